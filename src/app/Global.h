@@ -1,0 +1,75 @@
+#pragma once
+// The program's shared module: the one error reporter and its log, the
+// program's own error codes, and the small helpers every window uses.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace qv {
+
+// The program's own error codes, raised by the data-file loaders.
+enum AppErrorCode : int {
+    errMissingInventoryFile = 32009,
+    errUnknownInventoryFormat = 32010,
+    errBadInventoryRecord = 32011,
+    errBadBatchLogRecord = 32012,
+    errBadCategoryRecord = 32013,
+    errMaxCategories = 32014,
+    errBadStyleRecord = 32015,
+    errMaxStyles = 32016,
+    errBadRecipeRecord = 32020,
+    errBadRecipeItem = 32021,
+    errBadCommentRecord = 32022,
+};
+
+// The description of an error number: the program's own text for its codes,
+// the platform's usual text otherwise.
+QString errorDescription(int errNumber);
+
+// What the user answered on a report that lets the caller go on.
+enum class ReportAnswer { OK, Cancel };
+
+// The one error reporter. Shows the message box chosen by the code, writes the
+// entry to QVError.log and returns, or for a fatal code logs "Terminating" and
+// ends the program at once.
+ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName);
+
+// Whether a code ends the program when reported.
+bool isFatalError(int errNumber);
+
+// Forgets that the log was started (a new run; tests).
+void resetErrorLog();
+
+// "Report, then continue or retry": runs a file statement that returns an error
+// number (0 = done). On failure the error is reported; a code of the program's
+// own (above 32000) continues after the statement, any other code runs the
+// statement again. Retries stop after maxRetries or when the report is answered
+// with Cancel, and the last error number is returned.
+inline constexpr int kMaxRetries = 3;
+int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
+                 int maxRetries = kMaxRetries);
+
+// "Report, then retry" of the start-up: the same, for procedures whose failure
+// must be reported every time it is retried.
+int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
+                      int maxRetries = kMaxRetries);
+
+// Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when
+// allowMinus; any other key becomes 0 with a beep.
+void filterNumericKey(int& keyAscii, bool allowMinus);
+
+// One trimmed field for a comma-separated line; quoted (double quotes turned
+// into single quotes) when it holds a carriage return, a comma or a double quote.
+QString csvField(const QString& text);
+
+bool fileExists(const QString& path);
+bool dirExists(const QString& path);
+
+// The single instances of the windows, in the order they were loaded.
+void registerForm(QObject* form, const QString& className);
+void unregisterForm(QObject* form);
+bool isFormLoaded(const QString& className);
+QList<QObject*> loadedForms();
+
+} // namespace qv

@@ -1,0 +1,75 @@
+#pragma once
+// The life every window of the program shares: registration as the single
+// loaded instance of its class, the placement in its settings section (twips),
+// and hiding instead of unloading while the program runs.
+#include <QCloseEvent>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace qv {
+
+enum class PlacementKeys {
+    None,          // remembers nothing
+    All,           // reads and saves "WindowState", "MainLeft", "MainTop", "MainWidth", "MainHeight"
+    SizesNoState,  // reads the four sizes only, saves all five (the recipe list)
+    LeftTopOnly,   // reads "MainLeft" and "MainTop", saves nothing (the fermentation window)
+    LeftTopState,  // reads "MainLeft", "MainTop"; saves those and "WindowState" (the batch log)
+};
+
+// Twips <-> device-independent pixels at the screen's logical resolution.
+int twipsToPixels(int twips, const QWidget* w = nullptr);
+int pixelsToTwips(int pixels, const QWidget* w = nullptr);
+
+// Placement helpers, usable on their own.
+void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips);
+void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys);
+// Moves (and if need be shrinks) a window so that it lies on a visible screen.
+void keepOnScreen(QWidget* w);
+// The window's normal-state geometry in twips (frame position, client size).
+QRect windowRectTwips(const QWidget* w);
+
+class FormLife {
+public:
+    FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly);
+    ~FormLife();
+    FormLife(const FormLife&) = delete;
+    FormLife& operator=(const FormLife&) = delete;
+
+    // Applies the stored placement; defaultTwips is the window's designed place.
+    void restorePlacement(const QRect& defaultTwips = QRect());
+    void savePlacement();
+    // To be called at the end of the window's closeEvent, after its own unload
+    // work: saves the placement and, while the program runs, turns the close of
+    // a hide-only window into hiding. Returns true when the window really unloads.
+    bool finishClose(QCloseEvent* e);
+
+    const QString& section() const { return section_; }
+    const QString& className() const { return className_; }
+
+private:
+    QWidget* window_;
+    QString className_;
+    QString section_;
+    PlacementKeys keys_;
+    bool hideOnly_;
+};
+
+// The single instance of a window class, created (loaded, hidden) on first use.
+template <class T>
+class FormInstance {
+public:
+    static T* get()
+    {
+        if (!ptr_) ptr_ = new T();
+        return ptr_.data();
+    }
+    static T* loaded() { return ptr_.data(); }
+    static void forget() { ptr_.clear(); }
+
+private:
+    static inline QPointer<T> ptr_;
+};
+
+} // namespace qv

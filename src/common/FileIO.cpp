@@ -1,0 +1,200 @@
+#include "common/FileIO.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace qv {
+
+namespace {
+
+struct WriteFault {
+    QString pathPart;
+    qint64 bytesLeft = 0;
+} gFault;
+
+bool faultApplies(const QString& path) { return !gFault.pathPart.isEmpty() && path.contains(gFault.pathPart); }
+
+// Charges a write against the injected fault; false when it must fail.
+bool chargeWrite(const QString& path, qint64 n)
+{
+    if (!faultApplies(path)) return true;
+    if (gFault.bytesLeft < n) {
+        gFault.bytesLeft = 0;
+        return false;
+    }
+    gFault.bytesLeft -= n;
+    return true;
+}
+
+int writeErrorNumber()
+{
+    if (errno == ENOSPC) return errDiskFull;
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return errPermissionDenied;
+    return errDeviceIO;
+}
+
+} // namespace
+
+namespace testing {
+void failWritesAfter(const QString& pathPart, qint64 bytes)
+{
+    gFault.pathPart = pathPart;
+    gFault.bytesLeft = bytes;
+}
+} // namespace testing
+
+QString platformErrorDescription(int code)
+{
+    switch (code) {
+    case 3: return QStringLiteral("Return without GoSub");
+    case 5: return QStringLiteral("Invalid procedure call or argument");
+    case 6: return QStringLiteral("Overflow");
+    case 7: return QStringLiteral("Out of memory");
+    case 9: return QStringLiteral("Subscript out of range");
+    case 11: return QStringLiteral("Division by zero");
+    case 13: return QStringLiteral("Type mismatch");
+    case 52: return QStringLiteral("Bad file name or number");
+    case 53: return QStringLiteral("File not found");
+    case 54: return QStringLiteral("Bad file mode");
+    case 55: return QStringLiteral("File already open");
+    case 57: return QStringLiteral("Device I/O error");
+    case 58: return QStringLiteral("File already exists");
+    case 59: return QStringLiteral("Bad record length");
+    case 61: return QStringLiteral("Disk full");
+    case 62: return QStringLiteral("Input past end of file");
+    case 63: return QStringLiteral("Bad record number");
+    case 67: return QStringLiteral("Too many files");
+    case 68: return QStringLiteral("Device unavailable");
+    case 70: return QStringLiteral("Permission denied");
+    case 71: return QStringLiteral("Disk not ready");
+    case 74: return QStringLiteral("Can't rename with different drive");
+    case 75: return QStringLiteral("Path/File access error");
+    case 76: return QStringLiteral("Path not found");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+int openErrorNumber(const QString& path, bool forWrite)
+{
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) return errPathNotFound;
+    if (fi.isDir()) return errPathFileAccess;
+    if (!fi.exists()) return forWrite ? errPermissionDenied : errFileNotFound;
+    if (forWrite ? !fi.isWritable() : !fi.isReadable()) return errPermissionDenied;
+    return errPathFileAccess;
+}
+
+RandomAccessFile::RandomAccessFile(const QString& path, int recordLength)
+    : path_(path), recordLength_(recordLength)
+{
+}
+
+RandomAccessFile::~RandomAccessFile() { close(); }
+
+int RandomAccessFile::open(bool create)
+{
+    close();
+    file_ = std::make_unique<QFile>(path_);
+    if (!create && !QFileInfo::exists(path_)) {
+        file_.reset();
+        return openErrorNumber(path_, false);
+    }
+    if (file_->open(QIODevice::ReadWrite)) return errNone;
+    // A file we may only read still serves readers.
+    if (!create && file_->open(QIODevice::ReadOnly)) return errNone;
+    const int err = openErrorNumber(path_, true);
+    file_.reset();
+    return err;
+}
+
+void RandomAccessFile::close()
+{
+    if (file_) {
+        file_->close();
+        file_.reset();
+    }
+}
+
+bool RandomAccessFile::isOpen() const { return file_ && file_->isOpen(); }
+
+qint64 RandomAccessFile::size() const { return file_ ? file_->size() : 0; }
+
+int RandomAccessFile::recordCount() const
+{
+    const qint64 n = size();
+    return static_cast<int>((n + recordLength_ - 1) / recordLength_);
+}
+
+int RandomAccessFile::read(int recordNumber, QByteArray& out)
+{
+    if (!isOpen()) return errBadFileNameOrNumber;
+    if (recordNumber < 1) return errBadRecordNumber;
+    out = QByteArray(recordLength_, '\0');
+    const qint64 offset = qint64(recordNumber - 1) * recordLength_;
+    if (offset >= file_->size()) return errNone;
+    if (!file_->seek(offset)) return errDeviceIO;
+    const qint64 got = file_->read(out.data(), recordLength_);
+    if (got < 0) return errDeviceIO;
+    return errNone;
+}
+
+int RandomAccessFile::write(int recordNumber, const QByteArray& record)
+{
+    if (recordNumber < 1) return errBadRecordNumber;
+    QByteArray r = record;
+    r.resize(recordLength_, '\0');
+    return writeAt(qint64(recordNumber - 1) * recordLength_, r);
+}
+
+int RandomAccessFile::writeAt(qint64 offset, const QByteArray& bytes)
+{
+    if (!isOpen()) return errBadFileNameOrNumber;
+    if (!(file_->openMode() & QIODevice::WriteOnly)) return errPermissionDenied;
+    if (!file_->seek(offset)) return errDeviceIO;
+    if (!chargeWrite(path_, bytes.size())) return errDiskFull;
+    errno = 0;
+    if (file_->write(bytes) != bytes.size()) return writeErrorNumber();
+    if (!file_->flush()) return writeErrorNumber();
+    return errNone;
+}
+
+int readWholeFile(const QString& path, QByteArray& out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return openErrorNumber(path, false);
+    out = f.readAll();
+    return errNone;
+}
+
+int saveWholeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return openErrorNumber(path, true);
+    errno = 0;
+    if (!chargeWrite(path, data.size())) {
+        f.cancelWriting();
+        return errDiskFull;
+    }
+    if (f.write(data) != data.size()) {
+        const int err = writeErrorNumber();
+        f.cancelWriting();
+        return err;
+    }
+    if (!f.commit()) return writeErrorNumber();
+    return errNone;
+}
+
+int appendToFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return openErrorNumber(path, true);
+    if (!chargeWrite(path, data.size())) return errDiskFull;
+    errno = 0;
+    if (f.write(data) != data.size()) return writeErrorNumber();
+    if (!f.flush()) return writeErrorNumber();
+    return errNone;
+}
+
+} // namespace qv

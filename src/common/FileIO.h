@@ -1,0 +1,86 @@
+#pragma once
+// File access for the data files. Every failure comes back as the platform's
+// error number that the error reporter knows (53 file not found, 76 path not
+// found, 70 permission denied, 61 disk full, ...).
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+
+namespace qv {
+
+enum PlatformError : int {
+    errNone = 0,
+    errOverflow = 6,
+    errOutOfMemory = 7,
+    errSubscriptRange = 9,
+    errDivisionByZero = 11,
+    errTypeMismatch = 13,
+    errBadFileNameOrNumber = 52,
+    errFileNotFound = 53,
+    errBadFileMode = 54,
+    errFileAlreadyOpen = 55,
+    errDeviceIO = 57,
+    errFileAlreadyExists = 58,
+    errDiskFull = 61,
+    errInputPastEnd = 62,
+    errBadRecordNumber = 63,
+    errPermissionDenied = 70,
+    errDiskNotReady = 71,
+    errPathFileAccess = 75,
+    errPathNotFound = 76,
+};
+
+// The usual description of a platform error number ("File not found").
+QString platformErrorDescription(int code);
+
+// The error number for a file that failed to open.
+int openErrorNumber(const QString& path, bool forWrite);
+
+// A file of fixed-length records, read and written by 1-based record number.
+// Reading past the end gives a record of zero bytes-filled content and no error.
+class RandomAccessFile {
+public:
+    RandomAccessFile(const QString& path, int recordLength);
+    ~RandomAccessFile();
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    // Opens for reading and writing, creating the file when missing (as the
+    // platform's random mode does). forWriteOnly=false and create=false opens
+    // read-only and reports 53 for a missing file.
+    int open(bool create = true);
+    void close();
+    bool isOpen() const;
+
+    int recordLength() const { return recordLength_; }
+    // Whole records in the file (a partial tail record counts as one).
+    int recordCount() const;
+    qint64 size() const;
+    int read(int recordNumber, QByteArray& out);
+    int write(int recordNumber, const QByteArray& record);
+    // Writes any bytes at a 0-based offset (to patch a field in place).
+    int writeAt(qint64 offset, const QByteArray& bytes);
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    int recordLength_;
+    std::unique_ptr<QFile> file_;
+};
+
+// Reads a whole file.
+int readWholeFile(const QString& path, QByteArray& out);
+// Replaces a whole file through a temporary file: a failed or interrupted save
+// leaves the old file as it was.
+int saveWholeFile(const QString& path, const QByteArray& data);
+// Appends to a text file, creating it when missing.
+int appendToFile(const QString& path, const QByteArray& data);
+
+namespace testing {
+// Makes writes to files whose path contains `pathPart` fail once `bytes` more
+// bytes have been written (error 61). An empty pathPart switches it off.
+void failWritesAfter(const QString& pathPart, qint64 bytes);
+} // namespace testing
+
+} // namespace qv

@@ -1,0 +1,639 @@
+#include "common/TextRules.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace qv {
+
+// ---------------------------------------------------------------------------
+// Regional settings
+
+Regional Regional::usEnglish() { return Regional(); }
+
+Regional Regional::fromSystem()
+{
+    const QLocale loc = QLocale::system();
+    if (loc.language() == QLocale::C) return usEnglish();
+    Regional r;
+    const QString dp = loc.decimalPoint();
+    const QString gs = loc.groupSeparator();
+    r.decimalPoint = dp.isEmpty() ? QLatin1Char('.') : dp.at(0);
+    r.groupSeparator = gs.isEmpty() ? QLatin1Char(',') : gs.at(0);
+    r.currencySymbol = loc.currencySymbol(QLocale::CurrencySymbol);
+    if (r.currencySymbol.isEmpty()) r.currencySymbol = QStringLiteral("$");
+    // Work out where the locale puts the sign by formatting a sample.
+    const QString pos = loc.toCurrencyString(1.0);
+    const QString neg = loc.toCurrencyString(-1.0);
+    const bool symbolFirst = pos.startsWith(r.currencySymbol);
+    const bool spaced = symbolFirst ? pos.mid(r.currencySymbol.size()).startsWith(QLatin1Char(' '))
+                                    : pos.contains(QLatin1Char(' ')) || pos.contains(QChar(0xA0));
+    r.currencyPositive = symbolFirst ? (spaced ? 2 : 0) : (spaced ? 3 : 1);
+    if (neg.startsWith(QLatin1Char('(')))
+        r.currencyNegative = symbolFirst ? (spaced ? 14 : 0) : (spaced ? 15 : 4);
+    else
+        r.currencyNegative = symbolFirst ? (spaced ? 9 : 1) : (spaced ? 8 : 5);
+    QString sd = loc.dateFormat(QLocale::ShortFormat);
+    // Dates in this program keep the four-digit year.
+    if (!sd.contains(QStringLiteral("yyyy"))) sd.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    r.shortDateFormat = sd;
+    QString tf = loc.timeFormat(QLocale::LongFormat);
+    tf.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
+    r.timeFormat = tf.trimmed();
+    return r;
+}
+
+namespace {
+Regional& regionalStore()
+{
+    static Regional r;
+    return r;
+}
+} // namespace
+
+const Regional& regional() { return regionalStore(); }
+void setRegional(const Regional& r) { regionalStore() = r; }
+
+// ---------------------------------------------------------------------------
+// Decimal digits of a double, rounded the way the display patterns round.
+
+namespace {
+
+// The absolute value as decimal digits on 15 significant digits:
+// value = 0.d1d2d3... x 10^exp10 (digits without leading zeros).
+struct Decimal {
+    std::string digits; // no leading zeros; empty for zero
+    int exp10 = 0;      // position of the decimal point relative to digits
+};
+
+Decimal toDecimal(double a)
+{
+    Decimal d;
+    a = std::fabs(a);
+    if (a == 0 || !std::isfinite(a)) return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", a); // d.dddddddddddddde+XX
+    std::string s(buf);
+    const auto epos = s.find('e');
+    std::string mant = s.substr(0, epos);
+    const int e = std::atoi(s.c_str() + epos + 1);
+    std::string digits;
+    for (char c : mant)
+        if (c != '.') digits += c;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    d.digits = digits;
+    d.exp10 = e + 1;
+    return d;
+}
+
+// Integer and fraction digit strings of |value| rounded to `decimals` places,
+// halves away from zero.
+void roundedDigits(double value, int decimals, std::string& intPart, std::string& fracPart)
+{
+    Decimal d = toDecimal(value);
+    // Build a digit string covering integer part and `decimals` fractional digits.
+    const int intLen = std::max(d.exp10, 0);
+    std::string all; // intLen + decimals digits
+    all.reserve(intLen + decimals + 1);
+    auto digitAt = [&](int pos) -> char { // pos: index in the sequence where 0 = first integer digit
+        // digit k of d.digits sits at position (d.exp10 - intLen) + k relative to `all`
+        const int k = pos - (intLen - d.exp10);
+        if (k < 0 || k >= static_cast<int>(d.digits.size())) return '0';
+        return d.digits[k];
+    };
+    for (int i = 0; i < intLen + decimals; ++i) all += digitAt(i);
+    const char next = digitAt(intLen + decimals);
+    if (next >= '5') {
+        int i = static_cast<int>(all.size()) - 1;
+        while (i >= 0) {
+            if (all[i] == '9') {
+                all[i] = '0';
+                --i;
+            } else {
+                ++all[i];
+                break;
+            }
+        }
+        if (i < 0) all.insert(all.begin(), '1');
+    }
+    const int newIntLen = static_cast<int>(all.size()) - decimals;
+    intPart = all.substr(0, newIntLen);
+    fracPart = all.substr(newIntLen);
+    size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
+}
+
+bool allZero(const std::string& a, const std::string& b)
+{
+    return a.find_first_not_of('0') == std::string::npos && b.find_first_not_of('0') == std::string::npos;
+}
+
+QString groupDigits(const QString& digits, QChar sep)
+{
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += sep;
+        out += digits[i];
+    }
+    return out;
+}
+
+// One section of a user pattern, split into what stands before the number,
+// the number's placeholders and what follows.
+struct Section {
+    QString prefix, suffix;
+    int minInt = 0;      // '0' placeholders before the point
+    bool hasDigits = false;
+    bool hasPoint = false;
+    int minDec = 0, maxDec = 0;
+    bool grouping = false;
+    bool percent = false;
+    bool literalOnly = true; // no placeholders at all
+};
+
+std::vector<QString> splitSections(QStringView pattern)
+{
+    std::vector<QString> out;
+    QString cur;
+    bool inQuote = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (inQuote) {
+            cur += c;
+            if (c == QLatin1Char('"')) inQuote = false;
+        } else if (c == QLatin1Char('"')) {
+            cur += c;
+            inQuote = true;
+        } else if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            cur += c;
+            cur += pattern[++i];
+        } else if (c == QLatin1Char(';')) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+Section parseSection(const QString& s)
+{
+    Section sec;
+    enum { Before, Int, Frac, After } state = Before;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        QString lit;
+        bool isLiteral = false;
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < s.size()) lit = s[++i];
+            isLiteral = true;
+        } else if (c == QLatin1Char('"')) {
+            int j = s.indexOf(QLatin1Char('"'), i + 1);
+            if (j < 0) j = s.size();
+            lit = s.mid(i + 1, j - i - 1);
+            i = j;
+            isLiteral = true;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            sec.literalOnly = false;
+            sec.hasDigits = true;
+            if (state == Before || state == Int) {
+                state = Int;
+                if (c == QLatin1Char('0')) ++sec.minInt;
+            } else if (state == Frac) {
+                ++sec.maxDec;
+                if (c == QLatin1Char('0')) sec.minDec = sec.maxDec;
+            } else {
+                // Placeholders after literal text that followed the number: treat as literal.
+                sec.suffix += c;
+            }
+            continue;
+        } else if (c == QLatin1Char('.')) {
+            if (state == Before || state == Int) {
+                state = Frac;
+                sec.hasPoint = true;
+                sec.literalOnly = false;
+                continue;
+            }
+            lit = c;
+            isLiteral = true;
+        } else if (c == QLatin1Char(',') && state == Int) {
+            sec.grouping = true;
+            continue;
+        } else if (c == QLatin1Char('%')) {
+            sec.percent = true;
+            lit = c;
+            isLiteral = true;
+        } else {
+            lit = c;
+            isLiteral = true;
+        }
+        if (isLiteral) {
+            if (state == Before)
+                sec.prefix += lit;
+            else {
+                state = After;
+                sec.suffix += lit;
+            }
+        }
+    }
+    return sec;
+}
+
+QString applySection(const Section& sec, double value, bool withMinus)
+{
+    if (sec.literalOnly) return (withMinus ? QStringLiteral("-") : QString()) + sec.prefix + sec.suffix;
+    double v = std::fabs(value);
+    if (sec.percent) v *= 100.0;
+    std::string ip, fp;
+    roundedDigits(v, sec.maxDec, ip, fp);
+    // Trailing '#' decimals are dropped when zero.
+    while (static_cast<int>(fp.size()) > sec.minDec && !fp.empty() && fp.back() == '0') fp.pop_back();
+    QString intText = QString::fromLatin1(ip.c_str());
+    while (intText.size() < sec.minInt) intText.prepend(QLatin1Char('0'));
+    if (sec.grouping) intText = groupDigits(intText, regional().groupSeparator);
+    QString out = sec.prefix + intText;
+    if (sec.hasPoint) out += regional().decimalPoint;
+    out += QString::fromLatin1(fp.c_str());
+    out += sec.suffix;
+    if (withMinus) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString currencyText(double value, int digits)
+{
+    const Regional& r = regional();
+    std::string ip, fp;
+    roundedDigits(value, digits, ip, fp);
+    QString num = groupDigits(ip.empty() ? QStringLiteral("0") : QString::fromLatin1(ip.c_str()), r.groupSeparator);
+    if (digits > 0) num += r.decimalPoint + QString::fromLatin1(fp.c_str());
+    const QString& s = r.currencySymbol;
+    const bool negative = value < 0 && !allZero(ip, fp);
+    if (!negative) {
+        switch (r.currencyPositive) {
+        case 1: return num + s;
+        case 2: return s + QLatin1Char(' ') + num;
+        case 3: return num + QLatin1Char(' ') + s;
+        default: return s + num;
+        }
+    }
+    switch (r.currencyNegative) {
+    case 1: return QLatin1Char('-') + s + num;
+    case 2: return s + QLatin1Char('-') + num;
+    case 3: return s + num + QLatin1Char('-');
+    case 4: return QLatin1Char('(') + num + s + QLatin1Char(')');
+    case 5: return QLatin1Char('-') + num + s;
+    case 6: return num + QLatin1Char('-') + s;
+    case 7: return num + s + QLatin1Char('-');
+    case 8: return QLatin1Char('-') + num + QLatin1Char(' ') + s;
+    case 9: return QLatin1Char('-') + s + QLatin1Char(' ') + num;
+    case 10: return num + QLatin1Char(' ') + s + QLatin1Char('-');
+    case 11: return s + QLatin1Char(' ') + num + QLatin1Char('-');
+    case 12: return s + QStringLiteral(" -") + num;
+    case 13: return num + QStringLiteral("- ") + s;
+    case 14: return QStringLiteral("(") + s + QLatin1Char(' ') + num + QLatin1Char(')');
+    case 15: return QLatin1Char('(') + num + QLatin1Char(' ') + s + QLatin1Char(')');
+    default: return QLatin1Char('(') + s + num + QLatin1Char(')');
+    }
+}
+
+} // namespace
+
+QString formatCurrency(double value) { return currencyText(value, regional().currencyDigits); }
+
+QString formatNumber(double value, QStringView pattern)
+{
+    if (!std::isfinite(value)) value = 0;
+    if (pattern.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0) return formatCurrency(value);
+    if (pattern.compare(QLatin1String("Fixed"), Qt::CaseInsensitive) == 0)
+        return formatNumber(value, QStringLiteral("0.00"));
+    if (pattern.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
+        return formatNumber(value, QStringLiteral("#,##0.00"));
+    if (pattern.compare(QLatin1String("Percent"), Qt::CaseInsensitive) == 0)
+        return formatNumber(value, QStringLiteral("0.00%"));
+    if (pattern.isEmpty()) return plainNumber(value);
+
+    const std::vector<QString> sections = splitSections(pattern);
+    const Section first = parseSection(sections[0]);
+    if (sections.size() == 1) return applySection(first, value, value < 0);
+
+    if (value < 0) {
+        if (sections[1].isEmpty()) return applySection(first, value, true);
+        return applySection(parseSection(sections[1]), value, false);
+    }
+    if (value == 0 && sections.size() >= 3) {
+        if (sections[2].isEmpty()) return applySection(first, value, false);
+        return applySection(parseSection(sections[2]), value, false);
+    }
+    return applySection(first, value, false);
+}
+
+namespace {
+
+// Shortest text of up to 15 significant digits, "E+nn" form outside the plain range.
+QString shortestText(double value, bool keepLeadingZero, QChar point)
+{
+    if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    QString s = QString::fromLatin1(buf);
+    // Exponent: at least two digits, as "1E+15", "1E-05".
+    const int e = s.indexOf(QLatin1Char('E'));
+    if (e >= 0) {
+        QString mant = s.left(e);
+        QString ex = s.mid(e + 1);
+        QChar sign = ex[0];
+        QString digits = ex.mid(1);
+        while (digits.size() > 2 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+        s = mant + QLatin1Char('E') + sign + digits;
+    }
+    if (!keepLeadingZero) {
+        if (s.startsWith(QStringLiteral("0.")))
+            s.remove(0, 1);
+        else if (s.startsWith(QStringLiteral("-0.")))
+            s.remove(1, 1);
+    }
+    if (point != QLatin1Char('.')) s.replace(QLatin1Char('.'), point);
+    return s;
+}
+
+} // namespace
+
+QString strNumber(double value)
+{
+    QString s = shortestText(value, false, QLatin1Char('.'));
+    if (!(value < 0)) s.prepend(QLatin1Char(' '));
+    return s;
+}
+
+QString plainNumber(double value) { return shortestText(value, true, regional().decimalPoint); }
+
+QString strInt(qint64 value)
+{
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+// ---------------------------------------------------------------------------
+// Reading numbers
+
+double val(QStringView text)
+{
+    // Blanks, tabs and line feeds are skipped anywhere in the number.
+    std::string s;
+    s.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        if (c.unicode() > 127) {
+            s += '\x01';
+            continue;
+        }
+        s += static_cast<char>(c.unicode());
+    }
+    size_t i = 0;
+    std::string num;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
+    bool digits = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        num += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        num += s[i++];
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            num += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        size_t j = i + 1;
+        std::string ex = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ex += s[j++];
+        bool exDigits = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            ex += s[j++];
+            exDigits = true;
+        }
+        if (exDigits) num += ex;
+    }
+    const double v = std::strtod(num.c_str(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+std::optional<double> parseStrict(QStringView text)
+{
+    const Regional& r = regional();
+    QString t = text.toString().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        t = t.mid(1, t.size() - 2).trimmed();
+    }
+    auto stripSymbol = [&]() {
+        if (!r.currencySymbol.isEmpty()) {
+            if (t.startsWith(r.currencySymbol)) {
+                t = t.mid(r.currencySymbol.size()).trimmed();
+                return true;
+            }
+            if (t.endsWith(r.currencySymbol)) {
+                t.chop(r.currencySymbol.size());
+                t = t.trimmed();
+                return true;
+            }
+        }
+        return false;
+    };
+    bool hadSymbol = stripSymbol();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        if (t.startsWith(QLatin1Char('-'))) negative = !negative;
+        t = t.mid(1).trimmed();
+    } else if (t.endsWith(QLatin1Char('-')) || t.endsWith(QLatin1Char('+'))) {
+        if (t.endsWith(QLatin1Char('-'))) negative = !negative;
+        t.chop(1);
+        t = t.trimmed();
+    }
+    if (!hadSymbol) stripSymbol();
+    if (t.isEmpty()) return std::nullopt;
+    std::string num;
+    int i = 0;
+    bool digits = false;
+    bool seenPoint = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            num += static_cast<char>(c.unicode());
+            digits = true;
+        } else if (c == r.groupSeparator && !seenPoint && r.groupSeparator != r.decimalPoint) {
+            if (!digits) return std::nullopt;
+        } else if (c == r.decimalPoint && !seenPoint) {
+            seenPoint = true;
+            num += '.';
+        } else {
+            break;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        std::string ex = "e";
+        int j = i + 1;
+        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-')))
+            ex += static_cast<char>(t[j++].unicode());
+        bool exDigits = false;
+        while (j < t.size() && t[j].isDigit() && t[j].unicode() < 128) {
+            ex += static_cast<char>(t[j++].unicode());
+            exDigits = true;
+        }
+        if (!exDigits) return std::nullopt;
+        num += ex;
+        i = j;
+    }
+    if (i != t.size()) return std::nullopt;
+    const double v = std::strtod(num.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return negative ? -v : v;
+}
+
+double readCurrency(QStringView text)
+{
+    if (auto v = parseStrict(text)) return *v;
+    return val(text);
+}
+
+// ---------------------------------------------------------------------------
+// Rounding
+
+double roundHalfEven(double value)
+{
+    if (!std::isfinite(value)) return 0;
+    return std::nearbyint(value); // default rounding mode: to nearest, ties to even
+}
+
+bool fitsInt16(double value)
+{
+    const double r = roundHalfEven(value);
+    return std::isfinite(value) && r >= -32768.0 && r <= 32767.0;
+}
+
+int16_t toInt16(double value)
+{
+    const double r = roundHalfEven(value);
+    if (r < -32768.0) return -32768;
+    if (r > 32767.0) return 32767;
+    return static_cast<int16_t>(r);
+}
+
+double roundDecimals(double value, int decimals)
+{
+    std::string ip, fp;
+    roundedDigits(value, decimals, ip, fp);
+    std::string s = (ip.empty() ? "0" : ip) + "." + fp;
+    double v = std::strtod(s.c_str(), nullptr);
+    return value < 0 ? -v : v;
+}
+
+// ---------------------------------------------------------------------------
+// Dates
+
+namespace {
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}
+
+QString formatRecordDate(const QDate& date)
+{
+    if (!date.isValid()) return QString();
+    return QStringLiteral("%1-%2-%3")
+        .arg(QLatin1String(kMonths[date.month() - 1]))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+std::optional<QDate> parseRecordDate(QStringView text)
+{
+    const QString t = text.toString().trimmed();
+    const QStringList parts = t.split(QLatin1Char('-'));
+    if (parts.size() == 3) {
+        for (int m = 0; m < 12; ++m) {
+            if (parts[0].compare(QLatin1String(kMonths[m]), Qt::CaseInsensitive) == 0) {
+                bool okD = false, okY = false;
+                const int d = parts[1].toInt(&okD);
+                const int y = parts[2].toInt(&okY);
+                const QDate date(y, m + 1, d);
+                if (okD && okY && date.isValid()) return date;
+                return std::nullopt;
+            }
+        }
+    }
+    return parseShortDate(t);
+}
+
+QString formatShortDate(const QDate& date) { return date.toString(regional().shortDateFormat); }
+
+std::optional<QDate> parseShortDate(QStringView text)
+{
+    const QString t = text.toString().trimmed();
+    QDate d = QDate::fromString(t, regional().shortDateFormat);
+    if (!d.isValid()) {
+        // Accept a one- or two-digit day and month whatever the stored pattern says.
+        QString loose = regional().shortDateFormat;
+        loose.replace(QStringLiteral("MM"), QStringLiteral("M")).replace(QStringLiteral("dd"), QStringLiteral("d"));
+        d = QDate::fromString(t, loose);
+    }
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+QString formatTime(const QTime& time) { return time.toString(regional().timeFormat); }
+
+QString formatGeneralDateTime(const QDateTime& dt)
+{
+    return formatShortDate(dt.date()) + QLatin1Char(' ') + formatTime(dt.time());
+}
+
+// ---------------------------------------------------------------------------
+// Fixed-width fields and Windows-1252
+
+QString fixedField(const QString& text, int width)
+{
+    if (text.size() >= width) return text.left(width);
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+QString trimLeftBlanks(QStringView text)
+{
+    int i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    return text.mid(i).toString();
+}
+
+QString trimRightBlanks(QStringView text)
+{
+    int n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+    return text.left(n).toString();
+}
+
+QString trimBlanks(QStringView text) { return trimLeftBlanks(trimRightBlanks(text)); }
+
+QByteArray toCp1252(QStringView text)
+{
+    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
+    QByteArray out = enc.encode(text);
+    return out;
+}
+
+QString fromCp1252(QByteArrayView bytes)
+{
+    QStringDecoder dec("windows-1252");
+    return dec.decode(bytes);
+}
+
+} // namespace qv

@@ -1,0 +1,110 @@
+#pragma once
+// The program's one set of text and number rules: display patterns, lenient and
+// strict reading, Str-style number text, currency, dates, 16-bit rounding,
+// fixed-width fields and Windows-1252. Windows and modules call these; no
+// window keeps a copy of a rule.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+#include <cstdint>
+#include <optional>
+
+namespace qv {
+
+// Regional settings: the system's in the program, US English in tests.
+struct Regional {
+    QChar decimalPoint = QLatin1Char('.');
+    QChar groupSeparator = QLatin1Char(',');
+    QString currencySymbol = QStringLiteral("$");
+    int currencyDigits = 2;
+    // Positive: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
+    int currencyPositive = 0;
+    // Negative: 0 "($1)", 1 "-$1", 2 "$-1", 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-",
+    // 8 "-1 $", 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)".
+    int currencyNegative = 0;
+    QString shortDateFormat = QStringLiteral("M/d/yyyy"); // QDate format string
+    QString timeFormat = QStringLiteral("h:mm:ss AP");    // QTime format string
+
+    static Regional usEnglish();
+    // From the system locale; a C/POSIX locale falls back to US English.
+    static Regional fromSystem();
+};
+
+const Regional& regional();
+void setRegional(const Regional& r);
+
+// ---- numbers to text ------------------------------------------------------
+
+// A display pattern: "0", "0.0", "0.#", "0.0#", "#0.0", "0%", "(0%)", "B0",
+// three sections "pos;neg;zero" with backslash literals ("0.0;\N\/\A;\N\/\A"),
+// and the named forms "Currency", "Fixed", "Standard", "Percent".
+// Values are rounded to the pattern's last decimal, halves away from zero,
+// on the value's 15 significant digits. The pattern's decimal point is always
+// shown: 72 under "0.#" is "72.".
+QString formatNumber(double value, QStringView pattern);
+QString formatCurrency(double value);
+
+// Str(): the number's shortest text (15 significant digits), a leading blank
+// when it is not negative, no zero before the point (" .5").
+QString strNumber(double value);
+// The plain text of a number as string concatenation makes it: "0.5", "-3", "12.25",
+// with the regional decimal point.
+QString plainNumber(double value);
+// Str() of a whole number: " 12", "-3".
+QString strInt(qint64 value);
+
+// ---- text to numbers ------------------------------------------------------
+
+// Lenient reading: blanks are ignored, the longest leading decimal number with
+// "." as the point is taken (sign, digits, point, exponent), 0 when the text
+// does not begin with a number. "N/A" and "" read as 0; "$5" reads as 0;
+// "1,250" reads as 1.
+double val(QStringView text);
+
+// Strict reading with the regional rules: the whole text (blanks around it
+// allowed) must be a number; a currency sign and digit grouping are accepted,
+// and parentheses or a trailing sign make it negative. Nothing when it is not a number.
+std::optional<double> parseStrict(QStringView text);
+
+// A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
+// then the lenient reading of the text. 0 when neither gives a number.
+double readCurrency(QStringView text);
+
+// ---- rounding -------------------------------------------------------------
+
+// Nearest integer, halves to even (how a real is stored into a 16-bit field).
+double roundHalfEven(double value);
+// Rounded halves to even, then kept inside the 16-bit range.
+int16_t toInt16(double value);
+bool fitsInt16(double value);
+// Rounds to the given number of decimals, halves away from zero, on 15 digits.
+double roundDecimals(double value, int decimals);
+
+// ---- dates ----------------------------------------------------------------
+
+// "mmm-dd-yyyy" with English month names: "Dec-04-2026".
+QString formatRecordDate(const QDate& date);
+// Reads "mmm-dd-yyyy" (month name in any letter case); also the regional short date.
+std::optional<QDate> parseRecordDate(QStringView text);
+QString formatShortDate(const QDate& date);
+std::optional<QDate> parseShortDate(QStringView text);
+QString formatTime(const QTime& time);
+// The general date-and-time form: short date, a blank, the time.
+QString formatGeneralDateTime(const QDateTime& dt);
+
+// ---- fixed-width fields and Windows-1252 -----------------------------------
+
+// A box's text into a field: left-aligned, blank-padded and cut at width.
+QString fixedField(const QString& text, int width);
+// A field's text into a box: blanks removed at both ends (only blanks).
+QString trimBlanks(QStringView text);
+QString trimLeftBlanks(QStringView text);
+QString trimRightBlanks(QStringView text);
+
+QByteArray toCp1252(QStringView text);
+QString fromCp1252(QByteArrayView bytes);
+
+} // namespace qv

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/FileDialogs.h"
+#include "platform/Http.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
+#include "platform/Terminator.h"
+
+namespace qv::platform {
+
+// The seams in use. main() installs the real ones, test fixtures scripted ones.
+// Until something is installed, quiet stand-ins answer (OK / first button,
+// in-memory settings, the real clock, nothing started, no network).
+Prompt& prompt();
+FileDialogs& fileDialogs();
+SettingsStore& settings();
+Clock& clock();
+Launcher& launcher();
+Http& http();
+Terminator& terminator();
+EventPump& eventPump();
+
+void setPrompt(Prompt* p);
+void setFileDialogs(FileDialogs* d);
+void setSettings(SettingsStore* s);
+void setClock(Clock* c);
+void setLauncher(Launcher* l);
+void setHttp(Http* h);
+void setTerminator(Terminator* t);
+void setEventPump(EventPump* e);
+
+// Puts the quiet stand-ins back.
+void resetAll();
+
+} // namespace qv::platform

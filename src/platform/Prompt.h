@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace qv {
+
+// Button sets, icons and answers of the program's message boxes.
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgAnswer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
+
+// Message box, input box and beep. The program shows real modal boxes; tests
+// answer from a queue and read back what was shown.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    // title empty means the program title "Quintavelo 2".
+    virtual MsgAnswer message(const QString& text, MsgButtons buttons = MsgButtons::OK,
+                              MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
+    // Returns the typed text, or nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title = QString(),
+                                         const QString& defaultText = QString()) = 0;
+    virtual void beep() = 0;
+};
+
+} // namespace qv

@@ -1,0 +1,70 @@
+#include "preferences/Measures.h"
+
+#include <cstring>
+
+namespace qv {
+
+namespace {
+const double kWeight[4][4] = {
+    {1, 16, 0.4535924, 453.5924},
+    {0.0625, 1, 0.028349525, 28.349525},
+    {2.204622476, 35.2739596, 1, 1000},
+    {0.002204622476, 0.0352739596, 0.001, 1},
+};
+
+const double kVolume[8][8] = {
+    {1, 31, 124, 1.17347772, 117.347772, 0.717024697082, 25.812889095, 103.25155638},
+    {0.032258064516129, 1, 4, 0.037854118, 3.7854118, 0.023129828938132, 0.832673841772752, 3.330695367091},
+    {0.008064516, 0.25, 1, 0.0094635295, 0.94635295, 0.005782457234533, 0.208168460443188, 0.832673841772752},
+    {0.852167862207047, 26.4172037284185, 105.668814913674, 1, 100, 0.6110254370349, 21.9969157332561, 87.98766293302},
+    {0.00852167862207047, 0.264172037284185, 1.05668814913674, 0.01, 1, 0.00611025437034893, 0.219969157332561, 0.879876629330246},
+    {1.3946521, 43.23421512, 172.93686048, 1.6365930768, 163.65930768, 1, 36, 144},
+    {0.038740336129, 1.20095042, 4.80380168, 0.0454609188, 4.54609188, 0.02777778, 1, 4},
+    {0.009685084032258, 0.300237605, 1.20095042, 0.0113652297, 1.13652297, 0.0069444444, 0.25, 1},
+};
+} // namespace
+
+void initMeasureTables()
+{
+    measureSystems = {QStringLiteral("US Measures"), QStringLiteral("Metric Measures"), QStringLiteral("Imperial Measures")};
+    weightUnits = {QStringLiteral("Lbs"), QStringLiteral("Oz"), QStringLiteral("Kg"), QStringLiteral("Gr")};
+    volumeUnits = {QStringLiteral("US Barrels"), QStringLiteral("US Gallons"), QStringLiteral("US Quarts"),
+                   QStringLiteral("HectoLiters"), QStringLiteral("Liters"), QStringLiteral("Imp Barrels"),
+                   QStringLiteral("Imp Gallons"), QStringLiteral("Imp Quarts")};
+    otherUnits = {QStringLiteral("Lbs"), QStringLiteral("Oz"), QStringLiteral("Kg"), QStringLiteral("Gr"),
+                  QStringLiteral("Each"), QStringLiteral("Tsp"), QStringLiteral("US Gal"), QStringLiteral("US Qts"),
+                  QStringLiteral("US Fl Oz"), QStringLiteral("Liters"), QStringLiteral("mL"),
+                  QStringLiteral("Imp Gal"), QStringLiteral("Imp Qts"), QStringLiteral("Imp Fl Oz")};
+    yeastUnits = {QStringLiteral("Packet"), QStringLiteral("Slant"), QStringLiteral("Starter"), QStringLiteral("Tube")};
+    recipeTypes = {QStringLiteral("Ale"), QStringLiteral("Lager"), QStringLiteral("Mead"), QStringLiteral("Cider"),
+                   QStringLiteral("Sake"), QStringLiteral("Wine"), QStringLiteral("Other")};
+    mashTypes = {QStringLiteral("No Mash"), QStringLiteral("Partial"), QStringLiteral("Infusion"),
+                 QStringLiteral("Step Infusion"), QStringLiteral("Decoction"), QStringLiteral("Other")};
+    fermentStages = {QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary")};
+    timeUnits = {QStringLiteral("Days"), QStringLiteral("Weeks"), QStringLiteral("Months")};
+    fermenterMaterials = {QStringLiteral("Plastic"), QStringLiteral("Glass"), QStringLiteral("Stainless")};
+    batchStates = {QStringLiteral("New"), QStringLiteral("Primary"), QStringLiteral("Secondary"),
+                   QStringLiteral("Tertiary"), QStringLiteral("Bottled")};
+    std::memcpy(weightConversion, kWeight, sizeof kWeight);
+    std::memcpy(volumeConversion, kVolume, sizeof kVolume);
+}
+
+int16_t findUnitIndex(const QStringList& units, int lastIndex, const QString& name, int16_t defaultIndex)
+{
+    // Only blanks are removed; tabs and other white space stay.
+    int b = 0, e = name.size();
+    while (b < e && name[b] == QLatin1Char(' ')) ++b;
+    while (e > b && name[e - 1] == QLatin1Char(' ')) --e;
+    const QString key = name.mid(b, e - b).toLower();
+    const int last = std::min<int>(lastIndex, static_cast<int>(units.size()) - 1);
+    for (int i = 0; i <= last; ++i)
+        if (units[i].toLower() == key) return static_cast<int16_t>(i);
+    return defaultIndex;
+}
+
+int16_t checkedIndex(const QStringList& list, int index, int16_t fallback)
+{
+    return (index >= 0 && index < list.size()) ? static_cast<int16_t>(index) : fallback;
+}
+
+} // namespace qv

@@ -1,0 +1,192 @@
+#include "common/TextRules.h"
+#include "support/QvTest.h"
+
+#include <cmath>
+
+using namespace qv;
+
+namespace {
+
+class TextRulesTest : public test::QvTest {};
+
+struct FormatCase {
+    double value;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST_F(TextRulesTest, DisplayPatterns)
+{
+    const FormatCase cases[] = {
+        // whole numbers and fixed decimals, halves away from zero
+        {0, "0", "0"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {1.05, "0.0", "1.1"},  // 15-digit decimal, not the binary value 1.0499999...
+        {2.675, "0.00", "2.68"},
+        {1.2345, "0.000", "1.235"},
+        {1.0005, "0.000", "1.001"},
+        {12, "0.0", "12.0"},
+        {-0.04, "0.0", "-0.0"},
+        {0.999, "0.00", "1.00"},
+        {99.95, "0.0", "100.0"},
+        // optional decimals keep the point
+        {72, "0.#", "72."},
+        {72.25, "0.#", "72.3"},
+        {5, "0.##", "5."},
+        {0, "0.##", "0."},
+        {2.5, "0.##", "2.5"},
+        {1, "0.0#", "1.0"},
+        {1.234, "0.0#", "1.23"},
+        {1.2, "0.0#", "1.2"},
+        {1.2345, "0.0##", "1.235"},
+        {0.5, "#0.0", "0.5"},
+        {0.5, "#.0", ".5"},
+        {0, "#", ""},
+        {60, "0.", "60."},
+        // percent and literals
+        {0.75, "0%", "75%"},
+        {0.755, "(0%)", "(76%)"},
+        {12, "B0", "B12"},
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        // three sections
+        {0, "0.0;\\N\\/\\A;\\N\\/\\A", "N/A"},
+        {-3, "0.0;\\N\\/\\A;\\N\\/\\A", "N/A"},
+        {3.14, "0.0;\\N\\/\\A;\\N\\/\\A", "3.1"},
+        {0, "0;\\1\\0\\0;\\1\\0\\0", "100"},
+        {-5, "0;\\1\\0\\0;\\1\\0\\0", "100"},
+        {0, "0.000;\\0\\.\\0\\0\\0;\\0\\.\\0\\0\\0", "0.000"},
+        {-1, "0.0#;\\0\\.\\0;\\0\\.\\0", "0.0"},
+        {0, "0; ; ", " "},
+        {-4, "0.0; ; ", " "},
+        {4, "0.0; ; ", "4.0"},
+        {-4, "0.0;;", "-4.0"},
+        // named forms
+        {1234, "Currency", "$1,234.00"},
+        {2.5, "Currency", "$2.50"},
+        {-2.5, "Currency", "($2.50)"},
+        {0.005, "Currency", "$0.01"},
+        {1.005, "Fixed", "1.01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+            << c.value << " under " << c.pattern;
+}
+
+TEST_F(TextRulesTest, StrAndPlainNumberText)
+{
+    const struct {
+        double v;
+        const char* str;
+        const char* plain;
+    } cases[] = {
+        {3.5, " 3.5", "3.5"},   {-3.5, "-3.5", "-3.5"}, {0.5, " .5", "0.5"},     {-0.25, "-.25", "-0.25"},
+        {0, " 0", "0"},         {12, " 12", "12"},      {1.1, " 1.1", "1.1"},    {1e20, " 1E+20", "1E+20"},
+        {0.00001, " 1E-05", "1E-05"}, {1.0 / 3, " .333333333333333", "0.333333333333333"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strNumber(c.v), QString::fromLatin1(c.str)) << c.v;
+        EXPECT_EQ(plainNumber(c.v), QString::fromLatin1(c.plain)) << c.v;
+    }
+    EXPECT_EQ(strInt(0), QStringLiteral(" 0"));
+    EXPECT_EQ(strInt(-7), QStringLiteral("-7"));
+}
+
+TEST_F(TextRulesTest, LenientReading)
+{
+    const struct {
+        const char* text;
+        double v;
+    } cases[] = {
+        {"12.5", 12.5},   {"  7 lbs", 7},   {"1 2", 12},     {"N/A", 0},      {"", 0},
+        {"$5.00", 0},     {"1,250", 1},     {"-3.5x", -3.5}, {".5", 0.5},     {"1.2.3", 1.2},
+        {"2e3", 2000},    {"2e", 2},        {"+4", 4},       {"abc", 0},      {"72.", 72},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.v) << c.text;
+}
+
+TEST_F(TextRulesTest, StrictReading)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        double v;
+    } cases[] = {
+        {"12.5", true, 12.5},       {" 12.5 ", true, 12.5},    {"$1,250.00", true, 1250}, {"1,250", true, 1250},
+        {"($2.50)", true, -2.5},    {"-$2.50", true, -2.5},    {"2.50-", true, -2.5},     {"abc", false, 0},
+        {"", false, 0},             {"1.2.3", false, 0},       {"12 lbs", false, 0},      {"N/A", false, 0},
+        {"1e3", true, 1000},        {"$", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseStrict(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.has_value(), c.ok) << c.text;
+        if (r && c.ok) {
+            EXPECT_DOUBLE_EQ(*r, c.v) << c.text;
+        }
+    }
+    EXPECT_DOUBLE_EQ(readCurrency(QStringLiteral("$1,250.00")), 1250);
+    EXPECT_DOUBLE_EQ(readCurrency(QStringLiteral("3 each")), 3);
+}
+
+TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
+{
+    Regional de;
+    de.decimalPoint = QLatin1Char(',');
+    de.groupSeparator = QLatin1Char('.');
+    de.currencySymbol = QStringLiteral("€");
+    de.currencyPositive = 3;
+    de.currencyNegative = 8;
+    setRegional(de);
+    EXPECT_EQ(formatNumber(1234.5, u"#,##0.00"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(formatCurrency(1234.5), QStringLiteral("1.234,50 €"));
+    EXPECT_EQ(formatCurrency(-2), QStringLiteral("-2,00 €"));
+    EXPECT_DOUBLE_EQ(*parseStrict(u"1.234,50 €"), 1234.5);
+    // Lenient reading always takes "." as the point.
+    EXPECT_DOUBLE_EQ(val(u"1,5"), 1);
+}
+
+TEST_F(TextRulesTest, SixteenBitRoundingIsHalfToEven)
+{
+    const struct {
+        double v;
+        int16_t r;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {40000, 32767}, {-40000, -32768}};
+    for (const auto& c : cases) EXPECT_EQ(toInt16(c.v), c.r) << c.v;
+    EXPECT_TRUE(fitsInt16(32767.4));
+    EXPECT_FALSE(fitsInt16(32767.5));
+    EXPECT_DOUBLE_EQ(roundDecimals(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(roundDecimals(-2.675, 2), -2.68);
+}
+
+TEST_F(TextRulesTest, RecordDates)
+{
+    EXPECT_EQ(formatRecordDate(QDate(2026, 12, 4)), QStringLiteral("Dec-04-2026"));
+    EXPECT_EQ(formatRecordDate(QDate(1999, 1, 31)), QStringLiteral("Jan-31-1999"));
+    EXPECT_EQ(parseRecordDate(u"dec-04-2026"), QDate(2026, 12, 4));
+    EXPECT_EQ(parseRecordDate(u"Feb-30-2026"), std::nullopt);
+    EXPECT_EQ(parseRecordDate(u"12/4/2026"), QDate(2026, 12, 4));
+    EXPECT_EQ(formatShortDate(QDate(2026, 1, 2)), QStringLiteral("1/2/2026"));
+    EXPECT_EQ(formatGeneralDateTime(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9))),
+              QStringLiteral("12/14/2026 5:05:09 PM"));
+}
+
+TEST_F(TextRulesTest, FixedWidthFields)
+{
+    EXPECT_EQ(fixedField(QStringLiteral("Pale"), 6), QStringLiteral("Pale  "));
+    EXPECT_EQ(fixedField(QStringLiteral("Pale Ale Malt"), 6), QStringLiteral("Pale A"));
+    EXPECT_EQ(trimBlanks(u"  Pale Ale  "), QStringLiteral("Pale Ale"));
+    EXPECT_EQ(trimBlanks(u"\tx "), QStringLiteral("\tx"));
+}
+
+TEST_F(TextRulesTest, Windows1252RoundTripsEveryByte)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all.append(static_cast<char>(i));
+    const QString text = fromCp1252(all);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_EQ(toCp1252(text), all);
+    EXPECT_EQ(fromCp1252(QByteArray("\x80\xB8\xE9")), QString::fromUtf8("€¸é"));
+    EXPECT_EQ(toCp1252(QString::fromUtf8("€ ¸")), QByteArray("\x80 \xB8"));
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "support/QvTest.h"
+#include "app/Global.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+namespace qv::test {
+
+void QvTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    paths::setProgramFolder(dir_.path());
+    QDir(dir_.path()).mkpath(QStringLiteral("Data"));
+    platform::setPrompt(&prompt);
+    platform::setFileDialogs(&dialogs);
+    platform::setSettings(&settings);
+    platform::setClock(&clock);
+    platform::setLauncher(&launcher);
+    platform::setHttp(&http);
+    platform::setTerminator(&terminator);
+    platform::setEventPump(&pump);
+    setRegional(Regional::usEnglish());
+    initMeasureTables();
+    resetErrorLog();
+    testing::failWritesAfter(QString(), 0);
+    appClosing = false;
+    splashDismissed = false;
+    formulatorOpen = false;
+    initializing = false;
+    currentInvCategory = 0;
+    commandLineText.clear();
+}
+
+void QvTest::TearDown()
+{
+    unloadAllWindows();
+    testing::failWritesAfter(QString(), 0);
+    platform::resetAll();
+}
+
+QString QvTest::path(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
+
+QString QvTest::dataPath(const QString& name) const { return paths::dataFile(name); }
+
+void QvTest::writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray QvTest::readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void unloadAllWindows()
+{
+    const bool was = appClosing;
+    appClosing = true;
+    const QList<QObject*> forms = loadedForms();
+    for (int i = forms.size() - 1; i >= 0; --i) delete forms[i];
+    QList<QPointer<QWidget>> tops;
+    for (QWidget* w : QApplication::topLevelWidgets()) tops.append(w);
+    for (auto& w : tops)
+        if (w) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    appClosing = was;
+}
+
+QString testDataPath(const QString& relative) { return QDir(QStringLiteral(QV_TEST_DATA_DIR)).filePath(relative); }
+
+} // namespace qv::test

@@ -1,0 +1,47 @@
+#pragma once
+// The fixture every test starts from: its own temporary program folder, its
+// own in-memory settings store, scripted seams, US English regional settings,
+// the unit tables filled and the program-wide flags cleared.
+#include "support/ScriptedPlatform.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qv::test {
+
+class QvTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Paths inside the temporary program folder.
+    QString programDir() const { return dir_.path(); }
+    QString path(const QString& relative) const;
+    QString dataPath(const QString& name) const;
+
+    // Small file helpers for fixtures and checks.
+    static void writeFile(const QString& path, const QByteArray& bytes);
+    static QByteArray readFile(const QString& path);
+
+    ScriptedPrompt prompt;
+    ScriptedFileDialogs dialogs;
+    MemorySettingsStore settings;
+    FixedClock clock;
+    RecordingLauncher launcher;
+    CannedHttp http;
+    ThrowingTerminator terminator;
+    CountingPump pump;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Deletes every window still loaded (tests create windows freely).
+void unloadAllWindows();
+
+// Golden text files live under tests/data.
+QString testDataPath(const QString& relative);
+
+} // namespace qv::test

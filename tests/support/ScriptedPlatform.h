@@ -1,0 +1,121 @@
+#pragma once
+// Scripted stand-ins for the platform seams: tests queue answers and read back
+// what the program showed, stored, started and fetched.
+#include "platform/Platform.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+
+namespace qv::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MsgButtons buttons;
+    MsgIcon icon;
+};
+
+class ScriptedPrompt : public Prompt {
+public:
+    // Answers are taken in order; with none queued the first button is taken.
+    std::deque<MsgAnswer> answers;
+    std::deque<std::optional<QString>> inputs;
+    QList<ShownMessage> shown;
+    QStringList inputPrompts;
+    int beeps = 0;
+    // Runs for each message before it is answered (to look at the program's state).
+    std::function<void(const ShownMessage&)> onMessage;
+
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    void beep() override { ++beeps; }
+
+    QStringList texts() const;
+    const ShownMessage& last() const { return shown.last(); }
+};
+
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    std::deque<QString> paths; // empty string = cancelled
+    QList<FileDialogRequest> requests;
+    QStringList folderTitles;
+    QString openFile(const FileDialogRequest& r) override;
+    QString saveFile(const FileDialogRequest& r) override;
+    QString folder(const QString& title, const QString& start) override;
+
+private:
+    QString next();
+};
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    QString get(const QString& section, const QString& key, const QString& defaultValue) override;
+    void save(const QString& section, const QString& key, const QString& value) override;
+    bool contains(const QString& section, const QString& key) override;
+    // Keys saved, in order ("Section/Key").
+    QStringList saveOrder;
+    QHash<QString, QString> values; // "Section/Key" -> value
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime current{QDate(2026, 12, 14), QTime(17, 30, 5)};
+    double seconds = 1000.0;
+    double step = 0.0; // added to the timer at every reading
+    QDateTime now() override { return current; }
+    double timer() override
+    {
+        seconds += step;
+        return seconds;
+    }
+};
+
+struct LaunchCall {
+    QString kind; // "start", "url", "document"
+    QString target;
+    QStringList arguments;
+};
+
+class RecordingLauncher : public Launcher {
+public:
+    QList<LaunchCall> calls;
+    bool result = true;
+    bool start(const QString& program, const QStringList& arguments) override;
+    bool openUrl(const QString& url) override;
+    bool openDocument(const QString& path) override;
+};
+
+class CannedHttp : public Http {
+public:
+    QHash<QString, HttpReply> replies; // by URL; anything else fails
+    QStringList requested;
+    HttpReply getText(const QString& url, int timeoutMs) override;
+};
+
+struct ProgramTerminated : std::runtime_error {
+    explicit ProgramTerminated(int c) : std::runtime_error("program terminated"), code(c) {}
+    int code;
+};
+
+class ThrowingTerminator : public Terminator {
+public:
+    int calls = 0;
+    [[noreturn]] void terminate(int exitCode) override
+    {
+        ++calls;
+        throw ProgramTerminated(exitCode);
+    }
+};
+
+class CountingPump : public EventPump {
+public:
+    int calls = 0;
+    std::function<void()> onPump;
+    void processEvents() override;
+};
+
+} // namespace qv::test
