@@ -110,3 +110,12 @@ struct Preferences {
 inline Preferences defaultSettings;
 
 } // namespace qv
+
+namespace qv {
+
+// Reads the record from settings section "Defaults" (at start-up).
+void loadSettings();
+// Writes the record back to section "Defaults" (the Properties dialog's Apply).
+void saveSettings();
+
+} // namespace qv
