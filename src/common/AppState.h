@@ -10,5 +10,9 @@ inline bool formulatorOpen = false;  // the malt formulator receives added malts
 inline bool initializing = false;    // the hop-table window is rewriting its own fields
 inline int currentInvCategory = 0;   // the inventory window's current tab
 inline QString commandLineText;      // the text after the program name
+// The data files were restored from a backup while the program ran: what the
+// windows hold in memory is older than the files, so nothing may be saved
+// back (no data file written, no "save changes?" asked) until the program ends.
+inline bool dataRestored = false;
 
 } // namespace qv

@@ -39,6 +39,7 @@ void QvTest::SetUp()
     initializing = false;
     currentInvCategory = 0;
     commandLineText.clear();
+    dataRestored = false;
 }
 
 void QvTest::TearDown()

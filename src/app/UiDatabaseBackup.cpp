@@ -1,0 +1,27 @@
+#include "app/UiDatabaseBackup.h"
+#include "app/DatabaseBackup.h"
+#include "app/dlgSelectFolder.h"
+#include "common/AppState.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace qv {
+
+void mnuFileBackupDB_Click(QWidget* owner)
+{
+    backupAllDatabases([owner] { dlgSelectFolder::showModal(owner); });
+}
+
+void mnuFileRestoreDB_Click(QWidget* owner)
+{
+    if (!restoreAllDatabases([owner] { dlgSelectFolder::showModal(owner); })) return;
+    dataRestored = true;
+    // Closing the main window runs the program's shutdown, which now saves no data.
+    QPointer<QWidget> main = owner ? owner->window() : nullptr;
+    if (main) main->close();
+    QCoreApplication::quit();
+}
+
+} // namespace qv
