@@ -149,13 +149,13 @@ QLineEdit* frmProperties::makeBox(const QString& control, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setObjectName(control);
     boxes_.insert(control, e);
-    if (const PropertiesBox* spec = findPropertiesBox(control)) {
+    if (const PropertiesBox* info = findPropertiesBox(control)) {
         // Number boxes are as wide as what they show; text boxes take the room there is.
-        if (spec->store == BoxStore::Number || spec->store == BoxStore::NumberPercent ||
-            spec->store == BoxStore::WholeNumber) {
-            const int chars = spec->leavePattern && QLatin1String(spec->leavePattern) == QLatin1String("Currency")
-                                  ? spec->maxLength + 4
-                                  : spec->maxLength + 2;
+        if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent ||
+            info->store == BoxStore::WholeNumber) {
+            const int chars = info->leavePattern && QLatin1String(info->leavePattern) == QLatin1String("Currency")
+                                  ? info->maxLength + 4
+                                  : info->maxLength + 2;
             e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12);
             e->setAlignment(Qt::AlignRight);
         }
@@ -536,13 +536,13 @@ void frmProperties::setBoxText(const QString& control, const QString& text)
 
 bool frmProperties::acceptsTypedKey(QWidget* w, QKeyEvent* e)
 {
-    const PropertiesBox* spec = findPropertiesBox(w->objectName());
-    if (!spec || boxes_.value(w->objectName()) != w) return true;
+    const PropertiesBox* info = findPropertiesBox(w->objectName());
+    if (!info || boxes_.value(w->objectName()) != w) return true;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
     const QString typed = e->text();
     const bool newLine = qobject_cast<QPlainTextEdit*>(w) && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
     if (!newLine && (typed.isEmpty() || typed.at(0).unicode() < 32)) return true; // Backspace, Enter, Escape ...
-    if (spec->filterKeys) {
+    if (info->filterKeys) {
         int key = typed.at(0).unicode();
         filterNumericKey(key, false);
         if (key == 0) return false;
@@ -556,7 +556,7 @@ bool frmProperties::acceptsTypedKey(QWidget* w, QKeyEvent* e)
         length = pe->toPlainText().size();
         selected = pe->textCursor().selectedText().size();
     }
-    return length - selected + qMax<int>(1, typed.size()) <= spec->maxLength;
+    return length - selected + qMax<int>(1, typed.size()) <= info->maxLength;
 }
 
 bool frmProperties::eventFilter(QObject* watched, QEvent* event)
@@ -571,8 +571,8 @@ bool frmProperties::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn: {
-        const PropertiesBox* spec = findPropertiesBox(w->objectName());
-        if (spec && spec->selectOnFocus) {
+        const PropertiesBox* info = findPropertiesBox(w->objectName());
+        if (info && info->selectOnFocus) {
             if (auto* le = qobject_cast<QLineEdit*>(w)) {
                 // After the mouse press that gave the focus has placed the cursor.
                 QTimer::singleShot(0, le, [le] { le->selectAll(); });
@@ -584,10 +584,10 @@ bool frmProperties::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only when the user leaves the box, not when another window comes up.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        const PropertiesBox* spec = findPropertiesBox(w->objectName());
-        if (spec && spec->leavePattern && boxes_.value(w->objectName()) == w) {
+        const PropertiesBox* info = findPropertiesBox(w->objectName());
+        if (info && info->leavePattern && boxes_.value(w->objectName()) == w) {
             const QString now = boxText(w->objectName());
-            const QString shown = boxLeaveText(*spec, now);
+            const QString shown = boxLeaveText(*info, now);
             if (shown != now) setBoxText(w->objectName(), shown);
         }
         break;
@@ -626,7 +626,7 @@ void frmProperties::Form_Load()
     loading = true;
     const Preferences& p = defaultSettings;
     // Pages 1, 3 to 6 and the label page's texts: every text box.
-    for (const PropertiesBox& spec : propertiesBoxes()) setBoxText(QLatin1String(spec.control), boxLoadText(spec, p));
+    for (const PropertiesBox& info : propertiesBoxes()) setBoxText(QLatin1String(info.control), boxLoadText(info, p));
     chkAutoUpdate->setChecked(p.AutoUpdate != 0);
 
     const std::pair<QComboBox*, const QStringList*> lists[] = {
@@ -673,11 +673,11 @@ void frmProperties::Form_Load()
 bool frmProperties::applyNewDefaults()
 {
     // Every box first: a bad value anywhere writes nothing at all.
-    for (const PropertiesBox& spec : propertiesBoxes()) {
-        const QString control = QLatin1String(spec.control);
-        const QString problem = boxProblem(spec, boxText(control));
+    for (const PropertiesBox& info : propertiesBoxes()) {
+        const QString control = QLatin1String(info.control);
+        const QString problem = boxProblem(info, boxText(control));
         if (problem.isEmpty()) continue;
-        tbsOptions->setCurrentIndex(spec.page);
+        tbsOptions->setCurrentIndex(info.page);
         platform::prompt().message(problem, MsgButtons::OK, MsgIcon::Exclamation, kCaption);
         if (auto* e = qobject_cast<QLineEdit*>(boxes_.value(control))) {
             e->setFocus(Qt::OtherFocusReason);
@@ -687,7 +687,7 @@ bool frmProperties::applyNewDefaults()
     }
 
     Preferences p = defaultSettings;
-    for (const PropertiesBox& spec : propertiesBoxes()) storeBox(spec, boxText(QLatin1String(spec.control)), p);
+    for (const PropertiesBox& info : propertiesBoxes()) storeBox(info, boxText(QLatin1String(info.control)), p);
     p.AutoUpdate = chkAutoUpdate->isChecked() ? 1 : 0;
 
     // The recipe type is shown only; its choice is not kept.
