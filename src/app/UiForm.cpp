@@ -1,6 +1,7 @@
 #include "app/UiForm.h"
 #include "app/Global.h"
 #include "common/AppState.h"
+#include "common/TextRules.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
@@ -17,13 +18,16 @@ double logicalDpi(const QWidget* w)
     return dpi > 0 ? dpi : 96.0;
 }
 
+// A stored placement value: a 32-bit whole number (rounded, halves to even).
+// Anything else, a hand-edited word or a number out of range, gives the fallback.
 int readTwips(const QString& section, const QString& key, int fallback)
 {
-    bool ok = false;
     const QString text = platform::settings().get(section, key, QString::number(fallback));
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || v < -2147483648.0 || v > 2147483647.0) return fallback;
-    return static_cast<int>(v);
+    const std::optional<double> v = parseStoredNumber(text);
+    if (!v) return fallback;
+    const double r = roundHalfEven(*v);
+    if (r < -2147483648.0 || r > 2147483647.0) return fallback;
+    return static_cast<int>(r);
 }
 } // namespace
 
@@ -32,13 +36,20 @@ int pixelsToTwips(int pixels, const QWidget* w) { return qRound(pixels * 1440.0 
 
 QRect windowRectTwips(const QWidget* w)
 {
-    const QRect g = w->normalGeometry().isValid() && !w->normalGeometry().isEmpty() ? w->normalGeometry() : w->geometry();
-    const QRect f = w->frameGeometry();
-    // Left and top of the frame, width and height of the whole window.
-    const int frameW = f.width() - w->geometry().width();
-    const int frameH = f.height() - w->geometry().height();
-    return QRect(pixelsToTwips(w->isMaximized() ? g.x() : f.x(), w), pixelsToTwips(w->isMaximized() ? g.y() : f.y(), w),
-                 pixelsToTwips(g.width() + frameW, w), pixelsToTwips(g.height() + frameH, w));
+    // Left and top of the frame (what move() takes), width and height of the
+    // client area (what resize() takes). The frame's size is only known once the
+    // window manager has framed the window, so storing it would make a window
+    // grow by its frame on every start.
+    const QRect normal = w->normalGeometry();
+    const bool useNormal = (w->isMaximized() || w->isMinimized() || w->isFullScreen()) && normal.isValid() &&
+                           !normal.isEmpty();
+    if (useNormal) {
+        const QPoint framePos = normal.topLeft() - (w->geometry().topLeft() - w->frameGeometry().topLeft());
+        return QRect(pixelsToTwips(framePos.x(), w), pixelsToTwips(framePos.y(), w), pixelsToTwips(normal.width(), w),
+                     pixelsToTwips(normal.height(), w));
+    }
+    return QRect(pixelsToTwips(w->x(), w), pixelsToTwips(w->y(), w), pixelsToTwips(w->width(), w),
+                 pixelsToTwips(w->height(), w));
 }
 
 void keepOnScreen(QWidget* w)
@@ -47,24 +58,25 @@ void keepOnScreen(QWidget* w)
     if (screens.isEmpty()) return;
     QRect frame = w->frameGeometry();
     for (QScreen* s : screens) {
-        const QRect inter = s->availableGeometry().intersected(frame);
-        // Enough of it shows to grab the title bar.
+        const QRect avail = s->availableGeometry();
+        const QRect inter = avail.intersected(frame);
+        // Enough of it shows, title bar included, for the user to grab it.
         if (inter.width() >= qMin(100, frame.width()) && inter.height() >= qMin(50, frame.height()) &&
-            s->availableGeometry().contains(QPoint(frame.center().x(), frame.top() + 5)))
+            avail.contains(QPoint(frame.center().x(), frame.top() + 5)))
             return;
     }
     QScreen* target = QGuiApplication::screenAt(frame.center());
-    if (!target) target = QGuiApplication::primaryScreen();
+    if (!target) target = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!target) return;
     const QRect avail = target->availableGeometry();
-    QSize size = w->size();
     const int frameW = frame.width() - w->width();
     const int frameH = frame.height() - w->height();
-    size.setWidth(qMin(size.width(), avail.width() - frameW));
-    size.setHeight(qMin(size.height(), avail.height() - frameH));
-    w->resize(size);
+    // A placement from a larger screen: shrink to this one, then bring it in.
+    w->resize(qMax(1, qMin(w->width(), avail.width() - frameW)), qMax(1, qMin(w->height(), avail.height() - frameH)));
     frame = w->frameGeometry();
-    int x = qBound(avail.left(), frame.left(), avail.right() - frame.width() + 1);
-    int y = qBound(avail.top(), frame.top(), avail.bottom() - frame.height() + 1);
+    // When the window cannot shrink enough (its minimum size), its top left stays visible.
+    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() - frame.width() + 1));
+    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() - frame.height() + 1));
     w->move(x, y);
 }
 
@@ -73,10 +85,11 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
     if (keys == PlacementKeys::None) return;
     const QRect cur = windowRectTwips(w);
     const QRect def = defaultTwips.isValid() ? defaultTwips : cur;
+    // "WindowState" comes first: 0 normal, 1 minimized, 2 maximized; anything else is normal.
     int state = 0;
     if (keys == PlacementKeys::All) state = readTwips(section, QStringLiteral("WindowState"), 0);
     if (state == 2) {
-        w->setWindowState(Qt::WindowMaximized);
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
     const int left = readTwips(section, QStringLiteral("MainLeft"), def.x());
@@ -85,13 +98,10 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
     if (keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState) {
         const int width = readTwips(section, QStringLiteral("MainWidth"), def.width());
         const int height = readTwips(section, QStringLiteral("MainHeight"), def.height());
-        const int frameW = w->frameGeometry().width() - w->width();
-        const int frameH = w->frameGeometry().height() - w->height();
-        if (width > 0 && height > 0)
-            w->resize(qMax(1, twipsToPixels(width, w) - frameW), qMax(1, twipsToPixels(height, w) - frameH));
+        if (width > 0 && height > 0) w->resize(qMax(1, twipsToPixels(width, w)), qMax(1, twipsToPixels(height, w)));
     }
     keepOnScreen(w);
-    if (state == 1) w->setWindowState(Qt::WindowMinimized);
+    if (state == 1) w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)

@@ -22,12 +22,18 @@ enum class PlacementKeys {
 int twipsToPixels(int twips, const QWidget* w = nullptr);
 int pixelsToTwips(int pixels, const QWidget* w = nullptr);
 
-// Placement helpers, usable on their own.
+// Placement helpers, usable on their own. Stored values are read as 32-bit
+// whole numbers; one that is not (a word, "nan", out of range) gives the
+// designed value. "WindowState" (0 normal, 1 minimized, 2 maximized) is read
+// first; a maximized window keeps its size and place from the platform. On
+// saving, a minimized window saves nothing, a maximized one only its state.
 void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips);
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys);
-// Moves (and if need be shrinks) a window so that it lies on a visible screen.
+// Moves (and if need be shrinks) a window so that it lies on a visible screen:
+// a placement saved on a larger or another screen must not hide the window.
 void keepOnScreen(QWidget* w);
-// The window's normal-state geometry in twips (frame position, client size).
+// The window's normal-state geometry in twips: the frame's left and top, the
+// client area's width and height (what move() and resize() take back).
 QRect windowRectTwips(const QWidget* w);
 
 class FormLife {

@@ -374,6 +374,8 @@ QString strNumber(double value)
 
 QString plainNumber(double value) { return shortestText(value, true, regional().decimalPoint); }
 
+QString storedNumber(double value) { return shortestText(value, true, QLatin1Char('.')); }
+
 QString strInt(qint64 value)
 {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
@@ -499,6 +501,23 @@ std::optional<double> parseStrict(QStringView text)
     const double v = std::strtod(num.c_str(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
     return negative ? -v : v;
+}
+
+std::optional<double> parseStoredNumber(QStringView text)
+{
+    const QString t = text.toString().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    // Only plain decimal text; the C locale also takes "nan" and "inf", which are no numbers here.
+    for (QChar c : t) {
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                             c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('e') ||
+                             c == QLatin1Char('E');
+        if (!allowed) return std::nullopt;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 double readCurrency(QStringView text)

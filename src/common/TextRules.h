@@ -55,6 +55,10 @@ QString strNumber(double value);
 QString plainNumber(double value);
 // Str() of a whole number: " 12", "-3".
 QString strInt(qint64 value);
+// A real as the settings store keeps it: rounded to 15 significant digits, no
+// trailing zeros or trailing point, and "." as the point whatever the regional
+// settings, so the store reads back the same everywhere: 80 "80", 0.4 "0.4".
+QString storedNumber(double value);
 
 // ---- text to numbers ------------------------------------------------------
 
@@ -68,6 +72,10 @@ double val(QStringView text);
 // allowed) must be a number; a currency sign and digit grouping are accepted,
 // and parentheses or a trailing sign make it negative. Nothing when it is not a number.
 std::optional<double> parseStrict(QStringView text);
+
+// Reads a number as storedNumber writes it ("." point, optional sign and
+// exponent, blanks around it allowed). Nothing when the text is not a finite number.
+std::optional<double> parseStoredNumber(QStringView text);
 
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
 // then the lenient reading of the text. 0 when neither gives a number.

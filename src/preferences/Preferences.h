@@ -104,6 +104,8 @@ struct Preferences {
     QString fontDate;                    // "fontDate", text 5
     QString fontIDCode;                  // "fontIDCode", text 5
     QString ExtraText;                   // "Extra Text", text 120
+
+    bool operator==(const Preferences&) const = default;
 };
 
 // The program-wide preferences.
@@ -113,9 +115,29 @@ inline Preferences defaultSettings;
 
 namespace qv {
 
-// Reads the record from settings section "Defaults" (at start-up).
+// Start-up order: initMeasureTables; then the inventory set-up, where the
+// inventory window's setDefaultUnits writes MaltUnits, HopsUnits, OtherUnits and
+// YeastUnits straight into defaultSettings (each time that window loads); then
+// loadSettings, which replaces those four with the stored ones.
+//
+// Reads the record from settings section "Defaults" (at start-up). A stored
+// value that is not a number, or does not fit its 16-bit field, gives that
+// field its default; the other keys still load.
 void loadSettings();
-// Writes the record back to section "Defaults" (the Properties dialog's Apply).
+// Writes the record back to section "Defaults" (the Properties dialog's Apply):
+// every key but "Recipe Type" and "Sparge Temp", which are only read.
 void saveSettings();
+
+// Widths of the record's text fields.
+inline constexpr int kUserNameWidth = 60;
+inline constexpr int kUserInitialsWidth = 3;
+inline constexpr int kUserCompanyWidth = 60;
+inline constexpr int kUserPhoneWidth = 30;
+inline constexpr int kUserEmailWidth = 80;
+inline constexpr int kIngredientNameWidth = 50;
+inline constexpr int kTessarolindPathWidth = 130;
+inline constexpr int kLabelPositionWidth = 7;
+inline constexpr int kLabelFontWidth = 5;
+inline constexpr int kExtraTextWidth = 120;
 
 } // namespace qv
