@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstring>
 
 namespace qv {
 
@@ -137,6 +138,26 @@ int RandomAccessFile::read(int recordNumber, QByteArray& out)
     if (!file_->seek(offset)) return errDeviceIO;
     const qint64 got = file_->read(out.data(), recordLength_);
     if (got < 0) return errDeviceIO;
+    return errNone;
+}
+
+int RandomAccessFile::readRecords(int firstRecord, int count, QByteArray& out)
+{
+    if (!isOpen()) return errBadFileNameOrNumber;
+    if (firstRecord < 1 || count < 0) return errBadRecordNumber;
+    out.resize(qsizetype(count) * recordLength_); // a scan reuses one buffer
+    const qint64 offset = qint64(firstRecord - 1) * recordLength_;
+    qint64 done = 0;
+    if (count > 0 && offset < file_->size()) {
+        if (!file_->seek(offset)) return errDeviceIO;
+        while (done < out.size()) {
+            const qint64 got = file_->read(out.data() + done, out.size() - done);
+            if (got < 0) return errDeviceIO;
+            if (got == 0) break;
+            done += got;
+        }
+    }
+    std::memset(out.data() + done, 0, size_t(out.size() - done));
     return errNone;
 }
 

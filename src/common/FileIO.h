@@ -58,6 +58,10 @@ public:
     int recordCount() const;
     qint64 size() const;
     int read(int recordNumber, QByteArray& out);
+    // Reads `count` records from `firstRecord` on in one call (a scan of a
+    // whole file need not pay one system call per record). Records past the
+    // end, and the missing bytes of a partial tail record, are zero bytes.
+    int readRecords(int firstRecord, int count, QByteArray& out);
     int write(int recordNumber, const QByteArray& record);
     // Writes any bytes at a 0-based offset (to patch a field in place).
     int writeAt(qint64 offset, const QByteArray& bytes);

@@ -1,7 +1,8 @@
 #pragma once
 // The three stored records of the recipe library (files QVRecipe.dat,
 // QVRItems.dat, QVComment.dat). The structs hold the fields in file order;
-// RecipeStore's codec reads and writes them at their byte offsets.
+// RecipeStore's codec reads and writes them at their byte offsets. Texts hold
+// the field as stored, blank padding included; writers pad and cut them.
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -1,0 +1,134 @@
+// Loading recipes from a library of 10,000 stored recipes, next to reading the
+// same three files whole. Set QV_BENCH_DIR to keep the generated library in
+// that folder (for comparing with other readers of the files).
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "library/RecipeCodec.h"
+#include "library/RecipeStore.h"
+#include "preferences/Measures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+constexpr int kRecipes = 10000;
+constexpr int kItemsPerRecipe = 8;
+
+// Laid out as a library filled by saving one recipe after another: each
+// recipe's ingredients and two comment chunks follow the previous recipe's.
+class Library {
+public:
+    Library()
+    {
+        const QByteArray keep = qgetenv("QV_BENCH_DIR");
+        if (keep.isEmpty()) {
+            temp_ = std::make_unique<QTemporaryDir>();
+            folder_ = temp_->path();
+        } else {
+            folder_ = QString::fromLocal8Bit(keep);
+        }
+        paths::setProgramFolder(folder_);
+        QDir().mkpath(paths::dataFolder());
+        initMeasureTables();
+
+        QByteArray recipes, items, comments;
+        for (int slot = 1; slot <= kRecipes; ++slot) {
+            RecipeRecord r;
+            r.recipeId = static_cast<int16_t>(slot);
+            r.recipeName = QStringLiteral("Recipe %1").arg(slot);
+            r.styleName = QStringLiteral("American Pale Ale");
+            r.itemCount = kItemsPerRecipe;
+            r.commentChunks = 2;
+            r.recipeVolumeUnits = 1;
+            r.initialVolume = 6.5;
+            r.finalVolume = 5;
+            r.dateCreated = QStringLiteral("Dec-14-2026");
+            recipes += encodeRecipeRecord(r);
+            for (int i = 0; i < kItemsPerRecipe; ++i) {
+                RecipeItemRecord it;
+                it.recipeId = r.recipeId;
+                it.itemType = static_cast<int16_t>(i % 4);
+                it.itemName = QStringLiteral("Ingredient %1").arg(i + 1);
+                it.quantity = 1.5 + i;
+                items += encodeRecipeItem(it);
+            }
+            for (int c = 0; c < 2; ++c) {
+                CommentRecord cr;
+                cr.recipeId = r.recipeId;
+                cr.commentText = QString(120, QLatin1Char('a' + c));
+                comments += encodeCommentRecord(cr);
+            }
+        }
+        saveWholeFile(paths::dataFile(QString::fromLatin1(kRecipeFileName)), recipes);
+        saveWholeFile(paths::dataFile(QString::fromLatin1(kRecipeItemFileName)), items);
+        saveWholeFile(paths::dataFile(QString::fromLatin1(kCommentFileName)), comments);
+        bytes_ = recipes.size() + items.size() + comments.size();
+    }
+    qint64 bytes() const { return bytes_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString folder_;
+    qint64 bytes_ = 0;
+};
+
+Library& library()
+{
+    static Library lib;
+    return lib;
+}
+
+void BM_LoadAllRecipes(benchmark::State& state)
+{
+    library();
+    RecipeStore store;
+    for (auto _ : state) {
+        for (int slot = 1; slot <= kRecipes; ++slot) {
+            if (store.loadRecipe(slot) != LoadOutcome::Loaded) state.SkipWithError("load failed");
+        }
+        benchmark::DoNotOptimize(gRecipe.itemCount);
+    }
+    state.counters["recipes"] = kRecipes;
+}
+BENCHMARK(BM_LoadAllRecipes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One load, by where the recipe lies in the library: every load reads the
+// ingredient and comment files from the start up to the recipe's records.
+void BM_LoadOneRecipe(benchmark::State& state)
+{
+    library();
+    RecipeStore store;
+    const int slot = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        if (store.loadRecipe(slot) != LoadOutcome::Loaded) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(gRecipe.itemCount);
+    }
+}
+BENCHMARK(BM_LoadOneRecipe)->Arg(1)->Arg(kRecipes / 2)->Arg(kRecipes)->Unit(benchmark::kMicrosecond);
+
+// The three files read whole, once: the floor any reader of them pays.
+void BM_ReadFilesWhole(benchmark::State& state)
+{
+    library();
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const char* name : {kRecipeFileName, kRecipeItemFileName, kCommentFileName}) {
+            QByteArray data;
+            readWholeFile(paths::dataFile(QString::fromLatin1(name)), data);
+            total += data.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * library().bytes());
+}
+BENCHMARK(BM_ReadFilesWhole)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

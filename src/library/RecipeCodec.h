@@ -1,0 +1,29 @@
+#pragma once
+// Reading and writing the three records of the recipe library at their byte
+// offsets. Decoding fills every field as stored (texts with their padding);
+// range checks belong to whoever puts a record to use.
+#include "common/RecipeRecords.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace qv {
+
+// Byte offset of the owner field (`recipeId`) in each of the three records.
+inline constexpr int kOwnerFieldOffset = 2;
+
+QByteArray encodeRecipeRecord(const RecipeRecord& r);
+QByteArray encodeRecipeItem(const RecipeItemRecord& r);
+QByteArray encodeCommentRecord(const CommentRecord& r);
+
+// Each decoder fills `r` from the bytes and returns whether the record is
+// sound: long enough and carrying the control codes 200 and 299.
+bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r);
+bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r);
+bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r);
+
+// Quick looks at one raw record of `length` bytes, without decoding it.
+bool hasRecordCodes(const char* record, int length);
+int16_t recordOwner(const char* record);
+
+} // namespace qv

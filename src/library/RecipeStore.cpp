@@ -1,0 +1,563 @@
+#include "library/RecipeStore.h"
+#include "app/Global.h"
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "common/RecordCodec.h"
+#include "common/TextRules.h"
+#include "library/RecipeCodec.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <algorithm>
+#include <functional>
+
+namespace qv {
+
+namespace {
+
+const QString kRecipeFile = QString::fromLatin1(kRecipeFileName);
+const QString kItemFile = QString::fromLatin1(kRecipeItemFileName);
+const QString kCommentFile = QString::fromLatin1(kCommentFileName);
+
+const QString kProcFindSlot = QStringLiteral("frmRecipeList!findNextRecipeSlot");
+const QString kProcLoad = QStringLiteral("frmRecipeList!loadRecipe");
+const QString kProcSave = QStringLiteral("frmRecipeList!saveCurrentRecipe");
+const QString kProcDelete = QStringLiteral("frmRecipeList!deleteRecipe");
+
+// A comment is cut into chunks counted by a 16-bit field.
+constexpr int kMaxCommentChunks = 32767;
+
+// Roughly 64 KB per read when a whole file is scanned.
+constexpr int kScanBlockBytes = 64 * 1024;
+
+// One store operation: its procedure text for the error reporter and the
+// error that stopped it. File statements are reported and retried a bounded
+// number of times (Cancel on the report gives up); a silent operation only
+// hands the error back.
+struct Operation {
+    QString proc; // empty = silent
+    int error = 0;
+
+    bool run(const QString& fileName, const std::function<int()>& statement)
+    {
+        const int e = proc.isEmpty() ? statement() : runWithRetry(statement, fileName, proc);
+        if (e != 0) error = e;
+        return e == 0;
+    }
+    void reportDamage(int code, const QString& fileName)
+    {
+        error = code;
+        logError(code, 0, fileName, proc);
+    }
+};
+
+// Reads the records of an open file in order from `first` on, a block at a
+// time. A partial record at the end of the file reads with zero bytes for its
+// missing part, so it shows as damaged.
+class RecordScanner {
+public:
+    RecordScanner(RandomAccessFile& file, const QString& fileName, Operation& op, int first = 1)
+        : file_(file), fileName_(fileName), op_(op), next_(std::max(first, 1)), count_(file.recordCount()),
+          perBlock_(std::max(1, kScanBlockBytes / file.recordLength()))
+    {
+    }
+
+    // The next record, or nullptr after the last one or when a read failed
+    // (the operation then holds the error).
+    const char* next()
+    {
+        if (next_ > count_) return nullptr;
+        if (next_ >= blockFirst_ + blockCount_) {
+            blockFirst_ = next_;
+            blockCount_ = std::min(perBlock_, count_ - next_ + 1);
+            if (!op_.run(fileName_, [&] { return file_.readRecords(blockFirst_, blockCount_, block_); })) {
+                count_ = 0;
+                return nullptr;
+            }
+        }
+        current_ = next_++;
+        return block_.constData() + qsizetype(current_ - blockFirst_) * file_.recordLength();
+    }
+    int recordNumber() const { return current_; }
+    int recordCount() const { return count_; }
+
+private:
+    RandomAccessFile& file_;
+    const QString& fileName_;
+    Operation& op_;
+    int next_;
+    int count_;
+    int perBlock_;
+    int blockFirst_ = 0;
+    int blockCount_ = 0;
+    int current_ = 0;
+    QByteArray block_;
+};
+
+QString dataPath(const QString& name) { return paths::dataFile(name); }
+
+// Readers also serve a store they may not write; a missing file is created empty.
+int openForReading(RandomAccessFile& file)
+{
+    return file.open(!QFileInfo::exists(file.path()));
+}
+
+// Frees a pool record: only its owner field changes, every other byte stays.
+int freeRecord(RandomAccessFile& file, int recordNumber)
+{
+    return file.writeAt(qint64(recordNumber - 1) * file.recordLength() + kOwnerFieldOffset, QByteArray(2, '\0'));
+}
+
+int16_t checkedOrDefault(const QStringList& list, int16_t value, int16_t preferred)
+{
+    return checkedIndex(list, value, checkedIndex(list, preferred, 0));
+}
+
+// A stage's unit or vessel, or the ageing unit: -1 means "not used".
+int16_t checkedOptional(const QStringList& list, int16_t value)
+{
+    return value == -1 ? value : checkedIndex(list, value, 0);
+}
+
+// Indexes read from a file are only trusted inside their lists; a bad one
+// takes the preference default, or the new-recipe value where there is none.
+void checkLoadedRecipe(RecipeRecord& r)
+{
+    r.recipeType = checkedOrDefault(recipeTypes, r.recipeType, defaultSettings.RecipeType);
+    r.recipeUnitType = checkedOrDefault(measureSystems, r.recipeUnitType, defaultSettings.UnitMeasure);
+    r.recipeVolumeUnits = checkedOrDefault(volumeUnits, r.recipeVolumeUnits, defaultSettings.VolumeUnits);
+    r.mashType = checkedIndex(mashTypes, r.mashType, 0);
+    for (int16_t& u : r.fermentUnits) u = checkedOptional(timeUnits, u);
+    for (int16_t& v : r.fermentVessel) v = checkedOptional(fermenterMaterials, v);
+    r.agingUnits = checkedOptional(timeUnits, r.agingUnits);
+    if (r.primingContainer < 0 || r.primingContainer > 3) r.primingContainer = 0;
+    if (r.carbonation < 0 || r.carbonation > 3) r.carbonation = 0;
+    if (r.commentChunks < 0) r.commentChunks = 0;
+}
+
+void checkLoadedItem(RecipeItemRecord& item)
+{
+    // An unknown kind is read as "other ingredient", whose unit list is the widest.
+    if (item.itemType < 0 || item.itemType > 3) item.itemType = 2;
+    switch (item.itemType) {
+    case 0: item.units = checkedOrDefault(weightUnits, item.units, defaultSettings.MaltUnits); break;
+    case 1: item.units = checkedOrDefault(weightUnits, item.units, defaultSettings.HopsUnits); break;
+    case 2: item.units = checkedOrDefault(otherUnits, item.units, defaultSettings.OtherUnits); break;
+    default: item.units = checkedOrDefault(yeastUnits, item.units, defaultSettings.YeastUnits); break;
+    }
+}
+
+void showItemsNotLoaded()
+{
+    platform::prompt().message(QStringLiteral("Not all the Recipe Items where loaded for this Recipe"), MsgButtons::OK,
+                               MsgIcon::Exclamation, QStringLiteral("Warning"));
+}
+
+// Where a save puts its records in one pool file: the free records and the
+// recipe's own records take the new pieces in file order, the rest of its own
+// records are freed, and pieces left over are appended.
+struct PoolPlan {
+    QList<int> targets; // one record number per piece; numbers >= firstAppend are appended
+    QList<int> toFree;
+    int firstAppend = 1;
+};
+
+bool planPool(RandomAccessFile& file, const QString& fileName, int damageCode, Operation& op, int owner, int pieces,
+              PoolPlan& plan)
+{
+    RecordScanner scan(file, fileName, op);
+    while (const char* rec = scan.next()) {
+        if (!hasRecordCodes(rec, file.recordLength())) {
+            op.reportDamage(damageCode, fileName);
+            return false;
+        }
+        const int16_t recOwner = recordOwner(rec);
+        if (recOwner != owner && recOwner != 0) continue;
+        if (plan.targets.size() < pieces)
+            plan.targets.append(scan.recordNumber());
+        else if (recOwner == owner)
+            plan.toFree.append(scan.recordNumber()); // a free one stays as it is
+    }
+    if (op.error != 0) return false;
+    plan.firstAppend = scan.recordCount() + 1;
+    for (int next = plan.firstAppend; plan.targets.size() < pieces; ++next) plan.targets.append(next);
+    return true;
+}
+
+// Appends in record order, so the file never gets a gap.
+bool writeAppends(RandomAccessFile& file, const QString& fileName, Operation& op, const PoolPlan& plan,
+                  const QList<QByteArray>& pieces)
+{
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (plan.targets[i] < plan.firstAppend) continue;
+        if (!op.run(fileName, [&] { return file.write(plan.targets[i], pieces[i]); })) return false;
+    }
+    return true;
+}
+
+bool writeInPlace(RandomAccessFile& file, const QString& fileName, Operation& op, const PoolPlan& plan,
+                  const QList<QByteArray>& pieces)
+{
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (plan.targets[i] >= plan.firstAppend) continue;
+        if (!op.run(fileName, [&] { return file.write(plan.targets[i], pieces[i]); })) return false;
+    }
+    for (int n : plan.toFree)
+        if (!op.run(fileName, [&] { return freeRecord(file, n); })) return false;
+    return true;
+}
+
+enum class SlotState {
+    Free,    // a free record, or the append position
+    Taken,   // a recipe is stored there
+    Damaged, // a record without its control codes
+    Invalid, // no slot at all, or past the append position (a gap would read as damaged records)
+};
+
+SlotState slotState(RandomAccessFile& recipes, Operation& op, int slot)
+{
+    const int count = recipes.recordCount();
+    if (slot < 1 || slot > kMaxRecipeSlot || slot > count + 1) return SlotState::Invalid;
+    if (slot == count + 1) return SlotState::Free;
+    QByteArray rec;
+    if (!op.run(kRecipeFile, [&] { return recipes.read(slot, rec); })) return SlotState::Invalid;
+    if (!hasRecordCodes(rec.constData(), kRecipeRecordLength)) return SlotState::Damaged;
+    return recordOwner(rec.constData()) == 0 ? SlotState::Free : SlotState::Taken;
+}
+
+} // namespace
+
+void RecipeStore::initNewRecipe()
+{
+    const Preferences& p = defaultSettings;
+    RecipeRecord r;
+    r.controlCode = controlCode;
+    r.recipeId = 0;
+    r.recipeType = p.RecipeType;
+    r.recipeUnitType = p.UnitMeasure;
+    r.itemCount = 0;
+    r.recipeName = fixedField(QStringLiteral("A Beer Recipe"), 60);
+    r.styleName = fixedField(QString(), 60);
+    r.initialVolume = p.InitialBoil;
+    r.finalVolume = p.InitialFerm;
+    r.recipeVolumeUnits = p.VolumeUnits;
+    r.boilTime = p.BoilTime;
+    r.mashType = 0;
+    for (QString& s : r.mashComments) s = fixedField(QString(), 40);
+    r.mashEfficiency = p.MashEff;
+    r.primingComments = fixedField(QString(), 80);
+    r.dateCreated = fixedField(formatRecordDate(platform::clock().now().date()), 11);
+    r.idCode = fixedField(QString(), 10);
+    r.labelText = fixedField(QString(), 35);
+    r.spareText = fixedField(QString(), 150);
+    r.endControlCode = endControlCode;
+    gRecipe = r;
+    gRecipeComments.clear();
+}
+
+int RecipeStore::findNextRecipeSlot(int* errorNumber)
+{
+    if (errorNumber) *errorNumber = 0;
+    Operation op; // no report of its own: file errors go back to the caller
+    QList<int> damaged;
+    int slot = 0;
+    {
+        RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
+        if (op.run(kRecipeFile, [&] { return openForReading(file); })) {
+            // Never beyond the append position: a gap would read as damaged records.
+            const int first = std::min(std::max(nextFreeSlot_, 1), file.recordCount() + 1);
+            RecordScanner scan(file, kRecipeFile, op, first);
+            slot = file.recordCount() + 1;
+            while (const char* rec = scan.next()) {
+                // A damaged record is not handed out: it may still hold most of a
+                // recipe, and its slot may own ingredient and comment records.
+                if (!hasRecordCodes(rec, kRecipeRecordLength)) {
+                    damaged.append(scan.recordNumber());
+                    continue;
+                }
+                if (recordOwner(rec) == 0) {
+                    slot = scan.recordNumber();
+                    break;
+                }
+            }
+        }
+    }
+    for (int d : damaged) {
+        if (reportedDamagedSlots_.contains(d)) continue;
+        reportedDamagedSlots_.insert(d);
+        logError(errBadRecipeRecord, 0, kRecipeFile, kProcFindSlot);
+    }
+    if (op.error == 0 && slot > kMaxRecipeSlot) op.error = errOverflow;
+    if (op.error != 0) {
+        if (errorNumber) *errorNumber = op.error;
+        return 0;
+    }
+    nextFreeSlot_ = slot;
+    return slot;
+}
+
+int RecipeStore::confirmNewRecipeSlot(int* errorNumber)
+{
+    if (errorNumber) *errorNumber = 0;
+    SlotState state = SlotState::Invalid;
+    {
+        RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
+        Operation op;
+        if (!op.run(kRecipeFile, [&] { return openForReading(file); }) ||
+            (state = slotState(file, op, gRecipe.recipeId), op.error != 0)) {
+            if (errorNumber) *errorNumber = op.error;
+            return 0;
+        }
+    }
+    if (state == SlotState::Free) return gRecipe.recipeId;
+    const int fresh = findNextRecipeSlot(errorNumber);
+    if (fresh != 0) gRecipe.recipeId = static_cast<int16_t>(fresh);
+    return fresh;
+}
+
+LoadOutcome RecipeStore::loadRecipe(int slot)
+{
+    Operation op{kProcLoad};
+    RecipeRecord rec;
+    {
+        RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
+        if (!op.run(kRecipeFile, [&] { return openForReading(file); })) return LoadOutcome::NotLoaded;
+        QByteArray bytes(kRecipeRecordLength, '\0'); // a slot that cannot exist reads as zero bytes
+        if (slot >= 1 && slot <= kMaxRecipeSlot && !op.run(kRecipeFile, [&] { return file.read(slot, bytes); }))
+            return LoadOutcome::NotLoaded;
+        if (!decodeRecipeRecord(bytes, rec)) {
+            file.close();
+            op.reportDamage(errBadRecipeRecord, kRecipeFile);
+            return LoadOutcome::NotLoaded;
+        }
+    }
+    // The record is the recipe of the slot it was read from, so a save writes
+    // it back there whatever its owner field says.
+    rec.recipeId = static_cast<int16_t>(slot);
+    checkLoadedRecipe(rec);
+    const int storedCount = rec.itemCount;
+    const int wanted = std::clamp(storedCount, 0, kMaxRecipeItems);
+    gRecipe = rec;
+    gRecipe.itemCount = 0;
+    // Cleared now, so no text of the previous recipe survives a load that ends early.
+    gRecipeComments.clear();
+
+    int found = 0;
+    bool itemsDamaged = false;
+    if (wanted > 0) {
+        RandomAccessFile file(dataPath(kItemFile), kRecipeItemRecordLength);
+        if (!op.run(kItemFile, [&] { return openForReading(file); })) return LoadOutcome::Damaged;
+        RecordScanner scan(file, kItemFile, op);
+        while (found < wanted) {
+            const char* p = scan.next();
+            if (!p) break;
+            if (!hasRecordCodes(p, kRecipeItemRecordLength)) {
+                itemsDamaged = true;
+                break;
+            }
+            if (recordOwner(p) != slot) continue;
+            RecipeItemRecord& item = gRecipeItems[++found];
+            decodeRecipeItem(QByteArray(p, kRecipeItemRecordLength), item);
+            checkLoadedItem(item);
+        }
+        file.close();
+        if (op.error != 0) {
+            gRecipe.itemCount = static_cast<int16_t>(found);
+            return LoadOutcome::Damaged;
+        }
+    }
+    // The count covers only what is really in gRecipeItems.
+    gRecipe.itemCount = static_cast<int16_t>(found);
+    if (itemsDamaged) {
+        op.reportDamage(errBadRecipeItem, kItemFile);
+        return LoadOutcome::Damaged;
+    }
+    const bool itemsMissing = found < storedCount;
+    if (itemsMissing) showItemsNotLoaded();
+
+    const int chunks = gRecipe.commentChunks;
+    if (chunks > 0) {
+        RandomAccessFile file(dataPath(kCommentFile), kCommentRecordLength);
+        if (!op.run(kCommentFile, [&] { return openForReading(file); })) return LoadOutcome::Damaged;
+        RecordScanner scan(file, kCommentFile, op);
+        QString text;
+        bool commentDamaged = false;
+        for (int taken = 0; taken < chunks;) {
+            const char* p = scan.next();
+            if (!p) break;
+            if (!hasRecordCodes(p, kCommentRecordLength)) {
+                commentDamaged = true;
+                break;
+            }
+            if (recordOwner(p) != slot) continue;
+            CommentRecord chunk;
+            decodeCommentRecord(QByteArray(p, kCommentRecordLength), chunk);
+            text += chunk.commentText;
+            ++taken;
+        }
+        file.close();
+        gRecipeComments = trimRightBlanks(text);
+        if (op.error != 0) return LoadOutcome::Damaged;
+        if (commentDamaged) {
+            op.reportDamage(errBadCommentRecord, kCommentFile);
+            return LoadOutcome::Damaged;
+        }
+    }
+    return itemsMissing ? LoadOutcome::ItemsMissing : LoadOutcome::Loaded;
+}
+
+SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
+{
+    Operation op{kProcSave};
+    SaveOutcome out;
+    out.requestedSlot = gRecipe.recipeId;
+    out.slot = gRecipe.recipeId;
+    auto fail = [&] {
+        out.error = op.error;
+        out.slot = gRecipe.recipeId;
+        return out;
+    };
+
+    // The slot. A recipe not stored yet may have lost its slot to another one
+    // stored meanwhile (an import): it then takes a fresh one. A stored recipe
+    // keeps its slot, unless that slot cannot be written at all.
+    SlotState state = SlotState::Invalid;
+    {
+        RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
+        if (!op.run(kRecipeFile, [&] { return file.open(); })) return fail();
+        state = slotState(file, op, gRecipe.recipeId);
+        if (op.error != 0) return fail();
+    }
+    const bool keepSlot = kind == SaveKind::Stored ? state != SlotState::Invalid : state == SlotState::Free;
+    if (!keepSlot) {
+        int err = 0;
+        if (confirmNewRecipeSlot(&err) == 0) {
+            op.error = err;
+            logError(err, 0, kRecipeFile, kProcSave);
+            return fail();
+        }
+        state = SlotState::Free;
+    }
+    const int slot = gRecipe.recipeId;
+    out.slot = slot;
+
+    // Never more ingredients than gRecipeItems holds.
+    if (gRecipe.itemCount > kMaxRecipeItems) {
+        gRecipe.itemCount = kMaxRecipeItems;
+        platform::prompt().message(QStringLiteral("Only the first 25 Recipe Items were saved for this Recipe"),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Warning"));
+    }
+    if (gRecipe.itemCount < 0) gRecipe.itemCount = 0;
+    const int itemCount = gRecipe.itemCount;
+
+    // One byte per character, as stored; a text beyond what the 16-bit chunk
+    // count can hold (nearly 4 million characters) is cut there.
+    QString comment = fromCp1252(toCp1252(gRecipeComments));
+    comment.truncate(kMaxCommentChunks * kCommentChunkLength);
+    const int chunks = int((comment.size() + kCommentChunkLength - 1) / kCommentChunkLength);
+    gRecipe.commentChunks = static_cast<int16_t>(chunks);
+
+    gRecipe.controlCode = controlCode;
+    gRecipe.endControlCode = endControlCode;
+    QList<QByteArray> itemRecords;
+    for (int i = 1; i <= itemCount; ++i) {
+        RecipeItemRecord& item = gRecipeItems[i];
+        item.controlCode = controlCode;
+        item.recipeId = static_cast<int16_t>(slot);
+        item.endControlCode = endControlCode;
+        itemRecords.append(encodeRecipeItem(item));
+    }
+    QList<QByteArray> commentRecords;
+    for (int i = 0; i < chunks; ++i) {
+        CommentRecord c;
+        c.recipeId = static_cast<int16_t>(slot);
+        c.commentText = comment.mid(qsizetype(i) * kCommentChunkLength, kCommentChunkLength);
+        commentRecords.append(encodeCommentRecord(c));
+    }
+
+    // Everything is checked before the first write, so the save never stops
+    // half-way on a damaged record.
+    RandomAccessFile recipes(dataPath(kRecipeFile), kRecipeRecordLength);
+    RandomAccessFile items(dataPath(kItemFile), kRecipeItemRecordLength);
+    RandomAccessFile comments(dataPath(kCommentFile), kCommentRecordLength);
+    PoolPlan itemPlan;
+    PoolPlan commentPlan;
+    if (!op.run(kRecipeFile, [&] { return recipes.open(); })) return fail();
+    if (!op.run(kItemFile, [&] { return items.open(); })) return fail();
+    if (!planPool(items, kItemFile, errBadRecipeItem, op, slot, itemCount, itemPlan)) return fail();
+    // An empty comment leaves the comment file alone: chunks stored earlier
+    // keep their owner and are reused by the next non-empty comment.
+    if (chunks > 0) {
+        if (!op.run(kCommentFile, [&] { return comments.open(); })) return fail();
+        if (!planPool(comments, kCommentFile, errBadCommentRecord, op, slot, chunks, commentPlan)) return fail();
+    }
+
+    // Write order. Appends come first: a device that runs out of room fails
+    // there, before any stored record has changed, and the recipe still loads
+    // as it was (its own records come before the appended ones). A recipe
+    // already stored then gets its record; a recipe new on disk gets its record
+    // last, so until then nothing refers to the records it has taken.
+    const QByteArray recipeRecord = encodeRecipeRecord(gRecipe);
+    const bool recipeLast = state != SlotState::Taken;
+    auto writeRecipe = [&] { return op.run(kRecipeFile, [&] { return recipes.write(slot, recipeRecord); }); };
+    if (!writeAppends(items, kItemFile, op, itemPlan, itemRecords)) return fail();
+    if (!writeAppends(comments, kCommentFile, op, commentPlan, commentRecords)) return fail();
+    if (!recipeLast && !writeRecipe()) return fail();
+    if (!writeInPlace(items, kItemFile, op, itemPlan, itemRecords)) return fail();
+    if (!writeInPlace(comments, kCommentFile, op, commentPlan, commentRecords)) return fail();
+    if (recipeLast && !writeRecipe()) return fail();
+    recipes.close();
+    items.close();
+    comments.close();
+
+    out.saved = true;
+    findNextRecipeSlot(); // moves past the slot just written when it was the free one
+    return out;
+}
+
+bool RecipeStore::deleteRecipe(int slot)
+{
+    Operation op{kProcDelete};
+    {
+        RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
+        if (!op.run(kRecipeFile, [&] { return file.open(); })) return false;
+        QByteArray rec(kRecipeRecordLength, '\0');
+        if (slot >= 1 && slot <= kMaxRecipeSlot && !op.run(kRecipeFile, [&] { return file.read(slot, rec); }))
+            return false;
+        if (!hasRecordCodes(rec.constData(), kRecipeRecordLength)) {
+            file.close();
+            op.reportDamage(errBadRecipeRecord, kRecipeFile);
+            return false;
+        }
+        if (!op.run(kRecipeFile, [&] { return freeRecord(file, slot); })) return false;
+    }
+    const struct {
+        const QString& name;
+        int length;
+        int damageCode;
+    } pools[] = {{kItemFile, kRecipeItemRecordLength, errBadRecipeItem},
+                 {kCommentFile, kCommentRecordLength, errBadCommentRecord}};
+    for (const auto& pool : pools) {
+        RandomAccessFile file(dataPath(pool.name), pool.length);
+        if (!op.run(pool.name, [&] { return file.open(); })) return false;
+        RecordScanner scan(file, pool.name, op);
+        while (const char* p = scan.next()) {
+            if (!hasRecordCodes(p, pool.length)) {
+                file.close();
+                op.reportDamage(pool.damageCode, pool.name);
+                return false;
+            }
+            if (recordOwner(p) != slot) continue;
+            const int n = scan.recordNumber();
+            if (!op.run(pool.name, [&] { return freeRecord(file, n); })) return false;
+        }
+        if (op.error != 0) return false;
+    }
+    return true;
+}
+
+} // namespace qv

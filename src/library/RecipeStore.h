@@ -1,0 +1,82 @@
+#pragma once
+// The recipe library on disk: QVRecipe.dat (one record per slot), QVRItems.dat
+// and QVComment.dat (pools of ingredient and comment records, each owned by a
+// slot or free). Moves one recipe at a time between those files and the
+// current recipe (gRecipe, gRecipeItems, gRecipeComments).
+//
+// The recipe list window owns one store and forwards its procedures to it;
+// the store keeps the window's `nextFreeSlot`, where the search for a free
+// recipe slot starts.
+#include <QSet>
+#include <QString>
+
+namespace qv {
+
+inline constexpr char kRecipeFileName[] = "QVRecipe.dat";
+inline constexpr char kRecipeItemFileName[] = "QVRItems.dat";
+inline constexpr char kCommentFileName[] = "QVComment.dat";
+
+// The slot is held in a 16-bit field.
+inline constexpr int kMaxRecipeSlot = 32767;
+
+// What a load left in the current recipe.
+enum class LoadOutcome {
+    Loaded,       // the whole stored recipe is current
+    ItemsMissing, // current, with fewer ingredients than the record counts (the warning was shown)
+    Damaged,      // the ingredient or comment file is damaged (reported): the recipe, its
+                  // ingredients up to the damage and no further comment text are current
+    NotLoaded,    // the recipe record is damaged or unreadable (reported); the current recipe is untouched
+};
+
+// Whether gRecipe.recipeId is the recipe's own stored slot, or a slot handed
+// out for a recipe that is not stored yet (New, import, Save As).
+enum class SaveKind { Stored, FirstSave };
+
+struct SaveOutcome {
+    bool saved = false;     // every record was written
+    int error = 0;          // the error that stopped the save (already reported)
+    int requestedSlot = 0;  // gRecipe.recipeId when the save began
+    int slot = 0;           // gRecipe.recipeId now: the slot stored under
+    bool slotChanged() const { return slot != requestedSlot; }
+};
+
+class RecipeStore {
+public:
+    // Resets gRecipe to a new recipe from the preferences (slot 0) and empties
+    // the comment text; the caller gives it a slot.
+    void initNewRecipe();
+
+    // The first free slot at or after nextFreeSlot (or the slot after the last
+    // record); also becomes nextFreeSlot. Returns 0 when the file could not be
+    // read or the library is full, with the error number in *errorNumber (not
+    // reported: the caller decides). Damaged records are reported and passed over.
+    int findNextRecipeSlot(int* errorNumber = nullptr);
+
+    // For a recipe not stored yet: makes sure gRecipe.recipeId is still free on
+    // disk, and gives the recipe a fresh slot when another recipe has been
+    // stored there meanwhile. Returns the slot (0 with *errorNumber on failure).
+    // saveCurrentRecipe(SaveKind::FirstSave) does this itself; a caller that
+    // lists the recipe under its slot before saving calls it first.
+    int confirmNewRecipeSlot(int* errorNumber = nullptr);
+
+    LoadOutcome loadRecipe(int slot);
+
+    // Stores the current recipe under gRecipe.recipeId. Everything it will
+    // write is checked first; a damaged record in the pools, or a file that
+    // cannot be read, stops the save before anything is written.
+    SaveOutcome saveCurrentRecipe(SaveKind kind = SaveKind::Stored);
+
+    // Frees the recipe record of the slot and the records it owns. False when
+    // an error stopped it (reported).
+    bool deleteRecipe(int slot);
+
+    int nextFreeSlot() const { return nextFreeSlot_; }
+    // The list rebuild sets where the search starts.
+    void setNextFreeSlot(int slot) { nextFreeSlot_ = slot; }
+
+private:
+    int nextFreeSlot_ = 0;
+    QSet<int> reportedDamagedSlots_;
+};
+
+} // namespace qv

@@ -1,0 +1,806 @@
+#include "library/RecipeStore.h"
+#include "app/Global.h"
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "library/RecipeCodec.h"
+#include "preferences/Preferences.h"
+#include "support/QvTest.h"
+#include "support/RecipeFileBuilders.h"
+
+#include <QFileInfo>
+
+using namespace qv;
+using test::rawComment;
+using test::rawItem;
+using test::rawRecipe;
+using test::RawRecord;
+
+namespace {
+
+const QString kNotAllItems = QStringLiteral("Not all the Recipe Items where loaded for this Recipe");
+
+struct Files {
+    QByteArray recipes, items, comments;
+    bool operator==(const Files&) const = default;
+};
+
+class RecipeStoreTest : public test::QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        savedPrefs_ = defaultSettings;
+        defaultSettings.RecipeType = 1;
+        defaultSettings.UnitMeasure = 2;
+        defaultSettings.VolumeUnits = 6;
+        defaultSettings.InitialBoil = 3.5;
+        defaultSettings.InitialFerm = 5.0;
+        defaultSettings.BoilTime = 60;
+        defaultSettings.MashEff = 80;
+        defaultSettings.MaltUnits = 2;
+        defaultSettings.HopsUnits = 3;
+        defaultSettings.OtherUnits = 5;
+        defaultSettings.YeastUnits = 1;
+        gRecipe = RecipeRecord();
+        gRecipeItems = {};
+        gRecipeComments.clear();
+    }
+    void TearDown() override
+    {
+        defaultSettings = savedPrefs_;
+        QvTest::TearDown();
+    }
+
+    QString file(const char* name) const { return dataPath(QString::fromLatin1(name)); }
+    Files files() const
+    {
+        return {readFile(file(kRecipeFileName)), readFile(file(kRecipeItemFileName)), readFile(file(kCommentFileName))};
+    }
+    void writeStore(const QList<RawRecord>& recipes, const QList<RawRecord>& items, const QList<RawRecord>& comments)
+    {
+        writeFile(file(kRecipeFileName), test::joinRecords(recipes));
+        writeFile(file(kRecipeItemFileName), test::joinRecords(items));
+        writeFile(file(kCommentFileName), test::joinRecords(comments));
+    }
+    QList<QByteArray> itemRecords() const { return test::splitRecords(files().items, kRecipeItemRecordLength); }
+    QList<QByteArray> commentRecords() const { return test::splitRecords(files().comments, kCommentRecordLength); }
+
+    static RecipeItemRecord item(const QString& name, int type = 0, double quantity = 1, int units = 0)
+    {
+        RecipeItemRecord r;
+        r.itemName = name;
+        r.itemType = static_cast<int16_t>(type);
+        r.quantity = quantity;
+        r.units = static_cast<int16_t>(units);
+        return r;
+    }
+    static void setItems(const QStringList& names)
+    {
+        gRecipe.itemCount = static_cast<int16_t>(names.size());
+        for (int i = 0; i < names.size(); ++i) gRecipeItems[i + 1] = item(names[i]);
+    }
+    static QStringList loadedItemNames()
+    {
+        QStringList out;
+        for (int i = 1; i <= gRecipe.itemCount; ++i) out << trimBlanks(gRecipeItems[i].itemName);
+        return out;
+    }
+    // Stores a new recipe the way New and Save do; returns its slot.
+    int storeNew(const QString& name, const QStringList& items, const QString& comment = QString())
+    {
+        store.initNewRecipe();
+        gRecipe.recipeName = name;
+        setItems(items);
+        gRecipeComments = comment;
+        gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        const SaveOutcome out = store.saveCurrentRecipe(SaveKind::FirstSave);
+        EXPECT_TRUE(out.saved) << name.toStdString();
+        return out.slot;
+    }
+    QStringList errorTexts() const
+    {
+        QStringList out;
+        for (const auto& m : prompt.shown)
+            if (m.title == QStringLiteral("Error")) out << m.text;
+        return out;
+    }
+
+    RecipeStore store;
+
+private:
+    Preferences savedPrefs_;
+};
+
+TEST_F(RecipeStoreTest, NewRecipeTakesThePreferences)
+{
+    gRecipeComments = QStringLiteral("old text");
+    gRecipeItems[1] = item(QStringLiteral("Kept"));
+    store.initNewRecipe();
+    EXPECT_EQ(gRecipe.controlCode, 200);
+    EXPECT_EQ(gRecipe.recipeId, 0);
+    EXPECT_EQ(gRecipe.recipeType, 1);
+    EXPECT_EQ(gRecipe.recipeUnitType, 2);
+    EXPECT_EQ(gRecipe.itemCount, 0);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("A Beer Recipe"));
+    EXPECT_EQ(trimBlanks(gRecipe.styleName), QString());
+    EXPECT_EQ(gRecipe.initialVolume, 3.5);
+    EXPECT_EQ(gRecipe.finalVolume, 5.0);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6);
+    EXPECT_EQ(gRecipe.boilTime, 60);
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(gRecipe.mashEfficiency, 80);
+    EXPECT_EQ(gRecipe.dateCreated, QStringLiteral("Dec-14-2026"));
+    EXPECT_EQ(gRecipe.fermentUnits[0], 0);
+    EXPECT_EQ(gRecipe.agingTemp, 0);
+    EXPECT_EQ(gRecipe.endControlCode, 299);
+    EXPECT_TRUE(gRecipeComments.isEmpty());
+    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), QStringLiteral("Kept")); // not counted, not cleared
+}
+
+TEST_F(RecipeStoreTest, FindNextRecipeSlot)
+{
+    EXPECT_EQ(store.findNextRecipeSlot(), 1);
+    EXPECT_TRUE(QFileInfo::exists(file(kRecipeFileName))); // created empty
+    EXPECT_EQ(QFileInfo(file(kRecipeFileName)).size(), 0);
+
+    writeStore({rawRecipe(1, "A"), rawRecipe(0, "Deleted"), rawRecipe(3, "C")}, {}, {});
+    store.setNextFreeSlot(0);
+    EXPECT_EQ(store.findNextRecipeSlot(), 2);
+    EXPECT_EQ(store.nextFreeSlot(), 2);
+    EXPECT_EQ(store.findNextRecipeSlot(), 2); // not taken until stored
+    store.setNextFreeSlot(3);
+    EXPECT_EQ(store.findNextRecipeSlot(), 4); // the append position
+    store.setNextFreeSlot(50);                // never past it: a gap would read as damaged records
+    EXPECT_EQ(store.findNextRecipeSlot(), 4);
+}
+
+TEST_F(RecipeStoreTest, StoreAndLoadRoundTrip)
+{
+    store.initNewRecipe();
+    gRecipe.recipeName = QStringLiteral("Amber Ale");
+    gRecipe.styleName = QStringLiteral("M\u00e4rzen");
+    gRecipe.mashType = 2;
+    gRecipe.mashTemp[12] = 158;
+    gRecipe.fermentUnits = {0, 1, -1};
+    gRecipe.agingUnits = -1;
+    gRecipe.agingTemp = -9999.0;
+    gRecipe.itemCount = 3;
+    gRecipeItems[1] = item(QStringLiteral("Pale Malt"), 0, 8.5, 0);
+    gRecipeItems[2] = item(QStringLiteral("Cascade"), 1, 1.5, 1);
+    gRecipeItems[2].characteristic = 5.5;
+    gRecipeItems[3] = item(QStringLiteral("Ale Yeast"), 3, 1, 2);
+    gRecipeItems[3].characteristic = 0.75;
+    gRecipeComments = QStringLiteral("Brewed on a cold day.\r\nDry hop 3 days.");
+    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    const SaveOutcome out = store.saveCurrentRecipe(SaveKind::FirstSave);
+    ASSERT_TRUE(out.saved);
+    EXPECT_EQ(out.slot, 1);
+    EXPECT_FALSE(out.slotChanged());
+    EXPECT_EQ(gRecipe.commentChunks, 1);
+    EXPECT_EQ(store.nextFreeSlot(), 2); // moved past the slot just written
+
+    const Files f = files();
+    ASSERT_EQ(f.recipes.size(), kRecipeRecordLength);
+    EXPECT_EQ(test::ownerOf(f.recipes), 1);
+    EXPECT_EQ(f.items.size(), 3 * kRecipeItemRecordLength);
+    EXPECT_EQ(f.comments.size(), kCommentRecordLength);
+    EXPECT_EQ(test::textAt(f.items, kRecipeItemRecordLength + test::itemOffsets::itemName, 7), "Cascade");
+    EXPECT_EQ(f.items.mid(test::itemOffsets::spareText, 20), QByteArray(20, '\0'));
+
+    gRecipe = RecipeRecord();
+    gRecipeItems = {};
+    gRecipeComments = QStringLiteral("stale");
+    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(gRecipe.recipeId, 1);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Amber Ale"));
+    EXPECT_EQ(trimBlanks(gRecipe.styleName), QStringLiteral("M\u00e4rzen"));
+    EXPECT_EQ(gRecipe.mashType, 2);
+    EXPECT_EQ(gRecipe.mashTemp[12], 158);
+    EXPECT_EQ(gRecipe.fermentUnits[2], -1);
+    EXPECT_EQ(gRecipe.agingUnits, -1);
+    EXPECT_EQ(gRecipe.agingTemp, -9999.0);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"Pale Malt", "Cascade", "Ale Yeast"}));
+    EXPECT_EQ(gRecipeItems[1].quantity, 8.5);
+    EXPECT_EQ(gRecipeItems[2].units, 1);
+    EXPECT_EQ(gRecipeItems[2].characteristic, 5.5);
+    EXPECT_EQ(gRecipeItems[3].itemType, 3);
+    EXPECT_EQ(gRecipeComments, QStringLiteral("Brewed on a cold day.\r\nDry hop 3 days."));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // Saved again unchanged, the files stay byte for byte the same.
+    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    EXPECT_EQ(files(), f);
+}
+
+TEST_F(RecipeStoreTest, SaveReusesFreeAndOwnRecordsInFileOrder)
+{
+    // Recipe 1 owns records 3, 4, 6, 7, 8; record 2 is free; recipe 2 owns 1 and 5.
+    writeStore({rawRecipe(1, "Mine", 5), rawRecipe(2, "Other", 2)},
+               {rawItem(2, "Other 1"), rawItem(0, "Free"), rawItem(1, "A1"), rawItem(1, "A2"), rawItem(2, "Other 2"),
+                rawItem(1, "A3"), rawItem(1, "A4"), rawItem(1, "A5")},
+               {});
+    const QList<QByteArray> before = itemRecords();
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"A1", "A2", "A3", "A4", "A5"}));
+
+    setItems({"N1", "N2", "N3"});
+    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    const QList<QByteArray> after = itemRecords();
+    ASSERT_EQ(after.size(), 8); // the file never shrinks
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[4], before[4]);
+    EXPECT_EQ(test::textAt(after[1], test::itemOffsets::itemName, 2), "N1"); // the free record first
+    EXPECT_EQ(test::textAt(after[2], test::itemOffsets::itemName, 2), "N2");
+    EXPECT_EQ(test::textAt(after[3], test::itemOffsets::itemName, 2), "N3");
+    for (int i : {1, 2, 3}) EXPECT_EQ(test::ownerOf(after[i]), 1);
+    for (int i : {5, 6, 7}) {
+        // Freed: only the owner changes.
+        EXPECT_EQ(test::ownerOf(after[i]), 0);
+        QByteArray expected = before[i];
+        expected[2] = expected[3] = 0;
+        EXPECT_EQ(after[i], expected);
+    }
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"N1", "N2", "N3"}));
+
+    // More ingredients fill the free records again before anything is appended.
+    setItems({"M1", "M2", "M3", "M4", "M5", "M6", "M7"});
+    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    const QList<QByteArray> grown = itemRecords();
+    ASSERT_EQ(grown.size(), 9);
+    QStringList order;
+    for (const QByteArray& r : grown)
+        if (test::ownerOf(r) == 1) order << trimBlanks(fromCp1252(test::textAt(r, test::itemOffsets::itemName, 50)));
+    EXPECT_EQ(order, (QStringList{"M1", "M2", "M3", "M4", "M5", "M6", "M7"}));
+    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"Other 1", "Other 2"}));
+}
+
+TEST_F(RecipeStoreTest, RecipeWithoutItemsOrCommentWritesOnlyItsRecord)
+{
+    writeStore({}, {rawItem(0, "Free 1"), rawItem(4, "Someone")}, {rawComment(0, "Free chunk")});
+    const Files before = files();
+    const int slot = storeNew(QStringLiteral("Water"), {});
+    EXPECT_EQ(slot, 1);
+    const Files after = files();
+    EXPECT_EQ(after.items, before.items);
+    EXPECT_EQ(after.comments, before.comments);
+    EXPECT_EQ(after.recipes.size(), kRecipeRecordLength);
+}
+
+TEST_F(RecipeStoreTest, CommentChunks)
+{
+    struct Case {
+        int length;
+        int chunks;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {120, 1}, {121, 2}, {240, 2}, {241, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir().mkpath(paths::dataFolder());
+        store.setNextFreeSlot(0);
+        const QString text = QString(c.length, QLatin1Char('x'));
+        storeNew(QStringLiteral("Chunks"), {}, text);
+        EXPECT_EQ(gRecipe.commentChunks, c.chunks);
+        const QList<QByteArray> chunks = commentRecords();
+        ASSERT_EQ(chunks.size(), c.chunks);
+        if (c.chunks > 0) {
+            const int lastLength = c.length - (c.chunks - 1) * 120;
+            const QByteArray last = test::textAt(chunks.last(), test::commentOffsets::commentText, 120);
+            EXPECT_EQ(last, QByteArray(lastLength, 'x') + QByteArray(120 - lastLength, ' '));
+        }
+        EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+        EXPECT_EQ(gRecipeComments, text);
+    }
+}
+
+TEST_F(RecipeStoreTest, CommentKeepsInnerBlanksAndLineBreaksButNotTrailingBlanks)
+{
+    // The line break straddles the first chunk boundary; blanks sit on the second.
+    const QString text = QString(119, QLatin1Char('a')) + QStringLiteral("\r\n  b  \r\n") + QString(112, QLatin1Char(' ')) +
+                         QStringLiteral("c   ");
+    storeNew(QStringLiteral("Notes"), {}, text);
+    EXPECT_EQ(gRecipe.commentChunks, 3);
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(gRecipeComments, text.chopped(3));
+}
+
+TEST_F(RecipeStoreTest, EmptiedCommentKeepsItsChunksForLater)
+{
+    storeNew(QStringLiteral("Notes"), {}, QString(200, QLatin1Char('n')));
+    storeNew(QStringLiteral("Other"), {}, QStringLiteral("other note"));
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    gRecipeComments.clear();
+    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    EXPECT_EQ(gRecipe.commentChunks, 0);
+    QList<QByteArray> chunks = commentRecords();
+    ASSERT_EQ(chunks.size(), 3);
+    EXPECT_EQ(test::ownerOf(chunks[0]), 1); // still its own, just not read
+    EXPECT_EQ(test::ownerOf(chunks[1]), 1);
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_TRUE(gRecipeComments.isEmpty());
+
+    gRecipeComments = QStringLiteral("short");
+    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    chunks = commentRecords();
+    ASSERT_EQ(chunks.size(), 3); // reused, not appended
+    EXPECT_EQ(test::textAt(chunks[0], test::commentOffsets::commentText, 6), "short ");
+    EXPECT_EQ(test::ownerOf(chunks[1]), 0);
+    EXPECT_EQ(test::textAt(chunks[1], test::commentOffsets::commentText, 3), "nnn"); // freed, text left
+    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    EXPECT_EQ(gRecipeComments, QStringLiteral("other note"));
+}
+
+TEST_F(RecipeStoreTest, DeleteFreesOnlyOwnerFields)
+{
+    storeNew(QStringLiteral("One"), {"1a", "1b"}, QStringLiteral("first"));
+    storeNew(QStringLiteral("Two"), {"2a", "2b", "2c"}, QString(130, QLatin1Char('t')));
+    storeNew(QStringLiteral("Three"), {"3a"}, QStringLiteral("third"));
+    const Files before = files();
+    EXPECT_EQ(store.nextFreeSlot(), 4);
+
+    EXPECT_TRUE(store.deleteRecipe(2));
+    const Files after = files();
+    ASSERT_EQ(after.recipes.size(), before.recipes.size());
+    ASSERT_EQ(after.items.size(), before.items.size());
+    ASSERT_EQ(after.comments.size(), before.comments.size());
+    auto onlyOwnersCleared = [](const QByteArray& was, const QByteArray& now, int length, int owner) {
+        const QList<QByteArray> a = test::splitRecords(was, length), b = test::splitRecords(now, length);
+        for (int i = 0; i < a.size(); ++i) {
+            QByteArray expected = a[i];
+            if (test::ownerOf(expected) == owner) expected[2] = expected[3] = 0;
+            EXPECT_EQ(b[i], expected) << "record " << i + 1;
+        }
+    };
+    onlyOwnersCleared(before.recipes, after.recipes, kRecipeRecordLength, 2);
+    onlyOwnersCleared(before.items, after.items, kRecipeItemRecordLength, 2);
+    onlyOwnersCleared(before.comments, after.comments, kCommentRecordLength, 2);
+
+    EXPECT_EQ(store.nextFreeSlot(), 4);
+    EXPECT_EQ(store.findNextRecipeSlot(), 4); // not offered before the list is rebuilt
+    store.setNextFreeSlot(2);
+    EXPECT_EQ(store.findNextRecipeSlot(), 2);
+
+    ASSERT_EQ(store.loadRecipe(3), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), QStringList{"3a"});
+    EXPECT_EQ(gRecipeComments, QStringLiteral("third"));
+
+    // A recipe stored later in the freed slot takes its old records first.
+    const int slot = storeNew(QStringLiteral("Four"), {"4a", "4b", "4c", "4d"});
+    EXPECT_EQ(slot, 2);
+    EXPECT_EQ(files().items.size(), before.items.size() + kRecipeItemRecordLength);
+    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"4a", "4b", "4c", "4d"}));
+}
+
+TEST_F(RecipeStoreTest, MissingItemsWarnAndReduceTheCount)
+{
+    writeStore({rawRecipe(1, "Short", 4, 1)}, {rawItem(1, "x1"), rawItem(2, "other"), rawItem(1, "x2")},
+               {rawComment(1, "still read")});
+    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::ItemsMissing);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, kNotAllItems);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(gRecipe.itemCount, 2);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"x1", "x2"}));
+    EXPECT_EQ(gRecipeComments, QStringLiteral("still read"));
+}
+
+TEST_F(RecipeStoreTest, DamagedFilesAreReportedAndNothingElseIsHarmed)
+{
+    const QByteArray recipeFile = QByteArray(kRecipeFileName);
+    const QByteArray itemFile = QByteArray(kRecipeItemFileName);
+    const QByteArray commentFile = QByteArray(kCommentFileName);
+    struct Case {
+        const char* what;
+        QList<RawRecord> recipes, items, comments;
+        int truncateItemsBy; // bytes cut off the item file's tail
+        int slot;            // the recipe loaded
+        LoadOutcome outcome;
+        int code;
+        QByteArray fileName;
+    };
+    // Recipe 1's records all lie before the damage; recipe 2's after it.
+    const Case cases[] = {
+        {"201 in the middle of the item file",
+         {rawRecipe(1, "Before", 1, 1), rawRecipe(2, "After", 1, 1)},
+         {rawItem(1, "b1"), rawItem(3, "bad").codes(201, 299), rawItem(2, "a1")},
+         {rawComment(1, "c1"), rawComment(2, "c2")}, 0, 2, LoadOutcome::Damaged, errBadRecipeItem, itemFile},
+        {"truncated tail of the item file",
+         {rawRecipe(1, "Before", 1, 1), rawRecipe(2, "After", 2, 1)},
+         {rawItem(1, "b1"), rawItem(2, "a1"), rawItem(2, "a2")},
+         {rawComment(1, "c1"), rawComment(2, "c2")}, 60, 2, LoadOutcome::Damaged, errBadRecipeItem, itemFile},
+        {"201 in the middle of the comment file",
+         {rawRecipe(1, "Before", 1, 1), rawRecipe(2, "After", 1, 1)},
+         {rawItem(1, "b1"), rawItem(2, "a1")},
+         {rawComment(1, "c1"), rawComment(3, "bad").codes(201, 299), rawComment(2, "c2")}, 0, 2,
+         LoadOutcome::Damaged, errBadCommentRecord, commentFile},
+        {"damaged recipe record",
+         {rawRecipe(1, "Before", 1, 1), rawRecipe(2, "After", 1, 1).codes(200, 201)},
+         {rawItem(1, "b1"), rawItem(2, "a1")},
+         {rawComment(1, "c1"), rawComment(2, "c2")}, 0, 2, LoadOutcome::NotLoaded, errBadRecipeRecord, recipeFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.shown.clear();
+        writeStore(c.recipes, c.items, c.comments);
+        if (c.truncateItemsBy > 0) {
+            QByteArray items = files().items;
+            items.chop(c.truncateItemsBy);
+            writeFile(file(kRecipeItemFileName), items);
+        }
+        const Files before = files();
+
+        // The recipe before the damage loads whole.
+        EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+        EXPECT_EQ(loadedItemNames(), QStringList{"b1"});
+        EXPECT_EQ(gRecipeComments, QStringLiteral("c1"));
+        EXPECT_TRUE(prompt.shown.isEmpty());
+
+        // The one behind it is reported with the file's code.
+        gRecipeItems[2] = item(QStringLiteral("stale"));
+        EXPECT_EQ(store.loadRecipe(c.slot), c.outcome);
+        ASSERT_EQ(errorTexts().size(), 1);
+        const QString expected = c.code == errBadRecipeRecord ? QStringLiteral("Corrupted Recipe Record in ")
+                                 : c.code == errBadRecipeItem ? QStringLiteral("Corrupted Recipe Item in ")
+                                                              : QStringLiteral("Corrupted Recipe Comment Record in ");
+        EXPECT_TRUE(errorTexts()[0].startsWith(expected + QString::fromLatin1(c.fileName) + QStringLiteral(" at Line")))
+            << errorTexts()[0].toStdString();
+        if (c.outcome == LoadOutcome::NotLoaded) {
+            EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Before")); // the current recipe stays
+        } else {
+            EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("After"));
+            // Only what was really read counts: no ingredient or comment of the previous recipe.
+            EXPECT_LE(gRecipe.itemCount, 1);
+            EXPECT_NE(gRecipeComments, QStringLiteral("c1"));
+        }
+        EXPECT_EQ(terminator.calls, 0);
+
+        // A save that meets the damage writes nothing at all.
+        if (c.code != errBadRecipeRecord) {
+            prompt.shown.clear();
+            ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+            setItems({"new 1", "new 2"});
+            gRecipeComments = QStringLiteral("changed");
+            const SaveOutcome out = store.saveCurrentRecipe();
+            EXPECT_FALSE(out.saved);
+            EXPECT_EQ(out.error, c.code);
+            ASSERT_EQ(errorTexts().size(), 1);
+            EXPECT_TRUE(errorTexts()[0].startsWith(expected));
+            EXPECT_EQ(files(), before);
+        }
+        EXPECT_EQ(files(), before);
+    }
+    const QString log = QString::fromLatin1(readFile(paths::errorLogPath()));
+    EXPECT_TRUE(log.contains(QStringLiteral("In Function frmRecipeList!loadRecipe")));
+    EXPECT_TRUE(log.contains(QStringLiteral("In Function frmRecipeList!saveCurrentRecipe")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Affecting File: QVRItems.dat")));
+}
+
+TEST_F(RecipeStoreTest, DeleteStopsAtDamage)
+{
+    writeStore({rawRecipe(1, "Gone", 2, 0), rawRecipe(2, "Kept", 0).codes(201, 299)},
+               {rawItem(1, "g1"), rawItem(4, "bad").codes(200, 0), rawItem(1, "g2")}, {});
+    const Files before = files();
+    EXPECT_FALSE(store.deleteRecipe(2)); // the damaged recipe record: nothing written
+    EXPECT_EQ(files(), before);
+    ASSERT_EQ(errorTexts().size(), 1);
+    EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("Corrupted Recipe Record in QVRecipe.dat")));
+
+    EXPECT_FALSE(store.deleteRecipe(1));
+    ASSERT_EQ(errorTexts().size(), 2);
+    EXPECT_TRUE(errorTexts()[1].startsWith(QStringLiteral("Corrupted Recipe Item in QVRItems.dat")));
+    const QList<QByteArray> items = itemRecords();
+    EXPECT_EQ(test::ownerOf(items[0]), 0);
+    EXPECT_EQ(items[1], test::splitRecords(before.items, kRecipeItemRecordLength)[1]);
+    EXPECT_EQ(terminator.calls, 0);
+}
+
+TEST_F(RecipeStoreTest, DamagedRecipeRecordIsPassedOverBySlotSearch)
+{
+    writeStore({rawRecipe(1, "A"), rawRecipe(0, "junk").codes(201, 299), rawRecipe(3, "C"), rawRecipe(0, "Free")},
+               {}, {});
+    const Files before = files();
+    store.setNextFreeSlot(2); // where a rebuild that stopped at the damage leaves it
+    EXPECT_EQ(store.findNextRecipeSlot(), 4);
+    EXPECT_EQ(terminator.calls, 0);
+    ASSERT_EQ(errorTexts().size(), 1);
+    EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("Corrupted Recipe Record in QVRecipe.dat")));
+    store.setNextFreeSlot(2);
+    EXPECT_EQ(store.findNextRecipeSlot(), 4);
+    EXPECT_EQ(errorTexts().size(), 1); // reported once
+    EXPECT_EQ(files(), before);
+
+    // A damaged last record: the search ends at the append position.
+    writeStore({rawRecipe(1, "A"), rawRecipe(2, "junk").codes(200, 0)}, {}, {});
+    store.setNextFreeSlot(0);
+    EXPECT_EQ(store.findNextRecipeSlot(), 3);
+    EXPECT_EQ(storeNew(QStringLiteral("New"), {"n"}), 3);
+    EXPECT_EQ(test::splitRecords(files().recipes, kRecipeRecordLength)[1],
+              rawRecipe(2, "junk").codes(200, 0).bytes());
+}
+
+TEST_F(RecipeStoreTest, NewRecipeSlotIsCheckedAgainAtItsFirstSave)
+{
+    storeNew(QStringLiteral("One"), {"1a"});
+    storeNew(QStringLiteral("Two"), {"2a"});
+
+    // New: the recipe gets slot 3 but is not stored yet.
+    store.initNewRecipe();
+    gRecipe.recipeName = QStringLiteral("Unsaved New");
+    setItems({"new a", "new b"});
+    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    ASSERT_EQ(gRecipe.recipeId, 3);
+    const RecipeRecord keptRecipe = gRecipe;
+    const auto keptItems = gRecipeItems;
+
+    // An import in between is given the same free slot and stored there.
+    const int imported = storeNew(QStringLiteral("Imported"), {"imp a"}, QStringLiteral("imported note"));
+    ASSERT_EQ(imported, 3);
+
+    // The new recipe's first save must not overwrite it.
+    gRecipe = keptRecipe;
+    gRecipeItems = keptItems;
+    gRecipeComments.clear();
+    const SaveOutcome out = store.saveCurrentRecipe(SaveKind::FirstSave);
+    ASSERT_TRUE(out.saved);
+    EXPECT_TRUE(out.slotChanged());
+    EXPECT_EQ(out.requestedSlot, 3);
+    EXPECT_EQ(out.slot, 4);
+    EXPECT_EQ(gRecipe.recipeId, 4);
+
+    ASSERT_EQ(store.loadRecipe(3), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Imported"));
+    EXPECT_EQ(loadedItemNames(), QStringList{"imp a"});
+    EXPECT_EQ(gRecipeComments, QStringLiteral("imported note"));
+    ASSERT_EQ(store.loadRecipe(4), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Unsaved New"));
+    EXPECT_EQ(loadedItemNames(), (QStringList{"new a", "new b"}));
+
+    // A later save of a stored recipe keeps its slot; a free slot is kept at a first save.
+    EXPECT_FALSE(store.saveCurrentRecipe().slotChanged());
+    store.initNewRecipe();
+    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    EXPECT_EQ(store.confirmNewRecipeSlot(), 5);
+    EXPECT_FALSE(store.saveCurrentRecipe(SaveKind::FirstSave).slotChanged());
+
+    // A recipe without a slot gets one rather than failing.
+    store.initNewRecipe();
+    const SaveOutcome noSlot = store.saveCurrentRecipe();
+    EXPECT_TRUE(noSlot.saved);
+    EXPECT_EQ(noSlot.slot, 6);
+}
+
+TEST_F(RecipeStoreTest, MoreThan25ItemsAreClamped)
+{
+    QList<RawRecord> items;
+    for (int i = 1; i <= 30; ++i) items << rawItem(1, "i" + QByteArray::number(i));
+    writeStore({rawRecipe(1, "Thirty", 30)}, items, {});
+    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::ItemsMissing);
+    EXPECT_EQ(gRecipe.itemCount, 25);
+    EXPECT_EQ(loadedItemNames().last(), QStringLiteral("i25"));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, kNotAllItems);
+
+    // Exactly 25 load without a word.
+    prompt.shown.clear();
+    writeStore({rawRecipe(1, "Twentyfive", 25)}, items, {});
+    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(gRecipe.itemCount, 25);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // A count past the array is never written past it.
+    gRecipe.itemCount = 40;
+    const SaveOutcome out = store.saveCurrentRecipe();
+    ASSERT_TRUE(out.saved);
+    EXPECT_EQ(gRecipe.itemCount, 25);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Only the first 25 Recipe Items were saved for this Recipe"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
+    int own = 0;
+    for (const QByteArray& r : itemRecords()) own += test::ownerOf(r) == 1;
+    EXPECT_EQ(own, 25);
+}
+
+TEST_F(RecipeStoreTest, IndexesReadFromTheFileAreRangeChecked)
+{
+    RawRecord rec = rawRecipe(5, "Odd", 5);
+    rec.i16(test::recipeOffsets::recipeId, 9) // the record's own slot wins
+        .i16(test::recipeOffsets::recipeType, 7)
+        .i16(test::recipeOffsets::recipeUnitType, -1)
+        .i16(test::recipeOffsets::recipeVolumeUnits, 8)
+        .i16(test::recipeOffsets::mashType, 6)
+        .i16(test::recipeOffsets::fermentUnits, -1)
+        .i16(test::recipeOffsets::fermentUnits + 2, 3)
+        .i16(test::recipeOffsets::fermentUnits + 4, -2)
+        .i16(test::recipeOffsets::fermentVessel, 2)
+        .i16(test::recipeOffsets::fermentVessel + 2, 9)
+        .i16(test::recipeOffsets::agingUnits, 5)
+        .i16(test::recipeOffsets::primingContainer, 7)
+        .i16(test::recipeOffsets::carbonation, -3)
+        .i16(test::recipeOffsets::commentChunks, -4);
+    QList<RawRecord> recipes;
+    for (int i = 1; i <= 4; ++i) recipes << rawRecipe(i, "Filler");
+    recipes << rec;
+    writeStore(recipes,
+               {rawItem(5, "malt", 0, 1, 4), rawItem(5, "hops", 1, 1, -1), rawItem(5, "other", 2, 1, 14),
+                rawItem(5, "yeast", 3, 1, 3), rawItem(5, "odd", 9, 1, 20)},
+               {});
+    const Files before = files();
+    ASSERT_EQ(store.loadRecipe(5), LoadOutcome::Loaded);
+    EXPECT_EQ(gRecipe.recipeId, 5);
+    EXPECT_EQ(gRecipe.recipeType, 1);       // preference
+    EXPECT_EQ(gRecipe.recipeUnitType, 2);   // preference
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6); // preference
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(gRecipe.fermentUnits[0], -1); // "unused" is allowed
+    EXPECT_EQ(gRecipe.fermentUnits[1], 0);
+    EXPECT_EQ(gRecipe.fermentUnits[2], 0);
+    EXPECT_EQ(gRecipe.fermentVessel[0], 2);
+    EXPECT_EQ(gRecipe.fermentVessel[1], 0);
+    EXPECT_EQ(gRecipe.agingUnits, 0);
+    EXPECT_EQ(gRecipe.primingContainer, 0);
+    EXPECT_EQ(gRecipe.carbonation, 0);
+    EXPECT_EQ(gRecipe.commentChunks, 0);
+    EXPECT_EQ(gRecipeItems[1].units, 2);  // malt: MaltUnits
+    EXPECT_EQ(gRecipeItems[2].units, 3);  // hops: HopsUnits
+    EXPECT_EQ(gRecipeItems[3].units, 5);  // other: OtherUnits
+    EXPECT_EQ(gRecipeItems[4].units, 3);  // yeast 3 ("Tube") is fine
+    EXPECT_EQ(gRecipeItems[5].itemType, 2);
+    EXPECT_EQ(gRecipeItems[5].units, 5);
+
+    // A bad preference does not make a bad index either.
+    defaultSettings.VolumeUnits = 99;
+    ASSERT_EQ(store.loadRecipe(5), LoadOutcome::Loaded);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 0);
+
+    // Rewritten without loading (a delete), the raw values stay.
+    ASSERT_TRUE(store.deleteRecipe(5));
+    QByteArray expected = test::splitRecords(before.recipes, kRecipeRecordLength)[4];
+    expected[2] = expected[3] = 0;
+    EXPECT_EQ(test::splitRecords(files().recipes, kRecipeRecordLength)[4], expected);
+}
+
+// A device that fails during a save: the store stays sound, the other recipes
+// are untouched and, where the failure hits before the first stored record
+// changes, the recipe itself still loads as it was. Saving again once the
+// device works stores the recipe whole.
+TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
+{
+    struct Case {
+        const char* what;
+        const char* pathPart;
+        qint64 bytes;
+        MsgAnswer answer;  // to every "The Disk is Full" box
+        int expectedBoxes; // one report, then the bounded retries unless cancelled
+        bool loadsAsBefore;
+    };
+    const Case cases[] = {
+        {"first item append", "QVRItems", 0, MsgAnswer::Cancel, 1, true},
+        {"second item append", "QVRItems", kRecipeItemRecordLength, MsgAnswer::OK, 1 + kMaxRetries, true},
+        {"comment append", "QVComment", 0, MsgAnswer::OK, 1 + kMaxRetries, true},
+        {"recipe record", "QVRecipe", 0, MsgAnswer::Cancel, 1, true},
+        {"item rewritten in place", "QVRItems", 3 * kRecipeItemRecordLength, MsgAnswer::Cancel, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir().mkpath(paths::dataFolder());
+        store.setNextFreeSlot(0);
+        prompt.shown.clear();
+        storeNew(QStringLiteral("Mine"), {"m1", "m2"}, QStringLiteral("old note"));
+        storeNew(QStringLiteral("Other"), {"o1", "o2", "o3"}, QString(150, QLatin1Char('o')));
+        const Files before = files();
+
+        ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+        gRecipe.recipeName = QStringLiteral("Mine, changed");
+        setItems({"n1", "n2", "n3", "n4", "n5"}); // two in place, three appended
+        gRecipeComments = QString(300, QLatin1Char('n'));
+        const RecipeRecord changed = gRecipe;
+        const auto changedItems = gRecipeItems;
+        const QString changedComment = gRecipeComments;
+
+        qv::testing::failWritesAfter(QString::fromLatin1(c.pathPart), c.bytes);
+        for (int i = 0; i < 10; ++i) prompt.answers.push_back(c.answer);
+        const SaveOutcome out = store.saveCurrentRecipe();
+        qv::testing::failWritesAfter(QString(), 0);
+        prompt.answers.clear();
+        EXPECT_FALSE(out.saved);
+        EXPECT_EQ(out.error, errDiskFull);
+        EXPECT_EQ(errorTexts(), QStringList(c.expectedBoxes, QStringLiteral("The Disk is Full")));
+        EXPECT_EQ(terminator.calls, 0);
+
+        const Files after = files();
+        for (const auto& [bytes, length] : {std::pair{after.recipes, kRecipeRecordLength},
+                                            std::pair{after.items, kRecipeItemRecordLength},
+                                            std::pair{after.comments, kCommentRecordLength}}) {
+            EXPECT_EQ(bytes.size() % length, 0);
+            for (const QByteArray& r : test::splitRecords(bytes, length))
+                EXPECT_TRUE(hasRecordCodes(r.constData(), length));
+        }
+        EXPECT_EQ(after.recipes.mid(kRecipeRecordLength), before.recipes.mid(kRecipeRecordLength));
+        prompt.shown.clear();
+        ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+        EXPECT_EQ(loadedItemNames(), (QStringList{"o1", "o2", "o3"}));
+        EXPECT_EQ(gRecipeComments, QString(150, QLatin1Char('o')));
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        if (c.loadsAsBefore) {
+            ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+            EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Mine"));
+            EXPECT_EQ(loadedItemNames(), (QStringList{"m1", "m2"}));
+            EXPECT_EQ(gRecipeComments, QStringLiteral("old note"));
+        }
+
+        // With the device back, the same save stores the recipe whole.
+        gRecipe = changed;
+        gRecipeItems = changedItems;
+        gRecipeComments = changedComment;
+        ASSERT_TRUE(store.saveCurrentRecipe().saved);
+        ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Mine, changed"));
+        EXPECT_EQ(loadedItemNames(), (QStringList{"n1", "n2", "n3", "n4", "n5"}));
+        EXPECT_EQ(gRecipeComments, changedComment);
+        ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+        EXPECT_EQ(loadedItemNames(), (QStringList{"o1", "o2", "o3"}));
+    }
+}
+
+TEST_F(RecipeStoreTest, NewRecipeInterruptedBeforeItsRecordLeavesItsSlotFree)
+{
+    storeNew(QStringLiteral("One"), {"1a"});
+    store.initNewRecipe();
+    setItems({"x", "y"});
+    gRecipeComments = QStringLiteral("note");
+    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    qv::testing::failWritesAfter(QStringLiteral("QVRecipe"), 0);
+    prompt.answers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(store.saveCurrentRecipe(SaveKind::FirstSave).saved);
+    qv::testing::failWritesAfter(QString(), 0);
+    EXPECT_EQ(files().recipes.size(), kRecipeRecordLength);
+    EXPECT_EQ(store.findNextRecipeSlot(), 2);
+    // The records it had taken are adopted by the next recipe stored there.
+    const int slot = storeNew(QStringLiteral("Two"), {"2a"});
+    EXPECT_EQ(slot, 2);
+    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), QStringList{"2a"});
+    EXPECT_TRUE(gRecipeComments.isEmpty());
+}
+
+TEST_F(RecipeStoreTest, FileThatCannotBeOpenedIsRetriedABoundedNumberOfTimes)
+{
+    storeNew(QStringLiteral("One"), {"1a"});
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    QDir(paths::dataFolder()).removeRecursively();
+    const QString pathNotFound = QStringLiteral("Path QVRecipe.dat Not Found");
+
+    // OK on the report retries, a bounded number of times.
+    SaveOutcome out = store.saveCurrentRecipe();
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.error, errPathNotFound);
+    EXPECT_EQ(errorTexts(), QStringList(1 + kMaxRetries, pathNotFound));
+
+    // Cancel gives up at once.
+    prompt.shown.clear();
+    prompt.answers.push_back(MsgAnswer::Cancel);
+    out = store.saveCurrentRecipe();
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(errorTexts(), QStringList{pathNotFound});
+    EXPECT_FALSE(QFileInfo::exists(paths::dataFolder()));
+
+    // The slot search hands its error to the caller without a report.
+    prompt.shown.clear();
+    int err = 0;
+    EXPECT_EQ(store.findNextRecipeSlot(&err), 0);
+    EXPECT_EQ(err, errPathNotFound);
+    EXPECT_EQ(store.nextFreeSlot(), 2);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(terminator.calls, 0);
+}
+
+} // namespace
