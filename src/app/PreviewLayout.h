@@ -1,0 +1,40 @@
+#pragma once
+// The print preview's arithmetic: zoom texts and scroll ranges, in twips.
+#include <QString>
+#include <QStringView>
+
+namespace qv {
+
+// The paper of the printer as reports see it.
+struct PrinterPage {
+    bool available = false;        // a printer (or a file to print into) is there
+    double paperWidth = 8.5;       // inches
+    double paperHeight = 11.0;
+    double offsetX = 0;            // paper corner to printable corner, inches
+    double offsetY = 0;
+    double printableWidth = 8.5;   // inches
+    double printableHeight = 11.0;
+    int widthTwips() const;
+    int heightTwips() const;
+};
+
+// The whole number at the start of a zoom text ("75%" -> 75, "Page Width" -> 0).
+int zoomNumber(QStringView text);
+// A zoom as the box shows it: 0.75 -> "75%".
+QString zoomText(double factor);
+// The zoom that fits paperInches into a view port side of viewPortTwips,
+// keeping 250 twips free on each side: (9000, 8.5) -> "69%".
+QString fitZoomText(int viewPortTwips, double paperInches);
+
+// One scroll bar: page and view port sides in twips, pagesDown pages stacked.
+struct ScrollRange {
+    bool visible = false;
+    int minimum = -250;
+    int maximum = 0;
+    int largeChange = 1;
+    int smallChange = 1;
+    int value = -250;
+};
+ScrollRange scrollRange(int pageTwips, int viewPortTwips, int pagesDown);
+
+} // namespace qv

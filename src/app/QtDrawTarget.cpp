@@ -1,0 +1,220 @@
+#include "app/QtDrawTarget.h"
+#include "common/AppInfo.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+QString& pdfPath()
+{
+    static QString path;
+    return path;
+}
+
+// The installed printer to use: the default one, else the first there is.
+QPrinterInfo chosenPrinter()
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (!all.isEmpty()) info = all.first();
+    }
+    return info;
+}
+
+std::unique_ptr<QPrinter> makePrinter()
+{
+    if (!pdfPath().isEmpty()) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfPath());
+        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        return printer;
+    }
+    const QPrinterInfo info = chosenPrinter();
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+PrinterPage pageOf(QPrinter& printer)
+{
+    PrinterPage page;
+    page.available = true;
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Inch);
+    const QRectF paint = layout.paintRect(QPageLayout::Inch);
+    if (full.width() > 0 && full.height() > 0) {
+        page.paperWidth = full.width();
+        page.paperHeight = full.height();
+        page.offsetX = paint.left() - full.left();
+        page.offsetY = paint.top() - full.top();
+        page.printableWidth = paint.width();
+        page.printableHeight = paint.height();
+    }
+    return page;
+}
+
+} // namespace
+
+void setPrintToPdf(const QString& path) { pdfPath() = path; }
+
+QString printToPdfPath() { return pdfPath(); }
+
+PrinterPage readPrinterPage()
+{
+    const std::unique_ptr<QPrinter> printer = makePrinter();
+    if (!printer) return PrinterPage{};
+    return pageOf(*printer);
+}
+
+// ---- QtPainterTarget --------------------------------------------------------
+
+QtPainterTarget::~QtPainterTarget() { end(); }
+
+bool QtPainterTarget::begin(QPaintDevice* device, const Area& area)
+{
+    end();
+    device_ = device;
+    area_ = area;
+    fontDirty_ = true;
+    if (!device || !painter_.begin(device)) return false;
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    return true;
+}
+
+bool QtPainterTarget::end()
+{
+    if (!painter_.isActive()) return true;
+    return painter_.end();
+}
+
+const QFont& QtPainterTarget::currentFont()
+{
+    if (fontDirty_) {
+        QFont f(fontName());
+        // The device keeps at least a readable dot; a zero size is not a font.
+        f.setPointSizeF(std::max(0.25, fontSize()));
+        f.setBold(fontBold());
+        f.setUnderline(fontUnderline());
+        // Same proportions at every zoom, so that lines break alike on screen and paper.
+        f.setHintingPreference(QFont::PreferNoHinting);
+        font_ = device_ ? QFont(f, device_) : f;
+        fontDirty_ = false;
+    }
+    return font_;
+}
+
+QPointF QtPainterTarget::toDevice(double x, double y) const
+{
+    return QPointF((x - area_.left) * area_.pixelsPerInchX, (y - area_.top) * area_.pixelsPerInchY);
+}
+
+QPen QtPainterTarget::linePen(DrawColor color) const
+{
+    QPen pen(QColor(color.red, color.green, color.blue));
+    pen.setWidthF(drawWidth());
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+double QtPainterTarget::textWidth(const QString& text)
+{
+    const QFont& f = currentFont();
+    const QFontMetricsF fm = device_ ? QFontMetricsF(f, device_) : QFontMetricsF(f);
+    return area_.pixelsPerInchX > 0 ? fm.horizontalAdvance(text) / area_.pixelsPerInchX : 0.0;
+}
+
+double QtPainterTarget::fontHeight()
+{
+    const QFont& f = currentFont();
+    const QFontMetricsF fm = device_ ? QFontMetricsF(f, device_) : QFontMetricsF(f);
+    return area_.pixelsPerInchY > 0 ? fm.height() / area_.pixelsPerInchY : 0.0;
+}
+
+void QtPainterTarget::paintLine(double x1, double y1, double x2, double y2)
+{
+    if (!painter_.isActive()) return;
+    painter_.setPen(linePen(foreColor()));
+    painter_.drawLine(toDevice(x1, y1), toDevice(x2, y2));
+}
+
+void QtPainterTarget::paintBox(double x, double y, double w, double h, DrawColor color, bool filled)
+{
+    if (!painter_.isActive()) return;
+    const QRectF r = QRectF(toDevice(x, y), toDevice(x + w, y + h)).normalized();
+    if (filled) painter_.fillRect(r, QColor(color.red, color.green, color.blue));
+    painter_.setPen(linePen(color));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(r);
+}
+
+void QtPainterTarget::paintText(double x, double y, const QString& text)
+{
+    if (!painter_.isActive()) return;
+    const QFont& f = currentFont();
+    const QFontMetricsF fm(f, device_);
+    const DrawColor c = foreColor();
+    painter_.setFont(f);
+    painter_.setPen(QColor(c.red, c.green, c.blue));
+    // The position is the top of the text's line, as reports measure it.
+    painter_.drawText(toDevice(x, y) + QPointF(0, fm.ascent()), text);
+}
+
+// ---- QtPrinterTarget -------------------------------------------------------
+
+QtPrinterTarget::QtPrinterTarget() = default;
+
+QtPrinterTarget::~QtPrinterTarget()
+{
+    // The painter must let go of the printer before the printer goes.
+    end();
+}
+
+bool QtPrinterTarget::open(QString* whyNot)
+{
+    printer_ = makePrinter();
+    if (!printer_) {
+        if (whyNot) *whyNot = QStringLiteral("No printer is installed.");
+        return false;
+    }
+    printer_->setDocName(programTitle());
+    const PrinterPage page = pageOf(*printer_);
+    const double dpiX = printer_->logicalDpiX() > 0 ? printer_->logicalDpiX() : printer_->resolution();
+    const double dpiY = printer_->logicalDpiY() > 0 ? printer_->logicalDpiY() : printer_->resolution();
+    Area area;
+    area.left = 0;
+    area.top = 0;
+    area.width = page.printableWidth;
+    area.height = page.printableHeight;
+    area.pixelsPerInchX = dpiX;
+    area.pixelsPerInchY = dpiY;
+    if (!begin(printer_.get(), area)) {
+        if (whyNot) *whyNot = QStringLiteral("The printer could not be started.");
+        return false;
+    }
+    return true;
+}
+
+void QtPrinterTarget::startNextPage()
+{
+    if (!printer_ || !isActive()) return;
+    if (!printer_->newPage()) failed_ = true;
+}
+
+void QtPrinterTarget::endDoc()
+{
+    if (!end()) failed_ = true;
+    if (printer_ && printer_->printerState() == QPrinter::Error) failed_ = true;
+}
+
+} // namespace qv

@@ -1,0 +1,98 @@
+#pragma once
+// Drawing targets over QPainter: the printer (the system's print service, or a
+// PDF file) and, through the preview window, an image per preview page.
+#include "app/DrawTarget.h"
+#include "app/PreviewLayout.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+class QPaintDevice;
+class QPrinter;
+
+namespace qv {
+
+// The default printer's paper, offsets and printable area. With no printer
+// installed: Letter paper, no offsets, available false.
+PrinterPage readPrinterPage();
+
+// Sends print runs into a PDF file (Letter, no margins) instead of the
+// system's printer; an empty path goes back to the printer.
+void setPrintToPdf(const QString& path);
+QString printToPdfPath();
+
+// A target that paints on any paint device. The area says which inch
+// coordinates the device's top-left pixel has and how many device pixels an
+// inch is; font sizes are device points.
+class QtPainterTarget : public DrawTarget {
+public:
+    struct Area {
+        double left = 0;
+        double top = 0;
+        double width = 8.5;
+        double height = 11.0;
+        double pixelsPerInchX = 96;
+        double pixelsPerInchY = 96;
+    };
+
+    QtPainterTarget() = default;
+    ~QtPainterTarget() override;
+
+    // Starts painting on the device; false when the device refuses.
+    bool begin(QPaintDevice* device, const Area& area);
+    // Ends painting; false when the device reports a failure.
+    bool end();
+    bool isActive() const { return painter_.isActive(); }
+
+    double scaleLeft() const override { return area_.left; }
+    double scaleTop() const override { return area_.top; }
+    double scaleWidth() const override { return area_.width; }
+    double scaleHeight() const override { return area_.height; }
+    double textWidth(const QString& text) override;
+    double fontHeight() override;
+    void endDoc() override { end(); }
+
+protected:
+    void paintLine(double x1, double y1, double x2, double y2) override;
+    void paintBox(double x, double y, double w, double h, DrawColor color, bool filled) override;
+    void paintText(double x, double y, const QString& text) override;
+    void startNextPage() override {}
+    void fontChanged() override { fontDirty_ = true; }
+
+    QPainter painter_;
+
+private:
+    const QFont& currentFont();
+    QPointF toDevice(double x, double y) const;
+    QPen linePen(DrawColor color) const;
+
+    QPaintDevice* device_ = nullptr;
+    Area area_;
+    QFont font_;
+    bool fontDirty_ = true;
+};
+
+// The printer: one print run from open() to endDoc().
+class QtPrinterTarget : public QtPainterTarget {
+public:
+    QtPrinterTarget();
+    ~QtPrinterTarget() override;
+
+    // Starts the run on the default printer (or the PDF file). On failure the
+    // reason is given for the user.
+    bool open(QString* whyNot);
+    // A page could not be started or the document could not be finished.
+    bool failed() const { return failed_; }
+    void endDoc() override;
+
+protected:
+    void startNextPage() override;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    bool failed_ = false;
+};
+
+} // namespace qv
