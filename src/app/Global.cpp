@@ -240,6 +240,14 @@ bool isFormLoaded(const QString& className)
     return false;
 }
 
+QObject* loadedForm(const QString& className)
+{
+    const auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list[i].form && list[i].className == className) return list[i].form.data();
+    return nullptr;
+}
+
 QList<QObject*> loadedForms()
 {
     QList<QObject*> out;

@@ -71,5 +71,7 @@ void registerForm(QObject* form, const QString& className);
 void unregisterForm(QObject* form);
 bool isFormLoaded(const QString& className);
 QList<QObject*> loadedForms();
+// The loaded window of that class (the last one loaded), or nullptr.
+QObject* loadedForm(const QString& className);
 
 } // namespace qv

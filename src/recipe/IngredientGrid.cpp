@@ -1,0 +1,267 @@
+#include "recipe/IngredientGrid.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+#include "recipe/Recipes.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+const QString kExpanded = QStringLiteral("-");
+const QString kCollapsed = QStringLiteral("+");
+
+GridRow fixedRow(std::initializer_list<const char*> cells)
+{
+    GridRow r;
+    int c = 0;
+    for (const char* text : cells) r.cells[static_cast<size_t>(c++)] = QString::fromLatin1(text);
+    return r;
+}
+
+bool validUnit(int unit) { return unit >= 0 && unit < 4; }
+
+} // namespace
+
+IngredientGrid::IngredientGrid() { reset(); }
+
+void IngredientGrid::reset()
+{
+    rows_.clear();
+    rows_.push_back(fixedRow({"-", "Malts", "Quantity", "Units", "Cost/Unit", "Extraction", "Color", "Mash"}));
+    rows_.push_back(fixedRow({"-", "Hops", "Quantity", "Units", "Cost/Unit", "Alpha %", "Boil Time"}));
+    rows_.push_back(fixedRow({"-", "Other Ingredients", "Quantity", "Units", "Cost/Unit"}));
+    rows_.push_back(fixedRow({"-", "Yeast", "Quantity", "Units", "Cost/Unit", "Attenuation"}));
+    GridRow total = fixedRow({"-", "Estimated Total Cost"});
+    total.cells[colCost] = formatCurrency(0);
+    rows_.push_back(total);
+    row_ = 0;
+    col_ = 1;
+    colSel_ = 1;
+    Q_EMIT gridReset();
+    Q_EMIT currentChanged(row_, col_, colSel_);
+}
+
+QString IngredientGrid::text(int row, int col) const
+{
+    if (!validRow(row) || col < 0 || col >= kGridColumns) return QString();
+    return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+}
+
+void IngredientGrid::setText(int row, int col, const QString& text)
+{
+    if (!validRow(row) || col < 0 || col >= kGridColumns) return;
+    QString& cell = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    if (cell == text) return;
+    cell = text;
+    Q_EMIT cellChanged(row, col);
+}
+
+int IngredientGrid::rowData(int row) const { return validRow(row) ? rows_[static_cast<size_t>(row)].data : 0; }
+
+void IngredientGrid::setRowData(int row, int value)
+{
+    if (validRow(row)) rows_[static_cast<size_t>(row)].data = value;
+}
+
+bool IngredientGrid::isRowHidden(int row) const { return validRow(row) && rows_[static_cast<size_t>(row)].hidden; }
+
+bool IngredientGrid::isItemRow(int row) const
+{
+    return validRow(row) && rows_[static_cast<size_t>(row)].cells[colMarker].isEmpty();
+}
+
+int IngredientGrid::sectionOf(int row) const
+{
+    int count = 0;
+    for (int r = 1; r <= row && r < rows(); ++r)
+        if (!isItemRow(r)) ++count;
+    return count;
+}
+
+int IngredientGrid::findSectionRow(int section) const
+{
+    int headers = 0;
+    for (int r = 1; r < rows(); ++r) {
+        if (headers == section) return r;
+        if (!isItemRow(r)) ++headers;
+    }
+    return 0;
+}
+
+void IngredientGrid::setCurrent(int row, int col, int colSel)
+{
+    row_ = rows() > 0 ? std::clamp(row, 0, lastRow()) : 0;
+    col_ = std::clamp(col, 0, kGridColumns - 1);
+    colSel_ = std::clamp(colSel, 0, kGridColumns - 1);
+    Q_EMIT currentChanged(row_, col_, colSel_);
+}
+
+bool IngredientGrid::addIngredient(int kind, const QString& name, double quantity, int unitIndex, double unitCost,
+                                   double characteristic, double colorOrBoilTime, int mash)
+{
+    if (kind < kindMalt || kind > kindYeast) return false;
+    const QStringList& units = unitListOfKind(kind);
+    if (unitIndex < 0 || unitIndex >= units.size()) return false;
+
+    GridRow item;
+    auto& c = item.cells;
+    // A tab would read as a cell break wherever the rows travel as text.
+    c[colName] = QString(name).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    c[colQuantity] = formatNumber(quantity, u"0.0#");
+    c[colUnit] = units[unitIndex];
+    c[colCost] = formatCurrency(unitCost);
+    switch (kind) {
+    case kindMalt:
+        c[colExtraction] = formatNumber(characteristic, u"0.000");
+        c[colColor] = formatNumber(colorOrBoilTime, u"0.0");
+        c[colMash] = mash != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+        break;
+    case kindHops:
+        c[colExtraction] = formatNumber(characteristic, u"0.0");
+        c[colColor] = formatNumber(colorOrBoilTime, u"0");
+        break;
+    case kindYeast:
+        c[colExtraction] = formatNumber(characteristic * 100.0, u"0");
+        break;
+    default:
+        break;
+    }
+    item.data = unitIndex;
+
+    // The end of the section is the next header (the total row for yeast).
+    int at = lastRow();
+    int headers = 0;
+    for (int r = 1; r < rows(); ++r) {
+        if (!isItemRow(r) && ++headers == kind + 1) {
+            at = r;
+            break;
+        }
+    }
+    rows_.insert(rows_.begin() + at, std::move(item));
+    Q_EMIT rowInserted(at);
+    setCurrent(at, colMash, colName);
+    return true;
+}
+
+bool IngredientGrid::removeItemRow(int row)
+{
+    if (!isItemRow(row)) return false;
+    rows_.erase(rows_.begin() + row);
+    Q_EMIT rowRemoved(row);
+    setCurrent(row_, col_, colSel_);
+    return true;
+}
+
+void IngredientGrid::clearIngredientRows()
+{
+    int r = 1;
+    while (r < rows()) {
+        if (isItemRow(r)) {
+            rows_.erase(rows_.begin() + r);
+            Q_EMIT rowRemoved(r);
+        } else {
+            ++r;
+        }
+    }
+    setCurrent(row_, col_, colSel_);
+}
+
+bool IngredientGrid::toggleSection(int row)
+{
+    if (!validRow(row) || isItemRow(row)) return false;
+    const QString marker = text(row, colMarker);
+    bool hide;
+    if (marker == kCollapsed)
+        hide = false;
+    else if (marker == kExpanded)
+        hide = true;
+    else
+        return true;
+    setText(row, colMarker, hide ? kCollapsed : kExpanded);
+    for (int r = row + 1; r < rows() && isItemRow(r); ++r) {
+        GridRow& g = rows_[static_cast<size_t>(r)];
+        if (g.hidden == hide) continue;
+        g.hidden = hide;
+        Q_EMIT rowHiddenChanged(r, hide);
+    }
+    return true;
+}
+
+void IngredientGrid::swapRows(int a, int b)
+{
+    if (a == b || !isItemRow(a) || !isItemRow(b)) return;
+    GridRow& ra = rows_[static_cast<size_t>(a)];
+    GridRow& rb = rows_[static_cast<size_t>(b)];
+    for (int c = 1; c < kGridColumns; ++c) std::swap(ra.cells[static_cast<size_t>(c)], rb.cells[static_cast<size_t>(c)]);
+    std::swap(ra.data, rb.data);
+    Q_EMIT rowsSwapped(a, b);
+}
+
+bool IngredientGrid::canMoveUp(int row) const { return isItemRow(row) && isItemRow(row - 1); }
+
+bool IngredientGrid::canMoveDown(int row) const { return isItemRow(row) && isItemRow(row + 1); }
+
+bool IngredientGrid::sortsAfter(const GridRow& a, const GridRow& b, GridSort order, int section) const
+{
+    if (order == GridSort::TimeQuantityName && section == kindHops) {
+        const double ta = val(a.cells[colColor]);
+        const double tb = val(b.cells[colColor]);
+        if (ta != tb) return ta < tb; // longest boil first
+    }
+    if (order != GridSort::Name) {
+        const double qa = val(a.cells[colQuantity]);
+        const double qb = val(b.cells[colQuantity]);
+        if (qa != qb) return qa < qb; // largest quantity first
+    }
+    // By character code: capitals before small letters.
+    return QString::compare(a.cells[colName], b.cells[colName], Qt::CaseSensitive) > 0;
+}
+
+int IngredientGrid::sortSections(GridSort order)
+{
+    int exchanges = 0;
+    int section = 0;
+    for (int i = 1; i <= rows() - 2; ++i) {
+        if (!isItemRow(i)) {
+            ++section;
+            continue;
+        }
+        for (int j = i + 1; j <= rows() - 2 && isItemRow(j); ++j) {
+            if (sortsAfter(rows_[static_cast<size_t>(i)], rows_[static_cast<size_t>(j)], order, section)) {
+                swapRows(i, j);
+                ++exchanges;
+            }
+        }
+    }
+    return exchanges;
+}
+
+const QStringList& unitListOfKind(int kind)
+{
+    static const QStringList none;
+    switch (kind) {
+    case kindMalt:
+    case kindHops: return weightUnits;
+    case kindOther: return otherUnits;
+    case kindYeast: return yeastUnits;
+    default: return none;
+    }
+}
+
+IngredientGrid& ingredientGrid()
+{
+    static IngredientGrid grid;
+    return grid;
+}
+
+WeightUnitChange convertWeightUnit(double quantity, double unitCost, int oldUnit, int newUnit)
+{
+    if (!validUnit(oldUnit) || !validUnit(newUnit)) return {quantity, unitCost};
+    const double f = weightConversion[oldUnit][newUnit];
+    return {roundToTwentieth(quantity * f), unitCost / f};
+}
+
+} // namespace qv

@@ -1,0 +1,144 @@
+#pragma once
+// The rows of the recipe window's ingredient grid. While a recipe is open this
+// is its only ingredient list: the window shows it, the calculations, totals,
+// instructions and the save read it.
+//
+// Layout: row 0 is the "Malts" header; the sections malts, hops, other
+// ingredients and yeast follow each other, each a header row and its item rows;
+// the last row is the "Estimated Total Cost" row. Column 0 of a header or the
+// total row holds "-" (expanded) or "+" (collapsed); column 0 of an item row is
+// empty, and that is the only mark that tells the kinds apart. An item row's
+// row data is the index of its unit in the unit list of its kind.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+// Kinds of ingredient, the same codes as a stored item's itemType.
+enum IngredientKind : int16_t { kindMalt = 0, kindHops = 1, kindOther = 2, kindYeast = 3 };
+
+// Item columns.
+enum GridColumn : int {
+    colMarker = 0,     // "-"/"+" on header and total rows, empty on items
+    colName = 1,
+    colQuantity = 2,
+    colUnit = 3,       // unit name
+    colCost = 4,       // unit cost, currency text (the total on the total row)
+    colExtraction = 5, // extraction, alpha % or attenuation x 100
+    colColor = 6,      // colour or boil time
+    colMash = 7,       // "Yes"/"No" on malt rows
+};
+
+inline constexpr int kGridColumns = 8;
+// Header rows and the total row: the grid's rows when it holds no ingredient.
+inline constexpr int kFixedGridRows = 5;
+
+struct GridRow {
+    std::array<QString, kGridColumns> cells;
+    int data = 0;        // unit index of an item row
+    bool hidden = false; // row of a collapsed section
+};
+
+// The sort orders of the "Recipe Sort" menu.
+enum class GridSort { TimeQuantityName = 0, QuantityName = 1, Name = 2 };
+
+class IngredientGrid : public QObject {
+    Q_OBJECT
+public:
+    IngredientGrid();
+
+    // Back to the header rows and the total row, all expanded, row 0 current.
+    void reset();
+
+    int rows() const { return static_cast<int>(rows_.size()); }
+    int lastRow() const { return rows() - 1; }
+    bool validRow(int r) const { return r >= 0 && r < rows(); }
+
+    // Cells; reading outside the grid gives "", writing outside is ignored.
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    int rowData(int row) const;
+    void setRowData(int row, int value);
+    bool isRowHidden(int row) const;
+    const GridRow& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+
+    // An item row has an empty column 0.
+    bool isItemRow(int row) const;
+    // The number of rows 1..row whose column 0 is not empty: the kind of an
+    // item row, the own section of a header row, 4 for the total row.
+    int sectionOf(int row) const;
+    // The first row after the header of `section` (0 malts .. 3 yeast); for an
+    // empty section that is the next header. 0 when there is no such row.
+    int findSectionRow(int section) const;
+
+    // The current cell and the selection's end column.
+    int row() const { return row_; }
+    int col() const { return col_; }
+    int colSel() const { return colSel_; }
+    void setCurrent(int row, int col, int colSel);
+    void setRow(int row) { setCurrent(row, col_, colSel_); }
+    // The kind of the current row (see sectionOf).
+    int16_t getRowKind() const { return static_cast<int16_t>(sectionOf(row_)); }
+
+    // Adds one item row at the end of its kind's section and makes it current
+    // (selection over columns 1..7). No row is added, and false comes back,
+    // for a kind outside 0..3 or a unit index outside the kind's list.
+    bool addIngredient(int kind, const QString& name, double quantity, int unitIndex, double unitCost,
+                       double characteristic, double colorOrBoilTime, int mash);
+
+    // Removes an item row; header rows and the total row stay (false).
+    bool removeItemRow(int row);
+    // Removes every item row.
+    void clearIngredientRows();
+
+    // Double-click on a header or the total row: "-" collapses the section
+    // (its item rows hidden) and shows "+", "+" expands it again. Returns false
+    // for an item row, which changes nothing.
+    bool toggleSection(int row);
+
+    // Exchanges columns 1..7 and the row data of two rows.
+    void swapRows(int a, int b);
+    // Whether the neighbour of an item row in that direction is an item too.
+    bool canMoveUp(int row) const;
+    bool canMoveDown(int row) const;
+    // Exchange sort inside each section; returns the number of exchanges.
+    int sortSections(GridSort order);
+
+Q_SIGNALS:
+    void cellChanged(int row, int col);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowsSwapped(int a, int b);
+    void rowHiddenChanged(int row, bool hidden);
+    void currentChanged(int row, int col, int colSel);
+    void gridReset();
+
+private:
+    bool sortsAfter(const GridRow& a, const GridRow& b, GridSort order, int section) const;
+
+    std::vector<GridRow> rows_;
+    int row_ = 0;
+    int col_ = 1;
+    int colSel_ = 1;
+};
+
+// The unit list of an ingredient kind: weightUnits for malt and hops,
+// otherUnits for other ingredients, yeastUnits for yeast.
+const QStringList& unitListOfKind(int kind);
+
+// The program's ingredient grid, shown by the recipe window.
+IngredientGrid& ingredientGrid();
+
+// A weight-unit change of a malt or hop row: the quantity converted and rounded
+// to a twentieth, the unit cost converted back so the row costs the same.
+struct WeightUnitChange {
+    double quantity = 0;
+    double unitCost = 0;
+};
+WeightUnitChange convertWeightUnit(double quantity, double unitCost, int oldUnit, int newUnit);
+
+} // namespace qv

@@ -1,0 +1,193 @@
+#include "recipe/Recipes.h"
+#include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/IngredientGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qv {
+
+namespace {
+
+// weightConversion(from, to), 0 for an index outside the list so that a bad
+// row counts nothing instead of reading past the table.
+double weightFactor(int from, int to)
+{
+    if (from < 0 || from > 3 || to < 0 || to > 3) return 0;
+    return weightConversion[from][to];
+}
+
+// Whole minutes of a boil-time cell, rounded down.
+double wholeMinutes(const QString& cell) { return std::floor(val(cell)); }
+
+int storedItemCount() { return std::clamp<int>(gRecipe.itemCount, 0, kMaxRecipeItems); }
+
+} // namespace
+
+double getMashGrainWeight() { return getMashGrainWeight(ingredientGrid()); }
+
+double getMashGrainWeight(const IngredientGrid& grid)
+{
+    double total = 0;
+    for (int r = 1; grid.isItemRow(r); ++r) {
+        if (grid.text(r, colMash) == QLatin1String("Yes"))
+            total += val(grid.text(r, colQuantity)) * weightFactor(grid.rowData(r), defaultSettings.MaltUnits);
+    }
+    return total;
+}
+
+double getHopWeight(int16_t& longestBoil) { return getHopWeight(ingredientGrid(), longestBoil); }
+
+double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil)
+{
+    longestBoil = 0;
+    double total = 0;
+    const int first = grid.findSectionRow(kindHops);
+    for (int r = first; first > 0 && grid.isItemRow(r); ++r) {
+        total += val(grid.text(r, colQuantity)) * weightFactor(grid.rowData(r), 1);
+        const double t = std::clamp(wholeMinutes(grid.text(r, colColor)), -32768.0, 32767.0);
+        if (t > longestBoil) longestBoil = static_cast<int16_t>(t);
+    }
+    return total;
+}
+
+double getMaxBoilTime() { return getMaxBoilTime(ingredientGrid()); }
+
+double getMaxBoilTime(const IngredientGrid& grid)
+{
+    double longest = 0;
+    const int first = grid.findSectionRow(kindHops);
+    for (int r = first; first > 0 && grid.isItemRow(r); ++r) {
+        const double t = wholeMinutes(grid.text(r, colColor));
+        if (t > longest) longest = t;
+    }
+    return longest;
+}
+
+int16_t findSectionRow(int16_t section) { return static_cast<int16_t>(ingredientGrid().findSectionRow(section)); }
+
+double getStoredMashGrainWeight()
+{
+    double total = 0;
+    for (int i = 1; i <= storedItemCount(); ++i) {
+        const RecipeItemRecord& item = gRecipeItems[static_cast<size_t>(i)];
+        if (item.itemType == kindMalt && item.mash != 0)
+            total += item.quantity * weightFactor(item.units, defaultSettings.MaltUnits);
+    }
+    return total;
+}
+
+double getStoredRecipeCost()
+{
+    double total = 0;
+    for (int i = 1; i <= storedItemCount(); ++i) {
+        const RecipeItemRecord& item = gRecipeItems[static_cast<size_t>(i)];
+        total += item.unitCost * item.quantity;
+    }
+    return total;
+}
+
+QString replaceCharAt(const QString& text, int position, const QString& replacement)
+{
+    if (position < 1) return text;
+    return text.left(position - 1) + replacement + text.mid(position);
+}
+
+QString makeSafeFileName(const QString& text, bool spacesToUnderscores)
+{
+    QString s = trimBlanks(text);
+    for (QChar& c : s) {
+        switch (c.unicode()) {
+        case u'"':
+        case u'\'':
+        case u'/':
+        case u'\\':
+        case u':':
+        case u'|': c = QLatin1Char('-'); break;
+        case u' ':
+            if (spacesToUnderscores) c = QLatin1Char('_');
+            break;
+        default: break;
+        }
+    }
+    return s;
+}
+
+QString makeShortName(const QString& title)
+{
+    static const QString vowels = QStringLiteral("aeiou");
+    static const QString dropped = QStringLiteral(" aeiou~`@#$%^&*()-_+=?/>.<,':;]}[{\"");
+
+    QString s = title;
+    const int sep = s.indexOf(QLatin1String(" -- "));
+    if (sep >= 0) s = trimBlanks(QStringView(s).mid(sep + 4));
+
+    QString result;
+    bool wordStart = true;
+    for (const QChar c : s) {
+        const QChar lower = c.toLower();
+        if (vowels.contains(lower) && wordStart) {
+            result += c;
+            wordStart = false;
+            if (result.size() > 7) break;
+        } else if (!dropped.contains(lower)) {
+            result += c;
+            wordStart = false;
+            if (result.size() > 7) break;
+        }
+        // A vowel is kept at the start of a word and right after the first letter.
+        if (result.size() == 1 || c == QLatin1Char(' ')) wordStart = true;
+    }
+    if (result.isEmpty()) result = QStringLiteral("beer");
+    return result.toLower();
+}
+
+QString commasToTildes(QString& text)
+{
+    text.replace(QLatin1Char(','), QLatin1Char('~'));
+    return text;
+}
+
+double roundToTwentieth(double quantity)
+{
+    if (quantity <= 0.5) return quantity;
+    return roundHalfEven((quantity + 0.005) * 20.0) / 20.0;
+}
+
+void clearStyleFilter()
+{
+    styleFilterSources = {true, true, true};
+    styleFilterText.clear();
+}
+
+bool styleFilterAccepts(int source, const QString& styleName)
+{
+    // A source the filter has no switch for is not listed.
+    if (source < 0 || source >= static_cast<int>(styleFilterSources.size())) return false;
+    if (!styleFilterSources[static_cast<size_t>(source)]) return false;
+    if (styleFilterText.isEmpty()) return true;
+    return trimBlanks(styleName).toLower().contains(styleFilterText.toLower());
+}
+
+QList<StyleListEntry> filteredStyleList(const QList<std::pair<int, QString>>& styles)
+{
+    QList<StyleListEntry> out;
+    for (int i = 0; i < styles.size(); ++i)
+        if (styleFilterAccepts(styles[i].first, styles[i].second)) out.append({trimBlanks(styles[i].second), i});
+    std::stable_sort(out.begin(), out.end(), [](const StyleListEntry& a, const StyleListEntry& b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+QString extractionPercentCaption(double extraction)
+{
+    if (extraction >= 1.0 && extraction < 2.0) return formatNumber((extraction - 1.0) / 0.047, u"(0%)");
+    return QStringLiteral("(0%)");
+}
+
+} // namespace qv

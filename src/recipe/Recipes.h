@@ -1,0 +1,84 @@
+#pragma once
+// Shared procedures and data around the current recipe: totals read from the
+// ingredient grid (so they include unsaved edits) and from the stored items,
+// small text helpers for file names and instructions, the rounding of
+// rescaled quantities, and the filter of the recipe window's style list.
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace qv {
+
+class IngredientGrid;
+
+// ---- data ------------------------------------------------------------------
+
+// Filter of the recipe window's style list: which style sources are listed
+// (0 Custom, 1 AOB, 2 BJCP) and a text the style name must contain ("" = any).
+inline std::array<bool, 3> styleFilterSources{true, true, true};
+inline QString styleFilterText;
+
+// The inventory check offers its update commands only while these are set;
+// the recipe window sets them when it loads.
+inline bool inventoryUpdatePending = false;
+inline bool shoppingListUpdatePending = false;
+
+// ---- totals of the ingredient grid -------------------------------------------
+// Without a grid argument they read the program's grid (ingredientGrid()).
+
+// Weight of the malt rows marked "Yes" for mashing, in Preferences.MaltUnits.
+double getMashGrainWeight();
+double getMashGrainWeight(const IngredientGrid& grid);
+// Total hop weight in ounces; longestBoil gets the longest boil in whole minutes.
+double getHopWeight(int16_t& longestBoil);
+double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil);
+// The longest hop boil time in whole minutes, 0 without hops.
+double getMaxBoilTime();
+double getMaxBoilTime(const IngredientGrid& grid);
+// The first row after the header of a section (0 malts .. 3 yeast), 0 when none.
+int16_t findSectionRow(int16_t section);
+
+// ---- totals of the stored recipe (gRecipe, gRecipeItems) -----------------------
+
+double getStoredMashGrainWeight();
+double getStoredRecipeCost();
+
+// ---- text helpers --------------------------------------------------------------
+
+// The character at 1-based `position` replaced by `replacement` (appended past
+// the end); the text unchanged for a position below 1.
+QString replaceCharAt(const QString& text, int position, const QString& replacement);
+// Trimmed, with " ' / \ : | turned into "-", and blanks into "_" on request.
+QString makeSafeFileName(const QString& text, bool spacesToUnderscores);
+// A lower-case file base name of at most 8 characters ("beer" when nothing is left).
+QString makeShortName(const QString& title);
+// Every "," becomes "~", in place; the changed text is returned as well.
+QString commasToTildes(QString& text);
+
+// Rescaled quantities above 0.5 go to the nearest twentieth.
+double roundToTwentieth(double quantity);
+
+// ---- style list filter --------------------------------------------------------------
+
+// Lists every style of every source again.
+void clearStyleFilter();
+
+// Whether a style of that source and name passes the filter.
+bool styleFilterAccepts(int source, const QString& styleName);
+
+struct StyleListEntry {
+    QString text; // the style name without surrounding blanks
+    int index;    // the style's index in the style table
+};
+// The entries of the style list for styles given in table order as
+// (source, name): the filtered styles, sorted by name without regard to case.
+QList<StyleListEntry> filteredStyleList(const QList<std::pair<int, QString>>& styles);
+
+// ---- edit panel ------------------------------------------------------------------
+
+// A malt's extraction as a share of 0.047 gravity points, "(79%)"; the text
+// "(0%)" for an extraction outside 1.0 up to (not including) 2.0.
+QString extractionPercentCaption(double extraction);
+
+} // namespace qv

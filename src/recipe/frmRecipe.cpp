@@ -1,0 +1,1155 @@
+#include "recipe/frmRecipe.h"
+#include "app/Global.h"
+#include "app/UiUpDown.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/Recipes.h"
+#include "recipe/UiRecipeIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kSection = QStringLiteral("Recipe");
+constexpr int kDesignWidthTwips = 9135;
+constexpr int kDesignHeightTwips = 7305;
+constexpr int kColumnWidthsTwips[kGridColumns] = {200, 2760, 800, 980, 850, 1100, 950, 600};
+
+// Swatch colour of 1 to 26 degrees Lovibond.
+constexpr int16_t kColorStops[26][3] = {
+    {255, 255, 255}, {254, 252, 210}, {254, 252, 80}, {252, 251, 3}, {231, 212, 18}, {215, 165, 46},
+    {204, 150, 52},  {203, 137, 53},  {208, 126, 45}, {204, 116, 53}, {202, 101, 49}, {190, 94, 52},
+    {177, 88, 50},   {167, 83, 49},   {154, 77, 50},  {142, 72, 46},  {128, 64, 36},  {115, 56, 26},
+    {102, 52, 23},   {91, 46, 13},    {81, 43, 7},    {71, 38, 3},    {61, 31, 1},    {52, 25, 0},
+    {45, 20, 0},     {40, 15, 0},
+};
+
+// Tool bar: key and tool tip, in button order; "" is a separator.
+struct ToolDef {
+    const char* key;
+    const char* tip;
+};
+constexpr ToolDef kTools[] = {
+    {"Save", "Save Recipe"},
+    {"Print", "Print Recipe"},
+    {"Preview", "Print Preview"},
+    {"", ""},
+    {"RecReader", "Recipe Reader"},
+    {"Rescale", "Rescale Quantities"},
+    {"Water", "Water Treatment"},
+    {"MaltForm", "Malt Formulator"},
+    {"", ""},
+    {"Hops", "Hops Utilization"},
+    {"Starter", "Starter/Kraeusening"},
+    {"Mash", "Mash Information"},
+    {"WaterMgmt", "Water Management"},
+    {"Ferment", "Fermentation/Priming"},
+    {"Comments", "Recipe Comments"},
+    {"", ""},
+    {"ShopLst", "Shopping List"},
+    {"BatchLog", "Batch Log"},
+    {"", ""},
+    {"Help", "Help"},
+};
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A read-out: a label with a sunken frame.
+QLabel* readout(QWidget* parent, int minWidth)
+{
+    auto* l = new QLabel(parent);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(minWidth);
+    return l;
+}
+
+QLineEdit* numberBox(QWidget* parent, int maxLength, int width)
+{
+    auto* e = new QLineEdit(parent);
+    e->setMaxLength(maxLength);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(width);
+    return e;
+}
+
+void hideForm(const char* className)
+{
+    if (auto* w = qobject_cast<QWidget*>(loadedForm(QString::fromLatin1(className)))) w->hide();
+}
+
+} // namespace
+
+frmRecipe* frmRecipe::instance() { return FormInstance<frmRecipe>::get(); }
+
+frmRecipe::frmRecipe()
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipe"), kSection, PlacementKeys::All, true),
+      grid_(ingredientGrid())
+{
+    setWindowTitle(QStringLiteral("Recipe Calculator"));
+    buildMenus();
+    buildToolBar();
+    buildControls();
+    connectGrid();
+    Form_Load();
+}
+
+frmRecipe::~frmRecipe() = default;
+
+// ---------------------------------------------------------------------------
+// Building the window
+
+void frmRecipe::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& text) { return menu->addAction(text); };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileSave = add(file, QStringLiteral("&Save"));
+    mnuFileSaveAs = add(file, QStringLiteral("Save &As..."));
+    file->addSeparator();
+    mnuFilePageSetup = add(file, QStringLiteral("Page Set&up..."));
+    mnuFilePrint[0] = add(file, QStringLiteral("Print Pre&view..."));
+    mnuFilePrint[1] = add(file, QStringLiteral("&Print"));
+    file->addSeparator();
+    mnuFileBatchLog = add(file, QStringLiteral("&Batch Log"));
+    mnuFileScaleQuantities = add(file, QStringLiteral("Scale &Quantities"));
+    mnuFileProperties = add(file, QStringLiteral("Propert&ies"));
+    file->addSeparator();
+    mnuFileClose = add(file, QStringLiteral("&Close"));
+
+    QMenu* instruct = menuBar()->addMenu(QStringLiteral("&Instructions"));
+    mnuInstructMashInfo = add(instruct, QStringLiteral("&Mash Information"));
+    mnuInstructWaterMgmt = add(instruct, QStringLiteral("&Water Management"));
+    mnuInstructFermetationPriming = add(instruct, QStringLiteral("&Fermentation/Priming"));
+    mnuInstructComments = add(instruct, QStringLiteral("&Comments"));
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuToolsHopsUtilization = add(tools, QStringLiteral("&Hops Utilization"));
+    mnuToolsAdvanced = add(tools, QStringLiteral("Advanced &Malt Formulator"));
+    mnuToolsStarterKraeusening = add(tools, QStringLiteral("&Starter/Kraeusening"));
+    mnuToolsWaterTreatment = add(tools, QStringLiteral("&Water Treatment"));
+    mnuToolsRecipeReader = add(tools, QStringLiteral("Recipe &Reader"));
+    tools->addSeparator();
+    mnuToolsGenerateLabel = add(tools, QStringLiteral("&Auto-Generate Label"));
+    mnuToolsTessarolind = add(tools, QStringLiteral("Run &Tessarolind"));
+
+    QMenu* shop = menuBar()->addMenu(QStringLiteral("&Shopping List"));
+    mnuShopListAddRecipe = add(shop, QStringLiteral("&Add Recipe to Shopping List"));
+    mnuShopListCheckInventories = add(shop, QStringLiteral("&Check Inventories"));
+    mnuShopListDisplayList = add(shop, QStringLiteral("&Display Shopping List"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuViewInventoryLists = add(view, QStringLiteral("&Inventory Lists"));
+    mnuViewBeerStyles = add(view, QStringLiteral("&Beer Styles"));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = add(help, QStringLiteral("&Contents"));
+    mnuHelpIndex = add(help, QStringLiteral("&Index"));
+    mnuHelpSearch = add(help, QStringLiteral("&Search For Help On..."));
+
+    connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
+    connect(mnuFileClose, &QAction::triggered, this, [this] { close(); });
+    connect(mnuViewInventoryLists, &QAction::triggered, this, [this] { mnuViewInventoryLists_Click(); });
+
+    mnuSort = new QMenu(QStringLiteral("Recipe Sort"), this);
+    mnuSortRecipe[0] = mnuSort->addAction(QStringLiteral("Sort by Time/Quantity/Alpha"));
+    mnuSortRecipe[1] = mnuSort->addAction(QStringLiteral("Sort by Quantity/Alpha"));
+    mnuSortRecipe[2] = mnuSort->addAction(QStringLiteral("Sort Alphabetically"));
+    mnuSort->addSeparator();
+    mnuSortUp = mnuSort->addAction(QStringLiteral("Move Up"));
+    mnuSortDown = mnuSort->addAction(QStringLiteral("Move Down"));
+    for (int i = 0; i < 3; ++i) connect(mnuSortRecipe[i], &QAction::triggered, this, [this, i] { mnuSortRecipe_Click(i); });
+    connect(mnuSortUp, &QAction::triggered, this, [this] { mnuSortUp_Click(); });
+    connect(mnuSortDown, &QAction::triggered, this, [this] { mnuSortDown_Click(); });
+
+    mnuQty = new QMenu(QStringLiteral("Quantity"), this);
+    QMenu* next = mnuQty->addMenu(QStringLiteral("Increment To Next"));
+    mnuQtyNextWhole = next->addAction(QStringLiteral("Whole Unit"));
+    mnuQtyNextHalf = next->addAction(QStringLiteral("Half Unit"));
+    mnuQtyNextQtr = next->addAction(QStringLiteral("Quarter Unit"));
+    mnuQtyNextTenth = next->addAction(QStringLiteral("Tenth Unit"));
+    QMenu* prev = mnuQty->addMenu(QStringLiteral("Decrement To Prev"));
+    mnuQtyPrevWhole = prev->addAction(QStringLiteral("Whole Unit"));
+    mnuQtyPrevHalf = prev->addAction(QStringLiteral("Half Unit"));
+    mnuQtyPrevQtr = prev->addAction(QStringLiteral("Quarter Unit"));
+    mnuQtyPrevTenth = prev->addAction(QStringLiteral("Tenth Unit"));
+}
+
+void frmRecipe::buildToolBar()
+{
+    for (const QString& key : recipeIconKeys()) imlToolbarIcons.insert(key, recipeIcon(key));
+
+    tbToolBar = addToolBar(QStringLiteral("Tool Bar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setIconSize(QSize(24, 24));
+    for (const ToolDef& t : kTools) {
+        const QString key = QString::fromLatin1(t.key);
+        if (key.isEmpty()) {
+            tbToolBar->addSeparator();
+            continue;
+        }
+        QAction* a = tbToolBar->addAction(imlToolbarIcons.value(key), QString::fromLatin1(t.tip));
+        a->setToolTip(QString::fromLatin1(t.tip));
+        a->setProperty("imageKey", key);
+        toolButtons.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    }
+}
+
+void frmRecipe::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+    // The frames keep their height; the grid below takes the rest.
+    auto* frames = new QWidget(central);
+    frames->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* page = new QVBoxLayout(frames);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(6);
+    outer->addWidget(frames);
+
+    // Title and style; volumes.
+    fraTitle = new QGroupBox(QStringLiteral("Title and Style"), central);
+    txtRecipeTitle = new QLineEdit(QStringLiteral("Recipe Title"), fraTitle);
+    txtRecipeTitle->setMaxLength(40);
+    cboRecipeType = new QComboBox(fraTitle);
+    cboBeerStyle = new QComboBox(fraTitle);
+    cboBeerStyle->setMinimumContentsLength(18);
+    cboBeerStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmdSearch = new QToolButton(fraTitle);
+    cmdSearch->setIcon(imlToolbarIcons.value(QStringLiteral("Search")));
+    cmdSearch->setToolTip(QStringLiteral("Match/Find Beer Style"));
+    cmdFilter = new QToolButton(fraTitle);
+    cmdFilter->setIcon(imlToolbarIcons.value(QStringLiteral("Filter")));
+    cmdFilter->setToolTip(QStringLiteral("Beer Style Filtering"));
+    {
+        auto* g = new QGridLayout(fraTitle);
+        g->addWidget(txtRecipeTitle, 0, 0, 1, 4);
+        g->addWidget(cboRecipeType, 1, 0);
+        g->addWidget(cboBeerStyle, 1, 1);
+        g->addWidget(cmdSearch, 1, 2);
+        g->addWidget(cmdFilter, 1, 3);
+        g->setColumnStretch(1, 1);
+    }
+
+    fraVolumes = new QGroupBox(QStringLiteral("Volumes and Units"), central);
+    txtFermentVolume = numberBox(fraVolumes, 6, 52);
+    txtInitalBoilVolume = numberBox(fraVolumes, 6, 52);
+    for (auto& l : lblRecipeVolumeUnits) l = new QLabel(fraVolumes);
+    {
+        auto* g = new QGridLayout(fraVolumes);
+        g->addWidget(caption(QStringLiteral("Ferment Volume:"), fraVolumes), 0, 0);
+        g->addWidget(txtFermentVolume, 0, 1);
+        g->addWidget(lblRecipeVolumeUnits[0], 0, 2);
+        g->addWidget(caption(QStringLiteral("Initial Boil Volume:"), fraVolumes), 1, 0);
+        g->addWidget(txtInitalBoilVolume, 1, 1);
+        g->addWidget(lblRecipeVolumeUnits[1], 1, 2);
+        g->setColumnMinimumWidth(2, 70);
+    }
+    auto* rowA = new QHBoxLayout;
+    rowA->addWidget(fraTitle, 1);
+    rowA->addWidget(fraVolumes);
+    page->addLayout(rowA);
+
+    // Units and mash data; results; add buttons.
+    fraMashInfo = new QGroupBox(QStringLiteral("Recipe Units/Mash Data"), central);
+    lblRecipeUnitType = new QLabel(fraMashInfo);
+    lblRecipeVolumeUnits[2]->setParent(fraMashInfo);
+    lblMashType = new QLabel(fraMashInfo);
+    lblMashEfficiency = new QLabel(fraMashInfo);
+    lblBoilTime = new QLabel(fraMashInfo);
+    cmdChgUnitMash = new QPushButton(QStringLiteral("Change Units/Mash Data"), fraMashInfo);
+    {
+        auto* g = new QGridLayout(fraMashInfo);
+        g->setVerticalSpacing(2);
+        g->addWidget(caption(QStringLiteral("Recipe Unit Type:"), fraMashInfo), 0, 0);
+        g->addWidget(lblRecipeUnitType, 0, 1, 1, 2);
+        g->addWidget(caption(QStringLiteral("Volume Units:"), fraMashInfo), 1, 0);
+        g->addWidget(lblRecipeVolumeUnits[2], 1, 1, 1, 2);
+        g->addWidget(caption(QStringLiteral("Mash Type:"), fraMashInfo), 2, 0);
+        g->addWidget(lblMashType, 2, 1, 1, 2);
+        g->addWidget(caption(QStringLiteral("Mash Efficiency:"), fraMashInfo), 3, 0);
+        g->addWidget(lblMashEfficiency, 3, 1, 1, 2);
+        g->addWidget(caption(QStringLiteral("Boil Time:"), fraMashInfo), 4, 0);
+        g->addWidget(lblBoilTime, 4, 1);
+        g->addWidget(new QLabel(QStringLiteral("Minutes"), fraMashInfo), 4, 2);
+        g->addWidget(cmdChgUnitMash, 5, 0, 1, 3);
+        g->setRowStretch(6, 1);
+    }
+
+    fraCharacteristics = new QGroupBox(QStringLiteral("Recipe Characteristics"), central);
+    lblOG = readout(fraCharacteristics, 52);
+    lblFG = readout(fraCharacteristics, 52);
+    lblIBU = readout(fraCharacteristics, 52);
+    lblColor = readout(fraCharacteristics, 52);
+    lblAlcohol = readout(fraCharacteristics, 52);
+    for (QLabel** t : {&lblTargetOG, &lblTargetFG, &lblTargetIBU, &lblTargetColor, &lblTargetAlcohol}) {
+        *t = readout(fraCharacteristics, 40);
+        (*t)->setAutoFillBackground(true);
+    }
+    picColor = new QLabel(fraCharacteristics);
+    picColor->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    picColor->setAutoFillBackground(true);
+    picColor->setMinimumSize(52, 20);
+    cmdDetails = new QPushButton(QStringLiteral("Style Details"), fraCharacteristics);
+    {
+        auto* g = new QGridLayout(fraCharacteristics);
+        g->setVerticalSpacing(2);
+        const std::pair<const char*, std::pair<QLabel*, QLabel*>> rows[] = {
+            {"Original Gravity:", {lblOG, lblTargetOG}}, {"Final Gravity:", {lblFG, lblTargetFG}},
+            {"Bitterness:", {lblIBU, lblTargetIBU}},     {"Color:", {lblColor, lblTargetColor}},
+            {"Approx Alcohol %:", {lblAlcohol, lblTargetAlcohol}},
+        };
+        int r = 0;
+        for (const auto& [text, labels] : rows) {
+            g->addWidget(caption(QString::fromLatin1(text), fraCharacteristics), r, 0);
+            g->addWidget(labels.first, r, 1);
+            g->addWidget(labels.second, r, 2);
+            ++r;
+        }
+        g->addWidget(caption(QStringLiteral("Approx Color:"), fraCharacteristics), r, 0);
+        g->addWidget(picColor, r, 1);
+        g->addWidget(cmdDetails, r + 1, 0, 1, 3);
+        g->setRowStretch(r + 2, 1);
+    }
+
+    FraAdd = new QGroupBox(QStringLiteral("Add Ingredients"), central);
+    {
+        auto* v = new QVBoxLayout(FraAdd);
+        v->setSpacing(3);
+        const char* names[] = {"New Malt", "New Hops", "New Other", "New Yeast"};
+        for (int i = 0; i < 4; ++i) {
+            cmdAddNew[i] = new QPushButton(QString::fromLatin1(names[i]), FraAdd);
+            v->addWidget(cmdAddNew[i]);
+            connect(cmdAddNew[i], &QPushButton::clicked, this, [this, i] { cmdAddNew_Click(i); });
+        }
+        cmdAddIngredients = new QPushButton(QStringLiteral("From Inventory"), FraAdd);
+        v->addWidget(cmdAddIngredients);
+        v->addStretch(1);
+        connect(cmdAddIngredients, &QPushButton::clicked, this, [this] { cmdAddIngredients_Click(); });
+    }
+    auto* rowB = new QHBoxLayout;
+    rowB->addWidget(fraMashInfo);
+    rowB->addWidget(fraCharacteristics, 1);
+    rowB->addWidget(FraAdd);
+    page->addLayout(rowB);
+
+    // The edit panel.
+    fraEdits = new QGroupBox(QStringLiteral("Ingredient Characteristics"), central);
+    lblItem = caption(QStringLiteral("Item:"), fraEdits);
+    txtItem = new QLineEdit(fraEdits);
+    txtItem->setMaxLength(50);
+    lblQty = caption(QStringLiteral("Qty:"), fraEdits);
+    txtQty = numberBox(fraEdits, 6, 56);
+    udcQty = new UpDown(fraEdits);
+    cboUnits = new QComboBox(fraEdits);
+    cboUnits->setMinimumContentsLength(8);
+    txtCost = numberBox(fraEdits, 6, 64);
+    udcCost = new UpDown(fraEdits);
+    lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);
+    txtExtraction = numberBox(fraEdits, 5, 52);
+    udcExtraction = new UpDown(fraEdits);
+    lblExtPct = new QLabel(QStringLiteral("(0%)"), fraEdits);
+    lblExtPct->setMinimumWidth(44);
+    lblLovibond = caption(QStringLiteral("Color:"), fraEdits);
+    txtColor = numberBox(fraEdits, 5, 52);
+    udcColor = new UpDown(fraEdits);
+    chkMash = new QCheckBox(QStringLiteral("Mash:"), fraEdits);
+    chkMash->setLayoutDirection(Qt::RightToLeft);
+    {
+        auto* g = new QGridLayout(fraEdits);
+        g->setVerticalSpacing(4);
+        auto box = [](QLineEdit* e, UpDown* u) {
+            auto* h = new QHBoxLayout;
+            h->setSpacing(1);
+            h->addWidget(e);
+            h->addWidget(u);
+            return h;
+        };
+        g->addWidget(lblItem, 0, 0);
+        g->addWidget(txtItem, 0, 1, 1, 5);
+        g->addWidget(lblQty, 1, 0);
+        g->addLayout(box(txtQty, udcQty), 1, 1);
+        g->addWidget(cboUnits, 1, 2);
+        g->addWidget(caption(QStringLiteral("Cost:"), fraEdits), 1, 3);
+        g->addLayout(box(txtCost, udcCost), 1, 4);
+        g->addWidget(lblExtract, 2, 0);
+        auto* ext = box(txtExtraction, udcExtraction);
+        ext->addWidget(lblExtPct);
+        g->addLayout(ext, 2, 1, 1, 2);
+        g->addWidget(lblLovibond, 2, 3);
+        g->addLayout(box(txtColor, udcColor), 2, 4);
+        g->addWidget(chkMash, 2, 5);
+        g->setColumnStretch(5, 1);
+    }
+    cmdDeleteIngredient = new QToolButton(central);
+    cmdDeleteIngredient->setIcon(imlToolbarIcons.value(QStringLiteral("Delete")));
+    cmdDeleteIngredient->setIconSize(QSize(24, 24));
+    cmdDeleteIngredient->setToolTip(QStringLiteral("Delete Selected Ingredient"));
+    auto* rowC = new QHBoxLayout;
+    rowC->addWidget(fraEdits, 1);
+    rowC->addWidget(cmdDeleteIngredient, 0, Qt::AlignTop);
+    page->addLayout(rowC);
+
+    connect(cboUnits, &QComboBox::currentIndexChanged, this, [this] { cboUnits_Click(); });
+    connect(chkMash, &QCheckBox::stateChanged, this, [this] { chkMash_Click(); });
+    connect(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
+    connect(txtCost, &QLineEdit::textChanged, this, [this] { txtCost_Change(); });
+    connect(cboBeerStyle, &QComboBox::currentIndexChanged, this, [this] { cboBeerStyle_Click(); });
+    connect(cmdDeleteIngredient, &QToolButton::clicked, this, [this] { cmdDeleteIngredient_Click(); });
+    connect(udcQty, &UpDown::mouseReleased, this, [this](Qt::MouseButton button, const QPoint& at) {
+        if (button == Qt::RightButton) mnuQty->popup(at);
+    });
+
+    // The ingredient grid.
+    grdIngredients = new QTableWidget(0, kGridColumns, central);
+    grdIngredients->horizontalHeader()->hide();
+    grdIngredients->horizontalHeader()->setMinimumSectionSize(8); // the narrow marker column
+    grdIngredients->verticalHeader()->hide();
+    grdIngredients->verticalHeader()->setDefaultSectionSize(grdIngredients->fontMetrics().height() + 6);
+    grdIngredients->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIngredients->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdIngredients->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdIngredients->setWordWrap(false);
+    grdIngredients->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grdIngredients->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdIngredients->viewport()->installEventFilter(this);
+    grdIngredients->setMinimumHeight(grdIngredients->verticalHeader()->defaultSectionSize() * 9 + 4);
+    outer->addWidget(grdIngredients, 1);
+
+    connect(grdIngredients, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (mirroring_ || row < 0) return;
+        mirroring_ = true;
+        grid_.setCurrent(row, col, col);
+        mirroring_ = false;
+        grdIngredients_EnterCell();
+    });
+    connect(grdIngredients, &QTableWidget::cellClicked, this, [this] { grdIngredients_Click(); });
+    connect(grdIngredients, &QTableWidget::cellDoubleClicked, this, [this] { grdIngredients_DblClick(); });
+}
+
+void frmRecipe::connectGrid()
+{
+    connect(&grid_, &IngredientGrid::gridReset, this, [this] { mirrorAll(); });
+    connect(&grid_, &IngredientGrid::cellChanged, this, [this](int row, int col) { mirrorCell(row, col); });
+    connect(&grid_, &IngredientGrid::rowInserted, this, [this](int row) {
+        // The edit panel keeps writing into the ingredient it shows.
+        if (currentRow >= row) ++currentRow;
+        const bool was = mirroring_;
+        mirroring_ = true;
+        grdIngredients->insertRow(row);
+        mirrorRow(row);
+        mirroring_ = was;
+    });
+    connect(&grid_, &IngredientGrid::rowRemoved, this, [this](int row) {
+        if (currentRow == row)
+            currentRow = -1;
+        else if (currentRow > row)
+            --currentRow;
+        const bool was = mirroring_;
+        mirroring_ = true;
+        grdIngredients->removeRow(row);
+        mirroring_ = was;
+    });
+    connect(&grid_, &IngredientGrid::rowsSwapped, this, [this](int a, int b) {
+        if (currentRow == a)
+            currentRow = b;
+        else if (currentRow == b)
+            currentRow = a;
+        mirrorRow(a);
+        mirrorRow(b);
+    });
+    connect(&grid_, &IngredientGrid::rowHiddenChanged, this,
+            [this](int row, bool hidden) { grdIngredients->setRowHidden(row, hidden); });
+    connect(&grid_, &IngredientGrid::currentChanged, this, [this] { mirrorCurrent(); });
+}
+
+// ---------------------------------------------------------------------------
+// Grid mirror
+
+void frmRecipe::mirrorAll()
+{
+    const bool was = mirroring_;
+    mirroring_ = true;
+    grdIngredients->setRowCount(grid_.rows());
+    for (int r = 0; r < grid_.rows(); ++r) mirrorRow(r);
+    mirroring_ = was;
+    mirrorCurrent();
+}
+
+void frmRecipe::mirrorRow(int row)
+{
+    if (row < 0 || row >= grdIngredients->rowCount()) return;
+    for (int c = 0; c < kGridColumns; ++c) mirrorCell(row, c);
+    grdIngredients->setRowHidden(row, grid_.isRowHidden(row));
+}
+
+void frmRecipe::mirrorCell(int row, int col)
+{
+    if (row < 0 || row >= grdIngredients->rowCount() || col < 0 || col >= kGridColumns) return;
+    QTableWidgetItem* item = grdIngredients->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        grdIngredients->setItem(row, col, item);
+    }
+    const QString text = grid_.text(row, col);
+    item->setText(text);
+    const bool fixedRow = !grid_.isItemRow(row);
+    const QColor face = palette().color(QPalette::Button);
+
+    // Column 0 is the fixed marker column; header and total rows are bold on
+    // the button face.
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (col > 0) flags |= Qt::ItemIsSelectable;
+    item->setFlags(flags);
+    item->setBackground(col == 0 || fixedRow ? QBrush(face) : QBrush());
+    QFont f = grdIngredients->font();
+    f.setBold(fixedRow && col > 0);
+    item->setFont(f);
+
+    // Text reads left, numbers right, unless the row sets its own alignment.
+    Qt::Alignment align = parseStrict(text).has_value() ? Qt::AlignRight : Qt::AlignLeft;
+    if (col == 0) align = Qt::AlignHCenter;
+    if (fixedRow) {
+        const int section = grid_.sectionOf(row);
+        const bool right = ((section == kindMalt || section == kindHops) && (col == colExtraction || col == colColor)) ||
+                           (section == kindYeast && col == colExtraction) || (section == 4 && col == colCost);
+        if (right) align = Qt::AlignRight;
+    } else if (col == colName) {
+        align = Qt::AlignLeft;
+    } else if (col == colCost) {
+        align = Qt::AlignRight;
+    } else if (col == colMash) {
+        align = Qt::AlignHCenter;
+    }
+    item->setTextAlignment(align | Qt::AlignVCenter);
+}
+
+void frmRecipe::mirrorCurrent()
+{
+    const int row = grid_.row();
+    if (row < 0 || row >= grdIngredients->rowCount()) return;
+    const bool was = mirroring_;
+    mirroring_ = true;
+    if (highlight_) {
+        grdIngredients->setCurrentCell(row, grid_.col(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        grdIngredients->clearSelection();
+        grdIngredients->setCurrentCell(row, grid_.col(), QItemSelectionModel::NoUpdate);
+    }
+    mirroring_ = was;
+}
+
+void frmRecipe::setSelectionHighlight(bool on)
+{
+    highlight_ = on;
+    grdIngredients->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
+    mirrorCurrent();
+}
+
+// ---------------------------------------------------------------------------
+// Window life
+
+void frmRecipe::Form_Load()
+{
+    // Placement waits until the layout knows the window's size (end of this).
+
+    // The grid: five fixed rows; the last one ends up current.
+    grid_.reset();
+    // The designed widths, widened where this screen's bold font needs more
+    // room for a column's captions.
+    QFont bold = grdIngredients->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int gridWidth = 0;
+    for (int c = 0; c < kGridColumns; ++c) {
+        int width = twipsToPixels(kColumnWidthsTwips[c], this);
+        for (int r = 0; r < grid_.rows(); ++r) width = std::max(width, fm.horizontalAdvance(grid_.text(r, c)) + 10);
+        grdIngredients->setColumnWidth(c, width);
+        gridWidth += width;
+    }
+    grdIngredients->setMinimumWidth(gridWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdIngredients) +
+                                    2 * grdIngredients->frameWidth() + 2);
+    grid_.setCurrent(grid_.lastRow(), kGridColumns - 1, 1);
+
+    gCurrentStyle = -1;
+
+    for (int k = 1; k <= 26; ++k)
+        for (int c = 0; c < 3; ++c) colorStops[c][k] = kColorStops[k - 1][c];
+    paintSwatch(QColor(colorStops[0][1], colorStops[1][1], colorStops[2][1]));
+
+    isUpdating = true;
+    clearStyleFilter();
+    LoadBeerStyles();
+    loadRecipeTypes();
+    clearEditFields();
+    isUpdating = false;
+    isNewItem = false;
+
+    for (QLabel* l : {lblOG, lblFG, lblIBU, lblColor, lblAlcohol}) l->setText(QStringLiteral("N/A"));
+    showSaveState(gRecipeChanged);
+
+    enableSetRecipeToThisStyle(true);
+    inventoryUpdatePending = true;
+    shoppingListUpdatePending = true;
+
+    // Fixed design width (at least the designed twips), a minimum height; the
+    // grid takes whatever height is left.
+    const QSize least = centralWidget()->minimumSizeHint();
+    const int bars = menuBar()->sizeHint().height() + tbToolBar->sizeHint().height();
+    designWidth_ = std::max(twipsToPixels(kDesignWidthTwips, this), least.width());
+    minimumHeight_ = std::max(twipsToPixels(kDesignHeightTwips, this), least.height() + bars);
+    setMinimumSize(designWidth_, minimumHeight_);
+    resize(designWidth_, minimumHeight_);
+
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int w = pixelsToTwips(designWidth_, this);
+    const int h = pixelsToTwips(minimumHeight_, this);
+    life_.restorePlacement(
+        QRect((pixelsToTwips(avail.width(), this) - w) / 2, (pixelsToTwips(avail.height(), this) - h) / 2, w, h));
+}
+
+void frmRecipe::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmRecipe::Form_Resize()
+{
+    if (isMinimized() || isResizing || designWidth_ == 0) return;
+    isResizing = true;
+    QSize s = size();
+    if (s.height() < minimumHeight_) s.setHeight(minimumHeight_);
+    // The window keeps its width while in the normal state.
+    if (!isMaximized() && !isFullScreen())
+        s.setWidth(designWidth_);
+    else if (s.width() < designWidth_)
+        s.setWidth(designWidth_);
+    if (s != size()) resize(s);
+    isResizing = false;
+}
+
+void frmRecipe::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    life_.finishClose(event);
+}
+
+void frmRecipe::Form_Unload(bool& cancel)
+{
+    if (gRecipeChanged) {
+        // Lets the box being edited write its value back before the question.
+        cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
+        const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
+                                                            MsgButtons::YesNoCancel, MsgIcon::Information,
+                                                            QStringLiteral("Save Recipe"));
+        if (answer == MsgAnswer::Cancel) {
+            cancel = true;
+            return;
+        }
+        if (answer == MsgAnswer::Yes)
+            mnuFileSave_Click();
+        else
+            recReset();
+    }
+    hideForm("frmComments");
+    hideForm("frmFermentation");
+    if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
+    enableSetRecipeToThisStyle(false);
+    switchOffInventoryAddToRecipe();
+}
+
+void frmRecipe::enableSetRecipeToThisStyle(bool) {}
+
+void frmRecipe::switchOffInventoryAddToRecipe() {}
+
+QList<std::pair<int, QString>> frmRecipe::styleTable() const { return {}; }
+
+// ---------------------------------------------------------------------------
+// Changed state
+
+void frmRecipe::recChanged()
+{
+    if (!gRecipeChanged) {
+        if (frmRecipe* w = FormInstance<frmRecipe>::loaded()) w->showSaveState(true);
+    }
+    gRecipeChanged = true;
+}
+
+void frmRecipe::recReset()
+{
+    if (gRecipeChanged) {
+        if (frmRecipe* w = FormInstance<frmRecipe>::loaded()) w->showSaveState(false);
+    }
+    gRecipeChanged = false;
+}
+
+void frmRecipe::showSaveState(bool changed)
+{
+    QAction* save = toolButtons.value(QStringLiteral("Save"));
+    if (!save) return;
+    const QString key = changed ? QStringLiteral("Save-Changed") : QStringLiteral("Save");
+    save->setIcon(imlToolbarIcons.value(key));
+    save->setProperty("imageKey", key);
+    save->setToolTip(changed ? QStringLiteral("Save Recipe - Changed") : QStringLiteral("Save Recipe"));
+}
+
+QString frmRecipe::toolButtonImage(const QString& key) const
+{
+    const QAction* a = toolButtons.value(key);
+    return a ? a->property("imageKey").toString() : QString();
+}
+
+void frmRecipe::paintSwatch(const QColor& color)
+{
+    QPalette p = picColor->palette();
+    p.setColor(QPalette::Window, color);
+    picColor->setPalette(p);
+}
+
+// ---------------------------------------------------------------------------
+// Tool bar and commands of other parts of the window
+
+void frmRecipe::tbToolBar_ButtonClick(const QString& key)
+{
+    const QMap<QString, QAction*> commands = {
+        {QStringLiteral("Print"), mnuFilePrint[1]},
+        {QStringLiteral("Preview"), mnuFilePrint[0]},
+        {QStringLiteral("RecReader"), mnuToolsRecipeReader},
+        {QStringLiteral("Rescale"), mnuFileScaleQuantities},
+        {QStringLiteral("Water"), mnuToolsWaterTreatment},
+        {QStringLiteral("MaltForm"), mnuToolsAdvanced},
+        {QStringLiteral("Hops"), mnuToolsHopsUtilization},
+        {QStringLiteral("Starter"), mnuToolsStarterKraeusening},
+        {QStringLiteral("Mash"), mnuInstructMashInfo},
+        {QStringLiteral("WaterMgmt"), mnuInstructWaterMgmt},
+        {QStringLiteral("Ferment"), mnuInstructFermetationPriming},
+        {QStringLiteral("Comments"), mnuInstructComments},
+        {QStringLiteral("ShopLst"), mnuShopListDisplayList},
+        {QStringLiteral("BatchLog"), mnuFileBatchLog},
+        {QStringLiteral("Help"), mnuHelpContents},
+    };
+    if (key == QLatin1String("Save")) {
+        mnuFileSave_Click();
+        return;
+    }
+    if (QAction* a = commands.value(key)) a->trigger();
+}
+
+void frmRecipe::mnuFileSave_Click() {}
+
+void frmRecipe::mnuViewInventoryLists_Click() {}
+
+void frmRecipe::computeRecipeColor() {}
+
+void frmRecipe::computeRecipeBitterness() {}
+
+double frmRecipe::computeRecipeCost() { return recipeTotalCost; }
+
+void frmRecipe::compareWithStyle() {}
+
+void frmRecipe::cboBeerStyle_Click() {}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+void frmRecipe::LoadBeerStyles()
+{
+    {
+        // Filling the list is no choice of the user's; only the final selection is.
+        const QSignalBlocker quiet(cboBeerStyle);
+        cboBeerStyle->clear();
+        // The two entries without a style stand first, as their "<" sorts.
+        cboBeerStyle->addItem(QStringLiteral("<Not A Recognized Beer Style>"), -1);
+        cboBeerStyle->addItem(QStringLiteral("<Not Specified>"), -1);
+        for (const StyleListEntry& e : filteredStyleList(styleTable())) cboBeerStyle->addItem(e.text, e.index);
+        cboBeerStyle->setCurrentIndex(-1);
+    }
+    cboBeerStyle->setCurrentIndex(1);
+}
+
+void frmRecipe::loadRecipeTypes()
+{
+    for (const QString& t : recipeTypes) cboRecipeType->addItem(t);
+    cboRecipeType->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------------------
+// Ingredient rows
+
+bool frmRecipe::AddIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex, double unitCost,
+                              double characteristic, double colorOrBoilTime, int16_t mash)
+{
+    return grid_.addIngredient(kind, name, quantity, unitIndex, unitCost, characteristic, colorOrBoilTime, mash);
+}
+
+int16_t frmRecipe::getRowKind() const { return grid_.getRowKind(); }
+
+void frmRecipe::clearIngredientRows() { grid_.clearIngredientRows(); }
+
+void frmRecipe::swapRows(int rowA, int rowB)
+{
+    grid_.swapRows(rowA, rowB);
+    recChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Edit panel
+
+void frmRecipe::clearEditFields()
+{
+    currentItemType = -1;
+    lblItem->setEnabled(false);
+    txtItem->clear();
+    txtItem->setEnabled(false);
+    lblQty->setEnabled(false);
+    txtQty->clear();
+    txtQty->setEnabled(false);
+    udcQty->setEnabled(false);
+    cboUnits->setCurrentIndex(-1);
+    cboUnits->setEnabled(false);
+    txtCost->clear();
+    txtCost->setEnabled(false);
+    udcCost->setEnabled(false);
+    lblExtract->hide();
+    txtExtraction->clear();
+    txtExtraction->hide();
+    udcExtraction->hide();
+    lblExtPct->hide();
+    lblLovibond->hide();
+    txtColor->clear();
+    txtColor->hide();
+    udcColor->hide();
+    chkMash->setChecked(false);
+    chkMash->hide();
+    cmdDeleteIngredient->setEnabled(false);
+}
+
+void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
+{
+    const int r = grid_.row();
+    lblItem->setEnabled(true);
+    txtItem->setEnabled(true);
+    txtItem->setText(grid_.text(r, colName));
+    lblQty->setEnabled(true);
+    txtQty->setEnabled(true);
+    udcQty->setEnabled(true);
+    txtQty->setText(grid_.text(r, colQuantity));
+    cboUnits->setEnabled(true);
+    txtCost->setEnabled(true);
+    txtCost->setText(grid_.text(r, colCost));
+    currentUnitCost = readCurrency(txtCost->text());
+    udcCost->setEnabled(true);
+
+    auto fillUnits = [this](const QStringList& units) {
+        cboUnits->clear();
+        cboUnits->addItems(units);
+    };
+    const bool weightBefore = previousKind == kindMalt || previousKind == kindHops;
+    switch (kind) {
+    case kindMalt:
+    case kindHops:
+        if (!weightBefore) fillUnits(weightUnits);
+        lblExtract->setText(kind == kindMalt ? QStringLiteral("Extraction Rating:") : QStringLiteral("Alpha %:"));
+        lblExtract->show();
+        txtExtraction->show();
+        udcExtraction->show();
+        txtExtraction->setText(grid_.text(r, colExtraction));
+        if (kind == kindMalt) {
+            lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
+            lblExtPct->show();
+        } else {
+            lblExtPct->hide();
+        }
+        lblLovibond->setText(kind == kindMalt ? QStringLiteral("Color:") : QStringLiteral("Boil Time:"));
+        lblLovibond->show();
+        txtColor->show();
+        udcColor->show();
+        txtColor->setText(grid_.text(r, colColor));
+        if (kind == kindMalt) {
+            chkMash->show();
+            chkMash->setChecked(grid_.text(r, colMash) == QLatin1String("Yes"));
+        } else {
+            chkMash->hide();
+        }
+        break;
+    case kindOther:
+    case kindYeast:
+        if (previousKind != kind) fillUnits(kind == kindOther ? otherUnits : yeastUnits);
+        if (kind == kindYeast) {
+            lblExtract->setText(QStringLiteral("Attenuation %:"));
+            lblExtract->show();
+            txtExtraction->show();
+            udcExtraction->show();
+            txtExtraction->setText(grid_.text(r, colExtraction));
+        } else {
+            lblExtract->hide();
+            txtExtraction->clear();
+            txtExtraction->hide();
+            udcExtraction->hide();
+        }
+        lblExtPct->hide();
+        lblLovibond->hide();
+        txtColor->clear();
+        txtColor->hide();
+        udcColor->hide();
+        chkMash->setChecked(false);
+        chkMash->hide();
+        break;
+    default:
+        break;
+    }
+    currentRow = r;
+    cboUnits->setCurrentIndex(grid_.rowData(r) < cboUnits->count() ? grid_.rowData(r) : -1);
+    cmdDeleteIngredient->setEnabled(true);
+}
+
+void frmRecipe::txtQty_Change()
+{
+    if (isUpdating) return;
+    grid_.setText(currentRow, colQuantity, txtQty->text());
+    isUpdating = true;
+    if (currentItemType == kindMalt)
+        computeRecipeColor();
+    else if (currentItemType == kindHops)
+        computeRecipeBitterness();
+    computeRecipeCost();
+    recChanged();
+    isUpdating = false;
+}
+
+void frmRecipe::txtCost_Change()
+{
+    if (isUpdating) return;
+    grid_.setText(currentRow, colCost, txtCost->text());
+    computeRecipeCost();
+    recChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Grid handlers
+
+void frmRecipe::grdIngredients_Click()
+{
+    isUpdating = true;
+    if (grid_.isItemRow(grid_.row())) {
+        if (cmdDeleteIngredient->isEnabled()) {
+            // The box being edited formats and writes back into the row shown so far.
+            isUpdating = false;
+            udcQty->setFocus(Qt::OtherFocusReason);
+            platform::eventPump().processEvents();
+            isUpdating = true;
+        }
+        setSelectionHighlight(true);
+        const int16_t previous = currentItemType;
+        currentItemType = getRowKind();
+        showIngredientDetails(currentItemType, previous);
+        (isNewItem ? txtItem : txtQty)->setFocus(Qt::OtherFocusReason);
+    } else {
+        setSelectionHighlight(false);
+        clearEditFields();
+        platform::eventPump().processEvents();
+    }
+    isUpdating = false;
+}
+
+void frmRecipe::grdIngredients_EnterCell() { grdIngredients_Click(); }
+
+void frmRecipe::grdIngredients_DblClick()
+{
+    const int r = grid_.row();
+    if (grid_.isItemRow(r)) {
+        cmdDeleteIngredient->setEnabled(true);
+        return;
+    }
+    grid_.toggleSection(r);
+    cmdDeleteIngredient->setEnabled(false);
+}
+
+void frmRecipe::grdIngredients_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    if (button != Qt::RightButton) return;
+    int r = grdIngredients->rowAt(y);
+    // Below the last row the last row counts.
+    if (r < 0) r = y < 0 ? 0 : grid_.lastRow();
+    grid_.setCurrent(r, colName, colMash);
+    grdIngredients_Click();
+
+    const int current = grid_.row();
+    mnuSortDown->setEnabled(grid_.canMoveDown(current));
+    mnuSortUp->setEnabled(grid_.canMoveUp(current));
+    mnuSort->popup(grdIngredients->viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+bool frmRecipe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdIngredients->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            // The right button chooses its row itself, on release.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::RightButton) {
+                const QPoint at = me->position().toPoint();
+                grdIngredients_MouseUp(me->button(), me->modifiers(), at.x(), at.y());
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmRecipe::cboUnits_Click()
+{
+    if (isUpdating || !grid_.isItemRow(currentRow)) return;
+    grid_.setText(currentRow, colUnit, cboUnits->currentText());
+    const int oldUnit = grid_.rowData(currentRow);
+    const int newUnit = cboUnits->currentIndex();
+    grid_.setRowData(currentRow, newUnit);
+
+    if (currentItemType == kindMalt || currentItemType == kindHops) {
+        const WeightUnitChange change = convertWeightUnit(val(txtQty->text()), currentUnitCost, oldUnit, newUnit);
+        txtQty->setText(formatNumber(change.quantity, u"0.0#"));
+        currentUnitCost = change.unitCost;
+        txtCost->setText(formatCurrency(currentUnitCost));
+    }
+
+    isUpdating = true;
+    if (currentItemType == kindMalt)
+        computeRecipeColor();
+    else if (currentItemType == kindHops)
+        computeRecipeBitterness();
+    computeRecipeCost();
+    recChanged();
+    isUpdating = false;
+}
+
+void frmRecipe::chkMash_Click()
+{
+    if (isUpdating) return;
+    grid_.setText(currentRow, colMash, chkMash->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    computeRecipeColor();
+    recChanged();
+}
+
+void frmRecipe::cmdAddNew_Click(int index)
+{
+    const Preferences& p = defaultSettings;
+    bool added = false;
+    switch (index) {
+    case kindMalt:
+        added = AddIngredient(kindMalt, trimBlanks(p.MaltName), p.MaltQty, p.MaltUnits, p.MaltCost, p.MaltExtraction,
+                              p.MaltColor, p.MaltMash);
+        break;
+    case kindHops:
+        added = AddIngredient(kindHops, trimBlanks(p.HopsName), p.HopsQty, p.HopsUnits, p.HopsCost, p.HopsAlpha,
+                              p.HopsBoil, 0);
+        break;
+    case kindOther:
+        added = AddIngredient(kindOther, trimBlanks(p.OtherName), p.OtherQty, p.OtherUnits, p.OtherCost, 0, 0, 0);
+        break;
+    case kindYeast:
+        added = AddIngredient(kindYeast, trimBlanks(p.YeastName), p.YeastQty, p.YeastUnits, p.YeastCost,
+                              p.YeastAttenuation, 0, 0);
+        break;
+    default: return;
+    }
+    if (!added) return;
+    isNewItem = true;
+    grdIngredients_Click();
+    isNewItem = false;
+    recChanged();
+    computeRecipeColor();
+    computeRecipeBitterness();
+    computeRecipeCost();
+}
+
+void frmRecipe::cmdAddIngredients_Click() { mnuViewInventoryLists_Click(); }
+
+void frmRecipe::cmdDeleteIngredient_Click()
+{
+    const int r = grid_.row();
+    const QString text = QStringLiteral("Do you want to Delete \"") + grid_.text(r, colName) +
+                         QStringLiteral("\" from the Recipe?");
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Ingredient")) !=
+        MsgAnswer::Yes)
+        return;
+    if (!grid_.removeItemRow(r)) return;
+    grdIngredients_Click();
+    computeRecipeColor();
+    computeRecipeBitterness();
+    computeRecipeCost();
+    recChanged();
+}
+
+void frmRecipe::mnuSortUp_Click()
+{
+    const int r = grid_.row();
+    if (!grid_.canMoveUp(r)) return;
+    swapRows(r, r - 1);
+    // The selection and the edit panel go with the moved ingredient.
+    grid_.setRow(r - 1);
+    grdIngredients_Click();
+}
+
+void frmRecipe::mnuSortDown_Click()
+{
+    const int r = grid_.row();
+    if (!grid_.canMoveDown(r)) return;
+    swapRows(r, r + 1);
+    grid_.setRow(r + 1);
+    grdIngredients_Click();
+}
+
+void frmRecipe::mnuSortRecipe_Click(int index)
+{
+    if (index < 0 || index > 2) return;
+    grid_.setRow(0);
+    grdIngredients_Click();
+    if (grid_.sortSections(static_cast<GridSort>(index)) > 0) recChanged();
+}
+
+} // namespace qv

@@ -1,0 +1,263 @@
+#pragma once
+// The "Recipe Calculator" window: the one editor of the current recipe. Its
+// ingredient grid shows the program's IngredientGrid; the edit panel shows one
+// row of it; the result labels show what the calculations make of it. The
+// window loads once per run and only hides when closed.
+#include "app/UiForm.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QMap>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+
+namespace qv {
+
+class IngredientGrid;
+class UpDown;
+
+class frmRecipe : public QMainWindow {
+    Q_OBJECT
+    friend class FormInstance<frmRecipe>;
+
+public:
+    // The single window, loaded (hidden) on first use.
+    static frmRecipe* instance();
+    ~frmRecipe() override;
+
+    // Set by the unit/mash dialog when the user confirms it.
+    bool unitMashChanged = false;
+    // The last computed total cost of the ingredients.
+    double recipeTotalCost = 0;
+    // The recipe shown has never been saved.
+    bool isNewRecipe = false;
+
+    // ---- changed state of the current recipe ----
+    // Every writer of the recipe reports here; the Save button shows the state.
+    static void recChanged();
+    static void recReset();
+
+    // ---- ingredient rows ----
+    // Adds an item row at the end of its section and makes it the current row;
+    // false (no row) for a kind outside 0..3 or a unit outside the kind's list.
+    bool AddIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex, double unitCost,
+                       double characteristic, double colorOrBoilTime, int16_t mash);
+    void LoadBeerStyles();
+    void loadRecipeTypes();
+    void clearEditFields();
+
+    // ---- calculations ----
+    void computeRecipeColor();
+    void computeRecipeBitterness();
+    double computeRecipeCost();
+    void compareWithStyle();
+
+    // ---- commands reached from other windows ----
+    void mnuFileSave_Click();
+    void mnuViewInventoryLists_Click();
+    void tbToolBar_ButtonClick(const QString& key);
+
+    // ---- grid handlers (also run by the tools that change rows) ----
+    void grdIngredients_Click();
+    void grdIngredients_EnterCell();
+    void grdIngredients_DblClick();
+    // x, y: position in the grid's viewport.
+    void grdIngredients_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void cboUnits_Click();
+    void chkMash_Click();
+    void cmdAddNew_Click(int index);
+    void cmdAddIngredients_Click();
+    void cmdDeleteIngredient_Click();
+    void mnuSortUp_Click();
+    void mnuSortDown_Click();
+    void mnuSortRecipe_Click(int index);
+
+    // ---- edit panel and lists ----
+    void txtQty_Change();
+    void txtCost_Change();
+    void cboBeerStyle_Click();
+
+    // ---- what the grid and tool bar show (for the tools and tests) ----
+    IngredientGrid& grid() const { return grid_; }
+    bool selectionHighlight() const { return highlight_; }
+    // The image-list key a tool button shows ("Save" or "Save-Changed" on "Save").
+    QString toolButtonImage(const QString& key) const;
+    QAction* toolButton(const QString& key) const { return toolButtons.value(key); }
+    int currentEditRow() const { return currentRow; }
+    int16_t currentEditKind() const { return currentItemType; }
+
+    // ---- controls ----
+    QToolBar* tbToolBar = nullptr;
+    QMap<QString, QAction*> toolButtons; // by key
+    QMap<QString, QIcon> imlToolbarIcons;
+
+    QGroupBox* fraTitle = nullptr;
+    QLineEdit* txtRecipeTitle = nullptr;
+    QComboBox* cboRecipeType = nullptr;
+    QComboBox* cboBeerStyle = nullptr;
+    QToolButton* cmdSearch = nullptr;
+    QToolButton* cmdFilter = nullptr;
+
+    QGroupBox* fraVolumes = nullptr;
+    QLineEdit* txtFermentVolume = nullptr;
+    QLineEdit* txtInitalBoilVolume = nullptr;
+    // 0 beside the ferment volume, 1 beside the boil volume, 2 in the units/mash frame.
+    std::array<QLabel*, 3> lblRecipeVolumeUnits{};
+
+    QGroupBox* fraMashInfo = nullptr;
+    QLabel* lblRecipeUnitType = nullptr;
+    QLabel* lblMashType = nullptr;
+    QLabel* lblMashEfficiency = nullptr;
+    QLabel* lblBoilTime = nullptr;
+    QPushButton* cmdChgUnitMash = nullptr;
+
+    QGroupBox* fraCharacteristics = nullptr;
+    QLabel* lblOG = nullptr;
+    QLabel* lblFG = nullptr;
+    QLabel* lblIBU = nullptr;
+    QLabel* lblColor = nullptr;
+    QLabel* lblAlcohol = nullptr;
+    QLabel* lblTargetOG = nullptr;
+    QLabel* lblTargetFG = nullptr;
+    QLabel* lblTargetIBU = nullptr;
+    QLabel* lblTargetColor = nullptr;
+    QLabel* lblTargetAlcohol = nullptr;
+    QLabel* picColor = nullptr;
+    QPushButton* cmdDetails = nullptr;
+
+    QGroupBox* FraAdd = nullptr;
+    std::array<QPushButton*, 4> cmdAddNew{};
+    QPushButton* cmdAddIngredients = nullptr;
+    QToolButton* cmdDeleteIngredient = nullptr;
+
+    QGroupBox* fraEdits = nullptr;
+    QLabel* lblItem = nullptr;
+    QLineEdit* txtItem = nullptr;
+    QLabel* lblQty = nullptr;
+    QLineEdit* txtQty = nullptr;
+    UpDown* udcQty = nullptr;
+    QComboBox* cboUnits = nullptr;
+    QLineEdit* txtCost = nullptr;
+    UpDown* udcCost = nullptr;
+    QLabel* lblExtract = nullptr;
+    QLineEdit* txtExtraction = nullptr;
+    UpDown* udcExtraction = nullptr;
+    QLabel* lblExtPct = nullptr;
+    QLabel* lblLovibond = nullptr;
+    QLineEdit* txtColor = nullptr;
+    UpDown* udcColor = nullptr;
+    QCheckBox* chkMash = nullptr;
+
+    QTableWidget* grdIngredients = nullptr;
+
+    // Menus.
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFilePageSetup = nullptr;
+    std::array<QAction*, 2> mnuFilePrint{}; // 0 preview, 1 print
+    QAction* mnuFileBatchLog = nullptr;
+    QAction* mnuFileScaleQuantities = nullptr;
+    QAction* mnuFileProperties = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuInstructMashInfo = nullptr;
+    QAction* mnuInstructWaterMgmt = nullptr;
+    QAction* mnuInstructFermetationPriming = nullptr;
+    QAction* mnuInstructComments = nullptr;
+    QAction* mnuToolsHopsUtilization = nullptr;
+    QAction* mnuToolsAdvanced = nullptr;
+    QAction* mnuToolsStarterKraeusening = nullptr;
+    QAction* mnuToolsWaterTreatment = nullptr;
+    QAction* mnuToolsRecipeReader = nullptr;
+    QAction* mnuToolsGenerateLabel = nullptr;
+    QAction* mnuToolsTessarolind = nullptr;
+    QAction* mnuShopListAddRecipe = nullptr;
+    QAction* mnuShopListCheckInventories = nullptr;
+    QAction* mnuShopListDisplayList = nullptr;
+    QAction* mnuViewInventoryLists = nullptr;
+    QAction* mnuViewBeerStyles = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpIndex = nullptr;
+    QAction* mnuHelpSearch = nullptr;
+    // Pop-up menus.
+    QMenu* mnuSort = nullptr;
+    std::array<QAction*, 3> mnuSortRecipe{};
+    QAction* mnuSortUp = nullptr;
+    QAction* mnuSortDown = nullptr;
+    QMenu* mnuQty = nullptr;
+    QAction* mnuQtyNextWhole = nullptr;
+    QAction* mnuQtyNextHalf = nullptr;
+    QAction* mnuQtyNextQtr = nullptr;
+    QAction* mnuQtyNextTenth = nullptr;
+    QAction* mnuQtyPrevWhole = nullptr;
+    QAction* mnuQtyPrevHalf = nullptr;
+    QAction* mnuQtyPrevQtr = nullptr;
+    QAction* mnuQtyPrevTenth = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmRecipe();
+
+    void buildMenus();
+    void buildToolBar();
+    void buildControls();
+    void Form_Load();
+    void Form_Resize();
+    // Cancel keeps the window open; otherwise the caller hides or unloads it.
+    void Form_Unload(bool& cancel);
+
+    int16_t getRowKind() const;
+    void clearIngredientRows();
+    void swapRows(int rowA, int rowB);
+    void showIngredientDetails(int16_t kind, int16_t previousKind);
+    void setSelectionHighlight(bool on);
+    void showSaveState(bool changed);
+    void paintSwatch(const QColor& color);
+
+    // The grid widget mirrors the model.
+    void connectGrid();
+    void mirrorAll();
+    void mirrorRow(int row);
+    void mirrorCell(int row, int col);
+    void mirrorCurrent();
+
+    // Other windows this one switches on and off; they join as they are built.
+    void enableSetRecipeToThisStyle(bool enable);
+    void switchOffInventoryAddToRecipe();
+    // The style database as (source, name) in table order.
+    QList<std::pair<int, QString>> styleTable() const;
+
+    FormLife life_;
+    IngredientGrid& grid_;
+
+    bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
+    bool isNewItem = false;  // a just-added row takes the focus to the name box
+    bool isResizing = false;
+    int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
+    int currentRow = 0;           // grid row the edit panel writes into (-1 none)
+    double currentUnitCost = 0;
+    int16_t colorStops[3][31]{}; // swatch colour of each whole degree (channel, stop)
+
+    bool mirroring_ = false;
+    bool highlight_ = true;
+    int designWidth_ = 0;
+    int minimumHeight_ = 0;
+};
+
+} // namespace qv

@@ -1,0 +1,565 @@
+#include "RecipeFixture.h"
+#include "app/Global.h"
+#include "app/UiForm.h"
+#include "app/UiUpDown.h"
+#include "common/AppState.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace qv;
+
+namespace {
+
+class frmRecipeTest : public test::RecipeTest {
+protected:
+    frmRecipe* w = nullptr;
+
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        w = frmRecipe::instance();
+    }
+
+    void showWindow()
+    {
+        w->show();
+        QApplication::processEvents();
+    }
+
+    IngredientGrid& grid() { return w->grid(); }
+
+    // Selects a row as a click on it does.
+    void clickRow(int row)
+    {
+        grid().setRow(row);
+        w->grdIngredients_Click();
+    }
+
+    int rowNamed(const QString& name)
+    {
+        for (int r = 0; r < grid().rows(); ++r)
+            if (grid().text(r, colName) == name) return r;
+        return -1;
+    }
+
+    int viewportY(int row) { return w->grdIngredients->rowViewportPosition(row) + 2; }
+
+    QString viewText(int row, int col)
+    {
+        const QTableWidgetItem* item = w->grdIngredients->item(row, col);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    // The grid widget shows exactly the model.
+    void expectViewMirrorsModel()
+    {
+        ASSERT_EQ(w->grdIngredients->rowCount(), grid().rows());
+        for (int r = 0; r < grid().rows(); ++r) {
+            for (int c = 0; c < kGridColumns; ++c) EXPECT_EQ(viewText(r, c), grid().text(r, c)) << r << "," << c;
+            EXPECT_EQ(w->grdIngredients->isRowHidden(r), grid().isRowHidden(r)) << r;
+        }
+    }
+
+    bool savedPlacement() const { return settings.values.contains(QStringLiteral("Recipe/WindowState")); }
+};
+
+TEST_F(frmRecipeTest, LoadBuildsAnEmptyWindow)
+{
+    EXPECT_EQ(w->windowTitle(), "Recipe Calculator");
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipe")));
+    EXPECT_EQ(frmRecipe::instance(), w);
+    expectViewMirrorsModel();
+    EXPECT_EQ(grid().rows(), kFixedGridRows);
+    // The last row is current, its cells selected.
+    EXPECT_EQ(grid().row(), 4);
+    EXPECT_EQ(w->grdIngredients->currentRow(), 4);
+    EXPECT_TRUE(w->grdIngredients->item(0, colName)->font().bold());
+    EXPECT_EQ(w->grdIngredients->columnWidth(1), twipsToPixels(2760, w));
+
+    EXPECT_EQ(gCurrentStyle, -1);
+    ASSERT_EQ(w->cboBeerStyle->count(), 2);
+    EXPECT_EQ(w->cboBeerStyle->itemText(0), "<Not A Recognized Beer Style>");
+    EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
+    EXPECT_EQ(w->cboBeerStyle->currentData().toInt(), -1);
+    EXPECT_EQ(w->cboRecipeType->count(), 7);
+    EXPECT_EQ(w->cboRecipeType->currentText(), "Ale");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Recipe Title");
+
+    EXPECT_FALSE(w->txtItem->isEnabled());
+    EXPECT_FALSE(w->txtQty->isEnabled());
+    EXPECT_FALSE(w->cmdDeleteIngredient->isEnabled());
+    EXPECT_EQ(w->currentEditKind(), -1);
+    EXPECT_EQ(w->picColor->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_TRUE(inventoryUpdatePending);
+    EXPECT_TRUE(shoppingListUpdatePending);
+    EXPECT_FALSE(gRecipeChanged); // loading changes nothing
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save");
+}
+
+TEST_F(frmRecipeTest, ToolBarKeysAndTips)
+{
+    const QStringList keys = {"Save", "Print", "Preview", "RecReader", "Rescale", "Water", "MaltForm", "Hops",
+                              "Starter", "Mash", "WaterMgmt", "Ferment", "Comments", "ShopLst", "BatchLog", "Help"};
+    for (const QString& k : keys) {
+        ASSERT_NE(w->toolButton(k), nullptr) << k.toStdString();
+        EXPECT_FALSE(w->toolButton(k)->icon().isNull()) << k.toStdString();
+        EXPECT_EQ(w->toolButtonImage(k), k);
+    }
+    EXPECT_EQ(w->toolButton("Save")->toolTip(), "Save Recipe");
+    // A button runs the menu command of its key.
+    int previews = 0;
+    QObject::connect(w->mnuFilePrint[0], &QAction::triggered, [&] { ++previews; });
+    w->tbToolBar_ButtonClick("Preview");
+    w->tbToolBar_ButtonClick("NoSuchKey");
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(frmRecipeTest, SaveButtonFollowsTheChangedFlag)
+{
+    frmRecipe::recChanged();
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
+    EXPECT_EQ(w->toolButton("Save")->toolTip(), "Save Recipe - Changed");
+    frmRecipe::recChanged();
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
+    frmRecipe::recReset();
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save");
+    EXPECT_EQ(w->toolButton("Save")->toolTip(), "Save Recipe");
+    frmRecipe::recReset();
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save");
+}
+
+TEST_F(frmRecipeTest, ClosingWithoutChangesHidesWithoutAsking)
+{
+    showWindow();
+    auto* comments = new QWidget;
+    registerForm(comments, QStringLiteral("frmComments"));
+    comments->show();
+    w->close();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(comments->isVisible());
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipe"))); // only hidden
+    EXPECT_EQ(frmRecipe::instance(), w);
+    EXPECT_TRUE(savedPlacement());
+}
+
+struct CloseCase {
+    MsgAnswer answer;
+    bool staysVisible;
+    bool changedAfter;
+};
+
+TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
+{
+    const CloseCase cases[] = {
+        {MsgAnswer::Cancel, true, true},
+        {MsgAnswer::No, false, false},
+        {MsgAnswer::Yes, false, true}, // the save itself clears the flag
+    };
+    for (const CloseCase& c : cases) {
+        settings.values.clear();
+        prompt.shown.clear();
+        showWindow();
+        auto* fermentation = new QWidget;
+        registerForm(fermentation, QStringLiteral("frmFermentation"));
+        fermentation->show();
+        QPointer<QWidget> match = new QWidget;
+        registerForm(match, QStringLiteral("frmStyleMatch"));
+        match->setAttribute(Qt::WA_DeleteOnClose);
+        match->show();
+
+        frmRecipe::recChanged();
+        prompt.answers.push_back(c.answer);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, "Recipe has Changed, Save Changes?");
+        EXPECT_EQ(prompt.last().title, "Save Recipe");
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
+        EXPECT_EQ(w->isVisible(), c.staysVisible);
+        EXPECT_EQ(fermentation->isVisible(), c.staysVisible);
+        EXPECT_EQ(!match.isNull(), c.staysVisible);
+        if (c.answer == MsgAnswer::No) {
+            EXPECT_FALSE(gRecipeChanged);
+            EXPECT_EQ(w->toolButtonImage("Save"), "Save");
+        } else {
+            EXPECT_TRUE(gRecipeChanged);
+            EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
+        }
+        EXPECT_EQ(savedPlacement(), !c.staysVisible);
+        delete fermentation;
+        if (match) delete match.data();
+        frmRecipe::recReset();
+    }
+}
+
+TEST_F(frmRecipeTest, ClosingWhileTheProgramEndsUnloads)
+{
+    showWindow();
+    QPointer<frmRecipe> window = w;
+    appClosing = true;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipe")));
+    appClosing = false;
+}
+
+TEST_F(frmRecipeTest, PlacementComesFromSectionRecipe)
+{
+    test::unloadAllWindows();
+    settings.values.insert("Recipe/MainLeft", "1500");
+    settings.values.insert("Recipe/MainTop", "900");
+    settings.values.insert("Recipe/MainHeight", "12000");
+    w = frmRecipe::instance();
+    EXPECT_EQ(w->pos(), QPoint(twipsToPixels(1500, w), twipsToPixels(900, w)));
+    EXPECT_EQ(w->height(), twipsToPixels(12000, w));
+}
+
+TEST_F(frmRecipeTest, NewIngredientButtonsAddThePreferenceDefaults)
+{
+    showWindow();
+    for (int i = 0; i < 4; ++i) w->cmdAddNew_Click(i);
+    EXPECT_TRUE(gRecipeChanged);
+    expectViewMirrorsModel();
+    const QStringList rows[] = {
+        {"", "Malt", "1.0", "Lbs", "$1.00", "1.032", "4.0", "No"},
+        {"", "Hops", "1.0", "Oz", "$1.25", "5.5", "60", ""},
+        {"", "Other", "1.0", "Tsp", "$2.00", "", "", ""},
+        {"", "Yeast", "1.0", "Packet", "$1.50", "72", "", ""},
+    };
+    const int at[] = {1, 3, 5, 7};
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < kGridColumns; ++c) EXPECT_EQ(grid().text(at[i], c), rows[i][c]) << at[i] << "," << c;
+
+    // The yeast just added is shown in the edit panel, the name box ready for typing.
+    EXPECT_EQ(w->currentEditRow(), 7);
+    EXPECT_EQ(w->currentEditKind(), kindYeast);
+    EXPECT_EQ(w->txtItem->text(), "Yeast");
+    EXPECT_EQ(w->txtQty->text(), "1.0");
+    EXPECT_EQ(w->cboUnits->currentText(), "Packet");
+    EXPECT_EQ(w->cboUnits->count(), 4);
+    EXPECT_EQ(w->lblExtract->text(), "Attenuation %:");
+    EXPECT_TRUE(w->txtItem->isEnabled());
+    EXPECT_TRUE(w->cmdDeleteIngredient->isEnabled());
+    EXPECT_TRUE(w->selectionHighlight());
+    EXPECT_EQ(QApplication::focusWidget() == w->txtItem || !w->isActiveWindow(), true);
+}
+
+TEST_F(frmRecipeTest, ShowingRowsOfEachKind)
+{
+    showWindow();
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Saaz", 1, 1, 2, 3.5, 15, 0));
+    ASSERT_TRUE(w->AddIngredient(kindOther, "Moss", 1, 5, 0.5, 0, 0, 0));
+    EXPECT_FALSE(gRecipeChanged); // adding alone marks nothing
+
+    clickRow(rowNamed("Pale"));
+    EXPECT_EQ(w->lblExtract->text(), "Extraction Rating:");
+    EXPECT_EQ(w->lblExtPct->text(), "(79%)");
+    EXPECT_EQ(w->lblLovibond->text(), "Color:");
+    EXPECT_TRUE(w->chkMash->isChecked());
+    EXPECT_FALSE(w->chkMash->isHidden());
+    EXPECT_EQ(w->cboUnits->currentText(), "Lbs");
+
+    clickRow(rowNamed("Saaz"));
+    EXPECT_EQ(w->lblExtract->text(), "Alpha %:");
+    EXPECT_EQ(w->lblLovibond->text(), "Boil Time:");
+    EXPECT_EQ(w->txtColor->text(), "15");
+    EXPECT_TRUE(w->chkMash->isHidden());
+    EXPECT_TRUE(w->lblExtPct->isHidden());
+    EXPECT_EQ(w->cboUnits->currentText(), "Oz");
+
+    clickRow(rowNamed("Moss"));
+    EXPECT_TRUE(w->txtExtraction->isHidden());
+    EXPECT_TRUE(w->txtColor->isHidden());
+    EXPECT_EQ(w->cboUnits->count(), 14);
+    EXPECT_EQ(w->cboUnits->currentText(), "Tsp");
+
+    // A header empties the panel and switches the highlight off.
+    clickRow(0);
+    EXPECT_FALSE(w->txtItem->isEnabled());
+    EXPECT_EQ(w->txtItem->text(), "");
+    EXPECT_FALSE(w->cmdDeleteIngredient->isEnabled());
+    EXPECT_FALSE(w->selectionHighlight());
+    EXPECT_FALSE(gRecipeChanged); // selecting changes nothing
+}
+
+TEST_F(frmRecipeTest, WeightUnitChangeConvertsQuantityAndCost)
+{
+    showWindow();
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
+    clickRow(1);
+    w->cboUnits->setCurrentIndex(2); // Kg
+    EXPECT_EQ(grid().text(1, colQuantity), "0.9");
+    EXPECT_EQ(grid().text(1, colUnit), "Kg");
+    EXPECT_EQ(grid().rowData(1), 2);
+    EXPECT_EQ(grid().text(1, colCost), "$2.20");
+    EXPECT_EQ(w->txtQty->text(), "0.9");
+    EXPECT_TRUE(gRecipeChanged);
+    w->cboUnits->setCurrentIndex(0); // back to Lbs
+    EXPECT_EQ(grid().text(1, colQuantity), "2.0");
+    EXPECT_EQ(grid().text(1, colCost), "$1.00");
+    expectViewMirrorsModel();
+}
+
+TEST_F(frmRecipeTest, UnitChangeOfAYeastKeepsQuantityAndCost)
+{
+    ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 2, 0, 6.5, 0.75, 0, 0));
+    clickRow(4);
+    w->cboUnits->setCurrentIndex(3); // Tube
+    EXPECT_EQ(grid().text(4, colUnit), "Tube");
+    EXPECT_EQ(grid().rowData(4), 3);
+    EXPECT_EQ(grid().text(4, colQuantity), "2.0");
+    EXPECT_EQ(grid().text(4, colCost), "$6.50");
+    EXPECT_TRUE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeTest, QuantityAndCostBoxesWriteIntoTheShownRow)
+{
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "B", 1, 0, 1, 1.037, 3, 0));
+    clickRow(2);
+    w->txtQty->setText("3.5");
+    w->txtCost->setText("$2.25");
+    EXPECT_EQ(grid().text(2, colQuantity), "3.5");
+    EXPECT_EQ(grid().text(2, colCost), "$2.25");
+    EXPECT_EQ(grid().text(1, colQuantity), "1.0");
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(viewText(2, colQuantity), "3.5");
+
+    // Mash box.
+    w->chkMash->setChecked(true);
+    EXPECT_EQ(grid().text(2, colMash), "Yes");
+    w->chkMash->setChecked(false);
+    EXPECT_EQ(grid().text(2, colMash), "No");
+}
+
+TEST_F(frmRecipeTest, DeleteAsksFirst)
+{
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Munich", 2, 0, 1, 1.037, 3, -1));
+    clickRow(1);
+    prompt.answers = {MsgAnswer::No};
+    w->cmdDeleteIngredient_Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Do you want to Delete \"Pale\" from the Recipe?");
+    EXPECT_EQ(prompt.last().title, "Delete Ingredient");
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Question);
+    EXPECT_EQ(grid().rows(), 7);
+    EXPECT_FALSE(gRecipeChanged);
+
+    prompt.answers = {MsgAnswer::Yes};
+    w->cmdDeleteIngredient_Click();
+    EXPECT_EQ(grid().rows(), 6);
+    EXPECT_EQ(rowNamed("Pale"), -1);
+    EXPECT_TRUE(gRecipeChanged);
+    // The row that moved up is shown now, and edits go to it.
+    EXPECT_EQ(w->txtItem->text(), "Munich");
+    w->txtQty->setText("4");
+    EXPECT_EQ(grid().text(rowNamed("Munich"), colQuantity), "4");
+    expectViewMirrorsModel();
+
+    // On a header nothing is removed.
+    frmRecipe::recReset();
+    clickRow(0);
+    prompt.answers = {MsgAnswer::Yes};
+    w->cmdDeleteIngredient_Click();
+    EXPECT_EQ(grid().rows(), 6);
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeTest, MovesKeepThePanelOnTheMovedIngredient)
+{
+    ASSERT_TRUE(w->AddIngredient(kindHops, "First", 1, 1, 1, 5, 60, 0));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Second", 8, 0, 1, 5, 15, 0)); // in Lbs
+    clickRow(2);
+    w->mnuSortDown_Click();
+    EXPECT_EQ(grid().text(2, colName), "Second");
+    EXPECT_EQ(grid().text(3, colName), "First");
+    EXPECT_EQ(grid().row(), 3);
+    EXPECT_EQ(w->grdIngredients->currentRow(), 3);
+    EXPECT_EQ(w->currentEditRow(), 3);
+    EXPECT_EQ(w->txtItem->text(), "First");
+    EXPECT_TRUE(gRecipeChanged);
+    // A later edit lands in the ingredient the panel shows.
+    w->txtQty->setText("2.5");
+    EXPECT_EQ(grid().text(3, colQuantity), "2.5");
+    EXPECT_EQ(grid().text(2, colQuantity), "8.0");
+    // Each row kept its unit.
+    EXPECT_EQ(grid().rowData(2), 0);
+    EXPECT_EQ(grid().rowData(3), 1);
+
+    w->mnuSortUp_Click();
+    EXPECT_EQ(grid().text(2, colName), "First");
+    EXPECT_EQ(w->currentEditRow(), 2);
+    EXPECT_EQ(w->txtItem->text(), "First");
+    // At the edge of the section nothing moves.
+    w->mnuSortUp_Click();
+    EXPECT_EQ(grid().text(2, colName), "First");
+    clickRow(3);
+    w->mnuSortDown_Click();
+    EXPECT_EQ(grid().text(3, colName), "Second");
+    expectViewMirrorsModel();
+}
+
+TEST_F(frmRecipeTest, RightClickSelectsTheRowAndOffersTheSortMenu)
+{
+    showWindow();
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "B", 1, 0, 1, 1.037, 3, 0));
+
+    w->grdIngredients_MouseUp(Qt::RightButton, {}, 10, viewportY(1));
+    EXPECT_EQ(grid().row(), 1);
+    EXPECT_EQ(w->txtItem->text(), "A");
+    EXPECT_FALSE(w->mnuSortUp->isEnabled());
+    EXPECT_TRUE(w->mnuSortDown->isEnabled());
+    EXPECT_TRUE(w->mnuSort->isVisible());
+    w->mnuSort->hide();
+
+    w->grdIngredients_MouseUp(Qt::RightButton, {}, 10, viewportY(2));
+    EXPECT_TRUE(w->mnuSortUp->isEnabled());
+    EXPECT_FALSE(w->mnuSortDown->isEnabled());
+    w->mnuSort->hide();
+
+    // A header: both moves off, the panel emptied.
+    w->grdIngredients_MouseUp(Qt::RightButton, {}, 10, viewportY(3));
+    EXPECT_EQ(grid().row(), 3);
+    EXPECT_FALSE(w->mnuSortUp->isEnabled());
+    EXPECT_FALSE(w->mnuSortDown->isEnabled());
+    EXPECT_FALSE(w->txtItem->isEnabled());
+    w->mnuSort->hide();
+
+    // Below the last row: the last row.
+    w->resize(w->width(), w->height() + 300);
+    QApplication::processEvents();
+    ASSERT_LT(w->grdIngredients->rowViewportPosition(grid().lastRow()) + 40, w->grdIngredients->viewport()->height());
+    w->grdIngredients_MouseUp(Qt::RightButton, {}, 10, w->grdIngredients->viewport()->height() - 2);
+    EXPECT_EQ(grid().row(), grid().lastRow());
+    w->mnuSort->hide();
+
+    // Other buttons do nothing.
+    w->grdIngredients_MouseUp(Qt::LeftButton, {}, 10, viewportY(1));
+    EXPECT_EQ(grid().row(), grid().lastRow());
+    EXPECT_FALSE(w->mnuSort->isVisible());
+}
+
+TEST_F(frmRecipeTest, MouseAndKeyboardOnTheGridWidget)
+{
+    showWindow();
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "H", 1, 1, 1, 5, 60, 0));
+    // Moving the grid widget's current cell (keys, a left click) shows that row.
+    w->grdIngredients->setCurrentCell(1, colQuantity);
+    EXPECT_EQ(grid().row(), 1);
+    EXPECT_EQ(w->txtItem->text(), "A");
+    EXPECT_EQ(w->currentEditKind(), kindMalt);
+
+    // A right click picks its row on release only, and opens the sort menu.
+    QWidget* vp = w->grdIngredients->viewport();
+    const QPointF at(30, viewportY(3));
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(vp, &press);
+    EXPECT_EQ(grid().row(), 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::RightButton, Qt::NoButton, {});
+    QApplication::sendEvent(vp, &release);
+    EXPECT_EQ(grid().row(), 3);
+    EXPECT_EQ(w->txtItem->text(), "H");
+    EXPECT_TRUE(w->mnuSort->isVisible());
+    w->mnuSort->hide();
+}
+
+TEST_F(frmRecipeTest, DoubleClickCollapsesAndExpandsASection)
+{
+    showWindow();
+    ASSERT_TRUE(w->AddIngredient(kindHops, "H1", 1, 1, 1, 5, 60, 0));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "H2", 1, 1, 1, 5, 60, 0));
+    clickRow(1);
+    w->grdIngredients_DblClick();
+    EXPECT_EQ(grid().text(1, colMarker), "+");
+    EXPECT_TRUE(w->grdIngredients->isRowHidden(2));
+    EXPECT_TRUE(w->grdIngredients->isRowHidden(3));
+    EXPECT_EQ(viewText(1, colMarker), "+");
+    w->grdIngredients_DblClick();
+    EXPECT_EQ(grid().text(1, colMarker), "-");
+    EXPECT_FALSE(w->grdIngredients->isRowHidden(2));
+    EXPECT_FALSE(gRecipeChanged);
+    // On an item row it only enables the delete button.
+    clickRow(2);
+    w->grdIngredients_DblClick();
+    EXPECT_TRUE(w->cmdDeleteIngredient->isEnabled());
+    EXPECT_EQ(grid().rows(), 7);
+}
+
+TEST_F(frmRecipeTest, SortFromTheMenuClearsThePanelAndSortsEachSection)
+{
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Saaz", 1, 1, 1, 3.5, 5, 0));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Magnum", 1, 1, 1, 12, 60, 0));
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "b", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "a", 1, 0, 1, 1.037, 3, 0));
+    clickRow(rowNamed("Saaz"));
+    w->mnuSortRecipe[0]->trigger();
+    EXPECT_EQ(grid().row(), 0);
+    EXPECT_FALSE(w->txtItem->isEnabled());
+    EXPECT_EQ(grid().text(1, colName), "a");
+    EXPECT_EQ(grid().text(4, colName), "Magnum");
+    EXPECT_TRUE(gRecipeChanged);
+    expectViewMirrorsModel();
+
+    frmRecipe::recReset();
+    w->mnuSortRecipe_Click(0); // already sorted
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeTest, ViewFollowsWritesFromElsewhere)
+{
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
+    grid().setText(grid().lastRow(), colCost, "$12.34");
+    grid().setText(1, colName, "Pale Malt");
+    EXPECT_EQ(viewText(grid().lastRow(), colCost), "$12.34");
+    EXPECT_EQ(viewText(1, colName), "Pale Malt");
+    EXPECT_EQ(w->grdIngredients->item(grid().lastRow(), colCost)->textAlignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    grid().clearIngredientRows();
+    expectViewMirrorsModel();
+}
+
+TEST_F(frmRecipeTest, SizeRule)
+{
+    showWindow();
+    const QSize minimum = w->minimumSize();
+    EXPECT_GE(minimum.width(), twipsToPixels(9135, w));
+    EXPECT_GE(minimum.height(), twipsToPixels(7305, w));
+
+    w->resize(twipsToPixels(5000, w), twipsToPixels(6000, w));
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), minimum);
+
+    // Taller: only the grid grows; the frames stay where they are.
+    const int editsTop = w->fraEdits->geometry().top();
+    const int gridHeight = w->grdIngredients->height();
+    w->resize(minimum.width() + 200, minimum.height() + 150);
+    QApplication::processEvents();
+    EXPECT_EQ(w->width(), minimum.width()); // the width is kept in the normal state
+    EXPECT_EQ(w->height(), minimum.height() + 150);
+    EXPECT_EQ(w->fraEdits->geometry().top(), editsTop);
+    EXPECT_EQ(w->grdIngredients->height(), gridHeight + 150);
+}
+
+} // namespace
