@@ -34,11 +34,11 @@ QRect windowRectTwips(const QWidget* w)
 {
     const QRect g = w->normalGeometry().isValid() && !w->normalGeometry().isEmpty() ? w->normalGeometry() : w->geometry();
     const QRect f = w->frameGeometry();
-    // Left and top of the frame, width and height of the whole window.
-    const int frameW = f.width() - w->geometry().width();
-    const int frameH = f.height() - w->geometry().height();
+    // Left and top of the frame, width and height of the window's inside: the
+    // frame is only known once a window is on screen, so sizes that included it
+    // would grow by the frame at every start.
     return QRect(pixelsToTwips(w->isMaximized() ? g.x() : f.x(), w), pixelsToTwips(w->isMaximized() ? g.y() : f.y(), w),
-                 pixelsToTwips(g.width() + frameW, w), pixelsToTwips(g.height() + frameH, w));
+                 pixelsToTwips(g.width(), w), pixelsToTwips(g.height(), w));
 }
 
 void keepOnScreen(QWidget* w)
@@ -85,10 +85,7 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
     if (keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState) {
         const int width = readTwips(section, QStringLiteral("MainWidth"), def.width());
         const int height = readTwips(section, QStringLiteral("MainHeight"), def.height());
-        const int frameW = w->frameGeometry().width() - w->width();
-        const int frameH = w->frameGeometry().height() - w->height();
-        if (width > 0 && height > 0)
-            w->resize(qMax(1, twipsToPixels(width, w) - frameW), qMax(1, twipsToPixels(height, w) - frameH));
+        if (width > 0 && height > 0) w->resize(qMax(1, twipsToPixels(width, w)), qMax(1, twipsToPixels(height, w)));
     }
     keepOnScreen(w);
     if (state == 1) w->setWindowState(Qt::WindowMinimized);

@@ -212,6 +212,7 @@ void frmMain::refreshStatusClock()
 void frmMain::buildBrowser()
 {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter_ = splitter;
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
 
@@ -220,7 +221,7 @@ void frmMain::buildBrowser()
     leftLayout->setContentsMargins(6, 6, 2, 6);
     tabTopics = new QTabWidget(left);
     tabTopics->setObjectName(QStringLiteral("tabTopics"));
-    tabTopics->setUsesScrollButtons(false);
+    tabTopics->setUsesScrollButtons(true);
     tabTopics->setDocumentMode(false);
     leftLayout->addWidget(tabTopics, 1);
 
@@ -297,9 +298,7 @@ void frmMain::buildBrowser()
         tabTopics->setTabToolTip(at, QString::fromLatin1(tabs[i].tip));
         tabTopics->tabBar()->setTabData(at, tabs[i].key);
     }
-    // The five captions must fit side by side in the browser's column.
     tabTopics->tabBar()->setExpanding(false);
-    tabTopics->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
 
     cmdGoBack = new QPushButton(QStringLiteral("&Go Back"), left);
     cmdGoBack->setEnabled(false);
@@ -333,9 +332,7 @@ void frmMain::buildBrowser()
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    const int leftWidth = qMax(twipsToPixels(3825, this), left->sizeHint().width());
-    left->setMinimumWidth(twipsToPixels(3000, this));
-    splitter->setSizes({leftWidth, twipsToPixels(9000, this)});
+    left->setMinimumWidth(twipsToPixels(2400, this));
 
     connect(tabTopics, &QTabWidget::currentChanged, this, [this] { tabTopics_Click(); });
 }
@@ -349,6 +346,11 @@ void frmMain::Form_Load()
     if (const QScreen* s = QGuiApplication::primaryScreen())
         screenTwips = QRect(0, 0, pixelsToTwips(s->geometry().width(), this), pixelsToTwips(s->geometry().height(), this));
     life_.restorePlacement(QRect(500, 500, screenTwips.width() - 1000, screenTwips.height() - 1000));
+    // The browser's column is wide enough for the five tab captions side by side.
+    ensurePolished();
+    tabTopics->ensurePolished();
+    const int leftWidth = qMax(twipsToPixels(3825, this), tabTopics->tabBar()->sizeHint().width() + 24);
+    splitter_->setSizes({leftWidth, qMax(1, width() - leftWidth)});
 
     // 2. The Also See and Search panels live on their own tabs and show only there.
 

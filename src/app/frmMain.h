@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTextBrowser;
 class QToolBar;
@@ -138,6 +139,7 @@ private:
 
     FormLife life_;
     enc::FieldReader topicReader_;
+    QSplitter* splitter_ = nullptr;
 };
 
 // The one main window, created by the start procedure.
