@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -366,6 +367,74 @@ TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
     EXPECT_EQ(frmMain::nodeImage(book), QStringLiteral("OpenBook"));
     book->setExpanded(false);
     EXPECT_EQ(frmMain::nodeImage(book), QStringLiteral("ClosedBook"));
+}
+
+TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    for (const char* t : {"Mashing", "Hops", "Mashing"}) m->tvwTopics_NodeClick(0, allTopic(QString::fromLatin1(t)));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops"), QStringLiteral("Mashing")}));
+    // The current entry has the oldest entry's title: nothing to go back to.
+    EXPECT_FALSE(m->cmdGoBack->isEnabled());
+
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Sparging")));
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(m->currentHistoryNode, m->tvwTopics[2]->topLevelItem(1));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 4);
+    // Entries are told apart by their titles: this Mashing counts as the oldest one.
+    EXPECT_FALSE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+
+    // A History click makes that entry the current one.
+    m->tvwTopics_NodeClick(2, m->tvwTopics[2]->topLevelItem(2));
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Hops"));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 4);
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->currentHistoryNode, m->tvwTopics[2]->topLevelItem(3));
+}
+
+TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
+{
+    Main(QString());
+    for (int i = 0; i < 105; ++i)
+        mainForm->tvwTopics_NodeClick(0, allTopic(i % 2 ? QStringLiteral("Hops") : QStringLiteral("Sparging")));
+    QTreeWidget* history = mainForm->tvwTopics[2];
+    EXPECT_EQ(history->topLevelItemCount(), 100);
+    EXPECT_EQ(history->topLevelItem(0)->text(0), QStringLiteral("Sparging"));
+    EXPECT_EQ(mainForm->currentHistoryNode, history->topLevelItem(0));
+}
+
+TEST_F(StartUpTest, SearchFindsTitlesAndBodiesInAnyLetterCaseAndKeepsTheReaderPlace)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    // Reach Mashing from the Also See list of Hops: its own related titles wait to be listed.
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    m->tvwTopics_NodeClick(3, m->tvwTopics[3]->topLevelItem(0));
+    ASSERT_TRUE(m->cmdAlsoSee->isEnabled());
+
+    m->searchForPhrase(QStringLiteral("GRAIN BED"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[4]), QStringList{QStringLiteral("Sparging")});
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral(" 1 Found"));
+    m->searchForPhrase(QStringLiteral("<p>"));
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral(" 3 Found"));
+    m->searchForPhrase(QStringLiteral("lager"));
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral("None Found"));
+    EXPECT_EQ(m->tvwTopics[4]->topLevelItemCount(), 0);
+
+    m->cmdAlsoSee_Click();
+    EXPECT_EQ(rootTexts(m->tvwTopics[3]), (QStringList{QStringLiteral("Sparging"), QStringLiteral("Hops")}));
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Mashing"));
+
+    m->txtSearch->clear();
+    m->cmdSearch_Click();
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Nothing Entered for Searching"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Topic Search"));
 }
 
 TEST_F(StartUpTest, SplashShowsTheShortVersionAndMostClicksEndTheWait)
