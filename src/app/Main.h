@@ -1,9 +1,18 @@
 #pragma once
+#include <QString>
+
 class QApplication;
 
 namespace qv {
 
-// Sets up the program (seams, regional settings, program folder) and runs it.
+// The start procedure: shows the splash, creates and loads the main window,
+// waits out the splash time (not when a recipe file is named on the command
+// line), warns about a missing help file and shows the main window. Uses the
+// installed platform seams, so it runs offscreen with scripted ones too.
+void Main(const QString& commandLine);
+
+// Sets up the real program (seams, regional settings, program folder), runs
+// Main with the command line and then the event loop.
 int runProgram(QApplication& app);
 
 } // namespace qv

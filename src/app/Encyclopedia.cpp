@@ -1,0 +1,324 @@
+#include "app/Encyclopedia.h"
+#include "app/AppIdentity.h"
+#include "app/Global.h"
+#include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <functional>
+
+namespace qv::enc {
+
+QString topicFilePath() { return paths::referenceFile(QStringLiteral("Quin.enc")); }
+QString indexFilePath() { return paths::referenceFile(QStringLiteral("QuinTOC.enc")); }
+QString miniBookFilePath() { return paths::referenceFile(QStringLiteral("QuinMB.enc")); }
+
+// ---- FieldReader -------------------------------------------------------------
+
+FieldReader::~FieldReader() { close(); }
+
+int FieldReader::open(const QString& path)
+{
+    close();
+    path_ = path;
+    auto f = std::make_unique<QFile>(path);
+    if (!QFileInfo(path).isFile() || !f->open(QIODevice::ReadOnly)) return openErrorNumber(path, false);
+    file_ = std::move(f);
+    return errNone;
+}
+
+void FieldReader::close()
+{
+    if (file_) file_->close();
+    file_.reset();
+}
+
+bool FieldReader::isOpen() const { return file_ && file_->isOpen(); }
+
+qint64 FieldReader::size() const { return file_ ? file_->size() : 0; }
+
+qint64 FieldReader::position() const { return file_ ? file_->pos() + 1 : 1; }
+
+void FieldReader::seek(qint64 position)
+{
+    if (!file_) return;
+    // A position before the start reads from the start; one past the end reads nothing.
+    file_->seek(qBound<qint64>(0, position - 1, file_->size()));
+}
+
+int FieldReader::readBytes(qint64 count, QByteArray& out)
+{
+    out.clear();
+    if (!isOpen()) return errBadFileNameOrNumber;
+    if (count < 0) return 5; // invalid procedure call or argument
+    if (count == 0) return errNone;
+    out = file_->read(count);
+    if (out.size() < count) return errInputPastEnd;
+    return errNone;
+}
+
+namespace {
+bool isPad(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+} // namespace
+
+int FieldReader::readNumber(int width, qint64& value)
+{
+    QByteArray raw;
+    if (const int err = readBytes(width, raw)) return err;
+    int a = 0;
+    int b = static_cast<int>(raw.size());
+    while (a < b && isPad(raw[a])) ++a;
+    while (b > a && isPad(raw[b - 1])) --b;
+    if (a == b) return errTypeMismatch;
+    qint64 v = 0;
+    for (int i = a; i < b; ++i) {
+        if (raw[i] < '0' || raw[i] > '9') return errTypeMismatch;
+        v = v * 10 + (raw[i] - '0');
+    }
+    value = v;
+    return errNone;
+}
+
+int FieldReader::readText(qint64 length, QString& text)
+{
+    QByteArray raw;
+    const int err = readBytes(length, raw);
+    text = err ? QString() : fromCp1252(raw);
+    return err;
+}
+
+bool FieldReader::atBlankEnd()
+{
+    if (!isOpen()) return true;
+    const qint64 start = file_->pos();
+    bool blank = true;
+    while (blank) {
+        const QByteArray chunk = file_->read(256);
+        if (chunk.isEmpty()) break;
+        for (char c : chunk) {
+            if (!isPad(c) && c != '\x1a') {
+                blank = false;
+                break;
+            }
+        }
+    }
+    file_->seek(start);
+    return blank;
+}
+
+// ---- trees -------------------------------------------------------------------
+
+qint64 tagValue(const QString& tag) { return static_cast<qint64>(val(tag)); }
+
+namespace {
+
+// One step of a loader that reports and then tries again: the reader goes back
+// to where the step began before each new try.
+bool retryStep(FieldReader& r, const std::function<int()>& step, const QString& file, const QString& proc)
+{
+    const qint64 at = r.position();
+    bool again = false;
+    const int err = runReportingRetry(
+        [&] {
+            if (again) r.seek(at);
+            again = true;
+            return step();
+        },
+        file, proc);
+    return err == errNone;
+}
+
+} // namespace
+
+QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPath)
+{
+    const QString proc = QStringLiteral("frmMain!loadEncyclopediaTopics");
+    QList<TopicNode> nodes;
+    FieldReader toc;
+    if (runReportingRetry([&] { return toc.open(indexPath); }, indexPath, proc) != errNone) return nodes;
+
+    qint64 headerLength = 0, unused = 0;
+    if (!retryStep(toc, [&] {
+            if (int e = toc.readNumber(3, headerLength)) return e;
+            if (int e = toc.readNumber(4, unused)) return e;
+            return toc.readNumber(4, unused);
+        }, indexPath, proc))
+        return nodes;
+    toc.seek(headerLength + 1);
+
+    QSet<QString> keys;
+    // A line break or blanks after the last entry end the index, not a new entry.
+    while (!toc.atBlankEnd()) {
+        qint64 offset = 0, titleLength = 0;
+        QString title;
+        if (!retryStep(toc, [&] {
+                if (int e = toc.readNumber(8, offset)) return e;
+                if (int e = toc.readNumber(2, titleLength)) return e;
+                return toc.readText(titleLength, title);
+            }, indexPath, proc))
+            break;
+
+        qint64 photoCount = 0;
+        const bool headRead = retryStep(topicReader, [&] {
+            topicReader.seek(offset + 1);
+            qint64 length = 0;
+            QString recordTitle;
+            if (int e = topicReader.readNumber(2, length)) return e;
+            if (int e = topicReader.readText(length, recordTitle)) return e;
+            if (int e = topicReader.readNumber(5, length)) return e;
+            return topicReader.readNumber(2, photoCount);
+        }, indexPath, proc);
+        if (!headRead) break;
+
+        if (!retryStep(toc, [&] { return keys.contains(title) ? errKeyNotUnique : errNone; }, indexPath, proc)) break;
+        keys.insert(title);
+        nodes.append(TopicNode{title, title, photoCount > 0 ? imgPhoto : imgLeaf, QString::number(offset + 1), {}});
+    }
+    return nodes;
+}
+
+QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QString& miniBookPath)
+{
+    const QString proc = QStringLiteral("frmMain!loadMiniBooks");
+    QList<TopicNode> books;
+    // Report, then go on with the next step.
+    auto step = [&](int err) {
+        if (err) logError(err, 0, miniBookPath, proc);
+        return err == errNone;
+    };
+    FieldReader mb;
+    if (!step(mb.open(miniBookPath))) return books;
+
+    qint64 headerLength = 0, bookCount = 0;
+    step(mb.readNumber(3, headerLength));
+    mb.seek(headerLength + 1);
+    step(mb.readNumber(3, bookCount));
+
+    for (qint64 b = 0; b < bookCount; ++b) {
+        qint64 chapterCount = 0, length = 0;
+        QString title, introduction;
+        step(mb.readNumber(2, chapterCount));
+        step(mb.readNumber(2, length));
+        step(mb.readText(length, title));
+        length = 0;
+        step(mb.readNumber(3, length));
+        step(mb.readText(length, introduction));
+
+        // Chapters go under the book of that key: a repeated title adds to the first one.
+        int bookIndex = -1;
+        for (int i = 0; i < books.size(); ++i)
+            if (books[i].key == title) bookIndex = i;
+        if (bookIndex >= 0) {
+            step(errKeyNotUnique);
+        } else {
+            books.append(TopicNode{title, title, imgClosedBook, QStringLiteral("0 ") + introduction, {}});
+            bookIndex = static_cast<int>(books.size()) - 1;
+        }
+
+        for (qint64 c = 0; c < chapterCount; ++c) {
+            qint64 offset = 0;
+            QString chapter;
+            length = 0;
+            step(mb.readNumber(8, offset));
+            step(mb.readNumber(2, length));
+            step(mb.readText(length, chapter));
+            QString image;
+            for (const TopicNode& t : allTopics) {
+                if (t.key == chapter) {
+                    image = t.image;
+                    break;
+                }
+            }
+            if (image.isEmpty()) {
+                step(errElementNotFound);
+                image = imgLeaf;
+            }
+            books[bookIndex].children.append(TopicNode{chapter, QString(), image, QString::number(offset + 1), {}});
+        }
+    }
+    return books;
+}
+
+// ---- topic and book pages ----------------------------------------------------------
+
+TopicRecord readTopicRecord(FieldReader& r, qint64 position)
+{
+    TopicRecord t;
+    r.seek(position);
+    qint64 length = 0;
+    // A field that cannot be read is skipped; the page is built from what was read.
+    if (r.readNumber(2, length) == errNone) r.readText(length, t.title);
+    qint64 bodyLength = 0;
+    r.readNumber(5, bodyLength);
+    r.readNumber(2, t.photoCount);
+    r.readText(bodyLength, t.body);
+    for (qint64 i = 0; i < t.photoCount; ++i) {
+        TopicPhoto photo;
+        length = 0;
+        if (r.readNumber(2, length) == errNone) r.readText(length, photo.file);
+        length = 0;
+        if (r.readNumber(2, length) == errNone) r.readText(length, photo.caption);
+        // The page has room for two photos; further ones are read past and not shown.
+        if (t.photos.size() < 2) t.photos.append(photo);
+        if (r.position() > r.size()) break;
+    }
+    r.readNumber(2, t.relatedCount);
+    return t;
+}
+
+QString readRelatedTitle(FieldReader& reader, bool* ok)
+{
+    qint64 length = 0;
+    QString title;
+    int err = reader.readNumber(2, length);
+    if (!err) err = reader.readText(length, title);
+    if (ok) *ok = err == errNone;
+    return title;
+}
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString pageFooter()
+{
+    return QStringLiteral("<br><br><br><br>") + kCrLf + QStringLiteral("<H6>") + copyrightNotice() +
+           QStringLiteral("</H6>") + kCrLf;
+}
+} // namespace
+
+QString buildTopicPage(const TopicRecord& topic, const QString& programFolder)
+{
+    const QString photoFolder = QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("Reference")));
+    QString page = QStringLiteral("<H1>") + topic.title + QStringLiteral("</H1>") + kCrLf;
+    for (const TopicPhoto& p : topic.photos) {
+        page += QStringLiteral("<TABLE ALIGN=left BORDER=5>") + kCrLf;
+        page += QStringLiteral("<TR><TD ALIGN=CENTER><IMG SRC=\"") + photoFolder + QDir::separator() + p.file +
+                QStringLiteral("\">") + kCrLf;
+        page += QStringLiteral("<TR><TD ALIGN=CENTER><B>") + p.caption + QStringLiteral("</B>") + kCrLf;
+        page += QStringLiteral("</TABLE>") + kCrLf;
+    }
+    page += topic.body + kCrLf;
+    page += pageFooter();
+    return page;
+}
+
+std::optional<QString> buildBookPage(const QString& title, const QString& introduction, const QStringList& chapters)
+{
+    if (chapters.isEmpty()) return std::nullopt;
+    QString page = QStringLiteral("<H1>") + title + QStringLiteral("</H1>") + kCrLf;
+    page += introduction + QStringLiteral("<br><br>") + kCrLf;
+    for (const QString& chapter : chapters) {
+        page += QStringLiteral("&nbsp;&nbsp;&nbsp;") + chapter + QStringLiteral("<br>") + kCrLf;
+        if (chapter == chapters.last()) break;
+    }
+    page += QStringLiteral("<br>Double-click on one of the Closed Books on the left to open it and expose the "
+                           "chapters in that book.<br>") +
+            kCrLf;
+    page += pageFooter();
+    return page;
+}
+
+} // namespace qv::enc

@@ -1,0 +1,119 @@
+#pragma once
+// The encyclopedia's reference files and pages. The three files in Reference are
+// one stream of single-byte characters each, read by character count from a
+// position: a number field is a fixed count of characters holding a decimal
+// integer, a text field's length is given by the number just before it, and a
+// line break is just another character of the field it falls in.
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace qv::enc {
+
+// Errors of keyed tree nodes: a key that names no node, a key given twice.
+inline constexpr int errElementNotFound = 35601;
+inline constexpr int errKeyNotUnique = 35602;
+
+QString topicFilePath();    // Reference/Quin.enc
+QString indexFilePath();    // Reference/QuinTOC.enc
+QString miniBookFilePath(); // Reference/QuinMB.enc
+
+// A reference file open for reading. Every read returns 0 or the platform's
+// error number: 62 when the field runs past the end of the file (the position
+// is then at the end), 13 when a number field holds no digits.
+class FieldReader {
+public:
+    FieldReader() = default;
+    ~FieldReader();
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
+
+    int open(const QString& path);
+    void close();
+    bool isOpen() const;
+    const QString& path() const { return path_; }
+    qint64 size() const;
+
+    // 1-based: seek(p) makes the next read start with character p.
+    qint64 position() const;
+    void seek(qint64 position);
+
+    int readNumber(int width, qint64& value);
+    int readText(qint64 length, QString& text);
+    // Nothing but blanks, tabs, line breaks or an end-of-file mark is left.
+    bool atBlankEnd();
+
+private:
+    int readBytes(qint64 count, QByteArray& out);
+    QString path_;
+    std::unique_ptr<QFile> file_;
+};
+
+// Image keys of the topic trees.
+inline const QString imgClosedBook = QStringLiteral("ClosedBook");
+inline const QString imgOpenBook = QStringLiteral("OpenBook");
+inline const QString imgLeaf = QStringLiteral("Leaf");
+inline const QString imgPhoto = QStringLiteral("Photo");
+
+// One node of a topic tree. The tag is a topic position (the record's offset in
+// Quin.enc plus 1) as decimal text, or "0 " and the introduction for a book.
+struct TopicNode {
+    QString text;
+    QString key;
+    QString image;
+    QString tag;
+    QList<TopicNode> children;
+};
+
+// The numeric value of a node tag: a topic position, or 0 for a book.
+qint64 tagValue(const QString& tag);
+
+// The All Topics entries from QuinTOC.enc at indexPath, in file order. The head
+// of each topic's record is read through topicReader for its photo count.
+// Failures are reported as "frmMain!loadEncyclopediaTopics" with the index
+// path and the failing step is tried again (a bounded number of times; after
+// that the load stops with what it has).
+QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPath);
+
+// The Mini-Books tree from QuinMB.enc at miniBookPath: books with their
+// chapters, each chapter taking the image of the All Topics entry of its title.
+// Failures are reported as "frmMain!loadMiniBooks" with the mini-book path,
+// and the load goes on with the next step.
+QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QString& miniBookPath);
+
+struct TopicPhoto {
+    QString file;
+    QString caption;
+};
+
+// One topic record as far as it could be read: a field that fails stays empty
+// (or 0) and reading goes on with the next one.
+struct TopicRecord {
+    QString title;
+    qint64 photoCount = 0;
+    QString body;
+    QList<TopicPhoto> photos; // the first two of the record's photos
+    qint64 relatedCount = 0;
+};
+
+// Reads the record at a topic position up to its related count, and leaves the
+// reader at the first related title.
+TopicRecord readTopicRecord(FieldReader& reader, qint64 position);
+
+// Reads the next related title at the reader's place; empty when it failed.
+QString readRelatedTitle(FieldReader& reader, bool* ok = nullptr);
+
+// The topic page: heading, one table per photo, the body unchanged, four line
+// breaks and the copyright footer, each piece ended by CR LF. Photos are taken
+// from the Reference folder of programFolder.
+QString buildTopicPage(const TopicRecord& topic, const QString& programFolder);
+
+// The page of a book: heading, introduction, the chapter list up to the first
+// entry equal to the last chapter, the hint and the footer. Nothing for a book
+// without chapters.
+std::optional<QString> buildBookPage(const QString& title, const QString& introduction, const QStringList& chapters);
+
+} // namespace qv::enc

@@ -1,0 +1,17 @@
+#pragma once
+// The parts of the start procedure that need no window.
+#include <QString>
+
+namespace qv {
+
+// The recipe file named on the command line: the whole text after the program
+// name, blanks removed at both ends and one pair of surrounding double quotes
+// taken off (a path given in quotes names the same file).
+QString commandLinePath(const QString& commandLineText);
+
+// The splash wait: clears splashDismissed, then processes pending events until
+// `seconds` have passed since startTime (a reading of the clock's timer) or
+// the splash was clicked.
+void waitOutSplash(double startTime, double seconds = 4.0);
+
+} // namespace qv

@@ -1,0 +1,17 @@
+#include "app/StubTrace.h"
+
+namespace qv {
+
+QStringList& stubCalls()
+{
+    static QStringList calls;
+    return calls;
+}
+
+void noteStubCall(const QString& name)
+{
+    stubCalls().append(name);
+    if (onStubCall) onStubCall(name);
+}
+
+} // namespace qv

@@ -1,0 +1,42 @@
+#pragma once
+// The About box: the program's title, version, description and copyright.
+#include <QDialog>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace qv {
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* owner = nullptr);
+    ~frmAbout() override;
+
+    // Starts the system-information tool, or says that there is none.
+    void StartSysInfo();
+    // Reads a value of the system registry. There is no registry here, so the
+    // value is always "not found": false, with `value` emptied.
+    bool GetKeyValue(int32_t keyRoot, const QString& keyName, const QString& valueName, QString& value);
+
+    QLabel* Image1 = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblSubTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    QLabel* lblCopyright = nullptr;
+    QLabel* lblDisclaimer = nullptr;
+    QFrame* Line1[2] = {nullptr, nullptr};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdSysInfo = nullptr;
+
+    void cmdOK_Click();
+    void cmdSysInfo_Click();
+
+private:
+    void Form_Load();
+};
+
+} // namespace qv

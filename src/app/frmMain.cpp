@@ -1,0 +1,714 @@
+#include "app/frmMain.h"
+#include "app/AppIdentity.h"
+#include "app/Global.h"
+#include "app/ShowHelp.h"
+#include "app/StartUp.h"
+#include "app/UiArtwork.h"
+#include "app/frmAbout.h"
+#include "calculators/HopsUtilization.h"
+#include "common/AppInfo.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "inventory/Inventory.h"
+#include "library/frmRecipeList.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "styles/BeerStyles.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kHistoryLimit = 100;
+
+const QString kAllTopics = QStringLiteral("All Topics");
+const QString kMiniBooks = QStringLiteral("Mini-Books");
+const QString kHistory = QStringLiteral("History");
+const QString kAlsoSee = QStringLiteral("Also See");
+const QString kSearch = QStringLiteral("Search");
+} // namespace
+
+// ---- node data ---------------------------------------------------------------
+
+QString frmMain::nodeTag(const QTreeWidgetItem* node) { return node ? node->data(0, kTagRole).toString() : QString(); }
+QString frmMain::nodeKey(const QTreeWidgetItem* node) { return node ? node->data(0, kKeyRole).toString() : QString(); }
+QString frmMain::nodeImage(const QTreeWidgetItem* node) { return node ? node->data(0, kImageRole).toString() : QString(); }
+
+void frmMain::setNodeImage(QTreeWidgetItem* node, const QString& image)
+{
+    node->setData(0, kImageRole, image);
+    node->setIcon(0, art::nodeIcon(image));
+}
+
+QTreeWidgetItem* frmMain::addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, node.text);
+    item->setData(0, kTagRole, node.tag);
+    item->setData(0, kKeyRole, node.key);
+    setNodeImage(item, node.image);
+    if (parent)
+        parent->addChild(item);
+    else if (at < 0)
+        tree->addTopLevelItem(item);
+    else
+        tree->insertTopLevelItem(at, item);
+    for (const enc::TopicNode& child : node.children) addNode(tree, item, -1, child);
+    return item;
+}
+
+// ---- construction --------------------------------------------------------------
+
+frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Settings"), PlacementKeys::All, false)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(programTitle());
+    setWindowIcon(art::programIcon());
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    buildBrowser();
+}
+
+frmMain::~frmMain() { topicReader_.close(); }
+
+void frmMain::buildMenus()
+{
+    auto item = [this](QMenu* menu, const QString& text, void (frmMain::*handler)() = nullptr) {
+        QAction* a = menu->addAction(text);
+        if (handler) connect(a, &QAction::triggered, this, handler);
+        else a->setEnabled(false); // arrives with its own part of the program
+        return a;
+    };
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileBackupDB = item(mnuFile, QStringLiteral("&Backup All Databases"));
+    mnuFileRestoreDB = item(mnuFile, QStringLiteral("&Restore All Databases"));
+    mnuFile->addSeparator();
+    mnuFileProperties = item(mnuFile, QStringLiteral("Propert&ies"));
+    mnuFile->addSeparator();
+    mnuFilePageSetup = item(mnuFile, QStringLiteral("Page Set&up..."));
+    mnuFilePrint = item(mnuFile, QStringLiteral("&Print..."));
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuViewToolbar = item(mnuView, QStringLiteral("&Toolbar"), &frmMain::mnuViewToolbar_Click);
+    mnuViewToolbar->setCheckable(true);
+    mnuViewToolbar->setChecked(true);
+    mnuViewStatusBar = item(mnuView, QStringLiteral("Status &Bar"), &frmMain::mnuViewStatusBar_Click);
+    mnuViewStatusBar->setCheckable(true);
+    mnuViewStatusBar->setChecked(true);
+    mnuView->addSeparator();
+    mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"));
+    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
+    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
+    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
+    mnuView->addSeparator();
+    mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
+    mnuViewTessarolind->setEnabled(false);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = item(mnuHelp, QStringLiteral("&Contents..."), &frmMain::mnuHelpContents_Click);
+    mnuHelpIndex = item(mnuHelp, QStringLiteral("&Index..."), &frmMain::mnuHelpIndex_Click);
+    mnuHelpSearch = item(mnuHelp, QStringLiteral("&Search for Help On..."), &frmMain::mnuHelpSearch_Click);
+    mnuHelp->addSeparator();
+    mnuHelpAbout = item(mnuHelp, QStringLiteral("&About "), &frmMain::mnuHelpAbout_Click);
+}
+
+void frmMain::buildToolBar()
+{
+    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    tbToolBar->setIconSize(QSize(28, 28));
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const struct {
+        const char* key;
+        const char* tip;
+        const char* caption;
+    } buttons[] = {
+        {"Print", "Print Current Topic", "Print"},
+        {"Recipes", "Show the List of Recipes", "Recipes"},
+        {"Inventory", "Show the Brewing Inventory", "Inventory"},
+        {"Styles", "Show the Beer Styles", "Styles"},
+        {"Shopping", "Show the Shopping List", "Shopping"},
+        {"Help", "Show Quintavelo Help", "Help"},
+    };
+    for (const auto& b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction* a = tbToolBar->addAction(art::toolIcon(key), QString::fromLatin1(b.caption));
+        a->setToolTip(QString::fromLatin1(b.tip));
+        a->setData(key);
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        toolButtons.insert(key, a);
+        if (key == QLatin1String("Print")) tbToolBar->addSeparator();
+    }
+    // The buttons follow the commands they stand for.
+    toolButtons.value(QStringLiteral("Print"))->setEnabled(mnuFilePrint->isEnabled());
+    toolButtons.value(QStringLiteral("Recipes"))->setEnabled(mnuViewRecipeList->isEnabled());
+    toolButtons.value(QStringLiteral("Inventory"))->setEnabled(mnuViewInventory->isEnabled());
+    toolButtons.value(QStringLiteral("Styles"))->setEnabled(mnuViewBeerStyles->isEnabled());
+    toolButtons.value(QStringLiteral("Shopping"))->setEnabled(mnuViewShoppingList->isEnabled());
+}
+
+void frmMain::buildStatusBar()
+{
+    sbStatusBar = statusBar();
+    sbStatusBar->setSizeGripEnabled(true);
+    sbPanels[0] = new QLabel(QStringLiteral("Status"), this);
+    sbPanels[1] = new QLabel(this);
+    sbPanels[2] = new QLabel(this);
+    sbStatusBar->addWidget(sbPanels[0], 1);
+    for (int i = 1; i < 3; ++i) {
+        sbPanels[i]->setFrameShape(QFrame::StyledPanel);
+        sbPanels[i]->setFrameShadow(QFrame::Sunken);
+        sbPanels[i]->setAlignment(Qt::AlignCenter);
+        sbPanels[i]->setMinimumWidth(twipsToPixels(1400, this));
+        sbStatusBar->addPermanentWidget(sbPanels[i]);
+    }
+    refreshStatusClock();
+    // The date and time panels keep themselves current.
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &frmMain::refreshStatusClock);
+    clock->start(1000);
+}
+
+void frmMain::refreshStatusClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    sbPanels[1]->setText(formatShortDate(now.date()));
+    sbPanels[2]->setText(formatTime(now.time()));
+}
+
+void frmMain::buildBrowser()
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter_ = splitter;
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
+
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(6, 6, 2, 6);
+    tabTopics = new QTabWidget(left);
+    tabTopics->setObjectName(QStringLiteral("tabTopics"));
+    tabTopics->setUsesScrollButtons(true);
+    tabTopics->setDocumentMode(false);
+    leftLayout->addWidget(tabTopics, 1);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* tree = new QTreeWidget;
+        tree->setObjectName(QStringLiteral("tvwTopics%1").arg(i));
+        tree->setHeaderHidden(true);
+        tree->setColumnCount(1);
+        tree->setIconSize(QSize(20, 20));
+        tree->setUniformRowHeights(true);
+        tree->setIndentation(16);
+        tvwTopics[i] = tree;
+        connect(tree, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem* node) { tvwTopics_NodeClick(i, node); });
+        connect(tree, &QTreeWidget::itemActivated, this, [this, i](QTreeWidgetItem* node) { tvwTopics_NodeClick(i, node); });
+        connect(tree, &QTreeWidget::itemExpanded, this, [this, i](QTreeWidgetItem* node) { tvwTopics_Expand(i, node); });
+        connect(tree, &QTreeWidget::itemCollapsed, this, [this, i](QTreeWidgetItem* node) { tvwTopics_Collapse(i, node); });
+    }
+
+    // The Also See panel.
+    picAlsoSee = new QWidget;
+    auto* alsoLayout = new QGridLayout(picAlsoSee);
+    alsoLayout->setContentsMargins(2, 2, 2, 4);
+    Label2 = new QLabel(QStringLiteral("Original Topic:"), picAlsoSee);
+    lblAlsoSeeTopic = new QLabel(QStringLiteral("Topic Title"), picAlsoSee);
+    lblAlsoSeeTopic->setTextFormat(Qt::PlainText);
+    lblAlsoSeeTopic->setWordWrap(true);
+    lblAlsoSeeTopic->setCursor(Qt::PointingHandCursor);
+    lblAlsoSeeTopic->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
+    lblAlsoSeeTopic->installEventFilter(this);
+    cmdAlsoSee = new QPushButton(QStringLiteral("Refresh Also See..."), picAlsoSee);
+    alsoLayout->addWidget(Label2, 0, 0);
+    alsoLayout->addWidget(lblAlsoSeeTopic, 1, 0, 1, 2);
+    alsoLayout->addWidget(cmdAlsoSee, 2, 0, 1, 2);
+    connect(cmdAlsoSee, &QPushButton::clicked, this, &frmMain::cmdAlsoSee_Click);
+
+    // The Search panel.
+    picSearch = new QWidget;
+    auto* searchLayout = new QGridLayout(picSearch);
+    searchLayout->setContentsMargins(2, 2, 2, 4);
+    Label1 = new QLabel(QStringLiteral("Enter search phrase:"), picSearch);
+    txtSearch = new QLineEdit(picSearch);
+    txtSearch->installEventFilter(this);
+    cmdSearch = new QPushButton(QStringLiteral("Search..."), picSearch);
+    cmdClear = new QPushButton(QStringLiteral("Clear"), picSearch);
+    lblSearch = new QLabel(QStringLiteral("Searching..."), picSearch);
+    searchLayout->addWidget(Label1, 0, 0, 1, 2);
+    searchLayout->addWidget(txtSearch, 1, 0, 1, 2);
+    searchLayout->addWidget(cmdSearch, 2, 0);
+    searchLayout->addWidget(cmdClear, 2, 1);
+    searchLayout->addWidget(lblSearch, 3, 0, 1, 2);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
+
+    const struct {
+        const QString& key;
+        const char* caption;
+        const char* tip;
+        QWidget* panel;
+    } tabs[] = {
+        {kAllTopics, "&All Topics", "Shows all the brewing topics in the encyclopedia", nullptr},
+        {kMiniBooks, "&Mini-Books", "Shows collections of topics organized into books", nullptr},
+        {kHistory, "&History", "Shows brewing topics you have looked at this session", nullptr},
+        {kAlsoSee, "A&lso See", "Identifies other related brewing topics", picAlsoSee},
+        {kSearch, "&Search", "Allows you to search the encyclopedia", picSearch},
+    };
+    for (int i = 0; i < 5; ++i) {
+        auto* page = new QWidget;
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(4, 4, 4, 4);
+        pageLayout->setSpacing(4);
+        if (tabs[i].panel) pageLayout->addWidget(tabs[i].panel);
+        pageLayout->addWidget(tvwTopics[i], 1);
+        const int at = tabTopics->addTab(page, QString::fromLatin1(tabs[i].caption));
+        tabTopics->setTabToolTip(at, QString::fromLatin1(tabs[i].tip));
+        tabTopics->tabBar()->setTabData(at, tabs[i].key);
+    }
+    tabTopics->tabBar()->setExpanding(false);
+
+    cmdGoBack = new QPushButton(QStringLiteral("&Go Back"), left);
+    cmdGoBack->setEnabled(false);
+    connect(cmdGoBack, &QPushButton::clicked, this, &frmMain::cmdGoBack_Click);
+    leftLayout->addWidget(cmdGoBack);
+
+    auto* right = new QWidget(splitter);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(2, 6, 6, 6);
+    rightLayout->setSpacing(4);
+    lblTitle = new QLabel(QStringLiteral("Topic Title"), right);
+    lblTitle->setTextFormat(Qt::PlainText);
+    QFont tf = lblTitle->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+    lblTitle->setFont(tf);
+    lblTitle->setContentsMargins(6, 2, 6, 2);
+    rightLayout->addWidget(lblTitle);
+    webTopic = new QTextBrowser(right);
+    webTopic->setObjectName(QStringLiteral("webTopic"));
+    webTopic->setOpenLinks(false);
+    webTopic->document()->setDocumentMargin(12);
+    connect(webTopic, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+        // Links in an article lead out to the web; they never replace the page.
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            platform::launcher().openUrl(url.toString());
+    });
+    rightLayout->addWidget(webTopic, 1);
+
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    left->setMinimumWidth(twipsToPixels(2400, this));
+
+    connect(tabTopics, &QTabWidget::currentChanged, this, [this] { tabTopics_Click(); });
+}
+
+// ---- load --------------------------------------------------------------------------
+
+void frmMain::Form_Load()
+{
+    // 1. Placement: by default 500 twips in from the top left, 1000 twips smaller than the screen.
+    QRect screenTwips(0, 0, 12000, 9000);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        screenTwips = QRect(0, 0, pixelsToTwips(s->geometry().width(), this), pixelsToTwips(s->geometry().height(), this));
+    life_.restorePlacement(QRect(500, 500, screenTwips.width() - 1000, screenTwips.height() - 1000));
+    // The browser's column is wide enough for the five tab captions side by side.
+    ensurePolished();
+    tabTopics->ensurePolished();
+    const int leftWidth = qMax(twipsToPixels(3825, this), tabTopics->tabBar()->sizeHint().width() + 24);
+    splitter_->setSizes({leftWidth, qMax(1, width() - leftWidth)});
+
+    // 2. The Also See and Search panels live on their own tabs and show only there.
+
+    // 3. From here on a failure is reported and the step tried again.
+    const QString topicPath = enc::topicFilePath();
+    const QString proc = QStringLiteral("frmMain!Form_Load");
+    auto retry = [&](const std::function<int()>& statement) {
+        return runReportingRetry(statement, topicPath, proc);
+    };
+
+    // 4. The topic file stays open until the program ends.
+    if (retry([&] { return topicReader_.open(topicPath); }) != errNone) {
+        // A folder that stays missing: the encyclopedia cannot be had, and the
+        // program does not run without it.
+        logError(errFileNotFound, 0, topicPath, proc);
+        return;
+    }
+
+    retry([] {
+        initMeasureTables();
+        return 0;
+    });
+    retry([] { return initInventoryTables(); });
+    retry([] {
+        loadSettings();
+        return 0;
+    });
+    loadEncyclopediaTopics();
+    loadMiniBooks();
+    BeerStyles::LoadBeerStyles();
+    retry([] { return LoadHopsUtilization(); });
+
+    mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
+    formulatorOpen = false;
+    gRecipeChanged = false;
+    currentTab = QStringLiteral("1");
+
+    if (QTreeWidgetItem* first = tvwTopics[0]->topLevelItem(0)) {
+        const bool flagAlsoSee = true;
+        loadTopicText(enc::tagValue(nodeTag(first)), false, flagAlsoSee);
+    }
+
+    // A recipe file named on the command line becomes a new recipe of the library.
+    if (!trimBlanks(commandLineText).isEmpty()) {
+        frmRecipeList* list = frmRecipeList::instance();
+        list->show();
+        platform::eventPump().processEvents();
+        const QString path = commandLinePath(commandLineText);
+        if (fileExists(path) && QFileInfo(path).isFile()) {
+            QFile file(path);
+            if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
+                bool recognized = false;
+                const int err = retry([&] {
+                    file.seek(0);
+                    return list->importRecipe(file, recognized);
+                });
+                file.close();
+                if (err == errNone && recognized) {
+                    gRecipe.recipeId = list->findNextRecipeSlot();
+                    list->addToRecipeList(true);
+                    list->saveCurrentRecipe();
+                    list->tvRecipes_Click();
+                }
+            }
+        }
+    }
+
+    tabTopics->setCurrentIndex(1);
+
+    if (defaultSettings.AutoUpdate == 1) runUpdateCheck();
+}
+
+void frmMain::runUpdateCheck()
+{
+    // The update check arrives with its own part of the program.
+}
+
+void frmMain::loadEncyclopediaTopics()
+{
+    const QList<enc::TopicNode> nodes = enc::loadTopicIndex(topicReader_, enc::indexFilePath());
+    for (const enc::TopicNode& n : nodes) addNode(tvwTopics[0], nullptr, -1, n);
+}
+
+void frmMain::loadMiniBooks()
+{
+    QList<enc::TopicNode> topics;
+    for (int i = 0; i < tvwTopics[0]->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = tvwTopics[0]->topLevelItem(i);
+        topics.append(enc::TopicNode{it->text(0), nodeKey(it), nodeImage(it), nodeTag(it), {}});
+    }
+    const QList<enc::TopicNode> books = enc::loadMiniBookTree(topics, enc::miniBookFilePath());
+    for (const enc::TopicNode& b : books) addNode(tvwTopics[1], nullptr, -1, b);
+}
+
+// ---- topic page --------------------------------------------------------------------
+
+void frmMain::loadTopicText(qint64 offset, bool addToHistory, const bool& flagAlsoSee)
+{
+    const enc::TopicRecord topic = enc::readTopicRecord(topicReader_, offset);
+    lblTitle->setText(topic.title);
+    lblTitleTag = QString::number(offset);
+    lblTitle->repaint();
+
+    photoFiles[1] = topic.photos.size() > 0 ? topic.photos[0].file : QString();
+    photoFiles[2] = topic.photos.size() > 1 ? topic.photos[1].file : QString();
+    topicPage = enc::buildTopicPage(topic, paths::programFolder());
+    navigateTopic();
+
+    QTreeWidget* history = tvwTopics[2];
+    if (addToHistory) {
+        QTreeWidgetItem* newest = history->topLevelItem(0);
+        if (newest && newest->text(0) == topic.title) {
+            currentHistoryNode = newest;
+        } else {
+            const QString image = topic.photoCount < 1 ? enc::imgLeaf : enc::imgPhoto;
+            currentHistoryNode = addNode(history, nullptr, 0, enc::TopicNode{topic.title, QString(), image, lblTitleTag, {}});
+            // The oldest entry leaves; the new one is the current entry, so nothing refers to it.
+            while (history->topLevelItemCount() > kHistoryLimit)
+                delete history->takeTopLevelItem(history->topLevelItemCount() - 1);
+        }
+    }
+    if (currentHistoryNode && history->topLevelItemCount() > 0)
+        cmdGoBack->setEnabled(currentHistoryNode->text(0) !=
+                              history->topLevelItem(history->topLevelItemCount() - 1)->text(0));
+
+    alsoSeeCount = static_cast<int>(topic.relatedCount);
+    cmdAlsoSee->setEnabled(alsoSeeCount > 0);
+    if (flagAlsoSee) {
+        if (alsoSeeCount < 1) {
+            tabTopics->setTabText(3, QStringLiteral("  A&lso See"));
+            tvwTopics[3]->clear();
+            lblAlsoSeeTopic->setText(QString());
+            lblAlsoSeeTopicTag = QStringLiteral("0");
+        } else {
+            tabTopics->setTabText(3, QStringLiteral("* A&lso See"));
+            loadAlsoSeeList();
+        }
+    }
+}
+
+void frmMain::navigateTopic()
+{
+    // The page goes in once the browser is ready; by then it is the newest page.
+    QMetaObject::invokeMethod(this, &frmMain::webTopic_DocumentComplete, Qt::QueuedConnection);
+}
+
+void frmMain::webTopic_DocumentComplete() { webTopic->setHtml(topicPage); }
+
+void frmMain::loadAlsoSeeList()
+{
+    tvwTopics[3]->clear();
+    while (alsoSeeCount > 0) {
+        bool ok = false;
+        const QString title = enc::readRelatedTitle(topicReader_, &ok).toLower();
+        if (!ok) return;
+        for (int i = 0; i < tvwTopics[0]->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* t = tvwTopics[0]->topLevelItem(i);
+            if (t->text(0).toLower() == title) {
+                addNode(tvwTopics[3], nullptr, -1, enc::TopicNode{t->text(0), QString(), nodeImage(t), nodeTag(t), {}});
+                break;
+            }
+        }
+        --alsoSeeCount;
+    }
+    lblAlsoSeeTopic->setText(lblTitle->text());
+    lblAlsoSeeTopicTag = lblTitleTag;
+    cmdAlsoSee->setEnabled(false);
+}
+
+void frmMain::showBookPage(QTreeWidgetItem* node)
+{
+    lblTitle->setText(node->text(0));
+    lblTitleTag = QStringLiteral("0");
+    QStringList chapters;
+    for (int i = 0; i < node->childCount(); ++i) chapters.append(node->child(i)->text(0));
+    const std::optional<QString> page = enc::buildBookPage(lblTitle->text(), nodeTag(node).mid(1), chapters);
+    if (!page) return;
+    topicPage = *page;
+    navigateTopic();
+}
+
+// ---- browser events ----------------------------------------------------------------
+
+void frmMain::tabTopics_Click()
+{
+    const int newIndex = tabTopics->currentIndex() + 1;
+    if (QString::number(newIndex) == currentTab) return;
+    // Each tab's tree and panel live on its own page, so the switch shows and hides them.
+    if (tabTopics->tabBar()->tabData(newIndex - 1).toString() == kSearch) {
+        lblSearch->clear();
+        txtSearch->setFocus();
+    }
+    currentTab = QString::number(newIndex);
+}
+
+void frmMain::tvwTopics_Collapse(int, QTreeWidgetItem* node) { setNodeImage(node, enc::imgClosedBook); }
+
+void frmMain::tvwTopics_Expand(int, QTreeWidgetItem* node) { setNodeImage(node, enc::imgOpenBook); }
+
+void frmMain::tvwTopics_NodeClick(int index, QTreeWidgetItem* node)
+{
+    if (!node) return;
+    const qint64 position = enc::tagValue(nodeTag(node));
+    if (position <= 0) {
+        showBookPage(node);
+        return;
+    }
+    if (index == 2) currentHistoryNode = node;
+    const bool flagAlsoSee = index != 3;
+    loadTopicText(position, index != 2, flagAlsoSee);
+}
+
+void frmMain::cmdGoBack_Click()
+{
+    QTreeWidget* history = tvwTopics[2];
+    const int count = history->topLevelItemCount();
+    if (!currentHistoryNode || count == 0) return;
+    if (currentHistoryNode->text(0) == history->topLevelItem(count - 1)->text(0)) return;
+    QTreeWidgetItem* older = history->topLevelItem(history->indexOfTopLevelItem(currentHistoryNode) + 1);
+    if (!older) return;
+    currentHistoryNode = older;
+    const bool flagAlsoSee = true;
+    loadTopicText(enc::tagValue(nodeTag(older)), false, flagAlsoSee);
+}
+
+void frmMain::cmdAlsoSee_Click() { loadAlsoSeeList(); }
+
+void frmMain::lblAlsoSeeTopic_Click()
+{
+    const qint64 position = enc::tagValue(lblAlsoSeeTopicTag);
+    // No listed topic yet: there is nothing to go back to.
+    if (position <= 0) return;
+    const bool flagAlsoSee = true;
+    loadTopicText(position, false, flagAlsoSee);
+}
+
+void frmMain::cmdSearch_Click()
+{
+    if (txtSearch->text().isEmpty())
+        platform::prompt().message(QStringLiteral("Nothing Entered for Searching"), MsgButtons::OK, MsgIcon::None,
+                                   QStringLiteral("Topic Search"));
+    else
+        searchForPhrase(txtSearch->text());
+    txtSearch->setSelection(0, 100);
+    txtSearch->setFocus();
+}
+
+void frmMain::cmdClear_Click()
+{
+    txtSearch->clear();
+    lblSearch->clear();
+    tvwTopics[4]->clear();
+    txtSearch->setFocus();
+}
+
+void frmMain::searchForPhrase(const QString& Phrase)
+{
+    const QString phrase = Phrase.toLower();
+    lblSearch->setText(QStringLiteral("Searching..."));
+    tvwTopics[4]->clear();
+    tvwTopics[4]->repaint();
+    // The Also See listing reads on from where the last topic left the reader.
+    const qint64 remembered = topicReader_.position();
+    int found = 0;
+    for (int i = 0; i < tvwTopics[0]->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* node = tvwTopics[0]->topLevelItem(i);
+        topicReader_.seek(enc::tagValue(nodeTag(node)));
+        qint64 length = 0, photos = 0;
+        QString title, body;
+        if (topicReader_.readNumber(2, length) || topicReader_.readText(length, title)) break;
+        bool hit = title.toLower().contains(phrase);
+        if (!hit) {
+            if (topicReader_.readNumber(5, length) || topicReader_.readNumber(2, photos) ||
+                topicReader_.readText(length, body))
+                break;
+            hit = body.toLower().contains(phrase);
+        }
+        if (hit) {
+            ++found;
+            lblSearch->setText(strInt(found) + QStringLiteral(" Found"));
+            addNode(tvwTopics[4], nullptr, -1, enc::TopicNode{title, QString(), nodeImage(node), nodeTag(node), {}});
+        }
+    }
+    topicReader_.seek(remembered);
+    if (found == 0) lblSearch->setText(QStringLiteral("None Found"));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblAlsoSeeTopic && event->type() == QEvent::MouseButtonRelease) {
+        lblAlsoSeeTopic_Click();
+        return true;
+    }
+    if (watched == txtSearch && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+            cmdSearch_Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+void frmMain::mnuFileExit_Click() { close(); }
+
+void frmMain::mnuViewToolbar_Click() { tbToolBar->setVisible(mnuViewToolbar->isChecked()); }
+
+void frmMain::mnuViewStatusBar_Click() { sbStatusBar->setVisible(mnuViewStatusBar->isChecked()); }
+
+void frmMain::mnuViewTessarolind_Click()
+{
+    const QString path = trimBlanks(defaultSettings.TessarolindPath);
+    if (path.isEmpty()) {
+        platform::prompt().message(QStringLiteral("Please Set Path to the Tessarolind Program"), MsgButtons::OK,
+                                   MsgIcon::Exclamation, QStringLiteral("Missing Tessarolind Path"));
+        return;
+    }
+    platform::launcher().start(path, {});
+}
+
+void frmMain::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcMain); }
+
+void frmMain::mnuHelpIndex_Click() { showHelpIndex(paths::helpFilePath()); }
+
+void frmMain::mnuHelpSearch_Click() { showHelpSearch(paths::helpFilePath()); }
+
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Help")) mnuHelpContents_Click();
+    // The other buttons follow their menu commands as those arrive.
+}
+
+// ---- shutdown ----------------------------------------------------------------------
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    appClosing = true;
+    // Every other window unloads, the most recently loaded first; each saves what it keeps.
+    const QList<QObject*> forms = loadedForms();
+    for (int i = static_cast<int>(forms.size()) - 1; i >= 0; --i) {
+        if (forms[i] == this) continue;
+        QPointer<QObject> form(forms[i]);
+        if (auto* w = qobject_cast<QWidget*>(form.data())) {
+            if (w->close() && form) delete form.data();
+        } else if (form) {
+            delete form.data();
+        }
+    }
+    life_.finishClose(e);
+    topicReader_.close();
+}
+
+} // namespace qv

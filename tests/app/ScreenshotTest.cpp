@@ -1,0 +1,73 @@
+// Pictures of the windows as a user sees them, for looking at by eye:
+//   QV_SCREENSHOTS=<folder> QV_PROGRAM_FOLDER=<build>/program qv_app_tests --gtest_filter='Screenshots.*'
+// Skipped unless both are set.
+#include "app/Main.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "common/AppPaths.h"
+#include "support/QvTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace qv;
+
+namespace {
+
+class Screenshots : public test::QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        program_ = qEnvironmentVariable("QV_PROGRAM_FOLDER");
+        if (out_.isEmpty() || program_.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOTS and QV_PROGRAM_FOLDER not set";
+        QDir().mkpath(out_);
+        paths::setProgramFolder(program_);
+        paths::setDataRoot(programDir());
+        clock.step = 1.0;
+    }
+    void save(QWidget* w, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
+    }
+    QString out_, program_;
+};
+
+TEST_F(Screenshots, Windows)
+{
+    frmSplash splash;
+    splash.show();
+    save(&splash, QStringLiteral("splash.png"));
+    splash.hide();
+
+    Main(QString());
+    mainForm->resize(1100, 760);
+    save(mainForm, QStringLiteral("main.png"));
+
+    QTreeWidget* all = mainForm->tvwTopics[0];
+    for (int i = 0; i < all->topLevelItemCount(); ++i)
+        if (all->topLevelItem(i)->text(0) == QLatin1String("Hops")) mainForm->tvwTopics_NodeClick(0, all->topLevelItem(i));
+    mainForm->tabTopics->setCurrentIndex(0);
+    save(mainForm, QStringLiteral("main-hops.png"));
+
+    QTreeWidgetItem* book = mainForm->tvwTopics[1]->topLevelItem(0);
+    book->setExpanded(true);
+    mainForm->tabTopics->setCurrentIndex(1);
+    mainForm->tvwTopics_NodeClick(1, book);
+    save(mainForm, QStringLiteral("main-book.png"));
+
+    mainForm->tabTopics->setCurrentIndex(4);
+    save(mainForm, QStringLiteral("main-search.png"));
+
+    frmAbout about(mainForm);
+    about.show();
+    save(&about, QStringLiteral("about.png"));
+}
+
+} // namespace

@@ -1,0 +1,484 @@
+#include "ReferenceFiles.h"
+#include "app/AppIdentity.h"
+#include "app/Encyclopedia.h"
+#include "app/Global.h"
+#include "app/Main.h"
+#include "app/StartUp.h"
+#include "app/StubTrace.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "library/frmRecipeList.h"
+#include "preferences/Measures.h"
+#include "support/QvTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class StartUpTest : public QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        set_ = tinyReferenceSet();
+        writeFile(enc::topicFilePath(), set_.topics);
+        writeFile(enc::indexFilePath(), set_.index);
+        writeFile(enc::miniBookFilePath(), set_.books);
+        stubCalls().clear();
+        onStubCall = nullptr;
+        clock.step = 0.5;
+        gRecipe.recipeId = 0;
+    }
+    void TearDown() override
+    {
+        onStubCall = nullptr;
+        pump.onPump = nullptr;
+        QvTest::TearDown();
+    }
+    QTreeWidgetItem* allTopic(const QString& title) const
+    {
+        QTreeWidget* t = mainForm->tvwTopics[0];
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            if (t->topLevelItem(i)->text(0) == title) return t->topLevelItem(i);
+        return nullptr;
+    }
+    static QStringList rootTexts(QTreeWidget* tree)
+    {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+        return out;
+    }
+    static QWidget* topLevel(const QString& objectName)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == objectName) return w;
+        return nullptr;
+    }
+    ReferenceSet set_ = tinyReferenceSet();
+};
+
+const QStringList kLoadStubs = {QStringLiteral("initInventoryTables"), QStringLiteral("LoadBeerStyles"),
+                                QStringLiteral("LoadHopsUtilization")};
+
+TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
+{
+    weightUnits.clear();
+    gRecipeChanged = true;
+    formulatorOpen = true;
+    QStringList seen;
+    onStubCall = [&](const QString& name) {
+        const int topics = mainForm->tvwTopics[0]->topLevelItemCount();
+        const int books = mainForm->tvwTopics[1]->topLevelItemCount();
+        if (name == QLatin1String("initInventoryTables"))
+            seen << QStringLiteral("units %1, topics %2").arg(weightUnits.size()).arg(topics);
+        if (name == QLatin1String("LoadBeerStyles")) seen << QStringLiteral("topics %1, books %2").arg(topics).arg(books);
+    };
+    Main(QString());
+
+    EXPECT_EQ(stubCalls(), kLoadStubs);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0"), QStringLiteral("topics 3, books 2")}));
+    ASSERT_TRUE(mainForm);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
+    EXPECT_EQ(topLevel(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_TRUE(mainForm->topicFileOpen());
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(formulatorOpen);
+    EXPECT_FALSE(appClosing);
+
+    // The first topic is shown beside the Mini-Books tab, with its related topics listed.
+    EXPECT_EQ(mainForm->tabTopics->currentIndex(), 1);
+    EXPECT_EQ(mainForm->currentTab, QStringLiteral("2"));
+    EXPECT_EQ(mainForm->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(mainForm->lblTitleTag, QString::number(set_.offsets.value(QStringLiteral("Mashing")) + 1));
+    EXPECT_EQ(mainForm->tvwTopics[2]->topLevelItemCount(), 0);
+    EXPECT_EQ(mainForm->tabTopics->tabText(3), QStringLiteral("* A&lso See"));
+    EXPECT_EQ(rootTexts(mainForm->tvwTopics[3]), (QStringList{QStringLiteral("Sparging"), QStringLiteral("Hops")}));
+    EXPECT_FALSE(mainForm->cmdGoBack->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mainForm->webTopic->toPlainText().contains(QStringLiteral("Hot water and crushed malt.")));
+
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("WARNING: Missing Help File"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+    EXPECT_TRUE(prompt.last().title.isEmpty());
+}
+
+TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
+{
+    // The timer advances half a second at each reading: the wait sees 0.5 .. 3.5 s, then 4 s.
+    Main(QString());
+    EXPECT_EQ(pump.calls, 7);
+    unloadAllWindows();
+
+    // A click during the loading is forgotten; a click during the wait ends it.
+    pump.calls = 0;
+    onStubCall = [](const QString&) { splashDismissed = true; };
+    pump.onPump = [this] {
+        if (pump.calls == 2) splashDismissed = true;
+    };
+    Main(QString());
+    EXPECT_EQ(pump.calls, 2);
+}
+
+TEST_F(StartUpTest, RecipeFileOnTheCommandLineIsImportedWithoutSplashWait)
+{
+    const QString file = path(QStringLiteral("My Recipes/Pale Ale.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n");
+    for (const QString& commandLine : {QStringLiteral("  \"") + file + QStringLiteral("\" "), file}) {
+        stubCalls().clear();
+        pump.calls = 0;
+        gRecipe.recipeId = 0;
+        Main(commandLine);
+        EXPECT_EQ(commandLineText, commandLine);
+        const QStringList expected = kLoadStubs + QStringList{QStringLiteral("importRecipe(%1)").arg(file),
+                                                              QStringLiteral("findNextRecipeSlot"), QStringLiteral("addToRecipeList"),
+                                                              QStringLiteral("saveCurrentRecipe"), QStringLiteral("tvRecipes_Click")};
+        EXPECT_EQ(stubCalls(), expected);
+        EXPECT_EQ(gRecipe.recipeId, 1);
+        // The one pump is the one after showing the recipe list.
+        EXPECT_EQ(pump.calls, 1);
+        ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
+        EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
+        unloadAllWindows();
+    }
+}
+
+TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
+{
+    Main(path(QStringLiteral("missing.qvr")));
+    EXPECT_EQ(stubCalls(), kLoadStubs);
+    ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
+    EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
+}
+
+TEST_F(StartUpTest, CommandLinePathLosesBlanksAndOnePairOfQuotes)
+{
+    const struct {
+        const char* given;
+        const char* path;
+    } cases[] = {
+        {"  /a/b c.qvr  ", "/a/b c.qvr"},
+        {"\"/a/b c.qvr\"", "/a/b c.qvr"},
+        {" \" /a/b.qvr \" ", "/a/b.qvr"},
+        {"\"/a/b.qvr", "\"/a/b.qvr"},
+        {"\"", "\""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commandLinePath(QString::fromLatin1(c.given)), QString::fromLatin1(c.path)) << c.given;
+}
+
+TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)
+{
+    writeFile(paths::helpFilePath(), "help");
+    Main(QString());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(StartUpTest, MainWindowTakesItsStoredPlacement)
+{
+    settings.save(QStringLiteral("Settings"), QStringLiteral("WindowState"), QStringLiteral("0"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1500"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("900"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("9000"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainHeight"), QStringLiteral("6000"));
+    Main(QString());
+    EXPECT_EQ(windowRectTwips(mainForm), QRect(1500, 900, 9000, 6000));
+}
+
+TEST_F(StartUpTest, FirstStartPlacesTheWindowInsideTheScreen)
+{
+    Main(QString());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect r = windowRectTwips(mainForm);
+    EXPECT_NEAR(r.x(), 500, 15);
+    EXPECT_NEAR(r.y(), 500, 15);
+    EXPECT_NEAR(r.width(), pixelsToTwips(screen.width(), mainForm) - 1000, 15);
+    EXPECT_NEAR(r.height(), pixelsToTwips(screen.height(), mainForm) - 1000, 15);
+}
+
+// A window that notes when it unloads.
+class NotingForm : public QWidget {
+public:
+    NotingForm(const QString& name, bool hideOnly, QStringList& log)
+        : life_(this, name, name, PlacementKeys::All, hideOnly), name_(name), log_(log)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        log_ << name_;
+        life_.finishClose(e);
+    }
+
+private:
+    FormLife life_;
+    QString name_;
+    QStringList& log_;
+};
+
+TEST_F(StartUpTest, ClosingTheMainWindowUnloadsTheOthersLastCreatedFirst)
+{
+    Main(QString());
+    QStringList log;
+    auto* a = new NotingForm(QStringLiteral("First"), true, log);
+    auto* b = new NotingForm(QStringLiteral("Second"), false, log);
+    auto* c = new NotingForm(QStringLiteral("Third"), true, log);
+    b->show();
+    c->show();
+    c->close(); // hide-only: it stays loaded, hidden
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("Third")));
+    EXPECT_FALSE(c->isVisible());
+    log.clear();
+    (void)a;
+
+    QPointer<frmMain> main = mainForm;
+    main->close();
+    EXPECT_TRUE(appClosing);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Third"), QStringLiteral("Second"), QStringLiteral("First")}));
+    for (const char* name : {"First", "Second", "Third"}) {
+        EXPECT_FALSE(isFormLoaded(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(name), QStringLiteral("WindowState"))) << name;
+    }
+    EXPECT_TRUE(settings.contains(QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->topicFileOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
+}
+
+TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
+{
+    Main(path(QStringLiteral("none.qvr")));
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    list->close();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipeList")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("MainWidth")));
+    mainForm->close();
+    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
+    EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
+}
+
+TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenEndsTheProgram)
+{
+    const QString topicFile = enc::topicFilePath();
+    QDir(paths::referenceFolder()).removeRecursively();
+    EXPECT_THROW(Main(QString()), ProgramTerminated);
+    const QString notFound = QStringLiteral("Path ") + topicFile + QStringLiteral(" Not Found");
+    const QString fatal = topicFile + QStringLiteral(" Not Found in frmMain!Form_Load");
+    EXPECT_EQ(prompt.texts(), (QStringList{notFound, notFound, notFound, notFound, fatal}));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Terminating"));
+    EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::OKCancel);
+
+    // Cancel on the report stops the retries at once.
+    prompt.shown.clear();
+    resetErrorLog();
+    unloadAllWindows();
+    prompt.answers = {MsgAnswer::Cancel};
+    EXPECT_THROW(Main(QString()), ProgramTerminated);
+    EXPECT_EQ(prompt.texts(), (QStringList{notFound, fatal}));
+}
+
+TEST_F(StartUpTest, MissingTopicFileEndsTheProgramAtOnce)
+{
+    QFile::remove(enc::topicFilePath());
+    EXPECT_THROW(Main(QString()), ProgramTerminated);
+    EXPECT_EQ(prompt.texts(), QStringList{enc::topicFilePath() + QStringLiteral(" Not Found in frmMain!Form_Load")});
+    EXPECT_TRUE(stubCalls().isEmpty());
+}
+
+TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), QStringList{QStringLiteral("Hops")});
+    EXPECT_EQ(frmMain::nodeImage(m->tvwTopics[2]->topLevelItem(0)), QStringLiteral("Leaf"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[3]), QStringList{QStringLiteral("Mashing")});
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Hops"));
+
+    // A related topic reached from the Also See list keeps the list.
+    m->tvwTopics_NodeClick(3, m->tvwTopics[3]->topLevelItem(0));
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops")}));
+    EXPECT_EQ(frmMain::nodeImage(m->tvwTopics[2]->topLevelItem(0)), QStringLiteral("Photo"));
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Hops"));
+    EXPECT_TRUE(m->cmdAlsoSee->isEnabled());
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+
+    // A topic without related topics empties the list.
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Sparging")));
+    EXPECT_EQ(m->tabTopics->tabText(3), QStringLiteral("  A&lso See"));
+    EXPECT_EQ(m->tvwTopics[3]->topLevelItemCount(), 0);
+    EXPECT_TRUE(m->lblAlsoSeeTopic->text().isEmpty());
+    EXPECT_EQ(m->lblAlsoSeeTopicTag, QStringLiteral("0"));
+    EXPECT_FALSE(m->cmdAlsoSee->isEnabled());
+}
+
+TEST_F(StartUpTest, OnlyTheLastOfTwoQuickTopicsReachesThePage)
+{
+    Main(QString());
+    QCoreApplication::processEvents();
+    const bool flag = true;
+    mainForm->loadTopicText(set_.offsets.value(QStringLiteral("Hops")) + 1, false, flag);
+    mainForm->loadTopicText(set_.offsets.value(QStringLiteral("Sparging")) + 1, false, flag);
+    QCoreApplication::processEvents();
+    const QString shown = mainForm->webTopic->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Rinsing the grain bed.")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Cones of the hop plant.")));
+    EXPECT_EQ(mainForm->photoFiles[1], QStringLiteral("sparge.png"));
+    EXPECT_EQ(mainForm->tvwTopics[2]->topLevelItemCount(), 0);
+}
+
+TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    QTreeWidgetItem* book = m->tvwTopics[1]->topLevelItem(0);
+    m->tvwTopics_NodeClick(1, book);
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Basics"));
+    EXPECT_EQ(m->lblTitleTag, QStringLiteral("0"));
+    EXPECT_TRUE(m->topicPage.contains(QStringLiteral("&nbsp;&nbsp;&nbsp;Mashing<br>")));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 0);
+    book->setExpanded(true);
+    EXPECT_EQ(frmMain::nodeImage(book), QStringLiteral("OpenBook"));
+    book->setExpanded(false);
+    EXPECT_EQ(frmMain::nodeImage(book), QStringLiteral("ClosedBook"));
+}
+
+TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    for (const char* t : {"Mashing", "Hops", "Mashing"}) m->tvwTopics_NodeClick(0, allTopic(QString::fromLatin1(t)));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops"), QStringLiteral("Mashing")}));
+    // The current entry has the oldest entry's title: nothing to go back to.
+    EXPECT_FALSE(m->cmdGoBack->isEnabled());
+
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Sparging")));
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(m->currentHistoryNode, m->tvwTopics[2]->topLevelItem(1));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 4);
+    // Entries are told apart by their titles: this Mashing counts as the oldest one.
+    EXPECT_FALSE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+
+    // A History click makes that entry the current one.
+    m->tvwTopics_NodeClick(2, m->tvwTopics[2]->topLevelItem(2));
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Hops"));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 4);
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->currentHistoryNode, m->tvwTopics[2]->topLevelItem(3));
+}
+
+TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
+{
+    Main(QString());
+    for (int i = 0; i < 105; ++i)
+        mainForm->tvwTopics_NodeClick(0, allTopic(i % 2 ? QStringLiteral("Hops") : QStringLiteral("Sparging")));
+    QTreeWidget* history = mainForm->tvwTopics[2];
+    EXPECT_EQ(history->topLevelItemCount(), 100);
+    EXPECT_EQ(history->topLevelItem(0)->text(0), QStringLiteral("Sparging"));
+    EXPECT_EQ(mainForm->currentHistoryNode, history->topLevelItem(0));
+}
+
+TEST_F(StartUpTest, SearchFindsTitlesAndBodiesInAnyLetterCaseAndKeepsTheReaderPlace)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    // Reach Mashing from the Also See list of Hops: its own related titles wait to be listed.
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    m->tvwTopics_NodeClick(3, m->tvwTopics[3]->topLevelItem(0));
+    ASSERT_TRUE(m->cmdAlsoSee->isEnabled());
+
+    m->searchForPhrase(QStringLiteral("GRAIN BED"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[4]), QStringList{QStringLiteral("Sparging")});
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral(" 1 Found"));
+    m->searchForPhrase(QStringLiteral("<p>"));
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral(" 3 Found"));
+    m->searchForPhrase(QStringLiteral("lager"));
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral("None Found"));
+    EXPECT_EQ(m->tvwTopics[4]->topLevelItemCount(), 0);
+
+    m->cmdAlsoSee_Click();
+    EXPECT_EQ(rootTexts(m->tvwTopics[3]), (QStringList{QStringLiteral("Sparging"), QStringLiteral("Hops")}));
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Mashing"));
+
+    m->txtSearch->clear();
+    m->cmdSearch_Click();
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Nothing Entered for Searching"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Topic Search"));
+}
+
+TEST_F(StartUpTest, SplashShowsTheShortVersionAndMostClicksEndTheWait)
+{
+    frmSplash splash;
+    EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version 2.10"));
+    EXPECT_EQ(splash.lblCopyright->text(), copyrightNotice());
+    EXPECT_EQ(splash.lblWarning->text(), commentText());
+    auto click = [](QWidget* w) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    };
+    splashDismissed = false;
+    click(splash.Image2);
+    EXPECT_FALSE(splashDismissed);
+    for (QWidget* w : {static_cast<QWidget*>(splash.lblCompany), static_cast<QWidget*>(splash.Image1),
+                       static_cast<QWidget*>(splash.fraMainFrame), static_cast<QWidget*>(splash.lblCopyright)}) {
+        splashDismissed = false;
+        click(w);
+        EXPECT_TRUE(splashDismissed) << w->metaObject()->className();
+    }
+}
+
+TEST_F(StartUpTest, AboutBoxShowsTheFullVersionAndHasNoSystemTool)
+{
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quintavelo"));
+    EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 2.10.44"));
+    EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Quintavelo 2"));
+    EXPECT_EQ(about.lblCopyright->text(), copyrightNotice());
+    EXPECT_EQ(about.lblDisclaimer->text(), commentText());
+    EXPECT_EQ(about.lblDescription->text(),
+              QStringLiteral("Quintavelo 2 - ") + productSubtitle() +
+                  QStringLiteral(".  It provides a convenient single reference point for brewing knowledge and for "
+                                 "creating and managing your brewing recipes."));
+    EXPECT_EQ(about.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    about.cmdSysInfo->click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+    EXPECT_TRUE(prompt.last().title.isEmpty());
+    EXPECT_TRUE(launcher.calls.isEmpty());
+}
+
+} // namespace
