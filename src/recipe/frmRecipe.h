@@ -64,11 +64,13 @@ public:
     void computeRecipeBitterness();
     double computeRecipeCost();
     void compareWithStyle();
+    // [calculations and edit panel]
 
     // ---- commands reached from other windows ----
     void mnuFileSave_Click();
     void mnuViewInventoryLists_Click();
     void tbToolBar_ButtonClick(const QString& key);
+    // [loading and saving]
 
     // ---- grid handlers (also run by the tools that change rows) ----
     void grdIngredients_Click();
@@ -89,6 +91,7 @@ public:
     void txtQty_Change();
     void txtCost_Change();
     void cboBeerStyle_Click();
+    // [instructions and water volumes]
 
     // ---- what the grid and tool bar show (for the tools and tests) ----
     IngredientGrid& grid() const { return grid_; }
@@ -242,6 +245,14 @@ private:
     void switchOffInventoryAddToRecipe();
     // The style database as (source, name) in table order.
     QList<std::pair<int, QString>> styleTable() const;
+
+    // [private: calculations and edit panel]
+
+    // [private: loading and saving]
+
+    // [private: instructions and water volumes]
+
+    // [private: window commands]
 
     FormLife life_;
     IngredientGrid& grid_;
