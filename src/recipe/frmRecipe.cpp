@@ -120,6 +120,7 @@ frmRecipe::frmRecipe()
 {
     setWindowTitle(QStringLiteral("Recipe Calculator"));
     buildMenus();
+    addInstructionsCommands();
     buildToolBar();
     buildControls();
     connectGrid();

@@ -92,6 +92,17 @@ public:
     void txtCost_Change();
     void cboBeerStyle_Click();
     // [instructions and water volumes]
+    // The Smart Instructions of the current recipe from what this window shows
+    // (volumes as typed, the grid, the recipe type) and the recipe's
+    // fermentation plan. The comments window's "Smart Instructions" command
+    // puts them into the recipe's comment.
+    QString buildSmartInstructions();
+    // Instructions > "S&mart Instructions": shows them in a read-only window
+    // beside the recipe, refreshed on every use.
+    void mnuInstructSmart_Click();
+    QAction* mnuInstructSmart = nullptr;
+    // That window, nullptr until first shown.
+    QWidget* smartInstructionsView() const { return smartInstructionsView_; }
 
     // ---- what the grid and tool bar show (for the tools and tests) ----
     IngredientGrid& grid() const { return grid_; }
@@ -251,6 +262,8 @@ private:
     // [private: loading and saving]
 
     // [private: instructions and water volumes]
+    void addInstructionsCommands();
+    QPointer<QWidget> smartInstructionsView_;
 
     // [private: window commands]
 

@@ -1,0 +1,61 @@
+#pragma once
+// Water planning of a brew day and the "Smart Instructions": a step-by-step
+// brewing text written from the ingredients of the recipe window's grid.
+//
+// Both work on the current recipe (gRecipe) and the preferences
+// (defaultSettings); what they need of the windows comes in as plain text,
+// exactly as the boxes show it, so the sentences quote the user's own figures.
+#include <QString>
+#include <QStringView>
+
+namespace qv {
+
+class IngredientGrid;
+
+// ---- water volumes ---------------------------------------------------------------
+
+// Plans the water for the recipe: stores the mash and sparge water in
+// gRecipe.mashWaterVolume and gRecipe.spargeVolume (without marking the recipe
+// changed) and gives the cold water to add to the kettle before the boil and
+// to the fermenter afterwards, in the recipe's volume unit. The two texts are
+// the initial-boil and fermentation volume boxes; a text that does not start
+// with a number counts as 0. The boil-off uses the longest hop boil of the grid.
+void computeRecipeWaterVolumes(const IngredientGrid& grid, QStringView initialBoilVolumeText,
+                               QStringView fermentVolumeText, double& kettleTopUp, double& fermenterTopUp);
+
+// ---- Smart Instructions ------------------------------------------------------------
+
+// What the fermentation window holds about the secondary stage and ageing.
+struct FermentationPlanText {
+    QString secondaryDuration; // duration of the secondary stage, as typed ("" = none)
+    bool age = false;          // ageing wanted
+    QString ageDuration;       // as typed
+    QString ageUnits;          // "Days", "Weeks" or "Months"
+    QString ageTemp;           // as typed ("" = no temperature)
+};
+
+struct RecipeRecord;
+// The same as the fermentation window shows it for a recipe just loaded.
+FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe);
+
+// What the recipe window shows, as the user sees it.
+struct SmartInstructionInputs {
+    const IngredientGrid* grid = nullptr; // nullptr: the program's grid
+    QString initialBoilVolume;            // text of the initial boil volume box
+    QString fermentVolume;                // text of the fermentation volume box
+    QString volumeUnits;                  // name of the recipe's volume unit
+    QString recipeType;                   // text of the recipe type list ("Lager" ...)
+    FermentationPlanText fermentation;
+};
+
+// The brewing text for the current recipe, "" when the malt section holds no
+// fermentable at all. Plans the water first (see computeRecipeWaterVolumes)
+// and fills a missing or absurd mash rate, sparge rate or sparge temperature
+// of gRecipe with the preferred values. Advice and internal errors are shown
+// through the prompt; after an internal error the text goes on with the next step.
+QString buildSmartInstructions(const SmartInstructionInputs& in);
+
+// The address internal-error reports ask the user to write to.
+QString supportEmailAddress();
+
+} // namespace qv
