@@ -124,6 +124,7 @@ frmRecipe::frmRecipe()
     buildToolBar();
     buildControls();
     connectGrid();
+    connectEditPanel();
     Form_Load();
 }
 
@@ -623,7 +624,7 @@ void frmRecipe::Form_Load()
     isUpdating = false;
     isNewItem = false;
 
-    for (QLabel* l : {lblOG, lblFG, lblIBU, lblColor, lblAlcohol}) l->setText(QStringLiteral("N/A"));
+    for (QLabel* l : {lblOG, lblFG, lblIBU, lblColor, lblAlcohol}) setResultCaption(l, QStringLiteral("N/A"));
     showSaveState(gRecipeChanged);
 
     enableSetRecipeToThisStyle(true);
@@ -784,14 +785,6 @@ void frmRecipe::mnuFileSave_Click() {}
 
 void frmRecipe::mnuViewInventoryLists_Click() {}
 
-void frmRecipe::computeRecipeColor() {}
-
-void frmRecipe::computeRecipeBitterness() {}
-
-double frmRecipe::computeRecipeCost() { return recipeTotalCost; }
-
-void frmRecipe::compareWithStyle() {}
-
 void frmRecipe::cboBeerStyle_Click() {}
 
 // ---------------------------------------------------------------------------
@@ -946,28 +939,6 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
     currentRow = r;
     cboUnits->setCurrentIndex(grid_.rowData(r) < cboUnits->count() ? grid_.rowData(r) : -1);
     cmdDeleteIngredient->setEnabled(true);
-}
-
-void frmRecipe::txtQty_Change()
-{
-    if (isUpdating) return;
-    grid_.setText(currentRow, colQuantity, txtQty->text());
-    isUpdating = true;
-    if (currentItemType == kindMalt)
-        computeRecipeColor();
-    else if (currentItemType == kindHops)
-        computeRecipeBitterness();
-    computeRecipeCost();
-    recChanged();
-    isUpdating = false;
-}
-
-void frmRecipe::txtCost_Change()
-{
-    if (isUpdating) return;
-    grid_.setText(currentRow, colCost, txtCost->text());
-    computeRecipeCost();
-    recChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -65,6 +65,38 @@ public:
     double computeRecipeCost();
     void compareWithStyle();
     // [calculations and edit panel]
+    // Writes a result label and runs its reaction, whoever writes it: the style
+    // check, and for the colour first the swatch.
+    void setResultCaption(QLabel* label, const QString& text);
+    void lblOG_Change();
+    void lblFG_Change();
+    void lblIBU_Change();
+    void lblColor_Change();
+    void lblAlcohol_Change();
+
+    // Boxes of the edit panel and of the recipe: writing back and recomputing.
+    void txtItem_Change();
+    void txtExtraction_Change();
+    void txtColor_Change();
+    void txtFermentVolume_Change();
+    void txtInitalBoilVolume_Change();
+    void txtRecipeTitle_Change();
+    // Leaving a box puts its number into the box's format.
+    void txtQty_LostFocus();
+    void txtCost_LostFocus();
+    void txtExtraction_LostFocus();
+    void txtColor_LostFocus();
+    void txtFermentVolume_LostFocus();
+    void txtInitalBoilVolume_LostFocus();
+    // Spin buttons: one preference increment per click.
+    void udcQty_DownClick();
+    void udcQty_UpClick();
+    void udcCost_DownClick();
+    void udcCost_UpClick();
+    void udcExtraction_DownClick();
+    void udcExtraction_UpClick();
+    void udcColor_DownClick();
+    void udcColor_UpClick();
 
     // ---- commands reached from other windows ----
     void mnuFileSave_Click();
@@ -258,6 +290,16 @@ private:
     QList<std::pair<int, QString>> styleTable() const;
 
     // [private: calculations and edit panel]
+    void connectEditPanel();
+    // Steps a box's number by `step` up or down (down only from a value above
+    // 0) and writes it in `format`; the box's change handling does the rest.
+    void stepBox(QLineEdit* box, double step, bool up, QStringView format, bool currency = false);
+    // The preference increments of the kind shown.
+    double qtyIncrement() const;
+    double costIncrement() const;
+    // The gravity excess OG - 1 of the last colour computation with a volume;
+    // the bitterness reads it.
+    double gravityPoints = 0;
 
     // [private: loading and saving]
 

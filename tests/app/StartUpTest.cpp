@@ -8,6 +8,7 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "calculators/HopsUtilization.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
@@ -74,8 +75,7 @@ protected:
     ReferenceSet set_ = tinyReferenceSet();
 };
 
-const QStringList kLoadStubs = {QStringLiteral("initInventoryTables"), QStringLiteral("LoadBeerStyles"),
-                                QStringLiteral("LoadHopsUtilization")};
+const QStringList kLoadStubs = {QStringLiteral("initInventoryTables"), QStringLiteral("LoadBeerStyles")};
 
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
@@ -88,12 +88,16 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
         const int books = mainForm->tvwTopics[1]->topLevelItemCount();
         if (name == QLatin1String("initInventoryTables"))
             seen << QStringLiteral("units %1, topics %2").arg(weightUnits.size()).arg(topics);
-        if (name == QLatin1String("LoadBeerStyles")) seen << QStringLiteral("topics %1, books %2").arg(topics).arg(books);
+        if (name == QLatin1String("LoadBeerStyles"))
+            seen << QStringLiteral("topics %1, books %2, hops '%3'").arg(topics).arg(books).arg(hopsUtilTitle);
     };
+    hopsUtilTitle.clear();
     Main(QString());
+    // The hop-utilization table loads after the styles.
+    EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
     EXPECT_EQ(stubCalls(), kLoadStubs);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0"), QStringLiteral("topics 3, books 2")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0"), QStringLiteral("topics 3, books 2, hops ''")}));
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));

@@ -1,0 +1,72 @@
+#include "recipe/StyleCheck.h"
+#include "common/TextRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+std::optional<StyleRanges> styleRangesOf(int styleIndex)
+{
+    if (styleIndex < 0 || !styleRangesSource) return std::nullopt;
+    return styleRangesSource(styleIndex);
+}
+
+uint32_t styleGradeColor(StyleGrade grade)
+{
+    switch (grade) {
+    case StyleGrade::Inside: return kStyleInside;
+    case StyleGrade::Near: return kStyleNear;
+    case StyleGrade::Far: return kStyleFar;
+    case StyleGrade::None: break;
+    }
+    return 0;
+}
+
+StyleMark markAgainstRange(double value, const StyleRange& range, bool gravity)
+{
+    // The bounds are rounded past the shown digits so that a value shown
+    // exactly on a bound counts as on it, whatever the binary arithmetic left.
+    const double farBelow = roundDecimals(gravity ? (range.low - 0.9) * 0.9 + 0.9 : range.low * 0.9, 9);
+    const double farAbove = roundDecimals(gravity ? (range.high - 0.9) * 1.1 + 0.9 : range.high * 1.1, 9);
+    if (value < range.low)
+        return {QStringLiteral("Low"), value >= farBelow ? StyleGrade::Near : StyleGrade::Far};
+    if (value <= range.high) return {QStringLiteral("OK"), StyleGrade::Inside};
+    return {QStringLiteral("High"), value <= farAbove ? StyleGrade::Near : StyleGrade::Far};
+}
+
+std::array<StyleMark, 5> compareResults(const RecipeResults& results, const std::optional<StyleRanges>& style)
+{
+    std::array<StyleMark, 5> marks;
+    if (!style) {
+        marks.fill(StyleMark{QStringLiteral("N/A"), StyleGrade::None});
+        return marks;
+    }
+    marks[0] = markAgainstRange(results.og, style->og, true);
+    marks[1] = markAgainstRange(results.fg, style->fg, true);
+    marks[2] = markAgainstRange(results.ibu, style->ibu, false);
+    marks[3] = markAgainstRange(results.color, style->srm, false);
+    marks[4] = markAgainstRange(results.alcohol, style->abv, false);
+    return marks;
+}
+
+int16_t interpolateColorChannel(double t, int16_t a, int16_t b)
+{
+    if (!(t > 0)) return a;
+    if (t >= 1) return b;
+    return toInt16(a + (b - a) * t);
+}
+
+std::array<int16_t, 3> swatchColor(double lovibond, const int16_t (&stops)[3][31])
+{
+    double c = std::isfinite(lovibond) ? lovibond : 0;
+    c = std::clamp(c, 1.0, 26.0);
+    const int k = static_cast<int>(std::floor(c));
+    const double t = c - k;
+    std::array<int16_t, 3> rgb{};
+    for (int ch = 0; ch < 3; ++ch)
+        rgb[static_cast<size_t>(ch)] = interpolateColorChannel(t, stops[ch][k], stops[ch][k + 1]);
+    return rgb;
+}
+
+} // namespace qv

@@ -1,0 +1,66 @@
+#pragma once
+// How the recipe's results compare with its beer style ("Low", "OK", "High"
+// graded green, yellow or red), and the approximate beer colour of the swatch.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace qv {
+
+// One low .. high range of a style.
+struct StyleRange {
+    double low = 0;
+    double high = 0;
+};
+
+// The ranges a recipe is compared with, in the order of the result labels.
+struct StyleRanges {
+    StyleRange og, fg, ibu, srm, abv;
+};
+
+// The style table answers this for a style index; until it is loaded, or for
+// an index it does not hold, there is no style to compare with.
+inline std::function<std::optional<StyleRanges>(int)> styleRangesSource;
+std::optional<StyleRanges> styleRangesOf(int styleIndex);
+
+// Status colours, packed 0x00BBGGRR.
+inline constexpr uint32_t kStyleInside = 65280; // green
+inline constexpr uint32_t kStyleNear = 65535;   // yellow
+inline constexpr uint32_t kStyleFar = 255;      // red
+
+enum class StyleGrade { None, Inside, Near, Far };
+
+struct StyleMark {
+    QString caption; // "Low", "OK", "High", or "N/A" without a style
+    StyleGrade grade = StyleGrade::None;
+};
+
+// The packed colour of a grade; None has no colour of its own (the window's).
+uint32_t styleGradeColor(StyleGrade grade);
+
+// A value against a range. The outer bounds, beyond which the mark turns red,
+// lie 10 % outside the range; gravities measure that from 0.9, not from 0.
+StyleMark markAgainstRange(double value, const StyleRange& range, bool gravity);
+
+// The results in the order OG, FG, IBU, colour, alcohol.
+struct RecipeResults {
+    double og = 0, fg = 0, ibu = 0, color = 0, alcohol = 0;
+};
+
+// All five marks; "N/A" without grade when there is no style.
+std::array<StyleMark, 5> compareResults(const RecipeResults& results, const std::optional<StyleRanges>& style);
+
+// ---- colour swatch --------------------------------------------------------
+
+// One channel between two stops: a at t <= 0, b at t >= 1, otherwise
+// a + (b - a) x t rounded, halves to even.
+int16_t interpolateColorChannel(double t, int16_t a, int16_t b);
+
+// The swatch colour of a recipe colour in degrees Lovibond, from the stops
+// (channel, stop) of whole degrees 1 .. 26: the colour is held to 1 .. 26 and
+// each channel interpolated between its whole degree and the next.
+std::array<int16_t, 3> swatchColor(double lovibond, const int16_t (&stops)[3][31]);
+
+} // namespace qv
