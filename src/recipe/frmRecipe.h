@@ -123,6 +123,8 @@ public:
     void txtQty_Change();
     void txtCost_Change();
     void cboBeerStyle_Click();
+    // [window commands]
+
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows
     // (volumes as typed, the grid, the recipe type) and the recipe's
