@@ -231,7 +231,7 @@ SlotState slotState(RandomAccessFile& recipes, Operation& op, int slot)
 
 } // namespace
 
-void RecipeStore::initNewRecipe()
+RecipeRecord newRecipeRecord()
 {
     const Preferences& p = defaultSettings;
     RecipeRecord r;
@@ -255,7 +255,12 @@ void RecipeStore::initNewRecipe()
     r.labelText = fixedField(QString(), 35);
     r.spareText = fixedField(QString(), 150);
     r.endControlCode = endControlCode;
-    gRecipe = r;
+    return r;
+}
+
+void RecipeStore::initNewRecipe()
+{
+    gRecipe = newRecipeRecord();
     gRecipeComments.clear();
 }
 

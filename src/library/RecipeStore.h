@@ -7,6 +7,8 @@
 // The recipe list window owns one store and forwards its procedures to it;
 // the store keeps the window's `nextFreeSlot`, where the search for a free
 // recipe slot starts.
+#include "common/RecipeRecords.h"
+
 #include <QSet>
 #include <QString>
 
@@ -39,6 +41,10 @@ struct SaveOutcome {
     int slot = 0;           // gRecipe.recipeId now: the slot stored under
     bool slotChanged() const { return slot != requestedSlot; }
 };
+
+// A new recipe from the preferences (slot 0, no ingredients): what
+// initNewRecipe makes current, for readers that fill a scratch recipe first.
+RecipeRecord newRecipeRecord();
 
 class RecipeStore {
 public:

@@ -1,0 +1,232 @@
+#include "library/frmUnitMashData.h"
+#include "app/Global.h"
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/Recipes.h"
+#include "recipe/frmRecipe.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+// The most a user may type into either number box.
+constexpr int kBoxLength = 3;
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QComboBox* list(const char* name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(false);
+    return c;
+}
+
+QLineEdit* numberBox(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 12);
+    return e;
+}
+
+// Filling selects nothing (a list selects its first entry when filled, which
+// would run its click handler).
+void fill(QComboBox* c, const QStringList& entries)
+{
+    const QSignalBlocker quiet(c);
+    c->addItems(entries);
+    c->setCurrentIndex(-1);
+}
+
+void selectIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1); }
+
+// A list without a selection leaves its field as it was.
+void storeIndex(const QComboBox* c, int16_t& field)
+{
+    if (c->currentIndex() >= 0) field = static_cast<int16_t>(c->currentIndex());
+}
+
+bool holdsNumber(const QString& text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
+    return leading.match(text).hasMatch();
+}
+
+} // namespace
+
+frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmUnitMashData"));
+    setWindowTitle(QStringLiteral("Recipe Units/Mash Data"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmUnitMashData"), QString(), PlacementKeys::None, false);
+
+    cboRecipeUnitType = list("cboRecipeUnitType", this);
+    cboRecipeVolumeUnits = list("cboRecipeVolumeUnits", this);
+    cboMashType = list("cboMashType", this);
+    lblMashEff = caption(QStringLiteral("Mash Efficiency:"), this);
+    lblMashEff->setObjectName(QStringLiteral("lblMashEff"));
+    txtMashEfficiency = numberBox("txtMashEfficiency", this);
+    txtBoilTime = numberBox("txtBoilTime", this);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(caption(QStringLiteral("Recipe Unit Type:"), this), 0, 0);
+    grid->addWidget(cboRecipeUnitType, 0, 1, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Volume Units:"), this), 1, 0);
+    grid->addWidget(cboRecipeVolumeUnits, 1, 1, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Mash Type:"), this), 2, 0);
+    grid->addWidget(cboMashType, 2, 1, 1, 2);
+    grid->addWidget(lblMashEff, 3, 0);
+    grid->addWidget(txtMashEfficiency, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral(" %"), this), 3, 2);
+    grid->addWidget(caption(QStringLiteral("Boil Time:"), this), 4, 0);
+    grid->addWidget(txtBoilTime, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Minutes"), this), 4, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(grid);
+    main->addStretch(1);
+    main->addLayout(buttons);
+
+    connect(cboRecipeUnitType, &QComboBox::currentIndexChanged, this, [this] { cboRecipeUnitType_Click(); });
+    connect(cboMashType, &QComboBox::currentIndexChanged, this, [this] { cboMashType_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [] { showHelpContext(paths::helpFilePath(), hcUnitMashData); });
+    txtMashEfficiency->installEventFilter(this);
+    txtBoilTime->installEventFilter(this);
+
+    Form_Load();
+}
+
+frmUnitMashData::~frmUnitMashData() = default;
+
+int frmUnitMashData::showModal(QWidget* owner)
+{
+    frmUnitMashData dlg(owner);
+    return dlg.exec();
+}
+
+void frmUnitMashData::Form_Load()
+{
+    fill(cboRecipeVolumeUnits, volumeUnits.mid(0, 8));
+    fill(cboRecipeUnitType, measureSystems.mid(0, 3));
+    // The measure system preselects its volume unit; the recipe's own unit overrides it.
+    selectIndex(cboRecipeUnitType, gRecipe.recipeUnitType);
+    selectIndex(cboRecipeVolumeUnits, gRecipe.recipeVolumeUnits);
+    fill(cboMashType, mashTypes.mid(0, 6));
+    selectIndex(cboMashType, gRecipe.mashType);
+    txtBoilTime->setText(formatNumber(gRecipe.boilTime, u"0"));
+    frmRecipe::instance()->unitMashChanged = false;
+}
+
+void frmUnitMashData::cboRecipeUnitType_Click()
+{
+    static const int systemUnit[3] = {1, 4, 6};
+    const int system = cboRecipeUnitType->currentIndex();
+    if (system >= 0 && system < 3) selectIndex(cboRecipeVolumeUnits, systemUnit[system]);
+}
+
+void frmUnitMashData::cboMashType_Click()
+{
+    if (cboMashType->currentIndex() == 0) {
+        lblMashEff->setEnabled(false);
+        txtMashEfficiency->setEnabled(false);
+        txtMashEfficiency->setText(QStringLiteral("N/A"));
+        gRecipe.mashEfficiency = defaultSettings.MashEff;
+        return;
+    }
+    lblMashEff->setEnabled(true);
+    txtMashEfficiency->setEnabled(true);
+    const double eff = gRecipe.mashEfficiency;
+    if (eff >= 25 && eff <= 100)
+        txtMashEfficiency->setText(strNumber(eff).trimmed());
+    else
+        txtMashEfficiency->setText(formatNumber(defaultSettings.MashEff, u"0"));
+}
+
+void frmUnitMashData::cmdOK_Click()
+{
+    storeIndex(cboRecipeUnitType, gRecipe.recipeUnitType);
+    storeIndex(cboRecipeVolumeUnits, gRecipe.recipeVolumeUnits);
+    storeIndex(cboMashType, gRecipe.mashType);
+    // Without a mash there is no efficiency to read; the recipe keeps the default
+    // one, ready for a mash type chosen later.
+    gRecipe.mashEfficiency = gRecipe.mashType == 0 ? defaultSettings.MashEff : val(txtMashEfficiency->text());
+
+    const double longestHopBoil = getMaxBoilTime();
+    // A box without a number keeps the recipe's boil time.
+    const double boil = holdsNumber(txtBoilTime->text()) ? val(txtBoilTime->text()) : gRecipe.boilTime;
+    if (boil >= longestHopBoil) {
+        gRecipe.boilTime = boil;
+    } else {
+        platform::prompt().message(QStringLiteral("You cannot set the Boil Time to less than\n"
+                                                  "        the largest hops boil time\n\n"
+                                                  "             Boil Time Reset"),
+                                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Warning"));
+        gRecipe.boilTime = longestHopBoil;
+    }
+    frmRecipe::instance()->unitMashChanged = true;
+    accept();
+}
+
+void frmUnitMashData::cmdCancel_Click() { reject(); }
+
+bool frmUnitMashData::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || (box != txtMashEfficiency && box != txtBoilTime)) return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // After the mouse press that gave the focus has placed the cursor.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString typed = ke->text();
+        if (typed.isEmpty() || typed.at(0).unicode() < 32) return false; // Backspace, Enter, Escape ...
+        int key = typed.at(0).unicode();
+        filterNumericKey(key, false);
+        if (key == 0) return true;
+        if (box->text().size() - box->selectedText().size() + 1 > kBoxLength) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace qv

@@ -1,0 +1,769 @@
+#include "library/RecipeExchange.h"
+#include "app/Global.h"
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "library/RecipeCodec.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "support/QvTest.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+using namespace qv;
+namespace ex = qv::exchange;
+
+namespace {
+
+const QString kNotRecognized = QStringLiteral("Not a Recognized Quintavelo Recipe File");
+
+RecipeItemRecord item(int kind, const QString& name, double qty, int units, double characteristic = 0,
+                      double colorOrBoil = 0, int mash = 0, double cost = 0)
+{
+    RecipeItemRecord it;
+    it.itemType = static_cast<int16_t>(kind);
+    it.itemName = fixedField(name, 50);
+    it.quantity = qty;
+    it.units = static_cast<int16_t>(units);
+    it.characteristic = characteristic;
+    it.colorOrBoilTime = colorOrBoil;
+    it.mash = static_cast<int16_t>(mash);
+    it.unitCost = cost;
+    return it;
+}
+
+void setItems(const QList<RecipeItemRecord>& items)
+{
+    gRecipe.itemCount = static_cast<int16_t>(items.size());
+    for (int i = 0; i < items.size(); ++i) gRecipeItems[i + 1] = items[i];
+}
+
+// A full recipe: every line of the format, values that survive the number forms.
+void makeAmberAle()
+{
+    RecipeRecord& r = gRecipe;
+    r = RecipeRecord();
+    r.recipeType = 0;
+    r.recipeName = fixedField(QStringLiteral("Amber Ale, Batch 3"), 60);
+    r.styleName = fixedField(QStringLiteral("American Amber Ale"), 60);
+    r.dateCreated = fixedField(QStringLiteral("Dec-14-2026"), 11);
+    r.idCode = fixedField(QStringLiteral("AA-3"), 10);
+    r.labelText = fixedField(QStringLiteral("Smith, Jones & Co"), 35);
+    r.recipeUnitType = 0;
+    r.recipeVolumeUnits = 1;
+    r.initialVolume = 6.5;
+    r.finalVolume = 5;
+    r.color = 12;
+    r.bitterness = 35;
+    r.originalGravity = 1.052;
+    r.finalGravity = 1.013;
+    r.alcohol = 5.1;
+    r.boilTime = 60;
+    r.mashType = 2;
+    r.mashEfficiency = 75;
+    r.mashRate = 1.25;
+    r.mashTemp[0] = 122;
+    r.mashTime[0] = 30;
+    r.mashComments[0] = fixedField(QStringLiteral("Protein rest, stir well"), 40);
+    r.mashTemp[1] = 152.5;
+    r.mashTime[1] = 60;
+    r.mashComments[1] = fixedField(QString(), 40);
+    r.mashTemp[2] = 168; // no time: no line
+    r.mashComments[2] = fixedField(QStringLiteral("Mash out"), 40);
+    r.spargeVolume = 4.5;
+    r.spargeUnits = 1;
+    r.spargeTemp = 170;
+    r.spargeRate = 0.5;
+    r.fermentDuration = {7, 2, 1};
+    r.fermentUnits = {0, 1, 2};
+    r.fermentTemp = {65, 60, 50.5};
+    r.fermentVessel = {0, 1, 2};
+    r.primingContainer = 2;
+    r.carbonation = 1;
+    r.primingComments = fixedField(QStringLiteral("Gyle, 1 quart"), 80);
+    r.agingCount = 4;
+    r.agingUnits = 1;
+    r.agingTemp = 55;
+    setItems({
+        item(0, QStringLiteral("Pale Malt 2-Row"), 8.5, 0, 1.037, 2, -1, 1.25),
+        item(0, QStringLiteral("Crystal 60, English"), 1, 0, 1.034, 60, -1),
+        item(0, QStringLiteral("Light DME"), 0.5, 2, 1.044, 4, 0, 3.5),
+        item(1, QStringLiteral("Cascade"), 1, 1, 5.5, 60, 0, 1.1),
+        item(1, QStringLiteral("Saaz"), 14, 3, 3.5, 5),
+        item(2, QStringLiteral("Irish Moss"), 1, 5),
+        item(3, QStringLiteral("Ale Yeast, dry"), 1, 0, 0.75, 0, 0, 2.95),
+    });
+    gRecipeComments = QStringLiteral("  Brewed with \"Bob\", and Al.\r\nSecond line, \"quoted, twice\"\r\n\r\nLast.  ");
+}
+
+class RecipeExchangeTest : public test::QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        saved_ = defaultSettings;
+        Preferences& p = defaultSettings;
+        p.RecipeType = 0;
+        p.UnitMeasure = 0;
+        p.VolumeUnits = 1;
+        p.InitialBoil = 3.5;
+        p.InitialFerm = 5;
+        p.BoilTime = 60;
+        p.MashEff = 80;
+        p.MaltUnits = 0;
+        p.HopsUnits = 1;
+        p.OtherUnits = 5;
+        p.YeastUnits = 0;
+        p.YeastAttenuation = 0.72;
+        p.IncludeCost = 0;
+        gRecipe = RecipeRecord();
+        gRecipeItems = {};
+        gRecipeComments.clear();
+    }
+    void TearDown() override
+    {
+        defaultSettings = saved_;
+        QvTest::TearDown();
+    }
+
+    static ex::ImportResult import(const QString& text, const ex::UniqueNameFn& unique = {})
+    {
+        return ex::importRecipe(toCp1252(text), unique);
+    }
+    // An exchange text of the given lines after the header, CR LF line ends.
+    static QString file(const QStringList& lines)
+    {
+        return QStringLiteral("<Recipe_Format_1.0>\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    }
+    // Exports the current recipe, clears it and reads it back.
+    void roundTrip()
+    {
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_EQ(ex::exportRecipe(buf), 0);
+        gRecipe = RecipeRecord();
+        gRecipe.recipeName = QStringLiteral("junk");
+        gRecipeItems = {};
+        gRecipeComments = QStringLiteral("junk");
+        const ex::ImportResult r = ex::importRecipe(buf.data());
+        ASSERT_TRUE(r.recognized);
+        ASSERT_EQ(r.error, 0);
+    }
+
+    Preferences saved_;
+};
+
+QString t(const QString& s) { return trimBlanks(s); }
+
+void expectSameRecipe(const RecipeRecord& a, const std::array<RecipeItemRecord, kMaxRecipeItems + 1>& ai,
+                      const QString& comments)
+{
+    const RecipeRecord& b = gRecipe;
+    EXPECT_EQ(b.recipeType, a.recipeType);
+    EXPECT_EQ(t(b.recipeName), t(a.recipeName));
+    EXPECT_EQ(t(b.styleName), t(a.styleName));
+    EXPECT_EQ(t(b.dateCreated), t(a.dateCreated));
+    EXPECT_EQ(t(b.idCode), t(a.idCode));
+    EXPECT_EQ(t(b.labelText), t(a.labelText));
+    EXPECT_EQ(b.recipeUnitType, a.recipeUnitType);
+    EXPECT_EQ(b.recipeVolumeUnits, a.recipeVolumeUnits);
+    EXPECT_DOUBLE_EQ(b.initialVolume, a.initialVolume);
+    EXPECT_DOUBLE_EQ(b.finalVolume, a.finalVolume);
+    EXPECT_DOUBLE_EQ(b.color, a.color);
+    EXPECT_EQ(b.bitterness, a.bitterness);
+    EXPECT_DOUBLE_EQ(b.originalGravity, a.originalGravity);
+    EXPECT_DOUBLE_EQ(b.finalGravity, a.finalGravity);
+    EXPECT_DOUBLE_EQ(b.alcohol, a.alcohol);
+    EXPECT_DOUBLE_EQ(b.boilTime, a.boilTime);
+    EXPECT_EQ(b.mashType, a.mashType);
+    if (a.mashType != 0) {
+        EXPECT_DOUBLE_EQ(b.mashEfficiency, a.mashEfficiency);
+        EXPECT_DOUBLE_EQ(b.mashRate, a.mashRate);
+        for (int s = 0; s < kMashSteps; ++s) {
+            if (!(a.mashTime[s] > 0)) continue;
+            EXPECT_DOUBLE_EQ(b.mashTemp[s], a.mashTemp[s]) << s;
+            EXPECT_DOUBLE_EQ(b.mashTime[s], a.mashTime[s]) << s;
+            EXPECT_EQ(t(b.mashComments[s]), t(a.mashComments[s])) << s;
+        }
+        EXPECT_DOUBLE_EQ(b.spargeVolume, a.spargeVolume);
+        EXPECT_DOUBLE_EQ(b.spargeTemp, a.spargeTemp);
+        EXPECT_DOUBLE_EQ(b.spargeRate, a.spargeRate);
+        EXPECT_EQ(b.spargeUnits, a.recipeVolumeUnits);
+    }
+    for (int s = 0; s < 3; ++s) {
+        if (!(a.fermentDuration[s] > 0)) continue;
+        EXPECT_DOUBLE_EQ(b.fermentDuration[s], a.fermentDuration[s]) << s;
+        EXPECT_EQ(b.fermentUnits[s], a.fermentUnits[s]) << s;
+        EXPECT_DOUBLE_EQ(b.fermentTemp[s], a.fermentTemp[s]) << s;
+        EXPECT_EQ(b.fermentVessel[s], a.fermentVessel[s]) << s;
+    }
+    EXPECT_EQ(b.primingContainer, a.primingContainer);
+    EXPECT_EQ(b.carbonation, a.carbonation);
+    EXPECT_EQ(t(b.primingComments), t(a.primingComments));
+    EXPECT_EQ(b.agingCount, a.agingCount);
+    if (a.agingCount > 0) {
+        EXPECT_EQ(b.agingUnits, a.agingUnits);
+        EXPECT_DOUBLE_EQ(b.agingTemp, a.agingTemp);
+    }
+    ASSERT_EQ(b.itemCount, a.itemCount);
+    for (int i = 1; i <= a.itemCount; ++i) {
+        const RecipeItemRecord &x = ai[i], &y = gRecipeItems[i];
+        EXPECT_EQ(y.itemType, x.itemType) << i;
+        EXPECT_EQ(t(y.itemName), t(x.itemName)) << i;
+        EXPECT_DOUBLE_EQ(y.quantity, x.quantity) << i;
+        EXPECT_EQ(y.units, x.units) << i;
+        EXPECT_DOUBLE_EQ(y.unitCost, defaultSettings.IncludeCost == 1 ? x.unitCost : 0) << i;
+        EXPECT_NEAR(y.characteristic, x.characteristic, 1e-12) << i;
+        EXPECT_DOUBLE_EQ(y.colorOrBoilTime, x.colorOrBoilTime) << i;
+        if (x.itemType == 0) {
+            EXPECT_EQ(y.mash, x.mash) << i;
+        }
+    }
+    EXPECT_EQ(gRecipeComments, t(comments));
+}
+
+// ---- writing ---------------------------------------------------------------------
+
+TEST_F(RecipeExchangeTest, ExportedFileMatchesTheGoldenText)
+{
+    makeAmberAle();
+    defaultSettings.IncludeCost = 1;
+    const QString path = this->path(QStringLiteral("out/amber.qvr"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(ex::exportRecipeToFile(path));
+    const QByteArray golden = readFile(test::testDataPath(QStringLiteral("library/amber-ale.qvr")));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(readFile(path), golden);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
+{
+    RecipeRecord& r = gRecipe;
+    r.recipeName = fixedField(QStringLiteral("Plain"), 60);
+    r.dateCreated = fixedField(QString(), 11);
+    r.boilTime = 59.5;
+    r.recipeVolumeUnits = 4;
+    r.mashType = 0; // No Mash: efficiency and rate, step and sparge lines are left out
+    r.mashTime[0] = 60;
+    r.fermentDuration = {0, 0, 0};
+    r.agingCount = 0;
+    setItems({item(3, QStringLiteral("Lager Yeast"), 1, 2, 0.72, 0, 0, 4.5), item(2, QStringLiteral("Gypsum"), 1.256, 99)});
+    const QString text = ex::exchangeText();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=60"));
+    EXPECT_EQ(lines.value(2), QStringLiteral("<Volume> Initial=0.0, Final=0.0, Units=\"Liters\""));
+    EXPECT_EQ(lines.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72"));
+    // An index outside its list has no name: empty quotes, read back as the default.
+    EXPECT_EQ(lines.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.26, Units=\"\""));
+    EXPECT_EQ(lines.value(8), QStringLiteral("<Mash> Type=\"No Mash\""));
+    EXPECT_EQ(lines.value(9), QStringLiteral("<Priming> Container=\"Bottles\", Carbonation=\"Priming\", Comments=\"\""));
+    EXPECT_EQ(lines.value(10), QStringLiteral("<Comments_Start>"));
+    EXPECT_EQ(lines.value(11), QStringLiteral("\"\""));
+    EXPECT_FALSE(text.contains(QStringLiteral("Sparge")));
+    EXPECT_FALSE(text.contains(QStringLiteral("UnitCost"))); // costs only with the preference
+
+    // Mashed: an efficiency of 0 is written as 100, rates of 0 as 0.40; 72.6 gives 73.
+    r.mashType = 1;
+    r.mashEfficiency = 0;
+    r.mashTemp[0] = 0.5;
+    r.mashTime[0] = 45;
+    r.mashTime[1] = 0; // time 0: no line, whatever its comment
+    r.mashComments[1] = QStringLiteral("ignored");
+    r.agingCount = 2;
+    r.agingUnits = 2;
+    r.agingTemp = 0; // no Temp key
+    r.fermentDuration[1] = 10.25;
+    r.fermentUnits[1] = -1;
+    r.fermentVessel[1] = 1;
+    r.fermentTemp[1] = -2;
+    r.primingContainer = 7;
+    r.carbonation = 9;
+    defaultSettings.IncludeCost = 1;
+    QStringList l = ex::exchangeText().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72, UnitCost=4.50"));
+    EXPECT_EQ(l.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.26, Units=\"\"")); // cost 0: no key
+    EXPECT_EQ(l.value(8), QStringLiteral("<Mash> Type=\"Partial\", Efficiency=100, Rate=0.40"));
+    EXPECT_EQ(l.value(9), QStringLiteral("<Mash> Index=0, Temp=.5, Time=45"));
+    EXPECT_EQ(l.value(10), QStringLiteral("<Sparge> Volume=0.0, Units=\"Liters\", Temp=0, Rate=0.40"));
+    EXPECT_EQ(l.value(11), QStringLiteral("<Fermentation> Secondary=10.25, Units=\"\", Temp=-2, Vessel=\"Glass\""));
+    EXPECT_EQ(l.value(12), QStringLiteral("<Priming> Container=\"Other\", Carbonation=\"None\", Comments=\"\""));
+    EXPECT_EQ(l.value(13), QStringLiteral("<Aging> Count=2, Units=\"Months\""));
+    r.mashEfficiency = 72.6;
+    EXPECT_TRUE(ex::exchangeText().contains(QStringLiteral("Efficiency=73, ")));
+}
+
+TEST_F(RecipeExchangeTest, NumbersUseAPointWhateverTheRegionalSettings)
+{
+    Regional de = Regional::usEnglish();
+    de.decimalPoint = QLatin1Char(',');
+    de.groupSeparator = QLatin1Char('.');
+    setRegional(de);
+    makeAmberAle();
+    const QString text = ex::exchangeText();
+    EXPECT_TRUE(text.contains(QStringLiteral("<Volume> Initial=6.5, Final=5.0, Units=\"US Gallons\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Original=1.052, Final=1.013, Alcohol=5.1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Temp=152.5, Time=60")));
+    roundTrip();
+    EXPECT_DOUBLE_EQ(gRecipe.initialVolume, 6.5);
+    EXPECT_DOUBLE_EQ(gRecipe.mashTemp[1], 152.5);
+}
+
+TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
+{
+    makeAmberAle();
+    // A folder that does not exist: reported, Cancel gives up, no file.
+    prompt.answers = {MsgAnswer::Cancel};
+    const QString missing = path(QStringLiteral("nowhere/amber.qvr"));
+    EXPECT_FALSE(ex::exportRecipeToFile(missing));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Path export file Not Found"));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    // A folder where the file should be: one "Permission Denied" report, no retry.
+    prompt.shown.clear();
+    const QString folder = path(QStringLiteral("taken.qvr"));
+    QDir().mkpath(folder);
+    EXPECT_FALSE(ex::exportRecipeToFile(folder));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Permission Denied on File export file"));
+
+    // A full disk: reported with OK/Cancel and written again after OK; the old
+    // file stays as it was while writing fails.
+    const QString target = path(QStringLiteral("amber.qvr"));
+    writeFile(target, "old contents");
+    prompt.shown.clear();
+    qv::testing::failWritesAfter(QStringLiteral("amber.qvr"), 0);
+    prompt.answers = {MsgAnswer::OK};
+    prompt.onMessage = [&](const test::ShownMessage&) { qv::testing::failWritesAfter(QString(), 0); };
+    EXPECT_TRUE(ex::exportRecipeToFile(target));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Disk is Full"));
+    EXPECT_EQ(readFile(target), toCp1252(ex::exchangeText()));
+
+    prompt.onMessage = nullptr;
+    prompt.shown.clear();
+    writeFile(target, "old contents");
+    qv::testing::failWritesAfter(QStringLiteral("amber.qvr"), 0);
+    prompt.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(ex::exportRecipeToFile(target));
+    EXPECT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(readFile(target), QByteArray("old contents"));
+
+    // Every report went to the error log as survivable.
+    const QByteArray log = readFile(paths::errorLogPath());
+    EXPECT_TRUE(log.contains("In Function RecipeList!exportRecipe"));
+    EXPECT_TRUE(log.contains("Affecting File: export file"));
+    EXPECT_FALSE(log.contains("Terminating"));
+}
+
+TEST_F(RecipeExchangeTest, ExportToADeviceThatRefusesWrites)
+{
+    makeAmberAle();
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_NE(ex::exportRecipe(readOnly), 0);
+}
+
+// ---- round trips ----------------------------------------------------------------
+
+struct SystemCase {
+    const char* name;
+    int unitType;
+    int volumeUnit;
+    int maltUnit;
+    int hopUnit;
+};
+
+TEST_F(RecipeExchangeTest, RoundTripKeepsTheRecipeInEveryMeasureSystem)
+{
+    const SystemCase cases[] = {
+        {"US", 0, 1, 0, 1},
+        {"metric", 1, 4, 2, 3},
+        {"metric hectolitres", 1, 3, 2, 3},
+        {"imperial", 2, 6, 0, 1},
+        {"imperial quarts", 2, 7, 0, 1},
+    };
+    for (const SystemCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAmberAle();
+        gRecipe.recipeUnitType = static_cast<int16_t>(c.unitType);
+        gRecipe.recipeVolumeUnits = static_cast<int16_t>(c.volumeUnit);
+        gRecipeItems[1].units = static_cast<int16_t>(c.maltUnit);
+        gRecipeItems[4].units = static_cast<int16_t>(c.hopUnit);
+        defaultSettings.IncludeCost = c.unitType == 1 ? 1 : 0;
+        // The preferences point elsewhere, so nothing comes back from them by accident.
+        defaultSettings.UnitMeasure = static_cast<int16_t>((c.unitType + 1) % 3);
+        defaultSettings.VolumeUnits = 0;
+        const RecipeRecord before = gRecipe;
+        const auto items = gRecipeItems;
+        const QString comments = gRecipeComments;
+        roundTrip();
+        expectSameRecipe(before, items, comments);
+        EXPECT_TRUE(prompt.shown.isEmpty());
+    }
+}
+
+TEST_F(RecipeExchangeTest, CommasTildesAndQuotesSurviveWhereTheFormatAllows)
+{
+    makeAmberAle();
+    gRecipe.recipeName = fixedField(QStringLiteral(",Smith, \"Big\" Ale,"), 60);
+    gRecipe.styleName = fixedField(QStringLiteral("Red, Amber"), 60);
+    gRecipe.idCode = fixedField(QStringLiteral("A,1"), 10);
+    gRecipe.labelText = fixedField(QStringLiteral("From the cellar, 2026"), 35);
+    gRecipe.mashComments[0] = fixedField(QStringLiteral("Stir, rest, stir"), 40);
+    gRecipe.primingComments = fixedField(QStringLiteral("Corn sugar, 3/4 cup, boiled"), 80);
+    gRecipeItems[6].itemName = fixedField(QStringLiteral("Moss ~ Whirlfloc, mixed"), 50);
+    gRecipeComments = QStringLiteral("\"Quoted\" start, then ,commas,\r\n\"\"double\"\" quotes\r\nend \"");
+    const QString text = ex::exchangeText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Name=\"~Smith~ \"Big\" Ale~\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Type=\"Moss ~ Whirlfloc~ mixed\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Comments=\"Stir\u00b8 rest\u00b8 stir\"")));
+    EXPECT_TRUE(toCp1252(text).contains("Stir\xb8 rest"));
+    roundTrip();
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral(",Smith, \"Big\" Ale,"));
+    EXPECT_EQ(t(gRecipe.styleName), QStringLiteral("Red, Amber"));
+    EXPECT_EQ(t(gRecipe.idCode), QStringLiteral("A,1"));
+    EXPECT_EQ(t(gRecipe.labelText), QStringLiteral("From the cellar, 2026"));
+    EXPECT_EQ(t(gRecipe.mashComments[0]), QStringLiteral("Stir, rest, stir"));
+    EXPECT_EQ(t(gRecipe.primingComments), QStringLiteral("Corn sugar, 3/4 cup, boiled"));
+    // Every "~" read becomes a comma, also one the name held from the start.
+    EXPECT_EQ(t(gRecipeItems[6].itemName), QStringLiteral("Moss , Whirlfloc, mixed"));
+    EXPECT_EQ(gRecipeComments, QStringLiteral("\"Quoted\" start, then ,commas,\r\n\"\"double\"\" quotes\r\nend \""));
+}
+
+TEST_F(RecipeExchangeTest, CommentLineBreaksBecomeCrLf)
+{
+    gRecipeComments = QStringLiteral("one\ntwo\rthree\r\nfour");
+    EXPECT_TRUE(ex::exchangeText().contains(QStringLiteral("\"one\r\ntwo\r\nthree\r\nfour\"\r\n")));
+    roundTrip();
+    EXPECT_EQ(gRecipeComments, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+// The whole current recipe as the store would write it.
+QByteArray currentRecipeBytes()
+{
+    QByteArray b = encodeRecipeRecord(gRecipe);
+    for (int i = 1; i <= kMaxRecipeItems; ++i) b += encodeRecipeItem(gRecipeItems[i]);
+    return b + toCp1252(gRecipeComments);
+}
+
+TEST_F(RecipeExchangeTest, TextWithoutTheHeaderIsNotRecognizedAndChangesNothing)
+{
+    makeAmberAle();
+    const QByteArray before = currentRecipeBytes();
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("<Recipe> Type=\"Ale\", Name=\"No header\"\r\n<End_Recipe_Format>\r\n"),
+        QStringLiteral("<recipe_format_1.0>\r\n<Recipe> Name=\"Lower case\"\r\n"),
+        // The header as the last field of the file.
+        QStringLiteral("junk\r\n<Recipe_Format_1.0>\r\n"),
+        QStringLiteral("<Recipe_Format_1.0>"),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        prompt.shown.clear();
+        const ex::ImportResult r = import(text);
+        EXPECT_FALSE(r.recognized);
+        EXPECT_EQ(r.error, 0);
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, kNotRecognized);
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+        EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+        EXPECT_EQ(prompt.last().title, QString());
+        EXPECT_EQ(currentRecipeBytes(), before);
+    }
+
+    // A file that cannot be opened gives the same message.
+    prompt.shown.clear();
+    const ex::ImportResult r = ex::importRecipeFromFile(path(QStringLiteral("missing.qvr")));
+    EXPECT_FALSE(r.recognized);
+    EXPECT_EQ(prompt.texts(), QStringList{kNotRecognized});
+    EXPECT_EQ(currentRecipeBytes(), before);
+}
+
+TEST_F(RecipeExchangeTest, JunkBeforeTheHeaderIsSkipped)
+{
+    const QString text = QStringLiteral("From: a brewer\r\nSubject: my recipe, enjoy\r\n\r\n\"quoted\r\n<Recipe_Format_1.0>\"\r\n") +
+                         file({QStringLiteral("<Recipe> Type=\"Lager\", Name=\"Found\", BoilTime=75"),
+                               QStringLiteral("<End_Recipe_Format>")});
+    const QString path = this->path(QStringLiteral("mail.qvr"));
+    writeFile(path, toCp1252(text));
+    const ex::ImportResult r = ex::importRecipeFromFile(path);
+    EXPECT_TRUE(r.recognized);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Found"));
+    EXPECT_EQ(gRecipe.recipeType, 1);
+    EXPECT_EQ(gRecipe.boilTime, 75);
+}
+
+TEST_F(RecipeExchangeTest, ValuesTheFileDoesNotGiveTakeTheNewRecipeDefaults)
+{
+    defaultSettings.UnitMeasure = 2;
+    defaultSettings.VolumeUnits = 7;
+    defaultSettings.MaltUnits = 2;
+    defaultSettings.HopsUnits = 3;
+    defaultSettings.OtherUnits = 9;
+    defaultSettings.YeastUnits = 1;
+    clock.current = QDateTime(QDate(2027, 3, 5), QTime(9, 0));
+    gRecipeItems[5].itemName = QStringLiteral("left alone");
+    ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Name=\"Sparse\""), QStringLiteral("<Malt> Type=\"Pale\", Quantity=9"),
+                             QStringLiteral("<Hops> Type=\"Fuggle\""), QStringLiteral("<Other> Type=\"Salt\", Units=\"Pinch\""),
+                             QStringLiteral("<Yeast> Type=\"Wyeast\", Units=\"Tube\"")}))
+                    .recognized);
+    const RecipeRecord& r = gRecipe;
+    EXPECT_EQ(t(r.recipeName), QStringLiteral("Sparse"));
+    EXPECT_EQ(t(r.dateCreated), QStringLiteral("Mar-05-2027"));
+    EXPECT_DOUBLE_EQ(r.initialVolume, 3.5);
+    EXPECT_DOUBLE_EQ(r.finalVolume, 5);
+    EXPECT_DOUBLE_EQ(r.boilTime, 60);
+    EXPECT_DOUBLE_EQ(r.mashEfficiency, 80);
+    EXPECT_EQ(r.recipeId, 0);
+    // No volume units in the file: the preference units, not -1.
+    EXPECT_EQ(r.recipeUnitType, 2);
+    EXPECT_EQ(r.recipeVolumeUnits, 7);
+    ASSERT_EQ(r.itemCount, 4);
+    EXPECT_EQ(gRecipeItems[1].units, 2); // no Units key
+    EXPECT_EQ(gRecipeItems[2].units, 3);
+    EXPECT_EQ(gRecipeItems[3].units, 9); // unknown name
+    EXPECT_EQ(gRecipeItems[4].units, 3);
+    EXPECT_EQ(gRecipeItems[5].itemName, QStringLiteral("left alone"));
+    EXPECT_EQ(gRecipeComments, QString());
+}
+
+struct VolumeCase {
+    const char* value;
+    int unitType;
+    int volumeUnit;
+};
+
+TEST_F(RecipeExchangeTest, VolumeUnitsAsNameOrAsMeasureSystem)
+{
+    defaultSettings.UnitMeasure = 1;
+    defaultSettings.VolumeUnits = 3;
+    const VolumeCase cases[] = {
+        // The name the writer writes: that unit, and its measure system.
+        {"\"US Barrels\"", 0, 0}, {"\"US Quarts\"", 0, 2}, {"\"HectoLiters\"", 1, 3}, {"\" liters \"", 1, 4},
+        {"\"Imp Barrels\"", 2, 5}, {"\"Imp Quarts\"", 2, 7},
+        // A number, as older files carry: the measure system and its usual unit.
+        {"0", 0, 1}, {"1", 1, 4}, {"2", 2, 6}, {"2.9", 2, 6}, {"3", 0, 1}, {"1 metric", 1, 4}, {"\"Gallons\"", 0, 1},
+        // A negative number or an empty value: the preference units.
+        {"-1", 1, 3}, {"-0.5", 1, 3}, {"\"\"", 1, 3},
+    };
+    for (const VolumeCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Name=\"V\""),
+                                 QStringLiteral("<Volume> Initial=4, Final=3, Units=") + QLatin1String(c.value)}))
+                        .recognized);
+        EXPECT_EQ(gRecipe.recipeUnitType, c.unitType);
+        EXPECT_EQ(gRecipe.recipeVolumeUnits, c.volumeUnit);
+    }
+    // A number sets the unit only while none is set yet.
+    ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Name=\"V\""), QStringLiteral("<Volume> Units=2"),
+                             QStringLiteral("<Volume> Units=1")}))
+                    .recognized);
+    EXPECT_EQ(gRecipe.recipeUnitType, 1);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6);
+}
+
+TEST_F(RecipeExchangeTest, OlderFormsAreRead)
+{
+    ASSERT_TRUE(import(file({
+                           QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Old One\", BoilTime=90"),
+                           QStringLiteral("<Volume> Initial=6.0, Final=5.0, Units=0"),
+                           QStringLiteral("<Malt> Type=\"Light DME\", Quantity=3, Units=\"Lbs\""),
+                           QStringLiteral("<Malt> Type=\"Corn Sugar\", Quantity=1, Units=\"Lbs\""),
+                           QStringLiteral("<Malt> Type=\"Maple SYRUP\", Quantity=1, Units=\"Lbs\""),
+                           QStringLiteral("<Malt> Type=\"Pale Malt\", Quantity=8, Units=\"Lbs\""),
+                           QStringLiteral("<Malt> Type=\"Pale Malt\", Quantity=8, Units=\"lbs\", Mash=\"No\""),
+                           QStringLiteral("<Malt> Type=\"Wheat DME\", Quantity=8, Units=\"Lbs\", Mash=\"Yes\""),
+                           QStringLiteral("<Mash> Type=\"infusion\", Efficiency=70"),
+                           QStringLiteral("<Sparge> Quarts=20, Temp=168, pH=5.7"),
+                           QStringLiteral("<Conditioning> Container=\"Kegs\", Carbonation=\"Forced CO2\", Comments=\"Cold\u00b8 slow\""),
+                           QStringLiteral("<End_Recipe_Format>"),
+                       }))
+                    .recognized);
+    const RecipeRecord& r = gRecipe;
+    EXPECT_EQ(r.recipeUnitType, 0);
+    EXPECT_EQ(r.recipeVolumeUnits, 1);
+    ASSERT_EQ(r.itemCount, 6);
+    const int mash[] = {0, 0, 0, -1, 0, -1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(gRecipeItems[i + 1].mash, mash[i]) << i;
+    EXPECT_EQ(gRecipeItems[5].units, 0); // unit names ignore letter case
+    EXPECT_EQ(r.mashType, 2);
+    EXPECT_DOUBLE_EQ(r.spargeVolume, 5);
+    EXPECT_EQ(r.spargeUnits, 1);
+    EXPECT_DOUBLE_EQ(r.spargeTemp, 168);
+    EXPECT_EQ(r.primingContainer, 1);
+    EXPECT_EQ(r.carbonation, 2);
+    EXPECT_EQ(t(r.primingComments), QStringLiteral("Cold, slow"));
+}
+
+TEST_F(RecipeExchangeTest, ReadingRulesOfSingleKeys)
+{
+    ASSERT_TRUE(import(file({
+                           QStringLiteral("<Recipe> Type=\"Cider\", Name=\"Keys\", BoilTime=60, boiltime=120, Code=\"C1\""),
+                           QStringLiteral("<Bitterness> Value=40.5, Units=\"IBU\""),
+                           QStringLiteral("<Color> Value=60 SRM"),
+                           QStringLiteral("<Hops> Type=\"Magnum\", Quantity=1, Units=\"Oz\", Alpha=14, BoilTime=90"),
+                           QStringLiteral("<Yeast> Type=\"A\", Attenuation=40"),
+                           QStringLiteral("<Yeast> Type=\"B\", Attenuation=96"),
+                           QStringLiteral("<Yeast> Type=\"C\", Attenuation=95"),
+                           QStringLiteral("<Mash> Type=\"Step Infusion\""),
+                           QStringLiteral("<Mash> Index=13, Temp=150, Time=10"),
+                           QStringLiteral("<Mash> Index=2.5, Temp=150, Time=10, Comments=\"two\""),
+                           QStringLiteral("<Mash> Temp=140"),
+                           QStringLiteral("<Sparge> Units=\"liters\""),
+                           QStringLiteral("<Fermentation> Units=\"Weeks\", Tertiary=3, Temp=45, Vessel=\"steel\""),
+                           QStringLiteral("<Aging> Count=2.5, Units=\"Months\", Temp=50"),
+                           QStringLiteral("<Unknown> Count=9"),
+                           QStringLiteral("<Priming> Container=\"kegs\", Comments=\"none\""),
+                       }))
+                    .recognized);
+    const RecipeRecord& r = gRecipe;
+    EXPECT_EQ(r.recipeType, 3);
+    EXPECT_EQ(t(r.idCode), QStringLiteral("C1"));
+    // Keys are compared with their letter case: boiltime is ignored; a hop boil
+    // time above the recipe's raises it.
+    EXPECT_DOUBLE_EQ(r.boilTime, 90);
+    EXPECT_EQ(r.bitterness, 40); // halves to even
+    EXPECT_DOUBLE_EQ(r.color, 60);
+    EXPECT_DOUBLE_EQ(gRecipeItems[2].characteristic, 0.72);
+    EXPECT_DOUBLE_EQ(gRecipeItems[3].characteristic, 0.72);
+    EXPECT_DOUBLE_EQ(gRecipeItems[4].characteristic, 0.95);
+    EXPECT_EQ(r.mashType, 3);
+    EXPECT_DOUBLE_EQ(r.mashTemp[2], 150);
+    EXPECT_EQ(t(r.mashComments[2]), QStringLiteral("two"));
+    EXPECT_DOUBLE_EQ(r.mashTemp[0], 140); // no Index: step 0
+    EXPECT_EQ(r.spargeUnits, 1);          // exact names only
+    // Units before the stage name go to the primary stage.
+    EXPECT_EQ(r.fermentUnits[0], 1);
+    EXPECT_DOUBLE_EQ(r.fermentDuration[2], 3);
+    EXPECT_DOUBLE_EQ(r.fermentTemp[2], 45);
+    EXPECT_EQ(r.fermentVessel[2], 0);
+    EXPECT_EQ(r.agingCount, 2);
+    EXPECT_EQ(r.agingUnits, 2);
+    EXPECT_DOUBLE_EQ(r.agingTemp, 50);
+    EXPECT_EQ(r.primingContainer, 0); // exact names only
+}
+
+TEST_F(RecipeExchangeTest, AnImportedNameAlreadyListedIsMadeUnique)
+{
+    QStringList asked;
+    const auto unique = [&](const QString& name) {
+        asked << name;
+        return name == QStringLiteral("Stout, Dry") ? name + QStringLiteral(" (Duplicate)") : name;
+    };
+    ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Stout~ Dry\"")}), unique).recognized);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Stout, Dry")});
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Stout, Dry (Duplicate)"));
+}
+
+TEST_F(RecipeExchangeTest, TwentySixthIngredientStopsTheReadingWithTheRecipeAsRead)
+{
+    QStringList lines{QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Kitchen Sink\", BoilTime=45")};
+    for (int i = 1; i <= 26; ++i) lines << QStringLiteral("<Other> Type=\"Spice %1\", Quantity=%1, Units=\"Tsp\"").arg(i);
+    lines << QStringLiteral("<Mash> Type=\"Infusion\"") << QStringLiteral("<Comments_Start>") << QStringLiteral("\"lost\"");
+    makeAmberAle();
+    const ex::ImportResult r = import(file(lines));
+    EXPECT_TRUE(r.recognized);
+    EXPECT_EQ(r.error, errSubscriptRange);
+    EXPECT_TRUE(prompt.shown.isEmpty()); // the caller decides what to show
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 45);
+    ASSERT_EQ(gRecipe.itemCount, 25);
+    EXPECT_EQ(t(gRecipeItems[25].itemName), QStringLiteral("Spice 25"));
+    EXPECT_DOUBLE_EQ(gRecipeItems[25].quantity, 25);
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(gRecipeComments, QString());
+}
+
+TEST_F(RecipeExchangeTest, BoilTimeThatIsNoNumberStopsTheReading)
+{
+    const QString cases[] = {QStringLiteral("sixty"), QStringLiteral("60 min"), QString()};
+    for (const QString& value : cases) {
+        SCOPED_TRACE(value.toStdString());
+        const ex::ImportResult r = import(file({QStringLiteral("<Recipe> Type=\"Lager\", Name=\"Bad\", BoilTime=") + value,
+                                                QStringLiteral("<Malt> Type=\"Pils\", Quantity=10")}));
+        EXPECT_TRUE(r.recognized);
+        EXPECT_EQ(r.error, errTypeMismatch);
+        EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Bad"));
+        EXPECT_EQ(gRecipe.recipeType, 1);
+        EXPECT_EQ(gRecipe.itemCount, 0);
+    }
+    // Blanks around a number are fine.
+    const ex::ImportResult ok = import(file({QStringLiteral("<Recipe> Name=\"Good\", BoilTime= 75.5 ")}));
+    EXPECT_EQ(ok.error, 0);
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75.5);
+}
+
+TEST_F(RecipeExchangeTest, SecondRecipeInOneFileOverwritesAndAddsIngredients)
+{
+    const QString text = file({
+        QStringLiteral("<Recipe> Type=\"Ale\", Name=\"First\", BoilTime=60, Style=\"Bitter\""),
+        QStringLiteral("<Malt> Type=\"Marris Otter\", Quantity=9, Units=\"Lbs\", Extraction=1.038, Mash=\"Yes\", Color=3"),
+        QStringLiteral("<Comments_Start>"),
+        QStringLiteral("\"first comment\""),
+        QStringLiteral("<Comments_End>"),
+        QStringLiteral("<End_Recipe_Format>"),
+        // Ignored: reading is off until Type or Name turns it on.
+        QStringLiteral("<Hops> Type=\"Stray\", Quantity=1"),
+        QStringLiteral("<Gravity> Original=1.090"),
+        QStringLiteral("<Recipe_Format_1.0>"),
+        QStringLiteral("<Recipe> Type=\"Lager\", Name=\"Second\", BoilTime=90"),
+        QStringLiteral("<Hops> Type=\"Hallertau\", Quantity=2, Units=\"Oz\", Alpha=4.5, BoilTime=60"),
+        QStringLiteral("<Comments_Start>"),
+        QStringLiteral("\"second, comment\""),
+        QStringLiteral("<Comments_End>"),
+        QStringLiteral("<End_Recipe_Format>"),
+    });
+    const ex::ImportResult r = import(text);
+    EXPECT_TRUE(r.recognized);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Second"));
+    EXPECT_EQ(gRecipe.recipeType, 1);
+    EXPECT_EQ(t(gRecipe.styleName), QStringLiteral("Bitter"));
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
+    EXPECT_DOUBLE_EQ(gRecipe.originalGravity, 0);
+    ASSERT_EQ(gRecipe.itemCount, 2);
+    EXPECT_EQ(t(gRecipeItems[1].itemName), QStringLiteral("Marris Otter"));
+    EXPECT_EQ(t(gRecipeItems[2].itemName), QStringLiteral("Hallertau"));
+    EXPECT_EQ(gRecipeComments, QStringLiteral("second, comment"));
+}
+
+TEST_F(RecipeExchangeTest, FieldsAcrossLinesAndLineEnds)
+{
+    // Bare LF line ends, a tab before a field, a comment over several lines
+    // with commas and a line that looks like a tag.
+    const QString text = QStringLiteral("<Recipe_Format_1.0>\n<Recipe> Type=\"Mead\",\tName=\"LF\"\n<Comments_Start>\n"
+                                        "\"a, b\n<Malt> Type=\"\"x\"\"\nc\"\n<Comments_End>\n<Gravity> Original=1.1\n");
+    const ex::ImportResult r = import(text);
+    EXPECT_TRUE(r.recognized);
+    EXPECT_EQ(gRecipe.recipeType, 2);
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("LF"));
+    EXPECT_EQ(gRecipeComments, QStringLiteral("a, b\n<Malt> Type=\"x\"\nc"));
+    EXPECT_EQ(gRecipe.itemCount, 0);
+    EXPECT_DOUBLE_EQ(gRecipe.originalGravity, 1.1);
+}
+
+TEST_F(RecipeExchangeTest, ImportFromAnOpenDevice)
+{
+    makeAmberAle();
+    const QByteArray bytes = toCp1252(ex::exchangeText());
+    gRecipe = RecipeRecord();
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    const ex::ImportResult r = ex::importRecipe(buf);
+    EXPECT_TRUE(r.recognized);
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Amber Ale, Batch 3"));
+    EXPECT_EQ(gRecipe.itemCount, 7);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "library/frmUnitMashData.h"
+#include "common/CurrentRecipe.h"
+#include "preferences/Preferences.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/frmRecipe.h"
+#include "support/QvTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace qv;
+
+namespace {
+
+class UnitMashDataTest : public test::QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        saved_ = defaultSettings;
+        defaultSettings.MashEff = 80;
+        defaultSettings.HopsUnits = 1;
+        ingredientGrid().reset();
+        gRecipe = RecipeRecord();
+        gRecipe.recipeUnitType = 1;
+        gRecipe.recipeVolumeUnits = 3;
+        gRecipe.mashType = 2;
+        gRecipe.mashEfficiency = 72.5;
+        gRecipe.boilTime = 75;
+        frmRecipe::instance()->unitMashChanged = true;
+    }
+    void TearDown() override
+    {
+        ingredientGrid().reset();
+        defaultSettings = saved_;
+        QvTest::TearDown();
+    }
+
+    static void type(QLineEdit* box, const QString& keys)
+    {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    static bool changed() { return frmRecipe::instance()->unitMashChanged; }
+
+    Preferences saved_;
+};
+
+TEST_F(UnitMashDataTest, LoadShowsTheRecipeAndClearsTheChangedFlag)
+{
+    frmUnitMashData dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Recipe Units/Mash Data"));
+    EXPECT_EQ(dlg.cboRecipeUnitType->count(), 3);
+    EXPECT_EQ(dlg.cboRecipeVolumeUnits->count(), 8);
+    EXPECT_EQ(dlg.cboMashType->itemText(0), QStringLiteral("No Mash"));
+    EXPECT_EQ(dlg.cboRecipeUnitType->currentIndex(), 1);
+    // The recipe's own unit, not the one the measure system preselects.
+    EXPECT_EQ(dlg.cboRecipeVolumeUnits->currentIndex(), 3);
+    EXPECT_EQ(dlg.cboMashType->currentIndex(), 2);
+    EXPECT_TRUE(dlg.txtMashEfficiency->isEnabled());
+    EXPECT_EQ(dlg.txtMashEfficiency->text(), QStringLiteral("72.5"));
+    EXPECT_EQ(dlg.txtBoilTime->text(), QStringLiteral("75"));
+    EXPECT_FALSE(changed());
+}
+
+TEST_F(UnitMashDataTest, OkWritesTheFiveFields)
+{
+    frmUnitMashData dlg;
+    dlg.cboRecipeUnitType->setCurrentIndex(2);
+    EXPECT_EQ(dlg.cboRecipeVolumeUnits->currentIndex(), 6); // the system's usual unit
+    dlg.cboRecipeVolumeUnits->setCurrentIndex(7);           // and the user may pick another
+    dlg.cboMashType->setCurrentIndex(4);
+    dlg.txtMashEfficiency->setText(QStringLiteral("150"));
+    dlg.txtBoilTime->setText(QStringLiteral("90"));
+    dlg.cmdOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(gRecipe.recipeUnitType, 2);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 7);
+    EXPECT_EQ(gRecipe.mashType, 4);
+    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 150);
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
+    EXPECT_TRUE(changed());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(UnitMashDataTest, CancelWritesNothing)
+{
+    const RecipeRecord before = gRecipe;
+    frmUnitMashData dlg;
+    dlg.cboRecipeUnitType->setCurrentIndex(0);
+    dlg.cboMashType->setCurrentIndex(3);
+    dlg.txtBoilTime->setText(QStringLiteral("30"));
+    dlg.cmdCancel->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(gRecipe.recipeUnitType, before.recipeUnitType);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, before.recipeVolumeUnits);
+    EXPECT_EQ(gRecipe.mashType, before.mashType);
+    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, before.mashEfficiency);
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, before.boilTime);
+    EXPECT_FALSE(changed());
+}
+
+TEST_F(UnitMashDataTest, NoMashKeepsTheDefaultEfficiency)
+{
+    gRecipe.mashType = 0;
+    gRecipe.mashEfficiency = 0.8;
+    {
+        frmUnitMashData dlg;
+        EXPECT_FALSE(dlg.txtMashEfficiency->isEnabled());
+        EXPECT_FALSE(dlg.lblMashEff->isEnabled());
+        EXPECT_EQ(dlg.txtMashEfficiency->text(), QStringLiteral("N/A"));
+        dlg.cmdCancel->click();
+    }
+    // Opening on "No Mash" sets the default efficiency, even when cancelled.
+    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
+
+    // OK on "No Mash" keeps it rather than the 0 that "N/A" reads as.
+    gRecipe.mashEfficiency = 60;
+    frmUnitMashData dlg;
+    dlg.cmdOK->click();
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
+
+    // Also after switching to "No Mash" from another mash type.
+    gRecipe.mashType = 2;
+    gRecipe.mashEfficiency = 70;
+    frmUnitMashData again;
+    again.cboMashType->setCurrentIndex(0);
+    again.cmdOK->click();
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
+}
+
+TEST_F(UnitMashDataTest, AnotherMashTypeShowsTheEfficiencyOrTheDefault)
+{
+    const struct {
+        double stored;
+        const char* shown;
+    } cases[] = {{25, "25"}, {100, "100"}, {72.5, "72.5"}, {0.8, "80"}, {24.9, "80"}, {150, "80"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        gRecipe.mashType = 0;
+        frmUnitMashData dlg; // No Mash sets the default; put the case's value back
+        gRecipe.mashEfficiency = c.stored;
+        dlg.cboMashType->setCurrentIndex(1);
+        EXPECT_TRUE(dlg.txtMashEfficiency->isEnabled());
+        EXPECT_TRUE(dlg.lblMashEff->isEnabled());
+        EXPECT_EQ(dlg.txtMashEfficiency->text(), QLatin1String(c.shown));
+        EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, c.stored);
+    }
+}
+
+TEST_F(UnitMashDataTest, BoilTimeBelowTheLongestHopBoilIsReset)
+{
+    ASSERT_TRUE(ingredientGrid().addIngredient(1, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 90, 0));
+    ASSERT_TRUE(ingredientGrid().addIngredient(1, QStringLiteral("Saaz"), 1, 1, 1, 3.5, 15, 0));
+    {
+        frmUnitMashData dlg;
+        dlg.txtBoilTime->setText(QStringLiteral("60"));
+        dlg.cmdOK->click();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, QStringLiteral("You cannot set the Boil Time to less than\n"
+                                                     "        the largest hops boil time\n\n"
+                                                     "             Boil Time Reset"));
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
+        EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+        EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
+        EXPECT_TRUE(changed());
+    }
+    // Equal to the longest hop boil is accepted.
+    prompt.shown.clear();
+    frmUnitMashData dlg;
+    dlg.txtBoilTime->setText(QStringLiteral("90"));
+    dlg.cmdOK->click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
+}
+
+TEST_F(UnitMashDataTest, BoilTimeBoxWithoutANumberKeepsTheBoilTime)
+{
+    for (const char* text : {"", ".", "N/A"}) {
+        SCOPED_TRACE(text);
+        gRecipe.boilTime = 75;
+        frmUnitMashData dlg;
+        dlg.txtBoilTime->setText(QLatin1String(text));
+        dlg.cmdOK->click();
+        EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
+    }
+    // "0" is a number: a recipe without hops may have no boil.
+    frmUnitMashData dlg;
+    dlg.txtBoilTime->setText(QStringLiteral("0"));
+    dlg.cmdOK->click();
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 0);
+}
+
+TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
+{
+    frmUnitMashData dlg;
+    for (QLineEdit* box : {dlg.txtBoilTime, dlg.txtMashEfficiency}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        prompt.beeps = 0;
+        box->clear();
+        type(box, QStringLiteral("1a-2.5"));
+        EXPECT_EQ(box->text(), QStringLiteral("12."));
+        EXPECT_EQ(prompt.beeps, 2);
+        // A selected text is typed over.
+        box->selectAll();
+        type(box, QStringLiteral("7"));
+        EXPECT_EQ(box->text(), QStringLiteral("7"));
+    }
+}
+
+} // namespace
