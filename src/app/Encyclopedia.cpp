@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <functional>
 
@@ -88,6 +89,20 @@ int FieldReader::readText(qint64 length, QString& text)
     const int err = readBytes(length, raw);
     text = err ? QString() : fromCp1252(raw);
     return err;
+}
+
+int FieldReader::readRaw(qint64 length, QByteArray& bytes)
+{
+    if (!isOpen()) return errBadFileNameOrNumber;
+    if (length < 0) return 5; // invalid procedure call or argument
+    bytes.resize(length);
+    if (length == 0) return errNone;
+    const qint64 got = file_->read(bytes.data(), length);
+    if (got < length) {
+        bytes.resize(qMax<qint64>(0, got));
+        return errInputPastEnd;
+    }
+    return errNone;
 }
 
 bool FieldReader::atBlankEnd()
@@ -319,6 +334,104 @@ std::optional<QString> buildBookPage(const QString& title, const QString& introd
             kCrLf;
     page += pageFooter();
     return page;
+}
+
+// ---- phrase search ----------------------------------------------------------------
+
+namespace {
+
+// Each Windows-1252 character folded to one byte per letter-case class (A and a
+// to the same byte), and the byte of each lower-case character.
+struct CaseFolding {
+    std::array<unsigned char, 256> canon{};
+    QHash<char16_t, unsigned char> byLowerChar;
+};
+
+const CaseFolding& caseFolding()
+{
+    static const CaseFolding folding = [] {
+        CaseFolding f;
+        QString lower[256];
+        for (int b = 0; b < 256; ++b) lower[b] = fromCp1252(QByteArray(1, static_cast<char>(b))).toLower();
+        for (int b = 0; b < 256; ++b) {
+            f.canon[b] = static_cast<unsigned char>(b);
+            for (int e = 0; e < b; ++e) {
+                if (lower[e] == lower[b]) {
+                    f.canon[b] = f.canon[e];
+                    break;
+                }
+            }
+            if (lower[b].size() == 1 && !f.byLowerChar.contains(lower[b][0].unicode()))
+                f.byLowerChar.insert(lower[b][0].unicode(), f.canon[b]);
+        }
+        return f;
+    }();
+    return folding;
+}
+
+} // namespace
+
+PhraseFinder::PhraseFinder(const QString& phrase)
+{
+    const CaseFolding& f = caseFolding();
+    const QString lower = phrase.toLower();
+    folded_.reserve(lower.size());
+    for (QChar c : lower) {
+        const auto it = f.byLowerChar.constFind(c.unicode());
+        if (it == f.byLowerChar.constEnd()) {
+            possible_ = false;
+            break;
+        }
+        folded_.append(static_cast<char>(*it));
+    }
+    // Bad-character shifts for a Horspool scan over the folded text.
+    const qint64 m = folded_.size();
+    shift_.fill(m);
+    for (qint64 i = 0; i + 1 < m; ++i) shift_[static_cast<unsigned char>(folded_[i])] = m - 1 - i;
+}
+
+bool PhraseFinder::foundIn(QByteArrayView text) const
+{
+    if (!possible_) return false;
+    const qint64 m = folded_.size();
+    const qint64 n = text.size();
+    if (m == 0) return true;
+    if (n < m) return false;
+    const auto& canon = caseFolding().canon;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(folded_.constData());
+    const unsigned char last = p[m - 1];
+    for (qint64 i = 0; i <= n - m;) {
+        const unsigned char c = canon[t[i + m - 1]];
+        if (c == last) {
+            qint64 j = m - 2;
+            while (j >= 0 && canon[t[i + j]] == p[j]) --j;
+            if (j < 0) return true;
+        }
+        i += shift_[c];
+    }
+    return false;
+}
+
+QList<SearchHit> searchTopics(FieldReader& reader, const QList<qint64>& positions, const QString& phrase)
+{
+    const PhraseFinder finder(phrase);
+    const qint64 remembered = reader.position();
+    QList<SearchHit> hits;
+    QByteArray title, body;
+    for (int i = 0; i < positions.size(); ++i) {
+        reader.seek(positions[i]);
+        qint64 length = 0, photos = 0;
+        if (reader.readNumber(2, length) || reader.readRaw(length, title)) continue;
+        bool hit = finder.foundIn(title);
+        if (!hit) {
+            if (reader.readNumber(5, length) || reader.readNumber(2, photos) || reader.readRaw(length, body)) continue;
+            hit = finder.foundIn(body);
+        }
+        if (hit) hits.append(SearchHit{i, fromCp1252(title)});
+    }
+    reader.seek(remembered);
+    return hits;
 }
 
 } // namespace qv::enc

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ public:
 
     int readNumber(int width, qint64& value);
     int readText(qint64 length, QString& text);
+    // The field's characters as they stand in the file, into a buffer that is
+    // reused from call to call.
+    int readRaw(qint64 length, QByteArray& bytes);
     // Nothing but blanks, tabs, line breaks or an end-of-file mark is left.
     bool atBlankEnd();
 
@@ -115,5 +119,31 @@ QString buildTopicPage(const TopicRecord& topic, const QString& programFolder);
 // entry equal to the last chapter, the hint and the footer. Nothing for a book
 // without chapters.
 std::optional<QString> buildBookPage(const QString& title, const QString& introduction, const QStringList& chapters);
+
+// A phrase looked for the way a reader sees the text: the letter case of the
+// Windows-1252 characters does not count, and markup is text like any other.
+class PhraseFinder {
+public:
+    explicit PhraseFinder(const QString& phrase);
+    // Whether the raw Windows-1252 text holds the phrase. An empty phrase is
+    // in every text.
+    bool foundIn(QByteArrayView text) const;
+
+private:
+    QByteArray folded_;         // the phrase, each character as its case-folded byte
+    bool possible_ = true;      // false when the phrase has a character no topic can hold
+    std::array<qint64, 256> shift_{};
+};
+
+struct SearchHit {
+    int index;     // into the positions searched
+    QString title; // as read from the topic record
+};
+
+// Phrase search over topic records: for each topic position in turn, the
+// title, and the body when the title does not hold the phrase. A record that
+// cannot be read is passed over. The reader is put back where it was, so a
+// listing of related titles waiting at its place survives the search.
+QList<SearchHit> searchTopics(FieldReader& reader, const QList<qint64>& positions, const QString& phrase);
 
 } // namespace qv::enc

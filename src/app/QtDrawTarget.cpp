@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -18,6 +19,12 @@ QString& pdfPath()
 {
     static QString path;
     return path;
+}
+
+std::optional<QPageLayout>& pageSetup()
+{
+    static std::optional<QPageLayout> layout;
+    return layout;
 }
 
 // The installed printer to use: the default one, else the first there is.
@@ -42,7 +49,9 @@ std::unique_ptr<QPrinter> makePrinter()
     }
     const QPrinterInfo info = chosenPrinter();
     if (info.isNull()) return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (pageSetup()) printer->setPageLayout(*pageSetup());
+    return printer;
 }
 
 PrinterPage pageOf(QPrinter& printer)
@@ -68,6 +77,10 @@ PrinterPage pageOf(QPrinter& printer)
 void setPrintToPdf(const QString& path) { pdfPath() = path; }
 
 QString printToPdfPath() { return pdfPath(); }
+
+std::unique_ptr<QPrinter> makeDefaultPrinter() { return makePrinter(); }
+
+void setPageSetup(const QPageLayout& layout) { pageSetup() = layout; }
 
 PrinterPage readPrinterPage()
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class QPageLayout;
 class QPaintDevice;
 class QPrinter;
 
@@ -22,6 +23,14 @@ PrinterPage readPrinterPage();
 // system's printer; an empty path goes back to the printer.
 void setPrintToPdf(const QString& path);
 QString printToPdfPath();
+
+// The printer a print run goes to: the default printer (else the first one
+// installed) with the page chosen in Page Setup, or the PDF file above. None
+// when no printer is installed.
+std::unique_ptr<QPrinter> makeDefaultPrinter();
+// The page chosen in Page Setup: paper, orientation and margins of every
+// later print run on a printer.
+void setPageSetup(const QPageLayout& layout);
 
 // A target that paints on any paint device. The area says which inch
 // coordinates the device's top-left pixel has and how many device pixels an

@@ -1,9 +1,13 @@
 #include "app/frmMain.h"
 #include "app/AppIdentity.h"
 #include "app/Global.h"
+#include "app/LabelProgram.h"
+#include "app/QtDrawTarget.h"
 #include "app/ShowHelp.h"
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
+#include "app/UiDatabaseBackup.h"
+#include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppInfo.h"
@@ -17,6 +21,7 @@
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "preferences/frmProperties.h"
 #include "styles/BeerStyles.h"
 
 #include <QCloseEvent>
@@ -28,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -108,13 +115,13 @@ void frmMain::buildMenus()
         return a;
     };
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileBackupDB = item(mnuFile, QStringLiteral("&Backup All Databases"));
-    mnuFileRestoreDB = item(mnuFile, QStringLiteral("&Restore All Databases"));
+    mnuFileBackupDB = item(mnuFile, QStringLiteral("&Backup All Databases"), &frmMain::mnuFileBackupDB_Click);
+    mnuFileRestoreDB = item(mnuFile, QStringLiteral("&Restore All Databases"), &frmMain::mnuFileRestoreDB_Click);
     mnuFile->addSeparator();
-    mnuFileProperties = item(mnuFile, QStringLiteral("Propert&ies"));
+    mnuFileProperties = item(mnuFile, QStringLiteral("Propert&ies"), &frmMain::mnuFileProperties_Click);
     mnuFile->addSeparator();
-    mnuFilePageSetup = item(mnuFile, QStringLiteral("Page Set&up..."));
-    mnuFilePrint = item(mnuFile, QStringLiteral("&Print..."));
+    mnuFilePageSetup = item(mnuFile, QStringLiteral("Page Set&up..."), &frmMain::mnuFilePageSetup_Click);
+    mnuFilePrint = item(mnuFile, QStringLiteral("&Print..."), &frmMain::mnuFilePrint_Click);
     mnuFile->addSeparator();
     mnuFileExit = item(mnuFile, QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
 
@@ -127,6 +134,9 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
     mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"));
+    // The inventory, beer-style and shopping-list windows are connected here,
+    // each by its handler, once they exist; until then their items stay disabled
+    // and so do their tool bar buttons.
     mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
@@ -155,13 +165,14 @@ void frmMain::buildToolBar()
         const char* key;
         const char* tip;
         const char* caption;
+        QAction* command;
     } buttons[] = {
-        {"Print", "Print Current Topic", "Print"},
-        {"Recipes", "Show the List of Recipes", "Recipes"},
-        {"Inventory", "Show the Brewing Inventory", "Inventory"},
-        {"Styles", "Show the Beer Styles", "Styles"},
-        {"Shopping", "Show the Shopping List", "Shopping"},
-        {"Help", "Show Quintavelo Help", "Help"},
+        {"Print", "Print Current Topic", "Print", mnuFilePrint},
+        {"Recipes", "Show the List of Recipes", "Recipes", mnuViewRecipeList},
+        {"Inventory", "Show the Brewing Inventory", "Inventory", mnuViewInventory},
+        {"Styles", "Show the Beer Styles", "Styles", mnuViewBeerStyles},
+        {"Shopping", "Show the Shopping List", "Shopping", mnuViewShoppingList},
+        {"Help", "Show Quintavelo Help", "Help", mnuHelpContents},
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
@@ -170,14 +181,12 @@ void frmMain::buildToolBar()
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
         toolButtons.insert(key, a);
+        toolCommands_.insert(key, b.command);
+        // A button is usable exactly when the command it stands for is.
+        a->setEnabled(b.command->isEnabled());
+        connect(b.command, &QAction::changed, a, [a, command = b.command] { a->setEnabled(command->isEnabled()); });
         if (key == QLatin1String("Print")) tbToolBar->addSeparator();
     }
-    // The buttons follow the commands they stand for.
-    toolButtons.value(QStringLiteral("Print"))->setEnabled(mnuFilePrint->isEnabled());
-    toolButtons.value(QStringLiteral("Recipes"))->setEnabled(mnuViewRecipeList->isEnabled());
-    toolButtons.value(QStringLiteral("Inventory"))->setEnabled(mnuViewInventory->isEnabled());
-    toolButtons.value(QStringLiteral("Styles"))->setEnabled(mnuViewBeerStyles->isEnabled());
-    toolButtons.value(QStringLiteral("Shopping"))->setEnabled(mnuViewShoppingList->isEnabled());
 }
 
 void frmMain::buildStatusBar()
@@ -423,10 +432,7 @@ void frmMain::Form_Load()
     if (defaultSettings.AutoUpdate == 1) runUpdateCheck();
 }
 
-void frmMain::runUpdateCheck()
-{
-    // The update check arrives with its own part of the program.
-}
+void frmMain::runUpdateCheck() { update::checkForUpdate(); }
 
 void frmMain::loadEncyclopediaTopics()
 {
@@ -505,7 +511,11 @@ void frmMain::loadAlsoSeeList()
     while (alsoSeeCount > 0) {
         bool ok = false;
         const QString title = enc::readRelatedTitle(topicReader_, &ok).toLower();
-        if (!ok) return;
+        // A damaged record: list what could be read.
+        if (!ok) {
+            alsoSeeCount = 0;
+            break;
+        }
         for (int i = 0; i < tvwTopics[0]->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* t = tvwTopics[0]->topLevelItem(i);
             if (t->text(0).toLower() == title) {
@@ -608,34 +618,28 @@ void frmMain::cmdClear_Click()
 
 void frmMain::searchForPhrase(const QString& Phrase)
 {
-    const QString phrase = Phrase.toLower();
     lblSearch->setText(QStringLiteral("Searching..."));
     tvwTopics[4]->clear();
     tvwTopics[4]->repaint();
-    // The Also See listing reads on from where the last topic left the reader.
-    const qint64 remembered = topicReader_.position();
-    int found = 0;
-    for (int i = 0; i < tvwTopics[0]->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* node = tvwTopics[0]->topLevelItem(i);
-        topicReader_.seek(enc::tagValue(nodeTag(node)));
-        qint64 length = 0, photos = 0;
-        QString title, body;
-        if (topicReader_.readNumber(2, length) || topicReader_.readText(length, title)) break;
-        bool hit = title.toLower().contains(phrase);
-        if (!hit) {
-            if (topicReader_.readNumber(5, length) || topicReader_.readNumber(2, photos) ||
-                topicReader_.readText(length, body))
-                break;
-            hit = body.toLower().contains(phrase);
-        }
-        if (hit) {
-            ++found;
-            lblSearch->setText(strInt(found) + QStringLiteral(" Found"));
-            addNode(tvwTopics[4], nullptr, -1, enc::TopicNode{title, QString(), nodeImage(node), nodeTag(node), {}});
-        }
+    QList<qint64> positions;
+    for (int i = 0; i < tvwTopics[0]->topLevelItemCount(); ++i)
+        positions.append(enc::tagValue(nodeTag(tvwTopics[0]->topLevelItem(i))));
+    // The search puts the reader back: an Also See listing may be waiting at its place.
+    const QList<enc::SearchHit> hits = enc::searchTopics(topicReader_, positions, Phrase);
+    for (const enc::SearchHit& hit : hits) {
+        const QTreeWidgetItem* node = tvwTopics[0]->topLevelItem(hit.index);
+        addNode(tvwTopics[4], nullptr, -1, enc::TopicNode{hit.title, QString(), nodeImage(node), nodeTag(node), {}});
     }
-    topicReader_.seek(remembered);
-    if (found == 0) lblSearch->setText(QStringLiteral("None Found"));
+    lblSearch->setText(hits.isEmpty() ? QStringLiteral("None Found")
+                                      : strInt(static_cast<int>(hits.size())) + QStringLiteral(" Found"));
+}
+
+void frmMain::txtSearch_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13 || KeyAscii == 9) {
+        KeyAscii = 0;
+        cmdSearch_Click();
+    }
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -646,9 +650,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-            cmdSearch_Click();
-            return true;
+        int keyAscii = key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key == Qt::Key_Tab ? 9 : -1;
+        if (keyAscii > 0) {
+            txtSearch_KeyPress(keyAscii);
+            if (keyAscii == 0) return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -662,15 +667,43 @@ void frmMain::mnuViewToolbar_Click() { tbToolBar->setVisible(mnuViewToolbar->isC
 
 void frmMain::mnuViewStatusBar_Click() { sbStatusBar->setVisible(mnuViewStatusBar->isChecked()); }
 
-void frmMain::mnuViewTessarolind_Click()
+void frmMain::mnuViewTessarolind_Click() { startLabelProgram(); }
+
+void frmMain::mnuFileBackupDB_Click() { qv::mnuFileBackupDB_Click(this); }
+
+void frmMain::mnuFileRestoreDB_Click() { qv::mnuFileRestoreDB_Click(this); }
+
+void frmMain::mnuFileProperties_Click()
 {
-    const QString path = trimBlanks(defaultSettings.TessarolindPath);
-    if (path.isEmpty()) {
-        platform::prompt().message(QStringLiteral("Please Set Path to the Tessarolind Program"), MsgButtons::OK,
-                                   MsgIcon::Exclamation, QStringLiteral("Missing Tessarolind Path"));
+    frmProperties::showModal(this);
+    mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
+}
+
+void frmMain::mnuFilePageSetup_Click()
+{
+    // The choices apply to every later print run; nothing else is read back.
+    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+}
+
+void frmMain::mnuFilePrint_Click()
+{
+    // The page as shown goes straight to the default printer, without a dialog.
+    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    const QString title = QStringLiteral("Print Topic");
+    if (!printer) {
+        platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
+                                   MsgIcon::Exclamation, title);
         return;
     }
-    platform::launcher().start(path, {});
+    printer->setDocName(lblTitle->text());
+    webTopic->print(printer.get());
+    if (printer->printerState() == QPrinter::Error)
+        platform::prompt().message(QStringLiteral("Unable to Print Topic. The printer reported an error."),
+                                   MsgButtons::OK, MsgIcon::Exclamation, title);
 }
 
 void frmMain::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcMain); }
@@ -687,8 +720,8 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
-    if (key == QLatin1String("Help")) mnuHelpContents_Click();
-    // The other buttons follow their menu commands as those arrive.
+    // A command that is not available (disabled) does nothing.
+    if (QAction* command = toolCommands_.value(key)) command->trigger();
 }
 
 // ---- shutdown ----------------------------------------------------------------------

@@ -93,6 +93,11 @@ public:
     QString currentTab;
 
     // Handlers.
+    void mnuFileBackupDB_Click();
+    void mnuFileRestoreDB_Click();
+    void mnuFileProperties_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFilePrint_Click();
     void mnuFileExit_Click();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
@@ -111,6 +116,7 @@ public:
     void lblAlsoSeeTopic_Click();
     void cmdSearch_Click();
     void cmdClear_Click();
+    void txtSearch_KeyPress(int& KeyAscii);
     void webTopic_DocumentComplete();
 
     // Node data of the topic trees.
@@ -139,6 +145,7 @@ private:
 
     FormLife life_;
     enc::FieldReader topicReader_;
+    QHash<QString, QAction*> toolCommands_; // tool bar key -> the command it runs
     QSplitter* splitter_ = nullptr;
 };
 

@@ -187,6 +187,8 @@ public:
 
 } // namespace
 
+std::unique_ptr<Http> makeQtHttp() { return std::make_unique<QtHttp>(); }
+
 void installQtPlatform()
 {
     static QtPrompt prompt;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -63,6 +64,12 @@ TEST_F(Screenshots, Windows)
     save(mainForm, QStringLiteral("main-book.png"));
 
     mainForm->tabTopics->setCurrentIndex(4);
+    mainForm->txtSearch->setText(QStringLiteral("dry hop"));
+    mainForm->cmdSearch_Click();
+    if (QTreeWidgetItem* hit = mainForm->tvwTopics[4]->topLevelItem(0)) {
+        mainForm->tvwTopics[4]->setCurrentItem(hit);
+        mainForm->tvwTopics_NodeClick(4, hit);
+    }
     save(mainForm, QStringLiteral("main-search.png"));
 
     frmAbout about(mainForm);

@@ -1,0 +1,13 @@
+#pragma once
+// Starting the label program Tessarolind from its path in the preferences.
+#include <QStringList>
+
+namespace qv {
+
+// Starts the label program at the preferences' path (blanks at both ends
+// removed) with the given arguments, without waiting for it. An empty path
+// asks the user to set one; a program that does not start is reported. True
+// when it started.
+bool startLabelProgram(const QStringList& arguments = {});
+
+} // namespace qv
