@@ -126,7 +126,7 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setCheckable(true);
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
-    mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"));
+    mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
     mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
@@ -673,6 +673,14 @@ void frmMain::mnuViewTessarolind_Click()
     platform::launcher().start(path, {});
 }
 
+void frmMain::mnuViewRecipeList_Click()
+{
+    frmRecipeList* list = frmRecipeList::instance();
+    list->show();
+    list->raise();
+    list->activateWindow();
+}
+
 void frmMain::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcMain); }
 
 void frmMain::mnuHelpIndex_Click() { showHelpIndex(paths::helpFilePath()); }
@@ -688,6 +696,7 @@ void frmMain::mnuHelpAbout_Click()
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("Help")) mnuHelpContents_Click();
+    if (key == QLatin1String("Recipes")) mnuViewRecipeList_Click();
     // The other buttons follow their menu commands as those arrive.
 }
 
