@@ -133,7 +133,7 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setCheckable(true);
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
-    mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"));
+    mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
     // The inventory, beer-style and shopping-list windows are connected here,
     // each by its handler, once they exist; until then their items stay disabled
     // and so do their tool bar buttons.
@@ -704,6 +704,14 @@ void frmMain::mnuFilePrint_Click()
     if (printer->printerState() == QPrinter::Error)
         platform::prompt().message(QStringLiteral("Unable to Print Topic. The printer reported an error."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
+}
+
+void frmMain::mnuViewRecipeList_Click()
+{
+    frmRecipeList* list = frmRecipeList::instance();
+    list->show();
+    list->raise();
+    list->activateWindow();
 }
 
 void frmMain::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcMain); }

@@ -101,6 +101,7 @@ public:
     void mnuFileExit_Click();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
+    void mnuViewRecipeList_Click();
     void mnuViewTessarolind_Click();
     void mnuHelpContents_Click();
     void mnuHelpIndex_Click();

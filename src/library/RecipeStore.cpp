@@ -123,22 +123,6 @@ int16_t checkedOptional(const QStringList& list, int16_t value)
     return value == -1 ? value : checkedIndex(list, value, 0);
 }
 
-// Indexes read from a file are only trusted inside their lists; a bad one
-// takes the preference default, or the new-recipe value where there is none.
-void checkLoadedRecipe(RecipeRecord& r)
-{
-    r.recipeType = checkedOrDefault(recipeTypes, r.recipeType, defaultSettings.RecipeType);
-    r.recipeUnitType = checkedOrDefault(measureSystems, r.recipeUnitType, defaultSettings.UnitMeasure);
-    r.recipeVolumeUnits = checkedOrDefault(volumeUnits, r.recipeVolumeUnits, defaultSettings.VolumeUnits);
-    r.mashType = checkedIndex(mashTypes, r.mashType, 0);
-    for (int16_t& u : r.fermentUnits) u = checkedOptional(timeUnits, u);
-    for (int16_t& v : r.fermentVessel) v = checkedOptional(fermenterMaterials, v);
-    r.agingUnits = checkedOptional(timeUnits, r.agingUnits);
-    if (r.primingContainer < 0 || r.primingContainer > 3) r.primingContainer = 0;
-    if (r.carbonation < 0 || r.carbonation > 3) r.carbonation = 0;
-    if (r.commentChunks < 0) r.commentChunks = 0;
-}
-
 void checkLoadedItem(RecipeItemRecord& item)
 {
     // An unknown kind is read as "other ingredient", whose unit list is the widest.
@@ -230,6 +214,20 @@ SlotState slotState(RandomAccessFile& recipes, Operation& op, int slot)
 }
 
 } // namespace
+
+void checkLoadedRecipe(RecipeRecord& r)
+{
+    r.recipeType = checkedOrDefault(recipeTypes, r.recipeType, defaultSettings.RecipeType);
+    r.recipeUnitType = checkedOrDefault(measureSystems, r.recipeUnitType, defaultSettings.UnitMeasure);
+    r.recipeVolumeUnits = checkedOrDefault(volumeUnits, r.recipeVolumeUnits, defaultSettings.VolumeUnits);
+    r.mashType = checkedIndex(mashTypes, r.mashType, 0);
+    for (int16_t& u : r.fermentUnits) u = checkedOptional(timeUnits, u);
+    for (int16_t& v : r.fermentVessel) v = checkedOptional(fermenterMaterials, v);
+    r.agingUnits = checkedOptional(timeUnits, r.agingUnits);
+    if (r.primingContainer < 0 || r.primingContainer > 3) r.primingContainer = 0;
+    if (r.carbonation < 0 || r.carbonation > 3) r.carbonation = 0;
+    if (r.commentChunks < 0) r.commentChunks = 0;
+}
 
 RecipeRecord newRecipeRecord()
 {

@@ -46,6 +46,11 @@ struct SaveOutcome {
 // initNewRecipe makes current, for readers that fill a scratch recipe first.
 RecipeRecord newRecipeRecord();
 
+// Indexes read from a file are only trusted inside their lists; a bad one
+// takes the preference default, or the new-recipe value where there is none.
+struct RecipeRecord;
+void checkLoadedRecipe(RecipeRecord& r);
+
 class RecipeStore {
 public:
     // Resets gRecipe to a new recipe from the preferences (slot 0) and empties

@@ -1,48 +1,630 @@
 #include "library/frmRecipeList.h"
+#include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/StubTrace.h"
+#include "app/UiArtwork.h"
+#include "batchlog/BatchLog.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "library/UiRecipeListIcons.h"
+#include "platform/Platform.h"
+#include "preferences/Preferences.h"
+#include "preferences/PropertiesBoxes.h"
+#include "preferences/frmProperties.h"
+#include "recipe/Recipes.h"
+#include "recipe/frmRecipe.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qv {
 
-frmRecipeList::frmRecipeList()
-    : life_(this, QStringLiteral("frmRecipeList"), QStringLiteral("Recipe List"), PlacementKeys::SizesNoState, true)
+namespace {
+
+const QString kSection = QStringLiteral("Recipe List");
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+// The smallest window, in twips.
+constexpr int kMinWidthTwips = 3740;
+constexpr int kMinHeightTwips = 4305;
+
+// Tool bar: key and tool tip, in button order.
+struct ToolDef {
+    const char* key;
+    const char* tip;
+};
+constexpr ToolDef kTools[] = {
+    {"New", "New Recipe"},
+    {"Open", "Import Recipe"},
+    {"Export", "Export Recipe"},
+    {"Print", "Print Recipe List"},
+    {"Preview", "Preview Recipe List"},
+    {"genHTML", "Save Recipe as Web Page"},
+    {"Delete", "Delete Recipe"},
+    {"Find", "Find"},
+    {"Sortasc", "Sort A..Z"},
+    {"Sortdes", "Sort Z..A"},
+    {"Help", "Help"},
+};
+
+// A stored truth value: the words True and False as saved, or a number.
+bool readStoredBool(const QString& text, bool fallback)
 {
-    setWindowTitle(QStringLiteral("Recipe List"));
-    auto* layout = new QVBoxLayout(this);
-    tvRecipes = new QTreeWidget(this);
-    tvRecipes->setHeaderHidden(true);
-    layout->addWidget(tvRecipes);
-    resize(twipsToPixels(5400, this), twipsToPixels(6000, this));
-    life_.restorePlacement(QRect(600, 600, 5400, 6000));
+    const QString t = trimBlanks(text);
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    if (const std::optional<double> v = parseStoredNumber(t)) return *v != 0;
+    return fallback;
+}
+
+} // namespace
+
+frmRecipeList* frmRecipeList::instance() { return FormInstance<frmRecipeList>::get(); }
+
+frmRecipeList::frmRecipeList()
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipeList"), kSection, PlacementKeys::SizesNoState, true)
+{
+    setWindowTitle(QStringLiteral("Quintavelo Recipe List"));
+    for (const char* key : {kImageClosedBook, kImageOpenBook, kImageLeaf})
+        imlNodes.insert(QString::fromLatin1(key), art::nodeIcon(QString::fromLatin1(key)));
+    buildMenus();
+    buildToolBar();
+    buildControls();
+    connectTree();
+    Form_Load();
 }
 
 frmRecipeList::~frmRecipeList() = default;
 
-// Stand-ins until the recipe library is built: they note the call and do nothing.
-int frmRecipeList::importRecipe(QIODevice& file, bool& recognized)
+// ---------------------------------------------------------------------------
+// Building the window
+
+void frmRecipeList::buildMenus()
 {
-    const auto* f = qobject_cast<QFile*>(&file);
-    noteStubCall(QStringLiteral("importRecipe(%1)").arg(f ? f->fileName() : QString()));
-    recognized = true;
-    return 0;
+    auto add = [this](QMenu* menu, const QString& text, void (frmRecipeList::*handler)()) {
+        QAction* a = menu->addAction(text);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileNew = add(file, QStringLiteral("&New Recipe"), &frmRecipeList::mnuFileNew_Click);
+    mnuFileImport = add(file, QStringLiteral("&Import Recipe..."), &frmRecipeList::mnuFileImport_Click);
+    mnuFileExport = add(file, QStringLiteral("&Export Recipe..."), &frmRecipeList::mnuFileExport_Click);
+    file->addSeparator();
+    mnuFileFind = add(file, QStringLiteral("&Find"), &frmRecipeList::mnuFileFind_Click);
+    mnuFileDelete = add(file, QStringLiteral("&Delete"), &frmRecipeList::mnuFileDelete_Click);
+    file->addSeparator();
+    mnuFilePageSetup = add(file, QStringLiteral("Page Set&up"), &frmRecipeList::mnuFilePageSetup_Click);
+    mnuFilePrint[0] = file->addAction(QStringLiteral("Print Pre&view..."));
+    mnuFilePrint[1] = file->addAction(QStringLiteral("&Print"));
+    for (int i = 0; i < 2; ++i) connect(mnuFilePrint[i], &QAction::triggered, this, [this, i] { mnuFilePrint_Click(i); });
+    file->addSeparator();
+    mnuFileGenHTML = add(file, QStringLiteral("&Save as Web Page..."), &frmRecipeList::mnuFileGenHTML_Click);
+    file->addSeparator();
+    mnuFileProperties = add(file, QStringLiteral("Propert&ies"), &frmRecipeList::mnuFileProperties_Click);
+    file->addSeparator();
+    mnuFileExit = add(file, QStringLiteral("&Close"), &frmRecipeList::mnuFileExit_Click);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuInventory = add(view, QStringLiteral("&Inventory"), &frmRecipeList::mnuInventory_Click);
+    mnuBeerStyles = add(view, QStringLiteral("&Beer Styles"), &frmRecipeList::mnuBeerStyles_Click);
+
+    QMenu* sort = menuBar()->addMenu(QStringLiteral("&Sort"));
+    for (int i = 0; i < kRecipeSortModes; ++i) {
+        mnuSortBy[i] = sort->addAction(sortModeCaption(i));
+        mnuSortBy[i]->setCheckable(true);
+        connect(mnuSortBy[i], &QAction::triggered, this, [this, i] {
+            // The check follows the mode the tree is built for, not the click.
+            mnuSortBy[i]->setChecked(sortMode == i);
+            mnuSortBy_Click(i);
+        });
+    }
+    sort->addSeparator();
+    mnuSortLogCount = sort->addAction(QStringLiteral("Show &Batch Log Count"));
+    mnuSortLogCount->setCheckable(true);
+    connect(mnuSortLogCount, &QAction::triggered, this, [this] {
+        mnuSortLogCount->setChecked(!mnuSortLogCount->isChecked()); // the handler inverts it
+        mnuSortLogCount_Click();
+    });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = add(help, QStringLiteral("&Contents"), &frmRecipeList::mnuHelpContents_Click);
+    mnuHelpIndex = add(help, QStringLiteral("&Index..."), &frmRecipeList::mnuHelpIndex_Click);
+    mnuHelpSearch = add(help, QStringLiteral("&Search For Help On..."), &frmRecipeList::mnuHelpSearch_Click);
 }
+
+void frmRecipeList::buildToolBar()
+{
+    tbToolBar = addToolBar(QStringLiteral("Tool Bar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    tbToolBar->setIconSize(QSize(16, 16));
+    for (const ToolDef& t : kTools) {
+        const QString key = QString::fromLatin1(t.key);
+        QAction* a = tbToolBar->addAction(recipeListIcon(key), QString::fromLatin1(t.tip));
+        a->setToolTip(QString::fromLatin1(t.tip));
+        a->setData(key);
+        toolButtons.insert(key, a);
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    }
+}
+
+void frmRecipeList::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+
+    picTitles = new QWidget(central);
+    auto* h = new QHBoxLayout(picTitles);
+    h->setContentsMargins(0, 0, 0, 0);
+    lblTitle = new QLabel(picTitles);
+    lblTitle->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    lblTitle->setFont(bold);
+    h->addWidget(lblTitle, 1);
+    v->addWidget(picTitles);
+
+    tvRecipes = new QTreeWidget(central);
+    tvRecipes->setHeaderHidden(true);
+    tvRecipes->setColumnCount(1);
+    tvRecipes->setRootIsDecorated(true);
+    tvRecipes->setUniformRowHeights(true);
+    tvRecipes->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->addWidget(tvRecipes, 1);
+
+    connect(tvRecipes, &QTreeWidget::itemClicked, this, [this] { tvRecipes_Click(); });
+    connect(tvRecipes, &QTreeWidget::currentItemChanged, this, [this] {
+        // Keys move the selection too; a selection made by the program stays quiet.
+        if (!selectingInCode_) tvRecipes_Click();
+    });
+    connect(tvRecipes, &QTreeWidget::itemDoubleClicked, this, [this] { tvRecipes_DblClick(); });
+    connect(tvRecipes, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { tvRecipes_Collapse(n); });
+    connect(tvRecipes, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { tvRecipes_Expand(n); });
+}
+
+void frmRecipeList::connectTree()
+{
+    connect(&tree_, &RecipeTree::cleared, this, [this] {
+        const bool was = selectingInCode_;
+        selectingInCode_ = true;
+        tvRecipes->clear();
+        items_.clear();
+        selectingInCode_ = was;
+    });
+    connect(&tree_, &RecipeTree::nodeAdded, this, [this](const QString& key) {
+        const RecipeTreeNode* n = tree_.node(key);
+        if (!n) return;
+        QTreeWidgetItem* item = makeItem(*n);
+        items_.insert(key, item);
+        placeItem(key, item);
+    });
+    connect(&tree_, &RecipeTree::nodeRemoved, this, [this](const QString& key) {
+        const bool was = selectingInCode_;
+        selectingInCode_ = true;
+        delete items_.take(key);
+        selectingInCode_ = was;
+    });
+    connect(&tree_, &RecipeTree::nodeChanged, this, [this](const QString& key) {
+        const RecipeTreeNode* n = tree_.node(key);
+        QTreeWidgetItem* item = items_.value(key);
+        if (!n || !item) return;
+        item->setText(0, n->text);
+        item->setIcon(0, imlNodes.value(n->image));
+        item->setData(0, kImageRole, n->image);
+        item->setData(0, kTagRole, n->tag);
+        placeItem(key, item);
+    });
+}
+
+QTreeWidgetItem* frmRecipeList::makeItem(const RecipeTreeNode& node)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, node.text);
+    item->setIcon(0, imlNodes.value(node.image));
+    item->setData(0, kKeyRole, node.key);
+    item->setData(0, kImageRole, node.image);
+    item->setData(0, kTagRole, node.tag);
+    return item;
+}
+
+// Puts the item where the model has its node, keeping it current when it was.
+void frmRecipeList::placeItem(const QString& key, QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* parent = items_.value(tree_.parentOf(key));
+    const int index = tree_.indexOf(key);
+    QTreeWidgetItem* oldParent = item->parent();
+    const int oldIndex = oldParent ? oldParent->indexOfChild(item) : tvRecipes->indexOfTopLevelItem(item);
+    if (oldIndex >= 0 && oldParent == parent && oldIndex == index) return;
+
+    const bool was = selectingInCode_;
+    selectingInCode_ = true;
+    const bool wasCurrent = tvRecipes->currentItem() == item;
+    if (oldIndex >= 0) {
+        if (oldParent)
+            oldParent->takeChild(oldIndex);
+        else
+            tvRecipes->takeTopLevelItem(oldIndex);
+    }
+    if (parent)
+        parent->insertChild(index, item);
+    else
+        tvRecipes->insertTopLevelItem(index, item);
+    if (wasCurrent) tvRecipes->setCurrentItem(item);
+    selectingInCode_ = was;
+}
+
+QString frmRecipeList::nodeKey(const QTreeWidgetItem* node) { return node ? node->data(0, kKeyRole).toString() : QString(); }
+QString frmRecipeList::nodeImage(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, kImageRole).toString() : QString();
+}
+QString frmRecipeList::nodeTag(const QTreeWidgetItem* node) { return node ? node->data(0, kTagRole).toString() : QString(); }
+
+QTreeWidgetItem* frmRecipeList::findNode(const QString& key) const { return items_.value(key); }
+
+// ---------------------------------------------------------------------------
+// Window life
+
+void frmRecipeList::Form_Load()
+{
+    setMinimumSize(twipsToPixels(kMinWidthTwips, this), twipsToPixels(kMinHeightTwips, this));
+    resize(twipsToPixels(4000, this), twipsToPixels(6500, this));
+    // Always opens in the normal state, whatever state it was closed in.
+    life_.restorePlacement(QRect(1000, 2000, 4000, 6500));
+
+    auto& st = platform::settings();
+    int mode = 0;
+    if (const std::optional<double> v = parseStoredNumber(st.get(kSection, QStringLiteral("Sort By"), QStringLiteral("0"))))
+        mode = static_cast<int>(roundHalfEven(*v));
+    mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, QStringLiteral("Show Log Count"), QStringLiteral("False")), false));
+
+    sortMode = -1;
+    initSortNames();
+    mnuSortBy_Click(mode);
+}
+
+void frmRecipeList::initSortNames()
+{
+    for (int i = 0; i < kRecipeSortModes; ++i) sortNames[static_cast<size_t>(i)] = sortModeName(i);
+}
+
+void frmRecipeList::closeEvent(QCloseEvent* event)
+{
+    auto& st = platform::settings();
+    st.save(kSection, QStringLiteral("Sort By"), QString::number(sortMode));
+    st.save(kSection, QStringLiteral("Show Log Count"),
+            mnuSortLogCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    life_.finishClose(event);
+}
+
+// ---------------------------------------------------------------------------
+// The recipe store
 
 int16_t frmRecipeList::findNextRecipeSlot()
 {
-    noteStubCall(QStringLiteral("findNextRecipeSlot"));
-    return 1;
+    const int slot = store_.findNextRecipeSlot();
+    return static_cast<int16_t>(std::clamp(slot, 0, kMaxRecipeSlot));
 }
 
-void frmRecipeList::addToRecipeList(bool) { noteStubCall(QStringLiteral("addToRecipeList")); }
+SaveOutcome frmRecipeList::saveCurrentRecipe(SaveKind kind)
+{
+    // The files now hold a restored backup that this recipe must not overwrite.
+    if (dataRestored) {
+        SaveOutcome none;
+        none.requestedSlot = none.slot = gRecipe.recipeId;
+        return none;
+    }
+    return store_.saveCurrentRecipe(kind);
+}
 
-void frmRecipeList::saveCurrentRecipe() { noteStubCall(QStringLiteral("saveCurrentRecipe")); }
+bool frmRecipeList::deleteRecipe(int slot) { return !dataRestored && store_.deleteRecipe(slot); }
 
-void frmRecipeList::tvRecipes_Click() { noteStubCall(QStringLiteral("tvRecipes_Click")); }
+LoadOutcome frmRecipeList::loadRecipe(int slot) { return store_.loadRecipe(slot); }
 
-void frmRecipeList::closeEvent(QCloseEvent* e) { life_.finishClose(e); }
+void frmRecipeList::initNewRecipe() { store_.initNewRecipe(); }
+
+int frmRecipeList::confirmNewRecipeSlot() { return store_.confirmNewRecipeSlot(); }
+
+int frmRecipeList::importRecipe(QIODevice& file, bool& recognized)
+{
+    // The recipe exchange file arrives with its own part of the program; until
+    // then no text is taken for a recipe.
+    const auto* f = qobject_cast<QFile*>(&file);
+    noteStubCall(QStringLiteral("importRecipe(%1)").arg(f ? f->fileName() : QString()));
+    recognized = false;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The tree
+
+void frmRecipeList::mnuSortBy_Click(int index)
+{
+    // A stored mode the menu does not have builds the name order.
+    if (index < 0 || index >= kRecipeSortModes) index = sortByName;
+    if (index != sortMode) {
+        tree_.clear();
+        store_.setNextFreeSlot(0);
+        if (sortMode >= 0 && sortMode < kRecipeSortModes) mnuSortBy[sortMode]->setChecked(false);
+        mnuSortBy[index]->setChecked(true);
+        sortMode = static_cast<int16_t>(index);
+
+        lblTitleTag = QStringLiteral(" Sorted ") + sortNames[static_cast<size_t>(index)] + QStringLiteral(": ");
+        lblTitle->setText(lblTitleTag);
+        tvRecipesTag = QStringLiteral("0");
+
+        const int nextFree = readStoredRecipes([this](RecipeRecord& scratch) { addRecipeNode(scratch, false, true); });
+        store_.setNextFreeSlot(nextFree);
+    }
+    tvRecipes_Click();
+}
+
+void frmRecipeList::mnuSortLogCount_Click()
+{
+    mnuSortLogCount->setChecked(!mnuSortLogCount->isChecked());
+    const int mode = sortMode;
+    sortMode = -1;
+    mnuSortBy_Click(mode);
+}
+
+QString frmRecipeList::nodeSuffix(int16_t recipeId) const
+{
+    return mnuSortLogCount->isChecked() ? batchLogSuffix(BatchLogCount(recipeId)) : QString();
+}
+
+bool frmRecipeList::addToRecipeList(bool selectNode) { return addRecipeNode(gRecipe, selectNode, false); }
+
+bool frmRecipeList::addRecipeNode(RecipeRecord& recipe, bool selectNode, bool rebuilding)
+{
+    const QString key = recipeNodeKey(recipe.recipeId);
+    if (tree_.contains(key)) {
+        // The recipe has its node already (one slot, one node): it stays as it is.
+        if (!rebuilding) {
+            openRecipeKey = key;
+            if (selectNode) selectNodeQuietly(items_.value(key));
+        }
+        return true;
+    }
+    const QString suffix = nodeSuffix(recipe.recipeId);
+    QString name = trimBlanks(recipe.recipeName);
+    recipe.recipeName = fixedField(name, 60);
+    auto fail = [](int err) {
+        platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(err), MsgButtons::OK,
+                                   MsgIcon::None, QStringLiteral("Error"));
+        return false;
+    };
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) return fail(errOverflow);
+        name = *next;
+        recipe.recipeName = fixedField(name, 60);
+    }
+    const RecipeNodePlace place = recipeNodePlace(sortMode, recipe, name, suffix);
+    if (!place.group.isEmpty() && !tree_.contains(place.group)) tree_.addGroup(place.group);
+    if (!tree_.addRecipe(key, place.group, place.text, name)) return fail(errSubscriptRange);
+    if (!rebuilding) openRecipeKey = key;
+    tvRecipesTag = QString::number(tvRecipesTag.toInt() + 1);
+    showCount();
+    if (selectNode) selectNodeQuietly(items_.value(key));
+    return true;
+}
+
+void frmRecipeList::selectNodeQuietly(QTreeWidgetItem* node)
+{
+    if (!node) return;
+    const bool was = selectingInCode_;
+    selectingInCode_ = true;
+    tvRecipes->setCurrentItem(node);
+    tvRecipes->scrollToItem(node);
+    selectingInCode_ = was;
+}
+
+void frmRecipeList::showCount() { lblTitle->setText(lblTitleTag + tvRecipesTag); }
+
+void frmRecipeList::updateRecipeNode(const QString& key, const RecipeRecord& recipe)
+{
+    const RecipeTreeNode* node = tree_.node(key);
+    if (!node || node->group) return;
+    const RecipeNodePlace place = recipeNodePlace(sortMode, recipe, trimBlanks(recipe.recipeName), nodeSuffix(recipe.recipeId));
+    // A changed style, type, date or mash type belongs under another group.
+    if (!place.group.isEmpty() && tree_.parentOf(key) != place.group) {
+        if (!tree_.contains(place.group)) tree_.addGroup(place.group);
+        tree_.moveRecipe(key, place.group);
+    }
+    tree_.setText(key, place.text);
+}
+
+QString frmRecipeList::uniqueName(const QString& name) const { return tree_.uniqueName(name); }
+
+void frmRecipeList::tvRecipes_Click()
+{
+    const bool recipe = nodeImage(tvRecipes->currentItem()) == QLatin1String(kImageLeaf);
+    for (QAction* a : {mnuFileDelete, mnuFileExport, mnuFileGenHTML}) a->setEnabled(recipe);
+    for (const char* key : {"Delete", "Export", "genHTML"})
+        if (QAction* b = toolButtons.value(QString::fromLatin1(key))) b->setEnabled(recipe);
+}
+
+void frmRecipeList::tvRecipes_Collapse(QTreeWidgetItem* node)
+{
+    tree_.setImage(nodeKey(node), QString::fromLatin1(kImageClosedBook));
+}
+
+void frmRecipeList::tvRecipes_Expand(QTreeWidgetItem* node)
+{
+    tree_.setImage(nodeKey(node), QString::fromLatin1(kImageOpenBook));
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool frmRecipeList::saveChangesFirst()
+{
+    // After a restore nothing is saved: the recipe in memory is older than the files.
+    if (!gRecipeChanged || dataRestored) return true;
+    // The changes live in the recipe window; without it there is nothing to save.
+    frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
+    if (!recipe) return true;
+    const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
+                                                        MsgButtons::YesNoCancel, MsgIcon::Information,
+                                                        QStringLiteral("Save Recipe"));
+    if (answer == MsgAnswer::Cancel) return false;
+    if (answer != MsgAnswer::Yes) return true;
+    recipe->mnuFileSave_Click();
+    // A save that failed keeps the changes in the window, so the recipe stays.
+    return !gRecipeChanged;
+}
+
+void frmRecipeList::mnuFileNew_Click()
+{
+    if (!saveChangesFirst()) return;
+    int err = 0;
+    const int slot = store_.findNextRecipeSlot(&err);
+    if (slot <= 0) {
+        platform::prompt().message(QStringLiteral("A New Recipe cannot be started: ") + errorDescription(err),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
+        return;
+    }
+    initNewRecipe();
+    gRecipe.recipeId = static_cast<int16_t>(slot);
+
+    frmRecipe* recipe = frmRecipe::instance();
+    recipe->initRecipeForm(QString());
+    recipe->populateRecipeForm();
+    recipe->isNewRecipe = true;
+    enableSetRecipeToThisStyle();
+    recipe->show();
+    recipe->raise();
+    recipe->activateWindow();
+}
+
+void frmRecipeList::tvRecipes_DblClick()
+{
+    QTreeWidgetItem* node = tvRecipes->currentItem();
+    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    if (!saveChangesFirst()) return;
+
+    const QString key = nodeKey(node);
+    // Read first: a recipe that cannot be read leaves the open one as it was.
+    if (loadRecipe(slotOfNodeKey(key)) == LoadOutcome::NotLoaded) return;
+    const RecipeRecord loaded = gRecipe;
+    const auto loadedItems = gRecipeItems;
+    const QString loadedComments = gRecipeComments;
+
+    frmRecipe* recipe = frmRecipe::instance();
+    clearStyleFilter();
+    recipe->LoadBeerStyles();
+    if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
+    // Refilling the style list acts on the current recipe; it is the one just read.
+    gRecipe = loaded;
+    gRecipeItems = loadedItems;
+    gRecipeComments = loadedComments;
+
+    openRecipeKey = key;
+    recipe->initRecipeForm(QString());
+    recipe->populateRecipeForm();
+
+    enableSetRecipeToThisStyle();
+    const bool labels = defaultSettings.ActivateTessarolind == 1;
+    recipe->mnuToolsGenerateLabel->setEnabled(labels);
+    recipe->mnuToolsTessarolind->setEnabled(labels);
+
+    recipe->show();
+    recipe->raise();
+    recipe->activateWindow();
+    recipe->isNewRecipe = false;
+    recipe->txtRecipeTitle->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRecipeList::mnuFileDelete_Click()
+{
+    QTreeWidgetItem* node = tvRecipes->currentItem();
+    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    const QString text = QStringLiteral("Do you want to Delete the \"") + node->text(0) + QStringLiteral("\" Recipe?");
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Recipe Delete")) !=
+        MsgAnswer::Yes)
+        return;
+    const QString key = nodeKey(node);
+    // A recipe that could not be deleted (reported) keeps its node.
+    if (!deleteRecipe(slotOfNodeKey(key))) return;
+    tree_.removeRecipe(key);
+    tvRecipesTag = QString::number(tvRecipesTag.toInt() - 1);
+    showCount();
+    tvRecipes_Click();
+}
+
+// Export and Import move recipes through the exchange file, which arrives with
+// its own part of the program.
+void frmRecipeList::mnuFileImport_Click() {}
+void frmRecipeList::mnuFileExport_Click() {}
+
+void frmRecipeList::mnuFileFind_Click()
+{
+    // Hook: the Find window joins here. It is set to recipe mode (Mode 1) and
+    // shown modeless; it walks tvRecipes (findNode, nodeKey, nodeImage,
+    // nodeTag) and calls tvRecipes_Click on the node it selects.
+}
+
+// Page Setup, Print Preview, Print and Save as Web Page arrive with the
+// printed recipe list and the web page generator.
+void frmRecipeList::mnuFilePageSetup_Click() {}
+void frmRecipeList::mnuFilePrint_Click(int) {}
+void frmRecipeList::mnuFileGenHTML_Click() {}
+
+void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, pgUnitExportDefaults); }
+
+void frmRecipeList::mnuFileExit_Click() { close(); }
+
+void frmRecipeList::mnuInventory_Click()
+{
+    // Hook: the inventory window joins here; its "Double Click Item To Add to
+    // Recipe" hint (lblClick) is hidden before it is shown modeless.
+}
+
+void frmRecipeList::mnuBeerStyles_Click()
+{
+    // Hook: the beer-style window joins here, shown modeless.
+}
+
+void frmRecipeList::enableSetRecipeToThisStyle()
+{
+    // Hook: enables the beer-style window's "Set Recipe to This Style" once it exists.
+}
+
+void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }
+void frmRecipeList::mnuHelpIndex_Click() { showHelpIndex(paths::helpFilePath()); }
+void frmRecipeList::mnuHelpSearch_Click() { showHelpSearch(paths::helpFilePath()); }
+
+void frmRecipeList::tbToolBar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("New")) mnuFileNew_Click();
+    else if (key == QLatin1String("Open")) mnuFileImport_Click();
+    else if (key == QLatin1String("Export")) mnuFileExport_Click();
+    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
+    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
+    else if (key == QLatin1String("genHTML")) mnuFileGenHTML_Click();
+    else if (key == QLatin1String("Delete")) mnuFileDelete_Click();
+    else if (key == QLatin1String("Find")) mnuFileFind_Click();
+    else if (key == QLatin1String("Sortasc")) mnuSortBy_Click(sortByName);
+    else if (key == QLatin1String("Sortdes")) mnuSortBy_Click(sortByStyle);
+    else if (key == QLatin1String("Help")) mnuHelpContents_Click();
+}
 
 } // namespace qv

@@ -1,43 +1,166 @@
 #pragma once
-// The recipe list window. For now it holds only what the start-up calls; the
-// recipe store and the tree arrive with the recipe library.
+// The "Quintavelo Recipe List" window: the recipe library as a tree, grouped
+// by the chosen sort mode, with the commands that create, open and delete
+// recipes. It owns the recipe store and the tree model (RecipeTree); the tree
+// widget mirrors the model. Closing only hides it.
 #include "app/UiForm.h"
+#include "library/RecipeStore.h"
+#include "library/RecipeTree.h"
 
+#include <QHash>
 #include <QIODevice>
-#include <QWidget>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMap>
+#include <array>
 #include <cstdint>
 
+class QAction;
+class QLabel;
+class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qv {
 
-class frmRecipeList : public QWidget {
+class frmRecipeList : public QMainWindow {
     Q_OBJECT
+    friend class FormInstance<frmRecipeList>;
+
 public:
-    frmRecipeList();
+    // The single window, loaded (hidden, its tree built) on first use.
+    static frmRecipeList* instance();
     ~frmRecipeList() override;
-    static frmRecipeList* instance() { return FormInstance<frmRecipeList>::get(); }
+
+    // The sort mode the tree is built for (0..4), -1 before the first build.
+    int16_t sortMode = -1;
+    // The tree key of the recipe the recipe window holds.
+    QString openRecipeKey;
+
+    // ---- the recipe store ----
+    // The first free recipe slot (0 when the library could not be read or is full).
+    int16_t findNextRecipeSlot();
+    // Stores the current recipe under gRecipe.recipeId. Writes nothing after
+    // the data files were restored from a backup.
+    SaveOutcome saveCurrentRecipe(SaveKind kind = SaveKind::Stored);
+    bool deleteRecipe(int slot);
+    LoadOutcome loadRecipe(int slot);
+    void initNewRecipe();
+    // For a recipe not stored yet: keeps its slot free of other recipes (see RecipeStore).
+    int confirmNewRecipeSlot();
 
     // Reads one recipe exchange text from the open file into the current recipe.
     // Returns 0 or the error number of a failed read; `recognized` is false when
     // the text is not a recipe exchange text (then nothing was read).
     int importRecipe(QIODevice& file, bool& recognized);
-    // The record number of the first free recipe record, or the one after the end.
-    int16_t findNextRecipeSlot();
-    // Adds the current recipe to the tree under the group of the sort order.
-    void addToRecipeList(bool isNew);
-    // Stores the current recipe, its ingredients and its comment.
-    void saveCurrentRecipe();
-    // Updates the list's commands for the selected node.
-    void tvRecipes_Click();
 
+    // ---- the tree ----
+    void mnuSortBy_Click(int index);
+    void mnuSortLogCount_Click();
+    // Adds the node of the current recipe (numbering its name when another
+    // node carries it) and makes it the open recipe's node. False when the
+    // recipe got no node (the reason was shown).
+    bool addToRecipeList(bool selectNode);
+    QString uniqueName(const QString& name) const;
+    void tvRecipes_Click();
+    void tvRecipes_DblClick();
+    void tvRecipes_Collapse(QTreeWidgetItem* node);
+    void tvRecipes_Expand(QTreeWidgetItem* node);
+    // The batch-log suffix of a recipe's node text, as the tree shows it now.
+    QString nodeSuffix(int16_t recipeId) const;
+    // Brings the node of a saved recipe up to date: its text and, in a grouped
+    // mode, its group.
+    void updateRecipeNode(const QString& key, const RecipeRecord& recipe);
+
+    // The tree widget's nodes: key, image key and tag as the tree keeps them.
+    static QString nodeKey(const QTreeWidgetItem* node);
+    static QString nodeImage(const QTreeWidgetItem* node);
+    static QString nodeTag(const QTreeWidgetItem* node);
+    QTreeWidgetItem* findNode(const QString& key) const;
+    const RecipeTree& tree() const { return tree_; }
+
+    // ---- commands ----
+    // Before the current recipe is replaced: asks "Recipe has Changed, Save
+    // Changes?" when it has unsaved changes. False when the user cancelled, or
+    // the save the user asked for did not succeed.
+    bool saveChangesFirst();
+    void mnuFileNew_Click();
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
+    void mnuFileFind_Click();
+    void mnuFileDelete_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFilePrint_Click(int index);
+    void mnuFileGenHTML_Click();
+    void mnuFileProperties_Click();
+    void mnuFileExit_Click();
+    void mnuInventory_Click();
+    void mnuBeerStyles_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpIndex_Click();
+    void mnuHelpSearch_Click();
+    void tbToolBar_ButtonClick(const QString& key);
+
+    // ---- controls ----
     QTreeWidget* tvRecipes = nullptr;
+    QWidget* picTitles = nullptr;
+    QLabel* lblTitle = nullptr;
+    // The recipe count (as decimal text) and the title prefix, kept as the
+    // window's captions are built from them.
+    QString tvRecipesTag;
+    QString lblTitleTag;
+    QToolBar* tbToolBar = nullptr;
+    QMap<QString, QAction*> toolButtons; // by key
+    QMap<QString, QIcon> imlNodes;       // "ClosedBook", "OpenBook", "Leaf"
+
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileImport = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuFileFind = nullptr;
+    QAction* mnuFileDelete = nullptr;
+    QAction* mnuFilePageSetup = nullptr;
+    std::array<QAction*, 2> mnuFilePrint{}; // 0 preview, 1 print
+    QAction* mnuFileGenHTML = nullptr;
+    QAction* mnuFileProperties = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuInventory = nullptr;
+    QAction* mnuBeerStyles = nullptr;
+    std::array<QAction*, kRecipeSortModes> mnuSortBy{};
+    QAction* mnuSortLogCount = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpIndex = nullptr;
+    QAction* mnuHelpSearch = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    frmRecipeList();
+    void buildMenus();
+    void buildToolBar();
+    void buildControls();
+    void Form_Load();
+    void initSortNames();
+    void showCount();
+    // Adds a recipe's node for the current sort mode; the name is numbered in
+    // place. False (and the reason shown) when it got no node.
+    bool addRecipeNode(RecipeRecord& recipe, bool selectNode, bool rebuilding);
+    void selectNodeQuietly(QTreeWidgetItem* node);
+
+    // The widget follows the model.
+    void connectTree();
+    QTreeWidgetItem* makeItem(const RecipeTreeNode& node);
+    void placeItem(const QString& key, QTreeWidgetItem* item);
+
+    // Other windows these commands reach; they join as they are built.
+    void enableSetRecipeToThisStyle();
+
     FormLife life_;
+    RecipeStore store_;
+    RecipeTree tree_;
+    QHash<QString, QTreeWidgetItem*> items_;
+    std::array<QString, kRecipeSortModes> sortNames;
+    bool selectingInCode_ = false;
 };
 
 } // namespace qv

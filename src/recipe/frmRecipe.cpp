@@ -682,7 +682,8 @@ void frmRecipe::closeEvent(QCloseEvent* event)
 
 void frmRecipe::Form_Unload(bool& cancel)
 {
-    if (gRecipeChanged) {
+    // After a restore of the data files nothing is saved, so nothing is asked.
+    if (gRecipeChanged && !dataRestored) {
         // Lets the box being edited write its value back before the question.
         cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
         const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
@@ -780,8 +781,6 @@ void frmRecipe::tbToolBar_ButtonClick(const QString& key)
     }
     if (QAction* a = commands.value(key)) a->trigger();
 }
-
-void frmRecipe::mnuFileSave_Click() {}
 
 void frmRecipe::mnuViewInventoryLists_Click() {}
 

@@ -103,6 +103,13 @@ public:
     void mnuViewInventoryLists_Click();
     void tbToolBar_ButtonClick(const QString& key);
     // [loading and saving]
+    // An empty new recipe in the window, with the user's default units and
+    // mash data; "Beer Recipe" when the title is empty. gRecipe is not read.
+    void initRecipeForm(const QString& title);
+    // The current recipe (gRecipe, its items and comment) into the window and
+    // its two satellite windows, results recomputed, marked unchanged.
+    // initRecipeForm runs first.
+    void populateRecipeForm();
 
     // ---- grid handlers (also run by the tools that change rows) ----
     void grdIngredients_Click();
@@ -304,6 +311,9 @@ private:
     double gravityPoints = 0;
 
     // [private: loading and saving]
+    // The window, its grid and the satellite windows back into gRecipe,
+    // gRecipeItems and gRecipeComments; hasYeast tells whether a yeast row was met.
+    void gatherRecipe(bool& hasYeast);
 
     // [private: instructions and water volumes]
     void addInstructionsCommands();

@@ -3,6 +3,7 @@
 #include "app/UiForm.h"
 #include "app/UiUpDown.h"
 #include "common/AppState.h"
+#include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 
 #include <QAction>
@@ -167,14 +168,13 @@ TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
     const CloseCase cases[] = {
         {MsgAnswer::Cancel, true, true},
         {MsgAnswer::No, false, false},
-        {MsgAnswer::Yes, false, true}, // the save itself clears the flag
+        {MsgAnswer::Yes, false, false}, // saved: the save clears the flag
     };
     for (const CloseCase& c : cases) {
         settings.values.clear();
         prompt.shown.clear();
         showWindow();
-        auto* fermentation = new QWidget;
-        registerForm(fermentation, QStringLiteral("frmFermentation"));
+        QWidget* fermentation = frmFermentation::instance();
         fermentation->show();
         QPointer<QWidget> match = new QWidget;
         registerForm(match, QStringLiteral("frmStyleMatch"));
@@ -186,15 +186,16 @@ TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        ASSERT_EQ(prompt.shown.size(), 1);
-        EXPECT_EQ(prompt.last().text, "Recipe has Changed, Save Changes?");
-        EXPECT_EQ(prompt.last().title, "Save Recipe");
-        EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNoCancel);
-        EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
+        // Yes saves a recipe without yeast, which is told after the question.
+        ASSERT_EQ(prompt.shown.size(), c.answer == MsgAnswer::Yes ? 2 : 1);
+        EXPECT_EQ(prompt.shown.first().text, "Recipe has Changed, Save Changes?");
+        EXPECT_EQ(prompt.shown.first().title, "Save Recipe");
+        EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(prompt.shown.first().icon, MsgIcon::Information);
         EXPECT_EQ(w->isVisible(), c.staysVisible);
         EXPECT_EQ(fermentation->isVisible(), c.staysVisible);
         EXPECT_EQ(!match.isNull(), c.staysVisible);
-        if (c.answer == MsgAnswer::No) {
+        if (!c.changedAfter) {
             EXPECT_FALSE(gRecipeChanged);
             EXPECT_EQ(w->toolButtonImage("Save"), "Save");
         } else {

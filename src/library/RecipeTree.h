@@ -1,0 +1,147 @@
+#pragma once
+// The recipe library as the recipe list shows it: a tree of recipe nodes,
+// grouped by the sort mode, and the rules that place and name them. The list
+// window mirrors this model in its tree widget; the rebuild reads the stored
+// recipes into it.
+//
+// Node conventions other windows rely on: a recipe node has the key "R" and
+// its slot, the image "Leaf" and the trimmed recipe name as its tag; a group
+// node has the group name as key and text, the tag "Parent" and the image
+// "ClosedBook" or "OpenBook". Every level stays in alphabetical order of the
+// node texts, without regard to case.
+#include "common/RecipeRecords.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace qv {
+
+// ---- sort modes ----------------------------------------------------------------
+
+enum RecipeSortMode : int {
+    sortByName = 0,
+    sortByStyle = 1,
+    sortByType = 2,
+    sortByDate = 3,
+    sortByMashType = 4,
+};
+inline constexpr int kRecipeSortModes = 5;
+
+// "By Name", "By Beer Style", "By Type", "By Date", "By Mash Type".
+QString sortModeName(int mode);
+// The Sort menu captions: "By &Name" ... "By &Mash Type".
+QString sortModeCaption(int mode);
+
+// ---- node rules ----------------------------------------------------------------
+
+inline constexpr char kGroupTag[] = "Parent";
+inline constexpr char kImageLeaf[] = "Leaf";
+inline constexpr char kImageClosedBook[] = "ClosedBook";
+inline constexpr char kImageOpenBook[] = "OpenBook";
+
+// "R12" for slot 12.
+QString recipeNodeKey(int slot);
+// The slot of a recipe node key, 0 when the key is no recipe key.
+int slotOfNodeKey(const QString& key);
+
+// " - <Batch Log: n>" for n above 0, otherwise empty.
+QString batchLogSuffix(int batchCount);
+
+// The date-order prefix of a creation date: "2008-05-01 - " for "May-01-2008".
+// Empty for a blank date and for a text that is no date.
+QString creationDatePrefix(const QString& dateCreated);
+
+// Where a recipe goes in a sort mode and what its node says. `name` is the
+// recipe's (numbered) name, trimmed. An empty group means the top level.
+struct RecipeNodePlace {
+    QString group;
+    QString text;
+};
+RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QString& name, const QString& suffix);
+
+// One step of the numbering that keeps recipe names distinct: the trailing
+// digits read backwards as a number n; n of 11 or more replaces the last two
+// characters by n + 1, n of 1 to 10 the last character, otherwise " 1" is
+// appended. So Pale Ale, Pale Ale 1 .. Pale Ale 9, Pale Ale 10, Pale Ale 12,
+// Pale Ale 22, Pale Ale 23. Nothing when the number is beyond 16 bits.
+std::optional<QString> nextNumberedName(const QString& name);
+
+// The tree's order: without regard to case, marks before digits before
+// letters (so "<Not Specified>" comes before the style names).
+bool treeTextLess(const QString& a, const QString& b);
+
+// ---- the tree ------------------------------------------------------------------
+
+struct RecipeTreeNode {
+    QString key;
+    QString text;
+    QString image;
+    QString tag;
+    bool group = false;
+    QList<RecipeTreeNode> children; // group nodes only, in tree order
+};
+
+class RecipeTree : public QObject {
+    Q_OBJECT
+public:
+    void clear();
+
+    bool contains(const QString& key) const;
+    // The node of that key, or nullptr.
+    const RecipeTreeNode* node(const QString& key) const;
+    // The key of the node's group, "" for a top-level node.
+    QString parentOf(const QString& key) const;
+    // The node's position among its siblings, -1 when unknown.
+    int indexOf(const QString& key) const;
+    const QList<RecipeTreeNode>& topLevel() const { return top_; }
+    // Keys of a group's children ("" = the top level), in tree order.
+    QStringList childKeys(const QString& groupKey) const;
+    int recipeNodeCount() const;
+
+    // A group node at the top level; false when the key is taken.
+    bool addGroup(const QString& name);
+    // A recipe node at the top level (groupKey "") or in that group; false
+    // when the key is taken or the group does not exist.
+    bool addRecipe(const QString& key, const QString& groupKey, const QString& text, const QString& tag);
+    // Removes a recipe node; group nodes stay.
+    bool removeRecipe(const QString& key);
+    // New text, and for a recipe node a new group; the node moves to its place.
+    bool setText(const QString& key, const QString& text);
+    bool moveRecipe(const QString& key, const QString& groupKey);
+    bool setImage(const QString& key, const QString& image);
+
+    // Whether any node (of either kind) carries the tag; exact comparison.
+    bool tagExists(const QString& tag) const;
+    // The name, or the name and " (Duplicate)" when a recipe node's tag equals it.
+    QString uniqueName(const QString& name) const;
+
+Q_SIGNALS:
+    void cleared();
+    void nodeAdded(const QString& key);
+    void nodeRemoved(const QString& key);
+    // Text, image or place changed.
+    void nodeChanged(const QString& key);
+
+private:
+    RecipeTreeNode* find(const QString& key, RecipeTreeNode** parent = nullptr);
+    QList<RecipeTreeNode>* siblingsOf(const QString& groupKey);
+    static int insertSorted(QList<RecipeTreeNode>& list, RecipeTreeNode node);
+
+    QList<RecipeTreeNode> top_;
+};
+
+// ---- the rebuild's reading ---------------------------------------------------
+
+// Reads QVRecipe.dat from record 1 to the end and hands each stored recipe to
+// `add` in a scratch record whose recipeId is its record number (the slot it
+// opens from). Free records are passed over; the first of them becomes the
+// next free slot. A damaged record is reported and ends the reading; other
+// file errors are reported and retried a few times. Returns the next free
+// slot: the first free record, else where the reading stopped.
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add);
+
+} // namespace qv

@@ -1,0 +1,146 @@
+#include "library/UiRecipeListIcons.h"
+#include "recipe/UiRecipeIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace qv {
+
+namespace {
+
+using Painter = std::function<void(QPainter&)>;
+
+const QColor kInk(40, 40, 48);
+const QColor kPaper(252, 252, 248);
+const QColor kSteel(120, 130, 145);
+const QColor kBlue(40, 110, 200);
+const QColor kGreen(70, 150, 60);
+const QColor kAmber(215, 150, 40);
+
+QPen pen(const QColor& c, double w = 1.6) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+void sheet(QPainter& p, const QRectF& r)
+{
+    QPainterPath path;
+    const double fold = r.width() * 0.3;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(pen(kInk, 1.2));
+    p.setBrush(kPaper);
+    p.drawPath(path);
+    p.setPen(pen(kSteel, 1.3));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(r.left() + 3, r.top() + 9 + i * 4), QPointF(r.right() - 3, r.top() + 9 + i * 4));
+}
+
+void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c)
+{
+    p.setPen(pen(c, 3.0));
+    p.drawLine(from, to);
+    const QPointF d = (to - from) / std::max(1.0, std::hypot((to - from).x(), (to - from).y()));
+    const QPointF n(-d.y(), d.x());
+    p.drawLine(to, to - d * 5 + n * 4);
+    p.drawLine(to, to - d * 5 - n * 4);
+}
+
+void letters(QPainter& p, const QString& top, const QString& bottom)
+{
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.setPen(kInk);
+    p.drawText(QRectF(2, 2, 16, 13), Qt::AlignCenter, top);
+    p.drawText(QRectF(2, 17, 16, 13), Qt::AlignCenter, bottom);
+}
+
+const std::map<QString, Painter>& painters()
+{
+    static const std::map<QString, Painter> map = {
+        {QStringLiteral("New"),
+         [](QPainter& p) {
+             sheet(p, QRectF(5, 3, 19, 26));
+             p.setPen(pen(kAmber, 2.4));
+             p.drawLine(QPointF(25, 2), QPointF(25, 12));
+             p.drawLine(QPointF(20, 7), QPointF(30, 7));
+         }},
+        {QStringLiteral("Open"),
+         [](QPainter& p) {
+             sheet(p, QRectF(12, 3, 17, 24));
+             arrow(p, QPointF(2, 16), QPointF(14, 16), kGreen);
+         }},
+        {QStringLiteral("Export"),
+         [](QPainter& p) {
+             sheet(p, QRectF(3, 3, 17, 24));
+             arrow(p, QPointF(16, 18), QPointF(30, 18), kBlue);
+         }},
+        {QStringLiteral("genHTML"),
+         [](QPainter& p) {
+             p.setPen(pen(kInk, 1.2));
+             p.setBrush(QColor(120, 180, 235));
+             p.drawEllipse(QRectF(4, 4, 24, 24));
+             p.setBrush(Qt::NoBrush);
+             p.setPen(pen(QColor(20, 80, 40), 1.3));
+             p.drawEllipse(QRectF(11, 4, 10, 24));
+             p.drawLine(QPointF(4, 16), QPointF(28, 16));
+             p.drawLine(QPointF(6, 10), QPointF(26, 10));
+             p.drawLine(QPointF(6, 22), QPointF(26, 22));
+         }},
+        {QStringLiteral("Find"),
+         [](QPainter& p) {
+             p.setPen(pen(kInk, 3.0));
+             p.drawLine(QPointF(19, 19), QPointF(28, 28));
+             p.setPen(pen(kInk, 2.0));
+             p.setBrush(QColor(200, 230, 255));
+             p.drawEllipse(QPointF(13, 13), 8, 8);
+         }},
+        {QStringLiteral("Sortasc"),
+         [](QPainter& p) {
+             letters(p, QStringLiteral("A"), QStringLiteral("Z"));
+             arrow(p, QPointF(25, 4), QPointF(25, 28), kBlue);
+         }},
+        {QStringLiteral("Sortdes"),
+         [](QPainter& p) {
+             letters(p, QStringLiteral("Z"), QStringLiteral("A"));
+             arrow(p, QPointF(25, 4), QPointF(25, 28), kBlue);
+         }},
+    };
+    return map;
+}
+
+QPixmap draw(const Painter& paint, int size, bool disabled)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    if (disabled) p.setOpacity(0.35);
+    paint(p);
+    return pm;
+}
+
+} // namespace
+
+QIcon recipeListIcon(const QString& key)
+{
+    const auto it = painters().find(key);
+    // Print, Preview, Delete and Help look as they do in the recipe window.
+    if (it == painters().end()) return recipeIcon(key);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        icon.addPixmap(draw(it->second, size, false), QIcon::Normal);
+        icon.addPixmap(draw(it->second, size, true), QIcon::Disabled);
+    }
+    return icon;
+}
+
+} // namespace qv

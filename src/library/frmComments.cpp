@@ -1,0 +1,333 @@
+#include "library/frmComments.h"
+#include "app/Global.h"
+#include "app/ShowHelp.h"
+#include "batchlog/BatchLog.h"
+#include "common/AppPaths.h"
+#include "common/TextRules.h"
+#include "library/SmartComment.h"
+#include "platform/Platform.h"
+#include "recipe/RecipeFormFields.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+namespace qv {
+
+namespace {
+
+const QString kSection = QStringLiteral("Comments");
+constexpr int kDesignWidthTwips = 5775;
+constexpr int kDesignHeightTwips = 3585;
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A small leaf of a wall calendar for the date button.
+QIcon calendarIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        p.setPen(QPen(QColor(40, 40, 48), 0.8));
+        p.setBrush(QColor(252, 252, 248));
+        p.drawRect(QRectF(1.5, 2.5, 13, 12));
+        p.setBrush(QColor(205, 45, 40));
+        p.drawRect(QRectF(1.5, 2.5, 13, 3.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(120, 130, 145));
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) p.drawRect(QRectF(3 + c * 3, 7.5 + r * 2.3, 1.8, 1.5));
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+} // namespace
+
+frmComments* frmComments::instance() { return FormInstance<frmComments>::get(); }
+
+frmComments::frmComments()
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmComments"), kSection, PlacementKeys::All, true)
+{
+    setWindowTitle(QStringLiteral("Comments"));
+    buildMenus();
+    buildControls();
+    Form_Load();
+}
+
+frmComments::~frmComments() = default;
+
+void frmComments::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileImport = file->addAction(QStringLiteral("&Import..."));
+    mnuFileExport = file->addAction(QStringLiteral("&Export..."));
+    file->addSeparator();
+    mnuFileSmart = file->addAction(QStringLiteral("S&mart Instructions"));
+    file->addSeparator();
+    mnuFileClose = file->addAction(QStringLiteral("&Close"));
+    // The comment text files arrive with their own part of the program.
+    mnuFileImport->setEnabled(false);
+    mnuFileExport->setEnabled(false);
+    // So do the "Smart Instructions" (see mnuFileSmart_Click).
+    mnuFileSmart->setEnabled(false);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditUndo = edit->addAction(QStringLiteral("&Undo"));
+    mnuEditUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    edit->addSeparator();
+    mnuEditCut = edit->addAction(QStringLiteral("Cu&t"));
+    mnuEditCut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    mnuEditCopy = edit->addAction(QStringLiteral("&Copy"));
+    mnuEditCopy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    mnuEditPaste = edit->addAction(QStringLiteral("&Paste"));
+    mnuEditPaste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    edit->addSeparator();
+    mnuEditAll = edit->addAction(QStringLiteral("Select &All"));
+    mnuEditAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = help->addAction(QStringLiteral("Contents..."));
+
+    connect(mnuFileSmart, &QAction::triggered, this, [this] { mnuFileSmart_Click(); });
+    connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+    connect(mnuEditUndo, &QAction::triggered, this, [this] { mnuEditUndo_Click(); });
+    connect(mnuEditCut, &QAction::triggered, this, [this] { mnuEditCut_Click(); });
+    connect(mnuEditCopy, &QAction::triggered, this, [this] { mnuEditCopy_Click(); });
+    connect(mnuEditPaste, &QAction::triggered, this, [this] { mnuEditPaste_Click(); });
+    connect(mnuEditAll, &QAction::triggered, this, [this] { mnuEditAll_Click(); });
+    connect(mnuHelpContents, &QAction::triggered, this, [this] { mnuHelpContents_Click(); });
+}
+
+void frmComments::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* g = new QGridLayout(central);
+
+    txtDate = new QLineEdit(central);
+    txtDate->setMaxLength(11);
+    txtDate->setFixedWidth(txtDate->fontMetrics().horizontalAdvance(QStringLiteral("MMM-00-00000")) + 12);
+    cmdDate1 = new QToolButton(central);
+    cmdDate1->setToolTip(QStringLiteral("Pick the Creation Date"));
+    cmdDate1->setIcon(calendarIcon());
+    txtIDCode = new QLineEdit(central);
+    txtIDCode->setMaxLength(10);
+    txtIDCode->setFixedWidth(txtIDCode->fontMetrics().averageCharWidth() * 12 + 12);
+    txtLabel = new QLineEdit(central);
+    txtLabel->setMaxLength(35);
+    txtComment = new QPlainTextEdit(central);
+    txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    g->addWidget(caption(QStringLiteral("Creation Date:"), central), 0, 0);
+    auto* date = new QHBoxLayout;
+    date->setSpacing(2);
+    date->addWidget(txtDate);
+    date->addWidget(cmdDate1);
+    date->addSpacing(12);
+    date->addWidget(caption(QStringLiteral("ID Code:"), central));
+    date->addWidget(txtIDCode);
+    date->addStretch(1);
+    g->addLayout(date, 0, 1);
+    g->addWidget(caption(QStringLiteral("Label Text:"), central), 1, 0);
+    g->addWidget(txtLabel, 1, 1);
+    g->addWidget(txtComment, 2, 0, 1, 2);
+    g->setRowStretch(2, 1);
+    g->setColumnStretch(1, 1);
+
+    // The month view opens over the date box as a pop-up, so the window's
+    // edge does not cut it; a click elsewhere closes it.
+    monDate = new QCalendarWidget(this);
+    monDate->setWindowFlags(Qt::Popup);
+    monDate->setGridVisible(true);
+    monDate->hide();
+
+    const auto changed = [] { frmRecipe::recChanged(); };
+    connect(txtComment, &QPlainTextEdit::textChanged, this, changed);
+    for (QLineEdit* box : {txtDate, txtIDCode, txtLabel}) {
+        connect(box, &QLineEdit::textChanged, this, changed);
+        box->installEventFilter(this);
+    }
+    connect(cmdDate1, &QToolButton::clicked, this, [this] { cmdDate1_Click(); });
+    connect(monDate, &QCalendarWidget::clicked, this, [this](QDate d) { monDate_DateClick(d); });
+}
+
+void frmComments::Form_Load()
+{
+    const int minW = twipsToPixels(kDesignWidthTwips, this);
+    const int minH = twipsToPixels(kDesignHeightTwips, this);
+    setMinimumSize(minW, minH);
+    resize(minW, minH);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kDesignWidthTwips) / 2,
+                                 (pixelsToTwips(avail.height(), this) - kDesignHeightTwips) / 2, kDesignWidthTwips,
+                                 kDesignHeightTwips));
+}
+
+void frmComments::txtDate_LostFocus()
+{
+    const std::optional<QDate> d = parseRecordDate(trimBlanks(txtDate->text()));
+    if (d && d->isValid()) {
+        const QString shown = formatRecordDate(*d);
+        if (shown != txtDate->text()) txtDate->setText(shown);
+    }
+}
+
+void frmComments::cmdDate1_Click()
+{
+    const std::optional<QDate> d = parseRecordDate(trimBlanks(txtDate->text()));
+    monDate->setSelectedDate(d && d->isValid() ? *d : platform::clock().now().date());
+    monDate->adjustSize();
+    monDate->move(txtDate->mapToGlobal(QPoint(0, 0)));
+    monDate->show();
+    monDate->raise();
+    monDate->setFocus(Qt::OtherFocusReason);
+}
+
+void frmComments::monDate_DateClick(const QDate& date)
+{
+    txtDate->setText(formatRecordDate(date));
+    txtDate->setFocus(Qt::OtherFocusReason);
+    monDate->hide();
+}
+
+void frmComments::mnuFileSmart_Click()
+{
+    // The "Smart Instructions" text (buildSmartInstructions) joins here when the
+    // instructions are built; until then the menu item stays disabled.
+}
+
+void frmComments::putSmartInstructions(const QString& instructions)
+{
+    const QString text = commentForBox(instructions);
+    if (txtComment->toPlainText().isEmpty()) {
+        txtComment->setPlainText(text);
+        return;
+    }
+    switch (platform::prompt().message(smartInstructionsQuestion(), MsgButtons::YesNoCancel, MsgIcon::Question,
+                                       QStringLiteral("Smart Instructions"))) {
+    case MsgAnswer::Yes: txtComment->setPlainText(text); break;
+    case MsgAnswer::No:
+        txtComment->setPlainText(appendSmartInstructions(txtComment->toPlainText(), text, QStringLiteral("\n")));
+        break;
+    default: break;
+    }
+}
+
+void frmComments::mnuFileClose_Click() { hide(); }
+
+QWidget* frmComments::activeBox() const
+{
+    QWidget* w = focusWidget();
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return w;
+    return nullptr;
+}
+
+void frmComments::mnuEditUndo_Click()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(activeBox())) e->undo();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(activeBox())) p->undo();
+}
+
+void frmComments::mnuEditCut_Click()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(activeBox())) e->cut();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(activeBox())) p->cut();
+}
+
+void frmComments::mnuEditCopy_Click()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(activeBox())) e->copy();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(activeBox())) p->copy();
+}
+
+void frmComments::mnuEditPaste_Click()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(activeBox())) e->paste();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(activeBox())) p->paste();
+}
+
+void frmComments::mnuEditAll_Click()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(activeBox())) {
+        if (!e->text().isEmpty()) e->selectAll();
+    }
+    if (auto* p = qobject_cast<QPlainTextEdit*>(activeBox())) {
+        if (!p->toPlainText().isEmpty()) p->selectAll();
+    }
+}
+
+void frmComments::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcComments); }
+
+bool frmComments::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (box != txtDate) break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
+        int key = 0;
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            key = 13;
+        } else {
+            const QString typed = ke->text();
+            // Tab, Backspace and the moving keys are left to the box.
+            if (typed.isEmpty() || typed.at(0).unicode() < 32) break;
+            key = typed.at(0).unicode();
+        }
+        if (dateKeyFilter(key)) {
+            focusNextChild();
+            return true;
+        }
+        if (key == 0) return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        // After the mouse press that gave the focus has placed the cursor.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        break;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (box == txtDate) txtDate_LostFocus();
+        break;
+    }
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmComments::closeEvent(QCloseEvent* event)
+{
+    monDate->hide();
+    life_.finishClose(event);
+}
+
+} // namespace qv

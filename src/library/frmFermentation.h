@@ -1,0 +1,69 @@
+#pragma once
+// The "Fermentation/Priming Instructions" window: the current recipe's
+// fermentation stages, ageing, container, carbonation and conditioning notes.
+// While a recipe is open its boxes are the only copy of these values: the
+// recipe window fills them when it loads a recipe and reads them on Save.
+// Every edit marks the recipe changed. Closing only hides it.
+#include "app/UiForm.h"
+
+#include <QWidget>
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qv {
+
+class frmFermentation : public QWidget {
+    Q_OBJECT
+    friend class FormInstance<frmFermentation>;
+
+public:
+    // The single window, loaded (hidden) on first use.
+    static frmFermentation* instance();
+    ~frmFermentation() override;
+
+    // Index 0..2: primary, secondary, tertiary stage; 3: the ageing row.
+    std::array<QLineEdit*, 4> txtValue{};
+    std::array<QComboBox*, 4> cboValueUnits{};
+    std::array<QLineEdit*, 4> txtTemp{};
+    std::array<QLabel*, 4> lblTempUnits{};
+    std::array<QComboBox*, 3> cboVessel{};
+    QCheckBox* chkAge = nullptr;
+    std::array<QLabel*, 2> lblAge{};
+    std::array<QRadioButton*, 4> optBottling{};
+    std::array<QRadioButton*, 4> optCarbonation{};
+    QLineEdit* txtConditioning = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+    // Which options are set (none may be, when nothing chose one yet).
+    std::array<bool, 4> bottlingSet() const;
+    std::array<bool, 4> carbonationSet() const;
+
+    // Handlers.
+    void txtValue_LostFocus(int index);
+    void chkAge_Click();
+    void cmdOK_Click();
+    void cmdHelp_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmFermentation();
+    void buildControls();
+    void Form_Load();
+
+    FormLife life_;
+    bool clearingStage = false;
+};
+
+} // namespace qv

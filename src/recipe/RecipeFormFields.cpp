@@ -1,0 +1,103 @@
+#include "recipe/RecipeFormFields.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+#include "recipe/IngredientGrid.h"
+
+namespace qv {
+
+namespace {
+int16_t inList(const QStringList& list, int16_t value) { return value >= 0 && value < list.size() ? value : -1; }
+} // namespace
+
+StageBoxes stageBoxes(double duration, int16_t units, double temp, int16_t vessel)
+{
+    StageBoxes b;
+    if (!(duration > 0)) return b;
+    b.duration = formatNumber(duration, u"0");
+    b.units = inList(timeUnits, units);
+    b.temp = formatNumber(temp, u"0");
+    b.vessel = inList(fermenterMaterials, vessel);
+    return b;
+}
+
+StageFields stageFields(const StageBoxes& boxes)
+{
+    StageFields f;
+    const double d = val(boxes.duration);
+    if (!(d > 0)) return f;
+    f.duration = d;
+    f.units = inList(timeUnits, boxes.units);
+    f.temp = val(boxes.temp);
+    f.vessel = inList(fermenterMaterials, boxes.vessel);
+    return f;
+}
+
+AgingFields agingFields(bool checked, const QString& count, int16_t units, const QString& temp)
+{
+    AgingFields f;
+    if (!checked) return f;
+    f.count = toInt16(val(count));
+    f.units = inList(timeUnits, units);
+    f.temp = trimBlanks(temp).isEmpty() ? -9999.0 : val(temp);
+    return f;
+}
+
+QString agingTempText(double agingTemp) { return agingTemp == -9999.0 ? QString() : formatNumber(agingTemp, u"0"); }
+
+int16_t firstSetOption(const std::array<bool, 4>& set)
+{
+    for (int16_t i = 1; i <= 3; ++i)
+        if (set[static_cast<size_t>(i)]) return i;
+    return 0;
+}
+
+int16_t checkedOption(int16_t value) { return value >= 0 && value <= 3 ? value : 0; }
+
+QString temperatureUnitLabel(int16_t recipeUnitType)
+{
+    return recipeUnitType == 1 ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
+}
+
+int gatherIngredients(const IngredientGrid& grid, std::array<RecipeItemRecord, kMaxRecipeItems + 1>& items,
+                      bool& hasYeast)
+{
+    hasYeast = false;
+    int count = 0;
+    for (int r = 1; r <= grid.lastRow(); ++r) {
+        if (!grid.isItemRow(r)) continue;
+        ++count;
+        const int16_t kind = static_cast<int16_t>(grid.sectionOf(r));
+        if (kind == kindYeast) hasYeast = true;
+        if (count > kMaxRecipeItems) continue;
+        RecipeItemRecord& item = items[static_cast<size_t>(count)];
+        item.itemType = kind;
+        item.itemName = fixedField(grid.text(r, colName), 50);
+        item.quantity = val(grid.text(r, colQuantity));
+        item.units = static_cast<int16_t>(grid.rowData(r));
+        // The cost column shows the currency format; grouping ("$1,250.00")
+        // must not cut the number short.
+        item.unitCost = readCurrency(grid.text(r, colCost));
+        const double characteristic = val(grid.text(r, colExtraction));
+        item.characteristic = kind == kindYeast ? characteristic / 100.0 : characteristic;
+        item.colorOrBoilTime = val(grid.text(r, colColor));
+        item.mash = grid.text(r, colMash) == QLatin1String("Yes") ? -1 : 0;
+    }
+    return count;
+}
+
+QString commentForBox(const QString& stored)
+{
+    QString t = stored;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+QString commentFromBox(const QString& boxText)
+{
+    QString t = boxText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+} // namespace qv

@@ -1,0 +1,69 @@
+#pragma once
+// The library window tests' fixture: the recipe fixture's preferences, an
+// empty store, and a way to lay out stored recipes through the store itself.
+#include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
+#include "library/RecipeStore.h"
+#include "library/frmRecipeList.h"
+#include "recipe/RecipeFixture.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace qv::test {
+
+struct StoredRecipe {
+    int slot;
+    QString name;
+    QString style;
+    int type = 0;
+    QString date;
+    int mash = 0;
+};
+
+class LibraryTest : public RecipeTest {
+protected:
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        defaultSettings.VolumeUnits = 1;
+        gRecipeComments.clear();
+    }
+
+    // Writes recipes into the three files, in the order given (slots must
+    // follow the records already there, or reuse one).
+    static void storeRecipes(const QList<StoredRecipe>& recipes)
+    {
+        const RecipeRecord keptRecipe = gRecipe;
+        const auto keptItems = gRecipeItems;
+        const QString keptComments = gRecipeComments;
+        RecipeStore store;
+        for (const StoredRecipe& s : recipes) {
+            store.initNewRecipe();
+            gRecipe.recipeId = static_cast<int16_t>(s.slot);
+            gRecipe.recipeName = fixedField(s.name, 60);
+            gRecipe.styleName = fixedField(s.style, 60);
+            gRecipe.recipeType = static_cast<int16_t>(s.type);
+            gRecipe.dateCreated = fixedField(s.date, 11);
+            gRecipe.mashType = static_cast<int16_t>(s.mash);
+            store.saveCurrentRecipe();
+        }
+        gRecipe = keptRecipe;
+        gRecipeItems = keptItems;
+        gRecipeComments = keptComments;
+    }
+
+    // The tree as indented texts: groups at the left, their recipes indented.
+    static QStringList treeTexts(QTreeWidget* tree)
+    {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* top = tree->topLevelItem(i);
+            out << top->text(0);
+            for (int c = 0; c < top->childCount(); ++c) out << QStringLiteral("  ") + top->child(c)->text(0);
+        }
+        return out;
+    }
+};
+
+} // namespace qv::test

@@ -1,0 +1,78 @@
+// Pictures of the recipe list and the two satellite windows, for looking at
+// by eye:  QV_SCREENSHOTS=<folder> qv_library_tests --gtest_filter='LibraryScreenshots.*'
+// Skipped unless QV_SCREENSHOTS is set.
+#include "LibraryFixture.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
+#include "recipe/frmRecipe.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QPixmap>
+
+using namespace qv;
+
+namespace {
+
+class LibraryScreenshots : public test::LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        if (out_.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOTS not set";
+        QDir().mkpath(out_);
+    }
+    void save(QWidget* w, const QString& name)
+    {
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
+    }
+    QString out_;
+};
+
+TEST_F(LibraryScreenshots, Windows)
+{
+    storeRecipes({
+        {1, "Pale Ale", "American Pale Ale", 0, "May-01-2008", 2},
+        {2, "Pale Ale", "American Pale Ale", 0, "Jun-11-2009", 2},
+        {3, "Oatmeal Stout", "Oatmeal Stout", 0, "Jan-15-2007", 3},
+        {4, "Dortmunder", "", 1, "", 0},
+    });
+    frmRecipeList* list = frmRecipeList::instance();
+    save(list, QStringLiteral("recipe-list-name.png"));
+    list->mnuSortBy_Click(1);
+    for (int i = 0; i < list->tvRecipes->topLevelItemCount(); ++i) list->tvRecipes->topLevelItem(i)->setExpanded(true);
+    list->tvRecipes->setCurrentItem(list->findNode(QStringLiteral("R2")));
+    list->tvRecipes_Click();
+    save(list, QStringLiteral("recipe-list-style.png"));
+
+    list->tvRecipes->setCurrentItem(list->findNode(QStringLiteral("R1")));
+    list->tvRecipes_DblClick();
+    frmFermentation* f = frmFermentation::instance();
+    f->txtValue[0]->setText("7");
+    f->cboValueUnits[0]->setCurrentIndex(0);
+    f->txtTemp[0]->setText("65");
+    f->cboVessel[0]->setCurrentIndex(0);
+    f->chkAge->setChecked(true);
+    f->txtValue[3]->setText("4");
+    f->cboValueUnits[3]->setCurrentIndex(1);
+    f->txtConditioning->setText("Prime with 3/4 cup corn sugar");
+    save(f, QStringLiteral("fermentation.png"));
+
+    frmComments* c = frmComments::instance();
+    c->txtIDCode->setText("PA-08");
+    c->txtLabel->setText("Summer Pale");
+    c->txtComment->setPlainText(QStringLiteral("A bright, hoppy pale ale.\nDry hop for five days."));
+    save(c, QStringLiteral("comments.png"));
+    c->cmdDate1_Click();
+    save(c->monDate, QStringLiteral("comments-calendar.png"));
+}
+
+} // namespace

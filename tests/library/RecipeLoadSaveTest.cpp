@@ -1,0 +1,623 @@
+// The recipe window's loading and saving, with the recipe list and the two
+// satellite windows around it: the way a recipe travels from the files into
+// the windows and back.
+#include "LibraryFixture.h"
+#include "app/Global.h"
+#include "app/UiForm.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
+#include "recipe/frmRecipe.h"
+#include "support/RecipeFileBuilders.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace qv;
+
+namespace {
+
+class RecipeLoadSaveTest : public test::LibraryTest {
+protected:
+    frmRecipe* recipe() { return frmRecipe::instance(); }
+    frmRecipeList* list() { return frmRecipeList::instance(); }
+    frmFermentation* ferment() { return frmFermentation::instance(); }
+    frmComments* comments() { return frmComments::instance(); }
+
+    // A recipe with something in every field the windows show.
+    static void fillRecipe(const QString& name)
+    {
+        gRecipe = RecipeRecord{};
+        gRecipe.recipeId = 0;
+        gRecipe.recipeName = fixedField(name, 60);
+        gRecipe.styleName = fixedField(QString(), 60);
+        gRecipe.recipeType = 1;
+        gRecipe.recipeUnitType = 1;
+        gRecipe.recipeVolumeUnits = 4;
+        gRecipe.initialVolume = 25;
+        gRecipe.finalVolume = 19.5;
+        gRecipe.boilTime = 75;
+        gRecipe.mashType = 2;
+        gRecipe.mashEfficiency = 72;
+        gRecipe.fermentDuration = {7, 0, 14};
+        gRecipe.fermentUnits = {0, 1, -1};
+        gRecipe.fermentTemp = {18, 50, 12};
+        gRecipe.fermentVessel = {1, 2, -1};
+        gRecipe.primingContainer = 7;
+        gRecipe.carbonation = 2;
+        gRecipe.primingComments = fixedField("  Prime with honey ", 80);
+        gRecipe.dateCreated = fixedField("May-01-2008", 11);
+        gRecipe.idCode = fixedField("PA-1", 10);
+        gRecipe.labelText = fixedField("Summer", 35);
+        gRecipe.agingCount = 3;
+        gRecipe.agingUnits = 1;
+        gRecipe.agingTemp = -9999.0;
+        gRecipe.itemCount = 3;
+        auto item = [](int i, int type, const char* n, double q, int units, double cost, double ch, double col, int mash) {
+            RecipeItemRecord& it = gRecipeItems[static_cast<size_t>(i)];
+            it = RecipeItemRecord{};
+            it.itemType = static_cast<int16_t>(type);
+            it.itemName = fixedField(QString::fromLatin1(n), 50);
+            it.quantity = q;
+            it.units = static_cast<int16_t>(units);
+            it.unitCost = cost;
+            it.characteristic = ch;
+            it.colorOrBoilTime = col;
+            it.mash = static_cast<int16_t>(mash);
+        };
+        item(1, 3, "Ale Yeast", 1, 0, 6.5, 0.75, 0, 0);
+        item(2, 0, "Pale", 4, 2, 1.25, 1.037, 3, -1);
+        item(3, 1, "Saaz", 28, 3, 0.1, 3.5, 60, 0);
+        gRecipeComments = QStringLiteral("Line one\r\nLine two");
+    }
+
+    void load()
+    {
+        recipe()->initRecipeForm(QString());
+        recipe()->populateRecipeForm();
+    }
+
+    int rowNamed(const QString& name)
+    {
+        const IngredientGrid& g = recipe()->grid();
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.text(r, colName) == name) return r;
+        return -1;
+    }
+    void editQuantity(const QString& name, const QString& quantity)
+    {
+        recipe()->grid().setRow(rowNamed(name));
+        recipe()->grdIngredients_Click();
+        recipe()->txtQty->setText(quantity);
+    }
+
+    static RecipeRecord stored(int slot)
+    {
+        const RecipeRecord kept = gRecipe;
+        const auto keptItems = gRecipeItems;
+        const QString keptComments = gRecipeComments;
+        RecipeStore().loadRecipe(slot);
+        RecipeRecord r = gRecipe;
+        gRecipe = kept;
+        gRecipeItems = keptItems;
+        gRecipeComments = keptComments;
+        return r;
+    }
+    static int storedRecipes()
+    {
+        int n = 0;
+        readStoredRecipes([&](RecipeRecord&) { ++n; });
+        return n;
+    }
+    void open(const QString& key)
+    {
+        list()->tvRecipes->setCurrentItem(list()->findNode(key));
+        list()->tvRecipes_DblClick();
+    }
+    // A new recipe from the list, titled and saved (no yeast: its notice is answered).
+    void newSaved(const QString& title)
+    {
+        list()->mnuFileNew_Click();
+        recipe()->txtRecipeTitle->setText(title);
+        recipe()->cmdAddNew_Click(kindMalt);
+        recipe()->cmdAddNew_Click(kindYeast);
+        recipe()->mnuFileSave_Click();
+    }
+};
+
+TEST_F(RecipeLoadSaveTest, NewRecipeFormShowsTheDefaults)
+{
+    defaultSettings.RecipeType = 1;
+    defaultSettings.UnitMeasure = 2;
+    defaultSettings.VolumeUnits = 6;
+    ferment()->chkAge->setChecked(true);
+    ferment()->txtValue[3]->setText("2");
+    ferment()->txtValue[0]->setText("9");
+    comments()->txtComment->setPlainText("old");
+    recipe()->initRecipeForm(QString());
+
+    frmRecipe* w = recipe();
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Beer Recipe");
+    EXPECT_EQ(w->cboRecipeType->currentText(), "Lager");
+    EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
+    EXPECT_EQ(gCurrentStyle, -1);
+    EXPECT_EQ(w->txtInitalBoilVolume->text(), "3.5");
+    EXPECT_EQ(w->txtFermentVolume->text(), "5.0");
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Imperial Measures");
+    for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "Imp Gallons");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "80");
+    EXPECT_EQ(w->lblBoilTime->text(), "60");
+    EXPECT_EQ(w->lblMashType->text(), "No Mash");
+    for (QLabel* l : {w->lblColor, w->lblIBU, w->lblOG, w->lblFG, w->lblAlcohol}) EXPECT_EQ(l->text(), "N/A");
+    EXPECT_EQ(w->grid().rows(), kFixedGridRows);
+
+    EXPECT_EQ(ferment()->txtValue[0]->text(), "");
+    EXPECT_EQ(ferment()->cboValueUnits[0]->currentIndex(), -1);
+    EXPECT_TRUE(ferment()->optBottling[0]->isChecked());
+    EXPECT_TRUE(ferment()->optCarbonation[0]->isChecked());
+    // The ageing row is left as it was.
+    EXPECT_TRUE(ferment()->chkAge->isChecked());
+    EXPECT_EQ(ferment()->txtValue[3]->text(), "2");
+    EXPECT_EQ(comments()->txtComment->toPlainText(), "");
+    // Satellites are loaded, and stay hidden.
+    EXPECT_TRUE(isFormLoaded("frmFermentation"));
+    EXPECT_FALSE(ferment()->isVisible());
+    EXPECT_FALSE(comments()->isVisible());
+
+    w->initRecipeForm("Stout");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Stout");
+}
+
+TEST_F(RecipeLoadSaveTest, PopulateFillsTheWindowsAndLeavesTheRecipeUnchanged)
+{
+    fillRecipe("  Pale Ale ");
+    load();
+    frmRecipe* w = recipe();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save");
+
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
+    EXPECT_EQ(w->cboRecipeType->currentText(), "Lager");
+    EXPECT_EQ(w->txtInitalBoilVolume->text(), "25.0");
+    EXPECT_EQ(w->txtFermentVolume->text(), "19.5");
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
+    EXPECT_EQ(w->lblRecipeVolumeUnits[2]->text(), "Liters");
+    EXPECT_EQ(w->lblMashType->text(), "Infusion");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "72");
+    EXPECT_EQ(gRecipe.mashEfficiency, 72);
+    EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
+    EXPECT_EQ(w->lblBoilTime->text(), "75");
+    EXPECT_FALSE(w->selectionHighlight());
+
+    // Ingredients land in their sections, in stored order within each.
+    const IngredientGrid& g = w->grid();
+    EXPECT_EQ(g.rows(), kFixedGridRows + 3);
+    EXPECT_EQ(g.text(1, colName), "Pale");
+    EXPECT_EQ(g.text(1, colUnit), "Kg");
+    EXPECT_EQ(g.text(3, colName), "Saaz");
+    EXPECT_EQ(g.text(6, colName), "Ale Yeast");
+    EXPECT_EQ(g.text(6, colExtraction), "75");
+
+    frmFermentation* f = ferment();
+    EXPECT_EQ(f->txtValue[0]->text(), "7");
+    EXPECT_EQ(f->cboValueUnits[0]->currentText(), "Days");
+    EXPECT_EQ(f->txtTemp[0]->text(), "18");
+    EXPECT_EQ(f->cboVessel[0]->currentText(), "Glass");
+    // An unused stage shows nothing, whatever temperature it kept.
+    EXPECT_EQ(f->txtValue[1]->text(), "");
+    EXPECT_EQ(f->txtTemp[1]->text(), "");
+    EXPECT_EQ(f->cboVessel[1]->currentIndex(), -1);
+    // A stage stored without unit and vessel keeps them unselected.
+    EXPECT_EQ(f->txtValue[2]->text(), "14");
+    EXPECT_EQ(f->cboValueUnits[2]->currentIndex(), -1);
+    EXPECT_EQ(f->cboVessel[2]->currentIndex(), -1);
+    for (QLabel* l : f->lblTempUnits) EXPECT_EQ(l->text(), QString::fromUtf8("°C"));
+    // A container outside the options is the first one, also in the recipe.
+    EXPECT_TRUE(f->optBottling[0]->isChecked());
+    EXPECT_EQ(gRecipe.primingContainer, 0);
+    EXPECT_TRUE(f->optCarbonation[2]->isChecked());
+    EXPECT_EQ(f->txtConditioning->text(), "Prime with honey");
+    EXPECT_TRUE(f->chkAge->isChecked());
+    EXPECT_TRUE(f->txtValue[3]->isEnabled());
+    EXPECT_EQ(f->txtValue[3]->text(), "3");
+    EXPECT_EQ(f->cboValueUnits[3]->currentText(), "Weeks");
+    EXPECT_EQ(f->txtTemp[3]->text(), "");
+
+    frmComments* c = comments();
+    EXPECT_EQ(c->txtDate->text(), "May-01-2008");
+    EXPECT_EQ(c->txtIDCode->text(), "PA-1");
+    EXPECT_EQ(c->txtLabel->text(), "Summer");
+    EXPECT_EQ(c->txtComment->toPlainText(), "Line one\nLine two");
+
+    // A recipe without ageing clears the row.
+    gRecipe.agingCount = 0;
+    gRecipe.agingTemp = 0;
+    load();
+    EXPECT_FALSE(f->chkAge->isChecked());
+    EXPECT_EQ(f->txtValue[3]->text(), "");
+    EXPECT_FALSE(f->txtValue[3]->isEnabled());
+    gRecipe.agingCount = 2;
+    load();
+    EXPECT_EQ(f->txtTemp[3]->text(), "0");
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(RecipeLoadSaveTest, NoMashTakesThePreferenceAndSwitchesTheMashToolsOff)
+{
+    fillRecipe("Extract");
+    gRecipe.mashType = 0;
+    load();
+    EXPECT_EQ(recipe()->lblMashEfficiency->text(), "N/A");
+    EXPECT_EQ(recipe()->lblMashType->text(), "No Mash");
+    EXPECT_EQ(gRecipe.mashEfficiency, 80);
+    EXPECT_FALSE(recipe()->mnuInstructMashInfo->isEnabled());
+    EXPECT_FALSE(recipe()->mnuInstructWaterMgmt->isEnabled());
+    EXPECT_FALSE(recipe()->toolButton("Mash")->isEnabled());
+    EXPECT_FALSE(recipe()->toolButton("WaterMgmt")->isEnabled());
+}
+
+TEST_F(RecipeLoadSaveTest, StyleNotInTheListIsToldOnceAndDropped)
+{
+    fillRecipe("Dark");
+    gRecipe.styleName = fixedField(" Munich Dunkel ", 60);
+    load();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Beer Style 'Munich Dunkel' is Not Recognized by Quintavelo");
+    EXPECT_EQ(prompt.last().title, "Unknown Beer Style");
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(recipe()->cboBeerStyle->currentIndex(), 0);
+    EXPECT_EQ(trimBlanks(gRecipe.styleName), "");
+    EXPECT_EQ(gCurrentStyle, -1);
+    EXPECT_FALSE(gRecipeChanged);
+
+    prompt.shown.clear();
+    gRecipe.styleName = fixedField(QString(), 60);
+    load();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(recipe()->cboBeerStyle->currentText(), "<Not Specified>");
+}
+
+TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
+{
+    fillRecipe("Pale Ale");
+    gRecipe.recipeId = 1;
+    load();
+    list()->openRecipeKey = "R1";
+    frmRecipe* w = recipe();
+    w->txtRecipeTitle->setText("  Summer Pale ");
+    w->cboRecipeType->setCurrentIndex(0);
+    w->cboBeerStyle->setCurrentIndex(0);
+    w->txtInitalBoilVolume->setText("26.5 L");
+    w->txtFermentVolume->setText("abc");
+    editQuantity("Pale", "5.5");
+    w->lblColor->setText("N/A");
+    w->lblIBU->setText("35.5");
+    w->lblOG->setText("1.048");
+    w->lblFG->setText("N/A");
+    w->lblAlcohol->setText("4.9");
+
+    frmFermentation* f = ferment();
+    f->txtValue[0]->setText("0"); // no longer used, whatever else it shows
+    f->txtValue[1]->setText("10");
+    f->cboValueUnits[1]->setCurrentIndex(-1);
+    f->txtTemp[1]->setText("60");
+    f->optBottling[2]->setChecked(true);
+    f->optCarbonation[0]->setChecked(true);
+    f->txtConditioning->setText(" keg it");
+    f->txtTemp[3]->setText(" ");
+    comments()->txtDate->setText("Jun-02-2010");
+    comments()->txtComment->setPlainText("First\nSecond  ");
+
+    w->mnuFileSave_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty()); // it has a yeast
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save");
+
+    const RecipeRecord r = stored(1);
+    EXPECT_EQ(trimBlanks(r.recipeName), "Summer Pale");
+    EXPECT_EQ(r.recipeType, 0);
+    EXPECT_EQ(trimBlanks(r.styleName), "");
+    EXPECT_EQ(r.initialVolume, 26.5);
+    EXPECT_EQ(r.finalVolume, 0);
+    EXPECT_EQ(r.color, 0);
+    EXPECT_EQ(r.bitterness, 36); // halves to even
+    EXPECT_EQ(r.originalGravity, 1.048);
+    EXPECT_EQ(r.finalGravity, 0);
+    EXPECT_EQ(r.alcohol, 4.9);
+    EXPECT_EQ(r.fermentDuration[0], 0);
+    EXPECT_EQ(r.fermentUnits[0], -1);
+    EXPECT_EQ(r.fermentVessel[0], -1);
+    EXPECT_EQ(r.fermentDuration[1], 10);
+    EXPECT_EQ(r.fermentUnits[1], -1);
+    EXPECT_EQ(r.fermentTemp[1], 60);
+    EXPECT_EQ(r.fermentVessel[1], -1);
+    EXPECT_EQ(r.fermentDuration[2], 14);
+    EXPECT_EQ(r.primingContainer, 2);
+    EXPECT_EQ(r.carbonation, 0);
+    EXPECT_EQ(r.primingComments, fixedField(" keg it", 80));
+    EXPECT_EQ(r.agingCount, 3);
+    EXPECT_EQ(r.agingUnits, 1);
+    EXPECT_EQ(r.agingTemp, -9999.0);
+    EXPECT_EQ(trimBlanks(r.dateCreated), "Jun-02-2010");
+    EXPECT_EQ(trimBlanks(r.idCode), "PA-1");
+    // Fields without a control are kept.
+    EXPECT_EQ(r.boilTime, 75);
+    EXPECT_EQ(r.recipeUnitType, 1);
+    EXPECT_EQ(r.mashEfficiency, 72);
+    EXPECT_EQ(gRecipeComments, "First\r\nSecond  ");
+
+    ASSERT_EQ(r.itemCount, 3);
+    ASSERT_EQ(RecipeStore().loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), "Pale");
+    EXPECT_EQ(gRecipeItems[1].quantity, 5.5);
+    EXPECT_EQ(gRecipeItems[1].unitCost, 1.25);
+    EXPECT_EQ(gRecipeItems[1].mash, -1);
+    EXPECT_EQ(gRecipeItems[2].itemType, 1);
+    EXPECT_EQ(gRecipeItems[2].characteristic, 3.5);
+    EXPECT_EQ(gRecipeItems[3].itemType, 3);
+    EXPECT_EQ(gRecipeItems[3].characteristic, 0.75);
+    // Blanks at the end of a comment do not survive the store.
+    EXPECT_EQ(gRecipeComments, "First\r\nSecond");
+
+    // Unticking the ageing stores none.
+    f->chkAge->setChecked(false);
+    w->mnuFileSave_Click();
+    EXPECT_EQ(stored(1).agingCount, 0);
+    EXPECT_EQ(stored(1).agingUnits, -1);
+    EXPECT_EQ(stored(1).agingTemp, -9999.0);
+}
+
+TEST_F(RecipeLoadSaveTest, NoYeastNoticeComesAfterTheRecipeIsStored)
+{
+    fillRecipe("Spontaneous");
+    gRecipe.recipeId = 1;
+    gRecipe.itemCount = 1;
+    gRecipeItems[1] = gRecipeItems[2]; // the malt only
+    load();
+    int storedWhenTold = -1;
+    prompt.onMessage = [&](const test::ShownMessage&) { storedWhenTold = storedRecipes(); };
+    recipe()->mnuFileSave_Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "NOTICE: There is no Yeast included in this recipe!");
+    EXPECT_EQ(prompt.last().title, "Quintavelo 2 Information");
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
+    EXPECT_EQ(storedWhenTold, 1);
+    recipe()->mnuFileSave_Click();
+    EXPECT_EQ(prompt.shown.size(), 2);
+}
+
+TEST_F(RecipeLoadSaveTest, SaveRetextsTheNodeForTheSortMode)
+{
+    storeRecipes({{1, "Pale Ale", "", 0, "May-01-2008", 0}});
+    settings.save("Recipe List", "Sort By", "3");
+    settings.save("Recipe List", "Show Log Count", "True");
+    frmRecipeList* l = list();
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Year 2008", "  2008-05-01 - Pale Ale"}));
+    open("R1");
+    comments()->txtDate->setText("Jun-02-2010");
+    recipe()->txtRecipeTitle->setText("Best Pale");
+    prompt.answers = {MsgAnswer::OK};
+    recipe()->mnuFileSave_Click();
+    // No batches logged: no suffix. The new date moves it to its year.
+    EXPECT_EQ(treeTexts(l->tvRecipes),
+              (QStringList{"Year 2008", "Year 2010", "  2010-06-02 - Best Pale"}));
+    EXPECT_EQ(l->openRecipeKey, "R1");
+    l->mnuSortBy_Click(0);
+    EXPECT_EQ(treeTexts(l->tvRecipes), QStringList{"Best Pale"});
+}
+
+TEST_F(RecipeLoadSaveTest, MainRoadStoreOpenEditSaveReopen)
+{
+    frmRecipeList* l = list();
+    newSaved("Pale Ale");
+    newSaved("Amber");
+    EXPECT_EQ(storedRecipes(), 2);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Amber", "Pale Ale"}));
+    EXPECT_EQ(l->lblTitle->text(), " Sorted By Name: 2");
+
+    open("R1");
+    frmRecipe* w = recipe();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isNewRecipe);
+    EXPECT_EQ(l->openRecipeKey, "R1");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
+    ASSERT_EQ(w->grid().rows(), kFixedGridRows + 2);
+
+    w->txtRecipeTitle->setText("Pale Ale Deluxe");
+    editQuantity("Malt", "9.5");
+    EXPECT_TRUE(gRecipeChanged);
+    ferment()->txtValue[0]->setText("10");
+    ferment()->cboValueUnits[0]->setCurrentIndex(0);
+    comments()->txtComment->setPlainText("Brewed for the fair.\nBottle after two weeks.");
+    w->mnuFileSave_Click();
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Amber", "Pale Ale Deluxe"}));
+
+    open("R2");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Amber");
+    EXPECT_EQ(ferment()->txtValue[0]->text(), "");
+    open("R1");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale Deluxe");
+    EXPECT_EQ(l->findNode("R1")->text(0), w->txtRecipeTitle->text());
+    EXPECT_EQ(w->grid().text(rowNamed("Malt"), colQuantity), "9.5");
+    EXPECT_EQ(ferment()->txtValue[0]->text(), "10");
+    EXPECT_EQ(ferment()->cboValueUnits[0]->currentText(), "Days");
+    EXPECT_EQ(comments()->txtComment->toPlainText(), "Brewed for the fair.\nBottle after two weeks.");
+    EXPECT_FALSE(gRecipeChanged);
+
+    // The tree built afresh from the files says the same.
+    test::unloadAllWindows();
+    EXPECT_EQ(treeTexts(list()->tvRecipes), (QStringList{"Amber", "Pale Ale Deluxe"}));
+}
+
+TEST_F(RecipeLoadSaveTest, LeavingAChangedRecipeAsksFirst)
+{
+    const struct {
+        bool byNew;
+        MsgAnswer answer;
+        bool replaced;
+        bool editStored;
+    } cases[] = {
+        {false, MsgAnswer::Cancel, false, false}, {false, MsgAnswer::No, true, false},
+        {false, MsgAnswer::Yes, true, true},      {true, MsgAnswer::Cancel, false, false},
+        {true, MsgAnswer::No, true, false},       {true, MsgAnswer::Yes, true, true},
+    };
+    for (const auto& c : cases) {
+        test::unloadAllWindows();
+        QFile::remove(dataPath("QVRecipe.dat"));
+        QFile::remove(dataPath("QVRItems.dat"));
+        storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});
+        open("R1");
+        recipe()->cmdAddNew_Click(kindYeast); // an edit: marks the recipe changed
+        ASSERT_TRUE(gRecipeChanged);
+        prompt.shown.clear();
+        prompt.answers = {c.answer};
+        if (c.byNew)
+            list()->mnuFileNew_Click();
+        else
+            open("R2");
+
+        ASSERT_GE(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.shown.first().text, "Recipe has Changed, Save Changes?");
+        EXPECT_EQ(prompt.shown.first().title, "Save Recipe");
+        EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::YesNoCancel);
+        const QString expectedTitle = !c.replaced ? "First" : c.byNew ? "A Beer Recipe" : "Second";
+        EXPECT_EQ(recipe()->txtRecipeTitle->text(), expectedTitle) << int(c.answer) << c.byNew;
+        EXPECT_EQ(gRecipeChanged, !c.replaced);
+        EXPECT_EQ(recipe()->isNewRecipe, c.replaced && c.byNew);
+        EXPECT_EQ(stored(1).itemCount, c.editStored ? 1 : 0) << int(c.answer) << c.byNew;
+        EXPECT_EQ(list()->openRecipeKey, c.replaced && !c.byNew ? "R2" : "R1");
+    }
+}
+
+TEST_F(RecipeLoadSaveTest, YesWhoseSaveFailsKeepsTheChangedRecipeOpen)
+{
+    storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});
+    open("R1");
+    recipe()->cmdAddNew_Click(kindYeast);
+    qv::testing::failWritesAfter(QStringLiteral("QVRItems.dat"), 0);
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    open("R2");
+    qv::testing::failWritesAfter(QString(), 0);
+    ASSERT_EQ(prompt.shown.size(), 2); // the question, then the failure's report
+    EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First");
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(recipe()->toolButtonImage("Save"), "Save-Changed");
+    EXPECT_EQ(list()->openRecipeKey, "R1");
+    EXPECT_EQ(stored(1).itemCount, 0);
+}
+
+TEST_F(RecipeLoadSaveTest, DamagedRecipeOnOpenKeepsTheOpenOne)
+{
+    storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});
+    open("R1");
+    frmRecipe::recChanged();
+    // The record is damaged after the tree was built.
+    QByteArray bytes = readFile(dataPath("QVRecipe.dat"));
+    bytes[kRecipeRecordLength + kRecipeRecordLength - 1] = 7;
+    writeFile(dataPath("QVRecipe.dat"), bytes);
+    prompt.answers = {MsgAnswer::No};
+    open("R2");
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record in QVRecipe.dat"));
+    EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First");
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), "First");
+    EXPECT_EQ(gRecipe.recipeId, 1);
+    EXPECT_EQ(list()->openRecipeKey, "R1");
+    // Nothing was loaded, so the open recipe keeps its unsaved changes.
+    EXPECT_TRUE(gRecipeChanged);
+}
+
+TEST_F(RecipeLoadSaveTest, NewRecipeGetsOneNodeWhetherSavedOrSavedAs)
+{
+    storeRecipes({{1, "Old", "", 0, "", 0}});
+    frmRecipeList* l = list();
+    l->mnuFileNew_Click();
+    frmRecipe* w = recipe();
+    EXPECT_EQ(gRecipe.recipeId, 2);
+    EXPECT_TRUE(w->isNewRecipe);
+    EXPECT_EQ(l->openRecipeKey, ""); // New does not touch it
+    w->txtRecipeTitle->setText("Old");
+    prompt.answers = {MsgAnswer::OK};
+    w->mnuFileSave_Click();
+    // The first save adds one node, with the name kept distinct.
+    EXPECT_FALSE(w->isNewRecipe);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Old", "Old 1"}));
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Old 1");
+    EXPECT_EQ(l->openRecipeKey, "R2");
+    // A second save only renames it.
+    w->txtRecipeTitle->setText("Older");
+    prompt.answers = {MsgAnswer::OK};
+    w->mnuFileSave_Click();
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Old", "Older"}));
+    EXPECT_EQ(storedRecipes(), 2);
+
+    // Save As of a recipe never saved: its slot and node first, then Save.
+    l->mnuFileNew_Click();
+    EXPECT_EQ(gRecipe.recipeId, 3);
+    w->txtRecipeTitle->setText("Copy of Beer Recipe");
+    gRecipe.recipeName = fixedField(w->txtRecipeTitle->text(), 60);
+    gRecipe.recipeId = l->findNextRecipeSlot();
+    ASSERT_TRUE(l->addToRecipeList(true));
+    EXPECT_TRUE(w->isNewRecipe);
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::OK};
+    w->mnuFileSave_Click();
+    EXPECT_EQ(prompt.texts(), QStringList{"NOTICE: There is no Yeast included in this recipe!"});
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Beer Recipe", "Old", "Older"}));
+    EXPECT_EQ(l->lblTitle->text(), " Sorted By Name: 3");
+    EXPECT_EQ(storedRecipes(), 3);
+    EXPECT_EQ(trimBlanks(stored(3).recipeName), "Copy of Beer Recipe");
+}
+
+TEST_F(RecipeLoadSaveTest, DeletedOpenRecipeIsStoredAgainBySave)
+{
+    storeRecipes({{1, "Keeper", "", 0, "", 0}});
+    open("R1");
+    list()->tvRecipes->setCurrentItem(list()->findNode("R1"));
+    prompt.answers = {MsgAnswer::Yes};
+    list()->mnuFileDelete_Click();
+    EXPECT_EQ(storedRecipes(), 0);
+    EXPECT_EQ(recipe()->txtRecipeTitle->text(), "Keeper");
+    prompt.answers = {MsgAnswer::OK};
+    recipe()->mnuFileSave_Click();
+    EXPECT_EQ(storedRecipes(), 1);
+    EXPECT_EQ(list()->findNode("R1"), nullptr);
+    list()->mnuSortBy_Click(2);
+    EXPECT_NE(list()->findNode("R1"), nullptr);
+}
+
+TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
+{
+    storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});
+    open("R1");
+    recipe()->show();
+    recipe()->txtRecipeTitle->setText("Changed");
+    frmRecipe::recChanged();
+    const QByteArray before = readFile(dataPath("QVRecipe.dat"));
+    dataRestored = true;
+    prompt.shown.clear();
+
+    recipe()->mnuFileSave_Click();
+    list()->tvRecipes->setCurrentItem(list()->findNode("R2"));
+    prompt.answers = {MsgAnswer::Yes};
+    list()->mnuFileDelete_Click(); // asked, but nothing deleted
+    recipe()->close();
+    EXPECT_FALSE(recipe()->isVisible());
+    EXPECT_EQ(prompt.texts(), QStringList{"Do you want to Delete the \"Second\" Recipe?"});
+    EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
+    EXPECT_NE(list()->findNode("R2"), nullptr);
+    EXPECT_EQ(list()->saveCurrentRecipe().saved, false);
+    EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
+}
+
+} // namespace

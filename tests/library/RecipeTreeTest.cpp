@@ -1,0 +1,161 @@
+#include "library/RecipeTree.h"
+#include "app/Global.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "library/RecipeStore.h"
+#include "support/QvTest.h"
+#include "support/RecipeFileBuilders.h"
+
+#include <QFileInfo>
+
+using namespace qv;
+using test::rawRecipe;
+using test::RawRecord;
+
+namespace {
+
+class RecipeTreeTest : public test::QvTest {};
+
+RecipeRecord recipe(const QString& name, const QString& style = QString(), int type = 0, const QString& date = QString(),
+                    int mash = 0)
+{
+    RecipeRecord r;
+    r.recipeName = fixedField(name, 60);
+    r.styleName = fixedField(style, 60);
+    r.recipeType = static_cast<int16_t>(type);
+    r.dateCreated = fixedField(date, 11);
+    r.mashType = static_cast<int16_t>(mash);
+    return r;
+}
+
+TEST_F(RecipeTreeTest, NumberingRunsThroughTheDocumentedSequence)
+{
+    QStringList seen{QStringLiteral("Pale Ale")};
+    for (int i = 0; i < 14; ++i) seen.append(*nextNumberedName(seen.last()));
+    EXPECT_EQ(seen, (QStringList{"Pale Ale", "Pale Ale 1", "Pale Ale 2", "Pale Ale 3", "Pale Ale 4", "Pale Ale 5",
+                                 "Pale Ale 6", "Pale Ale 7", "Pale Ale 8", "Pale Ale 9", "Pale Ale 10", "Pale Ale 12",
+                                 "Pale Ale 22", "Pale Ale 23", "Pale Ale 33"}));
+    // A name ending in 0, and a number beyond 16 bits.
+    EXPECT_EQ(*nextNumberedName(QStringLiteral("Batch 0")), QStringLiteral("Batch 0 1"));
+    EXPECT_EQ(*nextNumberedName(QStringLiteral("IPA")), QStringLiteral("IPA 1"));
+    EXPECT_EQ(*nextNumberedName(QString()), QStringLiteral(" 1"));
+    EXPECT_FALSE(nextNumberedName(QStringLiteral("Batch 99999")).has_value());
+}
+
+TEST_F(RecipeTreeTest, OrderIgnoresCaseAndPutsMarksFirst)
+{
+    QStringList texts{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock"};
+    std::sort(texts.begin(), texts.end(), treeTextLess);
+    EXPECT_EQ(texts, (QStringList{"<Not Specified>", "2008 Ale", "Amber", "amber ale", "Bock", "stout"}));
+    EXPECT_FALSE(treeTextLess("IPA", "IPA"));
+}
+
+TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
+{
+    const struct {
+        int mode;
+        RecipeRecord r;
+        const char* group;
+        const char* text;
+    } cases[] = {
+        {sortByName, recipe("IPA", "American IPA"), "", "IPA - <Batch Log: 2>"},
+        {sortByStyle, recipe("IPA", "  American IPA "), "American IPA", "IPA - <Batch Log: 2>"},
+        {sortByStyle, recipe("IPA", ""), "<Not Specified>", "IPA - <Batch Log: 2>"},
+        {sortByStyle, recipe("IPA", "0"), "<Not Specified>", "IPA - <Batch Log: 2>"},
+        {sortByType, recipe("IPA", "", 1), "Lager", "IPA - <Batch Log: 2>"},
+        {sortByDate, recipe("IPA", "", 0, "May-01-2008"), "Year 2008", "2008-05-01 - IPA - <Batch Log: 2>"},
+        {sortByDate, recipe("IPA", "", 0, ""), "Unknown Creation Date", "IPA - <Batch Log: 2>"},
+        // A date nobody can read is listed as unknown, not left out.
+        {sortByDate, recipe("IPA", "", 0, "sometime"), "Unknown Creation Date", "IPA - <Batch Log: 2>"},
+        {sortByMashType, recipe("IPA", "", 0, "", 2), "Infusion", "IPA - <Batch Log: 2>"},
+    };
+    for (const auto& c : cases) {
+        const RecipeNodePlace p = recipeNodePlace(c.mode, c.r, QStringLiteral("IPA"), batchLogSuffix(2));
+        EXPECT_EQ(p.group, QString::fromLatin1(c.group)) << c.mode;
+        EXPECT_EQ(p.text, QString::fromLatin1(c.text)) << c.mode;
+    }
+    EXPECT_EQ(batchLogSuffix(0), QString());
+    EXPECT_EQ(recipeNodeKey(12), QStringLiteral("R12"));
+    EXPECT_EQ(slotOfNodeKey(QStringLiteral("R12")), 12);
+    EXPECT_EQ(slotOfNodeKey(QStringLiteral("Year 2008")), 0);
+}
+
+TEST_F(RecipeTreeTest, TreeKeepsEveryLevelSortedAndGroupsStay)
+{
+    RecipeTree t;
+    int added = 0;
+    QObject::connect(&t, &RecipeTree::nodeAdded, [&] { ++added; });
+    ASSERT_TRUE(t.addGroup("Stout"));
+    ASSERT_TRUE(t.addGroup("<Not Specified>"));
+    ASSERT_TRUE(t.addRecipe("R3", "Stout", "oatmeal", "oatmeal"));
+    ASSERT_TRUE(t.addRecipe("R1", "Stout", "Dry", "Dry"));
+    EXPECT_FALSE(t.addRecipe("R1", "Stout", "Again", "Again")); // one node per slot
+    EXPECT_FALSE(t.addRecipe("R9", "Porter", "X", "X"));        // no such group
+    EXPECT_EQ(t.childKeys(QString()), (QStringList{"<Not Specified>", "Stout"}));
+    EXPECT_EQ(t.childKeys("Stout"), (QStringList{"R1", "R3"}));
+    EXPECT_EQ(added, 4);
+    EXPECT_EQ(t.node("Stout")->image, "ClosedBook");
+    EXPECT_EQ(t.node("Stout")->tag, "Parent");
+    EXPECT_EQ(t.node("R3")->image, "Leaf");
+
+    // A new text moves the node to its place.
+    ASSERT_TRUE(t.setText("R1", "Sweet"));
+    EXPECT_EQ(t.childKeys("Stout"), (QStringList{"R3", "R1"}));
+    ASSERT_TRUE(t.moveRecipe("R1", "<Not Specified>"));
+    EXPECT_EQ(t.parentOf("R1"), "<Not Specified>");
+
+    // The tags count for the numbering; uniqueName passes group nodes over.
+    EXPECT_TRUE(t.tagExists("Parent"));
+    EXPECT_EQ(t.uniqueName("Parent"), "Parent");
+    EXPECT_EQ(t.uniqueName("oatmeal"), "oatmeal (Duplicate)");
+    EXPECT_EQ(t.uniqueName("Oatmeal"), "Oatmeal");
+
+    // Removing the last recipe of a group leaves the group.
+    ASSERT_TRUE(t.removeRecipe("R3"));
+    EXPECT_FALSE(t.removeRecipe("Stout"));
+    EXPECT_TRUE(t.contains("Stout"));
+    EXPECT_TRUE(t.childKeys("Stout").isEmpty());
+    EXPECT_EQ(t.recipeNodeCount(), 1);
+    EXPECT_EQ(t.uniqueName("oatmeal"), "oatmeal");
+}
+
+TEST_F(RecipeTreeTest, ReadingStopsAtADamagedRecordAndFindsTheFreeSlot)
+{
+    const QString file = dataPath(QString::fromLatin1(kRecipeFileName));
+    const struct {
+        QList<RawRecord> records;
+        QStringList names;
+        int nextFree;
+        bool damageReported;
+    } cases[] = {
+        {{}, {}, 1, false},
+        {{rawRecipe(1, "A"), rawRecipe(2, "B")}, {"A", "B"}, 3, false},
+        {{rawRecipe(1, "A"), rawRecipe(0, "gone"), rawRecipe(3, "C"), rawRecipe(0, "gone")}, {"A", "C"}, 2, false},
+        {{rawRecipe(1, "A"), RawRecord(rawRecipe(2, "B")).codes(201), rawRecipe(3, "C")}, {"A"}, 2, true},
+        {{rawRecipe(0, "gone"), RawRecord(rawRecipe(2, "B")).codes(200, 0)}, {}, 1, true},
+    };
+    for (const auto& c : cases) {
+        prompt.shown.clear();
+        writeFile(file, test::joinRecords(c.records));
+        QStringList names;
+        QList<int> recordSlots;
+        const int next = readStoredRecipes([&](RecipeRecord& r) {
+            names.append(trimBlanks(r.recipeName));
+            recordSlots.append(r.recipeId);
+        });
+        EXPECT_EQ(names, c.names);
+        // Each is handed over under the record it was read from.
+        for (qsizetype i = 0; i < recordSlots.size(); ++i) EXPECT_EQ(recordSlots[i], trimBlanks(names[i]) == "C" ? 3 : i + 1);
+        EXPECT_EQ(next, c.nextFree);
+        EXPECT_EQ(!prompt.shown.isEmpty(), c.damageReported);
+        if (c.damageReported) {
+            EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record in QVRecipe.dat"));
+        }
+    }
+    // A missing file is created empty.
+    QFile::remove(file);
+    EXPECT_EQ(readStoredRecipes([](RecipeRecord&) {}), 1);
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+} // namespace

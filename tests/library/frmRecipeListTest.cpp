@@ -1,0 +1,311 @@
+#include "LibraryFixture.h"
+#include "app/Global.h"
+#include "app/UiForm.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "library/RecipeCodec.h"
+#include "preferences/PropertiesBoxes.h"
+#include "preferences/frmProperties.h"
+#include "recipe/frmRecipe.h"
+#include "support/RecipeFileBuilders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace qv;
+
+namespace {
+
+class frmRecipeListTest : public test::LibraryTest {
+protected:
+    // A small library with equal names, equal dates, a free slot and a recipe
+    // named like the group nodes' tag.
+    void storeSmallLibrary()
+    {
+        storeRecipes({
+            {1, "IPA", "American IPA", 0, "May-01-2008", 2},
+            {2, "IPA", "", 1, "", 0},
+            {3, "amber", "0", 0, "Jan-15-2007", 2},
+            {4, "Bock", "Bock", 1, "May-01-2008", 0},
+            {5, "gone", "", 0, "", 0},
+            {6, "Parent", "Bock", 0, "Dec-24-2009", 1},
+        });
+        RecipeStore().deleteRecipe(5);
+    }
+
+    frmRecipeList* list() { return frmRecipeList::instance(); }
+
+    QTreeWidgetItem* node(const QString& key) { return list()->findNode(key); }
+
+    void select(const QString& key)
+    {
+        list()->tvRecipes->setCurrentItem(node(key));
+        list()->tvRecipes_Click();
+    }
+    void open(const QString& key)
+    {
+        select(key);
+        list()->tvRecipes_DblClick();
+    }
+    int storedRecipes() const
+    {
+        int n = 0;
+        readStoredRecipes([&](RecipeRecord&) { ++n; });
+        return n;
+    }
+};
+
+TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
+{
+    storeSmallLibrary();
+    const struct {
+        int mode;
+        QStringList tree;
+    } cases[] = {
+        {sortByName, {"amber", "Bock", "IPA", "IPA 1", "Parent"}},
+        {sortByStyle,
+         {"<Not Specified>", "  amber", "  IPA 1", "American IPA", "  IPA", "Bock", "  Bock", "  Parent 1"}},
+        {sortByType, {"Ale", "  amber", "  IPA", "  Parent 1", "Lager", "  Bock", "  IPA 1"}},
+        {sortByDate,
+         {"Unknown Creation Date", "  IPA 1", "Year 2007", "  2007-01-15 - amber", "Year 2008", "  2008-05-01 - Bock",
+          "  2008-05-01 - IPA", "Year 2009", "  2009-12-24 - Parent 1"}},
+        {sortByMashType, {"Infusion", "  amber", "  IPA", "No Mash", "  Bock", "  IPA 1", "Partial", "  Parent 1"}},
+    };
+    frmRecipeList* w = list();
+    for (const auto& c : cases) {
+        w->mnuSortBy_Click(c.mode);
+        EXPECT_EQ(treeTexts(w->tvRecipes), c.tree) << c.mode;
+        EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted ") + sortModeName(c.mode) + QStringLiteral(": 5"));
+        for (int m = 0; m < kRecipeSortModes; ++m) EXPECT_EQ(w->mnuSortBy[m]->isChecked(), m == c.mode);
+    }
+    // Node conventions; the numbered name is only shown, the stored one stays.
+    QTreeWidgetItem* second = node("R2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(frmRecipeList::nodeTag(second), "IPA 1");
+    EXPECT_EQ(frmRecipeList::nodeImage(second), "Leaf");
+    EXPECT_EQ(frmRecipeList::nodeTag(node("Infusion")), "Parent");
+    EXPECT_EQ(frmRecipeList::nodeImage(node("Infusion")), "ClosedBook");
+    ASSERT_EQ(RecipeStore().loadRecipe(2), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), "IPA");
+    // The rebuild left the free slot for the next new recipe.
+    EXPECT_EQ(w->findNextRecipeSlot(), 5);
+}
+
+TEST_F(frmRecipeListTest, LoadReadsSettingsAndUnloadSavesThem)
+{
+    storeSmallLibrary();
+    settings.save("Recipe List", "Sort By", "3");
+    settings.save("Recipe List", "Show Log Count", "True");
+    settings.save("Recipe List", "WindowState", "2"); // never read
+    frmRecipeList* w = list();
+    EXPECT_EQ(w->windowTitle(), "Quintavelo Recipe List");
+    EXPECT_EQ(w->sortMode, 3);
+    EXPECT_TRUE(w->mnuSortBy[3]->isChecked());
+    EXPECT_TRUE(w->mnuSortLogCount->isChecked());
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Date: 5");
+
+    // The menu item turns the count off and rebuilds in the same mode.
+    w->mnuSortLogCount->trigger();
+    EXPECT_FALSE(w->mnuSortLogCount->isChecked());
+    EXPECT_EQ(w->sortMode, 3);
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Date: 5");
+    w->tbToolBar_ButtonClick("Sortdes");
+    EXPECT_EQ(w->sortMode, 1);
+    w->mnuSortBy[4]->trigger();
+    EXPECT_EQ(w->sortMode, 4);
+    EXPECT_TRUE(w->mnuSortBy[4]->isChecked());
+
+    settings.saveOrder.clear();
+    w->show();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(isFormLoaded("frmRecipeList")); // only hidden
+    EXPECT_EQ(settings.get("Recipe List", "Sort By", ""), "4");
+    EXPECT_EQ(settings.get("Recipe List", "Show Log Count", ""), "False");
+    EXPECT_EQ(settings.saveOrder.mid(0, 3),
+              (QStringList{"Recipe List/Sort By", "Recipe List/Show Log Count", "Recipe List/WindowState"}));
+    EXPECT_EQ(settings.saveOrder.size(), 7);
+
+    // A mode the menu does not have builds the name order.
+    test::unloadAllWindows();
+    settings.save("Recipe List", "Sort By", "9");
+    EXPECT_EQ(list()->sortMode, 0);
+}
+
+TEST_F(frmRecipeListTest, ToolBarAndCommandStates)
+{
+    storeSmallLibrary();
+    frmRecipeList* w = list();
+    const QStringList keys = {"New", "Open", "Export", "Print", "Preview", "genHTML", "Delete", "Find",
+                              "Sortasc", "Sortdes", "Help"};
+    QStringList shown;
+    for (QAction* a : w->tbToolBar->actions())
+        if (!a->isSeparator()) shown << a->data().toString();
+    EXPECT_EQ(shown, keys);
+    EXPECT_EQ(w->toolButtons.value("Sortdes")->toolTip(), "Sort Z..A");
+
+    // After a build nothing is selected: the commands on a recipe are off.
+    EXPECT_FALSE(w->mnuFileDelete->isEnabled());
+    EXPECT_FALSE(w->toolButtons.value("Export")->isEnabled());
+    select("R4");
+    EXPECT_TRUE(w->mnuFileDelete->isEnabled());
+    EXPECT_TRUE(w->mnuFileGenHTML->isEnabled());
+    EXPECT_TRUE(w->toolButtons.value("genHTML")->isEnabled());
+    w->mnuSortBy_Click(1);
+    select("Bock");
+    EXPECT_FALSE(w->mnuFileExport->isEnabled());
+    // The same mode again changes nothing else.
+    const QStringList before = treeTexts(w->tvRecipes);
+    w->mnuSortBy_Click(1);
+    EXPECT_EQ(treeTexts(w->tvRecipes), before);
+
+    // Group images follow the expanded state.
+    node("Bock")->setExpanded(true);
+    EXPECT_EQ(frmRecipeList::nodeImage(node("Bock")), "OpenBook");
+    node("Bock")->setExpanded(false);
+    EXPECT_EQ(frmRecipeList::nodeImage(node("Bock")), "ClosedBook");
+
+    // A group node is no recipe: double-click and Delete do nothing.
+    w->tvRecipes_DblClick();
+    w->mnuFileDelete_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(FormInstance<frmRecipe>::loaded(), nullptr);
+}
+
+TEST_F(frmRecipeListTest, DeleteAsksWithTheNodeTextAndFreesTheSlotForLater)
+{
+    storeSmallLibrary();
+    settings.save("Recipe List", "Sort By", "3");
+    frmRecipeList* w = list();
+    select("R1");
+    prompt.answers = {MsgAnswer::No};
+    w->mnuFileDelete_Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Do you want to Delete the \"2008-05-01 - IPA\" Recipe?");
+    EXPECT_EQ(prompt.last().title, "Recipe Delete");
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Question);
+    EXPECT_EQ(storedRecipes(), 5);
+
+    // The last recipe of its year: the group stays.
+    select("R6");
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileDelete_Click();
+    EXPECT_EQ(storedRecipes(), 4);
+    EXPECT_EQ(node("R6"), nullptr);
+    EXPECT_NE(node("Year 2009"), nullptr);
+    EXPECT_EQ(node("Year 2009")->childCount(), 0);
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Date: 4");
+}
+
+TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)
+{
+    storeRecipes({{1, "A", "", 0, "", 0}, {2, "B", "", 0, "", 0}, {3, "C", "", 0, "", 0}});
+    frmRecipeList* w = list();
+    select("R2");
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileDelete_Click();
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"A", "C"}));
+    EXPECT_EQ(w->findNextRecipeSlot(), 4);
+    w->mnuSortBy_Click(2);
+    EXPECT_EQ(w->findNextRecipeSlot(), 2);
+
+    // A new recipe takes it and, saved, has its node back.
+    w->mnuFileNew_Click();
+    EXPECT_EQ(gRecipe.recipeId, 2);
+    frmRecipe* r = frmRecipe::instance();
+    EXPECT_TRUE(r->isNewRecipe);
+    r->txtRecipeTitle->setText("Reborn");
+    prompt.answers = {MsgAnswer::OK}; // the yeast notice
+    r->mnuFileSave_Click();
+    ASSERT_NE(node("R2"), nullptr);
+    EXPECT_EQ(node("R2")->text(0), "Reborn");
+    EXPECT_EQ(storedRecipes(), 3);
+    EXPECT_EQ(w->findNextRecipeSlot(), 4);
+}
+
+TEST_F(frmRecipeListTest, EmptyLibraryAndDeletingTheLastRecipe)
+{
+    frmRecipeList* w = list();
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Name: ");
+    EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 0);
+    EXPECT_EQ(w->uniqueName("IPA"), "IPA");
+    test::unloadAllWindows();
+
+    storeRecipes({{1, "Only", "", 0, "", 0}});
+    select("R1");
+    prompt.answers = {MsgAnswer::Yes};
+    list()->mnuFileDelete_Click();
+    EXPECT_EQ(list()->lblTitle->text(), " Sorted By Name: 0");
+}
+
+TEST_F(frmRecipeListTest, DamagedRecordStopsTheBuildAfterTheReport)
+{
+    storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}, {3, "Third", "", 0, "", 0}});
+    QByteArray bytes = readFile(dataPath("QVRecipe.dat"));
+    bytes[kRecipeRecordLength * 1] = 0; // the second record's control code
+    writeFile(dataPath("QVRecipe.dat"), bytes);
+    frmRecipeList* w = list();
+    EXPECT_EQ(treeTexts(w->tvRecipes), QStringList{"First"});
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record in QVRecipe.dat at Line"));
+}
+
+TEST_F(frmRecipeListTest, AddingNumbersTheCurrentRecipeAndSelectsOnRequest)
+{
+    storeRecipes({{1, "Parent", "", 0, "", 0}, {2, "Stout", "", 0, "", 0}});
+    frmRecipeList* w = list();
+    w->mnuSortBy_Click(1);
+    gRecipe = RecipeRecord{};
+    gRecipe.recipeId = 3;
+    gRecipe.recipeName = fixedField("  Stout", 60);
+    ASSERT_TRUE(w->addToRecipeList(true));
+    // Numbered and written back into the current recipe, trimmed.
+    EXPECT_EQ(gRecipe.recipeName, fixedField("Stout 1", 60));
+    EXPECT_EQ(w->openRecipeKey, "R3");
+    EXPECT_EQ(w->tvRecipes->currentItem(), node("R3"));
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
+    // No click followed: the commands were not refreshed.
+    EXPECT_FALSE(w->mnuFileDelete->isEnabled());
+
+    // The same slot again gets no second node and no new name.
+    gRecipe.recipeName = fixedField("Stout", 60);
+    ASSERT_TRUE(w->addToRecipeList(false));
+    EXPECT_EQ(gRecipe.recipeName, fixedField("Stout", 60));
+    EXPECT_EQ(w->tree().recipeNodeCount(), 3);
+
+    // A number beyond 16 bits: the recipe gets no node.
+    storeRecipes({{4, "Batch 99999", "", 0, "", 0}});
+    w->mnuSortBy_Click(0);
+    gRecipe.recipeId = 5;
+    gRecipe.recipeName = fixedField("Batch 99999", 60);
+    EXPECT_FALSE(w->addToRecipeList(false));
+    EXPECT_EQ(prompt.last().text, "In AddToRecipeList: Overflow");
+    EXPECT_EQ(prompt.last().title, "Error");
+    EXPECT_EQ(node("R5"), nullptr);
+}
+
+TEST_F(frmRecipeListTest, PropertiesOpenOnTheUnitAndExportPageOverTheList)
+{
+    frmRecipeList* w = list();
+    int pageSeen = -1;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmProperties*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        pageSeen = d->tbsOptions->currentIndex();
+        owner = d->parentWidget();
+        d->cmdCancel_Click();
+    });
+    w->mnuFileProperties_Click();
+    EXPECT_EQ(pageSeen, pgUnitExportDefaults);
+    EXPECT_EQ(owner, w);
+}
+
+} // namespace
