@@ -14,4 +14,6 @@ void noteStubCall(const QString& name)
     if (onStubCall) onStubCall(name);
 }
 
+void openPendingWindow(const QString& className) { noteStubCall(QStringLiteral("open ") + className); }
+
 } // namespace qv

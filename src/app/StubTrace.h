@@ -12,4 +12,9 @@ QStringList& stubCalls();
 inline std::function<void(const QString&)> onStubCall;
 void noteStubCall(const QString& name);
 
+// A command whose window is not built yet opens it through this stand-in: the
+// call is noted as "open " and the window's class name, and nothing is shown.
+// The window's own code replaces the call once the window exists.
+void openPendingWindow(const QString& className);
+
 } // namespace qv

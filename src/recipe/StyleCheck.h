@@ -1,6 +1,7 @@
 #pragma once
 // How the recipe's results compare with its beer style ("Low", "OK", "High"
 // graded green, yellow or red), and the approximate beer colour of the swatch.
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -23,6 +24,9 @@ struct StyleRanges {
 // The style table answers this for a style index; until it is loaded, or for
 // an index it does not hold, there is no style to compare with.
 inline std::function<std::optional<StyleRanges>(int)> styleRangesSource;
+// The style table's styles as (source, name) in table order, for the recipe
+// window's style list; none until the table is loaded.
+inline std::function<QList<std::pair<int, QString>>()> styleNamesSource;
 std::optional<StyleRanges> styleRangesOf(int styleIndex);
 
 // Status colours, packed 0x00BBGGRR.

@@ -1,6 +1,7 @@
 #include "recipe/frmRecipe.h"
 #include "app/Global.h"
 #include "app/UiUpDown.h"
+#include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
@@ -9,6 +10,7 @@
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/Recipes.h"
+#include "recipe/StyleCheck.h"
 #include "recipe/UiRecipeIcons.h"
 
 #include <QAction>
@@ -126,6 +128,7 @@ frmRecipe::frmRecipe()
     connectGrid();
     connectEditPanel();
     Form_Load();
+    connectWindowCommands();
 }
 
 frmRecipe::~frmRecipe() = default;
@@ -709,7 +712,10 @@ void frmRecipe::enableSetRecipeToThisStyle(bool) {}
 
 void frmRecipe::switchOffInventoryAddToRecipe() {}
 
-QList<std::pair<int, QString>> frmRecipe::styleTable() const { return {}; }
+QList<std::pair<int, QString>> frmRecipe::styleTable() const
+{
+    return styleNamesSource ? styleNamesSource() : QList<std::pair<int, QString>>{};
+}
 
 // ---------------------------------------------------------------------------
 // Changed state
@@ -782,9 +788,6 @@ void frmRecipe::tbToolBar_ButtonClick(const QString& key)
     if (QAction* a = commands.value(key)) a->trigger();
 }
 
-void frmRecipe::mnuViewInventoryLists_Click() {}
-
-void frmRecipe::cboBeerStyle_Click() {}
 
 // ---------------------------------------------------------------------------
 // Lists
@@ -1029,10 +1032,13 @@ void frmRecipe::cboUnits_Click()
     }
 
     isUpdating = true;
-    if (currentItemType == kindMalt)
+    if (currentItemType == kindMalt) {
         computeRecipeColor();
-    else if (currentItemType == kindHops)
+        // Only a gravity correction makes the bitterness depend on the malts.
+        if (hopsGravityMode != 0) computeRecipeBitterness();
+    } else if (currentItemType == kindHops) {
         computeRecipeBitterness();
+    }
     computeRecipeCost();
     recChanged();
     isUpdating = false;
@@ -1043,6 +1049,7 @@ void frmRecipe::chkMash_Click()
     if (isUpdating) return;
     grid_.setText(currentRow, colMash, chkMash->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
     computeRecipeColor();
+    if (hopsGravityMode != 0) computeRecipeBitterness();
     recChanged();
 }
 

@@ -28,6 +28,7 @@ namespace qv {
 
 class IngredientGrid;
 class UpDown;
+struct WaterMgmtInputs;
 
 class frmRecipe : public QMainWindow {
     Q_OBJECT
@@ -66,7 +67,9 @@ public:
     void compareWithStyle();
     // [calculations and edit panel]
     // Writes a result label and runs its reaction, whoever writes it: the style
-    // check, and for the colour first the swatch.
+    // check, and for the colour first the swatch. Also the one writer of the
+    // unit/mash labels (lblRecipeUnitType, lblRecipeVolumeUnits, lblMashType,
+    // lblMashEfficiency, lblBoilTime), whose new caption marks the recipe changed.
     void setResultCaption(QLabel* label, const QString& text);
     void lblOG_Change();
     void lblFG_Change();
@@ -131,6 +134,54 @@ public:
     void txtCost_Change();
     void cboBeerStyle_Click();
     // [window commands]
+    void cboRecipeType_Click();
+    // Style tools: the browser on the chosen style, the style-list filter, style matching.
+    void cmdDetails_Click();
+    void cmdFilter_Click();
+    void cmdSearch_Click();
+    // The units/mash dialog; after a confirmed change the labels, the mash
+    // commands and the results follow the recipe's new data.
+    void cmdChgUnitMash_Click();
+    // Reactions of the unit/mash labels (run by setResultCaption when their
+    // caption changes): the recipe counts as changed.
+    void lblRecipeUnitType_Change();
+    void lblRecipeVolumeUnits_Change(int index);
+    void lblMashType_Change();
+    void lblMashEfficiency_Change();
+    void lblBoilTime_Change();
+    // 0 previews the recipe sheet, 1 prints it.
+    void mnuFilePrint_Click(int index);
+    void mnuFileProperties_Click();
+    void mnuInstructWaterMgmt_Click();
+    // What the water-management window is opened with, from this window and
+    // the current recipe (whose out-of-range water data the command replaces
+    // with the preferences first).
+    WaterMgmtInputs waterMgmtInputs() const;
+    // The "Quantity" pop-up menu: the shown ingredient's quantity to the next
+    // or previous whole, half, quarter or tenth unit.
+    void mnuQtyNextWhole_Click();
+    void mnuQtyNextHalf_Click();
+    void mnuQtyNextQtr_Click();
+    void mnuQtyNextTenth_Click();
+    void mnuQtyPrevWhole_Click();
+    void mnuQtyPrevHalf_Click();
+    void mnuQtyPrevQtr_Click();
+    void mnuQtyPrevTenth_Click();
+    void mnuShopListAddRecipe_Click();
+    // Tool windows.
+    void mnuFileBatchLog_Click();
+    void mnuFileScaleQuantities_Click();
+    void mnuInstructMashInfo_Click();
+    void mnuInstructFermetationPriming_Click();
+    void mnuInstructComments_Click();
+    void mnuToolsHopsUtilization_Click();
+    void mnuToolsAdvanced_Click();
+    void mnuToolsStarterKraeusening_Click();
+    void mnuToolsWaterTreatment_Click();
+    void mnuToolsRecipeReader_Click();
+    void mnuToolsGenerateLabel_Click();
+    void mnuShopListDisplayList_Click();
+    void mnuViewBeerStyles_Click();
 
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows
@@ -320,6 +371,13 @@ private:
     QPointer<QWidget> smartInstructionsView_;
 
     // [private: window commands]
+    // Connects the commands' controls; after Form_Load, whose filling of the
+    // lists is no choice of the user's.
+    void connectWindowCommands();
+    // The quantity box stepped up or down by 1 / stepsPerUnit.
+    void stepQuantity(int stepsPerUnit, bool up);
+    // Mash Information and Water Management are offered only for a mashed recipe.
+    void enableMashCommands(bool enable);
 
     FormLife life_;
     IngredientGrid& grid_;

@@ -180,6 +180,7 @@ void frmRecipe::computeRecipeBitterness()
 
 void frmRecipe::setResultCaption(QLabel* label, const QString& text)
 {
+    const bool changed = label->text() != text;
     label->setText(text);
     if (label == lblOG)
         lblOG_Change();
@@ -191,6 +192,21 @@ void frmRecipe::setResultCaption(QLabel* label, const QString& text)
         lblColor_Change();
     else if (label == lblAlcohol)
         lblAlcohol_Change();
+    // The unit/mash labels mark the recipe changed, so only a new caption
+    // counts: writing the same data again changes nothing.
+    else if (!changed)
+        return;
+    else if (label == lblRecipeUnitType)
+        lblRecipeUnitType_Change();
+    else if (label == lblMashType)
+        lblMashType_Change();
+    else if (label == lblMashEfficiency)
+        lblMashEfficiency_Change();
+    else if (label == lblBoilTime)
+        lblBoilTime_Change();
+    else
+        for (int i = 0; i < static_cast<int>(lblRecipeVolumeUnits.size()); ++i)
+            if (label == lblRecipeVolumeUnits[static_cast<size_t>(i)]) lblRecipeVolumeUnits_Change(i);
 }
 
 void frmRecipe::lblOG_Change() { compareWithStyle(); }
@@ -300,7 +316,7 @@ void frmRecipe::txtColor_Change()
         const std::optional<double> hopBoil = parseStrict(txtColor->text());
         if (recipeBoil && hopBoil && *recipeBoil < *hopBoil) {
             gRecipe.boilTime = *hopBoil;
-            lblBoilTime->setText(formatNumber(*hopBoil, u"0"));
+            setResultCaption(lblBoilTime, formatNumber(*hopBoil, u"0"));
         }
     }
     recChanged();

@@ -1,0 +1,88 @@
+#include "recipe/RecipeCommands.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+#include "recipe/IngredientGrid.h"
+
+#include <cmath>
+
+namespace qv {
+
+double nextQuantityStep(double quantity, int stepsPerUnit)
+{
+    const double n = stepsPerUnit;
+    return std::floor(n * quantity + 1.001) / n;
+}
+
+std::optional<double> previousQuantityStep(double quantity, int stepsPerUnit)
+{
+    if (!(quantity > 0)) return std::nullopt;
+    const double n = stepsPerUnit;
+    const double stepped = std::floor(n * quantity - 0.001) / n;
+    return stepped < 0 ? 0.0 : stepped;
+}
+
+void applyWaterDefaults(RecipeRecord& recipe, const Preferences& prefs)
+{
+    if (!(recipe.mashRate > 0) || recipe.mashRate > 3.0) recipe.mashRate = prefs.MashPerLbs;
+    if (!(recipe.spargeRate > 0) || recipe.spargeRate > 3.0) recipe.spargeRate = prefs.SpargeRate;
+    if (!(recipe.spargeTemp > 0) || recipe.spargeTemp > 220) recipe.spargeTemp = prefs.SpargeTemp;
+}
+
+namespace {
+
+// A box's text in a pattern when it holds a number; any other text as it is.
+QString formatText(const QString& text, QStringView pattern)
+{
+    const std::optional<double> v = parseStrict(text);
+    return v ? formatNumber(*v, pattern) : text;
+}
+
+} // namespace
+
+WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& prefs, double grainWeight,
+                                double hopMass, const QString& boilVolumeText, const QString& fermentVolumeText)
+{
+    WaterMgmtInputs in;
+    in.grainMass = formatNumber(grainWeight, u"0.0#");
+    in.hopMass = hopMass;
+    in.boilTime = plainNumber(roundHalfEven(recipe.boilTime));
+    in.targetInitialVolume = formatText(boilVolumeText, u"0.0#");
+    in.targetFinalVolume = formatText(fermentVolumeText, u"0.0#");
+    in.mashRate = formatNumber(recipe.mashRate, u"0.00");
+    in.spargeRate = formatNumber(recipe.spargeRate, u"0.00");
+    in.spargeTemp = formatNumber(recipe.spargeTemp, u"0");
+    in.addToKettle = QStringLiteral("0");
+    in.addToPrimary = QStringLiteral("0");
+    in.holdInitialVolume = prefs.HoldInitialVolume != 0;
+    in.holdFinalVolume = prefs.HoldFinalVolume != 0;
+    in.fullBoil = prefs.FullBoil != 0;
+    in.grainUnits = weightUnits.value(prefs.MaltUnits);
+    in.tempUnits = recipe.recipeUnitType == 1 ? QStringLiteral("°C") : QStringLiteral("°F");
+    const QString volume = volumeUnits.value(recipe.recipeVolumeUnits);
+    in.volMass.fill(volume + QLatin1Char('/') + in.grainUnits);
+    in.volumeUnits.fill(volume);
+    return in;
+}
+
+std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid)
+{
+    std::vector<ShoppingListLine> lines;
+    int16_t kind = 0;
+    for (int r = 1; r < grid.rows(); ++r) {
+        if (!grid.isItemRow(r)) {
+            ++kind;
+            continue;
+        }
+        ShoppingListLine line;
+        line.kind = kind;
+        line.name = grid.text(r, colName);
+        line.quantity = parseStrict(grid.text(r, colQuantity)).value_or(0);
+        line.add = true;
+        line.units = grid.text(r, colUnit);
+        line.unitCost = readCurrency(grid.text(r, colCost));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace qv

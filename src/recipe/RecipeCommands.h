@@ -1,0 +1,81 @@
+#pragma once
+// The arithmetic behind the recipe window's commands: stepping a quantity to
+// the next or previous whole, half, quarter or tenth unit, the inputs the
+// water-management window opens with, and the shopping-list lines of the
+// ingredient grid.
+#include "common/RecipeRecords.h"
+#include "preferences/Preferences.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+class IngredientGrid;
+
+// ---- quantity steps ---------------------------------------------------------
+
+// Steps of a unit: 1 whole, 2 halves, 4 quarters, 10 tenths.
+enum QuantityStep : int { stepWhole = 1, stepHalf = 2, stepQuarter = 4, stepTenth = 10 };
+
+// The next multiple of 1 / stepsPerUnit above the quantity. A quantity less
+// than a thousandth of a step below a step counts as on it, so 2.9995 goes on
+// to 4: a quantity shown rounded as 3 is taken as 3.
+double nextQuantityStep(double quantity, int stepsPerUnit);
+// The previous multiple below the quantity, by the same thousandth (3.0005
+// goes to 2). Nothing for a quantity of 0 or less; never below 0.
+std::optional<double> previousQuantityStep(double quantity, int stepsPerUnit);
+
+// ---- water management ---------------------------------------------------------
+
+// What the water-management window is opened with, as its controls show it.
+struct WaterMgmtInputs {
+    QString grainMass;           // weight of the mashed malts, "0.0#"
+    double hopMass = 0;          // total hop weight in ounces
+    QString boilTime;            // whole minutes
+    QString targetInitialVolume; // the boil volume box's text, "0.0#" when a number
+    QString targetFinalVolume;   // the ferment volume box's text, likewise
+    QString mashRate;            // "0.00"
+    QString spargeRate;          // "0.00"
+    QString spargeTemp;          // "0"
+    QString addToKettle;         // "0"
+    QString addToPrimary;        // "0"
+    bool holdInitialVolume = false;
+    bool holdFinalVolume = false;
+    bool fullBoil = false;
+    QString grainUnits;               // the preferred malt unit
+    QString tempUnits;                // "°C" for a metric recipe, else "°F"
+    std::array<QString, 2> volMass;   // "US Gallons/Lbs"
+    std::array<QString, 4> volumeUnits;
+};
+
+// A stored mash rate or sparge rate not above 0 or above 3.0, or a sparge
+// temperature not above 0 or above 220, gives way to the preference. The
+// recipe does not count as changed by it.
+void applyWaterDefaults(RecipeRecord& recipe, const Preferences& prefs);
+
+// The inputs for a recipe (after applyWaterDefaults), the mashed grain weight
+// in the preferred malt unit, the hop weight in ounces and the texts of the
+// recipe window's two volume boxes.
+WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& prefs, double grainWeight,
+                                double hopMass, const QString& boilVolumeText, const QString& fermentVolumeText);
+
+// ---- shopping list --------------------------------------------------------------
+
+// One ingredient as the shopping list's addItem takes it.
+struct ShoppingListLine {
+    int16_t kind = 0; // 0 malt, 1 hops, 2 other, 3 yeast
+    QString name;
+    double quantity = 0; // 0 when the cell holds no number
+    bool add = true;     // added to a line of the same name
+    QString units;
+    double unitCost = 0; // read from its currency text; 0 when there is none
+};
+
+// Every ingredient row of the grid, collapsed sections included, in grid order.
+std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid);
+
+} // namespace qv

@@ -1,0 +1,493 @@
+#include "RecipeFixture.h"
+#include "app/Printing.h"
+#include "app/QtDrawTarget.h"
+#include "app/StubTrace.h"
+#include "app/frmPreview.h"
+#include "calculators/HopsUtilization.h"
+#include "preferences/Measures.h"
+#include "preferences/frmProperties.h"
+#include "recipe/RecipeCommands.h"
+#include "recipe/StyleCheck.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace qv;
+
+namespace {
+
+class frmRecipeCommandsTest : public test::RecipeTest {
+protected:
+    frmRecipe* w = nullptr;
+    // The style table: (source, name), index = position.
+    QList<std::pair<int, QString>> styles = {{2, "Pale Ale"}, {1, "Dry Stout"}, {0, "House Amber"}};
+    StyleRanges paleAle;
+
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        LoadHopsUtilization(); // built-in curve, linear correction from 1.050
+        onStubCall = nullptr;
+        styleNamesSource = [this] { return styles; };
+        paleAle.og = {1.045, 1.056};
+        paleAle.fg = {1.008, 1.016};
+        paleAle.ibu = {20, 40};
+        paleAle.srm = {4, 11};
+        paleAle.abv = {4.5, 6};
+        styleRangesSource = [this](int i) { return i == 0 ? std::optional<StyleRanges>(paleAle) : std::nullopt; };
+        gRecipe.recipeVolumeUnits = 1; // US gallons
+        gRecipe.mashEfficiency = 75;
+        w = frmRecipe::instance();
+        w->txtFermentVolume->setText("5.0");
+        w->txtInitalBoilVolume->setText("3.5");
+        frmRecipe::recReset();
+        stubCalls().clear();
+    }
+    void TearDown() override
+    {
+        onStubCall = nullptr;
+        styleNamesSource = nullptr;
+        styleRangesSource = nullptr;
+        for (int id = 1; id <= 8; ++id) registerReport(id, {}, {});
+        setPrintToPdf(QString());
+        test::RecipeTest::TearDown();
+    }
+
+    IngredientGrid& grid() { return w->grid(); }
+
+    void clickRow(int row)
+    {
+        grid().setRow(row);
+        w->grdIngredients_Click();
+    }
+
+    // 8 lb of extract, 1 oz of hops for 60 minutes, one packet of yeast.
+    void addUsualRecipe()
+    {
+        ASSERT_TRUE(w->AddIngredient(kindMalt, "Extract", 8, 0, 1, 1.036, 3, 0));
+        ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+        ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 1, 0, 2, 0.75, 0, 0));
+        w->computeRecipeCost();
+        w->computeRecipeColor();
+        w->computeRecipeBitterness();
+        frmRecipe::recReset();
+    }
+
+    void chooseStyle(const QString& text)
+    {
+        const int i = w->cboBeerStyle->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        w->cboBeerStyle->setCurrentIndex(i);
+    }
+
+    QStringList listed() const
+    {
+        QStringList items;
+        for (int i = 0; i < w->cboBeerStyle->count(); ++i) items << w->cboBeerStyle->itemText(i);
+        return items;
+    }
+};
+
+TEST_F(frmRecipeCommandsTest, ChoosingAStyleSetsTheRecipesStyleAndItsMarks)
+{
+    EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Dry Stout", "House Amber",
+                                     "Pale Ale"}));
+    chooseStyle("Pale Ale");
+    EXPECT_EQ(gRecipe.styleName, fixedField("Pale Ale", 60));
+    EXPECT_EQ(gCurrentStyle, 0);
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(w->lblTargetOG->text(), "Low"); // "N/A" reads as 0
+    EXPECT_TRUE(w->cmdDetails->isEnabled());
+
+    chooseStyle("Dry Stout");
+    EXPECT_EQ(gCurrentStyle, 1);
+
+    // Both entries without a style clear it.
+    for (const char* none : {"<Not Specified>", "<Not A Recognized Beer Style>"}) {
+        chooseStyle("Pale Ale");
+        frmRecipe::recReset();
+        chooseStyle(none);
+        EXPECT_EQ(gRecipe.styleName, fixedField(QString(), 60)) << none;
+        EXPECT_EQ(gCurrentStyle, -1) << none;
+        EXPECT_TRUE(gRecipeChanged) << none;
+        EXPECT_EQ(w->lblTargetOG->text(), "N/A") << none;
+        EXPECT_FALSE(w->cmdDetails->isEnabled()) << none;
+    }
+
+    // Another recipe type only marks the change; the save reads the list.
+    frmRecipe::recReset();
+    w->cboRecipeType->setCurrentIndex(2);
+    EXPECT_TRUE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, FilterRefillsTheListAndKeepsTheRecipesStyle)
+{
+    chooseStyle("Pale Ale");
+    frmRecipe::recReset();
+    QString filter;
+    onStubCall = [&](const QString& call) {
+        if (call == "open dlgFilterBeerStyles") styleFilterText = filter;
+    };
+
+    // The style shown is still listed: it stays chosen.
+    filter = "ale";
+    w->cmdFilter->click();
+    EXPECT_EQ(stubCalls(), QStringList{"open dlgFilterBeerStyles"});
+    EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Pale Ale"}));
+    EXPECT_EQ(w->cboBeerStyle->currentText(), "Pale Ale");
+
+    // It is filtered out: the list shows "<Not Specified>", the recipe keeps it.
+    filter = "STOUT";
+    w->cmdFilter->click();
+    EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Dry Stout"}));
+    EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
+    EXPECT_EQ(gRecipe.styleName, fixedField("Pale Ale", 60));
+    EXPECT_EQ(gCurrentStyle, 0);
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(w->lblTargetOG->text(), "Low");
+}
+
+TEST_F(frmRecipeCommandsTest, StyleDetailsAndMatchingOpenTheStyleWindows)
+{
+    chooseStyle("House Amber");
+    w->cmdDetails->setEnabled(true);
+    w->cmdDetails->click();
+    EXPECT_EQ(stubCalls(), (QStringList{"open frmBeerStyles", "frmBeerStyles.showStyle(House Amber)"}));
+    stubCalls().clear();
+    w->cmdSearch->click();
+    EXPECT_EQ(stubCalls(), QStringList{"open frmStyleMatch"});
+}
+
+TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
+{
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.036, 3, 1));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+    w->computeRecipeColor();
+    w->computeRecipeBitterness();
+    frmRecipe::recReset();
+    const QString ogBefore = w->lblOG->text();
+    const QString ibuBefore = w->lblIBU->text();
+
+    // Left without confirming: nothing is refreshed.
+    w->cmdChgUnitMash->click();
+    EXPECT_EQ(stubCalls(), QStringList{"open frmUnitMashData"});
+    EXPECT_EQ(w->lblMashType->text(), "");
+    EXPECT_FALSE(gRecipeChanged);
+
+    struct Dialog {
+        int16_t unitType, volumeUnits, mashType;
+        double efficiency, boilTime;
+    } dialog{1, 1, 2, 60, 90};
+    onStubCall = [&](const QString& call) {
+        if (call != "open frmUnitMashData") return;
+        gRecipe.recipeUnitType = dialog.unitType;
+        gRecipe.recipeVolumeUnits = dialog.volumeUnits;
+        gRecipe.mashType = dialog.mashType;
+        gRecipe.mashEfficiency = dialog.efficiency;
+        gRecipe.boilTime = dialog.boilTime;
+        w->unitMashChanged = true;
+    };
+    w->cmdChgUnitMash->click();
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
+    for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "US Gallons");
+    EXPECT_EQ(w->lblMashType->text(), "Infusion");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "60");
+    EXPECT_EQ(w->lblBoilTime->text(), "90");
+    EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
+    EXPECT_TRUE(gRecipeChanged);
+    // The lower efficiency of the mashed malt lowers the gravity, and the
+    // bitterness follows the gravity.
+    EXPECT_NE(w->lblOG->text(), ogBefore);
+    EXPECT_NE(w->lblIBU->text(), ibuBefore);
+
+    // Confirmed again with the same data: no caption changes, nothing to save.
+    frmRecipe::recReset();
+    w->cmdChgUnitMash->click();
+    EXPECT_FALSE(gRecipeChanged);
+
+    // No mash: no efficiency, no mash commands.
+    dialog.mashType = 0;
+    dialog.volumeUnits = 4;
+    w->cmdChgUnitMash->click();
+    EXPECT_EQ(w->lblMashType->text(), "No Mash");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "N/A");
+    EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), volumeUnits.value(4));
+    EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_FALSE(w->mnuInstructWaterMgmt->isEnabled());
+    EXPECT_FALSE(w->toolButton("Mash")->isEnabled());
+    EXPECT_FALSE(w->toolButton("WaterMgmt")->isEnabled());
+    EXPECT_TRUE(gRecipeChanged);
+
+    // A stored index outside its list shows nothing rather than failing.
+    dialog.mashType = 42;
+    w->cmdChgUnitMash->click();
+    EXPECT_EQ(w->lblMashType->text(), "");
+}
+
+TEST_F(frmRecipeCommandsTest, UnitMashLabelsMarkTheRecipeChangedOnANewCaption)
+{
+    QLabel* labels[] = {w->lblRecipeUnitType, w->lblRecipeVolumeUnits[0], w->lblRecipeVolumeUnits[1],
+                        w->lblRecipeVolumeUnits[2], w->lblMashType, w->lblMashEfficiency, w->lblBoilTime};
+    for (QLabel* l : labels) {
+        frmRecipe::recReset();
+        w->setResultCaption(l, "new caption");
+        EXPECT_TRUE(gRecipeChanged);
+        EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
+        frmRecipe::recReset();
+        w->setResultCaption(l, "new caption");
+        EXPECT_FALSE(gRecipeChanged);
+    }
+    // The result labels do not mark it: they follow the ingredients.
+    w->setResultCaption(w->lblOG, "1.050");
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, PreviewShowsTheRecipeSheetAndPrintGoesStraightToThePrinter)
+{
+    setPrintToPdf(path("printed.pdf"));
+    QList<bool> drawn; // toPrinter of each drawing of the recipe sheet
+    registerReport(reportRecipe, [&](DrawTarget& t, double& scale) {
+        drawn << printJob.toPrinter;
+        printScale = scale;
+        printPageFrame(t, "Recipe", "date", QString(), 0.75);
+    });
+
+    w->mnuFilePrint[1]->trigger();
+    frmPreview* preview = FormInstance<frmPreview>::loaded();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(drawn, QList<bool>{true});
+    EXPECT_EQ(preview->lastReport(), reportRecipe);
+
+    w->mnuFilePrint[0]->trigger();
+    EXPECT_TRUE(preview->isVisible());
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_FALSE(drawn.last()) << "drawn on the preview";
+    EXPECT_EQ(drawn.count(true), 1);
+
+    // The tool bar's buttons run the same commands.
+    preview->hide();
+    w->tbToolBar_ButtonClick("Print");
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(drawn.count(true), 2);
+    EXPECT_TRUE(drawn.last());
+    w->tbToolBar_ButtonClick("Preview");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(drawn.last());
+    EXPECT_EQ(preview->lastReport(), reportRecipe);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(frmRecipeCommandsTest, PropertiesOpenOnTheRecipeDefaultsPage)
+{
+    int page = -1;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmProperties*>(QApplication::activeModalWidget());
+        if (!d) return;
+        page = d->tbsOptions->currentIndex();
+        owner = d->parentWidget();
+        d->cmdCancel_Click();
+    });
+    w->mnuFileProperties->trigger();
+    EXPECT_EQ(page, pgRecipeDefaults);
+    EXPECT_EQ(owner, w);
+}
+
+TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
+{
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.036, 3, 1));
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Crystal", 16, 1, 1, 1.034, 40, 1)); // 16 oz
+    ASSERT_TRUE(w->AddIngredient(kindMalt, "Extract", 3, 0, 1, 1.036, 3, 0));   // not mashed
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+    ASSERT_TRUE(w->AddIngredient(kindHops, "Saaz", 28.35, 3, 1.25, 3, 5, 0)); // grams
+    frmRecipe::recReset();
+    defaultSettings.MashPerLbs = 0.4;
+    defaultSettings.SpargeRate = 0.5;
+    defaultSettings.SpargeTemp = 170;
+    gRecipe.mashRate = 0;
+    gRecipe.spargeRate = 1.25;
+    gRecipe.spargeTemp = 250;
+    gRecipe.boilTime = 60;
+
+    w->mnuInstructWaterMgmt->trigger();
+    EXPECT_EQ(stubCalls(), QStringList{"open frmWaterMgmt"});
+    EXPECT_DOUBLE_EQ(gRecipe.mashRate, 0.4);
+    EXPECT_DOUBLE_EQ(gRecipe.spargeRate, 1.25);
+    EXPECT_DOUBLE_EQ(gRecipe.spargeTemp, 170);
+    EXPECT_FALSE(gRecipeChanged);
+
+    const WaterMgmtInputs in = w->waterMgmtInputs();
+    EXPECT_EQ(in.grainMass, "9.0");
+    EXPECT_NEAR(in.hopMass, 2.0, 0.001);
+    EXPECT_EQ(in.boilTime, "60");
+    EXPECT_EQ(in.targetInitialVolume, "3.5");
+    EXPECT_EQ(in.targetFinalVolume, "5.0");
+    EXPECT_EQ(in.mashRate, "0.40");
+    EXPECT_EQ(in.spargeRate, "1.25");
+    EXPECT_EQ(in.spargeTemp, "170");
+    EXPECT_EQ(in.tempUnits, QStringLiteral("°F"));
+
+    stubCalls().clear();
+    w->tbToolBar_ButtonClick("WaterMgmt");
+    EXPECT_EQ(stubCalls(), QStringList{"open frmWaterMgmt"});
+}
+
+TEST_F(frmRecipeCommandsTest, QuantityMenuStepsTheShownIngredient)
+{
+    addUsualRecipe();
+    clickRow(1);
+    const struct {
+        QAction* action;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {w->mnuQtyNextWhole, "2.9995", "4"}, {w->mnuQtyNextHalf, "1.2", "1.5"},  {w->mnuQtyNextHalf, "1.5", "2"},
+        {w->mnuQtyNextQtr, "1.3", "1.5"},    {w->mnuQtyNextTenth, "0.25", "0.3"}, {w->mnuQtyPrevWhole, "3.0005", "2"},
+        {w->mnuQtyPrevWhole, "0.5", "0"},    {w->mnuQtyPrevHalf, "1.2", "1"},    {w->mnuQtyPrevQtr, "1.3", "1.25"},
+        {w->mnuQtyPrevTenth, "0.7", "0.6"},  {w->mnuQtyNextWhole, "12.0", "13"},
+    };
+    for (const auto& c : cases) {
+        w->txtQty->setText(c.from);
+        frmRecipe::recReset();
+        c.action->trigger();
+        EXPECT_EQ(w->txtQty->text(), c.to) << c.from;
+        EXPECT_EQ(grid().text(1, colQuantity), c.to) << c.from;
+        EXPECT_TRUE(gRecipeChanged) << c.from;
+    }
+
+    // The malt's new quantity is in the results and the cost.
+    w->txtQty->setText("7.5");
+    w->mnuQtyNextWhole->trigger();
+    EXPECT_EQ(w->lblOG->text(), "1.058");
+    EXPECT_EQ(grid().text(grid().lastRow(), colCost), "$11.25");
+
+    // Nothing to step: at 0, or no number in the box.
+    for (const char* text : {"0", "", "abc", "-1"}) {
+        w->txtQty->setText(text);
+        frmRecipe::recReset();
+        w->mnuQtyPrevWhole->trigger();
+        w->mnuQtyPrevTenth->trigger();
+        EXPECT_EQ(w->txtQty->text(), text);
+        EXPECT_FALSE(gRecipeChanged) << text;
+    }
+
+    // A hop's quantity steps its bitterness.
+    clickRow(3);
+    const QString ibu = w->lblIBU->text();
+    w->mnuQtyNextWhole->trigger();
+    EXPECT_EQ(grid().text(3, colQuantity), "2");
+    EXPECT_NE(w->lblIBU->text(), ibu);
+
+    // No ingredient shown: the menu changes nothing.
+    clickRow(0);
+    frmRecipe::recReset();
+    w->mnuQtyNextWhole->trigger();
+    EXPECT_EQ(w->txtQty->text(), "");
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, WithTheGravityCorrectionMaltChangesKeepTheBitternessCurrent)
+{
+    addUsualRecipe();
+    ASSERT_NE(hopsGravityMode, 0);
+    clickRow(1);
+
+    // Mashing the malt moves the gravity: the bitterness follows.
+    w->setResultCaption(w->lblIBU, "stale");
+    w->chkMash->setChecked(true);
+    const QString afterMash = w->lblIBU->text();
+    EXPECT_NE(afterMash, "stale");
+    w->computeRecipeBitterness();
+    EXPECT_EQ(w->lblIBU->text(), afterMash);
+
+    // So does a change of the malt's weight unit.
+    w->setResultCaption(w->lblIBU, "stale");
+    w->cboUnits->setCurrentIndex(2); // Kg
+    EXPECT_NE(w->lblIBU->text(), "stale");
+
+    // Without the correction the malts leave the bitterness alone.
+    hopsGravityMode = 0;
+    w->setResultCaption(w->lblIBU, "stale");
+    w->chkMash->setChecked(false);
+    EXPECT_EQ(w->lblIBU->text(), "stale");
+}
+
+TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
+{
+    addUsualRecipe();
+    w->mnuShopListAddRecipe->trigger();
+    EXPECT_EQ(stubCalls(), (QStringList{"frmShoppingLst.addItem(0, Extract, 8, True, Lbs, 1)",
+                                        "frmShoppingLst.addItem(1, Cascade, 1, True, Oz, 1.25)",
+                                        "frmShoppingLst.addItem(3, Ale, 1, True, Packet, 2)",
+                                        "frmShoppingLst.calcTotalCost"}));
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
+{
+    const std::pair<QAction*, const char*> menus[] = {
+        {w->mnuFileBatchLog, "open frmBatchLogList"},
+        {w->mnuFileScaleQuantities, "open dlgScale"},
+        {w->mnuInstructMashInfo, "open frmMash"},
+        {w->mnuInstructFermetationPriming, "open frmFermentation"},
+        {w->mnuInstructComments, "open frmComments"},
+        {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
+        {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
+        {w->mnuToolsStarterKraeusening, "open frmStarter"},
+        {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
+        {w->mnuToolsRecipeReader, "open frmRecReader"},
+        {w->mnuToolsGenerateLabel, "generateLabel"},
+        {w->mnuShopListDisplayList, "open frmShoppingLst"},
+        {w->mnuViewInventoryLists, "open frmInventory"},
+        {w->mnuViewBeerStyles, "open frmBeerStyles"},
+    };
+    for (const auto& [action, call] : menus) {
+        stubCalls().clear();
+        action->trigger();
+        EXPECT_EQ(stubCalls(), QStringList{call});
+    }
+
+    const std::pair<const char*, const char*> buttons[] = {
+        {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
+        {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
+        {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
+        {"Mash", "open frmMash"},             {"Ferment", "open frmFermentation"},
+        {"Comments", "open frmComments"},     {"ShopLst", "open frmShoppingLst"},
+        {"BatchLog", "open frmBatchLogList"},
+    };
+    for (const auto& [key, call] : buttons) {
+        stubCalls().clear();
+        w->tbToolBar_ButtonClick(key);
+        EXPECT_EQ(stubCalls(), QStringList{call}) << key;
+    }
+
+    stubCalls().clear();
+    w->cmdAddIngredients->click();
+    EXPECT_EQ(stubCalls(), QStringList{"open frmInventory"});
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, ScalingStartsWithNoIngredientInTheEditPanel)
+{
+    addUsualRecipe();
+    clickRow(1);
+    ASSERT_EQ(w->currentEditKind(), kindMalt);
+    w->mnuFileScaleQuantities->trigger();
+    EXPECT_EQ(grid().row(), 0);
+    EXPECT_EQ(w->currentEditKind(), -1);
+    EXPECT_FALSE(w->txtQty->isEnabled());
+    EXPECT_EQ(stubCalls(), QStringList{"open dlgScale"});
+}
+
+} // namespace
