@@ -5,6 +5,8 @@
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
@@ -14,6 +16,8 @@
 #include "recipe/RecipeCommands.h"
 #include "recipe/Recipes.h"
 #include "recipe/frmRecipe.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,6 +54,9 @@ void frmRecipe::connectWindowCommands()
     connect(cmdFilter, &QToolButton::clicked, this, [this] { cmdFilter_Click(); });
     connect(cmdSearch, &QToolButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdChgUnitMash, &QPushButton::clicked, this, [this] { cmdChgUnitMash_Click(); });
+    connect(mnuHelpContents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), hcRecipe); });
+    connect(mnuHelpIndex, &QAction::triggered, this, [] { showHelpIndex(paths::helpFilePath()); });
+    connect(mnuHelpSearch, &QAction::triggered, this, [] { showHelpSearch(paths::helpFilePath()); });
 
     const std::pair<QAction*, void (frmRecipe::*)()> commands[] = {
         {mnuFileProperties, &frmRecipe::mnuFileProperties_Click},
@@ -255,9 +262,22 @@ void frmRecipe::mnuFileScaleQuantities_Click()
 
 void frmRecipe::mnuInstructMashInfo_Click() { openPendingWindow(QStringLiteral("frmMash")); }
 
-void frmRecipe::mnuInstructFermetationPriming_Click() { openPendingWindow(QStringLiteral("frmFermentation")); }
+void frmRecipe::mnuInstructFermetationPriming_Click()
+{
+    // Modeless and not owned: it stays open beside the recipe.
+    frmFermentation* w = frmFermentation::instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
-void frmRecipe::mnuInstructComments_Click() { openPendingWindow(QStringLiteral("frmComments")); }
+void frmRecipe::mnuInstructComments_Click()
+{
+    frmComments* w = frmComments::instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 void frmRecipe::mnuToolsHopsUtilization_Click() { openPendingWindow(QStringLiteral("frmHopsUtilization")); }
 

@@ -1,13 +1,19 @@
 #include "RecipeFixture.h"
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
+#include "app/Global.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilization.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "preferences/frmProperties.h"
 #include "recipe/RecipeCommands.h"
 #include "recipe/StyleCheck.h"
+#include "app/Global.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 
 #include <QAction>
@@ -440,8 +446,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
-        {w->mnuInstructFermetationPriming, "open frmFermentation"},
-        {w->mnuInstructComments, "open frmComments"},
         {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsStarterKraeusening, "open frmStarter"},
@@ -462,8 +466,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
         {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
         {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
-        {"Mash", "open frmMash"},             {"Ferment", "open frmFermentation"},
-        {"Comments", "open frmComments"},     {"ShopLst", "open frmShoppingLst"},
+        {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
     };
     for (const auto& [key, call] : buttons) {
@@ -476,6 +479,18 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     w->cmdAddIngredients->click();
     EXPECT_EQ(stubCalls(), QStringList{"open frmInventory"});
     EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, FermentationAndCommentsOpenTheirWindowsModeless)
+{
+    w->mnuInstructFermetationPriming->trigger();
+    ASSERT_TRUE(isFormLoaded(QStringLiteral("frmFermentation")));
+    EXPECT_TRUE(frmFermentation::instance()->isVisible());
+    EXPECT_FALSE(frmFermentation::instance()->isModal());
+    w->tbToolBar_ButtonClick(QStringLiteral("Comments"));
+    ASSERT_TRUE(isFormLoaded(QStringLiteral("frmComments")));
+    EXPECT_TRUE(frmComments::instance()->isVisible());
+    EXPECT_EQ(frmComments::instance()->parentWidget(), nullptr);
 }
 
 TEST_F(frmRecipeCommandsTest, ScalingStartsWithNoIngredientInTheEditPanel)
