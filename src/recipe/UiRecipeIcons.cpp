@@ -1,4 +1,5 @@
 #include "recipe/UiRecipeIcons.h"
+#include "app/UiIconKit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,33 +13,16 @@ namespace qv {
 
 namespace {
 
-using Painter = std::function<void(QPainter&)>;
+using namespace iconkit;
 
-const QColor kInk(40, 40, 48);
-const QColor kPaper(252, 252, 248);
-const QColor kSteel(120, 130, 145);
-const QColor kBlue(40, 110, 200);
 const QColor kWater(70, 150, 225);
-const QColor kGreen(70, 150, 60);
-const QColor kAmber(215, 150, 40);
 const QColor kMalt(150, 95, 45);
 const QColor kRed(205, 45, 40);
 
-QPen pen(const QColor& c, double w = 1.6) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
-
 void page(QPainter& p, const QRectF& r)
 {
-    QPainterPath path;
-    const double fold = r.width() * 0.3;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() - fold, r.top());
-    path.lineTo(r.right(), r.top() + fold);
-    path.lineTo(r.right(), r.bottom());
-    path.lineTo(r.left(), r.bottom());
-    path.closeSubpath();
-    p.setPen(pen(kInk, 1.2));
-    p.setBrush(kPaper);
-    p.drawPath(path);
+    foldedSheet(p, r);
+    const double fold = foldOf(r);
     p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
     p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
 }
@@ -320,30 +304,13 @@ const std::map<QString, Painter>& painters()
     return map;
 }
 
-QPixmap draw(const Painter& paint, int size, bool disabled)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    if (disabled) p.setOpacity(0.35);
-    paint(p);
-    return pm;
-}
-
 } // namespace
 
 QIcon recipeIcon(const QString& key)
 {
     const auto it = painters().find(key);
     if (it == painters().end()) return QIcon();
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        icon.addPixmap(draw(it->second, size, false), QIcon::Normal);
-        icon.addPixmap(draw(it->second, size, true), QIcon::Disabled);
-    }
-    return icon;
+    return iconFrom(it->second);
 }
 
 QStringList recipeIconKeys()

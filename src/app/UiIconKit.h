@@ -1,0 +1,30 @@
+#pragma once
+// What the program's run-time drawn tool-bar pictures share: the palette, the
+// pen, a sheet of paper with a folded corner, and turning a painter of a
+// 32 x 32 canvas into an icon of every size, with its disabled look.
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+#include <functional>
+
+namespace qv::iconkit {
+
+using Painter = std::function<void(QPainter&)>;
+
+inline const QColor kInk(40, 40, 48);
+inline const QColor kPaper(252, 252, 248);
+inline const QColor kSteel(120, 130, 145);
+inline const QColor kBlue(40, 110, 200);
+inline const QColor kGreen(70, 150, 60);
+inline const QColor kAmber(215, 150, 40);
+
+QPen pen(const QColor& c, double width = 1.6);
+// The sheet's outline, filled with paper; the caller adds its own lines.
+void foldedSheet(QPainter& p, const QRectF& r);
+// How far the folded corner reaches into the sheet.
+double foldOf(const QRectF& r);
+QIcon iconFrom(const Painter& paint);
+
+} // namespace qv::iconkit
