@@ -1031,25 +1031,14 @@ void frmRecipe::cboUnits_Click()
         txtCost->setText(formatCurrency(currentUnitCost));
     }
 
-    isUpdating = true;
-    if (currentItemType == kindMalt) {
-        computeRecipeColor();
-        // Only a gravity correction makes the bitterness depend on the malts.
-        if (hopsGravityMode != 0) computeRecipeBitterness();
-    } else if (currentItemType == kindHops) {
-        computeRecipeBitterness();
-    }
-    computeRecipeCost();
-    recChanged();
-    isUpdating = false;
+    recomputeAfterQuantityChange();
 }
 
 void frmRecipe::chkMash_Click()
 {
     if (isUpdating) return;
     grid_.setText(currentRow, colMash, chkMash->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
-    computeRecipeColor();
-    if (hopsGravityMode != 0) computeRecipeBitterness();
+    recomputeAfterMaltChange();
     recChanged();
 }
 

@@ -350,6 +350,12 @@ private:
     QList<std::pair<int, QString>> styleTable() const;
 
     // [private: calculations and edit panel]
+    // A malt changed: colour, gravities and alcohol, and the bitterness too when
+    // a gravity correction makes it depend on the malts.
+    void recomputeAfterMaltChange();
+    // The current row's quantity or unit changed: its section's figures, then
+    // the cost; the recipe is marked changed.
+    void recomputeAfterQuantityChange();
     void connectEditPanel();
     // Steps a box's number by `step` up or down (down only from a value above
     // 0) and writes it in `format`; the box's change handling does the rest.

@@ -256,21 +256,30 @@ void frmRecipe::txtItem_Change()
     recChanged();
 }
 
+void frmRecipe::recomputeAfterMaltChange()
+{
+    computeRecipeColor();
+    // Only a gravity correction makes the bitterness depend on the malts.
+    if (hopsGravityMode != 0) computeRecipeBitterness();
+}
+
+void frmRecipe::recomputeAfterQuantityChange()
+{
+    isUpdating = true;
+    if (currentItemType == kindMalt)
+        recomputeAfterMaltChange();
+    else if (currentItemType == kindHops)
+        computeRecipeBitterness();
+    computeRecipeCost();
+    recChanged();
+    isUpdating = false;
+}
+
 void frmRecipe::txtQty_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
     grid_.setText(currentRow, colQuantity, txtQty->text());
-    isUpdating = true;
-    if (currentItemType == kindMalt) {
-        computeRecipeColor();
-        // Only a gravity correction makes the bitterness depend on the malts.
-        if (hopsGravityMode != 0) computeRecipeBitterness();
-    } else if (currentItemType == kindHops) {
-        computeRecipeBitterness();
-    }
-    computeRecipeCost();
-    recChanged();
-    isUpdating = false;
+    recomputeAfterQuantityChange();
 }
 
 void frmRecipe::txtCost_Change()
@@ -289,9 +298,7 @@ void frmRecipe::txtExtraction_Change()
     switch (currentItemType) {
     case kindMalt:
         lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
-        computeRecipeColor();
-        // The extraction moves the gravity, which the bitterness corrects for.
-        if (hopsGravityMode != 0) computeRecipeBitterness();
+        recomputeAfterMaltChange();
         break;
     case kindHops: computeRecipeBitterness(); break;
     case kindYeast: computeRecipeColor(); break;
