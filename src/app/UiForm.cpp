@@ -4,7 +4,9 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -30,6 +32,19 @@ int readTwips(const QString& section, const QString& key, int fallback)
     return static_cast<int>(r);
 }
 } // namespace
+
+int typedCharacter(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString typed = e->text();
+    if (typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 127) return 0;
+    return typed.at(0).unicode();
+}
+
+bool focusMovedWithinWindow(const QFocusEvent* e)
+{
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
 
 int twipsToPixels(int twips, const QWidget* w) { return qRound(twips * logicalDpi(w) / 1440.0); }
 int pixelsToTwips(int pixels, const QWidget* w) { return qRound(pixels * 1440.0 / logicalDpi(w)); }

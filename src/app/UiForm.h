@@ -8,7 +8,17 @@
 #include <QString>
 #include <QWidget>
 
+class QFocusEvent;
+class QKeyEvent;
+
 namespace qv {
+
+// The character a key press types into a box, or 0 for a key that types none
+// (Backspace, Enter, Tab, Escape, the moving keys, Ctrl/Alt/Meta shortcuts).
+int typedCharacter(const QKeyEvent* e);
+// Whether a box gained or lost the focus because the user moved within its
+// window, not because another window or a pop-up came up.
+bool focusMovedWithinWindow(const QFocusEvent* e);
 
 enum class PlacementKeys {
     None,          // remembers nothing

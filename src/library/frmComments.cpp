@@ -293,15 +293,10 @@ bool frmComments::eventFilter(QObject* watched, QEvent* event)
         if (box != txtDate) break;
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        int key = 0;
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            key = 13;
-        } else {
-            const QString typed = ke->text();
-            // Tab, Backspace and the moving keys are left to the box.
-            if (typed.isEmpty() || typed.at(0).unicode() < 32) break;
-            key = typed.at(0).unicode();
-        }
+        // Enter counts; Tab, Backspace and the moving keys are left to the box.
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        int key = enter ? 13 : typedCharacter(ke);
+        if (key == 0) break;
         if (dateKeyFilter(key)) {
             focusNextChild();
             return true;
@@ -314,8 +309,7 @@ bool frmComments::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;
     case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) break;
         if (box == txtDate) txtDate_LostFocus();
         break;
     }

@@ -246,12 +246,8 @@ bool frmFermentation::eventFilter(QObject* watched, QEvent* event)
     if (!box) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        const QString typed = ke->text();
-        // Backspace, Tab, Enter and the moving keys are no typed characters.
-        if (typed.isEmpty() || typed.at(0).unicode() < 32) break;
-        int key = typed.at(0).unicode();
+        int key = typedCharacter(static_cast<QKeyEvent*>(event));
+        if (key == 0) break;
         filterNumericKey(key, false);
         if (key == 0) return true;
         break;
@@ -261,8 +257,7 @@ bool frmFermentation::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;
     case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) break;
         for (int i = 0; i < 4; ++i)
             if (box == txtValue[i]) txtValue_LostFocus(i);
         break;

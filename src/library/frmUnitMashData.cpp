@@ -217,11 +217,8 @@ bool frmUnitMashData::eventFilter(QObject* watched, QEvent* event)
         // After the mouse press that gave the focus has placed the cursor.
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        const QString typed = ke->text();
-        if (typed.isEmpty() || typed.at(0).unicode() < 32) return false; // Backspace, Enter, Escape ...
-        int key = typed.at(0).unicode();
+        int key = typedCharacter(static_cast<QKeyEvent*>(event));
+        if (key == 0) return false; // Backspace, Enter, Escape ...
         filterNumericKey(key, false);
         if (key == 0) return true;
         if (box->text().size() - box->selectedText().size() + 1 > kBoxLength) return true;

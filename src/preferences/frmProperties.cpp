@@ -539,11 +539,11 @@ bool frmProperties::acceptsTypedKey(QWidget* w, QKeyEvent* e)
     const PropertiesBox* info = findPropertiesBox(w->objectName());
     if (!info || boxes_.value(w->objectName()) != w) return true;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
-    const QString typed = e->text();
     const bool newLine = qobject_cast<QPlainTextEdit*>(w) && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
-    if (!newLine && (typed.isEmpty() || typed.at(0).unicode() < 32)) return true; // Backspace, Enter, Escape ...
+    const int typed = newLine ? 13 : typedCharacter(e);
+    if (typed == 0) return true; // Backspace, Enter, Escape ...
     if (info->filterKeys) {
-        int key = typed.at(0).unicode();
+        int key = typed;
         filterNumericKey(key, false);
         if (key == 0) return false;
     }
@@ -556,7 +556,7 @@ bool frmProperties::acceptsTypedKey(QWidget* w, QKeyEvent* e)
         length = pe->toPlainText().size();
         selected = pe->textCursor().selectedText().size();
     }
-    return length - selected + qMax<int>(1, typed.size()) <= info->maxLength;
+    return length - selected + 1 <= info->maxLength;
 }
 
 bool frmProperties::eventFilter(QObject* watched, QEvent* event)
@@ -581,9 +581,8 @@ bool frmProperties::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only when the user leaves the box, not when another window comes up.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) break;
         const PropertiesBox* info = findPropertiesBox(w->objectName());
         if (info && info->leavePattern && boxes_.value(w->objectName()) == w) {
             const QString now = boxText(w->objectName());

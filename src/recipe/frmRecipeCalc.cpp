@@ -39,11 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             // A hidden window (also one being unloaded) has no user moving about in it.
             const auto* box = qobject_cast<QWidget*>(watched);
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && box &&
-                box->window()->isVisible()) {
+            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event)) && box && box->window()->isVisible()) {
                 const auto& handler = event->type() == QEvent::FocusIn ? gained_ : lost_;
                 if (handler) handler();
             }
