@@ -57,7 +57,8 @@ public:
     // The node's key: "R" followed by the recipe's record number.
     virtual QString findNodeKey(const QModelIndex& node) const;
     // Scrolls the node into view and makes it the tree's selected node,
-    // without running the tree's Click handler.
+    // without opening it or taking the focus (the recipe list brings its
+    // commands' enabled state up to date for the new selection).
     virtual void findSelectNode(const QModelIndex& node);
 };
 

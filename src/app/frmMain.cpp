@@ -412,15 +412,14 @@ void frmMain::Form_Load()
             QFile file(path);
             if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
                 bool recognized = false;
-                const int err = retry([&] {
-                    file.seek(0);
-                    return list->importRecipe(file, recognized);
-                });
+                // A file that stops part-way (too many ingredients, a boil time
+                // that is no number) is told of and stored as read, as the
+                // list's Import does: a bad file never ends the program.
+                const int readError = list->importRecipe(file, recognized);
                 file.close();
-                if (err == errNone && recognized) {
-                    gRecipe.recipeId = list->findNextRecipeSlot();
-                    list->addToRecipeList(true);
-                    list->saveCurrentRecipe();
+                // A file that is not a recipe exchange file gives its message and adds nothing.
+                if (recognized) {
+                    list->storeImportedRecipe(readError, QFileInfo(path).fileName());
                     list->tvRecipes_Click();
                 }
             }

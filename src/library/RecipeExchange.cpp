@@ -679,4 +679,19 @@ ImportResult importRecipeFromFile(const QString& path, const UniqueNameFn& uniqu
     return importRecipe(f, uniqueName);
 }
 
+QString partialReadMessage(int error, const QString& fileName)
+{
+    switch (error) {
+    case errSubscriptRange:
+        return QStringLiteral("More Than 25 Ingredients in ") + fileName +
+               QStringLiteral(", the Recipe is Imported Up to the 26th Ingredient");
+    case errTypeMismatch:
+        return QStringLiteral("Boil Time is Not a Number in ") + fileName +
+               QStringLiteral(", the Recipe is Imported Up to the Boil Time");
+    default:
+        return QStringLiteral("Error #") + QString::number(error) + QStringLiteral(" (") + errorDescription(error) +
+               QStringLiteral(") Reading ") + fileName + QStringLiteral(", the Recipe is Imported as Read");
+    }
+}
+
 } // namespace qv::exchange

@@ -62,4 +62,9 @@ ImportResult importRecipe(const QByteArray& bytes, const UniqueNameFn& uniqueNam
 // opened gives the not-recognized message.
 ImportResult importRecipeFromFile(const QString& path, const UniqueNameFn& uniqueName = {});
 
+// What the user is told when a reading stopped part-way (ImportResult::error)
+// and the recipe is stored as read: `fileName` names the file.
+QString partialReadMessage(int error, const QString& fileName);
+inline constexpr char kPartialReadTitle[] = "Import Recipe";
+
 } // namespace qv::exchange

@@ -93,8 +93,6 @@ void frmComments::buildMenus()
     // The comment text files arrive with their own part of the program.
     mnuFileImport->setEnabled(false);
     mnuFileExport->setEnabled(false);
-    // So do the "Smart Instructions" (see mnuFileSmart_Click).
-    mnuFileSmart->setEnabled(false);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEditUndo = edit->addAction(QStringLiteral("&Undo"));
@@ -218,8 +216,11 @@ void frmComments::monDate_DateClick(const QDate& date)
 
 void frmComments::mnuFileSmart_Click()
 {
-    // The "Smart Instructions" text (buildSmartInstructions) joins here when the
-    // instructions are built; until then the menu item stays disabled.
+    const QString instructions = frmRecipe::instance()->buildSmartInstructions();
+    // A recipe without fermentables has no instructions: the comment is kept
+    // rather than replaced by nothing.
+    if (instructions.isEmpty()) return;
+    putSmartInstructions(instructions);
 }
 
 void frmComments::putSmartInstructions(const QString& instructions)

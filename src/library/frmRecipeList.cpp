@@ -1,14 +1,15 @@
 #include "library/frmRecipeList.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
-#include "app/StubTrace.h"
 #include "app/UiArtwork.h"
+#include "app/frmFind.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "library/RecipeExchange.h"
 #include "library/UiRecipeListIcons.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +70,42 @@ bool readStoredBool(const QString& text, bool fallback)
     if (const std::optional<double> v = parseStoredNumber(t)) return *v != 0;
     return fallback;
 }
+
+// The file dialogs of Export and Import: recipe files first, then all files.
+const QString kExportFilter = QStringLiteral("Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
+const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
+
+// Export and Import work through the current recipe. Whatever the recipe
+// window holds (with its unsaved changes, its style and its save target)
+// is put back when the command ends.
+class CurrentRecipeKeeper {
+public:
+    explicit CurrentRecipeKeeper(QString& openRecipeKey)
+        : openRecipeKey_(openRecipeKey), key_(openRecipeKey), recipe_(gRecipe), items_(gRecipeItems),
+          comments_(gRecipeComments), changed_(gRecipeChanged), style_(gCurrentStyle)
+    {
+    }
+    CurrentRecipeKeeper(const CurrentRecipeKeeper&) = delete;
+    CurrentRecipeKeeper& operator=(const CurrentRecipeKeeper&) = delete;
+    ~CurrentRecipeKeeper()
+    {
+        gRecipe = recipe_;
+        gRecipeItems = items_;
+        gRecipeComments = comments_;
+        gRecipeChanged = changed_;
+        gCurrentStyle = style_;
+        openRecipeKey_ = key_;
+    }
+
+private:
+    QString& openRecipeKey_;
+    const QString key_;
+    const RecipeRecord recipe_;
+    const std::array<RecipeItemRecord, kMaxRecipeItems + 1> items_;
+    const QString comments_;
+    const bool changed_;
+    const int style_;
+};
 
 } // namespace
 
@@ -345,12 +383,30 @@ int frmRecipeList::confirmNewRecipeSlot() { return store_.confirmNewRecipeSlot()
 
 int frmRecipeList::importRecipe(QIODevice& file, bool& recognized)
 {
-    // The recipe exchange file arrives with its own part of the program; until
-    // then no text is taken for a recipe.
-    const auto* f = qobject_cast<QFile*>(&file);
-    noteStubCall(QStringLiteral("importRecipe(%1)").arg(f ? f->fileName() : QString()));
-    recognized = false;
-    return 0;
+    const exchange::ImportResult r =
+        exchange::importRecipe(file, [this](const QString& name) { return uniqueName(name); });
+    recognized = r.recognized;
+    return r.error;
+}
+
+bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
+{
+    // A file that stops part-way still gives the recipe as read; the user is told.
+    if (readError != 0)
+        platform::prompt().message(exchange::partialReadMessage(readError, fileName), MsgButtons::OK,
+                                   MsgIcon::Exclamation, QString::fromLatin1(exchange::kPartialReadTitle));
+    int err = 0;
+    const int slot = store_.findNextRecipeSlot(&err);
+    if (slot <= 0) {
+        platform::prompt().message(QStringLiteral("The Recipe cannot be Imported: ") + errorDescription(err),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
+        return false;
+    }
+    gRecipe.recipeId = static_cast<int16_t>(slot);
+    if (!addToRecipeList(true)) return false;
+    // A save that fails is reported by the store.
+    saveCurrentRecipe();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -570,16 +626,79 @@ void frmRecipeList::mnuFileDelete_Click()
     tvRecipes_Click();
 }
 
-// Export and Import move recipes through the exchange file, which arrives with
-// its own part of the program.
-void frmRecipeList::mnuFileImport_Click() {}
-void frmRecipeList::mnuFileExport_Click() {}
-
-void frmRecipeList::mnuFileFind_Click()
+void frmRecipeList::mnuFileImport_Click()
 {
-    // Hook: the Find window joins here. It is set to recipe mode (Mode 1) and
-    // shown modeless; it walks tvRecipes (findNode, nodeKey, nodeImage,
-    // nodeTag) and calls tvRecipes_Click on the node it selects.
+    auto& st = platform::settings();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import Recipe");
+    request.filter = kImportFilter;
+    request.filterIndex = 1;
+    request.startFolder = st.get(kSection, QStringLiteral("Import Path"), QString());
+    const QString path = platform::fileDialogs().openFile(request);
+    if (path.isEmpty()) return;
+    st.save(kSection, QStringLiteral("Import Path"), QFileInfo(path).absolutePath());
+
+    const CurrentRecipeKeeper keep(openRecipeKey);
+    const exchange::ImportResult read =
+        exchange::importRecipeFromFile(path, [this](const QString& name) { return uniqueName(name); });
+    // A file that is not a recipe exchange file gives its message and adds nothing.
+    if (!read.recognized) return;
+    storeImportedRecipe(read.error, QFileInfo(path).fileName());
+    // The commands' enabled state follows the next click in the tree.
+}
+
+void frmRecipeList::mnuFileExport_Click()
+{
+    QTreeWidgetItem* node = tvRecipes->currentItem();
+    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+
+    const CurrentRecipeKeeper keep(openRecipeKey);
+    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
+
+    const Preferences& p = defaultSettings;
+    const QString base = p.ShortFilenames == 1 ? makeShortName(gRecipe.recipeName)
+                                               : makeSafeFileName(gRecipe.recipeName, p.UnixFilenames == 1);
+    auto& st = platform::settings();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export Recipe");
+    request.filter = kExportFilter;
+    request.filterIndex = 1;
+    request.startFolder = st.get(kSection, QStringLiteral("Export Path"), QString());
+    request.fileName = base + QLatin1String(exchange::kRecipeFileExtension);
+    request.overwritePrompt = true;
+    const QString path = platform::fileDialogs().saveFile(request);
+    if (path.isEmpty()) return;
+    st.save(kSection, QStringLiteral("Export Path"), QFileInfo(path).absolutePath());
+    // A file that could not be written is reported there.
+    exchange::exportRecipeToFile(path);
+}
+
+void frmRecipeList::mnuFileFind_Click() { frmFind::showFor(findRecipes, this); }
+
+// ---------------------------------------------------------------------------
+// The Find window's walk over the tree
+
+QModelIndex frmRecipeList::findFirstNode() const
+{
+    const QAbstractItemModel* model = tvRecipes->model();
+    return model->rowCount() > 0 ? model->index(0, 0) : QModelIndex();
+}
+
+QString frmRecipeList::findNodeImage(const QModelIndex& node) const { return node.data(kImageRole).toString(); }
+
+QString frmRecipeList::findNodeKey(const QModelIndex& node) const { return node.data(kKeyRole).toString(); }
+
+void frmRecipeList::findSelectNode(const QModelIndex& node)
+{
+    if (!node.isValid() || node.model() != tvRecipes->model()) return;
+    const bool was = selectingInCode_;
+    selectingInCode_ = true;
+    tvRecipes->scrollTo(node); // opens a closed group
+    tvRecipes->setCurrentIndex(node);
+    selectingInCode_ = was;
+    // Delete, Export and Save as Web Page follow the found recipe; the recipe
+    // window is not touched and the focus stays in the Find window.
+    tvRecipes_Click();
 }
 
 // Page Setup, Print Preview, Print and Save as Web Page arrive with the

@@ -2,7 +2,9 @@
 // The "Quintavelo Recipe List" window: the recipe library as a tree, grouped
 // by the chosen sort mode, with the commands that create, open and delete
 // recipes. It owns the recipe store and the tree model (RecipeTree); the tree
-// widget mirrors the model. Closing only hides it.
+// widget mirrors the model. Closing only hides it. The Find window searches
+// its tree in recipe mode.
+#include "app/FindOwner.h"
 #include "app/UiForm.h"
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
@@ -23,7 +25,7 @@ class QTreeWidgetItem;
 
 namespace qv {
 
-class frmRecipeList : public QMainWindow {
+class frmRecipeList : public QMainWindow, public FindOwner {
     Q_OBJECT
     friend class FormInstance<frmRecipeList>;
 
@@ -49,10 +51,16 @@ public:
     // For a recipe not stored yet: keeps its slot free of other recipes (see RecipeStore).
     int confirmNewRecipeSlot();
 
-    // Reads one recipe exchange text from the open file into the current recipe.
-    // Returns 0 or the error number of a failed read; `recognized` is false when
-    // the text is not a recipe exchange text (then nothing was read).
+    // Reads one recipe exchange text from the open file into the current recipe
+    // (a name already listed gets " (Duplicate)"). Returns 0 or the error number
+    // of a reading that stopped part-way (the recipe as read is current);
+    // `recognized` is false when the text is not a recipe exchange text (the
+    // message was shown and the current recipe is untouched).
     int importRecipe(QIODevice& file, bool& recognized);
+    // After importRecipe recognized a file: tells of a reading that stopped
+    // part-way (readError), then gives the current recipe a free slot, lists it
+    // selected and stores it. False when it got no slot or no node (told).
+    bool storeImportedRecipe(int readError, const QString& fileName);
 
     // ---- the tree ----
     void mnuSortBy_Click(int index);
@@ -100,6 +108,12 @@ public:
     void mnuHelpIndex_Click();
     void mnuHelpSearch_Click();
     void tbToolBar_ButtonClick(const QString& key);
+
+    // ---- what the Find window walks (recipe mode) ----
+    QModelIndex findFirstNode() const override;
+    QString findNodeImage(const QModelIndex& node) const override;
+    QString findNodeKey(const QModelIndex& node) const override;
+    void findSelectNode(const QModelIndex& node) override;
 
     // ---- controls ----
     QTreeWidget* tvRecipes = nullptr;

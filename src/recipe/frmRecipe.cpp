@@ -122,7 +122,6 @@ frmRecipe::frmRecipe()
 {
     setWindowTitle(QStringLiteral("Recipe Calculator"));
     buildMenus();
-    addInstructionsCommands();
     buildToolBar();
     buildControls();
     connectGrid();
@@ -300,6 +299,7 @@ void frmRecipe::buildControls()
     lblMashEfficiency = new QLabel(fraMashInfo);
     lblBoilTime = new QLabel(fraMashInfo);
     cmdChgUnitMash = new QPushButton(QStringLiteral("Change Units/Mash Data"), fraMashInfo);
+    connect(cmdChgUnitMash, &QPushButton::clicked, this, [this] { cmdChgUnitMash_Click(); });
     {
         auto* g = new QGridLayout(fraMashInfo);
         g->setVerticalSpacing(2);

@@ -113,6 +113,9 @@ public:
     // its two satellite windows, results recomputed, marked unchanged.
     // initRecipeForm runs first.
     void populateRecipeForm();
+    // "Change Units/Mash Data": the units and mash data dialog, then, when the
+    // user confirmed it, its five values from gRecipe into the labels.
+    void cmdChgUnitMash_Click();
 
     // ---- grid handlers (also run by the tools that change rows) ----
     void grdIngredients_Click();
@@ -185,16 +188,10 @@ public:
 
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows
-    // (volumes as typed, the grid, the recipe type) and the recipe's
-    // fermentation plan. The comments window's "Smart Instructions" command
-    // puts them into the recipe's comment.
+    // (volumes as typed, the grid, the recipe type) and the fermentation
+    // window's secondary stage and ageing row. The comments window's "Smart
+    // Instructions" command puts them into the recipe's comment.
     QString buildSmartInstructions();
-    // Instructions > "S&mart Instructions": shows them in a read-only window
-    // beside the recipe, refreshed on every use.
-    void mnuInstructSmart_Click();
-    QAction* mnuInstructSmart = nullptr;
-    // That window, nullptr until first shown.
-    QWidget* smartInstructionsView() const { return smartInstructionsView_; }
 
     // ---- what the grid and tool bar show (for the tools and tests) ----
     IngredientGrid& grid() const { return grid_; }
@@ -373,8 +370,6 @@ private:
     void gatherRecipe(bool& hasYeast);
 
     // [private: instructions and water volumes]
-    void addInstructionsCommands();
-    QPointer<QWidget> smartInstructionsView_;
 
     // [private: window commands]
     // Connects the commands' controls; after Form_Load, whose filling of the

@@ -1,42 +1,36 @@
-// The recipe window's Smart Instructions: gathering what the window shows and
-// presenting the text.
+// The recipe window's Smart Instructions: gathering what the window and the
+// fermentation window show.
+#include "app/UiForm.h"
 #include "common/CurrentRecipe.h"
+#include "library/frmFermentation.h"
 #include "recipe/SmartInstructions.h"
 #include "recipe/frmRecipe.h"
 
-#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qv {
 
 namespace {
 
-// The secondary stage and ageing row as the fermentation window shows them.
-// That window is filled from the recipe when the recipe opens; its unsaved
-// edits join here once it offers them.
-FermentationPlanText currentFermentationPlan() { return fermentationPlanOfRecipe(gRecipe); }
+// The secondary stage and ageing row as the fermentation window shows them,
+// unsaved edits included; without that window, as the recipe holds them.
+FermentationPlanText currentFermentationPlan()
+{
+    const frmFermentation* f = FormInstance<frmFermentation>::loaded();
+    if (!f) return fermentationPlanOfRecipe(gRecipe);
+    FermentationPlanText plan;
+    plan.secondaryDuration = f->txtValue[1]->text();
+    plan.age = f->chkAge->isChecked();
+    plan.ageDuration = f->txtValue[3]->text();
+    plan.ageUnits = f->cboValueUnits[3]->currentText();
+    plan.ageTemp = f->txtTemp[3]->text();
+    return plan;
+}
 
 } // namespace
-
-void frmRecipe::addInstructionsCommands()
-{
-    // Under "Instructions", after "Comments".
-    QMenu* instruct = nullptr;
-    for (QAction* a : menuBar()->actions())
-        if (a->menu() && a->menu()->actions().contains(mnuInstructComments)) instruct = a->menu();
-    if (!instruct) return;
-    mnuInstructSmart = instruct->addAction(QStringLiteral("S&mart Instructions"));
-    connect(mnuInstructSmart, &QAction::triggered, this, [this] { mnuInstructSmart_Click(); });
-}
 
 QString frmRecipe::buildSmartInstructions()
 {
@@ -48,35 +42,6 @@ QString frmRecipe::buildSmartInstructions()
     in.recipeType = cboRecipeType->currentText();
     in.fermentation = currentFermentationPlan();
     return qv::buildSmartInstructions(in);
-}
-
-void frmRecipe::mnuInstructSmart_Click()
-{
-    const QString text = buildSmartInstructions();
-
-    if (!smartInstructionsView_) {
-        auto* view = new QDialog(this);
-        view->setObjectName(QStringLiteral("SmartInstructionsView"));
-        view->setWindowTitle(QStringLiteral("Smart Instructions"));
-        view->setModal(false);
-        auto* layout = new QVBoxLayout(view);
-        auto* box = new QPlainTextEdit(view);
-        box->setObjectName(QStringLiteral("txtSmartInstructions"));
-        box->setReadOnly(true);
-        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        layout->addWidget(box);
-        auto* buttons = new QDialogButtonBox(view);
-        QPushButton* close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
-        connect(close, &QPushButton::clicked, view, &QDialog::close);
-        layout->addWidget(buttons);
-        view->resize(560, 420);
-        smartInstructionsView_ = view;
-    }
-    if (auto* box = smartInstructionsView_->findChild<QPlainTextEdit*>(QStringLiteral("txtSmartInstructions")))
-        box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    smartInstructionsView_->show();
-    smartInstructionsView_->raise();
-    smartInstructionsView_->activateWindow();
 }
 
 } // namespace qv

@@ -12,17 +12,21 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
 #include "library/frmRecipeList.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QAction>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -143,26 +147,81 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     EXPECT_EQ(pump.calls, 2);
 }
 
-TEST_F(StartUpTest, RecipeFileOnTheCommandLineGoesToTheImportWithoutSplashWait)
+TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)
 {
     const QString file = path(QStringLiteral("My Recipes/Pale Ale.qvr"));
-    writeFile(file, "<Recipe_Format_1.0>\r\n");
-    for (const QString& commandLine : {QStringLiteral("  \"") + file + QStringLiteral("\" "), file}) {
-        stubCalls().clear();
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Pale Ale\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale Malt\", Quantity=9, Units=\"Lbs\", Extraction=1.037, Mash=\"Yes\", Color=3\r\n"
+                    "<End_Recipe_Format>\r\n");
+    const struct {
+        QString commandLine;
+        const char* node;
+    } cases[] = {
+        {QStringLiteral("  \"") + file + QStringLiteral("\" "), "Pale Ale"},
+        {file, "Pale Ale (Duplicate)"}, // the second start finds the first import listed
+    };
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
         pump.calls = 0;
-        gRecipe.recipeId = 0;
-        Main(commandLine);
-        EXPECT_EQ(commandLineText, commandLine);
-        // The exchange file reader does not take the text yet, so no recipe is added.
-        const QStringList expected = kLoadStubs + QStringList{QStringLiteral("importRecipe(%1)").arg(file)};
-        EXPECT_EQ(stubCalls(), expected);
-        EXPECT_EQ(gRecipe.recipeId, 0);
+        Main(c.commandLine);
+        EXPECT_EQ(commandLineText, c.commandLine);
+        EXPECT_EQ(stubCalls(), kLoadStubs);
+        stubCalls().clear();
         // The one pump is the one after showing the recipe list.
         EXPECT_EQ(pump.calls, 1);
-        ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
-        EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
+        prompt.shown.clear();
+
+        frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), list);
+        ++stored;
+        QTreeWidgetItem* node = list->findNode(QStringLiteral("R%1").arg(stored));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text(0), QString::fromUtf8(c.node));
+        EXPECT_EQ(list->tvRecipes->currentItem(), node);
+        EXPECT_TRUE(list->mnuFileExport->isEnabled());
+        ASSERT_EQ(list->loadRecipe(stored), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.node));
+        EXPECT_EQ(gRecipe.itemCount, 1);
         unloadAllWindows();
     }
+}
+
+TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGoesOn)
+{
+    QByteArray text = "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Kitchen Sink\", BoilTime=60\r\n";
+    for (int i = 1; i <= 26; ++i) text += "<Other> Type=\"Spice " + QByteArray::number(i) + "\", Quantity=1\r\n";
+    const QString file = path(QStringLiteral("sink.qvr"));
+    writeFile(file, text);
+    Main(file); // a fatal report would throw here
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{QStringLiteral("More Than 25 Ingredients in sink.qvr, the Recipe is Imported Up to the 26th "
+                                          "Ingredient"),
+                           QStringLiteral("WARNING: Missing Help File")}));
+    EXPECT_TRUE(mainForm->isVisible());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->findNode(QStringLiteral("R1")), nullptr);
+    ASSERT_EQ(list->loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
+    EXPECT_EQ(gRecipe.itemCount, 25);
+}
+
+TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
+{
+    const QString file = path(QStringLiteral("notes.txt"));
+    writeFile(file, "Pale Ale\r\nBoil 60 minutes\r\n");
+    Main(file);
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File"),
+                                           QStringLiteral("WARNING: Missing Help File")}));
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 0);
+    EXPECT_FALSE(QFile::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
+                 QFileInfo(paths::dataFile(QStringLiteral("QVRecipe.dat"))).size() > 0);
 }
 
 TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)

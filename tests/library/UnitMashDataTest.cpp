@@ -1,5 +1,6 @@
 #include "library/frmUnitMashData.h"
 #include "common/CurrentRecipe.h"
+#include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/frmRecipe.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 using namespace qv;
 
@@ -215,6 +218,84 @@ TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
         type(box, QStringLiteral("7"));
         EXPECT_EQ(box->text(), QStringLiteral("7"));
     }
+}
+
+// The recipe window's button: the dialog modal over it, then its labels.
+TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
+{
+    frmRecipe* w = frmRecipe::instance();
+    w->initRecipeForm(QString());
+    w->populateRecipeForm();
+    frmRecipe::recReset();
+    auto labels = [w] {
+        return QStringList{w->lblRecipeUnitType->text(), w->lblRecipeVolumeUnits[0]->text(),
+                           w->lblRecipeVolumeUnits[1]->text(), w->lblRecipeVolumeUnits[2]->text(),
+                           w->lblMashType->text(), w->lblMashEfficiency->text(), w->lblBoilTime->text()};
+    };
+    const QStringList before = labels();
+    EXPECT_EQ(before, (QStringList{measureSystems[1], volumeUnits[3], volumeUnits[3], volumeUnits[3], mashTypes[2],
+                                   "73", "75"}));
+
+    // What the user does in the dialog while it is up.
+    std::function<void(frmUnitMashData&)> inDialog;
+    auto press = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmUnitMashData*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->parentWidget(), w);
+            inDialog(*dlg);
+        });
+        w->cmdChgUnitMash->click();
+    };
+
+    inDialog = [](frmUnitMashData& d) { d.cmdCancel->click(); };
+    press();
+    EXPECT_EQ(labels(), before);
+    EXPECT_FALSE(gRecipeChanged);
+
+    // OK on the values as they stand changes nothing.
+    inDialog = [](frmUnitMashData& d) { d.cmdOK->click(); };
+    press();
+    EXPECT_EQ(labels(), before);
+    EXPECT_FALSE(gRecipeChanged);
+
+    inDialog = [](frmUnitMashData& d) {
+        d.cboRecipeUnitType->setCurrentIndex(0); // US: US Gallons
+        d.cboMashType->setCurrentIndex(0);       // No Mash
+        d.txtBoilTime->setText(QStringLiteral("90"));
+        d.cmdOK->click();
+    };
+    press();
+    EXPECT_EQ(labels(), (QStringList{measureSystems[0], "US Gallons", "US Gallons", "US Gallons", "No Mash", "N/A", "90"}));
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_FALSE(w->mnuInstructWaterMgmt->isEnabled());
+    EXPECT_FALSE(w->toolButton("Mash")->isEnabled());
+    EXPECT_FALSE(w->toolButton("WaterMgmt")->isEnabled());
+
+    inDialog = [](frmUnitMashData& d) {
+        d.cboMashType->setCurrentIndex(1);
+        d.txtMashEfficiency->setText(QStringLiteral("68"));
+        d.cmdOK->click();
+    };
+    press();
+    EXPECT_EQ(w->lblMashType->text(), mashTypes[1]);
+    EXPECT_EQ(w->lblMashEfficiency->text(), QStringLiteral("68"));
+    EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
+
+    // A boil time that shows as before once rounded still marks the recipe changed.
+    frmRecipe::recReset();
+    gRecipe.boilTime = 9.6;
+    w->lblBoilTime->setText(QStringLiteral("10"));
+    inDialog = [](frmUnitMashData& d) {
+        d.txtBoilTime->setText(QStringLiteral("9.5"));
+        d.cmdOK->click();
+    };
+    press();
+    EXPECT_EQ(w->lblBoilTime->text(), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 9.5);
+    EXPECT_TRUE(gRecipeChanged);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "RecipeFixture.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "recipe/SmartInstructions.h"
 #include "recipe/frmRecipe.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -569,7 +572,7 @@ TEST_F(SmartInstructionsTest, CellThatIsNoNumberIsReportedAndSkipped)
 
 // ---- the recipe window ----------------------------------------------------------------
 
-TEST_F(SmartInstructionsTest, RecipeWindowShowsTheInstructionsOfWhatItShows)
+TEST_F(SmartInstructionsTest, CommentsWindowPutsTheInstructionsOfWhatTheRecipeWindowShows)
 {
     frmRecipe* w = frmRecipe::instance();
     gRecipe.mashType = 0;
@@ -577,36 +580,79 @@ TEST_F(SmartInstructionsTest, RecipeWindowShowsTheInstructionsOfWhatItShows)
     w->txtInitalBoilVolume->setText(QStringLiteral("3.5"));
     w->txtFermentVolume->setText(QStringLiteral("5.0"));
     w->lblRecipeVolumeUnits[0]->setText(QStringLiteral("US Gallons"));
+    const QString first = QStringLiteral("Dissolve the Light DME in 3.5 US Gallons of brewing water.  \n\n");
 
-    ASSERT_NE(w->mnuInstructSmart, nullptr);
-    EXPECT_EQ(w->mnuInstructSmart->text(), QStringLiteral("S&mart Instructions"));
-    bool underInstructions = false;
+    // The command lives in the comments window only.
     for (QAction* a : w->menuBar()->actions())
-        if (a->text() == QLatin1String("&Instructions") && a->menu()->actions().contains(w->mnuInstructSmart))
-            underInstructions = true;
-    EXPECT_TRUE(underInstructions);
+        for (QAction* item : a->menu()->actions()) EXPECT_NE(item->text(), QStringLiteral("S&mart Instructions"));
+    frmComments* c = frmComments::instance();
+    ASSERT_TRUE(c->mnuFileSmart->isEnabled());
+    EXPECT_EQ(c->mnuFileSmart->text(), QStringLiteral("S&mart Instructions"));
 
-    EXPECT_TRUE(w->buildSmartInstructions().startsWith(
-        QLatin1String("Dissolve the Light DME in 3.5 US Gallons of brewing water.  \r\n\r\n")));
+    // An empty box receives them without a question.
+    c->txtComment->clear();
+    c->mnuFileSmart->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(c->txtComment->toPlainText().startsWith(first)) << c->txtComment->toPlainText().toStdString();
+    const QString instructions = c->txtComment->toPlainText();
 
-    w->mnuInstructSmart->trigger();
-    QApplication::processEvents();
-    ASSERT_NE(w->smartInstructionsView(), nullptr);
-    EXPECT_TRUE(w->smartInstructionsView()->isVisible());
-    EXPECT_EQ(w->smartInstructionsView()->windowTitle(), QStringLiteral("Smart Instructions"));
-    auto* box = w->smartInstructionsView()->findChild<QPlainTextEdit*>(QStringLiteral("txtSmartInstructions"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isReadOnly());
-    EXPECT_TRUE(box->toPlainText().startsWith(
-        QLatin1String("Dissolve the Light DME in 3.5 US Gallons of brewing water.  \n\nAfter the boil")));
+    const struct {
+        MsgAnswer answer;
+        QString after;
+    } cases[] = {
+        {MsgAnswer::Yes, instructions},
+        {MsgAnswer::No, QStringLiteral("Brewed with Sam\n...............\n") + instructions},
+        {MsgAnswer::Cancel, QStringLiteral("  Brewed with Sam  ")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.answer));
+        c->txtComment->setPlainText(QStringLiteral("  Brewed with Sam  "));
+        prompt.shown.clear();
+        prompt.answers = {k.answer};
+        c->mnuFileSmart_Click();
+        ASSERT_EQ(prompt.shown.size(), 1u);
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Smart Instructions"));
+        EXPECT_EQ(c->txtComment->toPlainText(), k.after);
+    }
+}
 
-    // A second use refreshes the same window.
-    QWidget* first = w->smartInstructionsView();
-    w->txtInitalBoilVolume->setText(QStringLiteral("4.0"));
-    w->mnuInstructSmart_Click();
-    EXPECT_EQ(w->smartInstructionsView(), first);
-    EXPECT_TRUE(box->toPlainText().startsWith(QLatin1String("Dissolve the Light DME in 4.0 US Gallons")));
-    first->close();
+TEST_F(SmartInstructionsTest, InstructionsReadTheFermentationWindowAsItStands)
+{
+    frmRecipe* w = frmRecipe::instance();
+    gRecipe.mashType = 0;
+    gRecipe.fermentDuration = {7, 0, 0};
+    gRecipe.agingCount = 0;
+    w->grid().addIngredient(kindMalt, QStringLiteral("Light DME"), 6, 0, 1, 1.044, 3, 0);
+    w->txtInitalBoilVolume->setText(QStringLiteral("3.5"));
+    w->txtFermentVolume->setText(QStringLiteral("5.0"));
+    w->lblRecipeVolumeUnits[0]->setText(QStringLiteral("US Gallons"));
+    w->cboRecipeType->setCurrentIndex(1); // Lager
+
+    // Typed into the fermentation window and not saved yet.
+    frmFermentation* f = frmFermentation::instance();
+    f->txtValue[1]->setText(QStringLiteral("14"));
+    f->chkAge->setChecked(true);
+    f->txtValue[3]->setText(QStringLiteral("6"));
+    f->cboValueUnits[3]->setCurrentIndex(1);
+    f->txtTemp[3]->setText(QStringLiteral("34"));
+    const QString text = w->buildSmartInstructions();
+    EXPECT_TRUE(text.contains(QLatin1String(
+        "After the primary and secondary fermentation, lager the beer for at least 6 Weeks at 34 degrees.")))
+        << text.toStdString();
+
+    f->chkAge->setChecked(false);
+    EXPECT_FALSE(w->buildSmartInstructions().contains(QLatin1String("lager the beer")));
+}
+
+TEST_F(SmartInstructionsTest, WithoutFermentablesTheCommentIsKept)
+{
+    frmRecipe::instance()->grid().addIngredient(kindHops, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 60, 0);
+    frmComments* c = frmComments::instance();
+    c->txtComment->setPlainText(QStringLiteral("My notes"));
+    prompt.answers = {MsgAnswer::Yes};
+    c->mnuFileSmart_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(c->txtComment->toPlainText(), QStringLiteral("My notes"));
 }
 
 } // namespace

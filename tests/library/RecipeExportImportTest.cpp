@@ -1,0 +1,368 @@
+// Export and Import of the recipe list, and the Find window walking its tree.
+#include "LibraryFixture.h"
+#include "app/UiForm.h"
+#include "app/frmFind.h"
+#include "common/AppPaths.h"
+#include "library/RecipeExchange.h"
+#include "preferences/Measures.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qv;
+
+namespace {
+
+class RecipeExportImportTest : public test::LibraryTest {
+protected:
+    frmRecipeList* list() { return frmRecipeList::instance(); }
+
+    void select(const QString& key)
+    {
+        list()->tvRecipes->setCurrentItem(list()->findNode(key));
+        list()->tvRecipes_Click();
+    }
+
+    // Stores a full recipe under a slot through the store.
+    static void storeFullRecipe(int slot, const QString& name, const QString& comment)
+    {
+        RecipeStore store;
+        store.initNewRecipe();
+        RecipeRecord& r = gRecipe;
+        r.recipeId = static_cast<int16_t>(slot);
+        r.recipeName = fixedField(name, 60);
+        r.recipeType = 0;
+        r.recipeUnitType = 1;
+        r.recipeVolumeUnits = 4;
+        r.initialVolume = 23;
+        r.finalVolume = 19;
+        r.boilTime = 75;
+        r.mashType = 2;
+        r.mashEfficiency = 70;
+        r.mashTemp[0] = 67;
+        r.mashTime[0] = 60;
+        r.fermentDuration[0] = 7;
+        r.fermentUnits[0] = 0;
+        r.fermentTemp[0] = 19;
+        r.fermentVessel[0] = 1;
+        r.itemCount = 2;
+        RecipeItemRecord& malt = gRecipeItems[1];
+        malt = RecipeItemRecord{};
+        malt.recipeId = r.recipeId;
+        malt.itemType = 0;
+        malt.itemName = fixedField(QStringLiteral("Maris Otter, floor malted"), 50);
+        malt.quantity = 4.5;
+        malt.units = 2;
+        malt.characteristic = 1.037;
+        malt.colorOrBoilTime = 3;
+        malt.mash = -1;
+        RecipeItemRecord& hop = gRecipeItems[2];
+        hop = RecipeItemRecord{};
+        hop.recipeId = r.recipeId;
+        hop.itemType = 1;
+        hop.itemName = fixedField(QStringLiteral("Fuggle"), 50);
+        hop.quantity = 40;
+        hop.units = 3;
+        hop.characteristic = 4.5;
+        hop.colorOrBoilTime = 60;
+        gRecipeComments = comment;
+        store.saveCurrentRecipe();
+    }
+
+    int storedRecipes() const
+    {
+        int n = 0;
+        readStoredRecipes([&](RecipeRecord&) { ++n; });
+        return n;
+    }
+
+    // What the recipe window holds while the commands run.
+    struct Held {
+        RecipeRecord recipe;
+        std::array<RecipeItemRecord, kMaxRecipeItems + 1> items;
+        QString comments;
+        bool changed;
+        int style;
+        QString key;
+    };
+    Held held() { return {gRecipe, gRecipeItems, gRecipeComments, gRecipeChanged, gCurrentStyle, list()->openRecipeKey}; }
+    void expectHeld(const Held& h)
+    {
+        EXPECT_EQ(gRecipe.recipeId, h.recipe.recipeId);
+        EXPECT_EQ(gRecipe.recipeName, h.recipe.recipeName);
+        EXPECT_EQ(gRecipe.itemCount, h.recipe.itemCount);
+        EXPECT_EQ(gRecipe.recipeVolumeUnits, h.recipe.recipeVolumeUnits);
+        EXPECT_DOUBLE_EQ(gRecipe.boilTime, h.recipe.boilTime);
+        for (int i = 1; i <= kMaxRecipeItems; ++i) EXPECT_EQ(gRecipeItems[i].itemName, h.items[i].itemName) << i;
+        EXPECT_EQ(gRecipeComments, h.comments);
+        EXPECT_EQ(gRecipeChanged, h.changed);
+        EXPECT_EQ(gCurrentStyle, h.style);
+        EXPECT_EQ(list()->openRecipeKey, h.key);
+    }
+
+    // Opens a stored recipe in the recipe window and edits it there, unsaved.
+    void openAndEdit(const QString& key)
+    {
+        select(key);
+        list()->tvRecipes_DblClick();
+        frmRecipe* w = FormInstance<frmRecipe>::loaded();
+        ASSERT_NE(w, nullptr);
+        w->txtRecipeTitle->setText(QStringLiteral("Work in Progress"));
+        gRecipe.recipeName = fixedField(QStringLiteral("Work in Progress"), 60);
+        gRecipe.boilTime = 45;
+        gCurrentStyle = 7;
+        frmRecipe::recChanged();
+        ASSERT_TRUE(gRecipeChanged);
+    }
+
+    QString folder(const QString& name)
+    {
+        const QString dir = QDir(paths::programFolder()).filePath(name);
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
+{
+    storeFullRecipe(1, QStringLiteral("Amber Ale"), QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
+    storeRecipes({{2, "Dry Stout", "", 0, "", 2}});
+    frmRecipeList* w = list();
+    openAndEdit(QStringLiteral("R2"));
+    const Held before = held();
+
+    const QString exportDir = folder(QStringLiteral("exports"));
+    const QString file = exportDir + QStringLiteral("/amber.qvr");
+    settings.save(QStringLiteral("Recipe List"), QStringLiteral("Export Path"), QStringLiteral("/start/export"));
+    select(QStringLiteral("R1"));
+    ASSERT_TRUE(w->mnuFileExport->isEnabled());
+    dialogs.paths = {file};
+    w->mnuFileExport->trigger();
+
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    const FileDialogRequest& save = dialogs.requests.last();
+    EXPECT_EQ(save.title, QStringLiteral("Export Recipe"));
+    EXPECT_EQ(save.filter, QStringLiteral("Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*"));
+    EXPECT_EQ(save.filterIndex, 1);
+    EXPECT_EQ(save.startFolder, QStringLiteral("/start/export"));
+    EXPECT_EQ(save.fileName, QStringLiteral("Amber Ale.qvr"));
+    EXPECT_TRUE(save.overwritePrompt);
+    EXPECT_EQ(settings.get(QStringLiteral("Recipe List"), QStringLiteral("Export Path"), QString()), exportDir);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    expectHeld(before);
+    EXPECT_EQ(FormInstance<frmRecipe>::loaded()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
+
+    // The file comes back as a new recipe; its name is listed already.
+    dialogs.paths = {file};
+    w->tbToolBar_ButtonClick(QStringLiteral("Open"));
+    const FileDialogRequest& open = dialogs.requests.last();
+    EXPECT_EQ(open.title, QStringLiteral("Import Recipe"));
+    EXPECT_EQ(open.filter, QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*"));
+    EXPECT_EQ(open.filterIndex, 1);
+    EXPECT_EQ(open.startFolder, QString());
+    EXPECT_EQ(settings.get(QStringLiteral("Recipe List"), QStringLiteral("Import Path"), QString()), exportDir);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    expectHeld(before);
+    EXPECT_EQ(FormInstance<frmRecipe>::loaded()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
+
+    EXPECT_EQ(storedRecipes(), 3);
+    QTreeWidgetItem* added = w->findNode(QStringLiteral("R3"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(w->tvRecipes->currentItem(), added);
+    EXPECT_EQ(added->text(0), QStringLiteral("Amber Ale (Duplicate)"));
+    EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 3"));
+
+    ASSERT_EQ(RecipeStore().loadRecipe(3), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Amber Ale (Duplicate)"));
+    EXPECT_EQ(gRecipe.recipeUnitType, 1);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 4);
+    EXPECT_DOUBLE_EQ(gRecipe.initialVolume, 23);
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
+    EXPECT_EQ(gRecipe.mashType, 2);
+    EXPECT_DOUBLE_EQ(gRecipe.mashTemp[0], 67);
+    EXPECT_DOUBLE_EQ(gRecipe.fermentTemp[0], 19);
+    ASSERT_EQ(gRecipe.itemCount, 2);
+    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), QStringLiteral("Maris Otter, floor malted"));
+    EXPECT_DOUBLE_EQ(gRecipeItems[1].quantity, 4.5);
+    EXPECT_EQ(gRecipeItems[1].units, 2);
+    EXPECT_EQ(gRecipeItems[1].mash, -1);
+    EXPECT_EQ(trimBlanks(gRecipeItems[2].itemName), QStringLiteral("Fuggle"));
+    EXPECT_DOUBLE_EQ(gRecipeItems[2].colorOrBoilTime, 60);
+    EXPECT_EQ(gRecipeComments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
+}
+
+TEST_F(RecipeExportImportTest, CancelledDialogsAndGroupNodesDoNothing)
+{
+    storeFullRecipe(1, QStringLiteral("Amber Ale"), QString());
+    frmRecipeList* w = list();
+    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    const Held before = held();
+
+    select(QStringLiteral("R1"));
+    dialogs.paths = {QString()};
+    w->mnuFileExport_Click();
+    dialogs.paths = {QString()};
+    w->mnuFileImport_Click();
+    EXPECT_EQ(dialogs.requests.size(), 2);
+    EXPECT_FALSE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("Export Path")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("Import Path")));
+    EXPECT_EQ(storedRecipes(), 1);
+    EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 1);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    expectHeld(before);
+
+    // A group node has no recipe to export: no dialog.
+    w->mnuSortBy_Click(sortByType);
+    select(recipeTypes[0]);
+    w->mnuFileExport_Click();
+    EXPECT_EQ(dialogs.requests.size(), 2);
+}
+
+TEST_F(RecipeExportImportTest, ProposedExportNameFollowsTheFileNamePreferences)
+{
+    storeRecipes({{1, "Bob's Amber: Ale/Best", "", 0, "", 0}});
+    frmRecipeList* w = list();
+    select(QStringLiteral("R1"));
+    const struct {
+        int shortNames, unixNames;
+        const char* proposed;
+    } cases[] = {
+        {0, 0, "Bob-s Amber- Ale-Best.qvr"},
+        {0, 1, "Bob-s_Amber-_Ale-Best.qvr"},
+        {1, 0, "bobsambr.qvr"},
+        {1, 1, "bobsambr.qvr"},
+    };
+    for (const auto& c : cases) {
+        defaultSettings.ShortFilenames = static_cast<int16_t>(c.shortNames);
+        defaultSettings.UnixFilenames = static_cast<int16_t>(c.unixNames);
+        dialogs.paths = {QString()};
+        w->mnuFileExport_Click();
+        EXPECT_EQ(dialogs.requests.last().fileName, QString::fromUtf8(c.proposed)) << c.shortNames << c.unixNames;
+    }
+}
+
+TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
+{
+    storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
+    frmRecipeList* w = list();
+    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    const Held before = held();
+    const QString file = folder(QStringLiteral("in")) + QStringLiteral("/notes.txt");
+    writeBytes(file, "Just a shopping list\r\nMalt, hops\r\n");
+
+    for (const QString& path : {file, file + QStringLiteral(".missing")}) {
+        prompt.shown.clear();
+        dialogs.paths = {path};
+        w->mnuFileImport_Click();
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File")});
+        EXPECT_EQ(storedRecipes(), 1);
+        EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 1);
+        EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
+        expectHeld(before);
+    }
+}
+
+TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
+{
+    frmRecipeList* w = list();
+    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    const Held before = held();
+    const QString dir = folder(QStringLiteral("in"));
+
+    QByteArray many = "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Kitchen Sink\", BoilTime=60\r\n";
+    for (int i = 1; i <= 26; ++i) many += QStringLiteral("<Other> Type=\"Spice %1\", Quantity=1, Units=\"Tsp\"\r\n").arg(i).toLatin1();
+    many += "<End_Recipe_Format>\r\n";
+    writeBytes(dir + QStringLiteral("/sink.qvr"), many);
+    writeBytes(dir + QStringLiteral("/boil.qvr"),
+               "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Lager\", Name=\"Long Boil\", BoilTime=ninety\r\n"
+               "<Malt> Type=\"Pils\", Quantity=10\r\n");
+
+    const struct {
+        const char* file;
+        const char* message;
+        const char* name;
+        int items;
+    } cases[] = {
+        {"sink.qvr", "More Than 25 Ingredients in sink.qvr, the Recipe is Imported Up to the 26th Ingredient",
+         "Kitchen Sink", 25},
+        {"boil.qvr", "Boil Time is Not a Number in boil.qvr, the Recipe is Imported Up to the Boil Time", "Long Boil", 0},
+    };
+    int slot = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompt.shown.clear();
+        dialogs.paths = {dir + QLatin1Char('/') + QLatin1String(c.file)};
+        w->mnuFileImport_Click();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Import Recipe"));
+        expectHeld(before);
+        ++slot;
+        ASSERT_NE(w->findNode(recipeNodeKey(static_cast<int16_t>(slot))), nullptr);
+        ASSERT_EQ(RecipeStore().loadRecipe(slot), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.name));
+        EXPECT_EQ(gRecipe.itemCount, c.items);
+        gRecipe = before.recipe;
+        gRecipeItems = before.items;
+        gRecipeComments = before.comments;
+    }
+}
+
+TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseInItsComment)
+{
+    storeFullRecipe(1, QStringLiteral("Amber Ale"), QStringLiteral("A plain mash."));
+    storeFullRecipe(2, QStringLiteral("Best Bitter"), QStringLiteral("Give it a long hop stand at 80 C."));
+    storeFullRecipe(3, QStringLiteral("Cream Ale"), QString());
+    settings.save(QStringLiteral("Recipe List"), QStringLiteral("Sort By"), QString::number(sortByType));
+    frmRecipeList* w = list();
+    select(recipeTypes[0]); // a group: the recipe commands are off
+    ASSERT_FALSE(w->mnuFileExport->isEnabled());
+    ASSERT_FALSE(w->findNode(recipeTypes[0])->isExpanded());
+
+    w->mnuFileFind->trigger();
+    frmFind* find = FormInstance<frmFind>::loaded();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->Mode(), findRecipes);
+    find->txtFind->setText(QStringLiteral("HOP STAND"));
+
+    // Titles only: the phrase is in no title.
+    find->optRecLstSearch[0]->setChecked(true);
+    find->cmdFindNext->click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Specified region searched, No matches")});
+    EXPECT_EQ(w->tvRecipes->currentItem(), w->findNode(recipeTypes[0]));
+
+    prompt.shown.clear();
+    find->optRecLstSearch[1]->setChecked(true);
+    find->cmdFindNext->click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    QTreeWidgetItem* found = w->findNode(QStringLiteral("R2"));
+    EXPECT_EQ(w->tvRecipes->currentItem(), found);
+    EXPECT_TRUE(found->isSelected());
+    EXPECT_TRUE(w->findNode(recipeTypes[0])->isExpanded());
+    // The recipe commands follow the found recipe; the recipe window stays closed.
+    EXPECT_TRUE(w->mnuFileExport->isEnabled());
+    EXPECT_TRUE(w->toolButtons.value(QStringLiteral("Delete"))->isEnabled());
+    EXPECT_EQ(FormInstance<frmRecipe>::loaded(), nullptr);
+
+    find->cmdFindNext->click();
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Specified region searched, No more matches")});
+    find->close();
+}
+
+} // namespace
