@@ -299,7 +299,6 @@ void frmRecipe::buildControls()
     lblMashEfficiency = new QLabel(fraMashInfo);
     lblBoilTime = new QLabel(fraMashInfo);
     cmdChgUnitMash = new QPushButton(QStringLiteral("Change Units/Mash Data"), fraMashInfo);
-    connect(cmdChgUnitMash, &QPushButton::clicked, this, [this] { cmdChgUnitMash_Click(); });
     {
         auto* g = new QGridLayout(fraMashInfo);
         g->setVerticalSpacing(2);

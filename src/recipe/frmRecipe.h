@@ -113,9 +113,6 @@ public:
     // its two satellite windows, results recomputed, marked unchanged.
     // initRecipeForm runs first.
     void populateRecipeForm();
-    // "Change Units/Mash Data": the units and mash data dialog, then, when the
-    // user confirmed it, its five values from gRecipe into the labels.
-    void cmdChgUnitMash_Click();
 
     // ---- grid handlers (also run by the tools that change rows) ----
     void grdIngredients_Click();

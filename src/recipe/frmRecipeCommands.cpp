@@ -18,6 +18,7 @@
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmUnitMashData.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -138,9 +139,16 @@ void frmRecipe::cmdSearch_Click() { openPendingWindow(QStringLiteral("frmStyleMa
 void frmRecipe::cmdChgUnitMash_Click()
 {
     // The dialog edits gRecipe and sets the flag when the user confirms.
+    const RecipeRecord before = gRecipe;
     unitMashChanged = false;
-    openPendingWindow(QStringLiteral("frmUnitMashData"));
+    frmUnitMashData::showModal(this);
     if (!unitMashChanged) return;
+    // A new caption marks the recipe changed through its label; a value that
+    // shows as before once rounded (a boil time of 9.6 after 10) must too.
+    const RecipeRecord& r = gRecipe;
+    if (r.recipeUnitType != before.recipeUnitType || r.recipeVolumeUnits != before.recipeVolumeUnits ||
+        r.mashType != before.mashType || r.mashEfficiency != before.mashEfficiency || r.boilTime != before.boilTime)
+        recChanged();
 
     // An index outside its list shows an empty label rather than failing.
     setResultCaption(lblRecipeUnitType, measureSystems.value(gRecipe.recipeUnitType));

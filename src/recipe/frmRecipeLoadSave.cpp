@@ -7,7 +7,6 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "library/frmRecipeList.h"
-#include "library/frmUnitMashData.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -191,43 +190,6 @@ void frmRecipe::populateRecipeForm()
 
     // 15. Whatever the handlers above marked, the recipe is as stored.
     recReset();
-}
-
-void frmRecipe::cmdChgUnitMash_Click()
-{
-    const RecipeRecord before = gRecipe;
-    frmUnitMashData::showModal(this);
-    if (!unitMashChanged) return;
-
-    const RecipeRecord& r = gRecipe;
-    const std::array<QLabel*, 7> labels{lblRecipeUnitType, lblRecipeVolumeUnits[0], lblRecipeVolumeUnits[1],
-                                        lblRecipeVolumeUnits[2], lblMashType, lblMashEfficiency, lblBoilTime};
-    std::array<QString, 7> shown{};
-    for (size_t i = 0; i < labels.size(); ++i) shown[i] = labels[i]->text();
-
-    if (inList(measureSystems, r.recipeUnitType)) lblRecipeUnitType->setText(measureSystems[r.recipeUnitType]);
-    if (inList(volumeUnits, r.recipeVolumeUnits))
-        for (QLabel* l : lblRecipeVolumeUnits) l->setText(volumeUnits[r.recipeVolumeUnits]);
-    if (inList(mashTypes, r.mashType)) lblMashType->setText(mashTypes[r.mashType]);
-    const bool mashed = r.mashType != 0;
-    lblMashEfficiency->setText(mashed ? formatNumber(r.mashEfficiency, u"0") : QStringLiteral("N/A"));
-    lblBoilTime->setText(formatNumber(r.boilTime, u"0"));
-
-    mnuInstructMashInfo->setEnabled(mashed);
-    mnuInstructWaterMgmt->setEnabled(mashed);
-    for (const char* key : {"Mash", "WaterMgmt"})
-        if (QAction* b = toolButtons.value(QString::fromLatin1(key))) b->setEnabled(mashed);
-
-    // A changed caption marks the recipe changed; so does a value that shows as
-    // before once rounded (a boil time of 9.5 after 10), or it would be lost unasked.
-    bool changed = r.recipeUnitType != before.recipeUnitType || r.recipeVolumeUnits != before.recipeVolumeUnits ||
-                   r.mashType != before.mashType || r.mashEfficiency != before.mashEfficiency ||
-                   r.boilTime != before.boilTime;
-    for (size_t i = 0; i < labels.size(); ++i) changed = changed || labels[i]->text() != shown[i];
-    if (changed) recChanged();
-
-    computeRecipeColor();
-    computeRecipeBitterness();
 }
 
 void frmRecipe::gatherRecipe(bool& hasYeast)

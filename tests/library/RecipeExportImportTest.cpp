@@ -148,6 +148,9 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     const QString exportDir = folder(QStringLiteral("exports"));
     const QString file = exportDir + QStringLiteral("/amber.qvr");
     settings.save(QStringLiteral("Recipe List"), QStringLiteral("Export Path"), QStringLiteral("/start/export"));
+    // The title as it stands: neither short nor Unix-style names.
+    defaultSettings.ShortFilenames = 0;
+    defaultSettings.UnixFilenames = 0;
     select(QStringLiteral("R1"));
     ASSERT_TRUE(w->mnuFileExport->isEnabled());
     dialogs.paths = {file};

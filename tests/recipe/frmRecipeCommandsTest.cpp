@@ -1,4 +1,5 @@
 #include "RecipeFixture.h"
+#include <QDialog>
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
 #include "app/Global.h"
@@ -183,26 +184,36 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
     const QString ogBefore = w->lblOG->text();
     const QString ibuBefore = w->lblIBU->text();
 
-    // Left without confirming: nothing is refreshed.
-    w->cmdChgUnitMash->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmUnitMashData"});
-    EXPECT_EQ(w->lblMashType->text(), "");
-    EXPECT_FALSE(gRecipeChanged);
-
     struct Dialog {
         int16_t unitType, volumeUnits, mashType;
         double efficiency, boilTime;
     } dialog{1, 1, 2, 60, 90};
-    onStubCall = [&](const QString& call) {
-        if (call != "open frmUnitMashData") return;
-        gRecipe.recipeUnitType = dialog.unitType;
-        gRecipe.recipeVolumeUnits = dialog.volumeUnits;
-        gRecipe.mashType = dialog.mashType;
-        gRecipe.mashEfficiency = dialog.efficiency;
-        gRecipe.boilTime = dialog.boilTime;
-        w->unitMashChanged = true;
+    bool confirm = false;
+    // The real dialog comes up modal; the user's answer is played into it.
+    auto press = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (confirm) {
+                gRecipe.recipeUnitType = dialog.unitType;
+                gRecipe.recipeVolumeUnits = dialog.volumeUnits;
+                gRecipe.mashType = dialog.mashType;
+                gRecipe.mashEfficiency = dialog.efficiency;
+                gRecipe.boilTime = dialog.boilTime;
+                w->unitMashChanged = true;
+            }
+            dlg->reject();
+        });
+        w->cmdChgUnitMash->click();
     };
-    w->cmdChgUnitMash->click();
+
+    // Left without confirming: nothing is refreshed.
+    press();
+    EXPECT_EQ(w->lblMashType->text(), "");
+    EXPECT_FALSE(gRecipeChanged);
+
+    confirm = true;
+    press();
     EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
     for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "US Gallons");
     EXPECT_EQ(w->lblMashType->text(), "Infusion");
@@ -218,13 +229,13 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
 
     // Confirmed again with the same data: no caption changes, nothing to save.
     frmRecipe::recReset();
-    w->cmdChgUnitMash->click();
+    press();
     EXPECT_FALSE(gRecipeChanged);
 
     // No mash: no efficiency, no mash commands.
     dialog.mashType = 0;
     dialog.volumeUnits = 4;
-    w->cmdChgUnitMash->click();
+    press();
     EXPECT_EQ(w->lblMashType->text(), "No Mash");
     EXPECT_EQ(w->lblMashEfficiency->text(), "N/A");
     EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), volumeUnits.value(4));
@@ -236,7 +247,7 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
 
     // A stored index outside its list shows nothing rather than failing.
     dialog.mashType = 42;
-    w->cmdChgUnitMash->click();
+    press();
     EXPECT_EQ(w->lblMashType->text(), "");
 }
 
