@@ -420,7 +420,7 @@ QImage drawPhoto(const QString& fileName)
 {
     static const QHash<QString, std::function<void(QPainter&)>> drawings = {
         {QStringLiteral("barley.png"), barley},
-        {QStringLiteral("specialty-malts.png"), specialtyMalts},
+        {QStringLiteral("character-malts.png"), specialtyMalts},
         {QStringLiteral("hop-cone.png"), hopConePhoto},
         {QStringLiteral("hop-bines.png"), hopBines},
         {QStringLiteral("yeast-cells.png"), yeastCells},
