@@ -104,7 +104,6 @@ protected:
     void SetUp() override
     {
         QvTest::SetUp();
-        saved_ = defaultSettings;
         Preferences& p = defaultSettings;
         p.RecipeType = 0;
         p.UnitMeasure = 0;
@@ -119,14 +118,6 @@ protected:
         p.YeastUnits = 0;
         p.YeastAttenuation = 0.72;
         p.IncludeCost = 0;
-        gRecipe = RecipeRecord();
-        gRecipeItems = {};
-        gRecipeComments.clear();
-    }
-    void TearDown() override
-    {
-        defaultSettings = saved_;
-        QvTest::TearDown();
     }
 
     static ex::ImportResult import(const QString& text, const ex::UniqueNameFn& unique = {})
@@ -153,7 +144,6 @@ protected:
         ASSERT_EQ(r.error, 0);
     }
 
-    Preferences saved_;
 };
 
 QString t(const QString& s) { return trimBlanks(s); }

@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         QvTest::SetUp();
-        savedPrefs_ = defaultSettings;
         defaultSettings.RecipeType = 1;
         defaultSettings.UnitMeasure = 2;
         defaultSettings.VolumeUnits = 6;
@@ -43,14 +42,6 @@ protected:
         defaultSettings.HopsUnits = 3;
         defaultSettings.OtherUnits = 5;
         defaultSettings.YeastUnits = 1;
-        gRecipe = RecipeRecord();
-        gRecipeItems = {};
-        gRecipeComments.clear();
-    }
-    void TearDown() override
-    {
-        defaultSettings = savedPrefs_;
-        QvTest::TearDown();
     }
 
     QString file(const char* name) const { return dataPath(QString::fromLatin1(name)); }
@@ -110,7 +101,6 @@ protected:
     RecipeStore store;
 
 private:
-    Preferences savedPrefs_;
 };
 
 TEST_F(RecipeStoreTest, NewRecipeTakesThePreferences)

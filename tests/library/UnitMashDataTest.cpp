@@ -24,11 +24,9 @@ protected:
     void SetUp() override
     {
         QvTest::SetUp();
-        saved_ = defaultSettings;
         defaultSettings.MashEff = 80;
         defaultSettings.HopsUnits = 1;
         ingredientGrid().reset();
-        gRecipe = RecipeRecord();
         gRecipe.recipeUnitType = 1;
         gRecipe.recipeVolumeUnits = 3;
         gRecipe.mashType = 2;
@@ -39,7 +37,6 @@ protected:
     void TearDown() override
     {
         ingredientGrid().reset();
-        defaultSettings = saved_;
         QvTest::TearDown();
     }
 
@@ -52,7 +49,6 @@ protected:
     }
     static bool changed() { return frmRecipe::instance()->unitMashChanged; }
 
-    Preferences saved_;
 };
 
 TEST_F(UnitMashDataTest, LoadShowsTheRecipeAndClearsTheChangedFlag)

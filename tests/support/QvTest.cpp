@@ -2,9 +2,11 @@
 #include "app/Global.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
+#include "preferences/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +42,14 @@ void QvTest::SetUp()
     currentInvCategory = 0;
     commandLineText.clear();
     dataRestored = false;
+    // The program-wide data every test starts without: no preferences loaded,
+    // no current recipe.
+    defaultSettings = Preferences{};
+    gRecipe = RecipeRecord();
+    gRecipeItems = {};
+    gRecipeComments.clear();
+    gRecipeChanged = false;
+    gCurrentStyle = -1;
 }
 
 void QvTest::TearDown()
