@@ -246,6 +246,28 @@ void frmProperties::buildUnitPage()
     v->addStretch(1);
 }
 
+void frmProperties::addIngredientBoxRows(QGridLayout* grid, QWidget* page,
+                                         const std::span<const IngredientBoxRow> rows, int firstBox)
+{
+    // Boxes 0..2 (name, quantity, cost) in the first columns; the kind's own
+    // boxes after them, each behind its caption.
+    const int shift = 1 - firstBox;
+    int r = 1;
+    for (const IngredientBoxRow& row : rows) {
+        grid->addWidget(caption(QLatin1String(row.caption), page), r, 0);
+        for (int i = firstBox; i < row.count; ++i) {
+            row.boxes[i] = makeBox(arrayName(row.array, i), page);
+            if (i < 3) {
+                grid->addWidget(row.boxes[i], r, i + shift);
+            } else {
+                grid->addWidget(caption(QLatin1String(row.own[i - 3]), page), r, 3 + shift + (i - 3) * 2);
+                grid->addWidget(row.boxes[i], r, 4 + shift + (i - 3) * 2);
+            }
+        }
+        ++r;
+    }
+}
+
 void frmProperties::buildRecipePage()
 {
     QWidget* page = fraOption[pgRecipeDefaults];
@@ -270,33 +292,14 @@ void frmProperties::buildRecipePage()
     grid->addWidget(caption(QStringLiteral("Item Name"), page, Qt::AlignLeft | Qt::AlignBottom), 0, 1);
     grid->addWidget(caption(QStringLiteral("Qty"), page, Qt::AlignLeft | Qt::AlignBottom), 0, 2);
     grid->addWidget(caption(QStringLiteral("Cost"), page, Qt::AlignLeft | Qt::AlignBottom), 0, 3);
-    struct Row {
-        const char* caption;
-        const char* array;
-        QLineEdit** boxes;
-        int count;
-        const char* own[2];
-    } rows[] = {
+    const IngredientBoxRow rows[] = {
         {"Malt:", "txtMaltDef", txtMaltDef.data(), 5, {"Extract", "Color"}},
         {"Hops:", "txtHopsDef", txtHopsDef.data(), 5, {"Alpha ", "Boil"}},
         {"Other:", "txtOtherDef", txtOtherDef.data(), 3, {nullptr, nullptr}},
         {"Yeast:", "txtYeastDef", txtYeastDef.data(), 4, {"Atten", nullptr}},
         {"Supply:", "txtSupplyDef", txtSupplyDef.data(), 3, {nullptr, nullptr}},
     };
-    int r = 1;
-    for (const Row& row : rows) {
-        grid->addWidget(caption(QLatin1String(row.caption), page), r, 0);
-        for (int i = 0; i < row.count; ++i) {
-            row.boxes[i] = makeBox(arrayName(row.array, i), page);
-            if (i < 3) {
-                grid->addWidget(row.boxes[i], r, 1 + i);
-            } else {
-                grid->addWidget(caption(QLatin1String(row.own[i - 3]), page), r, 4 + (i - 3) * 2);
-                grid->addWidget(row.boxes[i], r, 5 + (i - 3) * 2);
-            }
-        }
-        ++r;
-    }
+    addIngredientBoxRows(grid, page, rows, 0);
     txtMaltDef[0]->setMinimumWidth(txtMaltDef[0]->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
     chkMash = checkRightOfCaption(QStringLiteral("Mash:"), page);
     chkMash->setObjectName(QStringLiteral("chkMash"));
@@ -326,33 +329,15 @@ void frmProperties::buildIncrementPage()
     auto* grid = new QGridLayout;
     grid->addWidget(caption(QStringLiteral("Qty"), page, Qt::AlignLeft | Qt::AlignBottom), 0, 1);
     grid->addWidget(caption(QStringLiteral("Cost"), page, Qt::AlignLeft | Qt::AlignBottom), 0, 2);
-    struct Row {
-        const char* caption;
-        const char* array;
-        QLineEdit** boxes;
-        int count;
-        const char* own[2];
-    } rows[] = {
+    const IngredientBoxRow rows[] = {
         {"Malt:", "txtMaltIncr", txtMaltIncr.data(), 5, {"Extract", "Color"}},
         {"Hops:", "txtHopsIncr", txtHopsIncr.data(), 5, {"Alpha ", "Boil"}},
         {"Other:", "txtOtherIncr", txtOtherIncr.data(), 3, {nullptr, nullptr}},
         {"Yeast:", "txtYeastIncr", txtYeastIncr.data(), 4, {"Atten", nullptr}},
         {"Supplies:", "txtSupplyIncr", txtSupplyIncr.data(), 3, {nullptr, nullptr}},
     };
-    int r = 1;
-    for (const Row& row : rows) {
-        grid->addWidget(caption(QLatin1String(row.caption), page), r, 0);
-        for (int i = 1; i < row.count; ++i) {
-            row.boxes[i] = makeBox(arrayName(row.array, i), page);
-            if (i < 3) {
-                grid->addWidget(row.boxes[i], r, i);
-            } else {
-                grid->addWidget(caption(QLatin1String(row.own[i - 3]), page), r, 3 + (i - 3) * 2);
-                grid->addWidget(row.boxes[i], r, 4 + (i - 3) * 2);
-            }
-        }
-        ++r;
-    }
+    // The increments page has no name boxes: its rows start at box 1.
+    addIngredientBoxRows(grid, page, rows, 1);
     grid->setColumnStretch(7, 1);
 
     cmdResetIngr = new QPushButton(QStringLiteral("Reset Defaults"), page);

@@ -10,9 +10,11 @@
 #include <QHash>
 #include <array>
 #include <memory>
+#include <span>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -154,6 +156,15 @@ protected:
 private:
     void buildUserPage();
     void buildUnitPage();
+    // One row of ingredient boxes on the defaults and increments pages.
+    struct IngredientBoxRow {
+        const char* caption;
+        const char* array;
+        QLineEdit** boxes;
+        int count;
+        const char* own[2];
+    };
+    void addIngredientBoxRows(QGridLayout* grid, QWidget* page, std::span<const IngredientBoxRow> rows, int firstBox);
     void buildRecipePage();
     void buildIncrementPage();
     void buildWaterManagementPage();
