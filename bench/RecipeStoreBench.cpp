@@ -1,6 +1,7 @@
 // Loading recipes from a library of 10,000 stored recipes, next to reading the
 // same three files whole. Set QV_BENCH_DIR to keep the generated library in
 // that folder (for comparing with other readers of the files).
+#include "BenchFolder.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
@@ -26,14 +27,7 @@ class Library {
 public:
     Library()
     {
-        const QByteArray keep = qgetenv("QV_BENCH_DIR");
-        if (keep.isEmpty()) {
-            temp_ = std::make_unique<QTemporaryDir>();
-            folder_ = temp_->path();
-        } else {
-            folder_ = QString::fromLocal8Bit(keep);
-        }
-        paths::setProgramFolder(folder_);
+        paths::setProgramFolder(folder_.path());
         QDir().mkpath(paths::dataFolder());
         initMeasureTables();
 
@@ -73,8 +67,7 @@ public:
     qint64 bytes() const { return bytes_; }
 
 private:
-    std::unique_ptr<QTemporaryDir> temp_;
-    QString folder_;
+    BenchFolder folder_;
     qint64 bytes_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // HTML each), the way the encyclopedia's Search tab runs it. Set
 // QV_BENCH_DIR to keep the generated Quin.enc in that folder (to compare with
 // other tools over the same file).
+#include "BenchFolder.h"
 #include "app/Encyclopedia.h"
 
 #include <QDir>
@@ -30,15 +31,7 @@ class TopicFile {
 public:
     TopicFile()
     {
-        const QByteArray keep = qgetenv("QV_BENCH_DIR");
-        if (keep.isEmpty()) {
-            temp_ = std::make_unique<QTemporaryDir>();
-            folder_ = temp_->path();
-        } else {
-            folder_ = QString::fromLocal8Bit(keep);
-            QDir().mkpath(folder_);
-        }
-        path_ = QDir(folder_).filePath(QStringLiteral("Quin.enc"));
+        path_ = QDir(folder_.path()).filePath(QStringLiteral("Quin.enc"));
 
         static const char* words[] = {
             "malt", "hops", "wort", "boil", "yeast", "mash", "sparge", "lauter", "gravity", "ferment",
@@ -84,8 +77,8 @@ public:
     qint64 bytes() const { return bytes_; }
 
 private:
-    std::unique_ptr<QTemporaryDir> temp_;
-    QString folder_, path_;
+    BenchFolder folder_;
+    QString path_;
     QList<qint64> positions_;
     qint64 bytes_ = 0;
 };

@@ -26,10 +26,6 @@ protected:
     {
         QvTest::SetUp();
         loadFirstStartPreferences();
-        gRecipe = RecipeRecord{};
-        gRecipeItems = {};
-        gRecipeChanged = false;
-        gCurrentStyle = -1;
         clearStyleFilter();
         ingredientGrid().reset();
     }

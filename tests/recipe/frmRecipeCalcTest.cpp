@@ -1,4 +1,5 @@
 #include "RecipeFixture.h"
+#include "RecipeWindowSteps.h"
 #include "app/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
 #include "recipe/StyleCheck.h"
@@ -53,24 +54,9 @@ protected:
 
     IngredientGrid& grid() { return w->grid(); }
 
-    void clickRow(int row)
-    {
-        grid().setRow(row);
-        w->grdIngredients_Click();
-    }
+    void clickRow(int row) { test::clickRow(w, row); }
 
-    // The usual recipe: 8 lb of extract at 1.036 and 3 degrees, 1 oz of 5 %
-    // hops for 60 minutes, a yeast of 75 %; computed as a loaded recipe is.
-    void addUsualRecipe()
-    {
-        ASSERT_TRUE(w->AddIngredient(kindMalt, "Extract", 8, 0, 1, 1.036, 3, 0));
-        ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
-        ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 1, 0, 2, 0.75, 0, 0));
-        w->computeRecipeCost();
-        w->computeRecipeColor();
-        w->computeRecipeBitterness();
-        frmRecipe::recReset();
-    }
+    void addUsualRecipe() { test::addUsualRecipe(w); }
 
     // Keystrokes as the user types them (the box's typing limit applies).
     static void type(QLineEdit* box, const QString& text)

@@ -1,4 +1,5 @@
 #include "RecipeFixture.h"
+#include "RecipeWindowSteps.h"
 #include <QDialog>
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
@@ -71,23 +72,9 @@ protected:
 
     IngredientGrid& grid() { return w->grid(); }
 
-    void clickRow(int row)
-    {
-        grid().setRow(row);
-        w->grdIngredients_Click();
-    }
+    void clickRow(int row) { test::clickRow(w, row); }
 
-    // 8 lb of extract, 1 oz of hops for 60 minutes, one packet of yeast.
-    void addUsualRecipe()
-    {
-        ASSERT_TRUE(w->AddIngredient(kindMalt, "Extract", 8, 0, 1, 1.036, 3, 0));
-        ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
-        ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 1, 0, 2, 0.75, 0, 0));
-        w->computeRecipeCost();
-        w->computeRecipeColor();
-        w->computeRecipeBitterness();
-        frmRecipe::recReset();
-    }
+    void addUsualRecipe() { test::addUsualRecipe(w); }
 
     void chooseStyle(const QString& text)
     {

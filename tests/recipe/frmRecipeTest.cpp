@@ -1,4 +1,5 @@
 #include "RecipeFixture.h"
+#include "RecipeWindowSteps.h"
 #include "app/Global.h"
 #include "app/UiForm.h"
 #include "app/UiUpDown.h"
@@ -41,11 +42,7 @@ protected:
     IngredientGrid& grid() { return w->grid(); }
 
     // Selects a row as a click on it does.
-    void clickRow(int row)
-    {
-        grid().setRow(row);
-        w->grdIngredients_Click();
-    }
+    void clickRow(int row) { test::clickRow(w, row); }
 
     int rowNamed(const QString& name)
     {
