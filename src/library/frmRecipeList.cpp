@@ -327,6 +327,8 @@ void frmRecipeList::Form_Load()
     resize(twipsToPixels(4000, this), twipsToPixels(6500, this));
     // Always opens in the normal state, whatever state it was closed in.
     life_.restorePlacement(QRect(1000, 2000, 4000, 6500));
+    // A first opening is wide enough for the whole tool bar.
+    placeUsefullyWhenNew(this, kSection, QSize(tbToolBar->sizeHint().width() + 8, height()), false);
 
     auto& st = platform::settings();
     int mode = 0;
