@@ -1,4 +1,5 @@
 #include "library/frmRecipeList.h"
+#include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiArtwork.h"
@@ -705,9 +706,9 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
 
 // Page Setup, Print Preview, Print and Save as Web Page arrive with the
 // printed recipe list and the web page generator.
-void frmRecipeList::mnuFilePageSetup_Click() {}
-void frmRecipeList::mnuFilePrint_Click(int) {}
-void frmRecipeList::mnuFileGenHTML_Click() {}
+void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
+void frmRecipeList::mnuFilePrint_Click(int) { pendingAnswer("frmRecipeList.mnuFilePrint_Click"); }
+void frmRecipeList::mnuFileGenHTML_Click() { pendingAnswer("frmRecipeList.mnuFileGenHTML_Click"); }
 
 void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, pgUnitExportDefaults); }
 
