@@ -34,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -686,18 +685,17 @@ void frmMain::mnuFileProperties_Click()
 void frmMain::mnuFilePageSetup_Click()
 {
     // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    runPageSetup(this);
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    // The page as shown goes straight to the default printer, without a dialog.
-    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    // The page as shown goes straight to the default printer, without a dialog
+    // (a run into a PDF file first asks for the file).
+    bool cancelled = false;
+    const std::unique_ptr<QPrinter> printer = printerForPrintRun(&cancelled);
     const QString title = QStringLiteral("Print Topic");
+    if (cancelled) return;
     if (!printer) {
         platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
                                    MsgIcon::Exclamation, title);

@@ -344,6 +344,7 @@ void frmPreview::printOnPrinter()
     QtPrinterTarget target;
     QString whyNot;
     if (!target.open(&whyNot)) {
+        if (whyNot.isEmpty()) return; // cancelled in the print dialog
         platform::prompt().message(QStringLiteral("Unable to Print Report. ") + whyNot, MsgButtons::OK,
                                    MsgIcon::Exclamation, QStringLiteral("Reports"));
         return;

@@ -1,4 +1,5 @@
 #include "library/frmRecipeList.h"
+#include "app/QtDrawTarget.h"
 #include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
