@@ -21,13 +21,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
 namespace qv {
 
 class IngredientGrid;
+class RowModelAdapter;
 class UpDown;
 struct WaterMgmtInputs;
 
@@ -262,7 +263,7 @@ public:
     UpDown* udcColor = nullptr;
     QCheckBox* chkMash = nullptr;
 
-    QTableWidget* grdIngredients = nullptr;
+    QTableView* grdIngredients = nullptr;
 
     // Menus.
     QAction* mnuFileSave = nullptr;
@@ -331,12 +332,10 @@ private:
     void showSaveState(bool changed);
     void paintSwatch(const QColor& color);
 
-    // The grid widget mirrors the model.
+    // The grid view shows the model through its adapter.
     void connectGrid();
-    void mirrorAll();
-    void mirrorRow(int row);
-    void mirrorCell(int row, int col);
-    void mirrorCurrent();
+    // The view's current cell (and selected row, with the highlight on) at the grid's current cell.
+    void showCurrentCell();
 
     // Other windows this one switches on and off; they join as they are built.
     void enableSetRecipeToThisStyle(bool enable);
@@ -389,7 +388,7 @@ private:
     double currentUnitCost = 0;
     int16_t colorStops[3][31]{}; // swatch colour of each whole degree (channel, stop)
 
-    bool mirroring_ = false;
+    RowModelAdapter* gridModel_ = nullptr;
     bool highlight_ = true;
     int designWidth_ = 0;
     int minimumHeight_ = 0;
