@@ -3,6 +3,20 @@
 // ingredient grid shows the program's IngredientGrid; the edit panel shows one
 // row of it; the result labels show what the calculations make of it. The
 // window loads once per run and only hides when closed.
+//
+// The class is split over five files by subject; a "[...]" marker below starts
+// a group kept in another file, the rest is in frmRecipe.cpp:
+//   frmRecipe.cpp              building the window, its life, the changed state,
+//                              ingredient rows, the grid handlers, the sort menu
+//   frmRecipeCalc.cpp          [calculations and edit panel]: results, the style
+//                              check, the edit panel's boxes and spin buttons
+//   frmRecipeCommands.cpp      [window commands]: style and type lists, units/mash
+//                              data, printing, Properties, quantity steps, the
+//                              shopping list, the tool windows (and
+//                              mnuViewInventoryLists_Click, cboBeerStyle_Click)
+//   frmRecipeInstructions.cpp  [instructions and water volumes]: Smart Instructions
+//   frmRecipeLoadSave.cpp      [loading and saving]: initRecipeForm,
+//                              populateRecipeForm, gatherRecipe, mnuFileSave_Click
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 
