@@ -1,4 +1,5 @@
 #include "recipe/frmRecipe.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/StubTrace.h"
 #include "app/UiItemModels.h"
@@ -42,7 +43,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Recipe");
+const QString& kSection = settingsKeys::recipe::section;
 constexpr int kDesignWidthTwips = 9135;
 constexpr int kDesignHeightTwips = 7305;
 constexpr int kColumnWidthsTwips[kGridColumns] = {200, 2760, 800, 980, 850, 1100, 950, 600};
