@@ -1,4 +1,5 @@
 #include "app/DatabaseBackup.h"
+#include "common/SettingsKeys.h"
 #include "app/SelectFolder.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
@@ -12,8 +13,8 @@ namespace qv {
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kBackupPath = QStringLiteral("Backup Path");
+const QString& kSettings = settingsKeys::program::section;
+const QString& kBackupPath = settingsKeys::program::backupPath;
 const QString kBackupTitle = QStringLiteral("Backup Quintavelo Databases");
 const QString kInvalidFolderTitle = QStringLiteral("Invalid Folder Selected");
 const QString kMarkerFile = QStringLiteral("QVRecipe.dat");

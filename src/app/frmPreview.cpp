@@ -1,4 +1,5 @@
 #include "app/frmPreview.h"
+#include "common/SettingsKeys.h"
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
 #include "app/ShowHelp.h"
@@ -27,7 +28,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Preview");
+const QString& kSection = settingsKeys::preview::section;
 const QString kPageWidth = QStringLiteral("Page Width");
 const QString kWholePage = QStringLiteral("Whole Page");
 // The printer's own font, which a page picture starts with.
@@ -364,9 +365,9 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
                                    QStringLiteral("Save to File"));
         return;
     }
-    const QString section = QStringLiteral("Save To File");
+    const QString& section = settingsKeys::saveToFile::section;
     FileDialogRequest request;
-    request.startFolder = platform::settings().get(section, QStringLiteral("File Path"), paths::programFolder());
+    request.startFolder = platform::settings().get(section, settingsKeys::saveToFile::filePath, paths::programFolder());
     request.title = QStringLiteral("Save Report to CSV File");
     request.fileName = QStringLiteral("Report.csv");
     request.filter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -375,7 +376,7 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
     request.overwritePrompt = true;
     const QString fileName = platform::fileDialogs().saveFile(request);
     if (fileName.isEmpty()) return;
-    platform::settings().save(section, QStringLiteral("File Path"), QFileInfo(fileName).absolutePath());
+    platform::settings().save(section, settingsKeys::saveToFile::filePath, QFileInfo(fileName).absolutePath());
     runReportFileWriter(lastReport_, fileName);
 }
 
