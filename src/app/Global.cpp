@@ -59,7 +59,43 @@ bool isFatalError(int n)
 
 void resetErrorLog() { gErrorLogStarted = false; }
 
+namespace {
+ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
+                    const QString& ownText);
+} // namespace
+
 ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName)
+{
+    return report(errNumber, lineNumber, fileName, procName, QString());
+}
+
+QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records)
+{
+    QString what;
+    switch (errNumber) {
+    case errBadRecipeItem: what = QStringLiteral("Recipe Item"); break;
+    case errBadCommentRecord: what = QStringLiteral("Recipe Comment Record"); break;
+    default: what = QStringLiteral("Recipe Record"); break;
+    }
+    constexpr int kShown = 10;
+    QStringList numbers;
+    for (int i = 0; i < records.size() && i < kShown; ++i) numbers << QString::number(records[i]);
+    QString list = numbers.join(QStringLiteral(", "));
+    if (records.size() > kShown) list += QStringLiteral(", ...");
+    return QStringLiteral("Corrupted %1(s) in %2, Bad Records Ignored (%3 %4: %5)")
+        .arg(what, fileName, QString::number(records.size()),
+             records.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"), list);
+}
+
+ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records)
+{
+    if (records.isEmpty()) return ReportAnswer::OK;
+    return report(errNumber, 0, fileName, procName, damagedRecordsText(errNumber, fileName, records));
+}
+
+namespace {
+ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
+                    const QString& ownText)
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString stamp = formatGeneralDateTime(platform::clock().now());
@@ -126,6 +162,11 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
         title = QStringLiteral("Terminate Program");
         break;
     }
+    if (!ownText.isEmpty()) {
+        text = ownText;
+        title = QStringLiteral("Error");
+        buttons = MsgButtons::OK;
+    }
     const bool fatal = isFatalError(errNumber);
     const MsgAnswer answer = platform::prompt().message(text, buttons, MsgIcon::None, title);
     gErrorLogStarted = true;
@@ -145,6 +186,7 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
     platform::terminator().terminate(1);
     return ReportAnswer::OK; // not reached
 }
+} // namespace
 
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
 {

@@ -38,6 +38,12 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
 // Whether a code ends the program when reported.
 bool isFatalError(int errNumber);
 
+// One report for many damaged records of a recipe file (errBadRecipeRecord,
+// errBadRecipeItem or errBadCommentRecord): how many, and the first record
+// numbers. Logged like any report; the records are passed over.
+ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records);
+QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records);
+
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
 
