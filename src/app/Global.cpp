@@ -61,7 +61,7 @@ void resetErrorLog() { gErrorLogStarted = false; }
 
 namespace {
 ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
-                    const QString& ownText);
+                    const QString& ownText, bool neverFatal = false);
 } // namespace
 
 ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName)
@@ -95,7 +95,7 @@ ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QSt
 
 namespace {
 ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
-                    const QString& ownText)
+                    const QString& ownText, bool neverFatal)
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString stamp = formatGeneralDateTime(platform::clock().now());
@@ -167,7 +167,7 @@ ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, cons
         title = QStringLiteral("Error");
         buttons = MsgButtons::OK;
     }
-    const bool fatal = isFatalError(errNumber);
+    const bool fatal = !neverFatal && isFatalError(errNumber);
     const MsgAnswer answer = platform::prompt().message(text, buttons, MsgIcon::None, title);
     gErrorLogStarted = true;
 
@@ -207,6 +207,31 @@ int runReportingRetry(const std::function<int()>& statement, const QString& file
     for (;;) {
         const int err = statement();
         if (err == 0) return 0;
+        const ReportAnswer a = logError(err, 0, fileName, procName);
+        if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
+        ++attempt;
+    }
+}
+
+void reportReferenceFault(int errNumber, const QString& fileName, const QString& procName)
+{
+    report(errNumber, 0, fileName, procName,
+           QStringLiteral("The encyclopedia file %1 is missing or damaged (Error #%2, %3). The encyclopedia shows what "
+                          "could be read; your recipes and the tools work as usual.")
+               .arg(fileName, QString::number(errNumber), errorDescription(errNumber)),
+           /*neverFatal=*/true);
+}
+
+int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
+{
+    int attempt = 0;
+    for (;;) {
+        const int err = statement();
+        if (err == 0) return 0;
+        if (isFatalError(err)) {
+            reportReferenceFault(err, fileName, procName);
+            return err;
+        }
         const ReportAnswer a = logError(err, 0, fileName, procName);
         if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
         ++attempt;

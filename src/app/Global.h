@@ -61,6 +61,16 @@ int runWithRetry(const std::function<int()>& statement, const QString& fileName,
 int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                       int maxRetries = kMaxRetries);
 
+// A reference file that is missing or damaged is no reason to end the program:
+// the user's recipes and tools do not depend on it. The report names the file
+// and says so; it is never fatal.
+void reportReferenceFault(int errNumber, const QString& fileName, const QString& procName);
+// runReportingRetry for reading a reference file: errors the user can retry
+// are reported and retried; any other one is reported once through
+// reportReferenceFault and handed back.
+int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
+                      int maxRetries = kMaxRetries);
+
 // Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when
 // allowMinus; any other key becomes 0 with a beep.
 void filterNumericKey(int& keyAscii, bool allowMinus);
