@@ -374,13 +374,9 @@ void frmMain::Form_Load()
         return runReportingRetry(statement, topicPath, proc);
     };
 
-    // 4. The topic file stays open until the program ends.
-    if (retry([&] { return topicReader_.open(topicPath); }) != errNone) {
-        // A folder that stays missing: the encyclopedia cannot be had, and the
-        // program does not run without it.
-        logError(errFileNotFound, 0, topicPath, proc);
-        return;
-    }
+    // 4. The topic file stays open until the program ends. Without it the
+    // encyclopedia stays empty, but the recipes and tools are still there.
+    const bool haveTopics = runReferenceRetry([&] { return topicReader_.open(topicPath); }, topicPath, proc) == errNone;
 
     retry([] {
         initMeasureTables();
@@ -391,8 +387,10 @@ void frmMain::Form_Load()
         loadSettings();
         return 0;
     });
-    loadEncyclopediaTopics();
-    loadMiniBooks();
+    if (haveTopics) {
+        loadEncyclopediaTopics();
+        loadMiniBooks();
+    }
     BeerStyles::LoadBeerStyles();
     retry([] { return LoadHopsUtilization(); });
 
