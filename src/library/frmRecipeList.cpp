@@ -1,4 +1,5 @@
 #include "library/frmRecipeList.h"
+#include "styles/frmBeerStyles.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiArtwork.h"
@@ -719,12 +720,15 @@ void frmRecipeList::mnuInventory_Click()
 
 void frmRecipeList::mnuBeerStyles_Click()
 {
-    // Hook: the beer-style window joins here, shown modeless.
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    // Hook: enables the beer-style window's "Set Recipe to This Style" once it exists.
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }

@@ -1,4 +1,5 @@
 #include "recipe/frmRecipe.h"
+#include "styles/frmBeerStyles.h"
 #include "app/Global.h"
 #include "app/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
@@ -707,7 +708,10 @@ void frmRecipe::Form_Unload(bool& cancel)
     switchOffInventoryAddToRecipe();
 }
 
-void frmRecipe::enableSetRecipeToThisStyle(bool) {}
+void frmRecipe::enableSetRecipeToThisStyle(bool on)
+{
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+}
 
 void frmRecipe::switchOffInventoryAddToRecipe() {}
 

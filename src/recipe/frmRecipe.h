@@ -139,6 +139,13 @@ public:
     void cmdDetails_Click();
     void cmdFilter_Click();
     void cmdSearch_Click();
+    // The style tools' way in: shows the style of that name when the list
+    // offers it (its Click handler then makes it the recipe's style); a name
+    // the filter hides leaves the recipe's style as it is. False then.
+    bool setBeerStyleText(const QString& name);
+    QString beerStyleText() const;
+    // The numbers the result labels show: OG, FG, IBU, colour, alcohol.
+    std::array<double, 5> resultValues() const;
     // The units/mash dialog; after a confirmed change the labels, the mash
     // commands and the results follow the recipe's new data.
     void cmdChgUnitMash_Click();
