@@ -159,6 +159,29 @@ bool frmRecipe::setBeerStyleText(const QString& name)
     return true;
 }
 
+void frmRecipe::styleTableChanged()
+{
+    const QString shown = cboBeerStyle->currentText();
+    const int shownIndex = cboBeerStyle->currentIndex();
+    isUpdating = true;
+    LoadBeerStyles();
+    const int again = shownIndex <= 1 ? shownIndex : cboBeerStyle->findText(shown);
+    if (again >= 0) cboBeerStyle->setCurrentIndex(again);
+    isUpdating = false;
+    gCurrentStyle = -1;
+    if (cboBeerStyle->currentIndex() > 1) {
+        gCurrentStyle = static_cast<int16_t>(cboBeerStyle->currentData().toInt());
+    } else if (const QString name = trimBlanks(gRecipe.styleName); !name.isEmpty()) {
+        const QList<std::pair<int, QString>> table = styleTable();
+        for (int i = 0; i < table.size(); ++i)
+            if (trimBlanks(table[i].second) == name) {
+                gCurrentStyle = static_cast<int16_t>(i);
+                break;
+            }
+    }
+    compareWithStyle();
+}
+
 QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
 
 std::array<double, 5> frmRecipe::resultValues() const

@@ -403,6 +403,12 @@ void frmBeerStyles::mnuToolsSortBy_Click(int index)
 // ---------------------------------------------------------------------------
 // Commands
 
+// The recipe window's style list and its style follow a changed table.
+static void tellRecipeWindow()
+{
+    if (frmRecipe* recipe = FormInstance<frmRecipe>::loaded()) recipe->styleTableChanged();
+}
+
 void frmBeerStyles::lvBeerStyles_DblClick() { mnuEditEdit_Click(); }
 
 void frmBeerStyles::tbToolBar_ButtonClick(const QString& key)
@@ -458,7 +464,10 @@ void frmBeerStyles::runStyleEditor(int position)
     editor.exec();
     BeerStyles::EditStyleIndex = -1;
     refreshList();
-    if (editor.accepted()) lvBeerStyles_Click();
+    if (editor.accepted()) {
+        lvBeerStyles_Click();
+        tellRecipeWindow();
+    }
 }
 
 void frmBeerStyles::mnuEditEdit_Click()
@@ -495,6 +504,7 @@ void frmBeerStyles::mnuEditDelete_Click()
     if (const int err = BeerStyles::saveStyleDatabase(); err != errNone)
         logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)), QStringLiteral("mnuEditDelete_Click"));
     refreshList();
+    tellRecipeWindow();
     if (d.list.isEmpty()) {
         for (QLabel* v : lblValues) v->clear();
         txtDetails->clear();
@@ -565,6 +575,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                                        result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);
             if (result.result == StyleImport::Result::Imported) {
                 BeerStyles::db = *work;
+                tellRecipeWindow();
                 if (const int err = BeerStyles::saveStyleDatabase(); err != errNone)
                     logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)),
                              QStringLiteral("mnuFileImportData_Click"));

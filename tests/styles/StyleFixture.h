@@ -1,7 +1,9 @@
 #pragma once
 // A style database on disk for the tests: categories and styles written into
 // the test's Data folder with the store's own record writer.
+#include "app/Printing.h"
 #include "common/TextRules.h"
+#include "recipe/StyleCheck.h"
 #include "styles/BeerStyles.h"
 #include "support/QvTest.h"
 
@@ -75,6 +77,9 @@ protected:
     {
         unloadAllWindows();
         BeerStyles::db = StyleDatabase();
+        styleNamesSource = nullptr;
+        styleRangesSource = nullptr;
+        registerReport(reportBeerStyles, {});
         QvTest::TearDown();
     }
 
