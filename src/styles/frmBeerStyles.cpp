@@ -604,7 +604,7 @@ void frmBeerStyles::mnuToolsCreate_Click()
     if (p < 0) return;
     const NewRecipeFromStyle n = newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]);
     // The new-recipe dialog takes the style's name and target colour.
-    noteStubCall(QStringLiteral("dlgNewRecipe(%1, %2)").arg(n.styleName, plainNumber(n.targetColor)));
+    pendingProcedure(QStringLiteral("dlgNewRecipe(%1, %2)").arg(n.styleName, plainNumber(n.targetColor)));
     openPendingWindow(QStringLiteral("dlgNewRecipe"));
     close();
 }
