@@ -16,7 +16,9 @@
 #include "recipe/frmRecipe.h"
 #include "styles/BeerStyles.h"
 #include "styles/StyleExchange.h"
+#include "styles/StyleListModels.h"
 #include "styles/StyleMatch.h"
+#include "app/UiItemModels.h"
 #include "styles/dlgBeerStyleStats.h"
 #include "styles/dlgStyleSource.h"
 #include "styles/frmEditBeerStyle.h"
@@ -34,7 +36,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -200,17 +202,22 @@ void frmBeerStyles::buildControls()
     auto* h = new QHBoxLayout(central);
     h->setContentsMargins(6, 6, 6, 6);
 
-    lvBeerStyles = new QTreeWidget(central);
-    lvBeerStyles->setRootIsDecorated(false);
-    lvBeerStyles->setUniformRowHeights(true);
+    lvBeerStyles = new QTableView(central);
+    listModel_ = new StyleListModel(this);
+    showRows(lvBeerStyles, listModel_);
+    lvBeerStyles->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvBeerStyles->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvBeerStyles->setAllColumnsShowFocus(true);
-    lvBeerStyles->setHeaderLabels({QStringLiteral("Category"), QStringLiteral("Source"), QStringLiteral("Beer Style")});
+    lvBeerStyles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvBeerStyles->setShowGrid(false);
+    lvBeerStyles->setWordWrap(false);
+    lvBeerStyles->verticalHeader()->hide();
+    lvBeerStyles->verticalHeader()->setDefaultSectionSize(lvBeerStyles->fontMetrics().height() + 4);
+    lvBeerStyles->horizontalHeader()->setHighlightSections(false);
+    lvBeerStyles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lvBeerStyles->horizontalHeader()->setSectionsClickable(true);
     lvBeerStyles->setColumnWidth(0, twipsToPixels(900, this));
     lvBeerStyles->setColumnWidth(1, twipsToPixels(750, this));
     lvBeerStyles->setColumnWidth(2, twipsToPixels(3000, this));
-    lvBeerStyles->header()->setSectionsClickable(true);
-    lvBeerStyles->header()->setSortIndicatorShown(false);
     h->addWidget(lvBeerStyles);
 
     auto* panel = new QWidget(central);
@@ -246,14 +253,15 @@ void frmBeerStyles::buildControls()
     grid->setColumnStretch(1, 1);
     h->addWidget(panel, 1);
 
-    connect(lvBeerStyles, &QTreeWidget::itemClicked, this, [this] { lvBeerStyles_Click(); });
-    connect(lvBeerStyles, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(lvBeerStyles, &QTableView::clicked, this, [this] { lvBeerStyles_Click(); });
+    connect(lvBeerStyles->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        // Keys move the selection too; a selection made by the program stays quiet.
         if (filling_) return;
         BeerStyles::db.selected = selectedRow();
         lvBeerStyles_Click();
     });
-    connect(lvBeerStyles, &QTreeWidget::itemDoubleClicked, this, [this] { lvBeerStyles_DblClick(); });
-    connect(lvBeerStyles->header(), &QHeaderView::sectionClicked, this,
+    connect(lvBeerStyles, &QTableView::doubleClicked, this, [this] { lvBeerStyles_DblClick(); });
+    connect(lvBeerStyles->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { lvBeerStyles_ColumnClick(section + 1); });
 
     setMinimumSize(twipsToPixels(6000, this), twipsToPixels(5145, this) - menuBar()->sizeHint().height());
@@ -276,43 +284,38 @@ void frmBeerStyles::Form_Load()
 void frmBeerStyles::refreshList()
 {
     filling_ = true;
-    const StyleDatabase& d = BeerStyles::db;
-    lvBeerStyles->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(d.list.size());
-    for (const StyleListItem& it : d.list)
-        items.append(new QTreeWidgetItem(QStringList{it.text, it.sourceName, it.styleName}));
-    lvBeerStyles->addTopLevelItems(items);
-    if (d.selected >= 0 && d.selected < items.size()) {
-        lvBeerStyles->setCurrentItem(items[d.selected]);
-        lvBeerStyles->scrollToItem(items[d.selected]);
+    listModel_->reset();
+    const int row = BeerStyles::db.selected;
+    if (row >= 0 && row < listModel_->rowCount()) {
+        const QModelIndex at = lvBeerStyles->model()->index(row, 0);
+        lvBeerStyles->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+        lvBeerStyles->scrollTo(at);
     }
     filling_ = false;
 }
 
-int frmBeerStyles::listCount() const { return lvBeerStyles->topLevelItemCount(); }
+int frmBeerStyles::listCount() const { return listModel_->rowCount(); }
 
-QString frmBeerStyles::listText(int row, int column) const
-{
-    const QTreeWidgetItem* it = lvBeerStyles->topLevelItem(row);
-    return it ? it->text(column) : QString();
-}
+QString frmBeerStyles::listText(int row, int column) const { return listModel_->cellText(row, column); }
 
 int frmBeerStyles::selectedRow() const
 {
-    QTreeWidgetItem* it = lvBeerStyles->currentItem();
-    return it ? lvBeerStyles->indexOfTopLevelItem(it) : -1;
+    const QModelIndex at = lvBeerStyles->selectionModel()->currentIndex();
+    return at.isValid() ? at.row() : -1;
 }
 
 void frmBeerStyles::selectRow(int row)
 {
     BeerStyles::db.selected = row;
     filling_ = true;
-    if (QTreeWidgetItem* it = lvBeerStyles->topLevelItem(row)) {
-        lvBeerStyles->setCurrentItem(it);
-        lvBeerStyles->scrollToItem(it);
+    if (row >= 0 && row < listModel_->rowCount()) {
+        const QModelIndex at = lvBeerStyles->model()->index(row, 0);
+        lvBeerStyles->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+        lvBeerStyles->scrollTo(at);
     } else {
-        lvBeerStyles->setCurrentItem(nullptr);
+        lvBeerStyles->selectionModel()->clear();
     }
     filling_ = false;
 }

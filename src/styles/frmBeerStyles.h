@@ -15,9 +15,11 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QToolBar;
-class QTreeWidget;
+class QTableView;
 
 namespace qv {
+
+class StyleListModel;
 
 class frmBeerStyles : public QMainWindow, public FindOwner {
     Q_OBJECT
@@ -88,7 +90,8 @@ private:
     // Opens the style editor for a position (-1 adding) and waits.
     void runStyleEditor(int position);
 
-    QTreeWidget* lvBeerStyles = nullptr;
+    QTableView* lvBeerStyles = nullptr;
+    StyleListModel* listModel_ = nullptr;
     std::array<QLabel*, 11> lblLabels{};
     std::array<QLabel*, 10> lblValues{};
     QPlainTextEdit* txtDetails = nullptr;

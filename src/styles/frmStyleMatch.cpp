@@ -12,7 +12,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableView>
+#include "app/UiItemModels.h"
 #include <QVBoxLayout>
 
 namespace qv {
@@ -28,14 +29,20 @@ frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString&
         QStringLiteral("These Beer Styles match the current recipe or are within 10% of the style characteristics"), this);
     label2->setWordWrap(true);
     v->addWidget(label2);
-    lvStyle = new QTreeWidget(this);
-    lvStyle->setRootIsDecorated(false);
-    lvStyle->setAllColumnsShowFocus(true);
-    lvStyle->setHeaderLabels({QStringLiteral("Beer Style"), QStringLiteral("O.G."), QStringLiteral("F.G."),
-                              QStringLiteral("Bitter"), QStringLiteral("Color"), QStringLiteral("Alc %")});
+    lvStyle = new QTableView(this);
+    model_ = new StyleMatchModel(this);
+    showRows(lvStyle, model_);
+    lvStyle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvStyle->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvStyle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvStyle->setShowGrid(false);
+    lvStyle->verticalHeader()->hide();
+    lvStyle->verticalHeader()->setDefaultSectionSize(lvStyle->fontMetrics().height() + 4);
+    lvStyle->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lvStyle->horizontalHeader()->setHighlightSections(false);
+    lvStyle->horizontalHeader()->setSectionsClickable(true);
     lvStyle->setColumnWidth(0, 260);
     for (int c = 1; c < 6; ++c) lvStyle->setColumnWidth(c, 55);
-    lvStyle->header()->setSectionsClickable(true);
     lvStyle->setMinimumSize(560, 260);
     v->addWidget(lvStyle, 1);
     auto* hints = new QHBoxLayout;
@@ -50,8 +57,8 @@ frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString&
     buttons->addStretch();
     buttons->addWidget(cmdHelp);
     v->addLayout(buttons);
-    connect(lvStyle->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvStyle_ColumnClick(c); });
-    connect(lvStyle, &QTreeWidget::itemDoubleClicked, this, [this] { lvStyle_DblClick(); });
+    connect(lvStyle->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvStyle_ColumnClick(c); });
+    connect(lvStyle, &QTableView::doubleClicked, this, [this] { lvStyle_DblClick(); });
     connect(cmdSetRecipe, &QPushButton::clicked, this, [this] { cmdSetRecipe_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     Form_Load(recipe, recipeStyle);
@@ -61,56 +68,42 @@ frmStyleMatch::~frmStyleMatch() { unregisterForm(this); }
 
 void frmStyleMatch::Form_Load(const std::array<double, 5>& recipe, const QString& recipeStyle)
 {
-    rows_ = matchStyles(BeerStyles::db, recipe);
-    showRows();
-    for (int r = 0; r < rows_.size(); ++r)
-        if (rows_[r].name == recipeStyle) {
+    model_->rows = matchStyles(BeerStyles::db, recipe);
+    model_->reset();
+    const QList<StyleMatchRow>& rows = model_->rows;
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].name == recipeStyle) {
             selectRow(r);
             break;
         }
-    if (rows_.isEmpty()) {
-        lvStyle->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("No Matching Styles Found")}));
-        cmdSetRecipe->setEnabled(false);
-    }
+    if (rows.isEmpty()) cmdSetRecipe->setEnabled(false);
 }
 
-void frmStyleMatch::showRows()
-{
-    const int keep = selectedRow();
-    const QString keepName = keep >= 0 && keep < rows_.size() ? rows_[keep].name : QString();
-    lvStyle->clear();
-    for (const StyleMatchRow& r : rows_) {
-        QStringList cells{r.name};
-        for (const QString& s : r.results) cells << s;
-        lvStyle->addTopLevelItem(new QTreeWidgetItem(cells));
-    }
-    if (!keepName.isEmpty())
-        for (int r = 0; r < rows_.size(); ++r)
-            if (rows_[r].name == keepName) selectRow(r);
-}
-
-int frmStyleMatch::rowCount() const { return lvStyle->topLevelItemCount(); }
-QString frmStyleMatch::rowText(int row, int column) const
-{
-    const QTreeWidgetItem* it = lvStyle->topLevelItem(row);
-    return it ? it->text(column) : QString();
-}
+int frmStyleMatch::rowCount() const { return model_->rowCount(); }
+QString frmStyleMatch::rowText(int row, int column) const { return model_->cellText(row, column); }
 int frmStyleMatch::selectedRow() const
 {
-    QTreeWidgetItem* it = lvStyle->currentItem();
-    return it ? lvStyle->indexOfTopLevelItem(it) : -1;
+    const QModelIndex at = lvStyle->selectionModel()->currentIndex();
+    return at.isValid() ? at.row() : -1;
 }
 void frmStyleMatch::selectRow(int row)
 {
-    if (QTreeWidgetItem* it = lvStyle->topLevelItem(row)) lvStyle->setCurrentItem(it);
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QModelIndex at = lvStyle->model()->index(row, 0);
+    lvStyle->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lvStyle->scrollTo(at);
 }
 bool frmStyleMatch::setRecipeEnabled() const { return cmdSetRecipe->isEnabled(); }
 
 void frmStyleMatch::lvStyle_ColumnClick(int column)
 {
-    if (rows_.isEmpty()) return;
-    sortMatchRows(rows_, column);
-    showRows();
+    if (model_->rows.isEmpty()) return;
+    const int keep = selectedRow();
+    const QString keepName = keep >= 0 ? model_->rows[keep].name : QString();
+    sortMatchRows(model_->rows, column);
+    model_->reset();
+    for (int r = 0; r < model_->rows.size(); ++r)
+        if (!keepName.isEmpty() && model_->rows[r].name == keepName) selectRow(r);
 }
 
 void frmStyleMatch::lvStyle_DblClick()

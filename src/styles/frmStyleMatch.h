@@ -2,13 +2,14 @@
 // "Matching Beer Styles": the styles the current recipe fits, or misses by
 // no more than about 10 %, with Low/OK/High per characteristic. Computed
 // once when the window opens.
+#include "styles/StyleListModels.h"
 #include "styles/StyleMatch.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTableView;
 
 namespace qv {
 
@@ -32,9 +33,8 @@ public:
 
 private:
     void Form_Load(const std::array<double, 5>& recipe, const QString& recipeStyle);
-    void showRows();
-    QList<StyleMatchRow> rows_;
-    QTreeWidget* lvStyle = nullptr;
+    StyleMatchModel* model_ = nullptr;
+    QTableView* lvStyle = nullptr;
     QPushButton* cmdSetRecipe = nullptr;
     QPushButton* cmdHelp = nullptr;
 };
