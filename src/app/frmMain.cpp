@@ -24,6 +24,7 @@
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
 #include "styles/BeerStyles.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -135,11 +136,11 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
     mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
-    // The inventory, beer-style and shopping-list windows are connected here,
+    // The inventory and shopping-list windows are connected here,
     // each by its handler, once they exist; until then their items stay disabled
     // and so do their tool bar buttons.
     mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
-    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
+    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"), &frmMain::mnuViewBeerStyles_Click);
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
     mnuView->addSeparator();
     mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
@@ -391,7 +392,11 @@ void frmMain::Form_Load()
         loadEncyclopediaTopics();
         loadMiniBooks();
     }
+    // A data folder without style files starts from the shipped initial database.
+    BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder());
     BeerStyles::LoadBeerStyles();
+    // The style list lives in the browser, loaded hidden.
+    frmBeerStyles::instance();
     retry([] { return LoadHopsUtilization(); });
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
@@ -704,6 +709,14 @@ void frmMain::mnuFilePrint_Click()
     if (printer->printerState() == QPrinter::Error)
         platform::prompt().message(QStringLiteral("Unable to Print Topic. The printer reported an error."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
+}
+
+void frmMain::mnuViewBeerStyles_Click()
+{
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void frmMain::mnuViewRecipeList_Click()

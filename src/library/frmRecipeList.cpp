@@ -1,6 +1,7 @@
 #include "library/frmRecipeList.h"
 #include "app/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -724,12 +725,15 @@ void frmRecipeList::mnuInventory_Click()
 
 void frmRecipeList::mnuBeerStyles_Click()
 {
-    // Hook: the beer-style window joins here, shown modeless.
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    // Hook: enables the beer-style window's "Set Recipe to This Style" once it exists.
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }

@@ -1,5 +1,6 @@
 #include "recipe/frmRecipe.h"
 #include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/Global.h"
 #include "app/StubTrace.h"
 #include "app/UiItemModels.h"
@@ -614,7 +615,10 @@ void frmRecipe::Form_Unload(bool& cancel)
     switchOffInventoryAddToRecipe();
 }
 
-void frmRecipe::enableSetRecipeToThisStyle(bool) { pendingAnswer("frmRecipe.enableSetRecipeToThisStyle"); }
+void frmRecipe::enableSetRecipeToThisStyle(bool on)
+{
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+}
 
 void frmRecipe::switchOffInventoryAddToRecipe() { pendingAnswer("frmRecipe.switchOffInventoryAddToRecipe"); }
 

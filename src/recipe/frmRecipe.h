@@ -155,6 +155,17 @@ public:
     void cmdDetails_Click();
     void cmdFilter_Click();
     void cmdSearch_Click();
+    // The style tools' way in: shows the style of that name when the list
+    // offers it (its Click handler then makes it the recipe's style); a name
+    // the filter hides leaves the recipe's style as it is. False then.
+    bool setBeerStyleText(const QString& name);
+    // The style table changed (a style deleted, edited or imported): the list
+    // is filled again and the recipe's style found again by its name, since
+    // its position in the table may have moved.
+    void styleTableChanged();
+    QString beerStyleText() const;
+    // The numbers the result labels show: OG, FG, IBU, colour, alcohol.
+    std::array<double, 5> resultValues() const;
     // The units/mash dialog; after a confirmed change the labels, the mash
     // commands and the results follow the recipe's new data.
     void cmdChgUnitMash_Click();

@@ -6,6 +6,7 @@
 #include "common/AppState.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,7 +90,8 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
     EXPECT_TRUE(m->mnuViewStatusBar->isChecked());
     EXPECT_FALSE(m->mnuViewTessarolind->isEnabled());
     // Windows still to come: present, but nothing to open yet.
-    for (QAction* a : {m->mnuViewInventory, m->mnuViewBeerStyles, m->mnuViewShoppingList}) EXPECT_FALSE(a->isEnabled());
+    for (QAction* a : {m->mnuViewInventory, m->mnuViewShoppingList}) EXPECT_FALSE(a->isEnabled());
+    EXPECT_TRUE(m->mnuViewBeerStyles->isEnabled());
 
     const struct {
         const char* key;
@@ -139,6 +141,8 @@ TEST_F(MainCommandsTest, ToolBarRunsTheCommandOfTheKeyAndNothingElse)
         m->tbToolBar_ButtonClick(QString::fromLatin1(key));
     EXPECT_EQ(launcher.calls.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
+    // "Styles" shows the style window.
+    EXPECT_TRUE(qv::frmBeerStyles::instance()->isVisible());
 }
 
 TEST_F(MainCommandsTest, HelpMenuOpensTheHelpFileAndTheAboutBox)

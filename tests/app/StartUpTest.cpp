@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include "styles/frmBeerStyles.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -79,7 +80,7 @@ protected:
     ReferenceSet set_ = tinyReferenceSet();
 };
 
-const QStringList kLoadStubs = {QStringLiteral("initInventoryTables"), QStringLiteral("LoadBeerStyles")};
+const QStringList kLoadStubs = {QStringLiteral("initInventoryTables")};
 
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
@@ -92,8 +93,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
         const int books = mainForm->tvwTopics[1]->topLevelItemCount();
         if (name == QLatin1String("initInventoryTables"))
             seen << QStringLiteral("units %1, topics %2").arg(weightUnits.size()).arg(topics);
-        if (name == QLatin1String("LoadBeerStyles"))
-            seen << QStringLiteral("topics %1, books %2, hops '%3'").arg(topics).arg(books).arg(hopsUtilTitle);
+        (void)books;
     };
     hopsUtilTitle.clear();
     Main(QString());
@@ -101,7 +101,11 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
     EXPECT_EQ(stubCalls(), kLoadStubs);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0"), QStringLiteral("topics 3, books 2, hops ''")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0")}));
+    // The styles load (their files are made) and fill the style window, loaded hidden.
+    EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
+    ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
+    EXPECT_FALSE(FormInstance<qv::frmBeerStyles>::loaded()->isVisible());
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));

@@ -17,6 +17,8 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,20 +130,27 @@ TEST_F(frmRecipeCommandsTest, FilterRefillsTheListAndKeepsTheRecipesStyle)
     chooseStyle("Pale Ale");
     frmRecipe::recReset();
     QString filter;
-    onStubCall = [&](const QString& call) {
-        if (call == "open dlgFilterBeerStyles") styleFilterText = filter;
+    // The filter dialog runs modal: the text is typed into it and OK pressed.
+    auto runFilter = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<dlgFilterBeerStyles*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            dlg->txtFilter->setText(filter);
+            dlg->cmdOK_Click();
+        });
+        w->cmdFilter->click();
     };
 
     // The style shown is still listed: it stays chosen.
     filter = "ale";
-    w->cmdFilter->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open dlgFilterBeerStyles"});
+    runFilter();
+    EXPECT_EQ(styleFilterText, "ale");
     EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Pale Ale"}));
     EXPECT_EQ(w->cboBeerStyle->currentText(), "Pale Ale");
 
     // It is filtered out: the list shows "<Not Specified>", the recipe keeps it.
     filter = "STOUT";
-    w->cmdFilter->click();
+    runFilter();
     EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Dry Stout"}));
     EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
     EXPECT_EQ(gRecipe.styleName, fixedField("Pale Ale", 60));
@@ -155,10 +164,11 @@ TEST_F(frmRecipeCommandsTest, StyleDetailsAndMatchingOpenTheStyleWindows)
     chooseStyle("House Amber");
     w->cmdDetails->setEnabled(true);
     w->cmdDetails->click();
-    EXPECT_EQ(stubCalls(), (QStringList{"open frmBeerStyles", "frmBeerStyles.showStyle(House Amber)"}));
-    stubCalls().clear();
+    EXPECT_TRUE(frmBeerStyles::instance()->isVisible());
+    EXPECT_TRUE(stubCalls().isEmpty());
     w->cmdSearch->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmStyleMatch"});
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmStyleMatch")));
+    EXPECT_TRUE(stubCalls().isEmpty());
 }
 
 TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
@@ -452,7 +462,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
         {w->mnuViewInventoryLists, "open frmInventory"},
-        {w->mnuViewBeerStyles, "open frmBeerStyles"},
     };
     for (const auto& [action, call] : menus) {
         stubCalls().clear();
