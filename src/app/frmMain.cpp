@@ -10,6 +10,7 @@
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
+#include "calculators/frmHopsUtilization.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -391,6 +392,7 @@ void frmMain::Form_Load()
     loadMiniBooks();
     BeerStyles::LoadBeerStyles();
     retry([] { return LoadHopsUtilization(); });
+    frmHopsUtilization::registerReport();
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;

@@ -19,6 +19,7 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "library/frmUnitMashData.h"
+#include "calculators/frmHopsUtilization.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -287,7 +288,14 @@ void frmRecipe::mnuInstructComments_Click()
     w->activateWindow();
 }
 
-void frmRecipe::mnuToolsHopsUtilization_Click() { openPendingWindow(QStringLiteral("frmHopsUtilization")); }
+void frmRecipe::mnuToolsHopsUtilization_Click()
+{
+    // Modeless: an open one comes forward with its edits.
+    frmHopsUtilization* w = frmHopsUtilization::instance(this);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frmAdvMaltFormulator")); }
 

@@ -444,7 +444,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
-        {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsStarterKraeusening, "open frmStarter"},
         {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
@@ -463,7 +462,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     const std::pair<const char*, const char*> buttons[] = {
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
         {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
-        {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
+        {"Starter", "open frmStarter"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
     };
