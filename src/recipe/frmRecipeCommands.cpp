@@ -20,6 +20,7 @@
 #include "library/frmFermentation.h"
 #include "library/frmUnitMashData.h"
 #include "calculators/frmHopsUtilization.h"
+#include "calculators/frmWaterTreatment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -216,6 +217,29 @@ void frmRecipe::mnuInstructWaterMgmt_Click()
 }
 
 // ---------------------------------------------------------------------------
+// What the calculators read and write
+
+QString frmRecipe::fermentVolumeText() const { return txtFermentVolume->text(); }
+
+QString frmRecipe::initialBoilVolumeText() const { return txtInitalBoilVolume->text(); }
+
+QString frmRecipe::volumeUnitsCaption() const { return lblRecipeVolumeUnits[0]->text(); }
+
+QString frmRecipe::originalGravityCaption() const { return lblOG->text(); }
+
+void frmRecipe::setVolumes(const QString& initialBoilVolume, const QString& fermentVolume)
+{
+    txtInitalBoilVolume->setText(initialBoilVolume);
+    txtFermentVolume->setText(fermentVolume);
+}
+
+void frmRecipe::setEditQuantityAndUnit(const QString& quantity, int unitIndex)
+{
+    txtQty->setText(quantity);
+    cboUnits->setCurrentIndex(unitIndex);
+}
+
+// ---------------------------------------------------------------------------
 // Quantity steps
 
 void frmRecipe::stepQuantity(int stepsPerUnit, bool up)
@@ -301,7 +325,7 @@ void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frm
 
 void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLiteral("frmStarter")); }
 
-void frmRecipe::mnuToolsWaterTreatment_Click() { openPendingWindow(QStringLiteral("frmWaterTreatment")); }
+void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
 void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
 

@@ -446,7 +446,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsStarterKraeusening, "open frmStarter"},
-        {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
@@ -461,7 +460,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 
     const std::pair<const char*, const char*> buttons[] = {
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
-        {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
+        {"MaltForm", "open frmAdvMaltFormulator"},
         {"Starter", "open frmStarter"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
