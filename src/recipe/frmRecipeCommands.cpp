@@ -21,6 +21,7 @@
 #include "library/frmUnitMashData.h"
 #include "calculators/frmHopsUtilization.h"
 #include "calculators/frmWaterTreatment.h"
+#include "calculators/frmWaterMgmt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -212,8 +213,7 @@ WaterMgmtInputs frmRecipe::waterMgmtInputs() const
 void frmRecipe::mnuInstructWaterMgmt_Click()
 {
     applyWaterDefaults(gRecipe, defaultSettings);
-    // The window, once built, opens with waterMgmtInputs().
-    openPendingWindow(QStringLiteral("frmWaterMgmt"));
+    frmWaterMgmt::showModal(this, waterMgmtInputs());
 }
 
 // ---------------------------------------------------------------------------

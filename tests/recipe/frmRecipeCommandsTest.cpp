@@ -7,6 +7,7 @@
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilization.h"
+#include "calculators/frmWaterMgmt.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
@@ -324,8 +325,18 @@ TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
     gRecipe.spargeTemp = 250;
     gRecipe.boilTime = 60;
 
+    int opened = 0;
+    auto closeWhenOpen = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<frmWaterMgmt*>(QApplication::activeModalWidget())) {
+                ++opened;
+                d->cmdCancel_Click();
+            }
+        });
+    };
+    closeWhenOpen();
     w->mnuInstructWaterMgmt->trigger();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmWaterMgmt"});
+    EXPECT_EQ(opened, 1);
     EXPECT_DOUBLE_EQ(gRecipe.mashRate, 0.4);
     EXPECT_DOUBLE_EQ(gRecipe.spargeRate, 1.25);
     EXPECT_DOUBLE_EQ(gRecipe.spargeTemp, 170);
@@ -342,9 +353,9 @@ TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
     EXPECT_EQ(in.spargeTemp, "170");
     EXPECT_EQ(in.tempUnits, QStringLiteral("°F"));
 
-    stubCalls().clear();
+    closeWhenOpen();
     w->tbToolBar_ButtonClick("WaterMgmt");
-    EXPECT_EQ(stubCalls(), QStringList{"open frmWaterMgmt"});
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(frmRecipeCommandsTest, QuantityMenuStepsTheShownIngredient)
