@@ -22,6 +22,7 @@
 #include "calculators/frmHopsUtilization.h"
 #include "calculators/frmWaterTreatment.h"
 #include "calculators/frmWaterMgmt.h"
+#include "calculators/frmStarter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -323,7 +324,7 @@ void frmRecipe::mnuToolsHopsUtilization_Click()
 
 void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frmAdvMaltFormulator")); }
 
-void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLiteral("frmStarter")); }
+void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this); }
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 

@@ -456,7 +456,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
-        {w->mnuToolsStarterKraeusening, "open frmStarter"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
@@ -472,7 +471,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     const std::pair<const char*, const char*> buttons[] = {
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
         {"MaltForm", "open frmAdvMaltFormulator"},
-        {"Starter", "open frmStarter"},
+
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
     };
