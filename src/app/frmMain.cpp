@@ -11,6 +11,7 @@
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
+#include "calculators/frmHopsUtilization.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -398,6 +399,7 @@ void frmMain::Form_Load()
     // The style list lives in the browser, loaded hidden.
     frmBeerStyles::instance();
     retry([] { return LoadHopsUtilization(); });
+    frmHopsUtilization::registerReport();
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;

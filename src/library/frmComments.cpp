@@ -315,3 +315,11 @@ void frmComments::closeEvent(QCloseEvent* event)
 }
 
 } // namespace qv
+
+namespace qv {
+
+QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
+
+void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
+
+} // namespace qv

@@ -217,6 +217,20 @@ public:
     // Instructions" command puts them into the recipe's comment.
     QString buildSmartInstructions();
 
+    // ---- what the calculators read and write ----
+    // The fermentation volume and initial boil volume boxes as typed.
+    QString fermentVolumeText() const;
+    QString initialBoilVolumeText() const;
+    // The name of the recipe's volume unit, as the window shows it.
+    QString volumeUnitsCaption() const;
+    // The original gravity as shown ("1.048" or "N/A").
+    QString originalGravityCaption() const;
+    // Writes both volume boxes, as typing them would (their change handling runs).
+    void setVolumes(const QString& initialBoilVolume, const QString& fermentVolume);
+    // The edit panel's quantity and unit of the current row, as the user sets
+    // them (the window's own change handling runs).
+    void setEditQuantityAndUnit(const QString& quantity, int unitIndex);
+
     // ---- what the grid and tool bar show (for the tools and tests) ----
     IngredientGrid& grid() const { return grid_; }
     bool selectionHighlight() const { return highlight_; }
