@@ -47,6 +47,12 @@ public:
     std::array<bool, 4> bottlingSet() const;
     std::array<bool, 4> carbonationSet() const;
 
+    // What the recipe reader writes into a stage (0..2) and the conditioning.
+    void setStageDuration(int stage, const QString& text, int unitIndex);
+    void setStageVessel(int stage, int vesselIndex);
+    void setStageTemp(int stage, const QString& text);
+    void setConditioning(const QString& text);
+
     // Handlers.
     void txtValue_LostFocus(int index);
     void chkAge_Click();

@@ -18,6 +18,7 @@
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
 #include "library/frmUnitMashData.h"
 
 #include <QAction>
@@ -295,7 +296,7 @@ void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLi
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { openPendingWindow(QStringLiteral("frmWaterTreatment")); }
 
-void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
+void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
 
 void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 

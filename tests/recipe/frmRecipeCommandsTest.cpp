@@ -448,7 +448,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsStarterKraeusening, "open frmStarter"},
         {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
-        {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
         {w->mnuViewInventoryLists, "open frmInventory"},
@@ -461,7 +460,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     }
 
     const std::pair<const char*, const char*> buttons[] = {
-        {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
+        {"Rescale", "open dlgScale"},
         {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
         {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
