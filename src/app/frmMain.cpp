@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
 #include "app/UiDatabaseBackup.h"
+#include "app/UiMenuKeys.h"
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
@@ -102,6 +103,7 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     buildToolBar();
     buildStatusBar();
     buildBrowser();
+    giveMenuKeysPriority(this);
 }
 
 frmMain::~frmMain() { topicReader_.close(); }
