@@ -193,8 +193,8 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     frmRecipe* recipe = frmRecipe::instance();
     if (recipe->ingredientRowCount() > 0 &&
         platform::prompt().message(QStringLiteral("This Action Will Replace ALL ingredients in the Recipe"),
-                                   MsgButtons::OKCancel, MsgIcon::Information,
-                                   QStringLiteral("Warning")) != MsgAnswer::OK)
+                                   MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
+                                   MsgDefault::Second) != MsgAnswer::OK)
         return;
     recipe->clearForReader();
     RecipeWindowSink sink(recipe);

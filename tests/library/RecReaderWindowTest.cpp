@@ -95,6 +95,7 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
     EXPECT_EQ(w->ingredientRowCount(), 3);
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
     EXPECT_FALSE(gRecipeChanged);
