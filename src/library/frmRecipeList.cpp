@@ -10,6 +10,7 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeExchange.h"
+#include "library/frmGenHTML.h"
 #include "library/UiRecipeListIcons.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -701,11 +702,20 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
     tvRecipes_Click();
 }
 
-// Page Setup, Print Preview, Print and Save as Web Page arrive with the
-// printed recipe list and the web page generator.
 void frmRecipeList::mnuFilePageSetup_Click() {}
-void frmRecipeList::mnuFilePrint_Click(int) {}
-void frmRecipeList::mnuFileGenHTML_Click() {}
+
+void frmRecipeList::mnuFilePrint_Click(int index) {}
+
+void frmRecipeList::mnuFileGenHTML_Click()
+{
+    QTreeWidgetItem* node = tvRecipes->currentItem();
+    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    // The page shows the recipe as stored; the recipe window's recipe comes back after.
+    const CurrentRecipeKeeper keep(openRecipeKey);
+    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
+    frmGenHTML dialog(this);
+    dialog.exec();
+}
 
 void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, pgUnitExportDefaults); }
 
