@@ -344,6 +344,9 @@ void frmMain::buildBrowser()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     left->setMinimumWidth(twipsToPixels(2400, this));
+    // The topic page stays readable however the splitter is dragged.
+    right->setMinimumWidth(twipsToPixels(4500, this));
+    setMinimumSize(twipsToPixels(7800, this), twipsToPixels(5400, this));
 
     connect(tabTopics, &QTabWidget::currentChanged, this, [this] { tabTopics_Click(); });
 }

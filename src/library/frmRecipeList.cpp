@@ -1,4 +1,5 @@
 #include "library/frmRecipeList.h"
+#include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiArtwork.h"
@@ -328,6 +329,8 @@ void frmRecipeList::Form_Load()
     resize(twipsToPixels(4000, this), twipsToPixels(6500, this));
     // Always opens in the normal state, whatever state it was closed in.
     life_.restorePlacement(QRect(1000, 2000, 4000, 6500));
+    // A first opening is wide enough for the whole tool bar.
+    placeUsefullyWhenNew(this, kSection, QSize(tbToolBar->sizeHint().width() + 8, height()), false);
 
     auto& st = platform::settings();
     int mode = 0;
@@ -702,9 +705,9 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
     tvRecipes_Click();
 }
 
-void frmRecipeList::mnuFilePageSetup_Click() {}
+void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
 
-void frmRecipeList::mnuFilePrint_Click(int index) {}
+void frmRecipeList::mnuFilePrint_Click(int index) { pendingAnswer("frmRecipeList.mnuFilePrint_Click"); }
 
 void frmRecipeList::mnuFileGenHTML_Click()
 {
