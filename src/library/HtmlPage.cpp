@@ -4,6 +4,7 @@
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "recipe/RecipeSheet.h"
 #include "recipe/Recipes.h"
 
 #include <QFileInfo>
@@ -45,14 +46,6 @@ QString printForm(double v)
 
 QString trimmed(const QString& s) { return trimBlanks(s); }
 
-QString stepName(double t)
-{
-    if (t < 90) return QStringLiteral("Dough In");
-    if (t < 110) return QStringLiteral("Acid Rest");
-    if (t < 135) return QStringLiteral("Protein Rest");
-    if (t < 165) return QStringLiteral("Saccharification Rest");
-    return QStringLiteral("Mash Out");
-}
 
 // The user's file, line by line (a line ends at CR or CR LF), bytes as they are.
 void copyFileToOutput(PageWriter& out, const QString& path, const std::function<void(const QString&)>& notFound)
@@ -194,7 +187,7 @@ void writePage(PageWriter& out, const HtmlPageOptions& o, const std::function<vo
         for (int i = 0; i < kMashSteps; ++i) {
             const auto k = static_cast<size_t>(i);
             if (!(r.mashTime[k] > 0)) continue;
-            out.line(QStringLiteral("<TR ALIGN=center><TD ALIGN=left>") + stepName(r.mashTemp[k]) + QStringLiteral("<TD>") +
+            out.line(QStringLiteral("<TR ALIGN=center><TD ALIGN=left>") + mashStepName(r.mashTemp[k]) + QStringLiteral("<TD>") +
                      printForm(r.mashTemp[k]) + QStringLiteral("<TD>") + printForm(r.mashTime[k]) + QStringLiteral("<BR>"));
         }
         out.line(QStringLiteral("</TABLE>"));

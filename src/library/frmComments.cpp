@@ -209,6 +209,10 @@ void frmComments::gatherInto(RecipeRecord& r, QString& comment) const
     comment = commentFromBox(txtComment->toPlainText());
 }
 
+QString frmComments::dateText() const { return txtDate->text(); }
+QString frmComments::idCodeText() const { return txtIDCode->text(); }
+QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
+
 void frmComments::txtDate_LostFocus()
 {
     const std::optional<QDate> d = parseRecordDate(trimBlanks(txtDate->text()));

@@ -52,6 +52,11 @@ public:
     QAction* mnuEditAll = nullptr;
     QAction* mnuHelpContents = nullptr;
 
+    // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
+    QString dateText() const;
+    QString idCodeText() const;
+    QString commentText() const;
+
     // Handlers.
     void txtDate_LostFocus();
     void cmdDate1_Click();

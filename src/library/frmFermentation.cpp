@@ -210,6 +210,12 @@ std::array<bool, 4> frmFermentation::carbonationSet() const
     return set;
 }
 
+QString frmFermentation::conditioningText() const { return txtConditioning->text(); }
+bool frmFermentation::ageingTicked() const { return chkAge->isChecked(); }
+QString frmFermentation::ageingValueText() const { return txtValue[3]->text(); }
+QString frmFermentation::ageingUnitText() const { return cboValueUnits[3]->currentText(); }
+QString frmFermentation::ageingTempText() const { return txtTemp[3]->text(); }
+
 void frmFermentation::setStageDuration(int stage, const QString& text, int unitIndex)
 {
     if (stage < 0 || stage > 2) return;

@@ -66,6 +66,13 @@ public:
     void setStageTemp(int stage, const QString& text);
     void setConditioning(const QString& text);
 
+    // What the recipe sheet prints: the conditioning note and the ageing row.
+    QString conditioningText() const;
+    bool ageingTicked() const;
+    QString ageingValueText() const;
+    QString ageingUnitText() const;
+    QString ageingTempText() const;
+
     // Handlers.
     void txtValue_LostFocus(int index);
     void chkAge_Click();

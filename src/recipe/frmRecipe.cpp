@@ -1,4 +1,5 @@
 #include "recipe/frmRecipe.h"
+#include "app/Printing.h"
 #include "app/Global.h"
 #include "app/StubTrace.h"
 #include "app/UiLayout.h"
@@ -113,6 +114,7 @@ frmRecipe::frmRecipe()
     connectEditPanel();
     Form_Load();
     connectWindowCommands();
+    registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
 }
 
 frmRecipe::~frmRecipe() = default;

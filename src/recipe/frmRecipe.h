@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace qv {
 
+class DrawTarget;
+struct RecipeSheetData;
 class IngredientGrid;
 class UpDown;
 struct WaterMgmtInputs;
@@ -183,6 +185,13 @@ public:
     void mnuToolsGenerateLabel_Click();
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
+
+    // [recipe sheet]
+    // Draws the printed recipe sheet (report 3) from what this window and its
+    // two satellite windows show; scale becomes the print engine's scale.
+    void printRecipe(DrawTarget& target, double& scale);
+    // What the sheet prints, gathered from the windows.
+    RecipeSheetData recipeSheetData();
 
     // [recipe reader]
     // Empties the window for a recipe read from text: a new recipe's state with
