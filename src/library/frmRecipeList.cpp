@@ -12,6 +12,9 @@
 #include "common/TextRules.h"
 #include "library/RecipeExchange.h"
 #include "library/frmGenHTML.h"
+#include "library/RecipeListReport.h"
+#include "app/Printing.h"
+#include "app/frmPreview.h"
 #include "library/UiRecipeListIcons.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -124,6 +127,9 @@ frmRecipeList::frmRecipeList()
     buildControls();
     connectTree();
     Form_Load();
+    registerReport(
+        reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
+        [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
 }
 
 frmRecipeList::~frmRecipeList() = default;
@@ -707,7 +713,29 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
 
 void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
 
-void frmRecipeList::mnuFilePrint_Click(int index) { pendingAnswer("frmRecipeList.mnuFilePrint_Click"); }
+void frmRecipeList::mnuFilePrint_Click(int index)
+{
+    frmPreview* preview = frmPreview::instance();
+    if (index == 0) {
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+    }
+    preview->printReport(reportRecipeList, static_cast<int16_t>(index));
+}
+
+void frmRecipeList::printRecipeList(DrawTarget& target, double& scale)
+{
+    drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
+}
+
+void frmRecipeList::printRecipeListToFile(const QString& fileName)
+{
+    const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
+    if (!read.ok || saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) != 0)
+        platform::prompt().message(QLatin1String(kRecipeListFileError), MsgButtons::OK, MsgIcon::Information,
+                                   QStringLiteral("Error"));
+}
 
 void frmRecipeList::mnuFileGenHTML_Click()
 {
