@@ -1,6 +1,9 @@
 #include "library/CommentText.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "platform/Platform.h"
+
+#include <QFileInfo>
 
 namespace qv {
 
@@ -32,5 +35,57 @@ QByteArray commentFileBytes(const QString& boxText)
 }
 
 int writeCommentFile(const QString& path, const QString& boxText) { return saveWholeFile(path, commentFileBytes(boxText)); }
+
+namespace {
+
+const QString kFileSection = QStringLiteral("Comments");
+const QString kFileKey = QStringLiteral("File Path");
+
+FileDialogRequest commentFileRequest(const QString& title)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    request.filterIndex = 1;
+    request.startFolder = platform::settings().get(kFileSection, kFileKey, QString());
+    request.fileMustExist = false;
+    request.overwritePrompt = false;
+    return request;
+}
+
+void rememberFolder(const QString& path)
+{
+    platform::settings().save(kFileSection, kFileKey, QFileInfo(path).absolutePath());
+}
+
+} // namespace
+
+std::optional<QString> importCommentText(const QString& boxText)
+{
+    const QString title = QStringLiteral("Import Text File");
+    const QString path = platform::fileDialogs().openFile(commentFileRequest(title));
+    if (path.isEmpty()) return std::nullopt;
+    rememberFolder(path);
+    const std::optional<QStringList> lines = readTextFileLines(path);
+    if (!lines) {
+        platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be read."),
+                                   MsgButtons::OK, MsgIcon::Exclamation, title);
+        return std::nullopt;
+    }
+    return appendTextLines(boxText, *lines);
+}
+
+void exportCommentText(const QString& boxText)
+{
+    const QString title = QStringLiteral("Export Comments to File");
+    FileDialogRequest request = commentFileRequest(title);
+    request.fileName = QStringLiteral("*.txt");
+    const QString path = platform::fileDialogs().saveFile(request);
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    if (writeCommentFile(path, boxText) != 0)
+        platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be written."),
+                                   MsgButtons::OK, MsgIcon::Exclamation, title);
+}
 
 } // namespace qv

@@ -61,6 +61,8 @@ public:
     void txtDate_LostFocus();
     void cmdDate1_Click();
     void monDate_DateClick(const QDate& date);
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
     void mnuFileSmart_Click();
     // Smart Instructions with the instructions text given: into an empty
     // comment at once, otherwise as the user answers (replace, append, nothing).

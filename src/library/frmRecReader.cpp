@@ -25,9 +25,6 @@ namespace qv {
 namespace {
 
 const QString kSection = QStringLiteral("Recipe Reader");
-const QString kFileSection = QStringLiteral("Comments");
-const QString kFileKey = QStringLiteral("File Path");
-const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 // The designed and smallest size, in twips.
 constexpr int kWidthTwips = 5775;
 constexpr int kHeightTwips = 3585;
@@ -203,42 +200,10 @@ void frmRecReader::mnuFileExtractRecipe_Click()
 
 void frmRecReader::mnuFileImport_Click()
 {
-    auto& st = platform::settings();
-    FileDialogRequest request;
-    request.title = QStringLiteral("Import Text File");
-    request.filter = kTextFilter;
-    request.filterIndex = 1;
-    request.startFolder = st.get(kFileSection, kFileKey, QString());
-    request.fileMustExist = false;
-    const QString path = platform::fileDialogs().openFile(request);
-    if (path.isEmpty()) return;
-    st.save(kFileSection, kFileKey, QFileInfo(path).absolutePath());
-    const std::optional<QStringList> lines = readTextFileLines(path);
-    if (!lines) {
-        platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be read."),
-                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import Text File"));
-        return;
-    }
-    txtComment->setPlainText(appendTextLines(txtComment->toPlainText(), *lines));
+    if (const std::optional<QString> text = importCommentText(txtComment->toPlainText())) txtComment->setPlainText(*text);
 }
 
-void frmRecReader::mnuFileExport_Click()
-{
-    auto& st = platform::settings();
-    FileDialogRequest request;
-    request.title = QStringLiteral("Export Comments to File");
-    request.filter = kTextFilter;
-    request.filterIndex = 1;
-    request.startFolder = st.get(kFileSection, kFileKey, QString());
-    request.fileName = QStringLiteral("*.txt");
-    request.overwritePrompt = false;
-    const QString path = platform::fileDialogs().saveFile(request);
-    if (path.isEmpty()) return;
-    st.save(kFileSection, kFileKey, QFileInfo(path).absolutePath());
-    if (writeCommentFile(path, txtComment->toPlainText()) != 0)
-        platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be written."),
-                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Export Comments to File"));
-}
+void frmRecReader::mnuFileExport_Click() { exportCommentText(txtComment->toPlainText()); }
 
 void frmRecReader::mnuFileExit_Click() { close(); }
 
