@@ -6,9 +6,9 @@
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "support/FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -25,22 +25,22 @@ public:
     void setInitialBoilVolume(const QString&) override {}
     void setVolumeUnits(int16_t i) override
     {
-        if (i < 0 || i > 7) std::abort();
+        QV_FUZZ_CHECK(i >= 0 && i <= 7);
     }
     void setBoilTime(double) override {}
     void setStageDuration(int s, const QString&, int u) override
     {
-        if (s < 0 || s > 2 || u < 0 || u > 2) std::abort();
+        QV_FUZZ_CHECK(s >= 0 && s <= 2 && u >= 0 && u <= 2);
     }
     void setStageVessel(int s, int v) override
     {
-        if (s < 0 || s > 2 || v < 0 || v > 2) std::abort();
+        QV_FUZZ_CHECK(s >= 0 && s <= 2 && v >= 0 && v <= 2);
     }
     void setStageTemp(int, const QString&) override {}
     void setConditioning(const QString&) override {}
     void addIngredient(int16_t kind, const QString&, double, int16_t unit, double, double, double, int16_t) override
     {
-        if (kind < 0 || kind > 3 || unit < 0 || unit > 13) std::abort();
+        QV_FUZZ_CHECK(kind >= 0 && kind <= 3 && unit >= 0 && unit <= 13);
         ++rows;
     }
     void recChanged() override {}
@@ -54,7 +54,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
-        qv::initMeasureTables();
+        qv::fuzz::setUp();
         qv::defaultSettings.InitialBoil = 6;
         return true;
     }();
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = qv::fromCp1252(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     CountingSink sink;
     readRecipeText(text, sink);
-    if (sink.rows > kReaderMaxIngredients) std::abort();
-    if (titleCaps(text).size() != text.size()) std::abort();
+    QV_FUZZ_CHECK(sink.rows <= kReaderMaxIngredients);
+    QV_FUZZ_CHECK(titleCaps(text).size() == text.size());
     return 0;
 }
