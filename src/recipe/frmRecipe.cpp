@@ -1,4 +1,5 @@
 #include "recipe/frmRecipe.h"
+#include "app/Printing.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
 #include "app/Global.h"
@@ -116,6 +117,7 @@ frmRecipe::frmRecipe()
     connectEditPanel();
     Form_Load();
     connectWindowCommands();
+    registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
 }
 
 frmRecipe::~frmRecipe() = default;

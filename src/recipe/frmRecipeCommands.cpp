@@ -19,6 +19,7 @@
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
 #include "library/frmUnitMashData.h"
 #include "styles/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
@@ -385,7 +386,7 @@ void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this)
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
-void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
+void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
 
 void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 

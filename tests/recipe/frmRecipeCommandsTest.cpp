@@ -466,7 +466,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
-        {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
         {w->mnuViewInventoryLists, "open frmInventory"},
@@ -478,9 +477,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     }
 
     const std::pair<const char*, const char*> buttons[] = {
-        {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
-        {"MaltForm", "open frmAdvMaltFormulator"},
-
+        {"Rescale", "open dlgScale"},          {"MaltForm", "open frmAdvMaltFormulator"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
     };
