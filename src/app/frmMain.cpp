@@ -17,6 +17,7 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
+#include "inventory/frmInventory.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -137,7 +138,7 @@ void frmMain::buildMenus()
     // The inventory, beer-style and shopping-list windows are connected here,
     // each by its handler, once they exist; until then their items stay disabled
     // and so do their tool bar buttons.
-    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
+    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"), &frmMain::mnuViewInventory_Click);
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
     mnuView->addSeparator();
@@ -704,6 +705,8 @@ void frmMain::mnuFilePrint_Click()
         platform::prompt().message(QStringLiteral("Unable to Print Topic. The printer reported an error."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
 }
+
+void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
 
 void frmMain::mnuViewRecipeList_Click()
 {

@@ -167,16 +167,27 @@ void InventoryModel::replaceAll(int category, std::vector<InvItem> items)
     Q_EMIT listReset(category);
 }
 
-void InventoryModel::sort(int category, int subItemIndex, bool ascending)
+std::vector<int> InventoryModel::sort(int category, int subItemIndex, bool ascending)
 {
-    if (!isInvCategory(category)) return;
+    if (!isInvCategory(category)) return {};
     auto& list = lists_[static_cast<size_t>(category)];
+    std::vector<int> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     // The list's own sort compares the texts without regard to letter case.
-    std::stable_sort(list.begin(), list.end(), [&](const InvItem& a, const InvItem& b) {
-        const int c = QString::compare(a.value(subItemIndex), b.value(subItemIndex), Qt::CaseInsensitive);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = QString::compare(list[a].value(subItemIndex), list[b].value(subItemIndex), Qt::CaseInsensitive);
         return ascending ? c < 0 : c > 0;
     });
+    std::vector<InvItem> sorted;
+    sorted.reserve(list.size());
+    std::vector<int> moved(list.size());
+    for (size_t n = 0; n < order.size(); ++n) {
+        sorted.push_back(std::move(list[order[n]]));
+        moved[order[n]] = static_cast<int>(n);
+    }
+    list = std::move(sorted);
     Q_EMIT listReset(category);
+    return moved;
 }
 
 int InventoryModel::findByName(int category, const QString& name) const

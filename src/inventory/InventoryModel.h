@@ -72,7 +72,8 @@ public:
     void replaceAll(int category, std::vector<InvItem> items);
 
     // The list's own text sort on one column (sub-item index), stable.
-    void sort(int category, int subItemIndex, bool ascending);
+    // Returns where each row went: result[oldRow] = newRow.
+    std::vector<int> sort(int category, int subItemIndex, bool ascending);
 
     // First row whose item text equals `name` when both are lower-cased
     // (nothing trimmed); -1 when none.

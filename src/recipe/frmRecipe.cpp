@@ -1,3 +1,4 @@
+#include "inventory/frmInventory.h"
 #include "recipe/frmRecipe.h"
 #include "app/Global.h"
 #include "app/UiUpDown.h"
@@ -709,7 +710,10 @@ void frmRecipe::Form_Unload(bool& cancel)
 
 void frmRecipe::enableSetRecipeToThisStyle(bool) {}
 
-void frmRecipe::switchOffInventoryAddToRecipe() {}
+void frmRecipe::switchOffInventoryAddToRecipe()
+{
+    if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+}
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {

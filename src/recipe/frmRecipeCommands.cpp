@@ -19,6 +19,7 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "library/frmUnitMashData.h"
+#include "inventory/frmInventory.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -301,7 +302,7 @@ void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("gen
 
 void frmRecipe::mnuShopListDisplayList_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
 
-void frmRecipe::mnuViewInventoryLists_Click() { openPendingWindow(QStringLiteral("frmInventory")); }
+void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
 
 void frmRecipe::mnuViewBeerStyles_Click() { openPendingWindow(QStringLiteral("frmBeerStyles")); }
 

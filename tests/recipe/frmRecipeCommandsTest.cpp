@@ -11,6 +11,7 @@
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "preferences/frmProperties.h"
+#include "inventory/frmInventory.h"
 #include "recipe/RecipeCommands.h"
 #include "recipe/StyleCheck.h"
 #include "app/Global.h"
@@ -451,7 +452,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
-        {w->mnuViewInventoryLists, "open frmInventory"},
         {w->mnuViewBeerStyles, "open frmBeerStyles"},
     };
     for (const auto& [action, call] : menus) {
@@ -473,9 +473,16 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         EXPECT_EQ(stubCalls(), QStringList{call}) << key;
     }
 
-    stubCalls().clear();
-    w->cmdAddIngredients->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmInventory"});
+    // "From Inventory" and the View menu open the inventory ready to add to the recipe.
+    for (auto open : {std::function<void()>([&] { w->cmdAddIngredients->click(); }),
+                      std::function<void()>([&] { w->mnuViewInventoryLists->trigger(); })}) {
+        if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+        open();
+        frmInventory* inv = FormInstance<frmInventory>::loaded();
+        ASSERT_NE(inv, nullptr);
+        EXPECT_TRUE(inv->isVisible());
+        EXPECT_TRUE(inv->addToRecipeEnabled());
+    }
     EXPECT_FALSE(gRecipeChanged);
 }
 

@@ -1,0 +1,147 @@
+#include "inventory/InventoryPanel.h"
+
+#include "common/TextRules.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryModel.h"
+#include "preferences/Preferences.h"
+
+namespace qv {
+
+namespace {
+
+InvField fieldOf(const char* key, int category)
+{
+    const QString k = QLatin1String(key);
+    if (k == QLatin1String("Item")) {
+        static const char* const labels[] = {"Malt:", "Hops:", "Other:", "Yeast:", "Item:"};
+        return {k, QLatin1String(labels[category]), 50, false, QString()};
+    }
+    if (k == QLatin1String("Qty"))
+        return {k, QStringLiteral("Qty:"), 7, true, category == invSupplies ? QStringLiteral("0.#") : QStringLiteral("0.0#")};
+    if (k == QLatin1String("Cost")) return {k, QStringLiteral("Cost per Unit:"), 7, true, QStringLiteral("Currency")};
+    if (k == QLatin1String("Extract")) return {k, QStringLiteral("Extraction Rating:"), 5, true, QStringLiteral("0.000")};
+    if (k == QLatin1String("Color")) return {k, QStringLiteral("Color:"), 6, true, QStringLiteral("0.0")};
+    if (k == QLatin1String("Alpha")) return {k, QStringLiteral("Alpha Acids %:"), 5, true, QStringLiteral("0.0#")};
+    if (k == QLatin1String("Atten")) return {k, QStringLiteral("Attenuation %:"), 5, true, QStringLiteral("0.#")};
+    if (k == QLatin1String("Vintage")) return {k, QStringLiteral("Vintage:"), 50, false, QString()};
+    if (k == QLatin1String("Comments")) return {k, QString(), 30000, false, QString()};
+    if (k == QLatin1String("ReorderThresh")) return {k, QStringLiteral("Reorder Threshold:"), 6, true, QStringLiteral("0.##")};
+    return {k, QStringLiteral("Reorder Qty:"), 7, true, QStringLiteral("0.##")};
+}
+
+std::vector<InvField> build(int category, std::initializer_list<const char*> keys)
+{
+    std::vector<InvField> out;
+    for (const char* k : keys) out.push_back(fieldOf(k, category));
+    return out;
+}
+
+} // namespace
+
+const std::vector<InvField>& invPanelFields(int category)
+{
+    static const std::vector<std::vector<InvField>> fields = {
+        build(invMalt, {"Item", "Qty", "Cost", "Extract", "Color", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invHops, {"Item", "Qty", "Cost", "Alpha", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invOther, {"Item", "Qty", "Cost", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invYeast, {"Item", "Qty", "Cost", "Atten", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invSupplies, {"Item", "Qty", "Cost", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+    };
+    static const std::vector<InvField> none;
+    return isInvCategory(category) ? fields[static_cast<size_t>(category)] : none;
+}
+
+int invPanelFieldIndex(int category, const QString& key)
+{
+    const auto& f = invPanelFields(category);
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].key == key) return static_cast<int>(i);
+    return -1;
+}
+
+QString invCellTextFromField(int category, int fieldIndex, const QString& fieldText)
+{
+    const auto& f = invPanelFields(category);
+    if (fieldIndex < 0 || fieldIndex >= static_cast<int>(f.size())) return fieldText;
+    if (category != invMalt && category != invHops) return fieldText;
+    const int sub = invColumnPosition(category, f[static_cast<size_t>(fieldIndex)].key) - 1;
+    if (sub < 1 || sub > 4) return fieldText;
+    return rightJustify(fieldText, f[static_cast<size_t>(fieldIndex)].maxLength);
+}
+
+QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
+{
+    const auto& f = invPanelFields(category);
+    if (fieldIndex < 0 || fieldIndex >= static_cast<int>(f.size())) return text;
+    const QString& pattern = f[static_cast<size_t>(fieldIndex)].pattern;
+    if (pattern.isEmpty()) return text;
+    if (pattern == QLatin1String("Currency")) return formatCurrency(invCostValue(text));
+    return formatNumber(invNumberValue(text), pattern);
+}
+
+const QStringList& yeastTypeNames()
+{
+    static const QStringList names = {QStringLiteral("Ale"),  QStringLiteral("Lager"),     QStringLiteral("Lager/Ale"),
+                                      QStringLiteral("Mead"), QStringLiteral("Champagne"), QStringLiteral("Wine"),
+                                      QStringLiteral("Other")};
+    return names;
+}
+
+InvNewItem invNewItemDefaults(int category)
+{
+    const Preferences& p = defaultSettings;
+    InvNewItem n;
+    for (size_t i = 0; i < invPanelFields(category).size(); ++i) n.fields.append(QString());
+    switch (category) {
+    case invMalt:
+        n.fields[0] = trimBlanks(p.MaltName);
+        n.fields[1] = formatNumber(p.MaltQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.MaltCost);
+        n.fields[3] = formatNumber(p.MaltExtraction, u"0.000");
+        n.fields[4] = formatNumber(p.MaltColor, u"0.0");
+        n.unitIndex = p.MaltUnits;
+        n.mash = p.MaltMash == 1;
+        break;
+    case invHops:
+        n.fields[0] = trimBlanks(p.HopsName);
+        n.fields[1] = formatNumber(p.HopsQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.HopsCost);
+        n.fields[3] = formatNumber(p.HopsAlpha, u"0.#");
+        n.unitIndex = p.HopsUnits;
+        break;
+    case invOther:
+        n.fields[0] = trimBlanks(p.OtherName);
+        n.fields[1] = formatNumber(p.OtherQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.OtherCost);
+        n.unitIndex = p.OtherUnits;
+        break;
+    case invYeast:
+        n.fields[0] = trimBlanks(p.YeastName);
+        n.fields[1] = formatNumber(p.YeastQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.YeastCost);
+        n.fields[3] = formatNumber(p.YeastAttenuation * 100.0, u"0.#");
+        n.unitIndex = p.YeastUnits;
+        n.yeastType = yeastTypeNames().first();
+        break;
+    case invSupplies:
+        n.fields[0] = trimBlanks(p.SupplyName);
+        n.fields[1] = formatNumber(p.SupplyQty, u"0.#");
+        n.fields[2] = formatCurrency(p.SupplyCost);
+        n.unitIndex = p.SupplyUnits;
+        break;
+    default: break;
+    }
+    return n;
+}
+
+QString invQtyAfterDelta(const QString& fieldText, double delta)
+{
+    double q = 0;
+    if (delta != kInvQtySetToZero) {
+        q = invNumberValue(fieldText) + delta;
+        if (q < 0) q = 0;
+    }
+    return formatNumber(q, u"0.0#");
+}
+
+} // namespace qv

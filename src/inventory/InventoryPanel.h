@@ -1,0 +1,49 @@
+#pragma once
+// The rules of the inventory window's edit panel: which field edits which
+// column, how a field is rewritten when the user leaves it, how its text goes
+// into the list, the values of a new item and the "±" quantity change.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace qv {
+
+struct InvField {
+    QString key;     // column key the field edits ("Item", "Qty", ...)
+    QString label;   // caption of its label ("" for the comment: its button)
+    int maxLength;   // characters the user can type
+    bool numeric;    // keys pass the numeric filter
+    QString pattern; // rewrite on leaving: a number pattern, "Currency", or "" for none
+};
+
+// The fields of a category's panel by field index.
+const std::vector<InvField>& invPanelFields(int category);
+// Field index of a column key in the category's panel; -1 when none.
+int invPanelFieldIndex(int category, const QString& key);
+
+// The text a field writes into its column: on the malt and hops panels the
+// quantity, cost and extract or alpha columns are right-aligned to the
+// field's length.
+QString invCellTextFromField(int category, int fieldIndex, const QString& fieldText);
+// A field's text after the user leaves it (unchanged for text fields).
+QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text);
+
+// A new item: the field texts by field index, the unit index, and for malt
+// the mash flag, for yeast the type.
+struct InvNewItem {
+    QStringList fields;
+    int unitIndex = 0;
+    bool mash = false;
+    QString yeastType;
+};
+InvNewItem invNewItemDefaults(int category);
+
+// The yeast types of the type list.
+const QStringList& yeastTypeNames();
+
+// The quantity-change dialog's result: the change, or this marker for "Set to Zero".
+inline constexpr double kInvQtySetToZero = -99999;
+// The quantity field after a "±" change: never below 0, written "0.0#".
+QString invQtyAfterDelta(const QString& fieldText, double delta);
+
+} // namespace qv
