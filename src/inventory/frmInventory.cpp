@@ -453,7 +453,7 @@ void frmInventory::mnuEditDelete_Click()
 void frmInventory::mnuEditAddRecipe_Click()
 {
     if (!mnuEditAddRecipe->isEnabled()) return;
-    noteStubCall(QStringLiteral("frmInventory.mnuEditAddRecipe_Click"));
+    pendingProcedure(QStringLiteral("frmInventory.mnuEditAddRecipe_Click"));
 }
 
 // ---------------------------------------------------------------------------
@@ -482,10 +482,10 @@ void frmInventory::mnuFilePageSetup_Click()
 
 void frmInventory::mnuFileClose_Click() { close(); }
 
-void frmInventory::mnuFileBackup_Click() { noteStubCall(QStringLiteral("frmInventory.mnuFileBackup_Click")); }
-void frmInventory::mnuFileRestore_Click() { noteStubCall(QStringLiteral("frmInventory.mnuFileRestore_Click")); }
-void frmInventory::mnuFileExport_Click() { noteStubCall(QStringLiteral("frmInventory.mnuFileExport_Click")); }
-void frmInventory::mnuFileImport_Click(int) { noteStubCall(QStringLiteral("frmInventory.mnuFileImport_Click")); }
+void frmInventory::mnuFileBackup_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileBackup_Click")); }
+void frmInventory::mnuFileRestore_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileRestore_Click")); }
+void frmInventory::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileExport_Click")); }
+void frmInventory::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmInventory.mnuFileImport_Click")); }
 
 // ---------------------------------------------------------------------------
 // Tools menu
@@ -496,7 +496,7 @@ void frmInventory::mnuToolsShoppingListDisplay_Click() { openPendingWindow(QStri
 void frmInventory::mnuToolsShoppingListAdd_Click() { openPendingWindow(QStringLiteral("dlgAddToShopLst")); }
 void frmInventory::menuToolsShoppingListScan_Click()
 {
-    noteStubCall(QStringLiteral("frmInventory.menuToolsShoppingListScan_Click"));
+    pendingProcedure(QStringLiteral("frmInventory.menuToolsShoppingListScan_Click"));
 }
 
 void frmInventory::tbToolBar_ButtonClick(const QString& key)
