@@ -19,6 +19,7 @@
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "inventory/frmInventory.h"
+#include "inventory/frmShoppingLst.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -142,7 +143,7 @@ void frmMain::buildMenus()
     // and so do their tool bar buttons.
     mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"), &frmMain::mnuViewInventory_Click);
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
-    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
+    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"), &frmMain::mnuViewShoppingList_Click);
     mnuView->addSeparator();
     mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
     mnuViewTessarolind->setEnabled(false);
@@ -712,6 +713,8 @@ void frmMain::mnuFilePrint_Click()
 }
 
 void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
+
+void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWindow(); }
 
 void frmMain::mnuViewRecipeList_Click()
 {

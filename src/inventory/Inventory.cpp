@@ -1,7 +1,9 @@
 #include "inventory/Inventory.h"
 
 #include "common/TextRules.h"
+#include "app/Printing.h"
 #include "inventory/InventoryFiles.h"
+#include "inventory/ShoppingList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -92,6 +94,7 @@ int initInventoryTables()
     }
 
     ensureInventoryLoaded();
+    registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
 
     // The import's current layout follows the columns of the lists.
     for (int c = 0; c < kInvCategoryCount; ++c) {
@@ -136,6 +139,8 @@ void reloadInventory()
 
 void resetInventoryForTests()
 {
+    shoppingList().clear();
+    shoppingList().sortOff();
     loaded = false;
     dataChanged = false;
     for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);

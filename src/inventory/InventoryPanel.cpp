@@ -1,5 +1,7 @@
 #include "inventory/InventoryPanel.h"
 
+#include <algorithm>
+
 #include "common/TextRules.h"
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryModel.h"
@@ -142,6 +144,88 @@ QString invQtyAfterDelta(const QString& fieldText, double delta)
         if (q < 0) q = 0;
     }
     return formatNumber(q, u"0.0#");
+}
+
+} // namespace qv
+
+#include "inventory/Inventory.h"
+#include "inventory/ShoppingList.h"
+#include "preferences/Measures.h"
+
+namespace qv {
+
+RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash)
+{
+    const Preferences& p = defaultSettings;
+    RecipeAddition a;
+    a.kind = static_cast<int16_t>(category);
+    a.name = fields.value(0);
+    const double cost = invCostValue(fields.value(2));
+    const int u = std::clamp(unitIndex, 0, 3);
+    switch (category) {
+    case invMalt:
+        a.quantity = p.MaltQty;
+        a.units = p.MaltUnits;
+        a.unitCost = cost / weightConversion[u][std::clamp<int>(p.MaltUnits, 0, 3)];
+        a.value1 = invNumberValue(fields.value(3));
+        a.value2 = invNumberValue(fields.value(4));
+        a.mash = mash ? 1 : 0;
+        break;
+    case invHops:
+        a.quantity = p.HopsQty;
+        a.units = p.HopsUnits;
+        a.unitCost = cost / weightConversion[u][std::clamp<int>(p.HopsUnits, 0, 3)];
+        a.value1 = invNumberValue(fields.value(3));
+        a.value2 = p.HopsBoil;
+        break;
+    case invOther:
+        a.quantity = p.OtherQty;
+        a.units = p.OtherUnits;
+        a.unitCost = cost;
+        break;
+    case invYeast:
+        a.quantity = p.YeastQty;
+        a.units = p.YeastUnits;
+        a.unitCost = cost;
+        a.value1 = invNumberValue(fields.value(3)) / 100.0;
+        break;
+    default: break;
+    }
+    return a;
+}
+
+FormulatorAddition invFormulatorAddition(const QStringList& maltFields, double totalPct, bool mash)
+{
+    FormulatorAddition a;
+    a.name = maltFields.value(0);
+    a.quantity = formatNumber(defaultSettings.MaltQty, u"0.0#");
+    a.units = defaultSettings.MaltUnits;
+    a.cost = maltFields.value(2);
+    a.targetPct = formatNumber(std::clamp(100.0 - totalPct, 0.0, 100.0), u"0");
+    a.color = maltFields.value(4);
+    a.extract = maltFields.value(3);
+    a.mash = mash ? QStringLiteral("Yes") : QStringLiteral("No");
+    return a;
+}
+
+int scanInventoryForOrders()
+{
+    int count = 0;
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        for (int row = 0; row < inventory().count(cat); ++row) {
+            const double r = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat]));
+            const double thresh = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat] - 1));
+            const double qty = invNumberValue(inventory().text(cat, row, QStringLiteral("Qty")));
+            if (r > 0 && qty <= thresh) {
+                ++count;
+                shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
+                                       inventory().text(cat, row, QStringLiteral("Units")),
+                                       invCostValue(inventory().text(cat, row, QStringLiteral("Cost"))));
+            }
+        }
+    }
+    shoppingList().calcTotalCost();
+    return count;
 }
 
 } // namespace qv

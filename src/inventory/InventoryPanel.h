@@ -4,6 +4,7 @@
 // into the list, the values of a new item and the "±" quantity change.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace qv {
@@ -45,5 +46,36 @@ const QStringList& yeastTypeNames();
 inline constexpr double kInvQtySetToZero = -99999;
 // The quantity field after a "±" change: never below 0, written "0.0#".
 QString invQtyAfterDelta(const QString& fieldText, double delta);
+
+} // namespace qv
+
+namespace qv {
+
+// What "Add To Recipe" hands the recipe window for the item in the panel:
+// the preferred quantity in the preferred unit, the unit cost brought to that
+// unit (malt and hops), and the kind's values.
+struct RecipeAddition {
+    int16_t kind = 0;
+    QString name;
+    double quantity = 0;
+    int16_t units = 0;
+    double unitCost = 0;
+    double value1 = 0;
+    double value2 = 0;
+    int16_t mash = 0;
+};
+// cat 0..3; fields by panel index; unitIndex the item's own unit.
+RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash);
+
+// What it hands the malt formulator: texts as the formulator's list takes them.
+struct FormulatorAddition {
+    QString name, quantity, cost, targetPct, color, extract, mash;
+    int16_t units = 0;
+};
+FormulatorAddition invFormulatorAddition(const QStringList& maltFields, double totalPct, bool mash);
+
+// The reorder scan: each item whose Reorder Qty is above 0 and whose quantity
+// is at or below its threshold goes on the shopping list. Returns the count.
+int scanInventoryForOrders();
 
 } // namespace qv

@@ -14,7 +14,10 @@
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryPanel.h"
 #include "inventory/QtInventoryListModel.h"
+#include "inventory/dlgAddToShopLst.h"
 #include "inventory/dlgInvChange.h"
+#include "inventory/frmShoppingLst.h"
+#include "recipe/frmRecipe.h"
 #include "inventory/frmInventoryCmts.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -453,7 +456,38 @@ void frmInventory::mnuEditDelete_Click()
 void frmInventory::mnuEditAddRecipe_Click()
 {
     if (!mnuEditAddRecipe->isEnabled()) return;
-    pendingProcedure(QStringLiteral("frmInventory.mnuEditAddRecipe_Click"));
+    const int cat = currentCategory();
+    if (inventory().count(cat) == 0) return;
+    QStringList fields;
+    for (QLineEdit* box : *txtFields[cat]) fields << box->text();
+    if (formulatorOpen) {
+        if (cat != invMalt) {
+            platform::prompt().message(QStringLiteral("Only Malt can be Added to the Formulator"), MsgButtons::OK,
+                                       MsgIcon::Information, QStringLiteral("Invalid Request"));
+            return;
+        }
+        const FormulatorAddition a = invFormulatorAddition(fields, 0, chkMash->isChecked());
+        pendingProcedure(QStringLiteral("frmAdvMaltFormulator.addMalt(%1, %2, %3, %4, %5, %6, %7, %8)")
+                             .arg(a.name, a.quantity)
+                             .arg(a.units)
+                             .arg(a.cost, a.targetPct, a.color, a.extract, a.mash));
+        return;
+    }
+    if (cat == invSupplies) {
+        platform::prompt().message(QStringLiteral("Supplies Cannot be Added to a Recipe"), MsgButtons::OK,
+                                   MsgIcon::Information, QStringLiteral("Invalid Request"));
+        return;
+    }
+    // With no item in the panel there is no unit to convert the cost from.
+    if (!itemLoaded_) return;
+    const RecipeAddition a = invRecipeAddition(cat, fields, cboUnits[cat]->currentIndex(), cat == invMalt && chkMash->isChecked());
+    frmRecipe* recipe = frmRecipe::instance();
+    recipe->AddIngredient(a.kind, a.name, a.quantity, a.units, a.unitCost, a.value1, a.value2, a.mash);
+    recipe->grdIngredients_Click();
+    recipe->computeRecipeColor();
+    recipe->computeRecipeBitterness();
+    recipe->computeRecipeCost();
+    frmRecipe::recChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -492,11 +526,31 @@ void frmInventory::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("f
 
 void frmInventory::mnuToolsFind_Click() { frmFind::showFor(findInventory, this); }
 
-void frmInventory::mnuToolsShoppingListDisplay_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
-void frmInventory::mnuToolsShoppingListAdd_Click() { openPendingWindow(QStringLiteral("dlgAddToShopLst")); }
+void frmInventory::mnuToolsShoppingListDisplay_Click() { frmShoppingLst::instance()->showWindow(); }
+
+void frmInventory::mnuToolsShoppingListAdd_Click()
+{
+    const int cat = currentCategory();
+    dlgAddToShopLst dlg(nullptr);
+    if (!itemLoaded_) {
+        dlg.addToShoppingList(static_cast<int16_t>(cat), 1.0);
+        dlg.txtItem->setText(invCategoryNameList()[cat] + QStringLiteral(" Item"));
+    } else {
+        const QString reorder = inventory().text(currentCat_, currentRow_, QStringLiteral("ReorderQty"));
+        dlg.addToShoppingList(static_cast<int16_t>(cat), invNumberValue(reorder));
+        dlg.txtItem->setText(inventory().subItem(currentCat_, currentRow_, 0));
+        dlg.lblUnits->setText(inventory().text(currentCat_, currentRow_, QStringLiteral("Units")));
+        dlg.txtUnitCost->setText(trimBlanks(inventory().text(currentCat_, currentRow_, QStringLiteral("Cost"))));
+    }
+    dlg.exec();
+}
+
 void frmInventory::menuToolsShoppingListScan_Click()
 {
-    pendingProcedure(QStringLiteral("frmInventory.menuToolsShoppingListScan_Click"));
+    const int count = scanInventoryForOrders();
+    if (frmShoppingLst* list = FormInstance<frmShoppingLst>::loaded()) list->calcTotalCost();
+    platform::prompt().message(QString::number(count) + QStringLiteral(" Inventory Items Added to Shopping List"),
+                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"));
 }
 
 void frmInventory::tbToolBar_ButtonClick(const QString& key)

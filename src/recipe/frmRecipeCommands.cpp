@@ -20,6 +20,8 @@
 #include "library/frmFermentation.h"
 #include "library/frmUnitMashData.h"
 #include "inventory/frmInventory.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmShoppingLst.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,13 +41,10 @@ void showStyle(const QString& name) { noteStubCall(QStringLiteral("frmBeerStyles
 
 void addShoppingListItem(const ShoppingListLine& line)
 {
-    noteStubCall(QStringLiteral("frmShoppingLst.addItem(%1, %2, %3, %4, %5, %6)")
-                     .arg(line.kind)
-                     .arg(line.name, plainNumber(line.quantity), line.add ? QStringLiteral("True") : QStringLiteral("False"),
-                          line.units, plainNumber(line.unitCost)));
+    frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
 }
 
-void calcShoppingListTotalCost() { noteStubCall(QStringLiteral("frmShoppingLst.calcTotalCost")); }
+void calcShoppingListTotalCost() { frmShoppingLst::instance()->calcTotalCost(); }
 
 } // namespace
 
@@ -75,6 +74,7 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsRecipeReader, &frmRecipe::mnuToolsRecipeReader_Click},
         {mnuToolsGenerateLabel, &frmRecipe::mnuToolsGenerateLabel_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
+        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
         {mnuQtyNextWhole, &frmRecipe::mnuQtyNextWhole_Click},
@@ -300,7 +300,15 @@ void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral(
 
 void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 
-void frmRecipe::mnuShopListDisplayList_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
+void frmRecipe::mnuShopListDisplayList_Click() { frmShoppingLst::instance()->showWindow(); }
+
+void frmRecipe::mnuShopListCheckInventories_Click()
+{
+    frmInvCheck* check = frmInvCheck::instance();
+    for (const ShoppingListLine& line : shoppingListLines(grid_))
+        check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
+    check->showModal(this);
+}
 
 void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
 

@@ -88,8 +88,9 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
     EXPECT_TRUE(m->mnuViewStatusBar->isChecked());
     EXPECT_FALSE(m->mnuViewTessarolind->isEnabled());
     // Windows still to come: present, but nothing to open yet.
-    for (QAction* a : {m->mnuViewBeerStyles, m->mnuViewShoppingList}) EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(m->mnuViewBeerStyles->isEnabled());
     EXPECT_TRUE(m->mnuViewInventory->isEnabled());
+    EXPECT_TRUE(m->mnuViewShoppingList->isEnabled());
 
     const struct {
         const char* key;
@@ -135,7 +136,7 @@ TEST_F(MainCommandsTest, ToolBarRunsTheCommandOfTheKeyAndNothingElse)
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 
     // Keys are compared exactly; commands not available do nothing.
-    for (const char* key : {"help", "Help ", "Styles", "Shopping", ""})
+    for (const char* key : {"help", "Help ", "Styles", ""})
         m->tbToolBar_ButtonClick(QString::fromLatin1(key));
     EXPECT_EQ(launcher.calls.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());

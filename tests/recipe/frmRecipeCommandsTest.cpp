@@ -12,6 +12,9 @@
 #include "preferences/Measures.h"
 #include "preferences/frmProperties.h"
 #include "inventory/frmInventory.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/frmShoppingLst.h"
+#include <QLabel>
 #include "recipe/RecipeCommands.h"
 #include "recipe/StyleCheck.h"
 #include "app/Global.h"
@@ -432,10 +435,16 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
 {
     addUsualRecipe();
     w->mnuShopListAddRecipe->trigger();
-    EXPECT_EQ(stubCalls(), (QStringList{"frmShoppingLst.addItem(0, Extract, 8, True, Lbs, 1)",
-                                        "frmShoppingLst.addItem(1, Cascade, 1, True, Oz, 1.25)",
-                                        "frmShoppingLst.addItem(3, Ale, 1, True, Packet, 2)",
-                                        "frmShoppingLst.calcTotalCost"}));
+    w->mnuShopListAddRecipe->trigger(); // a second time adds to the same rows
+    const ShoppingList& list = shoppingList();
+    ASSERT_EQ(list.rowCount(), 3);
+    const QStringList expected[] = {{"Malt", "Extract", "16.0", "Lbs", "$1.00", "$16.00"},
+                                    {"Hops", "Cascade", "2.0", "Oz", "$1.25", "$2.50"},
+                                    {"Yeast", "Ale", "2.0", "Packet", "$2.00", "$4.00"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) EXPECT_EQ(list.cellText(r, c), expected[r][c]) << r << "," << c;
+    EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), "$22.50");
+    EXPECT_FALSE(frmShoppingLst::instance()->isVisible());
     EXPECT_FALSE(gRecipeChanged);
 }
 
@@ -451,7 +460,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
-        {w->mnuShopListDisplayList, "open frmShoppingLst"},
         {w->mnuViewBeerStyles, "open frmBeerStyles"},
     };
     for (const auto& [action, call] : menus) {
@@ -464,7 +472,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
         {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
         {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
-        {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
+        {"Mash", "open frmMash"},             
         {"BatchLog", "open frmBatchLogList"},
     };
     for (const auto& [key, call] : buttons) {
