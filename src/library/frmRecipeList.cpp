@@ -1,3 +1,4 @@
+#include "inventory/frmInventory.h"
 #include "library/frmRecipeList.h"
 #include "app/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
@@ -755,11 +756,7 @@ void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, p
 
 void frmRecipeList::mnuFileExit_Click() { close(); }
 
-void frmRecipeList::mnuInventory_Click()
-{
-    // Hook: the inventory window joins here; its "Double Click Item To Add to
-    // Recipe" hint (lblClick) is hidden before it is shown modeless.
-}
+void frmRecipeList::mnuInventory_Click() { frmInventory::instance()->showFromRecipeList(); }
 
 void frmRecipeList::mnuBeerStyles_Click()
 {

@@ -1,3 +1,4 @@
+#include "inventory/frmInventory.h"
 #include "recipe/frmRecipe.h"
 #include "app/Printing.h"
 #include "common/SettingsKeys.h"
@@ -622,7 +623,10 @@ void frmRecipe::enableSetRecipeToThisStyle(bool on)
     if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
 }
 
-void frmRecipe::switchOffInventoryAddToRecipe() { pendingAnswer("frmRecipe.switchOffInventoryAddToRecipe"); }
+void frmRecipe::switchOffInventoryAddToRecipe()
+{
+    if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+}
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {

@@ -197,6 +197,7 @@ public:
     void mnuQtyPrevQtr_Click();
     void mnuQtyPrevTenth_Click();
     void mnuShopListAddRecipe_Click();
+    void mnuShopListCheckInventories_Click();
     // Tool windows.
     void mnuFileBatchLog_Click();
     void mnuFileScaleQuantities_Click();

@@ -28,6 +28,9 @@
 #include "calculators/frmWaterTreatment.h"
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmStarter.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmShoppingLst.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,13 +49,10 @@ namespace {
 
 void addShoppingListItem(const ShoppingListLine& line)
 {
-    noteStubCall(QStringLiteral("frmShoppingLst.addItem(%1, %2, %3, %4, %5, %6)")
-                     .arg(line.kind)
-                     .arg(line.name, plainNumber(line.quantity), line.add ? QStringLiteral("True") : QStringLiteral("False"),
-                          line.units, plainNumber(line.unitCost)));
+    frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
 }
 
-void calcShoppingListTotalCost() { noteStubCall(QStringLiteral("frmShoppingLst.calcTotalCost")); }
+void calcShoppingListTotalCost() { frmShoppingLst::instance()->calcTotalCost(); }
 
 } // namespace
 
@@ -82,6 +82,7 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsRecipeReader, &frmRecipe::mnuToolsRecipeReader_Click},
         {mnuToolsGenerateLabel, &frmRecipe::mnuToolsGenerateLabel_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
+        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
         {mnuQtyNextWhole, &frmRecipe::mnuQtyNextWhole_Click},
@@ -390,9 +391,17 @@ void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
 
 void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 
-void frmRecipe::mnuShopListDisplayList_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
+void frmRecipe::mnuShopListDisplayList_Click() { frmShoppingLst::instance()->showWindow(); }
 
-void frmRecipe::mnuViewInventoryLists_Click() { openPendingWindow(QStringLiteral("frmInventory")); }
+void frmRecipe::mnuShopListCheckInventories_Click()
+{
+    frmInvCheck* check = frmInvCheck::instance();
+    for (const ShoppingListLine& line : shoppingListLines(grid_))
+        check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
+    check->showModal(this);
+}
+
+void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
 
 void frmRecipe::mnuViewBeerStyles_Click()
 {
