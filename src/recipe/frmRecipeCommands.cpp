@@ -5,6 +5,7 @@
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
+#include "batchlog/frmBatchLogList.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
@@ -258,7 +259,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { openPendingWindow(QStringLiteral("frmBatchLogList")); }
+void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
 
 void frmRecipe::mnuFileScaleQuantities_Click()
 {

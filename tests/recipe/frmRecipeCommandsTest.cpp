@@ -7,6 +7,7 @@
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilization.h"
+#include "batchlog/frmBatchLogList.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
@@ -441,7 +442,6 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
     const std::pair<QAction*, const char*> menus[] = {
-        {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
@@ -465,7 +465,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
         {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
-        {"BatchLog", "open frmBatchLogList"},
     };
     for (const auto& [key, call] : buttons) {
         stubCalls().clear();
@@ -477,6 +476,20 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     w->cmdAddIngredients->click();
     EXPECT_EQ(stubCalls(), QStringList{"open frmInventory"});
     EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, BatchLogCommandAndButtonOpenTheRecipesBatchList)
+{
+    w->txtRecipeTitle->setText(QStringLiteral("Dry Stout"));
+    for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
+             [&] { w->mnuFileBatchLog->trigger(); }, [&] { w->tbToolBar_ButtonClick(QStringLiteral("BatchLog")); }}) {
+        stubCalls().clear();
+        open();
+        ASSERT_TRUE(isFormLoaded(QStringLiteral("frmBatchLogList")));
+        EXPECT_TRUE(frmBatchLogList::loaded()->isVisible());
+        EXPECT_EQ(frmBatchLogList::loaded()->title(), QStringLiteral("Dry Stout"));
+        EXPECT_TRUE(stubCalls().isEmpty());
+    }
 }
 
 TEST_F(frmRecipeCommandsTest, FermentationAndCommentsOpenTheirWindowsModeless)
