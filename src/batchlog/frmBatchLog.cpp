@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -166,8 +167,13 @@ void frmBatchLog::buildToolBar()
 
 void frmBatchLog::buildControls()
 {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // On a small screen the window scrolls instead of running off it.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* central = new QWidget(scroll);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     auto* outer = new QVBoxLayout(central);
 
     lblTitle = new QLabel(QStringLiteral("Recipe Title"), central);
@@ -282,6 +288,7 @@ void frmBatchLog::buildControls()
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(new QLabel(QStringLiteral("@"), at));
         h->addWidget(temp);
+        h->addStretch(1);
         auto* adj = new QWidget(Frame1);
         auto* h2 = new QHBoxLayout(adj);
         h2->setContentsMargins(0, 0, 0, 0);
@@ -466,10 +473,14 @@ void frmBatchLog::connectHandlers()
 
 void frmBatchLog::Form_Load()
 {
-    adjustSize();
-    setFixedSize(sizeHint());
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The whole form when the screen has room for it; it never grows beyond.
+    const QSize content = static_cast<QScrollArea*>(centralWidget())->widget()->sizeHint();
+    const int chrome = menuBar()->sizeHint().height() + tbToolBar->sizeHint().height();
+    const QSize full(content.width() + 4, content.height() + chrome + 4);
+    setMaximumSize(full);
+    resize(std::min(full.width(), avail.width() - 16), std::min(full.height(), avail.height() - 40));
     const int w = pixelsToTwips(width(), this);
     const int h = pixelsToTwips(height(), this);
     life_.restorePlacement(
@@ -706,7 +717,7 @@ void frmBatchLog::cmdDate_Click(int which)
     QLineEdit* box = which == 1 ? txtDateBrewed : which == 2 ? txtReadDate : txtDateCond;
     if (which < 1 || which > 3) return;
     calendarTag_ = QString::fromLatin1(tags[which]);
-    monDate->move(box->mapTo(centralWidget(), QPoint(0, 0)));
+    monDate->move(box->mapTo(monDate->parentWidget(), QPoint(0, 0)));
     const std::optional<QDate> d = parseRecordDate(trimBlanks(box->text()));
     monDate->setSelectedDate(d ? *d : platform::clock().now().date());
     monDate->adjustSize();
