@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
 #include "app/UiDatabaseBackup.h"
+#include "app/UiMenuKeys.h"
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
@@ -102,6 +103,7 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     buildToolBar();
     buildStatusBar();
     buildBrowser();
+    giveMenuKeysPriority(this);
 }
 
 frmMain::~frmMain() { topicReader_.close(); }
@@ -342,6 +344,9 @@ void frmMain::buildBrowser()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     left->setMinimumWidth(twipsToPixels(2400, this));
+    // The topic page stays readable however the splitter is dragged.
+    right->setMinimumWidth(twipsToPixels(4500, this));
+    setMinimumSize(twipsToPixels(7800, this), twipsToPixels(5400, this));
 
     connect(tabTopics, &QTabWidget::currentChanged, this, [this] { tabTopics_Click(); });
 }

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -155,6 +157,12 @@ frmPreview::frmPreview()
     sizePageImage(first, zoomScale_);
 
     life_->restorePlacement(QRect(1000, 1000, 4635, 5745));
+    // A first opening shows a whole page: most of the screen's height, a sheet's
+    // proportions, in the middle of the screen.
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const int h = s->availableGeometry().height() * 85 / 100;
+        placeUsefullyWhenNew(this, kSection, QSize(h * 85 / 100, h), true);
+    }
 
     // Selecting the entry only shows "0%" while no zoom has been set.
     cboViewSize->setCurrentIndex(0);

@@ -1,4 +1,5 @@
 #include "library/frmRecipeList.h"
+#include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiArtwork.h"
@@ -327,6 +328,8 @@ void frmRecipeList::Form_Load()
     resize(twipsToPixels(4000, this), twipsToPixels(6500, this));
     // Always opens in the normal state, whatever state it was closed in.
     life_.restorePlacement(QRect(1000, 2000, 4000, 6500));
+    // A first opening is wide enough for the whole tool bar.
+    placeUsefullyWhenNew(this, kSection, QSize(tbToolBar->sizeHint().width() + 8, height()), false);
 
     auto& st = platform::settings();
     int mode = 0;
@@ -540,7 +543,7 @@ bool frmRecipeList::saveChangesFirst()
     if (!recipe) return true;
     const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
                                                         MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                        QStringLiteral("Save Recipe"));
+                                                        QStringLiteral("Save Recipe"), MsgDefault::Second);
     if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) return true;
     recipe->mnuFileSave_Click();
@@ -703,9 +706,9 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
 
 // Page Setup, Print Preview, Print and Save as Web Page arrive with the
 // printed recipe list and the web page generator.
-void frmRecipeList::mnuFilePageSetup_Click() {}
-void frmRecipeList::mnuFilePrint_Click(int) {}
-void frmRecipeList::mnuFileGenHTML_Click() {}
+void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
+void frmRecipeList::mnuFilePrint_Click(int) { pendingAnswer("frmRecipeList.mnuFilePrint_Click"); }
+void frmRecipeList::mnuFileGenHTML_Click() { pendingAnswer("frmRecipeList.mnuFileGenHTML_Click"); }
 
 void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, pgUnitExportDefaults); }
 

@@ -1,5 +1,7 @@
 #include "recipe/frmRecipe.h"
 #include "app/Global.h"
+#include "app/StubTrace.h"
+#include "app/UiLayout.h"
 #include "app/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
@@ -81,28 +83,11 @@ constexpr ToolDef kTools[] = {
     {"Help", "Help"},
 };
 
-QLabel* caption(const QString& text, QWidget* parent)
+// The boxes take any key; only how much the user types is limited.
+NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
 {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-// A read-out: a label with a sunken frame.
-QLabel* readout(QWidget* parent, int minWidth)
-{
-    auto* l = new QLabel(parent);
-    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(minWidth);
-    return l;
-}
-
-QLineEdit* numberBox(QWidget* parent, int maxLength, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* e = new NumericBox(parent);
+    e->setTypingLimit(typingLimit);
     e->setFixedWidth(width);
     return e;
 }
@@ -377,48 +362,42 @@ void frmRecipe::buildControls()
     // The edit panel.
     fraEdits = new QGroupBox(QStringLiteral("Ingredient Characteristics"), central);
     lblItem = caption(QStringLiteral("Item:"), fraEdits);
-    txtItem = new QLineEdit(fraEdits);
+    txtItem = new NumericBox(fraEdits);
+    txtItem->setRightAligned(false);
     txtItem->setMaxLength(50);
     lblQty = caption(QStringLiteral("Qty:"), fraEdits);
     txtQty = numberBox(fraEdits, 6, 56);
-    udcQty = new UpDown(fraEdits);
+    udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
     txtCost = numberBox(fraEdits, 6, 64);
-    udcCost = new UpDown(fraEdits);
+    udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);
     txtExtraction = numberBox(fraEdits, 5, 52);
-    udcExtraction = new UpDown(fraEdits);
+    udcExtraction = txtExtraction->spinButtons();
     lblExtPct = new QLabel(QStringLiteral("(0%)"), fraEdits);
     lblExtPct->setMinimumWidth(44);
     lblLovibond = caption(QStringLiteral("Color:"), fraEdits);
     txtColor = numberBox(fraEdits, 5, 52);
-    udcColor = new UpDown(fraEdits);
+    udcColor = txtColor->spinButtons();
     chkMash = new QCheckBox(QStringLiteral("Mash:"), fraEdits);
     chkMash->setLayoutDirection(Qt::RightToLeft);
     {
         auto* g = new QGridLayout(fraEdits);
         g->setVerticalSpacing(4);
-        auto box = [](QLineEdit* e, UpDown* u) {
-            auto* h = new QHBoxLayout;
-            h->setSpacing(1);
-            h->addWidget(e);
-            h->addWidget(u);
-            return h;
-        };
         g->addWidget(lblItem, 0, 0);
         g->addWidget(txtItem, 0, 1, 1, 5);
         g->addWidget(lblQty, 1, 0);
-        g->addLayout(box(txtQty, udcQty), 1, 1);
+        g->addLayout(txtQty->withSteps(), 1, 1);
         g->addWidget(cboUnits, 1, 2);
         g->addWidget(caption(QStringLiteral("Cost:"), fraEdits), 1, 3);
-        g->addLayout(box(txtCost, udcCost), 1, 4);
+        g->addLayout(txtCost->withSteps(), 1, 4);
         g->addWidget(lblExtract, 2, 0);
-        auto* ext = box(txtExtraction, udcExtraction);
+        QHBoxLayout* ext = txtExtraction->withSteps();
         ext->addWidget(lblExtPct);
         g->addLayout(ext, 2, 1, 1, 2);
         g->addWidget(lblLovibond, 2, 3);
-        g->addLayout(box(txtColor, udcColor), 2, 4);
+        g->addLayout(txtColor->withSteps(), 2, 4);
         g->addWidget(chkMash, 2, 5);
         g->setColumnStretch(5, 1);
     }
@@ -690,7 +669,7 @@ void frmRecipe::Form_Unload(bool& cancel)
         cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
         const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
                                                             MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                            QStringLiteral("Save Recipe"));
+                                                            QStringLiteral("Save Recipe"), MsgDefault::Second);
         if (answer == MsgAnswer::Cancel) {
             cancel = true;
             return;
@@ -707,12 +686,13 @@ void frmRecipe::Form_Unload(bool& cancel)
     switchOffInventoryAddToRecipe();
 }
 
-void frmRecipe::enableSetRecipeToThisStyle(bool) {}
+void frmRecipe::enableSetRecipeToThisStyle(bool) { pendingAnswer("frmRecipe.enableSetRecipeToThisStyle"); }
 
-void frmRecipe::switchOffInventoryAddToRecipe() {}
+void frmRecipe::switchOffInventoryAddToRecipe() { pendingAnswer("frmRecipe.switchOffInventoryAddToRecipe"); }
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {
+    if (!styleNamesSource) pendingAnswer("styleNames");
     return styleNamesSource ? styleNamesSource() : QList<std::pair<int, QString>>{};
 }
 

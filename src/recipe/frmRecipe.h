@@ -4,6 +4,7 @@
 // row of it; the result labels show what the calculations make of it. The
 // window loads once per run and only hides when closed.
 #include "app/UiForm.h"
+#include "app/UiNumericBox.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -212,8 +213,8 @@ public:
     QToolButton* cmdFilter = nullptr;
 
     QGroupBox* fraVolumes = nullptr;
-    QLineEdit* txtFermentVolume = nullptr;
-    QLineEdit* txtInitalBoilVolume = nullptr;
+    NumericBox* txtFermentVolume = nullptr;
+    NumericBox* txtInitalBoilVolume = nullptr;
     // 0 beside the ferment volume, 1 beside the boil volume, 2 in the units/mash frame.
     std::array<QLabel*, 3> lblRecipeVolumeUnits{};
 
@@ -245,19 +246,19 @@ public:
 
     QGroupBox* fraEdits = nullptr;
     QLabel* lblItem = nullptr;
-    QLineEdit* txtItem = nullptr;
+    NumericBox* txtItem = nullptr;
     QLabel* lblQty = nullptr;
-    QLineEdit* txtQty = nullptr;
+    NumericBox* txtQty = nullptr;
     UpDown* udcQty = nullptr;
     QComboBox* cboUnits = nullptr;
-    QLineEdit* txtCost = nullptr;
+    NumericBox* txtCost = nullptr;
     UpDown* udcCost = nullptr;
     QLabel* lblExtract = nullptr;
-    QLineEdit* txtExtraction = nullptr;
+    NumericBox* txtExtraction = nullptr;
     UpDown* udcExtraction = nullptr;
     QLabel* lblExtPct = nullptr;
     QLabel* lblLovibond = nullptr;
-    QLineEdit* txtColor = nullptr;
+    NumericBox* txtColor = nullptr;
     UpDown* udcColor = nullptr;
     QCheckBox* chkMash = nullptr;
 

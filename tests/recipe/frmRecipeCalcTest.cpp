@@ -206,7 +206,7 @@ TEST_F(frmRecipeCalcTest, LeavingABoxFormatsItsNumber)
     addUsualRecipe();
     const struct Case {
         int row;
-        QLineEdit* frmRecipe::*box;
+        NumericBox* frmRecipe::*box;
         void (frmRecipe::*leave)();
         const char *typed, *shown;
         int column;
@@ -280,7 +280,7 @@ TEST_F(frmRecipeCalcTest, SpinButtonsStepByThePreferenceIncrements)
     addUsualRecipe();
     struct Step {
         int row;
-        QLineEdit* frmRecipe::*box;
+        NumericBox* frmRecipe::*box;
         void (frmRecipe::*click)();
         const char *before, *after;
     };
