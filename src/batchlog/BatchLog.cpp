@@ -104,67 +104,34 @@ void resetBatchLogState()
 
 // ---- batch list ----------------------------------------------------------------
 
-int BatchListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
-int BatchListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
-
-QVariant BatchListModel::data(const QModelIndex& index, int role) const
+BatchListModel::BatchListModel()
+    : TextRows({QStringLiteral("Batch #"), QStringLiteral("Brewing Date"), QStringLiteral("Status")})
 {
-    if (!index.isValid() || index.row() >= entries_.size() || role != Qt::DisplayRole) return {};
-    const BatchListEntry& e = entries_.at(index.row());
-    switch (index.column()) {
-    case 0: return e.text;
-    case 1: return e.date;
-    case 2: return e.status;
-    default: return {};
-    }
 }
 
-QVariant BatchListModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const heads[] = {"Batch #", "Brewing Date", "Status"};
-    return section >= 0 && section < 3 ? QString::fromLatin1(heads[section]) : QVariant();
-}
-
-void BatchListModel::clear()
-{
-    beginResetModel();
-    entries_.clear();
-    endResetModel();
-}
-
-void BatchListModel::add(const BatchListEntry& e)
-{
-    const int row = int(entries_.size());
-    beginInsertRows({}, row, row);
-    entries_.append(e);
-    endInsertRows();
-}
-
-int BatchListModel::indexOfKey(const QString& key) const
-{
-    for (int i = 0; i < entries_.size(); ++i)
-        if (entries_.at(i).key == key) return i;
-    return -1;
-}
+void BatchListModel::add(const BatchListEntry& e) { append({e.text, e.date, e.status}, e.key); }
 
 void BatchListModel::update(const QString& key, const QString& date, const QString& status)
 {
     const int i = indexOfKey(key);
     if (i < 0) return;
-    entries_[i].date = date;
-    entries_[i].status = status;
-    emit dataChanged(index(i, 1), index(i, 2));
+    setCell(i, 1, date);
+    setCell(i, 2, status);
 }
 
 bool BatchListModel::removeKey(const QString& key)
 {
     const int i = indexOfKey(key);
     if (i < 0) return false;
-    beginRemoveRows({}, i, i);
-    entries_.removeAt(i);
-    endRemoveRows();
+    removeRow(i);
     return true;
+}
+
+QList<BatchListEntry> BatchListModel::entries() const
+{
+    QList<BatchListEntry> out;
+    for (int i = 0; i < rowCount(); ++i) out.append({cellText(i, 0), cellText(i, 1), cellText(i, 2), rowKey(i)});
+    return out;
 }
 
 BatchListModel& batchList()

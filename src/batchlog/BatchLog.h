@@ -5,7 +5,8 @@
 // interfaces their windows register, so nothing here touches a widget.
 #include "batchlog/BatchLogRecord.h"
 
-#include <QAbstractTableModel>
+#include "batchlog/BatchLogRows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,25 +44,16 @@ struct BatchListEntry {
     QString key;    // "B" + record number
 };
 
-// The rows of the batch list window's list: "Batch #", "Brewing Date", "Status".
-class BatchListModel : public QAbstractTableModel {
+// The rows of the batch list window's list: "Batch #", "Brewing Date", "Status",
+// keyed "B" and the record number.
+class BatchListModel : public TextRows {
     Q_OBJECT
 public:
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-
-    void clear();
+    BatchListModel();
     void add(const BatchListEntry& e);
-    // -1 when no entry has the key.
-    int indexOfKey(const QString& key) const;
     void update(const QString& key, const QString& date, const QString& status);
     bool removeKey(const QString& key);
-    const QList<BatchListEntry>& entries() const { return entries_; }
-
-private:
-    QList<BatchListEntry> entries_;
+    QList<BatchListEntry> entries() const;
 };
 
 BatchListModel& batchList();

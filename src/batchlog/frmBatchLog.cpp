@@ -2,6 +2,8 @@
 #include "app/Global.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
+#include "app/UiItemModels.h"
+#include "app/UiNumericBox.h"
 #include "app/frmPreview.h"
 #include "batchlog/BatchLogCalc.h"
 #include "batchlog/BatchLogReport.h"
@@ -32,7 +34,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -55,21 +57,27 @@ QStringList containerUnitNames()
     return out;
 }
 
-QLineEdit* box(QWidget* parent, int maxLength, int chars = 6)
+// The typing limit applies to what the user types; the loader's texts reach the box whole.
+NumericBox* box(QWidget* parent, int typingLimit, int chars = 6, NumericBox::Keys keys = NumericBox::Keys::Number)
 {
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 14);
+    auto* e = new NumericBox(parent);
+    e->setKeys(keys).setTypingLimit(typingLimit).setSelectOnEntry().setRightAligned(keys != NumericBox::Keys::Date);
+    e->setWidthForDigits(chars);
     return e;
 }
 
-QTreeWidget* listView(QWidget* parent, const QStringList& heads, const QList<int>& twips)
+QTableView* listView(QWidget* parent, TextRows* rows, const QList<int>& twips)
 {
-    auto* lv = new QTreeWidget(parent);
-    lv->setRootIsDecorated(false);
-    lv->setHeaderLabels(heads);
-    lv->setAllColumnsShowFocus(true);
+    auto* lv = new QTableView(parent);
+    showRows(lv, rows);
+    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->verticalHeader()->hide();
+    lv->verticalHeader()->setDefaultSectionSize(lv->fontMetrics().height() + 4);
+    lv->setShowGrid(false);
+    lv->horizontalHeader()->setHighlightSections(false);
+    lv->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < twips.size(); ++i) lv->setColumnWidth(i, twipsToPixels(twips[i], lv));
     return lv;
 }
@@ -112,7 +120,11 @@ frmBatchLog::frmBatchLog()
     Form_Load();
 }
 
-frmBatchLog::~frmBatchLog() = default;
+frmBatchLog::~frmBatchLog()
+{
+    // The lists show rows this window owns: the views go before the rows do.
+    delete centralWidget();
+}
 
 void frmBatchLog::buildMenus()
 {
@@ -190,7 +202,7 @@ void frmBatchLog::buildControls()
     header->addWidget(lblBatchNum);
     header->addSpacing(16);
     header->addWidget(new QLabel(QStringLiteral("Date Brewed:"), central));
-    txtDateBrewed = box(central, 11, 11);
+    txtDateBrewed = box(central, 11, 11, NumericBox::Keys::Any);
     header->addWidget(txtDateBrewed);
     cmdDate1 = new QPushButton(QStringLiteral("..."), central);
     cmdDate1->setFixedWidth(28);
@@ -216,7 +228,8 @@ void frmBatchLog::buildControls()
         return l;
     };
     lblMash = caption(QStringLiteral("Lbs of Grain Mashed:"));
-    txtLbsGrain = box(Frame1, 5);
+    txtLbsGrain = box(Frame1, 5, 6, NumericBox::Keys::Any);
+    static_cast<NumericBox*>(txtLbsGrain)->setSelectOnEntry(false);
     lblTargetExt = new QLabel(QStringLiteral("0.0"), Frame1);
     g->addWidget(lblMash, row, 0);
     g->addWidget(txtLbsGrain, row, 1);
@@ -256,8 +269,7 @@ void frmBatchLog::buildControls()
     mashButtons->addWidget(cmdDeleteMash);
     mashButtons->addStretch(1);
     g->addLayout(mashButtons, row, 0);
-    lvMash = listView(Frame1, {QStringLiteral("Time"), QStringLiteral("Temp"), QStringLiteral("Infusion")},
-                      {700, 700, 1000});
+    lvMash = listView(Frame1, &mashRows_, {700, 700, 1000});
     lvMash->setFixedHeight(twipsToPixels(1215, lvMash));
     g->addWidget(lvMash, row, 1, 1, 4);
     ++row;
@@ -337,7 +349,7 @@ void frmBatchLog::buildControls()
         cboFermType = new QComboBox(fraFerment);
         cboFermType->addItems(kFermTypeNames);
         cboFermType->setCurrentIndex(-1);
-        txtReadDate = box(fraFerment, 11, 11);
+        txtReadDate = box(fraFerment, 11, 11, NumericBox::Keys::Date);
         cmdDate2 = new QPushButton(QStringLiteral("..."), fraFerment);
         cmdDate2->setFixedWidth(28);
         txtReadTemp = box(fraFerment, 5);
@@ -361,10 +373,7 @@ void frmBatchLog::buildControls()
     auto* Frame4 = new QGroupBox(central);
     {
         auto* v = new QVBoxLayout(Frame4);
-        lvReading = listView(Frame4,
-                             {QStringLiteral("Ferm Type"), QStringLiteral("Date"), QStringLiteral("Temp"),
-                              QStringLiteral("Gravity"), QStringLiteral("Note")},
-                             {950, 1100, 700, 700, 1800});
+        lvReading = listView(Frame4, &readingRows_, {950, 1100, 700, 700, 1800});
         v->addWidget(lvReading, 1);
         auto* h = new QHBoxLayout;
         cmdToday = new QPushButton(QStringLiteral("Add &Today's Reading"), Frame4);
@@ -379,7 +388,7 @@ void frmBatchLog::buildControls()
     fraBottling = new QGroupBox(QStringLiteral("Bottling/Conditioning Data"), central);
     {
         auto* b = new QGridLayout(fraBottling);
-        txtDateCond = box(fraBottling, 11, 11);
+        txtDateCond = box(fraBottling, 11, 11, NumericBox::Keys::Date);
         cmdDate3 = new QPushButton(QStringLiteral("..."), fraBottling);
         cmdDate3->setFixedWidth(28);
         cboAgedIn = new QComboBox(fraBottling);
@@ -437,13 +446,11 @@ QList<QLineEdit*> numericBoxesOf(frmBatchLog* f)
 
 void frmBatchLog::connectHandlers()
 {
-    for (QLineEdit* e : numericBoxesOf(this)) {
-        e->installEventFilter(this);
+    for (QLineEdit* e : numericBoxesOf(this))
         connect(e, &QLineEdit::textChanged, this, [this, e] { numericChanged(e); });
-    }
-    for (QLineEdit* e : {txtTime, txtTemp, txtInfusion, txtReadDate, txtReadTemp, txtReadGravity, txtDateBrewed,
-                         txtDateCond})
-        e->installEventFilter(this);
+    for (QLineEdit* e : numericBoxesOf(this) + QList<QLineEdit*>{txtTime, txtTemp, txtInfusion, txtReadDate, txtReadTemp,
+                                                                 txtReadGravity, txtDateBrewed, txtDateCond})
+        connect(static_cast<NumericBox*>(e), &NumericBox::left, this, [this, e] { leaveBox(e); });
     connect(txtTime, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(0, t); });
     connect(txtTemp, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(1, t); });
     connect(txtInfusion, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(2, t); });
@@ -461,10 +468,10 @@ void frmBatchLog::connectHandlers()
     connect(cboFermType, &QComboBox::activated, this, [this] { cboFermType_Click(); });
     connect(cmdAddMash, &QPushButton::clicked, this, [this] { cmdAddMash_Click(); });
     connect(cmdDeleteMash, &QPushButton::clicked, this, [this] { cmdDeleteMash_Click(); });
-    connect(lvMash, &QTreeWidget::itemClicked, this, [this] { lvMash_Click(); });
+    connect(lvMash, &QTableView::clicked, this, [this] { lvMash_Click(); });
     connect(cmdToday, &QPushButton::clicked, this, [this] { cmdToday_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(lvReading, &QTreeWidget::itemClicked, this, [this] { lvReading_Click(); });
+    connect(lvReading, &QTableView::clicked, this, [this] { lvReading_Click(); });
     connect(cmdDate1, &QPushButton::clicked, this, [this] { cmdDate_Click(1); });
     connect(cmdDate2, &QPushButton::clicked, this, [this] { cmdDate_Click(2); });
     connect(cmdDate3, &QPushButton::clicked, this, [this] { cmdDate_Click(3); });
@@ -570,8 +577,8 @@ void frmBatchLog::showRecord(const BatchLogRec& rec, const BatchLogCaptions& c)
     for (QLabel* l : lblTempUnits) l->setText(c.metric ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"));
     lblTargetExt->setText(c.targetExtraction);
 
-    lvMash->clear();
-    currentMashItem = nullptr;
+    mashRows_.clear();
+    currentMashItem = -1;
     for (int i = 0; i < kBatchMashSteps; ++i)
         if (rec.mashTime[i] > 0) addMashEntry(rec.mashTime[i], rec.mashTemp[i], rec.mashInfusion[i]);
 
@@ -593,15 +600,13 @@ void frmBatchLog::showRecord(const BatchLogRec& rec, const BatchLogCaptions& c)
     cboFermType->setCurrentIndex(-1);
     for (QLineEdit* e : {txtReadDate, txtReadTemp, txtReadGravity, txtReadNote}) e->clear();
     loadingEntry = false;
-    lvReading->clear();
-    currentReadingItem = nullptr;
+    readingRows_.clear();
+    currentReadingItem = -1;
     for (int i = 1; i <= rec.readingCount; ++i) {
-        auto* item = new QTreeWidgetItem(lvReading);
-        item->setText(0, kFermTypeNames.value(rec.readingType[i]));
-        item->setText(1, trimBlanks(rec.readingDate[i]));
-        item->setText(2, rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString());
-        item->setText(3, rec.readingGravity[i] > 0 ? formatNumber(rec.readingGravity[i], u"0.000") : QString());
-        item->setText(4, trimBlanks(rec.readingNote[i]));
+        readingRows_.append({kFermTypeNames.value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
+                             rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
+                             rec.readingGravity[i] > 0 ? formatNumber(rec.readingGravity[i], u"0.000") : QString(),
+                             trimBlanks(rec.readingNote[i])});
     }
 
     txtDateCond->setText(trimBlanks(rec.dateConditioned));
@@ -622,12 +627,11 @@ BatchLogRec frmBatchLog::gatherRecord() const
     r.dateBrewed = fixedField(txtDateBrewed->text(), 11);
     r.logStatus = static_cast<int16_t>(std::max(0, cboLogStatus->currentIndex()));
     // Every row the list shows is kept, with its decimals.
-    const int steps = std::min(lvMash->topLevelItemCount(), kBatchMashSteps);
+    const int steps = std::min(mashRows_.rowCount(), kBatchMashSteps);
     for (int i = 0; i < steps; ++i) {
-        const QTreeWidgetItem* item = lvMash->topLevelItem(i);
-        r.mashTime[i] = val(item->text(0));
-        r.mashTemp[i] = val(item->text(1));
-        r.mashInfusion[i] = val(item->text(2));
+        r.mashTime[i] = val(mashRows_.cellText(i, 0));
+        r.mashTemp[i] = val(mashRows_.cellText(i, 1));
+        r.mashInfusion[i] = val(mashRows_.cellText(i, 2));
     }
     r.spargeVolume = val(txtSpargeVol->text());
     r.spargeTemp = val(txtSpargeTemp->text());
@@ -640,15 +644,14 @@ BatchLogRec frmBatchLog::gatherRecord() const
     r.fermentGravity = val(txtFinalGravity->text());
     r.fermentGravityTemp = val(txtFGTemp->text());
     r.pitchTemp = val(txtPitchTemp->text());
-    const int readings = std::min(lvReading->topLevelItemCount(), kMaxBatchReadings);
+    const int readings = std::min(readingRows_.rowCount(), kMaxBatchReadings);
     r.readingCount = static_cast<int16_t>(readings);
     for (int i = 1; i <= readings; ++i) {
-        const QTreeWidgetItem* item = lvReading->topLevelItem(i - 1);
-        r.readingType[i] = fermTypeIndex(item->text(0));
-        r.readingDate[i] = fixedField(item->text(1), 11);
-        r.readingTemp[i] = val(item->text(2));
-        r.readingGravity[i] = val(item->text(3));
-        r.readingNote[i] = fixedField(item->text(4), 40);
+        r.readingType[i] = fermTypeIndex(readingRows_.cellText(i - 1, 0));
+        r.readingDate[i] = fixedField(readingRows_.cellText(i - 1, 1), 11);
+        r.readingTemp[i] = val(readingRows_.cellText(i - 1, 2));
+        r.readingGravity[i] = val(readingRows_.cellText(i - 1, 3));
+        r.readingNote[i] = fixedField(readingRows_.cellText(i - 1, 4), 40);
     }
     r.dateConditioned = fixedField(txtDateCond->text(), 11);
     r.agedIn = fixedField(cboAgedIn->currentText(), 15);
@@ -762,7 +765,7 @@ void frmBatchLog::reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank)
 void frmBatchLog::txtDateCond_Validate()
 {
     QStringList types;
-    for (int i = 0; i < lvReading->topLevelItemCount(); ++i) types << lvReading->topLevelItem(i)->text(0);
+    for (int i = 0; i < readingRows_.rowCount(); ++i) types << readingRows_.cellText(i, 0);
     const int16_t status =
         statusOnBottlingDate(txtDateCond->text(), types, static_cast<int16_t>(cboLogStatus->currentIndex()));
     if (status != cboLogStatus->currentIndex()) cboLogStatus->setCurrentIndex(status);
@@ -864,52 +867,14 @@ void frmBatchLog::leaveBox(QWidget* w)
     }
 }
 
-bool frmBatchLog::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (box == txtDateCond || box == txtReadDate) {
-            int key = (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) ? 13 : typedCharacter(ke);
-            if (ke->key() == Qt::Key_Backspace) key = 8;
-            if (key == 0) break;
-            if (dateKeyFilter(key)) {
-                focusNextChild();
-                return true;
-            }
-            if (key == 0) return true;
-            break;
-        }
-        if (box == txtDateBrewed || box == txtLbsGrain) break;
-        int key = typedCharacter(ke);
-        if (key == 0) break;
-        filterNumericKey(key, false);
-        if (key == 0) return true;
-        break;
-    }
-    case QEvent::FocusIn:
-        if (box != txtLbsGrain) QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        break;
-    case QEvent::FocusOut:
-        if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) leaveBox(box);
-        break;
-    default: break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------
 // Mash steps and readings
 
 void frmBatchLog::addMashEntry(double time, double temperature, double infusion)
 {
-    auto* item = new QTreeWidgetItem(lvMash);
     // Decimals are kept: the row is what Save stores.
-    item->setText(0, plainNumber(time));
-    item->setText(1, plainNumber(temperature));
-    item->setText(2, infusion > 0 ? formatNumber(infusion, u"0.0#") : QString());
+    mashRows_.append({plainNumber(time), plainNumber(temperature),
+                      infusion > 0 ? formatNumber(infusion, u"0.0#") : QString()});
 }
 
 void frmBatchLog::resetMashEntry(bool enable)
@@ -937,28 +902,28 @@ void frmBatchLog::resetReadingEntry(bool enable)
 
 void frmBatchLog::writeMashCell(int column, const QString& text)
 {
-    if (loadingEntry || !currentMashItem) return;
-    currentMashItem->setText(column, text);
+    if (loadingEntry || currentMashItem < 0) return;
+    mashRows_.setCell(currentMashItem, column, text);
     markChanged();
 }
 
 void frmBatchLog::writeReadingCell(int column, const QString& text)
 {
-    if (loadingEntry || !currentReadingItem) return;
-    currentReadingItem->setText(column, text);
+    if (loadingEntry || currentReadingItem < 0) return;
+    readingRows_.setCell(currentReadingItem, column, text);
     markChanged();
 }
 
 void frmBatchLog::cmdAddMash_Click()
 {
-    if (lvMash->topLevelItemCount() >= kMaxMashRows) {
+    if (mashRows_.rowCount() >= kMaxMashRows) {
         platform::prompt().message(QStringLiteral("Limited to") + strInt(kMaxMashRows) + QStringLiteral(" Mash Steps"),
                                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Batch Log Error"));
         return;
     }
-    currentMashItem = new QTreeWidgetItem(lvMash);
-    lvMash->setCurrentItem(currentMashItem);
-    lvMash->scrollToItem(currentMashItem);
+    currentMashItem = mashRows_.append({});
+    lvMash->selectRow(currentMashItem);
+    lvMash->scrollTo(lvMash->model()->index(currentMashItem, 0));
     resetMashEntry(true);
     for (QLineEdit* e : {txtTime, txtTemp, txtInfusion}) e->clear();
     txtTime->setFocus();
@@ -971,41 +936,42 @@ void frmBatchLog::cmdDeleteMash_Click()
                                    MsgIcon::Question, QStringLiteral("Delete Data")) == MsgAnswer::No)
         return;
     for (QLineEdit* e : {txtTime, txtTemp, txtInfusion}) e->clear();
-    delete currentMashItem;
-    currentMashItem = nullptr;
+    mashRows_.removeRow(currentMashItem);
+    currentMashItem = -1;
     resetMashEntry(false);
     markChanged();
 }
 
 void frmBatchLog::lvMash_Click()
 {
-    if (lvMash->topLevelItemCount() == 0 || !lvMash->currentItem()) return;
+    const int row = lvMash->currentIndex().row();
+    if (mashRows_.rowCount() == 0 || row < 0) return;
     loadingEntry = true;
-    currentMashItem = lvMash->currentItem();
+    currentMashItem = row;
     resetMashEntry(true);
     loadingEntry = true;
-    txtTime->setText(currentMashItem->text(0));
-    txtTemp->setText(currentMashItem->text(1));
-    txtInfusion->setText(currentMashItem->text(2));
+    txtTime->setText(mashRows_.cellText(row, 0));
+    txtTemp->setText(mashRows_.cellText(row, 1));
+    txtInfusion->setText(mashRows_.cellText(row, 2));
     txtTime->setFocus();
     loadingEntry = false;
 }
 
 void frmBatchLog::cmdToday_Click()
 {
-    const int rows = lvReading->topLevelItemCount();
+    const int rows = readingRows_.rowCount();
     if (rows >= kMaxBatchReadings) {
         platform::prompt().message(QStringLiteral("Limited to 15 Readings"), MsgButtons::OK, MsgIcon::Information,
                                    QStringLiteral("Batch Log Error"));
         return;
     }
-    QTreeWidgetItem* previous = rows > 0 ? lvReading->topLevelItem(rows - 1) : nullptr;
-    currentReadingItem = new QTreeWidgetItem(lvReading);
-    lvReading->setCurrentItem(currentReadingItem);
-    lvReading->scrollToItem(currentReadingItem);
-    if (rows + 1 >= 3 && previous) {
-        currentReadingItem->setText(0, previous->text(0));
-        cboFermType->setCurrentIndex(kFermTypeNames.indexOf(previous->text(0)));
+    const QString previous = rows > 0 ? readingRows_.cellText(rows - 1, 0) : QString();
+    currentReadingItem = readingRows_.append({});
+    lvReading->selectRow(currentReadingItem);
+    lvReading->scrollTo(lvReading->model()->index(currentReadingItem, 0));
+    if (rows + 1 >= 3) {
+        readingRows_.setCell(currentReadingItem, 0, previous);
+        cboFermType->setCurrentIndex(kFermTypeNames.indexOf(previous));
     } else {
         cboFermType->setCurrentIndex(-1);
         cboFermType->setCurrentIndex(0);
@@ -1026,32 +992,33 @@ void frmBatchLog::cmdDelete_Click()
         return;
     cboFermType->setCurrentIndex(-1);
     for (QLineEdit* e : {txtReadDate, txtReadTemp, txtReadGravity, txtReadNote}) e->clear();
-    delete currentReadingItem;
-    currentReadingItem = nullptr;
+    readingRows_.removeRow(currentReadingItem);
+    currentReadingItem = -1;
     resetReadingEntry(false);
     markChanged();
 }
 
 void frmBatchLog::lvReading_Click()
 {
-    if (lvReading->topLevelItemCount() == 0 || !lvReading->currentItem()) return;
+    const int row = lvReading->currentIndex().row();
+    if (readingRows_.rowCount() == 0 || row < 0) return;
     loadingEntry = true;
-    currentReadingItem = lvReading->currentItem();
+    currentReadingItem = row;
     resetReadingEntry(true);
     loadingEntry = true;
-    cboFermType->setCurrentIndex(kFermTypeNames.indexOf(currentReadingItem->text(0)));
-    txtReadDate->setText(currentReadingItem->text(1));
-    txtReadTemp->setText(currentReadingItem->text(2));
-    txtReadGravity->setText(currentReadingItem->text(3));
-    txtReadNote->setText(currentReadingItem->text(4));
+    cboFermType->setCurrentIndex(kFermTypeNames.indexOf(readingRows_.cellText(row, 0)));
+    txtReadDate->setText(readingRows_.cellText(row, 1));
+    txtReadTemp->setText(readingRows_.cellText(row, 2));
+    txtReadGravity->setText(readingRows_.cellText(row, 3));
+    txtReadNote->setText(readingRows_.cellText(row, 4));
     txtReadDate->setFocus();
     loadingEntry = false;
 }
 
 void frmBatchLog::cboFermType_Click()
 {
-    if (loadingEntry || !currentReadingItem || cboFermType->currentIndex() < 0) return;
-    currentReadingItem->setText(0, cboFermType->currentText());
+    if (loadingEntry || currentReadingItem < 0 || cboFermType->currentIndex() < 0) return;
+    readingRows_.setCell(currentReadingItem, 0, cboFermType->currentText());
     markChanged();
     const int16_t status = statusAfterReadingType(static_cast<int16_t>(cboLogStatus->currentIndex()),
                                                   static_cast<int16_t>(cboFermType->currentIndex()));
@@ -1103,14 +1070,12 @@ BatchLogReportData frmBatchLog_reportData(const frmBatchLog& f)
     d.pitchTempWord = f.lblTempUnits[1]->text();
     d.weightWord = gWeightUnit;
     d.targetExtraction = gTargetExtraction;
-    for (int i = 0; i < f.lvMash->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = f.lvMash->topLevelItem(i);
-        d.mash.append({it->text(0), it->text(1), it->text(2)});
-    }
-    for (int i = 0; i < f.lvReading->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = f.lvReading->topLevelItem(i);
-        d.readings.append({it->text(0), it->text(1), it->text(2), it->text(3), it->text(4)});
-    }
+    const TextRows& mash = f.mashRows();
+    for (int i = 0; i < mash.rowCount(); ++i) d.mash.append({mash.cellText(i, 0), mash.cellText(i, 1), mash.cellText(i, 2)});
+    const TextRows& readings = f.readingRows();
+    for (int i = 0; i < readings.rowCount(); ++i)
+        d.readings.append({readings.cellText(i, 0), readings.cellText(i, 1), readings.cellText(i, 2),
+                           readings.cellText(i, 3), readings.cellText(i, 4)});
     d.bottlingDate = f.txtDateCond->text();
     d.agedIn = f.cboAgedIn->currentText();
     d.conditioning = f.cboCondition->currentText();

@@ -5,6 +5,7 @@
 // (gatherRecord). Closing it unloads it, asking first when the log changed.
 #include "app/UiForm.h"
 #include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogRows.h"
 
 #include <QHash>
 #include <QIcon>
@@ -19,8 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTableView;
 
 namespace qv {
 
@@ -98,7 +98,7 @@ public:
     std::array<QLabel*, 3> lblVol{};
     QPushButton* cmdAddMash = nullptr;
     QPushButton* cmdDeleteMash = nullptr;
-    QTreeWidget* lvMash = nullptr;
+    QTableView* lvMash = nullptr;
     QLineEdit* txtSpargeVol = nullptr;
     QLineEdit* txtSpargeTemp = nullptr;
     std::array<QLabel*, 2> lblTempUnits{};
@@ -125,7 +125,7 @@ public:
     QLineEdit* txtReadTemp = nullptr;
     QLineEdit* txtReadGravity = nullptr;
     QLineEdit* txtReadNote = nullptr;
-    QTreeWidget* lvReading = nullptr;
+    QTableView* lvReading = nullptr;
     QPushButton* cmdToday = nullptr;
     QPushButton* cmdDelete = nullptr;
 
@@ -143,10 +143,13 @@ public:
     QCalendarWidget* monDate = nullptr;
 
     QString toolButtonImage(const QString& key) const;
+    // The rows of the two lists: time, temperature, infusion; type, date,
+    // temperature, gravity, note.
+    const TextRows& mashRows() const { return mashRows_; }
+    const TextRows& readingRows() const { return readingRows_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmBatchLog();
@@ -171,8 +174,11 @@ private:
     FormLife life_;
     bool loadingEntry = false;
     bool metric_ = false;
-    QTreeWidgetItem* currentMashItem = nullptr;
-    QTreeWidgetItem* currentReadingItem = nullptr;
+    TextRows mashRows_{{QStringLiteral("Time"), QStringLiteral("Temp"), QStringLiteral("Infusion")}};
+    TextRows readingRows_{{QStringLiteral("Ferm Type"), QStringLiteral("Date"), QStringLiteral("Temp"),
+                           QStringLiteral("Gravity"), QStringLiteral("Note")}};
+    int currentMashItem = -1;    // the row the mash entry line edits
+    int currentReadingItem = -1; // the row the reading entry line edits
     QString calendarTag_;
 };
 

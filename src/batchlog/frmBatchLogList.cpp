@@ -1,6 +1,7 @@
 #include "batchlog/frmBatchLogList.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
+#include "app/UiItemModels.h"
 #include "app/frmPreview.h"
 #include "batchlog/BatchLog.h"
 #include "batchlog/BatchLogCalc.h"
@@ -19,7 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -49,13 +50,16 @@ frmBatchLogList::frmBatchLogList()
     formRow->addWidget(cmdBrewForm);
     formRow->addStretch(1);
     outer->addLayout(formRow);
-    lvBatch = new QTreeView(this);
-    lvBatch->setRootIsDecorated(false);
-    lvBatch->setAllColumnsShowFocus(true);
+    lvBatch = new QTableView(this);
+    showRows(lvBatch, &batchList());
     lvBatch->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvBatch->setSelectionMode(QAbstractItemView::SingleSelection);
     lvBatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvBatch->setModel(&batchList());
+    lvBatch->verticalHeader()->hide();
+    lvBatch->verticalHeader()->setDefaultSectionSize(lvBatch->fontMetrics().height() + 4);
+    lvBatch->setShowGrid(false);
+    lvBatch->horizontalHeader()->setHighlightSections(false);
+    lvBatch->horizontalHeader()->setStretchLastSection(true);
     lvBatch->setMinimumSize(twipsToPixels(5055, this), twipsToPixels(3015, this));
     outer->addWidget(lvBatch, 1);
     auto* buttons = new QHBoxLayout;
@@ -67,8 +71,8 @@ frmBatchLogList::frmBatchLogList()
     outer->addLayout(buttons);
     cmdDelete->setEnabled(false);
 
-    connect(lvBatch, &QTreeView::clicked, this, [this] { lvBatch_Click(); });
-    connect(lvBatch, &QTreeView::doubleClicked, this, [this] { lvBatch_DblClick(); });
+    connect(lvBatch, &QTableView::clicked, this, [this] { lvBatch_Click(); });
+    connect(lvBatch, &QTableView::doubleClicked, this, [this] { lvBatch_DblClick(); });
     connect(cmdAddNew, &QPushButton::clicked, this, [this] { cmdAddNew_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdBrewForm, &QPushButton::clicked, this, [this] { cmdBrewForm_Click(); });
@@ -118,9 +122,7 @@ int frmBatchLogList::selectedRow() const
 
 void frmBatchLogList::selectRow(int row)
 {
-    lvBatch->setCurrentIndex(batchList().index(row, 0));
-    lvBatch->selectionModel()->select(batchList().index(row, 0),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lvBatch->selectRow(row);
 }
 
 void frmBatchLogList::lvBatch_Click()

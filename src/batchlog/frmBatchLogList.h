@@ -7,7 +7,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeView;
+class QTableView;
 
 namespace qv {
 
@@ -44,7 +44,7 @@ public:
 
     QLabel* lblTitle = nullptr;
     QPushButton* cmdBrewForm = nullptr;
-    QTreeView* lvBatch = nullptr;
+    QTableView* lvBatch = nullptr;
     QPushButton* cmdAddNew = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;

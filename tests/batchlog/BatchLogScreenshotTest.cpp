@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
-#include <QTreeWidget>
 
 namespace qv::test {
 namespace {

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
-#include <QTreeWidget>
 
 namespace qv::test {
 namespace {
@@ -27,13 +26,7 @@ protected:
         EXPECT_NE(f, nullptr);
         return f;
     }
-    static QStringList row(const QTreeWidget* lv, int i)
-    {
-        QStringList out;
-        const QTreeWidgetItem* it = lv->topLevelItem(i);
-        for (int c = 0; c < lv->columnCount(); ++c) out << it->text(c);
-        return out;
-    }
+
 };
 
 TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
@@ -82,7 +75,7 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     EXPECT_EQ(batchList().entries()[0].status, "Primary");
     EXPECT_EQ(readFile(logFile()).size(), kBatchLogRecordLength);
     EXPECT_FALSE(f->txtTime->isEnabled()); // Save leaves both entry lines idle
-    EXPECT_EQ(row(f->lvMash, 0), (QStringList{"60", "152.4", "2.5"}));
+    EXPECT_EQ(f->mashRows().row(0), (QStringList{"60", "152.4", "2.5"}));
 
     // A second save rewrites the same record and updates the same entry.
     f->cboLogStatus->setCurrentIndex(2);
@@ -98,9 +91,9 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     EXPECT_EQ(f->txtMashGravity->text(), "1.040");
     EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
     EXPECT_EQ(f->txtLbsGrain->text(), "10.0");
-    EXPECT_EQ(row(f->lvMash, 0), (QStringList{"60", "152.4", "2.5"}));
-    ASSERT_EQ(f->lvReading->topLevelItemCount(), 1);
-    EXPECT_EQ(row(f->lvReading, 0), (QStringList{"Primary", "Dec-14-2026", "", "1.050", "pitched, vigorous"}));
+    EXPECT_EQ(f->mashRows().row(0), (QStringList{"60", "152.4", "2.5"}));
+    ASSERT_EQ(f->readingRows().rowCount(), 1);
+    EXPECT_EQ(f->readingRows().row(0), (QStringList{"Primary", "Dec-14-2026", "", "1.050", "pitched, vigorous"}));
     EXPECT_EQ(f->cboAgedIn->currentText(), "Bottles");
     EXPECT_EQ(gBatchLogComments, "Good day.");
     EXPECT_FALSE(gBatchLogChanged);
@@ -119,13 +112,13 @@ TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, "Limited to 11 Mash Steps");
     EXPECT_EQ(prompt.last().title, "Batch Log Error");
-    EXPECT_EQ(f->lvMash->topLevelItemCount(), 11);
+    EXPECT_EQ(f->mashRows().rowCount(), 11);
 
     for (int i = 0; i < 15; ++i) f->cmdToday_Click();
     EXPECT_EQ(prompt.shown.size(), 1);
     f->cmdToday_Click();
     EXPECT_EQ(prompt.last().text, "Limited to 15 Readings");
-    EXPECT_EQ(f->lvReading->topLevelItemCount(), 15);
+    EXPECT_EQ(f->readingRows().rowCount(), 15);
 
     // A stored log with 13 steps shows them all, and a save keeps them all.
     BatchLogRec rec = newBatchLogRecord(4, 2, "May-03-2008", 0);
@@ -136,9 +129,9 @@ TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
     ASSERT_EQ(writeBatchLogRecord(1, rec), 0);
     openBatchLog(1);
     gBatchLogKey = "B1";
-    EXPECT_EQ(f->lvMash->topLevelItemCount(), 13);
+    EXPECT_EQ(f->mashRows().rowCount(), 13);
     f->cmdAddMash_Click();
-    EXPECT_EQ(f->lvMash->topLevelItemCount(), 13);
+    EXPECT_EQ(f->mashRows().rowCount(), 13);
     f->mnuFileSave_Click();
     BatchLogRec back;
     ASSERT_TRUE(readBatchLogRecord(1, back));
@@ -182,11 +175,11 @@ TEST_F(frmBatchLogTest, NumericBoxRules)
     // Reading boxes write into their row; a typed 0 stays.
     f->cmdToday_Click();
     type(f->txtReadTemp, "0");
-    EXPECT_EQ(f->lvReading->topLevelItem(0)->text(2), "0");
+    EXPECT_EQ(f->readingRows().cellText(0, 2), "0");
     type(f->txtReadGravity, "2");
     leave(f->txtReadGravity);
     EXPECT_EQ(prompt.last().title, "Specific Gravity Problem");
-    EXPECT_EQ(f->lvReading->topLevelItem(0)->text(3), "1.000");
+    EXPECT_EQ(f->readingRows().cellText(0, 3), "1.000");
 }
 
 TEST_F(frmBatchLogTest, MetricLogCorrectsCelsiusReadings)
@@ -267,9 +260,9 @@ TEST_F(frmBatchLogTest, ReadingTypesFollowTheRules)
     f->cboFermType_Click(); // "Secondary"
     EXPECT_EQ(f->cboLogStatus->currentIndex(), 2);
     f->cmdToday_Click(); // the second reading starts as "Primary"
-    EXPECT_EQ(f->lvReading->topLevelItem(1)->text(0), "Primary");
+    EXPECT_EQ(f->readingRows().cellText(1, 0), "Primary");
     f->cmdToday_Click(); // from the third on, the type of the row before
-    EXPECT_EQ(f->lvReading->topLevelItem(2)->text(0), "Primary");
+    EXPECT_EQ(f->readingRows().cellText(2, 0), "Primary");
     f->cboFermType->setCurrentIndex(3);
     f->cboFermType_Click();
     EXPECT_EQ(f->cboLogStatus->currentIndex(), 4);
@@ -279,10 +272,10 @@ TEST_F(frmBatchLogTest, ReadingTypesFollowTheRules)
 
     prompt.answers = {MsgAnswer::No};
     f->cmdDelete_Click();
-    EXPECT_EQ(f->lvReading->topLevelItemCount(), 3);
+    EXPECT_EQ(f->readingRows().rowCount(), 3);
     prompt.answers = {MsgAnswer::Yes};
     f->cmdDelete_Click();
-    EXPECT_EQ(f->lvReading->topLevelItemCount(), 2);
+    EXPECT_EQ(f->readingRows().rowCount(), 2);
     EXPECT_FALSE(f->cmdDelete->isEnabled());
 }
 
