@@ -62,10 +62,27 @@ void BM_BatchLogCount(benchmark::State& state)
 {
     logFile();
     int16_t n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(n = BatchLogCount(1000));
+    for (auto _ : state) {
+        forgetBatchLogCounts(); // the scan itself, not the kept counts
+        benchmark::DoNotOptimize(n = BatchLogCount(1000));
+    }
     state.counters["logs"] = n;
 }
 BENCHMARK(BM_BatchLogCount)->Unit(benchmark::kMillisecond);
+
+// The recipe tree asks the count of every recipe; after the first the counts are kept.
+void BM_BatchLogCountAllRecipes(benchmark::State& state)
+{
+    logFile();
+    for (auto _ : state) {
+        forgetBatchLogCounts();
+        int total = 0;
+        for (int16_t id = 1; id <= kLogs / kLogsPerRecipe; ++id) total += BatchLogCount(id);
+        benchmark::DoNotOptimize(total);
+        state.counters["logs"] = total;
+    }
+}
+BENCHMARK(BM_BatchLogCountAllRecipes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLogFileBytes(benchmark::State& state)
 {

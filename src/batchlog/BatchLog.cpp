@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -181,11 +183,46 @@ void LoadLogList()
     if (scan.bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcList);
 }
 
+namespace {
+struct CountCache {
+    bool valid = false;
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QHash<int16_t, int> counts;
+};
+CountCache& countCache()
+{
+    static CountCache c;
+    return c;
+}
+} // namespace
+
+void forgetBatchLogCounts() { countCache().valid = false; }
+
 int16_t BatchLogCount(int16_t recipeId)
 {
-    const BatchLogScan scan = scanBatchLogs(recipeId, kProcCount);
-    if (scan.bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcCount);
-    return static_cast<int16_t>(std::min(scan.count, 32767));
+    CountCache& c = countCache();
+    const QString path = filePath();
+    const QFileInfo info(path);
+    if (c.valid && c.path == path && info.exists() && info.size() == c.size && info.lastModified() == c.modified)
+        return static_cast<int16_t>(std::min(c.counts.value(recipeId), 32767));
+
+    QHash<int16_t, int> counts;
+    int bad = 0;
+    const int error = forEachRecord(kProcCount, [&](int, const char* p) {
+        if (!batchLogHasCodes(p, kBatchLogRecordLength)) ++bad;
+        else ++counts[batchLogOwner(p)];
+        return true;
+    });
+    const QFileInfo after(path);
+    c.valid = error == 0;
+    c.path = path;
+    c.size = after.size();
+    c.modified = after.lastModified();
+    c.counts = counts;
+    if (bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcCount);
+    return static_cast<int16_t>(std::min(counts.value(recipeId), 32767));
 }
 
 int32_t findFreeBatchLogRecord()
@@ -252,6 +289,7 @@ int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
         return errBadRecordNumber;
     }
     const QByteArray bytes = encodeBatchLog(rec);
+    forgetBatchLogCounts();
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcSave, [&] { return file.open(); })) return e;
     const qint64 sizeBefore = file.size();
@@ -265,6 +303,7 @@ int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
 
 int freeBatchLog(int32_t recNo)
 {
+    forgetBatchLogCounts();
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
     if (recNo < 1 || recNo > file.recordCount()) return errBadRecordNumber;
@@ -283,6 +322,7 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
         }))
         return e;
     if (owned.isEmpty()) return 0;
+    forgetBatchLogCounts();
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
     if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
     for (int recNo : owned) {

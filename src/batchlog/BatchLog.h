@@ -109,8 +109,12 @@ void LoadLogList();
 void newBatchLog();
 // Stored log `recNo` in the editor.
 void openBatchLog(int32_t recNo);
-// Valid logs owned by recipeId.
+// Valid logs owned by recipeId. One scan counts every recipe's logs; the
+// counts are kept until the file changes, so a recipe tree of thousands of
+// recipes reads the file once (and reports damaged records once).
 int16_t BatchLogCount(int16_t recipeId);
+// Drops the kept counts (the next BatchLogCount reads the file again).
+void forgetBatchLogCounts();
 
 // The record number a new log takes: the first free record (owner 0) or the
 // one after the last; 0 when the file cannot be read or is full (reported).

@@ -6,13 +6,17 @@
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogCmts.h"
 #include "batchlog/frmBatchLogList.h"
+#include "library/RecipeStore.h"
+#include "library/frmRecipeList.h"
 #include "support/RecordingDrawTarget.h"
+#include "common/TextRules.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace qv::test {
 namespace {
@@ -127,6 +131,31 @@ TEST_F(BatchLogListTest, DeletingTheOpenLogClosesTheEditorSoASaveCannotBringItBa
     ASSERT_TRUE(readBatchLogRecord(1, freed));
     EXPECT_EQ(freed.recipeId, 0);
     EXPECT_EQ(freed.boilTime, 0);
+}
+
+TEST_F(BatchLogListTest, FirstSaveShowsTheRecipesLogCountInTheRecipeList)
+{
+    const RecipeRecord current = gRecipe;
+    RecipeStore store;
+    for (const char* name : {"Mild", "Porter", "Bitter", "Stout"}) { // slots 1 to 4
+        store.initNewRecipe();
+        gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        gRecipe.recipeName = fixedField(QString::fromLatin1(name), 60);
+        ASSERT_TRUE(store.saveCurrentRecipe(SaveKind::FirstSave).saved);
+    }
+    ASSERT_EQ(gRecipe.recipeId, 4);
+    gRecipe = current;
+    frmRecipeList* recipes = frmRecipeList::instance();
+    recipes->mnuSortLogCount_Click();
+    recipes->openRecipeKey = QStringLiteral("R4");
+    ASSERT_NE(recipes->findNode(QStringLiteral("R4")), nullptr);
+    EXPECT_EQ(recipes->findNode(QStringLiteral("R4"))->text(0), QStringLiteral("Stout - <Batch Log: 2>"));
+
+    // Logs 1 and 3 exist: the new log is batch 4, and the recipe has three logs.
+    list->cmdAddNew_Click();
+    frmBatchLog::loaded()->mnuFileSave_Click();
+    EXPECT_EQ(gMaxBatchNo, 4);
+    EXPECT_EQ(recipes->findNode(QStringLiteral("R4"))->text(0), QStringLiteral("Stout - <Batch Log: 3>"));
 }
 
 TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)

@@ -220,3 +220,23 @@ TEST_F(BatchLogStoreTest, DeletingARecipeFreesItsLogs)
 
 } // namespace
 } // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(BatchLogStoreTest, CountsFollowEveryChangeOfTheFile)
+{
+    writeLogs({rawLog(4, 1), rawLog(4, 2), rawLog(9, 1)});
+    EXPECT_EQ(BatchLogCount(4), 2);
+    EXPECT_EQ(freeBatchLog(2), 0);
+    EXPECT_EQ(BatchLogCount(4), 1);
+    EXPECT_EQ(writeBatchLogRecord(4, newBatchLogRecord(4, 3, "Jun-01-2008", 0)), 0);
+    EXPECT_EQ(BatchLogCount(4), 2);
+    // A file replaced from outside (a restored backup) is read again.
+    writeLogs({rawLog(4, 1)});
+    EXPECT_EQ(BatchLogCount(4), 1);
+    EXPECT_EQ(BatchLogCount(9), 0);
+}
+
+} // namespace
+} // namespace qv::test
