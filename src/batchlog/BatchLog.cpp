@@ -34,6 +34,9 @@ const QString kProcDelete = QStringLiteral("BatchLog!freeBatchLog");
 constexpr int kRecordsPerBlock = 24;
 
 std::function<BatchLogEditorView*()> editorProvider;
+// The recipe the open log belongs to. Another recipe may be opened while the
+// editor stays open; its save must not hand the log to that recipe.
+int16_t openLogOwner = 0;
 std::function<QString()> titleProvider;
 std::function<void()> recipeNodeRefresher;
 
@@ -92,6 +95,7 @@ void showBatchLog(BatchLogRec rec)
 
 void resetBatchLogState()
 {
+    openLogOwner = 0;
     gBatchLogChanged = false;
     gWeightUnit.clear();
     gBatchLogKey.clear();
@@ -256,6 +260,7 @@ BatchLogRec newBatchLogRecord(int16_t recipeId, int16_t batchNumber, const QStri
 void newBatchLog()
 {
     gNewBatchLog = true;
+    openLogOwner = gRecipe.recipeId;
     gBatchLogRecNo = findFreeBatchLogRecord();
     const int16_t next = gMaxBatchNo < 32767 ? static_cast<int16_t>(gMaxBatchNo + 1) : gMaxBatchNo;
     showBatchLog(newBatchLogRecord(gRecipe.recipeId, next, formatRecordDate(platform::clock().now().date()),
@@ -268,6 +273,7 @@ void openBatchLog(int32_t recNo)
     gBatchLogRecNo = recNo;
     BatchLogRec rec;
     if (!readBatchLogRecord(recNo, rec)) return;
+    openLogOwner = rec.recipeId;
     showBatchLog(rec);
 }
 
@@ -341,14 +347,18 @@ bool SaveBatchLog()
     BatchLogRec rec = editor->gatherRecord();
     rec.controlCode = 200;
     rec.endControlCode = 299;
-    rec.recipeId = gRecipe.recipeId;
+    rec.recipeId = openLogOwner != 0 ? openLogOwner : gRecipe.recipeId;
     rec.generalComments = gBatchLogComments;
     rec.spareText.clear();
     if (gNewBatchLog && gBatchLogRecNo < 1) gBatchLogRecNo = findFreeBatchLogRecord();
     if (writeBatchLogRecord(gBatchLogRecNo, rec) != 0) return false;
 
     const QString status = batchStateName(rec.logStatus);
-    if (gNewBatchLog) {
+    if (gNewBatchLog && rec.recipeId != gRecipe.recipeId) {
+        // The list shows another recipe's logs now; the log is stored all the same.
+        gBatchLogKey = QStringLiteral("B") + QString::number(gBatchLogRecNo);
+        gNewBatchLog = false;
+    } else if (gNewBatchLog) {
         const BatchListEntry e = entryOf(gBatchLogRecNo, rec, listDateText(rec.dateBrewed));
         batchList().add(e);
         gBatchLogKey = e.key;

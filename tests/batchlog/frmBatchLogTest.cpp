@@ -281,3 +281,24 @@ TEST_F(frmBatchLogTest, ReadingTypesFollowTheRules)
 
 } // namespace
 } // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(frmBatchLogTest, ALogStaysWithItsRecipeWhenAnotherRecipeIsOpened)
+{
+    ASSERT_EQ(writeBatchLogRecord(1, newBatchLogRecord(4, 1, "May-03-2008", 0)), 0);
+    gBatchLogKey = "B1";
+    openBatchLog(1);
+    frmBatchLog* f = frmBatchLog::loaded();
+    f->txtBoilTime->setText("60");
+    gRecipe.recipeId = 9; // the recipe window now holds another recipe
+    f->mnuFileSave_Click();
+    BatchLogRec back;
+    ASSERT_TRUE(readBatchLogRecord(1, back));
+    EXPECT_EQ(back.recipeId, 4);
+    EXPECT_EQ(back.boilTime, 60);
+}
+
+} // namespace
+} // namespace qv::test
