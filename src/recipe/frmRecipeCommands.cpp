@@ -6,6 +6,7 @@
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
+#include "batchlog/frmBatchLogList.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
@@ -343,7 +344,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { openPendingWindow(QStringLiteral("frmBatchLogList")); }
+void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
 
 void frmRecipe::mnuFileScaleQuantities_Click()
 {
