@@ -330,7 +330,6 @@ void frmComments::closeEvent(QCloseEvent* event)
 
 namespace qv {
 
-QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
 
 void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
 

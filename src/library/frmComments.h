@@ -59,7 +59,6 @@ public:
     // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
     QString dateText() const;
     QString idCodeText() const;
-    QString commentText() const;
 
     // Handlers.
     void txtDate_LostFocus();
