@@ -32,6 +32,7 @@ void QvTest::SetUp()
     platform::setHttp(&http);
     platform::setTerminator(&terminator);
     platform::setEventPump(&pump);
+    platform::setHelpViewer(&help);
     setRegional(Regional::usEnglish());
     initMeasureTables();
     resetErrorLog();
