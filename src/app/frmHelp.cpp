@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
+#include <QHelpContentItem>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace qv {
 
@@ -203,9 +205,27 @@ void frmHelp::openUrl(const QUrl& url)
 void frmHelp::selectInContents(const QUrl& url)
 {
     if (!engine_ || !url.isValid()) return;
+    // A section may lead to the same page as its first entry: the entry is the
+    // one to show, so the deepest item of the page wins.
+    QHelpContentModel* model = engine_->contentModel();
+    QModelIndex best;
+    int bestDepth = -1;
+    const std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex at = model->index(r, 0, parent);
+            const QHelpContentItem* item = model->contentItemAt(at);
+            if (item && item->url() == url && depth > bestDepth) {
+                best = at;
+                bestDepth = depth;
+            }
+            walk(at, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    if (!best.isValid()) return;
     QHelpContentWidget* contents = engine_->contentWidget();
-    const QModelIndex at = contents->indexOf(url);
-    if (at.isValid()) contents->setCurrentIndex(at);
+    for (QModelIndex p = best.parent(); p.isValid(); p = p.parent()) contents->expand(p);
+    contents->setCurrentIndex(best);
 }
 
 void frmHelp::bringUp()

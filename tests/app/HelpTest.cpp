@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -146,6 +147,14 @@ TEST_F(HelpTest, HelpWindowShowsThePageTheIndexAndTheSearch)
     EXPECT_EQ(w->currentTab(), 0);
     EXPECT_EQ(w->currentPage(), frmHelp::pageUrl(QStringLiteral("recipe-window.html")));
     EXPECT_TRUE(w->txtPage->toPlainText().contains(QStringLiteral("Original gravity")));
+    // The contents show where the page stands once they are read in.
+    QHelpContentWidget* contents = w->engine()->contentWidget();
+    if (!contents->currentIndex().isValid()) {
+        QSignalSpy made(w->engine()->contentModel(), &QHelpContentModel::contentsCreated);
+        made.wait(10000);
+    }
+    ASSERT_TRUE(contents->currentIndex().isValid());
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("The recipe window"));
 
     ASSERT_TRUE(w->showIndex(paths::helpFilePath()));
     EXPECT_EQ(w->currentTab(), 1);
