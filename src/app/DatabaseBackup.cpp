@@ -132,7 +132,11 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
     }
 
     const FileSetCopy copy = copyFileSet(databaseFileNames(), paths::dataFolder(), chosen);
-    if (copy.failed.isEmpty()) {
+    if (copy.copied.isEmpty() && copy.failed.isEmpty()) {
+        // A new data folder holds no files yet: an empty backup is no backup.
+        prompt.message(QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"), MsgButtons::OK,
+                       MsgIcon::Information, kBackupTitle);
+    } else if (copy.failed.isEmpty()) {
         prompt.message(QStringLiteral("The Full Database Backup Has Completed Successfully"), MsgButtons::OK,
                        MsgIcon::None, kBackupTitle);
     } else {

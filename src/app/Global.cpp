@@ -33,7 +33,43 @@ bool isFatalError(int n) { return errorCodeEntry(n).fatal; }
 
 void resetErrorLog() { gErrorLogStarted = false; }
 
+namespace {
+ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
+                    const QString& ownText, bool neverFatal = false);
+} // namespace
+
 ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName)
+{
+    return report(errNumber, lineNumber, fileName, procName, QString());
+}
+
+QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records)
+{
+    QString what;
+    switch (errNumber) {
+    case errBadRecipeItem: what = QStringLiteral("Recipe Item"); break;
+    case errBadCommentRecord: what = QStringLiteral("Recipe Comment Record"); break;
+    default: what = QStringLiteral("Recipe Record"); break;
+    }
+    constexpr int kShown = 10;
+    QStringList numbers;
+    for (int i = 0; i < records.size() && i < kShown; ++i) numbers << QString::number(records[i]);
+    QString list = numbers.join(QStringLiteral(", "));
+    if (records.size() > kShown) list += QStringLiteral(", ...");
+    return QStringLiteral("Corrupted %1(s) in %2, Bad Records Ignored (%3 %4: %5)")
+        .arg(what, fileName, QString::number(records.size()),
+             records.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"), list);
+}
+
+ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records)
+{
+    if (records.isEmpty()) return ReportAnswer::OK;
+    return report(errNumber, 0, fileName, procName, damagedRecordsText(errNumber, fileName, records));
+}
+
+namespace {
+ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
+                    const QString& ownText, bool neverFatal)
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString stamp = formatGeneralDateTime(platform::clock().now());
@@ -54,10 +90,15 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
 
     const QString D = errorDescription(errNumber);
     const ErrorCodeEntry& entry = errorCodeEntry(errNumber);
-    const QString text = errorReportText(errNumber, fileName, procName, lineNumber, initializing);
-    const QString title = QString::fromLatin1(!entry.message ? kUnexpectedErrorTitle : entry.title ? entry.title : "Error");
-    const MsgButtons buttons = entry.buttons;
-    const bool fatal = isFatalError(errNumber);
+    QString text = errorReportText(errNumber, fileName, procName, lineNumber, initializing);
+    QString title = QString::fromLatin1(!entry.message ? kUnexpectedErrorTitle : entry.title ? entry.title : "Error");
+    MsgButtons buttons = entry.buttons;
+    if (!ownText.isEmpty()) {
+        text = ownText;
+        title = QStringLiteral("Error");
+        buttons = MsgButtons::OK;
+    }
+    const bool fatal = !neverFatal && isFatalError(errNumber);
     const MsgAnswer answer = platform::prompt().message(text, buttons, MsgIcon::None, title);
     gErrorLogStarted = true;
 
@@ -76,6 +117,7 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
     platform::terminator().terminate(1);
     return ReportAnswer::OK; // not reached
 }
+} // namespace
 
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
 {
@@ -96,6 +138,31 @@ int runReportingRetry(const std::function<int()>& statement, const QString& file
     for (;;) {
         const int err = statement();
         if (err == 0) return 0;
+        const ReportAnswer a = logError(err, 0, fileName, procName);
+        if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
+        ++attempt;
+    }
+}
+
+void reportReferenceFault(int errNumber, const QString& fileName, const QString& procName)
+{
+    report(errNumber, 0, fileName, procName,
+           QStringLiteral("The encyclopedia file %1 is missing or damaged (Error #%2, %3). The encyclopedia shows what "
+                          "could be read; your recipes and the tools work as usual.")
+               .arg(fileName, QString::number(errNumber), errorDescription(errNumber)),
+           /*neverFatal=*/true);
+}
+
+int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
+{
+    int attempt = 0;
+    for (;;) {
+        const int err = statement();
+        if (err == 0) return 0;
+        if (isFatalError(err)) {
+            reportReferenceFault(err, fileName, procName);
+            return err;
+        }
         const ReportAnswer a = logError(err, 0, fileName, procName);
         if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
         ++attempt;

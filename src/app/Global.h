@@ -24,6 +24,12 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
 // Whether a code ends the program when reported (the table's fatal flag).
 bool isFatalError(int errNumber);
 
+// One report for many damaged records of a recipe file (errBadRecipeRecord,
+// errBadRecipeItem or errBadCommentRecord): how many, and the first record
+// numbers. Logged like any report; the records are passed over.
+ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records);
+QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records);
+
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
 
@@ -39,6 +45,16 @@ int runWithRetry(const std::function<int()>& statement, const QString& fileName,
 // "Report, then retry" of the start-up: the same, for procedures whose failure
 // must be reported every time it is retried.
 int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
+                      int maxRetries = kMaxRetries);
+
+// A reference file that is missing or damaged is no reason to end the program:
+// the user's recipes and tools do not depend on it. The report names the file
+// and says so; it is never fatal.
+void reportReferenceFault(int errNumber, const QString& fileName, const QString& procName);
+// runReportingRetry for reading a reference file: errors the user can retry
+// are reported and retried; any other one is reported once through
+// reportReferenceFault and handed back.
+int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                       int maxRetries = kMaxRetries);
 
 // Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when

@@ -120,6 +120,24 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
     if (state == 1) w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
+void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& useful, bool centre)
+{
+    if (platform::settings().contains(section, settingsKeys::placement::mainLeft)) return;
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const int frameW = w->frameGeometry().width() - w->width();
+    const int frameH = w->frameGeometry().height() - w->height();
+    const int width = qMin(qMax(w->width(), useful.width()), avail.width() - frameW);
+    const int height = qMin(qMax(w->height(), useful.height()), avail.height() - frameH);
+    w->resize(qMax(w->minimumWidth(), width), qMax(w->minimumHeight(), height));
+    if (centre) {
+        const QRect frame = w->frameGeometry();
+        w->move(avail.left() + (avail.width() - frame.width()) / 2, avail.top() + (avail.height() - frame.height()) / 2);
+    }
+    keepOnScreen(w);
+}
+
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 {
     if (keys == PlacementKeys::None || keys == PlacementKeys::LeftTopOnly) return;

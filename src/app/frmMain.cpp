@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
 #include "app/UiDatabaseBackup.h"
+#include "app/UiMenuKeys.h"
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -102,6 +102,7 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     buildToolBar();
     buildStatusBar();
     buildBrowser();
+    giveMenuKeysPriority(this);
 }
 
 frmMain::~frmMain() { topicReader_.close(); }
@@ -342,6 +343,9 @@ void frmMain::buildBrowser()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     left->setMinimumWidth(twipsToPixels(2400, this));
+    // The topic page stays readable however the splitter is dragged.
+    right->setMinimumWidth(twipsToPixels(4500, this));
+    setMinimumSize(twipsToPixels(7800, this), twipsToPixels(5400, this));
 
     connect(tabTopics, &QTabWidget::currentChanged, this, [this] { tabTopics_Click(); });
 }
@@ -370,13 +374,9 @@ void frmMain::Form_Load()
         return runReportingRetry(statement, topicPath, proc);
     };
 
-    // 4. The topic file stays open until the program ends.
-    if (retry([&] { return topicReader_.open(topicPath); }) != errNone) {
-        // A folder that stays missing: the encyclopedia cannot be had, and the
-        // program does not run without it.
-        logError(errFileNotFound, 0, topicPath, proc);
-        return;
-    }
+    // 4. The topic file stays open until the program ends. Without it the
+    // encyclopedia stays empty, but the recipes and tools are still there.
+    const bool haveTopics = runReferenceRetry([&] { return topicReader_.open(topicPath); }, topicPath, proc) == errNone;
 
     retry([] {
         initMeasureTables();
@@ -387,8 +387,10 @@ void frmMain::Form_Load()
         loadSettings();
         return 0;
     });
-    loadEncyclopediaTopics();
-    loadMiniBooks();
+    if (haveTopics) {
+        loadEncyclopediaTopics();
+        loadMiniBooks();
+    }
     BeerStyles::LoadBeerStyles();
     retry([] { return LoadHopsUtilization(); });
 
@@ -681,18 +683,17 @@ void frmMain::mnuFileProperties_Click()
 void frmMain::mnuFilePageSetup_Click()
 {
     // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    runPageSetup(this);
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    // The page as shown goes straight to the default printer, without a dialog.
-    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    // The page as shown goes straight to the default printer, without a dialog
+    // (a run into a PDF file first asks for the file).
+    bool cancelled = false;
+    const std::unique_ptr<QPrinter> printer = printerForPrintRun(&cancelled);
     const QString title = QStringLiteral("Print Topic");
+    if (cancelled) return;
     if (!printer) {
         platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
                                    MsgIcon::Exclamation, title);

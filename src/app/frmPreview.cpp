@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -156,6 +158,12 @@ frmPreview::frmPreview()
     sizePageImage(first, zoomScale_);
 
     life_->restorePlacement(QRect(1000, 1000, 4635, 5745));
+    // A first opening shows a whole page: most of the screen's height, a sheet's
+    // proportions, in the middle of the screen.
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const int h = s->availableGeometry().height() * 85 / 100;
+        placeUsefullyWhenNew(this, kSection, QSize(h * 85 / 100, h), true);
+    }
 
     // Selecting the entry only shows "0%" while no zoom has been set.
     cboViewSize->setCurrentIndex(0);
@@ -337,6 +345,7 @@ void frmPreview::printOnPrinter()
     QtPrinterTarget target;
     QString whyNot;
     if (!target.open(&whyNot)) {
+        if (whyNot.isEmpty()) return; // cancelled in the print dialog
         platform::prompt().message(QStringLiteral("Unable to Print Report. ") + whyNot, MsgButtons::OK,
                                    MsgIcon::Exclamation, QStringLiteral("Reports"));
         return;

@@ -1,4 +1,5 @@
 #include "library/frmRecipeList.h"
+#include "app/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
 #include "app/StubTrace.h"
 #include "app/Global.h"
@@ -329,6 +330,8 @@ void frmRecipeList::Form_Load()
     resize(twipsToPixels(4000, this), twipsToPixels(6500, this));
     // Always opens in the normal state, whatever state it was closed in.
     life_.restorePlacement(QRect(1000, 2000, 4000, 6500));
+    // A first opening is wide enough for the whole tool bar.
+    placeUsefullyWhenNew(this, kSection, QSize(tbToolBar->sizeHint().width() + 8, height()), false);
 
     auto& st = platform::settings();
     int mode = 0;
@@ -542,7 +545,7 @@ bool frmRecipeList::saveChangesFirst()
     if (!recipe) return true;
     const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
                                                         MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                        QStringLiteral("Save Recipe"));
+                                                        QStringLiteral("Save Recipe"), MsgDefault::Second);
     if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) return true;
     recipe->mnuFileSave_Click();
