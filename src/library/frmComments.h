@@ -34,24 +34,6 @@ public:
     // Reads the boxes back into the recipe's fields and the comment text.
     void gatherInto(RecipeRecord& r, QString& comment) const;
 
-    NumericBox* txtDate = nullptr;
-    QToolButton* cmdDate1 = nullptr;
-    QCalendarWidget* monDate = nullptr;
-    NumericBox* txtIDCode = nullptr;
-    NumericBox* txtLabel = nullptr;
-    QPlainTextEdit* txtComment = nullptr;
-
-    QAction* mnuFileImport = nullptr;
-    QAction* mnuFileExport = nullptr;
-    QAction* mnuFileSmart = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuEditUndo = nullptr;
-    QAction* mnuEditCut = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuEditPaste = nullptr;
-    QAction* mnuEditAll = nullptr;
-    QAction* mnuHelpContents = nullptr;
-
     // Handlers.
     void txtDate_LostFocus();
     void cmdDate1_Click();
@@ -73,6 +55,29 @@ protected:
 
 private:
     frmComments();
+    // Object names "txtDate", "mnuFileSmart", ...: the controls' own names.
+    void nameControls();
+
+    // The controls; other windows use the methods above.
+    NumericBox* txtDate = nullptr;
+    QToolButton* cmdDate1 = nullptr;
+    QCalendarWidget* monDate = nullptr;
+    NumericBox* txtIDCode = nullptr;
+    NumericBox* txtLabel = nullptr;
+    QPlainTextEdit* txtComment = nullptr;
+
+    QAction* mnuFileImport = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuFileSmart = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditAll = nullptr;
+    QAction* mnuHelpContents = nullptr;
+
+
     void buildMenus();
     void buildControls();
     void Form_Load();
