@@ -1,10 +1,12 @@
 #pragma once
 // A window's controls as a test reaches them: by the object names the window
 // gives them (its controls are its own; other windows use its methods).
-// `ctl(f).txtValue[1]` for frmFermentation* f, `ctl(c).txtDate` for frmComments* c.
+// `ctl(f).txtValue[1]` for frmFermentation* f, `ctl(c).txtDate` for frmComments* c,
+// `ctl(&dlg).txtBoilTime` for the units/mash dialog.
 #include "app/UiNumericBox.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmUnitMashData.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -103,6 +105,29 @@ struct CommentsControls {
     QAction* mnuHelpContents;
 };
 
+struct UnitMashControls {
+    explicit UnitMashControls(const frmUnitMashData* w)
+        : cboRecipeUnitType(control<QComboBox>(w, QStringLiteral("cboRecipeUnitType"))),
+          cboRecipeVolumeUnits(control<QComboBox>(w, QStringLiteral("cboRecipeVolumeUnits"))),
+          cboMashType(control<QComboBox>(w, QStringLiteral("cboMashType"))),
+          lblMashEff(control<QLabel>(w, QStringLiteral("lblMashEff"))),
+          txtMashEfficiency(control<NumericBox>(w, QStringLiteral("txtMashEfficiency"))),
+          txtBoilTime(control<NumericBox>(w, QStringLiteral("txtBoilTime"))),
+          cmdOK(control<QPushButton>(w, QStringLiteral("cmdOK"))),
+          cmdCancel(control<QPushButton>(w, QStringLiteral("cmdCancel")))
+    {
+    }
+    QComboBox* cboRecipeUnitType;
+    QComboBox* cboRecipeVolumeUnits;
+    QComboBox* cboMashType;
+    QLabel* lblMashEff;
+    NumericBox* txtMashEfficiency;
+    NumericBox* txtBoilTime;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
+
+inline UnitMashControls ctl(const frmUnitMashData* w) { return UnitMashControls(w); }
 inline FermentationControls ctl(const frmFermentation* w) { return FermentationControls(w); }
 inline CommentsControls ctl(const frmComments* w) { return CommentsControls(w); }
 
