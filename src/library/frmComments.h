@@ -38,24 +38,6 @@ public:
     QString commentText() const;
     void setCommentText(const QString& text);
 
-    NumericBox* txtDate = nullptr;
-    QToolButton* cmdDate1 = nullptr;
-    QCalendarWidget* monDate = nullptr;
-    NumericBox* txtIDCode = nullptr;
-    NumericBox* txtLabel = nullptr;
-    QPlainTextEdit* txtComment = nullptr;
-
-    QAction* mnuFileImport = nullptr;
-    QAction* mnuFileExport = nullptr;
-    QAction* mnuFileSmart = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuEditUndo = nullptr;
-    QAction* mnuEditCut = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuEditPaste = nullptr;
-    QAction* mnuEditAll = nullptr;
-    QAction* mnuHelpContents = nullptr;
-
     // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
     QString dateText() const;
     QString idCodeText() const;
@@ -83,6 +65,29 @@ protected:
 
 private:
     frmComments();
+    // Object names "txtDate", "mnuFileSmart", ...: the controls' own names.
+    void nameControls();
+
+    // The controls; other windows use the methods above.
+    NumericBox* txtDate = nullptr;
+    QToolButton* cmdDate1 = nullptr;
+    QCalendarWidget* monDate = nullptr;
+    NumericBox* txtIDCode = nullptr;
+    NumericBox* txtLabel = nullptr;
+    QPlainTextEdit* txtComment = nullptr;
+
+    QAction* mnuFileImport = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuFileSmart = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditAll = nullptr;
+    QAction* mnuHelpContents = nullptr;
+
+
     void buildMenus();
     void buildControls();
     void Form_Load();
