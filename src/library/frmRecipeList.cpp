@@ -403,10 +403,18 @@ bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
         return false;
     }
     gRecipe.recipeId = static_cast<int16_t>(slot);
-    if (!addToRecipeList(true)) return false;
+    // The name the list will give it is stored with it, and the recipe is
+    // listed only once it is stored: a refused save leaves no node behind.
+    QString name = trimBlanks(gRecipe.recipeName);
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) break; // the list's own numbering reports it
+        name = *next;
+    }
+    gRecipe.recipeName = fixedField(name, 60);
     // A save that fails is reported by the store.
-    saveCurrentRecipe();
-    return true;
+    if (!saveCurrentRecipe(SaveKind::FirstSave).saved) return false;
+    return addToRecipeList(true);
 }
 
 // ---------------------------------------------------------------------------
