@@ -39,6 +39,13 @@ public:
 
     bool topicFileOpen() const { return topicReader_.isOpen(); }
 
+    // Imports the recipe file named by a command line into the library, as at
+    // start-up (nothing for a command line that names no file).
+    void importCommandLineFile(const QString& commandLine);
+    // A second start handed over its command line: come to the front and
+    // import the file it names, selected in the recipe list.
+    void acceptHandOver(const QString& commandLine);
+
     // Menus.
     QMenu* mnuFile = nullptr;
     QAction* mnuFileBackupDB = nullptr;

@@ -210,6 +210,26 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     EXPECT_EQ(gRecipe.itemCount, 25);
 }
 
+TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
+{
+    Main(QString());
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    prompt.shown.clear();
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
+    ASSERT_NE(list->tvRecipes->currentItem(), nullptr);
+    EXPECT_EQ(list->tvRecipes->currentItem(), list->findNode(QStringLiteral("R1")));
+    // A start without a file only brings the program forward.
+    mainForm->acceptHandOver(QString());
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
+}
+
 TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 {
     const QString file = path(QStringLiteral("notes.txt"));
