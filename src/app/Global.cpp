@@ -27,35 +27,9 @@ QList<FormEntry>& formList()
 }
 } // namespace
 
-QString errorDescription(int errNumber)
-{
-    switch (errNumber) {
-    case errMissingInventoryFile: return QStringLiteral("Missing Inventory File");
-    case errUnknownInventoryFormat: return QStringLiteral("Unknown Inventory Format - Bad 1st Record");
-    case errBadInventoryRecord: return QStringLiteral("Invalid Inventory Record Control Code");
-    case errBadBatchLogRecord: return QStringLiteral("Invalid BatchLog Record Control Code");
-    case errBadCategoryRecord: return QStringLiteral("Invalid Beer Category Control Code");
-    case errMaxCategories: return QStringLiteral("Maximum Beer Categories Reached");
-    case errBadStyleRecord: return QStringLiteral("Invalid Beer Style Control Code");
-    case errMaxStyles: return QStringLiteral("Maximum Beer Styles Reached");
-    case errBadRecipeRecord: return QStringLiteral("Invalid Recipe Record Control Code");
-    case errBadRecipeItem: return QStringLiteral("Invalid Recipe Item Control Code");
-    case errBadCommentRecord: return QStringLiteral("Invalid Comment Record Control Code");
-    default: return platformErrorDescription(errNumber);
-    }
-}
+QString errorDescription(int errNumber) { return QString::fromLatin1(errorCodeEntry(errNumber).description); }
 
-bool isFatalError(int n)
-{
-    switch (n) {
-    case 61: case 70: case 71: case 76:
-    case 32009: case 32010: case 32011: case 32012: case 32013: case 32014: case 32015: case 32016:
-    case 32020: case 32021: case 32022:
-        return false;
-    default:
-        return true; // 7, 53, 55 and every code without a message of its own
-    }
-}
+bool isFatalError(int n) { return errorCodeEntry(n).fatal; }
 
 void resetErrorLog() { gErrorLogStarted = false; }
 
@@ -115,53 +89,10 @@ ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, cons
         appendToFile(logPath, toCp1252(head));
 
     const QString D = errorDescription(errNumber);
-    const QString S = strInt(lineNumber);
-    const QString N = strInt(errNumber);
-    const QString& F = fileName;
-    const QString& P = procName;
-    QString text;
-    QString title = QStringLiteral("Error");
-    MsgButtons buttons = MsgButtons::OK;
-    switch (errNumber) {
-    case 7:
-        text = QStringLiteral("Out of Memory");
-        if (initializing) text += QStringLiteral(" During Initialization");
-        title = QStringLiteral("Terminating");
-        break;
-    case 53:
-        text = F + QStringLiteral(" Not Found in ") + P;
-        title = QStringLiteral("Terminating");
-        break;
-    case 55: text = F + QStringLiteral(" Is Already Open in ") + P + QStringLiteral(" at Line ") + S; break;
-    case 61:
-        text = QStringLiteral("The Disk is Full");
-        buttons = MsgButtons::OKCancel;
-        break;
-    case 70: text = QStringLiteral("Permission Denied on File ") + F; break;
-    case 71:
-        text = QStringLiteral("Disk Drive is Not Ready");
-        buttons = MsgButtons::OKCancel;
-        break;
-    case 76:
-        text = QStringLiteral("Path ") + F + QStringLiteral(" Not Found");
-        buttons = MsgButtons::OKCancel;
-        break;
-    case 32009: text = QStringLiteral("Missing Inventory File ") + F + QStringLiteral(" at Line ") + S + QStringLiteral(", No Data Loaded"); break;
-    case 32010: text = QStringLiteral("Unknown Inventory Format in ") + F + QStringLiteral(" at Line ") + S + QStringLiteral(", No Data Loaded"); break;
-    case 32011: text = QStringLiteral("Corrupted Inventory Record in ") + F + QStringLiteral(" at Line ") + S + QStringLiteral(", Not Loaded"); break;
-    case 32012: text = QStringLiteral("Corrupted BatchLog Record(s) in ") + F + QStringLiteral(", Bad Records Ignored"); break;
-    case 32013: text = QStringLiteral("Corrupted Beer Category Record(s) in ") + F + QStringLiteral(", Bad Records Ignored"); break;
-    case 32014: text = QStringLiteral("Maximum Beer Category Records Reached in ") + F + QStringLiteral(", Additional Records Ignored"); break;
-    case 32015: text = QStringLiteral("Corrupted Beer Style Record(s) in ") + F + QStringLiteral(", Bad Records Ignored"); break;
-    case 32016: text = QStringLiteral("Maximum Beer Style Records Reached in ") + F + QStringLiteral(", Additional Records Ignored"); break;
-    case 32020: text = QStringLiteral("Corrupted Recipe Record in ") + F + QStringLiteral(" at Line ") + S + QStringLiteral(", No More Recipes Loaded"); break;
-    case 32021: text = QStringLiteral("Corrupted Recipe Item in ") + F + QStringLiteral(" at Line ") + S + QStringLiteral(", No More Recipe Items Loaded"); break;
-    case 32022: text = QStringLiteral("Corrupted Recipe Comment Record in ") + F + QStringLiteral(" at Line ") + S + QStringLiteral(", No More Recipe Comments Loaded"); break;
-    default:
-        text = QStringLiteral("Error #") + N + QStringLiteral("(") + D + QStringLiteral(") in ") + P + QStringLiteral(" at Line ") + S;
-        title = QStringLiteral("Terminate Program");
-        break;
-    }
+    const ErrorCodeEntry& entry = errorCodeEntry(errNumber);
+    QString text = errorReportText(errNumber, fileName, procName, lineNumber, initializing);
+    QString title = QString::fromLatin1(!entry.message ? kUnexpectedErrorTitle : entry.title ? entry.title : "Error");
+    MsgButtons buttons = entry.buttons;
     if (!ownText.isEmpty()) {
         text = ownText;
         title = QStringLiteral("Error");

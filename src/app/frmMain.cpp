@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
 #include "app/UiDatabaseBackup.h"
+#include "app/UiMenuKeys.h"
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -102,6 +102,7 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     buildToolBar();
     buildStatusBar();
     buildBrowser();
+    giveMenuKeysPriority(this);
 }
 
 frmMain::~frmMain() { topicReader_.close(); }
@@ -342,6 +343,9 @@ void frmMain::buildBrowser()
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     left->setMinimumWidth(twipsToPixels(2400, this));
+    // The topic page stays readable however the splitter is dragged.
+    right->setMinimumWidth(twipsToPixels(4500, this));
+    setMinimumSize(twipsToPixels(7800, this), twipsToPixels(5400, this));
 
     connect(tabTopics, &QTabWidget::currentChanged, this, [this] { tabTopics_Click(); });
 }
@@ -703,18 +707,17 @@ void frmMain::mnuFileProperties_Click()
 void frmMain::mnuFilePageSetup_Click()
 {
     // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    runPageSetup(this);
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    // The page as shown goes straight to the default printer, without a dialog.
-    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    // The page as shown goes straight to the default printer, without a dialog
+    // (a run into a PDF file first asks for the file).
+    bool cancelled = false;
+    const std::unique_ptr<QPrinter> printer = printerForPrintRun(&cancelled);
     const QString title = QStringLiteral("Print Topic");
+    if (cancelled) return;
     if (!printer) {
         platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
                                    MsgIcon::Exclamation, title);

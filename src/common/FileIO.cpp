@@ -1,4 +1,5 @@
 #include "common/FileIO.h"
+#include "common/ErrorCodes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,33 +81,8 @@ void crashAfterBytes(qint64 bytes) { gCrashBytesLeft = bytes; }
 
 QString platformErrorDescription(int code)
 {
-    switch (code) {
-    case 3: return QStringLiteral("Return without GoSub");
-    case 5: return QStringLiteral("Invalid procedure call or argument");
-    case 6: return QStringLiteral("Overflow");
-    case 7: return QStringLiteral("Out of memory");
-    case 9: return QStringLiteral("Subscript out of range");
-    case 11: return QStringLiteral("Division by zero");
-    case 13: return QStringLiteral("Type mismatch");
-    case 52: return QStringLiteral("Bad file name or number");
-    case 53: return QStringLiteral("File not found");
-    case 54: return QStringLiteral("Bad file mode");
-    case 55: return QStringLiteral("File already open");
-    case 57: return QStringLiteral("Device I/O error");
-    case 58: return QStringLiteral("File already exists");
-    case 59: return QStringLiteral("Bad record length");
-    case 61: return QStringLiteral("Disk full");
-    case 62: return QStringLiteral("Input past end of file");
-    case 63: return QStringLiteral("Bad record number");
-    case 67: return QStringLiteral("Too many files");
-    case 68: return QStringLiteral("Device unavailable");
-    case 70: return QStringLiteral("Permission denied");
-    case 71: return QStringLiteral("Disk not ready");
-    case 74: return QStringLiteral("Can't rename with different drive");
-    case 75: return QStringLiteral("Path/File access error");
-    case 76: return QStringLiteral("Path not found");
-    default: return QStringLiteral("Application-defined or object-defined error");
-    }
+    // The program's own codes (above 32000) are no platform numbers.
+    return QString::fromLatin1(errorCodeEntry(code < 32000 ? code : -1).description);
 }
 
 int openErrorNumber(const QString& path, bool forWrite)

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
@@ -23,7 +24,8 @@ const char* kProgramTitle = "Quintavelo 2";
 
 class QtPrompt : public Prompt {
 public:
-    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      MsgDefault defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
@@ -45,6 +47,17 @@ public:
         case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(set);
+        const SplashYield splashAside;
+        if (splashAside.yielded()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        // The buttons in the order the box names them; Enter presses the chosen one.
+        QList<QMessageBox::StandardButton> order;
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Abort, QMessageBox::Retry,
+                                              QMessageBox::Ignore, QMessageBox::Yes, QMessageBox::No,
+                                              QMessageBox::Cancel}) {
+            if (set.testFlag(b)) order.append(b);
+        }
+        const int want = defaultButton == MsgDefault::Second ? 1 : defaultButton == MsgDefault::Third ? 2 : 0;
+        if (want < order.size()) box.setDefaultButton(order.at(want));
         switch (box.exec()) {
         case QMessageBox::Ok: return MsgAnswer::OK;
         case QMessageBox::Cancel: return MsgAnswer::Cancel;
@@ -65,6 +78,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
     {
         bool ok = false;
+        const SplashYield splashAside;
         const QString text = QInputDialog::getText(QApplication::activeWindow(),
                                                    title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title,
                                                    prompt, QLineEdit::Normal, defaultText, &ok);
@@ -207,5 +221,24 @@ void installQtPlatform()
     platform::setEventPump(&pump);
     platform::setClock(nullptr); // the system clock
 }
+
+SplashYield::SplashYield()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+            hidden_.emplace_back(w);
+            w->hide();
+        }
+    }
+}
+
+SplashYield::~SplashYield()
+{
+    for (const QPointer<QWidget>& w : hidden_) {
+        if (w) w->show();
+    }
+}
+
+std::unique_ptr<Prompt> makeQtPrompt() { return std::make_unique<QtPrompt>(); }
 
 } // namespace qv

@@ -17,7 +17,7 @@ namespace {
 
 class CancelPrompt : public Prompt {
 public:
-    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&) override
+    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&, MsgDefault) override
     {
         switch (buttons) {
         case MsgButtons::OK: return MsgAnswer::OK;
