@@ -23,6 +23,8 @@ void Main(const QString& commandLine)
 {
     commandLineText = commandLine;
 
+    // A click on the splash at any moment from here on ends the wait.
+    splashDismissed = false;
     // The splash is on screen while everything loads.
     std::unique_ptr<frmSplash> splash(new frmSplash);
     splash->show();
@@ -44,6 +46,8 @@ void Main(const QString& commandLine)
         platform::prompt().message(QStringLiteral("WARNING: Missing Help File"), MsgButtons::OK, MsgIcon::None, QString());
 
     mainForm->show();
+    // Only now, with the program on screen, is the site asked for a newer version.
+    mainForm->runUpdateCheck();
     if (withFile) {
         if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
             list->raise();

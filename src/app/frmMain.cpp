@@ -26,6 +26,8 @@
 #include "styles/BeerStyles.h"
 
 #include <QCloseEvent>
+#include <QThread>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -105,7 +107,16 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     giveMenuKeysPriority(this);
 }
 
-frmMain::~frmMain() { topicReader_.close(); }
+frmMain::~frmMain()
+{
+    // An update check still waiting for the site ends with the program.
+    if (updateThread_) {
+        disconnect(updateThread_, nullptr, this, nullptr);
+        updateThread_->wait();
+        delete updateThread_;
+    }
+    topicReader_.close();
+}
 
 void frmMain::buildMenus()
 {
@@ -408,8 +419,6 @@ void frmMain::Form_Load()
     if (!trimBlanks(commandLineText).isEmpty()) importCommandLineFile(commandLineText);
 
     tabTopics->setCurrentIndex(1);
-
-    if (defaultSettings.AutoUpdate == 1) runUpdateCheck();
 }
 
 void frmMain::importCommandLineFile(const QString& commandLine)
@@ -457,7 +466,23 @@ void frmMain::acceptHandOver(const QString& commandLine)
     }
 }
 
-void frmMain::runUpdateCheck() { update::checkForUpdate(); }
+void frmMain::runUpdateCheck()
+{
+    // The site is asked on a thread of its own: the program never waits on the
+    // network; the answer is shown when it comes.
+    if (updateThread_ || !update::updateCheckDue()) return;
+    const QString url = update::versionFileUrl();
+    auto reply = std::make_shared<HttpReply>();
+    updateThread_ = QThread::create([url, reply] { *reply = platform::http().getText(url, update::kTimeoutMs); });
+    connect(updateThread_, &QThread::finished, this, [this, reply] {
+        updateThread_->deleteLater();
+        updateThread_ = nullptr;
+        update::answerUpdateCheck(*reply);
+    });
+    updateThread_->start();
+}
+
+bool frmMain::updateCheckRunning() const { return updateThread_ != nullptr; }
 
 void frmMain::loadEncyclopediaTopics()
 {

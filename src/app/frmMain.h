@@ -17,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QThread;
 class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
@@ -45,6 +46,11 @@ public:
     // A second start handed over its command line: come to the front and
     // import the file it names, selected in the recipe list.
     void acceptHandOver(const QString& commandLine);
+
+    // The check for a newer version, when due: asked in the background once
+    // the main window shows; the answer is shown when it comes.
+    void runUpdateCheck();
+    bool updateCheckRunning() const;
 
     // Menus.
     QMenu* mnuFile = nullptr;
@@ -147,7 +153,7 @@ private:
     void loadAlsoSeeList();
     void showBookPage(QTreeWidgetItem* node);
     void navigateTopic();
-    void runUpdateCheck();
+    QThread* updateThread_ = nullptr;
     void refreshStatusClock();
     QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
 

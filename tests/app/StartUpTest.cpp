@@ -137,14 +137,21 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     EXPECT_EQ(pump.calls, 7);
     unloadAllWindows();
 
-    // A click during the loading is forgotten; a click during the wait ends it.
+    // A click during the wait ends it.
     pump.calls = 0;
-    onStubCall = [](const QString&) { splashDismissed = true; };
     pump.onPump = [this] {
         if (pump.calls == 2) splashDismissed = true;
     };
     Main(QString());
     EXPECT_EQ(pump.calls, 2);
+    unloadAllWindows();
+
+    // So does a click that came while the program was still loading.
+    pump.calls = 0;
+    pump.onPump = nullptr;
+    onStubCall = [](const QString&) { splashDismissed = true; };
+    Main(QString());
+    EXPECT_EQ(pump.calls, 1);
 }
 
 TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)
