@@ -11,6 +11,7 @@
 // node texts, without regard to case.
 #include "common/RecipeRecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -116,11 +117,19 @@ public:
 
     // Whether any node (of either kind) carries the tag; exact comparison.
     bool tagExists(const QString& tag) const;
+
+    // The whole tree at once, from nodes in the order they were read: groups
+    // (group = true, at the top level) and recipes under their group key. Each
+    // level is sorted once; equal texts keep their reading order, as adding
+    // them one by one would. Emits rebuilt().
+    void build(const QList<RecipeTreeNode>& nodes, const QStringList& groupKeys);
     // The name, or the name and " (Duplicate)" when a recipe node's tag equals it.
     QString uniqueName(const QString& name) const;
 
 Q_SIGNALS:
     void cleared();
+    // build() replaced every node.
+    void rebuilt();
     void nodeAdded(const QString& key);
     void nodeRemoved(const QString& key);
     // Text, image or place changed.
@@ -130,8 +139,18 @@ private:
     RecipeTreeNode* find(const QString& key, RecipeTreeNode** parent = nullptr);
     QList<RecipeTreeNode>* siblingsOf(const QString& groupKey);
     static int insertSorted(QList<RecipeTreeNode>& list, RecipeTreeNode node);
+    // Where a node is: its group ("" at the top) and its text (the sort key).
+    struct Where {
+        QString group;
+        QString text;
+    };
+    void index(const RecipeTreeNode& n, const QString& group);
+    void unindex(const RecipeTreeNode& n);
 
     QList<RecipeTreeNode> top_;
+    // Key to place, and how many nodes carry each tag: no walk over the tree.
+    QHash<QString, Where> where_;
+    QHash<QString, int> tagCount_;
 };
 
 // ---- the rebuild's reading ---------------------------------------------------

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -259,6 +260,31 @@ void frmRecipeList::connectTree()
         items_.clear();
         selectingInCode_ = was;
     });
+    // A whole new tree: its items are made and put in the view at once.
+    connect(&tree_, &RecipeTree::rebuilt, this, [this] {
+        const bool was = selectingInCode_;
+        selectingInCode_ = true;
+        tvRecipes->clear();
+        items_.clear();
+        QList<QTreeWidgetItem*> top;
+        top.reserve(tree_.topLevel().size());
+        items_.reserve(tree_.recipeNodeCount() + tree_.topLevel().size());
+        for (const RecipeTreeNode& n : tree_.topLevel()) {
+            QTreeWidgetItem* item = makeItem(n);
+            items_.insert(n.key, item);
+            QList<QTreeWidgetItem*> children;
+            children.reserve(n.children.size());
+            for (const RecipeTreeNode& c : n.children) {
+                QTreeWidgetItem* child = makeItem(c);
+                items_.insert(c.key, child);
+                children.append(child);
+            }
+            item->addChildren(children);
+            top.append(item);
+        }
+        tvRecipes->addTopLevelItems(top);
+        selectingInCode_ = was;
+    });
     connect(&tree_, &RecipeTree::nodeAdded, this, [this](const QString& key) {
         const RecipeTreeNode* n = tree_.node(key);
         if (!n) return;
@@ -417,10 +443,18 @@ bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
         return false;
     }
     gRecipe.recipeId = static_cast<int16_t>(slot);
-    if (!addToRecipeList(true)) return false;
+    // The name the list will give it is stored with it, and the recipe is
+    // listed only once it is stored: a refused save leaves no node behind.
+    QString name = trimBlanks(gRecipe.recipeName);
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) break; // the list's own numbering reports it
+        name = *next;
+    }
+    gRecipe.recipeName = fixedField(name, 60);
     // A save that fails is reported by the store.
-    saveCurrentRecipe();
-    return true;
+    if (!saveCurrentRecipe(SaveKind::FirstSave).saved) return false;
+    return addToRecipeList(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -441,7 +475,53 @@ void frmRecipeList::mnuSortBy_Click(int index)
         lblTitle->setText(lblTitleTag);
         tvRecipesTag = QStringLiteral("0");
 
-        const int nextFree = readStoredRecipes([this](RecipeRecord& scratch) { addRecipeNode(scratch, false, true); });
+        // One reading, names numbered through a set of the names taken, one
+        // sort per level, and the view filled at once.
+        QList<RecipeTreeNode> nodes;
+        QStringList groupKeys;
+        QSet<QString> keys;
+        QSet<QString> tags;
+        int count = 0;
+        const int nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
+            const QString key = recipeNodeKey(recipe.recipeId);
+            if (keys.contains(key)) return; // one slot, one node
+            QString name = trimBlanks(recipe.recipeName);
+            while (tags.contains(name)) {
+                const std::optional<QString> next = nextNumberedName(name);
+                if (!next) {
+                    platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
+                                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));
+                    return;
+                }
+                name = *next;
+            }
+            recipe.recipeName = fixedField(name, 60);
+            const RecipeNodePlace place = recipeNodePlace(sortMode, recipe, name, nodeSuffix(recipe.recipeId));
+            if (!place.group.isEmpty() && !keys.contains(place.group)) {
+                RecipeTreeNode g;
+                g.key = g.text = place.group;
+                g.image = QString::fromLatin1(kImageClosedBook);
+                g.tag = QString::fromLatin1(kGroupTag);
+                g.group = true;
+                nodes.append(g);
+                groupKeys.append(QString());
+                keys.insert(g.key);
+                tags.insert(g.tag);
+            }
+            RecipeTreeNode n;
+            n.key = key;
+            n.text = place.text;
+            n.image = QString::fromLatin1(kImageLeaf);
+            n.tag = name;
+            nodes.append(n);
+            groupKeys.append(place.group);
+            keys.insert(key);
+            tags.insert(name);
+            ++count;
+        });
+        tree_.build(nodes, groupKeys);
+        tvRecipesTag = QString::number(count);
+        if (count > 0) showCount(); // an empty library keeps the title without a count
         store_.setNextFreeSlot(nextFree);
     }
     tvRecipes_Click();

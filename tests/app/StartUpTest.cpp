@@ -149,14 +149,21 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     EXPECT_EQ(pump.calls, 7);
     unloadAllWindows();
 
-    // A click during the loading is forgotten; a click during the wait ends it.
+    // A click during the wait ends it.
     pump.calls = 0;
-    onStubCall = [](const QString&) { splashDismissed = true; };
     pump.onPump = [this] {
         if (pump.calls == 2) splashDismissed = true;
     };
     Main(QString());
     EXPECT_EQ(pump.calls, 2);
+    unloadAllWindows();
+
+    // So does a click that came while the program was still loading.
+    pump.calls = 0;
+    pump.onPump = nullptr;
+    onStubCall = [](const QString&) { splashDismissed = true; };
+    Main(QString());
+    EXPECT_EQ(pump.calls, 1);
 }
 
 TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)
@@ -220,6 +227,26 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     ASSERT_EQ(list->loadRecipe(1), LoadOutcome::Loaded);
     EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
     EXPECT_EQ(gRecipe.itemCount, 25);
+}
+
+TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
+{
+    Main(QString());
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    prompt.shown.clear();
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
+    ASSERT_NE(list->tvRecipes->currentItem(), nullptr);
+    EXPECT_EQ(list->tvRecipes->currentItem(), list->findNode(QStringLiteral("R1")));
+    // A start without a file only brings the program forward.
+    mainForm->acceptHandOver(QString());
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
 }
 
 TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
