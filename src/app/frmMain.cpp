@@ -11,6 +11,7 @@
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
+#include "calculators/frmHopsUtilization.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -35,7 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -376,13 +376,9 @@ void frmMain::Form_Load()
         return runReportingRetry(statement, topicPath, proc);
     };
 
-    // 4. The topic file stays open until the program ends.
-    if (retry([&] { return topicReader_.open(topicPath); }) != errNone) {
-        // A folder that stays missing: the encyclopedia cannot be had, and the
-        // program does not run without it.
-        logError(errFileNotFound, 0, topicPath, proc);
-        return;
-    }
+    // 4. The topic file stays open until the program ends. Without it the
+    // encyclopedia stays empty, but the recipes and tools are still there.
+    const bool haveTopics = runReferenceRetry([&] { return topicReader_.open(topicPath); }, topicPath, proc) == errNone;
 
     retry([] {
         initMeasureTables();
@@ -393,14 +389,17 @@ void frmMain::Form_Load()
         loadSettings();
         return 0;
     });
-    loadEncyclopediaTopics();
-    loadMiniBooks();
+    if (haveTopics) {
+        loadEncyclopediaTopics();
+        loadMiniBooks();
+    }
     // A data folder without style files starts from the shipped initial database.
     BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder());
     BeerStyles::LoadBeerStyles();
     // The style list lives in the browser, loaded hidden.
     frmBeerStyles::instance();
     retry([] { return LoadHopsUtilization(); });
+    frmHopsUtilization::registerReport();
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;
@@ -691,18 +690,17 @@ void frmMain::mnuFileProperties_Click()
 void frmMain::mnuFilePageSetup_Click()
 {
     // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    runPageSetup(this);
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    // The page as shown goes straight to the default printer, without a dialog.
-    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    // The page as shown goes straight to the default printer, without a dialog
+    // (a run into a PDF file first asks for the file).
+    bool cancelled = false;
+    const std::unique_ptr<QPrinter> printer = printerForPrintRun(&cancelled);
     const QString title = QStringLiteral("Print Topic");
+    if (cancelled) return;
     if (!printer) {
         platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
                                    MsgIcon::Exclamation, title);

@@ -23,6 +23,10 @@
 #include "styles/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
+#include "calculators/frmHopsUtilization.h"
+#include "calculators/frmWaterTreatment.h"
+#include "calculators/frmWaterMgmt.h"
+#include "calculators/frmStarter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -267,8 +271,30 @@ WaterMgmtInputs frmRecipe::waterMgmtInputs() const
 void frmRecipe::mnuInstructWaterMgmt_Click()
 {
     applyWaterDefaults(gRecipe, defaultSettings);
-    // The window, once built, opens with waterMgmtInputs().
-    openPendingWindow(QStringLiteral("frmWaterMgmt"));
+    frmWaterMgmt::showModal(this, waterMgmtInputs());
+}
+
+// ---------------------------------------------------------------------------
+// What the calculators read and write
+
+QString frmRecipe::fermentVolumeText() const { return txtFermentVolume->text(); }
+
+QString frmRecipe::initialBoilVolumeText() const { return txtInitalBoilVolume->text(); }
+
+QString frmRecipe::volumeUnitsCaption() const { return lblRecipeVolumeUnits[0]->text(); }
+
+QString frmRecipe::originalGravityCaption() const { return lblOG->text(); }
+
+void frmRecipe::setVolumes(const QString& initialBoilVolume, const QString& fermentVolume)
+{
+    txtInitalBoilVolume->setText(initialBoilVolume);
+    txtFermentVolume->setText(fermentVolume);
+}
+
+void frmRecipe::setEditQuantityAndUnit(const QString& quantity, int unitIndex)
+{
+    txtQty->setText(quantity);
+    cboUnits->setCurrentIndex(unitIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,13 +370,20 @@ void frmRecipe::mnuInstructComments_Click()
     w->activateWindow();
 }
 
-void frmRecipe::mnuToolsHopsUtilization_Click() { openPendingWindow(QStringLiteral("frmHopsUtilization")); }
+void frmRecipe::mnuToolsHopsUtilization_Click()
+{
+    // Modeless: an open one comes forward with its edits.
+    frmHopsUtilization* w = frmHopsUtilization::instance(this);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frmAdvMaltFormulator")); }
 
-void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLiteral("frmStarter")); }
+void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this); }
 
-void frmRecipe::mnuToolsWaterTreatment_Click() { openPendingWindow(QStringLiteral("frmWaterTreatment")); }
+void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
 void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
 
