@@ -3,6 +3,7 @@
 #include "StyleFixture.h"
 #include "app/FindOwner.h"
 #include "app/Printing.h"
+#include "app/frmFind.h"
 #include "styles/StyleReport.h"
 #include "styles/dlgBeerStyleStats.h"
 #include "styles/frmBeerStyles.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QLineEdit>
 
 using namespace qv;
 using namespace qv::test;
@@ -103,6 +105,24 @@ TEST_F(BrowserTest, FindOwnerReadsNamesAndCommentsAndSelects)
     owner->findSelectItem(0, 3);
     owner->findItemClick(0);
     EXPECT_EQ(w->detailValue(4), "Cream Ale");
+}
+
+TEST_F(BrowserTest, FindWindowWalksTheListAsShown)
+{
+    frmBeerStyles* w = browser();
+    w->mnuToolsSortBy_Click(1); // Lite Lager, Cream Ale, American IPA
+    w->mnuToolsFind_Click();
+    frmFind* f = frmFind::instance();
+    EXPECT_EQ(f->Mode(), findStyles);
+    f->txtFind->setText(QStringLiteral("ale"));
+    f->cmdFindNext_Click();
+    EXPECT_EQ(w->detailValue(4), "Cream Ale");
+    // Comments are searched too: "bitter" is only in American IPA's comment.
+    f->optStyleSearch[1]->setChecked(true);
+    f->txtFind->setText(QStringLiteral("bitter"));
+    f->cmdFindNext_Click();
+    EXPECT_EQ(w->selectedRow(), 2);
+    EXPECT_EQ(w->detailValue(4), "American IPA");
 }
 
 TEST_F(BrowserTest, DeleteMovesLaterStylesDownAndKeepsTheirKeys)
