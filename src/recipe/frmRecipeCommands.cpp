@@ -23,6 +23,7 @@
 #include "calculators/frmWaterTreatment.h"
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmStarter.h"
+#include "calculators/frmMash.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -294,7 +295,7 @@ void frmRecipe::mnuFileScaleQuantities_Click()
     openPendingWindow(QStringLiteral("dlgScale"));
 }
 
-void frmRecipe::mnuInstructMashInfo_Click() { openPendingWindow(QStringLiteral("frmMash")); }
+void frmRecipe::mnuInstructMashInfo_Click() { frmMash::showModal(this); }
 
 void frmRecipe::mnuInstructFermetationPriming_Click()
 {

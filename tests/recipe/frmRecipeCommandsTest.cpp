@@ -454,7 +454,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     const std::pair<QAction*, const char*> menus[] = {
         {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuFileScaleQuantities, "open dlgScale"},
-        {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
@@ -470,9 +469,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 
     const std::pair<const char*, const char*> buttons[] = {
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
-        {"MaltForm", "open frmAdvMaltFormulator"},
-
-        {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
+        {"MaltForm", "open frmAdvMaltFormulator"}, {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
     };
     for (const auto& [key, call] : buttons) {
