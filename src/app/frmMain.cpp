@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -376,13 +375,9 @@ void frmMain::Form_Load()
         return runReportingRetry(statement, topicPath, proc);
     };
 
-    // 4. The topic file stays open until the program ends.
-    if (retry([&] { return topicReader_.open(topicPath); }) != errNone) {
-        // A folder that stays missing: the encyclopedia cannot be had, and the
-        // program does not run without it.
-        logError(errFileNotFound, 0, topicPath, proc);
-        return;
-    }
+    // 4. The topic file stays open until the program ends. Without it the
+    // encyclopedia stays empty, but the recipes and tools are still there.
+    const bool haveTopics = runReferenceRetry([&] { return topicReader_.open(topicPath); }, topicPath, proc) == errNone;
 
     retry([] {
         initMeasureTables();
@@ -393,8 +388,10 @@ void frmMain::Form_Load()
         loadSettings();
         return 0;
     });
-    loadEncyclopediaTopics();
-    loadMiniBooks();
+    if (haveTopics) {
+        loadEncyclopediaTopics();
+        loadMiniBooks();
+    }
     BeerStyles::LoadBeerStyles();
     retry([] { return LoadHopsUtilization(); });
     frmHopsUtilization::registerReport();
@@ -688,18 +685,17 @@ void frmMain::mnuFileProperties_Click()
 void frmMain::mnuFilePageSetup_Click()
 {
     // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    runPageSetup(this);
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    // The page as shown goes straight to the default printer, without a dialog.
-    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    // The page as shown goes straight to the default printer, without a dialog
+    // (a run into a PDF file first asks for the file).
+    bool cancelled = false;
+    const std::unique_ptr<QPrinter> printer = printerForPrintRun(&cancelled);
     const QString title = QStringLiteral("Print Topic");
+    if (cancelled) return;
     if (!printer) {
         platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
                                    MsgIcon::Exclamation, title);

@@ -1,4 +1,5 @@
 #include "library/frmComments.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
@@ -33,7 +34,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Comments");
+const QString& kSection = settingsKeys::comments::section;
 constexpr int kDesignWidthTwips = 5775;
 constexpr int kDesignHeightTwips = 3585;
 

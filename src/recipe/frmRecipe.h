@@ -3,6 +3,20 @@
 // ingredient grid shows the program's IngredientGrid; the edit panel shows one
 // row of it; the result labels show what the calculations make of it. The
 // window loads once per run and only hides when closed.
+//
+// The class is split over five files by subject; a "[...]" marker below starts
+// a group kept in another file, the rest is in frmRecipe.cpp:
+//   frmRecipe.cpp              building the window, its life, the changed state,
+//                              ingredient rows, the grid handlers, the sort menu
+//   frmRecipeCalc.cpp          [calculations and edit panel]: results, the style
+//                              check, the edit panel's boxes and spin buttons
+//   frmRecipeCommands.cpp      [window commands]: style and type lists, units/mash
+//                              data, printing, Properties, quantity steps, the
+//                              shopping list, the tool windows (and
+//                              mnuViewInventoryLists_Click, cboBeerStyle_Click)
+//   frmRecipeInstructions.cpp  [instructions and water volumes]: Smart Instructions
+//   frmRecipeLoadSave.cpp      [loading and saving]: initRecipeForm,
+//                              populateRecipeForm, gatherRecipe, mnuFileSave_Click
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 
@@ -21,13 +35,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
 namespace qv {
 
 class IngredientGrid;
+class RowModelAdapter;
 class UpDown;
 struct WaterMgmtInputs;
 
@@ -276,7 +291,7 @@ public:
     UpDown* udcColor = nullptr;
     QCheckBox* chkMash = nullptr;
 
-    QTableWidget* grdIngredients = nullptr;
+    QTableView* grdIngredients = nullptr;
 
     // Menus.
     QAction* mnuFileSave = nullptr;
@@ -345,12 +360,10 @@ private:
     void showSaveState(bool changed);
     void paintSwatch(const QColor& color);
 
-    // The grid widget mirrors the model.
+    // The grid view shows the model through its adapter.
     void connectGrid();
-    void mirrorAll();
-    void mirrorRow(int row);
-    void mirrorCell(int row, int col);
-    void mirrorCurrent();
+    // The view's current cell (and selected row, with the highlight on) at the grid's current cell.
+    void showCurrentCell();
 
     // Other windows this one switches on and off; they join as they are built.
     void enableSetRecipeToThisStyle(bool enable);
@@ -403,7 +416,7 @@ private:
     double currentUnitCost = 0;
     int16_t colorStops[3][31]{}; // swatch colour of each whole degree (channel, stop)
 
-    bool mirroring_ = false;
+    RowModelAdapter* gridModel_ = nullptr;
     bool highlight_ = true;
     int designWidth_ = 0;
     int minimumHeight_ = 0;

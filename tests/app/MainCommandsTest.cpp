@@ -14,7 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -306,23 +307,35 @@ TEST_F(MainCommandsTest, PrintSendsTheShownTopicToThePrinterWithoutAsking)
     EXPECT_TRUE(printed.contains(title + ')')) << "no title in the printed document";
 }
 
-TEST_F(MainCommandsTest, PrintWithoutAPrinterSaysWhy)
+// Without a printer the topic goes into a PDF file the user names in the
+// print dialog; Cancel prints nothing and says nothing.
+TEST_F(MainCommandsTest, PrintWithoutAPrinterAsksForAPdfFile)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed here";
     start();
+    const QString pdf = path(QStringLiteral("topic.pdf"));
+    bool accept = false;
+    setPrintDialogRunner([&](QPrinter& printer, const QString& title) {
+        EXPECT_EQ(title, QStringLiteral("Print"));
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
     m->mnuFilePrint->trigger();
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Unable to Print Topic. No printer is installed."));
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Print Topic"));
-    EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    accept = true;
+    m->mnuFilePrint->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    resetPrintChoices();
 }
 
-TEST_F(MainCommandsTest, PageSetupShowsThePrinterPageDialog)
+TEST_F(MainCommandsTest, PageSetupShowsThePrintDialog)
 {
     start();
     withModal([&] { m->mnuFilePageSetup->trigger(); },
               [&](QWidget* modal) {
-                  auto* d = qobject_cast<QPageSetupDialog*>(modal);
+                  auto* d = qobject_cast<QPrintDialog*>(modal);
                   ASSERT_NE(d, nullptr);
                   EXPECT_EQ(d->windowTitle(), QStringLiteral("Page Setup"));
                   EXPECT_EQ(d->parentWidget(), m);

@@ -343,32 +343,34 @@ TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
     EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
 }
 
-TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenEndsTheProgram)
+TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclopediaEmpty)
 {
     const QString topicFile = enc::topicFilePath();
     QDir(paths::referenceFolder()).removeRecursively();
-    EXPECT_THROW(Main(QString()), ProgramTerminated);
+    Main(QString());
+    EXPECT_EQ(terminator.calls, 0);
     const QString notFound = QStringLiteral("Path ") + topicFile + QStringLiteral(" Not Found");
-    const QString fatal = topicFile + QStringLiteral(" Not Found in frmMain!Form_Load");
-    EXPECT_EQ(prompt.texts(), (QStringList{notFound, notFound, notFound, notFound, fatal}));
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Terminating"));
+    const QStringList texts = prompt.texts();
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{notFound, notFound, notFound, notFound}));
     EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::OKCancel);
-
-    // Cancel on the report stops the retries at once.
-    prompt.shown.clear();
-    resetErrorLog();
-    unloadAllWindows();
-    prompt.answers = {MsgAnswer::Cancel};
-    EXPECT_THROW(Main(QString()), ProgramTerminated);
-    EXPECT_EQ(prompt.texts(), (QStringList{notFound, fatal}));
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->tvwTopics[0]->topLevelItemCount(), 0);
 }
 
-TEST_F(StartUpTest, MissingTopicFileEndsTheProgramAtOnce)
+TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
 {
     QFile::remove(enc::topicFilePath());
-    EXPECT_THROW(Main(QString()), ProgramTerminated);
-    EXPECT_EQ(prompt.texts(), QStringList{enc::topicFilePath() + QStringLiteral(" Not Found in frmMain!Form_Load")});
-    EXPECT_TRUE(stubCalls().isEmpty());
+    Main(QString());
+    EXPECT_EQ(terminator.calls, 0);
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The encyclopedia file ") + enc::topicFilePath()));
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->tvwTopics[0]->topLevelItemCount(), 0);
+    // The recipe library opens as usual.
+    EXPECT_NE(frmRecipeList::instance(), nullptr);
 }
 
 TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
