@@ -2,6 +2,7 @@
 #include "app/Global.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
+#include "app/UiNumericBox.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilizationReport.h"
 #include "common/AppPaths.h"
@@ -52,7 +53,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().window());
         p.setRenderHint(QPainter::Antialiasing, true);
-        const double sx = width() / 4800.0;
+        // A little room right of the chart for the last minute figure.
+        const double sx = width() / 4950.0;
         const double sy = height() / 2625.0;
         auto X = [&](double twipsX) { return (twipsX - 2280) * sx; };
         auto Y = [&](double twipsY) { return (twipsY - 390) * sy; };
@@ -279,12 +281,14 @@ void frmHopsUtilization::buildControls()
     heading->setWordWrap(true);
     factors->addWidget(heading);
     for (int i = 0; i < 3; ++i) {
-        auto* box = new QLineEdit(gravity);
+        auto* box = new NumericBox(gravity);
         box->setObjectName(QStringLiteral("txtFactor%1").arg(i));
-        box->setMaxLength(5);
+        // The limit holds for typing only: the program writes longer texts ("0.000125").
+        box->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setRightAligned(false);
         box->setFixedWidth(twipsToPixels(975, this));
-        box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, i] { txtFactor_Change(i); });
+        connect(box, &NumericBox::entered, this, [this, i] { txtFactor_GotFocus(i); });
+        connect(box, &NumericBox::left, this, [this, i] { txtFactor_LostFocus(i); });
         txtFactor[static_cast<size_t>(i)] = box;
         factors->addWidget(box);
     }
@@ -335,6 +339,7 @@ void frmHopsUtilization::Form_Load()
     edit_.load();
     showState();
     setCurrentRow(18);
+    grdUtil->scrollToTop();
 }
 
 void frmHopsUtilization::showState()
@@ -346,7 +351,7 @@ void frmHopsUtilization::showState()
         if (box->text() != edit_.factor[static_cast<size_t>(i)]) box->setText(edit_.factor[static_cast<size_t>(i)]);
         box->setEnabled(edit_.factorsEnabled);
     }
-    txtFactor[1]->setMaxLength(edit_.factor2MaxLength);
+    txtFactor[1]->setTypingLimit(edit_.factor2MaxLength);
     for (int m = 1; m <= 2; ++m) {
         lblTop[static_cast<size_t>(m)]->setText(edit_.lblTop[static_cast<size_t>(m)]);
         lblBottom[static_cast<size_t>(m)]->setText(edit_.lblBottom[static_cast<size_t>(m)]);
@@ -579,20 +584,6 @@ bool frmHopsUtilization::eventFilter(QObject* watched, QEvent* event)
             if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) grdUtil_LeaveCell();
         }
         return QWidget::eventFilter(watched, event);
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (watched != txtFactor[static_cast<size_t>(i)]) continue;
-        if (event->type() == QEvent::FocusIn) {
-            txtFactor_GotFocus(i);
-        } else if (event->type() == QEvent::FocusOut) {
-            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) txtFactor_LostFocus(i);
-        } else if (event->type() == QEvent::KeyPress) {
-            int key = typedCharacter(static_cast<QKeyEvent*>(event));
-            if (key != 0) {
-                filterNumericKey(key, false);
-                if (key == 0) return true;
-            }
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -44,13 +44,17 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const MashChart& c = chart_;
-        if (c.right == c.left || c.top == c.bottom) return;
+        if (!(c.right > c.xMin) || !(c.top > c.yMin)) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing, true);
-        const double sx = width() / (c.right - c.left);
-        const double sy = height() / (c.top - c.bottom);
-        auto at = [&](double x, double y) { return QPointF((x - c.left) * sx, (c.top - y) * sy); };
         const QFontMetrics fm(font());
+        // Room left of the axis for the vertical caption and the degrees, and
+        // below it for the minutes and their caption, whatever the font.
+        const double leftGutter = fm.horizontalAdvance(QStringLiteral("W9999.")) + 10;
+        const double bottomGutter = 2.0 * fm.height() + 8;
+        const double sx = (width() - leftGutter) / (c.right - c.xMin);
+        const double sy = (height() - bottomGutter) / (c.top - c.yMin);
+        auto at = [&](double x, double y) { return QPointF(leftGutter + (x - c.xMin) * sx, (c.top - y) * sy); };
 
         for (const MashChartLine& l : c.grid) {
             p.setPen(QPen(Qt::black, 1, l.dotted ? Qt::DotLine : Qt::SolidLine));
@@ -60,7 +64,7 @@ protected:
         for (double t : c.yTicks) {
             const QPointF pt = at(c.xMin, t);
             const QString text = QString::number(t);
-            p.drawText(QPointF(pt.x() - fm.horizontalAdvance(text) - fm.averageCharWidth() * 2,
+            p.drawText(QPointF(pt.x() - fm.horizontalAdvance(text) - 4,
                                pt.y() + fm.ascent() / 2.0 - 1),
                        text);
         }
