@@ -242,7 +242,8 @@ void frmHopsUtilization::buildControls()
 
     lblTop[1] = coloured(QString(), kRed, gravity);
     lblBottom[1] = coloured(QString(), kRed, gravity);
-    lblTop[2] = coloured(QString(), kBlue, gravity);
+    // The exponent, smaller and raised beside its base.
+    lblTop[2] = coloured(QString(), kBlue, gravity, true);
     lblBottom[2] = coloured(QString(), kBlue, gravity);
     lblGravity[1] = coloured(QString(), kRed, gravity, true);
     lblGravity[2] = coloured(QString(), kBlue, gravity, true);
@@ -269,6 +270,7 @@ void frmHopsUtilization::buildControls()
     formula->addWidget(lblGravity[2], 3, 1);
     auto* power = new QHBoxLayout;
     power->setSpacing(0);
+    lblBottom[2]->setContentsMargins(0, lblBottom[2]->fontMetrics().height() / 2, 0, 0);
     power->addWidget(lblBottom[2], 0, Qt::AlignBottom);
     power->addWidget(lblTop[2], 0, Qt::AlignTop);
     power->addStretch(1);

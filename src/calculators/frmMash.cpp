@@ -9,6 +9,7 @@
 #include "recipe/frmRecipe.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -123,10 +124,10 @@ void frmMash::buildControls()
     txtTime->setObjectName(QStringLiteral("txtTime"));
     txtTemp = new NumericBox(entries);
     txtTemp->setObjectName(QStringLiteral("txtTemp"));
-    // Enter moves on as Tab does; no other key is refused.
+    // No key is refused; Enter moves on as Tab does (eventFilter).
     for (NumericBox* b : {txtTime, txtTemp}) {
         b->setTypingLimit(3).setSelectOnEntry().setWidthForDigits(4);
-        b->setKeyRule([](int& key) { return key == 13; });
+        b->installEventFilter(this);
     }
     txtComment = new QLineEdit(entries);
     txtComment->setObjectName(QStringLiteral("txtComment"));
@@ -402,6 +403,18 @@ void frmMash::closeEvent(QCloseEvent* event)
         return;
     }
     life_->finishClose(event);
+}
+
+bool frmMash::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == txtTime || watched == txtTemp) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmMash::resizeEvent(QResizeEvent* event)
