@@ -32,6 +32,7 @@
 #include "inventory/frmInventory.h"
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmShoppingLst.h"
+#include "calculators/frmMash.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -354,7 +355,7 @@ void frmRecipe::mnuFileScaleQuantities_Click()
     openPendingWindow(QStringLiteral("dlgScale"));
 }
 
-void frmRecipe::mnuInstructMashInfo_Click() { openPendingWindow(QStringLiteral("frmMash")); }
+void frmRecipe::mnuInstructMashInfo_Click() { frmMash::showModal(this); }
 
 void frmRecipe::mnuInstructFermetationPriming_Click()
 {

@@ -474,7 +474,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
     const std::pair<QAction*, const char*> menus[] = {
         {w->mnuFileScaleQuantities, "open dlgScale"},
-        {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
     };
@@ -486,7 +485,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 
     const std::pair<const char*, const char*> buttons[] = {
         {"Rescale", "open dlgScale"},          {"MaltForm", "open frmAdvMaltFormulator"},
-        {"Mash", "open frmMash"},
     };
     for (const auto& [key, call] : buttons) {
         stubCalls().clear();
