@@ -540,7 +540,7 @@ bool frmRecipeList::saveChangesFirst()
     if (!recipe) return true;
     const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
                                                         MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                        QStringLiteral("Save Recipe"));
+                                                        QStringLiteral("Save Recipe"), MsgDefault::Second);
     if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) return true;
     recipe->mnuFileSave_Click();

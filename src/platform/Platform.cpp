@@ -25,7 +25,7 @@ namespace {
 
 class QuietPrompt : public Prompt {
 public:
-    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&) override
+    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&, MsgDefault) override
     {
         switch (buttons) {
         case MsgButtons::OK:

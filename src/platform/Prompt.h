@@ -8,6 +8,8 @@ namespace qv {
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
+// Which of the box's buttons Enter presses: the first (the usual), second or third.
+enum class MsgDefault { First, Second, Third };
 
 // Message box, input box and beep. The program shows real modal boxes; tests
 // answer from a queue and read back what was shown.
@@ -16,7 +18,8 @@ public:
     virtual ~Prompt() = default;
     // title empty means the program title "Quintavelo 2".
     virtual MsgAnswer message(const QString& text, MsgButtons buttons = MsgButtons::OK,
-                              MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
+                              MsgIcon icon = MsgIcon::None, const QString& title = QString(),
+                              MsgDefault defaultButton = MsgDefault::First) = 0;
     // Returns the typed text, or nothing when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                                          const QString& defaultText = QString()) = 0;

@@ -23,7 +23,8 @@ const char* kProgramTitle = "Quintavelo 2";
 
 class QtPrompt : public Prompt {
 public:
-    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      MsgDefault defaultButton) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
@@ -45,6 +46,15 @@ public:
         case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(set);
+        // The buttons in the order the box names them; Enter presses the chosen one.
+        QList<QMessageBox::StandardButton> order;
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Abort, QMessageBox::Retry,
+                                              QMessageBox::Ignore, QMessageBox::Yes, QMessageBox::No,
+                                              QMessageBox::Cancel}) {
+            if (set.testFlag(b)) order.append(b);
+        }
+        const int want = defaultButton == MsgDefault::Second ? 1 : defaultButton == MsgDefault::Third ? 2 : 0;
+        if (want < order.size()) box.setDefaultButton(order.at(want));
         switch (box.exec()) {
         case QMessageBox::Ok: return MsgAnswer::OK;
         case QMessageBox::Cancel: return MsgAnswer::Cancel;

@@ -690,7 +690,7 @@ void frmRecipe::Form_Unload(bool& cancel)
         cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
         const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
                                                             MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                            QStringLiteral("Save Recipe"));
+                                                            QStringLiteral("Save Recipe"), MsgDefault::Second);
         if (answer == MsgAnswer::Cancel) {
             cancel = true;
             return;

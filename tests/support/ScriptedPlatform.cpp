@@ -4,9 +4,10 @@
 
 namespace qv::test {
 
-MsgAnswer ScriptedPrompt::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+MsgAnswer ScriptedPrompt::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                                  MsgDefault defaultButton)
 {
-    ShownMessage m{text, title, buttons, icon};
+    ShownMessage m{text, title, buttons, icon, defaultButton};
     shown.append(m);
     if (onMessage) onMessage(m);
     if (!answers.empty()) {

@@ -17,6 +17,7 @@ struct ShownMessage {
     QString title;
     MsgButtons buttons;
     MsgIcon icon;
+    MsgDefault defaultButton = MsgDefault::First;
 };
 
 class ScriptedPrompt : public Prompt {
@@ -30,7 +31,8 @@ public:
     // Runs for each message before it is answered (to look at the program's state).
     std::function<void(const ShownMessage&)> onMessage;
 
-    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      MsgDefault defaultButton) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     void beep() override { ++beeps; }
 
