@@ -1,4 +1,6 @@
 #include "app/QtDrawTarget.h"
+
+#include <QPageSetupDialog>
 #include "common/AppInfo.h"
 
 #include <QFontMetricsF>
@@ -81,6 +83,15 @@ QString printToPdfPath() { return pdfPath(); }
 std::unique_ptr<QPrinter> makeDefaultPrinter() { return makePrinter(); }
 
 void setPageSetup(const QPageLayout& layout) { pageSetup() = layout; }
+
+void showPageSetupDialog(QWidget* owner)
+{
+    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialog(printer.get(), owner);
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+}
 
 PrinterPage readPrinterPage()
 {

@@ -12,6 +12,7 @@
 class QPageLayout;
 class QPaintDevice;
 class QPrinter;
+class QWidget;
 
 namespace qv {
 
@@ -31,6 +32,9 @@ std::unique_ptr<QPrinter> makeDefaultPrinter();
 // The page chosen in Page Setup: paper, orientation and margins of every
 // later print run on a printer.
 void setPageSetup(const QPageLayout& layout);
+// The "Page Setup" dialog over `owner`; what the user confirms applies to
+// every later print run, Cancel changes nothing.
+void showPageSetupDialog(QWidget* owner);
 
 // A target that paints on any paint device. The area says which inch
 // coordinates the device's top-left pixel has and how many device pixels an

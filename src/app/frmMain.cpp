@@ -680,12 +680,7 @@ void frmMain::mnuFileProperties_Click()
 
 void frmMain::mnuFilePageSetup_Click()
 {
-    // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    showPageSetupDialog(this);
 }
 
 void frmMain::mnuFilePrint_Click()

@@ -24,6 +24,9 @@ public:
     static frmComments* instance();
     ~frmComments() override;
 
+    // The label, date and ID code texts as typed, for the automatic label.
+    void labelTexts(QString& label, QString& date, QString& idCode) const;
+
     QLineEdit* txtDate = nullptr;
     QToolButton* cmdDate1 = nullptr;
     QCalendarWidget* monDate = nullptr;

@@ -182,6 +182,25 @@ public:
     void mnuToolsGenerateLabel_Click();
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
+    // [recipe tools]
+    void mnuFileSaveAs_Click();
+    void mnuFilePageSetup_Click();
+    void mnuToolsTessarolind_Click();
+    void mnuShopListCheckInventories_Click();
+    // What the scaling dialog reads and writes: the two volume boxes' texts
+    // (written as typed, so their change handling runs) and the unit labels,
+    // shown again from gRecipe.
+    QString fermentVolumeText() const;
+    QString boilVolumeText() const;
+    void setVolumeTexts(const QString& ferment, const QString& boil);
+    void showRecipeUnits();
+    // What the new-recipe wizard sets on a new recipe: the style chosen by
+    // its name (false when the list does not hold it), the title, and the
+    // mash type with its labels and commands.
+    bool selectBeerStyle(const QString& name);
+    QString beerStyleText() const;
+    void setRecipeTitle(const QString& title);
+    void setMashType(int16_t mashType);
 
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows

@@ -73,6 +73,10 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsWaterTreatment, &frmRecipe::mnuToolsWaterTreatment_Click},
         {mnuToolsRecipeReader, &frmRecipe::mnuToolsRecipeReader_Click},
         {mnuToolsGenerateLabel, &frmRecipe::mnuToolsGenerateLabel_Click},
+        {mnuToolsTessarolind, &frmRecipe::mnuToolsTessarolind_Click},
+        {mnuFileSaveAs, &frmRecipe::mnuFileSaveAs_Click},
+        {mnuFilePageSetup, &frmRecipe::mnuFilePageSetup_Click},
+        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
@@ -260,14 +264,6 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 
 void frmRecipe::mnuFileBatchLog_Click() { openPendingWindow(QStringLiteral("frmBatchLogList")); }
 
-void frmRecipe::mnuFileScaleQuantities_Click()
-{
-    // No ingredient stays in the edit panel while the quantities are scaled.
-    grid_.setRow(0);
-    grdIngredients_Click();
-    openPendingWindow(QStringLiteral("dlgScale"));
-}
-
 void frmRecipe::mnuInstructMashInfo_Click() { openPendingWindow(QStringLiteral("frmMash")); }
 
 void frmRecipe::mnuInstructFermetationPriming_Click()
@@ -296,8 +292,6 @@ void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLi
 void frmRecipe::mnuToolsWaterTreatment_Click() { openPendingWindow(QStringLiteral("frmWaterTreatment")); }
 
 void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
-
-void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 
 void frmRecipe::mnuShopListDisplayList_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
 

@@ -442,14 +442,12 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
     const std::pair<QAction*, const char*> menus[] = {
         {w->mnuFileBatchLog, "open frmBatchLogList"},
-        {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsStarterKraeusening, "open frmStarter"},
         {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
-        {w->mnuToolsGenerateLabel, "generateLabel"},
         {w->mnuShopListDisplayList, "open frmShoppingLst"},
         {w->mnuViewInventoryLists, "open frmInventory"},
         {w->mnuViewBeerStyles, "open frmBeerStyles"},
@@ -461,7 +459,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     }
 
     const std::pair<const char*, const char*> buttons[] = {
-        {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
+        {"RecReader", "open frmRecReader"},
         {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
         {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
@@ -496,11 +494,23 @@ TEST_F(frmRecipeCommandsTest, ScalingStartsWithNoIngredientInTheEditPanel)
     addUsualRecipe();
     clickRow(1);
     ASSERT_EQ(w->currentEditKind(), kindMalt);
-    w->mnuFileScaleQuantities->trigger();
+    // The scaling dialog comes up modal over the emptied edit panel; Cancel.
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        poll.stop();
+        shown = dlg->objectName() == "dlgScale" && dlg->parentWidget() == w;
+        EXPECT_EQ(w->currentEditKind(), -1);
+        dlg->reject();
+    });
+    poll.start(10);
+    w->tbToolBar_ButtonClick("Rescale");
+    EXPECT_TRUE(shown);
     EXPECT_EQ(grid().row(), 0);
-    EXPECT_EQ(w->currentEditKind(), -1);
     EXPECT_FALSE(w->txtQty->isEnabled());
-    EXPECT_EQ(stubCalls(), QStringList{"open dlgScale"});
+    EXPECT_FALSE(gRecipeChanged);
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// The recipe window's recipe tools: Save As, Page Setup, scaling, the label
+// program, the inventory check, the hand-over to the malt formulator, and
+// what the scaling dialog and the new-recipe wizard set on the window.
+#include "app/LabelProgram.h"
+#include "app/QtDrawTarget.h"
+#include "app/StubTrace.h"
+#include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
+#include "library/dlgScale.h"
+#include "library/frmComments.h"
+#include "library/frmRecipeList.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/frmRecipe.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qv {
+
+// ---------------------------------------------------------------------------
+// File menu
+
+void frmRecipe::mnuFileSaveAs_Click()
+{
+    const QString title = trimBlanks(txtRecipeTitle->text());
+    if (title == trimBlanks(gRecipe.recipeName)) {
+        const MsgAnswer a = platform::prompt().message(QStringLiteral("Change Recipe Title to: Copy of ") + title +
+                                                           QStringLiteral("?"),
+                                                       MsgButtons::OKCancel, MsgIcon::None,
+                                                       QStringLiteral("Save Recipe As..."));
+        if (a != MsgAnswer::OK) return;
+        txtRecipeTitle->setText(QStringLiteral("Copy of ") + title);
+    }
+    frmRecipeList* list = frmRecipeList::instance();
+    const int16_t slot = list->findNextRecipeSlot();
+    if (slot <= 0) {
+        // No slot to save under: the recipe stays as it was stored.
+        platform::prompt().message(QStringLiteral("The Recipe cannot be Saved: the Recipe Library cannot be read"),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Save Recipe As..."));
+        return;
+    }
+    gRecipe.recipeName = fixedField(txtRecipeTitle->text(), 60);
+    gRecipe.recipeId = slot;
+    list->addToRecipeList(true);
+    // The copy has its node now; the save must not add one a second time.
+    isNewRecipe = false;
+    mnuFileSave_Click();
+}
+
+void frmRecipe::mnuFilePageSetup_Click() { showPageSetupDialog(this); }
+
+void frmRecipe::mnuFileScaleQuantities_Click()
+{
+    // No ingredient stays in the edit panel while the quantities are scaled.
+    grid_.setRow(0);
+    grdIngredients_Click();
+    dlgScale::showModal(this);
+}
+
+// ---------------------------------------------------------------------------
+// Label program
+
+void frmRecipe::mnuToolsGenerateLabel_Click()
+{
+    QString label, date, idCode;
+    frmComments::instance()->labelTexts(label, date, idCode);
+    startLabelProgramWithFields(labelFields(txtRecipeTitle->text(), label, date, idCode));
+}
+
+void frmRecipe::mnuToolsTessarolind_Click() { startLabelProgram(); }
+
+// ---------------------------------------------------------------------------
+// Inventory check
+
+void frmRecipe::mnuShopListCheckInventories_Click()
+{
+    int category = 0;
+    for (int row = 1; row < grid_.rows(); ++row) {
+        if (!grid_.isItemRow(row)) {
+            ++category;
+            continue;
+        }
+        // The check window adds rows of one category and name together.
+        noteStubCall(QStringLiteral("frmInvCheck.addItem(%1, %2, %3, %4, %5)")
+                         .arg(category)
+                         .arg(grid_.text(row, colName), plainNumber(val(grid_.text(row, colQuantity))))
+                         .arg(grid_.rowData(row))
+                         .arg(plainNumber(readCurrency(grid_.text(row, colCost)))));
+    }
+    openPendingWindow(QStringLiteral("frmInvCheck"));
+}
+
+// ---------------------------------------------------------------------------
+// What the scaling dialog and the wizard set
+
+QString frmRecipe::fermentVolumeText() const { return txtFermentVolume->text(); }
+
+QString frmRecipe::boilVolumeText() const { return txtInitalBoilVolume->text(); }
+
+void frmRecipe::setVolumeTexts(const QString& ferment, const QString& boil)
+{
+    txtFermentVolume->setText(ferment);
+    txtInitalBoilVolume->setText(boil);
+}
+
+void frmRecipe::showRecipeUnits()
+{
+    setResultCaption(lblRecipeUnitType, measureSystems.value(gRecipe.recipeUnitType));
+    for (QLabel* l : lblRecipeVolumeUnits) setResultCaption(l, volumeUnits.value(gRecipe.recipeVolumeUnits));
+}
+
+bool frmRecipe::selectBeerStyle(const QString& name)
+{
+    const int i = cboBeerStyle->findText(name);
+    if (i < 0) return false;
+    cboBeerStyle->setCurrentIndex(i);
+    return true;
+}
+
+QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
+
+void frmRecipe::setRecipeTitle(const QString& title) { txtRecipeTitle->setText(title); }
+
+void frmRecipe::setMashType(int16_t mashType)
+{
+    gRecipe.mashType = mashType;
+    setResultCaption(lblMashType, mashTypes.value(mashType));
+    setResultCaption(lblMashEfficiency, mashType == 0 ? QStringLiteral("N/A") : plainNumber(gRecipe.mashEfficiency));
+    enableMashCommands(mashType != 0);
+}
+
+} // namespace qv
