@@ -285,8 +285,6 @@ void frmRecipe::mnuInstructComments_Click()
 
 void frmRecipe::mnuToolsHopsUtilization_Click() { openPendingWindow(QStringLiteral("frmHopsUtilization")); }
 
-void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frmAdvMaltFormulator")); }
-
 void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLiteral("frmStarter")); }
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { openPendingWindow(QStringLiteral("frmWaterTreatment")); }

@@ -4,6 +4,7 @@
 #include "app/LabelProgram.h"
 #include "app/QtDrawTarget.h"
 #include "app/StubTrace.h"
+#include "calculators/frmAdvMaltFormulator.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "library/dlgScale.h"
@@ -11,7 +12,9 @@
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
+#include "recipe/FormulatorHandOver.h"
 #include "recipe/IngredientGrid.h"
+#include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
 
 #include <QComboBox>
@@ -58,6 +61,31 @@ void frmRecipe::mnuFileScaleQuantities_Click()
     grid_.setRow(0);
     grdIngredients_Click();
     dlgScale::showModal(this);
+}
+
+// ---------------------------------------------------------------------------
+// Malt formulator
+
+void frmRecipe::mnuToolsAdvanced_Click()
+{
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::instance();
+    // The volume as the window shows it: the stored one is only brought up to
+    // date by a save, while scaling changes the volume unit at once.
+    f->setVolume(val(txtFermentVolume->text()), gRecipe.recipeVolumeUnits, gRecipe.mashType);
+    for (const HandOverMalt& m : maltsForFormulator(grid_))
+        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash);
+    f->setMashEff(lblMashEfficiency->text());
+    if (f->maltCount() > 0) f->lvMalts_Click();
+    std::optional<StyleRanges> style;
+    if (gCurrentStyle >= 0) style = styleRangesOf(gCurrentStyle);
+    if (style) {
+        f->setRange1(style->og.low, style->og.high);
+        f->setRange2(style->srm.low, style->srm.high);
+    }
+    const FormulatorTargets t = formulatorTargets(lblOG->text(), lblColor->text(), style);
+    f->setTargetOG(t.targetOG);
+    f->setTargetColor(t.targetColor);
+    f->showOwned(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -444,7 +444,6 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
-        {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
         {w->mnuToolsStarterKraeusening, "open frmStarter"},
         {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
@@ -460,7 +459,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 
     const std::pair<const char*, const char*> buttons[] = {
         {"RecReader", "open frmRecReader"},
-        {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
+        {"Water", "open frmWaterTreatment"},
         {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
         {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
         {"BatchLog", "open frmBatchLogList"},
