@@ -8,12 +8,12 @@ QStringList& stubCalls()
     return calls;
 }
 
-void noteStubCall(const QString& name)
+void pendingProcedure(const QString& name)
 {
     stubCalls().append(name);
     if (onStubCall) onStubCall(name);
 }
 
-void openPendingWindow(const QString& className) { noteStubCall(QStringLiteral("open ") + className); }
+void openPendingWindow(const QString& className) { pendingProcedure(QStringLiteral("open ") + className); }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +43,10 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 // Moves (and if need be shrinks) a window so that it lies on a visible screen:
 // a placement saved on a larger or another screen must not hide the window.
 void keepOnScreen(QWidget* w);
+// For a window that has no stored place yet (a first start): grows it to at
+// least `useful` (within the screen) and, when asked, centres it on the screen.
+// A stored placement is left as the user made it.
+void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& useful, bool centre);
 // The window's normal-state geometry in twips: the frame's left and top, the
 // client area's width and height (what move() and resize() take back).
 QRect windowRectTwips(const QWidget* w);

@@ -56,10 +56,11 @@ int runProgram(QApplication& app)
     QApplication::setWindowIcon(art::programIcon());
     installQtPlatform();
     setRegional(Regional::fromSystem());
-    paths::initFromExecutable(QCoreApplication::applicationDirPath());
+    QStringList args = app.arguments().mid(1);
+    paths::initFromExecutable(QCoreApplication::applicationDirPath(), paths::takeDataRootOption(args));
     paths::ensureDataFolders();
     // The whole text after the program name.
-    Main(app.arguments().mid(1).join(QLatin1Char(' ')));
+    Main(args.join(QLatin1Char(' ')));
     return app.exec();
 }
 

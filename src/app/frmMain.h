@@ -102,6 +102,7 @@ public:
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
     void mnuViewRecipeList_Click();
+    void mnuViewBeerStyles_Click();
     void mnuViewTessarolind_Click();
     void mnuHelpContents_Click();
     void mnuHelpIndex_Click();

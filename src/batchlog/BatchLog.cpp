@@ -1,4 +1,5 @@
 #include "batchlog/BatchLog.h"
+#include "app/StubTrace.h"
 #include "platform/Platform.h"
 
 #include <QChar>
@@ -6,7 +7,11 @@
 
 namespace qv {
 
-int16_t BatchLogCount(int16_t) { return 0; }
+int16_t BatchLogCount(int16_t)
+{
+    pendingAnswer("BatchLogCount");
+    return 0;
+}
 
 bool dateKeyFilter(int& keyAscii)
 {

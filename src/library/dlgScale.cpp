@@ -153,8 +153,8 @@ void dlgScale::OKButton_Click()
         return;
     }
     const double conversion = volumeConversion[oldUnits][newUnits];
-    recipe->setVolumeTexts(formatNumber(newVolume, u"0.0"),
-                           formatNumber(val(recipe->boilVolumeText()) * *factor * conversion, u"0.0"));
+    recipe->setVolumes(formatNumber(val(recipe->initialBoilVolumeText()) * *factor * conversion, u"0.0"),
+                       formatNumber(newVolume, u"0.0"));
     largeBatch = isLargeBatch(newVolume, newUnits);
     scaleIngredientRows(recipe->grid(), *factor, unitSystem, largeBatch);
     gRecipe.recipeVolumeUnits = static_cast<int16_t>(newUnits);

@@ -1,6 +1,9 @@
 #include "library/frmComments.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
+#include "app/UiLayout.h"
+#include "app/UiNumericBox.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
@@ -31,16 +34,9 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Comments");
+const QString& kSection = settingsKeys::comments::section;
 constexpr int kDesignWidthTwips = 5775;
 constexpr int kDesignHeightTwips = 3585;
-
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
 
 // A small leaf of a wall calendar for the date button.
 QIcon calendarIcon()
@@ -127,17 +123,22 @@ void frmComments::buildControls()
     setCentralWidget(central);
     auto* g = new QGridLayout(central);
 
-    txtDate = new QLineEdit(central);
-    txtDate->setMaxLength(11);
+    // Text boxes that select all on entry, so typing replaces the value.
+    const auto textBox = [central](int length) {
+        auto* e = new NumericBox(central);
+        e->setRightAligned(false).setSelectOnEntry();
+        e->setMaxLength(length);
+        return e;
+    };
+    txtDate = textBox(11);
+    txtDate->setKeys(NumericBox::Keys::Date);
     txtDate->setFixedWidth(txtDate->fontMetrics().horizontalAdvance(QStringLiteral("MMM-00-00000")) + 12);
     cmdDate1 = new QToolButton(central);
     cmdDate1->setToolTip(QStringLiteral("Pick the Creation Date"));
     cmdDate1->setIcon(calendarIcon());
-    txtIDCode = new QLineEdit(central);
-    txtIDCode->setMaxLength(10);
+    txtIDCode = textBox(10);
     txtIDCode->setFixedWidth(txtIDCode->fontMetrics().averageCharWidth() * 12 + 12);
-    txtLabel = new QLineEdit(central);
-    txtLabel->setMaxLength(35);
+    txtLabel = textBox(35);
     txtComment = new QPlainTextEdit(central);
     txtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -166,10 +167,8 @@ void frmComments::buildControls()
 
     const auto changed = [] { frmRecipe::recChanged(); };
     connect(txtComment, &QPlainTextEdit::textChanged, this, changed);
-    for (QLineEdit* box : {txtDate, txtIDCode, txtLabel}) {
-        connect(box, &QLineEdit::textChanged, this, changed);
-        box->installEventFilter(this);
-    }
+    for (QLineEdit* box : {txtDate, txtIDCode, txtLabel}) connect(box, &QLineEdit::textChanged, this, changed);
+    connect(txtDate, &NumericBox::left, this, [this] { txtDate_LostFocus(); });
     connect(cmdDate1, &QToolButton::clicked, this, [this] { cmdDate1_Click(); });
     connect(monDate, &QCalendarWidget::clicked, this, [this](QDate d) { monDate_DateClick(d); });
 }
@@ -185,6 +184,30 @@ void frmComments::Form_Load()
     life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kDesignWidthTwips) / 2,
                                  (pixelsToTwips(avail.height(), this) - kDesignHeightTwips) / 2, kDesignWidthTwips,
                                  kDesignHeightTwips));
+}
+
+void frmComments::clearRecipe()
+{
+    txtDate->clear();
+    txtIDCode->clear();
+    txtLabel->clear();
+    txtComment->clear();
+}
+
+void frmComments::showRecipe(const RecipeRecord& r, const QString& comment)
+{
+    txtDate->setText(trimBlanks(r.dateCreated));
+    txtIDCode->setText(trimBlanks(r.idCode));
+    txtLabel->setText(trimBlanks(r.labelText));
+    txtComment->setPlainText(commentForBox(comment));
+}
+
+void frmComments::gatherInto(RecipeRecord& r, QString& comment) const
+{
+    r.dateCreated = fixedField(txtDate->text(), 11);
+    r.idCode = fixedField(txtIDCode->text(), 10);
+    r.labelText = fixedField(txtLabel->text(), 35);
+    comment = commentFromBox(txtComment->toPlainText());
 }
 
 void frmComments::txtDate_LostFocus()
@@ -285,40 +308,6 @@ void frmComments::mnuEditAll_Click()
 
 void frmComments::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcComments); }
 
-bool frmComments::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        if (box != txtDate) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        // Enter counts; Tab, Backspace and the moving keys are left to the box.
-        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-        int key = enter ? 13 : typedCharacter(ke);
-        if (key == 0) break;
-        if (dateKeyFilter(key)) {
-            focusNextChild();
-            return true;
-        }
-        if (key == 0) return true;
-        break;
-    }
-    case QEvent::FocusIn:
-        // After the mouse press that gave the focus has placed the cursor.
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        break;
-    case QEvent::FocusOut: {
-        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) break;
-        if (box == txtDate) txtDate_LostFocus();
-        break;
-    }
-    default: break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void frmComments::closeEvent(QCloseEvent* event)
 {
     monDate->hide();
@@ -331,5 +320,13 @@ void frmComments::labelTexts(QString& label, QString& date, QString& idCode) con
     date = txtDate->text();
     idCode = txtIDCode->text();
 }
+
+} // namespace qv
+
+namespace qv {
+
+QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
+
+void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
 
 } // namespace qv

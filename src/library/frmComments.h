@@ -1,9 +1,10 @@
 #pragma once
 // The "Comments" window: the current recipe's comment text, creation date, ID
 // code and label text. While a recipe is open its boxes are the only copy of
-// these values: the recipe window fills them when it loads a recipe and reads
-// them on Save. Every edit marks the recipe changed. Closing only hides it.
+// these values: the recipe window fills them when it loads a recipe
+// (clearRecipe, showRecipe) and reads them on Save (gatherInto). Every edit marks the recipe changed. Closing only hides it.
 #include "app/UiForm.h"
+#include "app/UiNumericBox.h"
 
 #include <QMainWindow>
 
@@ -14,6 +15,8 @@ class QPlainTextEdit;
 class QToolButton;
 
 namespace qv {
+
+struct RecipeRecord;
 
 class frmComments : public QMainWindow {
     Q_OBJECT
@@ -27,11 +30,22 @@ public:
     // The label, date and ID code texts as typed, for the automatic label.
     void labelTexts(QString& label, QString& date, QString& idCode) const;
 
-    QLineEdit* txtDate = nullptr;
+    // A new recipe: every box empty.
+    void clearRecipe();
+    // The recipe's creation date, ID code, label text and its comment text.
+    void showRecipe(const RecipeRecord& r, const QString& comment);
+    // Reads the boxes back into the recipe's fields and the comment text.
+    void gatherInto(RecipeRecord& r, QString& comment) const;
+    // The comment text as it stands (lines ended by CR LF, as stored), and replacing it as typing would (the
+    // recipe counts as changed).
+    QString commentText() const;
+    void setCommentText(const QString& text);
+
+    NumericBox* txtDate = nullptr;
     QToolButton* cmdDate1 = nullptr;
     QCalendarWidget* monDate = nullptr;
-    QLineEdit* txtIDCode = nullptr;
-    QLineEdit* txtLabel = nullptr;
+    NumericBox* txtIDCode = nullptr;
+    NumericBox* txtLabel = nullptr;
     QPlainTextEdit* txtComment = nullptr;
 
     QAction* mnuFileImport = nullptr;
@@ -63,7 +77,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmComments();

@@ -1,11 +1,15 @@
 #include "library/frmFermentation.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
+#include "app/UiLayout.h"
+#include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
+#include "recipe/RecipeFormFields.h"
 #include "recipe/frmRecipe.h"
 
 #include <QButtonGroup>
@@ -29,14 +33,12 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Fermentation");
+const QString& kSection = settingsKeys::fermentation::section;
 
-QLineEdit* numberBox(QWidget* parent)
+NumericBox* numberBox(QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(3);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    auto* e = new NumericBox(parent);
+    e->setKeys(NumericBox::Keys::Number).setTypingLimit(3).setSelectOnEntry().setWidthForDigits(4);
     return e;
 }
 
@@ -74,14 +76,13 @@ void frmFermentation::buildControls()
         g->addWidget(new QLabel(QStringLiteral("Vessel"), fraFerment), 0, 5, Qt::AlignCenter);
         const char* rows[] = {"Primary:", "Secondary:", "Tertiary:"};
         for (int i = 0; i < 3; ++i) {
-            auto* caption = new QLabel(QString::fromLatin1(rows[i]), fraFerment);
-            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QLabel* rowCaption = caption(QString::fromLatin1(rows[i]), fraFerment);
             txtValue[i] = numberBox(fraFerment);
             cboValueUnits[i] = listBox(timeUnits, fraFerment);
             txtTemp[i] = numberBox(fraFerment);
             lblTempUnits[i] = new QLabel(QStringLiteral("\u00B0F"), fraFerment);
             cboVessel[i] = listBox(fermenterMaterials, fraFerment);
-            g->addWidget(caption, i + 1, 0);
+            g->addWidget(rowCaption, i + 1, 0);
             g->addWidget(txtValue[i], i + 1, 1);
             g->addWidget(cboValueUnits[i], i + 1, 2);
             g->addWidget(txtTemp[i], i + 1, 3);
@@ -161,7 +162,7 @@ void frmFermentation::buildControls()
         connect(txtValue[i], &QLineEdit::textChanged, this, changed);
         connect(txtTemp[i], &QLineEdit::textChanged, this, changed);
         connect(cboValueUnits[i], &QComboBox::currentIndexChanged, this, changed);
-        for (QLineEdit* box : {txtValue[i], txtTemp[i]}) box->installEventFilter(this);
+        connect(txtValue[i], &NumericBox::left, this, [this, i] { txtValue_LostFocus(i); });
     }
     for (QComboBox* c : cboVessel) connect(c, &QComboBox::currentIndexChanged, this, changed);
     for (int i = 0; i < 4; ++i) {
@@ -240,40 +241,85 @@ void frmFermentation::cmdOK_Click() { hide(); }
 
 void frmFermentation::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcFermentation); }
 
-bool frmFermentation::eventFilter(QObject* watched, QEvent* event)
+void frmFermentation::clearRecipe()
 {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box) return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        int key = typedCharacter(static_cast<QKeyEvent*>(event));
-        if (key == 0) break;
-        filterNumericKey(key, false);
-        if (key == 0) return true;
-        break;
+    for (int i = 0; i < 3; ++i) {
+        txtValue[i]->clear();
+        txtTemp[i]->clear();
+        cboValueUnits[i]->setCurrentIndex(-1);
+        cboVessel[i]->setCurrentIndex(-1);
     }
-    case QEvent::FocusIn:
-        // After the mouse press that gave the focus has placed the cursor.
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        break;
-    case QEvent::FocusOut: {
-        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) break;
-        for (int i = 0; i < 4; ++i)
-            if (box == txtValue[i]) txtValue_LostFocus(i);
-        break;
+    optCarbonation[0]->setChecked(true);
+    optBottling[0]->setChecked(true);
+    txtConditioning->clear();
+}
+
+void frmFermentation::showRecipe(const RecipeRecord& r)
+{
+    // Every row's temperature unit follows the recipe's measure system.
+    for (int i = 0; i < 3; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const StageBoxes b = stageBoxes(r.fermentDuration[k], r.fermentUnits[k], r.fermentTemp[k], r.fermentVessel[k]);
+        txtValue[i]->setText(b.duration);
+        cboValueUnits[i]->setCurrentIndex(b.units);
+        txtTemp[i]->setText(b.temp);
+        cboVessel[i]->setCurrentIndex(b.vessel);
     }
-    default: break;
+    for (QLabel* l : lblTempUnits) l->setText(temperatureUnitLabel(r.recipeUnitType));
+
+    optBottling[checkedOption(r.primingContainer)]->setChecked(true);
+    optCarbonation[checkedOption(r.carbonation)]->setChecked(true);
+    txtConditioning->setText(trimBlanks(r.primingComments));
+
+    if (r.agingCount < 1) {
+        chkAge->setChecked(false);
+    } else {
+        chkAge->setChecked(true);
+        txtValue[3]->setText(formatNumber(r.agingCount, u"0"));
+        if (r.agingUnits >= 0 && r.agingUnits < timeUnits.size()) cboValueUnits[3]->setCurrentIndex(r.agingUnits);
+        txtTemp[3]->setText(agingTempText(r.agingTemp));
     }
-    return QWidget::eventFilter(watched, event);
+}
+
+void frmFermentation::gatherInto(RecipeRecord& r) const
+{
+    for (int i = 0; i < 3; ++i) {
+        const StageFields s = stageFields({txtValue[i]->text(), static_cast<int16_t>(cboValueUnits[i]->currentIndex()),
+                                           txtTemp[i]->text(), static_cast<int16_t>(cboVessel[i]->currentIndex())});
+        const auto k = static_cast<size_t>(i);
+        r.fermentDuration[k] = s.duration;
+        r.fermentUnits[k] = s.units;
+        r.fermentTemp[k] = s.temp;
+        r.fermentVessel[k] = s.vessel;
+    }
+    r.primingContainer = firstSetOption(bottlingSet());
+    r.carbonation = firstSetOption(carbonationSet());
+    r.primingComments = fixedField(txtConditioning->text(), 80);
+
+    const AgingFields a = agingFields(chkAge->isChecked(), txtValue[3]->text(),
+                                      static_cast<int16_t>(cboValueUnits[3]->currentIndex()), txtTemp[3]->text());
+    r.agingCount = a.count;
+    r.agingUnits = a.units;
+    r.agingTemp = a.temp;
 }
 
 void frmFermentation::closeEvent(QCloseEvent* event)
 {
     // Only the place is kept; the size comes from the layout.
     const QRect r = windowRectTwips(this);
-    platform::settings().save(kSection, QStringLiteral("MainLeft"), QString::number(r.x()));
-    platform::settings().save(kSection, QStringLiteral("MainTop"), QString::number(r.y()));
+    platform::settings().save(kSection, settingsKeys::placement::mainLeft, QString::number(r.x()));
+    platform::settings().save(kSection, settingsKeys::placement::mainTop, QString::number(r.y()));
     life_.finishClose(event);
+}
+
+} // namespace qv
+
+namespace qv {
+
+void frmFermentation::setCarbonation(int method, const QString& conditioning)
+{
+    if (method >= 0 && method < static_cast<int>(optCarbonation.size())) optCarbonation[static_cast<size_t>(method)]->setChecked(true);
+    txtConditioning->setText(conditioning);
 }
 
 } // namespace qv

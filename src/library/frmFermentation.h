@@ -2,9 +2,11 @@
 // The "Fermentation/Priming Instructions" window: the current recipe's
 // fermentation stages, ageing, container, carbonation and conditioning notes.
 // While a recipe is open its boxes are the only copy of these values: the
-// recipe window fills them when it loads a recipe and reads them on Save.
+// recipe window fills them when it loads a recipe (clearRecipe, showRecipe)
+// and reads them on Save (gatherInto).
 // Every edit marks the recipe changed. Closing only hides it.
 #include "app/UiForm.h"
+#include "app/UiNumericBox.h"
 
 #include <QWidget>
 #include <array>
@@ -20,6 +22,8 @@ class QRadioButton;
 
 namespace qv {
 
+struct RecipeRecord;
+
 class frmFermentation : public QWidget {
     Q_OBJECT
     friend class FormInstance<frmFermentation>;
@@ -29,10 +33,22 @@ public:
     static frmFermentation* instance();
     ~frmFermentation() override;
 
+    // A new recipe: no stages, the first container and carbonation, no
+    // conditioning note; the ageing row stays as it is.
+    void clearRecipe();
+    // The recipe's stages, container, carbonation, conditioning and ageing;
+    // the container and carbonation must be valid option numbers.
+    void showRecipe(const RecipeRecord& r);
+    // Reads the boxes back into the recipe's fields.
+    void gatherInto(RecipeRecord& r) const;
+    // Chooses a carbonation method (0..3) and replaces the conditioning
+    // instructions, as the user would (the recipe counts as changed).
+    void setCarbonation(int method, const QString& conditioning);
+
     // Index 0..2: primary, secondary, tertiary stage; 3: the ageing row.
-    std::array<QLineEdit*, 4> txtValue{};
+    std::array<NumericBox*, 4> txtValue{};
     std::array<QComboBox*, 4> cboValueUnits{};
-    std::array<QLineEdit*, 4> txtTemp{};
+    std::array<NumericBox*, 4> txtTemp{};
     std::array<QLabel*, 4> lblTempUnits{};
     std::array<QComboBox*, 3> cboVessel{};
     QCheckBox* chkAge = nullptr;
@@ -55,7 +71,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmFermentation();

@@ -1,4 +1,8 @@
 #include "library/frmRecipeList.h"
+#include "app/QtDrawTarget.h"
+#include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
+#include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiArtwork.h"
@@ -34,7 +38,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Recipe List");
+const QString& kSection = settingsKeys::recipeList::section;
 constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
@@ -327,12 +331,14 @@ void frmRecipeList::Form_Load()
     resize(twipsToPixels(4000, this), twipsToPixels(6500, this));
     // Always opens in the normal state, whatever state it was closed in.
     life_.restorePlacement(QRect(1000, 2000, 4000, 6500));
+    // A first opening is wide enough for the whole tool bar.
+    placeUsefullyWhenNew(this, kSection, QSize(tbToolBar->sizeHint().width() + 8, height()), false);
 
     auto& st = platform::settings();
     int mode = 0;
-    if (const std::optional<double> v = parseStoredNumber(st.get(kSection, QStringLiteral("Sort By"), QStringLiteral("0"))))
+    if (const std::optional<double> v = parseStoredNumber(st.get(kSection, settingsKeys::recipeList::sortBy, QStringLiteral("0"))))
         mode = static_cast<int>(roundHalfEven(*v));
-    mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, QStringLiteral("Show Log Count"), QStringLiteral("False")), false));
+    mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, settingsKeys::recipeList::showLogCount, QStringLiteral("False")), false));
 
     sortMode = -1;
     initSortNames();
@@ -347,8 +353,8 @@ void frmRecipeList::initSortNames()
 void frmRecipeList::closeEvent(QCloseEvent* event)
 {
     auto& st = platform::settings();
-    st.save(kSection, QStringLiteral("Sort By"), QString::number(sortMode));
-    st.save(kSection, QStringLiteral("Show Log Count"),
+    st.save(kSection, settingsKeys::recipeList::sortBy, QString::number(sortMode));
+    st.save(kSection, settingsKeys::recipeList::showLogCount,
             mnuSortLogCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     life_.finishClose(event);
 }
@@ -633,10 +639,10 @@ void frmRecipeList::mnuFileImport_Click()
     request.title = QStringLiteral("Import Recipe");
     request.filter = kImportFilter;
     request.filterIndex = 1;
-    request.startFolder = st.get(kSection, QStringLiteral("Import Path"), QString());
+    request.startFolder = st.get(kSection, settingsKeys::recipeList::importPath, QString());
     const QString path = platform::fileDialogs().openFile(request);
     if (path.isEmpty()) return;
-    st.save(kSection, QStringLiteral("Import Path"), QFileInfo(path).absolutePath());
+    st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
 
     const CurrentRecipeKeeper keep(openRecipeKey);
     const exchange::ImportResult read =
@@ -663,12 +669,12 @@ void frmRecipeList::mnuFileExport_Click()
     request.title = QStringLiteral("Export Recipe");
     request.filter = kExportFilter;
     request.filterIndex = 1;
-    request.startFolder = st.get(kSection, QStringLiteral("Export Path"), QString());
+    request.startFolder = st.get(kSection, settingsKeys::recipeList::exportPath, QString());
     request.fileName = base + QLatin1String(exchange::kRecipeFileExtension);
     request.overwritePrompt = true;
     const QString path = platform::fileDialogs().saveFile(request);
     if (path.isEmpty()) return;
-    st.save(kSection, QStringLiteral("Export Path"), QFileInfo(path).absolutePath());
+    st.save(kSection, settingsKeys::recipeList::exportPath, QFileInfo(path).absolutePath());
     // A file that could not be written is reported there.
     exchange::exportRecipeToFile(path);
 }
@@ -703,9 +709,9 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
 
 // Page Setup, Print Preview, Print and Save as Web Page arrive with the
 // printed recipe list and the web page generator.
-void frmRecipeList::mnuFilePageSetup_Click() {}
-void frmRecipeList::mnuFilePrint_Click(int) {}
-void frmRecipeList::mnuFileGenHTML_Click() {}
+void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
+void frmRecipeList::mnuFilePrint_Click(int) { pendingAnswer("frmRecipeList.mnuFilePrint_Click"); }
+void frmRecipeList::mnuFileGenHTML_Click() { pendingAnswer("frmRecipeList.mnuFileGenHTML_Click"); }
 
 void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, pgUnitExportDefaults); }
 
@@ -719,12 +725,15 @@ void frmRecipeList::mnuInventory_Click()
 
 void frmRecipeList::mnuBeerStyles_Click()
 {
-    // Hook: the beer-style window joins here, shown modeless.
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    // Hook: enables the beer-style window's "Set Recipe to This Style" once it exists.
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }

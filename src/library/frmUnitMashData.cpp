@@ -1,6 +1,8 @@
 #include "library/frmUnitMashData.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
+#include "app/UiLayout.h"
+#include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
@@ -30,13 +32,6 @@ namespace {
 // The most a user may type into either number box.
 constexpr int kBoxLength = 3;
 
-QLabel* caption(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QComboBox* list(const char* name, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
@@ -45,31 +40,19 @@ QComboBox* list(const char* name, QWidget* parent)
     return c;
 }
 
-QLineEdit* numberBox(const char* name, QWidget* parent)
+NumericBox* numberBox(const char* name, QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
+    auto* e = new NumericBox(parent);
     e->setObjectName(QLatin1String(name));
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 12);
+    e->setKeys(NumericBox::Keys::Number).setTypingLimit(kBoxLength).setSelectOnEntry().setWidthForDigits(6);
     return e;
 }
 
 // Filling selects nothing (a list selects its first entry when filled, which
 // would run its click handler).
-void fill(QComboBox* c, const QStringList& entries)
-{
-    const QSignalBlocker quiet(c);
-    c->addItems(entries);
-    c->setCurrentIndex(-1);
-}
-
-void selectIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1); }
-
-// A list without a selection leaves its field as it was.
-void storeIndex(const QComboBox* c, int16_t& field)
-{
-    if (c->currentIndex() >= 0) field = static_cast<int16_t>(c->currentIndex());
-}
+void fill(QComboBox* c, const QStringList& entries) { fillWithoutSelection(c, entries); }
+void selectIndex(QComboBox* c, int index) { setListIndex(c, index); }
+void storeIndex(const QComboBox* c, int16_t& field) { storeListIndex(c, field); }
 
 bool holdsNumber(const QString& text)
 {
@@ -130,8 +113,6 @@ frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [] { showHelpContext(paths::helpFilePath(), hcUnitMashData); });
-    txtMashEfficiency->installEventFilter(this);
-    txtBoilTime->installEventFilter(this);
 
     Form_Load();
 }
@@ -148,13 +129,18 @@ void frmUnitMashData::Form_Load()
 {
     fill(cboRecipeVolumeUnits, volumeUnits.mid(0, 8));
     fill(cboRecipeUnitType, measureSystems.mid(0, 3));
-    // The measure system preselects its volume unit; the recipe's own unit overrides it.
-    selectIndex(cboRecipeUnitType, gRecipe.recipeUnitType);
-    selectIndex(cboRecipeVolumeUnits, gRecipe.recipeVolumeUnits);
     fill(cboMashType, mashTypes.mid(0, 6));
-    selectIndex(cboMashType, gRecipe.mashType);
-    txtBoilTime->setText(formatNumber(gRecipe.boilTime, u"0"));
+    showRecipe(gRecipe);
     frmRecipe::instance()->unitMashChanged = false;
+}
+
+void frmUnitMashData::showRecipe(const RecipeRecord& r)
+{
+    // The measure system preselects its volume unit; the recipe's own unit overrides it.
+    selectIndex(cboRecipeUnitType, r.recipeUnitType);
+    selectIndex(cboRecipeVolumeUnits, r.recipeVolumeUnits);
+    selectIndex(cboMashType, r.mashType);
+    txtBoilTime->setText(formatNumber(r.boilTime, u"0"));
 }
 
 void frmUnitMashData::cboRecipeUnitType_Click()
@@ -184,46 +170,34 @@ void frmUnitMashData::cboMashType_Click()
 
 void frmUnitMashData::cmdOK_Click()
 {
-    storeIndex(cboRecipeUnitType, gRecipe.recipeUnitType);
-    storeIndex(cboRecipeVolumeUnits, gRecipe.recipeVolumeUnits);
-    storeIndex(cboMashType, gRecipe.mashType);
+    gatherInto(gRecipe);
+    frmRecipe::instance()->unitMashChanged = true;
+    accept();
+}
+
+void frmUnitMashData::gatherInto(RecipeRecord& r)
+{
+    storeIndex(cboRecipeUnitType, r.recipeUnitType);
+    storeIndex(cboRecipeVolumeUnits, r.recipeVolumeUnits);
+    storeIndex(cboMashType, r.mashType);
     // Without a mash there is no efficiency to read; the recipe keeps the default
     // one, ready for a mash type chosen later.
-    gRecipe.mashEfficiency = gRecipe.mashType == 0 ? defaultSettings.MashEff : val(txtMashEfficiency->text());
+    r.mashEfficiency = r.mashType == 0 ? defaultSettings.MashEff : val(txtMashEfficiency->text());
 
     const double longestHopBoil = getMaxBoilTime();
     // A box without a number keeps the recipe's boil time.
-    const double boil = holdsNumber(txtBoilTime->text()) ? val(txtBoilTime->text()) : gRecipe.boilTime;
+    const double boil = holdsNumber(txtBoilTime->text()) ? val(txtBoilTime->text()) : r.boilTime;
     if (boil >= longestHopBoil) {
-        gRecipe.boilTime = boil;
+        r.boilTime = boil;
     } else {
         platform::prompt().message(QStringLiteral("You cannot set the Boil Time to less than\n"
                                                   "        the largest hops boil time\n\n"
                                                   "             Boil Time Reset"),
                                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Warning"));
-        gRecipe.boilTime = longestHopBoil;
+        r.boilTime = longestHopBoil;
     }
-    frmRecipe::instance()->unitMashChanged = true;
-    accept();
 }
 
 void frmUnitMashData::cmdCancel_Click() { reject(); }
-
-bool frmUnitMashData::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || (box != txtMashEfficiency && box != txtBoilTime)) return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        // After the mouse press that gave the focus has placed the cursor.
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress) {
-        int key = typedCharacter(static_cast<QKeyEvent*>(event));
-        if (key == 0) return false; // Backspace, Enter, Escape ...
-        filterNumericKey(key, false);
-        if (key == 0) return true;
-        if (box->text().size() - box->selectedText().size() + 1 > kBoxLength) return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 } // namespace qv

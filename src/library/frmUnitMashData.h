@@ -4,6 +4,7 @@
 // recipe. OK writes them into gRecipe and sets the recipe window's
 // unitMashChanged, so the window refreshes its labels; Cancel writes nothing.
 #include "app/UiForm.h"
+#include "app/UiNumericBox.h"
 
 #include <QDialog>
 #include <memory>
@@ -14,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace qv {
+
+struct RecipeRecord;
 
 class frmUnitMashData : public QDialog {
     Q_OBJECT
@@ -26,6 +29,11 @@ public:
     static int showModal(QWidget* owner);
 
     void Form_Load();
+    // The recipe's measure system, volume unit, mash type, efficiency and boil time.
+    void showRecipe(const RecipeRecord& r);
+    // Reads the choices back into the recipe; a boil time below the longest hop
+    // boil is told and replaced by it.
+    void gatherInto(RecipeRecord& r);
     void cboRecipeUnitType_Click();
     void cboMashType_Click();
     void cmdOK_Click();
@@ -35,13 +43,10 @@ public:
     QComboBox* cboRecipeVolumeUnits = nullptr;
     QComboBox* cboMashType = nullptr;
     QLabel* lblMashEff = nullptr;
-    QLineEdit* txtMashEfficiency = nullptr;
-    QLineEdit* txtBoilTime = nullptr;
+    NumericBox* txtMashEfficiency = nullptr;
+    NumericBox* txtBoilTime = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<FormLife> life_;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
@@ -46,6 +47,8 @@ public:
         case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
         box.setStandardButtons(set);
+        const SplashYield splashAside;
+        if (splashAside.yielded()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         // The buttons in the order the box names them; Enter presses the chosen one.
         QList<QMessageBox::StandardButton> order;
         for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Abort, QMessageBox::Retry,
@@ -75,6 +78,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
     {
         bool ok = false;
+        const SplashYield splashAside;
         const QString text = QInputDialog::getText(QApplication::activeWindow(),
                                                    title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title,
                                                    prompt, QLineEdit::Normal, defaultText, &ok);
@@ -217,5 +221,24 @@ void installQtPlatform()
     platform::setEventPump(&pump);
     platform::setClock(nullptr); // the system clock
 }
+
+SplashYield::SplashYield()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+            hidden_.emplace_back(w);
+            w->hide();
+        }
+    }
+}
+
+SplashYield::~SplashYield()
+{
+    for (const QPointer<QWidget>& w : hidden_) {
+        if (w) w->show();
+    }
+}
+
+std::unique_ptr<Prompt> makeQtPrompt() { return std::make_unique<QtPrompt>(); }
 
 } // namespace qv

@@ -1,5 +1,8 @@
 #pragma once
+#include <QPointer>
+#include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -9,6 +12,25 @@ class Http;
 // QSettings for "Quintavelo 2", process start, HTTP, termination, events).
 // The settings file can be redirected with QV_SETTINGS_FILE (an INI file).
 void installQtPlatform();
+
+// A fresh instance of the program's message-box prompt (the real modal boxes).
+class Prompt;
+std::unique_ptr<Prompt> makeQtPrompt();
+
+// While it lives, the splash windows on screen stand aside (hidden) so that a
+// modal box shown during start-up is never covered by a topmost splash; they
+// come back when it ends.
+class SplashYield {
+public:
+    SplashYield();
+    ~SplashYield();
+    SplashYield(const SplashYield&) = delete;
+    SplashYield& operator=(const SplashYield&) = delete;
+    bool yielded() const { return !hidden_.empty(); }
+
+private:
+    std::vector<QPointer<QWidget>> hidden_;
+};
 
 // A fresh instance of the program's HTTP client (QNetworkAccessManager), for
 // exercising it against a local server.

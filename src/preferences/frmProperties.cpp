@@ -1,4 +1,6 @@
 #include "preferences/frmProperties.h"
+#include "app/UiLayout.h"
+#include "app/UiNumericBox.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -29,38 +31,6 @@ namespace qv {
 namespace {
 
 const QString kCaption = QStringLiteral("Quintavelo Properties");
-
-QLabel* caption(const QString& text, QWidget* parent, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(align);
-    return l;
-}
-
-// A check box whose box stands to the right of its caption.
-QCheckBox* checkRightOfCaption(const QString& text, QWidget* parent)
-{
-    auto* c = new QCheckBox(text, parent);
-    c->setLayoutDirection(Qt::RightToLeft);
-    return c;
-}
-
-QComboBox* chooseOnly(const QString& name, const QStringList& entries, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(false);
-    c->addItems(entries);
-    return c;
-}
-
-void setListIndex(QComboBox* c, int index) { c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1); }
-
-// A list without a selection leaves its field as it was.
-void storeListIndex(const QComboBox* c, int16_t& field)
-{
-    if (c->currentIndex() >= 0) field = static_cast<int16_t>(c->currentIndex());
-}
 
 QString arrayName(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
@@ -144,12 +114,17 @@ int frmProperties::showModal(QWidget* owner, int page)
 // ---------------------------------------------------------------------------
 // Building the pages
 
-QLineEdit* frmProperties::makeBox(const QString& control, QWidget* parent)
+NumericBox* frmProperties::makeBox(const QString& control, QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
+    auto* e = new NumericBox(parent);
     e->setObjectName(control);
+    e->setRightAligned(false);
     boxes_.insert(control, e);
     if (const PropertiesBox* info = findPropertiesBox(control)) {
+        e->setKeys(info->filterKeys ? NumericBox::Keys::Number : NumericBox::Keys::Any)
+            .setTypingLimit(info->maxLength)
+            .setSelectOnEntry(info->selectOnFocus);
+        if (info->leavePattern) e->setLeaveFormat([info](const QString& now) { return boxLeaveText(*info, now); });
         // Number boxes are as wide as what they show; text boxes take the room there is.
         if (info->store == BoxStore::Number || info->store == BoxStore::NumberPercent ||
             info->store == BoxStore::WholeNumber) {
@@ -521,62 +496,27 @@ void frmProperties::setBoxText(const QString& control, const QString& text)
 
 bool frmProperties::acceptsTypedKey(QWidget* w, QKeyEvent* e)
 {
+    // The number boxes keep their own rules; this is the many-line box's limit.
+    auto* pe = qobject_cast<QPlainTextEdit*>(w);
     const PropertiesBox* info = findPropertiesBox(w->objectName());
-    if (!info || boxes_.value(w->objectName()) != w) return true;
+    if (!pe || !info || boxes_.value(w->objectName()) != w) return true;
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
-    const bool newLine = qobject_cast<QPlainTextEdit*>(w) && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+    const bool newLine = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const int typed = newLine ? 13 : typedCharacter(e);
-    if (typed == 0) return true; // Backspace, Enter, Escape ...
-    if (info->filterKeys) {
-        int key = typed;
-        filterNumericKey(key, false);
-        if (key == 0) return false;
-    }
-    // The most the user can type; a longer text can only come from reformatting or pasting.
-    int length = 0, selected = 0;
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        length = le->text().size();
-        selected = le->selectedText().size();
-    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-        length = pe->toPlainText().size();
-        selected = pe->textCursor().selectedText().size();
-    }
+    if (typed == 0) return true; // Backspace, Escape ...
+    // The most the user can type; a longer text can only come from pasting.
+    const int length = pe->toPlainText().size();
+    const int selected = pe->textCursor().selectedText().size();
     return length - selected + 1 <= info->maxLength;
 }
 
 bool frmProperties::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w) return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
+    if (w && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(ke)) return true;
         if (!acceptsTypedKey(w, ke)) return true;
-        break;
-    }
-    case QEvent::FocusIn: {
-        const PropertiesBox* info = findPropertiesBox(w->objectName());
-        if (info && info->selectOnFocus) {
-            if (auto* le = qobject_cast<QLineEdit*>(w)) {
-                // After the mouse press that gave the focus has placed the cursor.
-                QTimer::singleShot(0, le, [le] { le->selectAll(); });
-            }
-        }
-        break;
-    }
-    case QEvent::FocusOut: {
-        // Only when the user leaves the box, not when another window comes up.
-        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) break;
-        const PropertiesBox* info = findPropertiesBox(w->objectName());
-        if (info && info->leavePattern && boxes_.value(w->objectName()) == w) {
-            const QString now = boxText(w->objectName());
-            const QString shown = boxLeaveText(*info, now);
-            if (shown != now) setBoxText(w->objectName(), shown);
-        }
-        break;
-    }
-    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

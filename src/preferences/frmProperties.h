@@ -24,6 +24,8 @@ class QTabWidget;
 
 namespace qv {
 
+class NumericBox;
+
 class frmProperties : public QDialog {
     Q_OBJECT
 public:
@@ -170,7 +172,7 @@ private:
     void buildWaterManagementPage();
     void buildWaterTreatmentPage();
     void buildLabelPage();
-    QLineEdit* makeBox(const QString& control, QWidget* parent);
+    NumericBox* makeBox(const QString& control, QWidget* parent);
     QString boxText(const QString& control) const;
     void setBoxText(const QString& control, const QString& text);
     void applyResetValues(const std::vector<ResetValue>& values, int measureSystem);

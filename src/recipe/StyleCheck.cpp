@@ -1,4 +1,5 @@
 #include "recipe/StyleCheck.h"
+#include "app/StubTrace.h"
 #include "common/TextRules.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@ namespace qv {
 
 std::optional<StyleRanges> styleRangesOf(int styleIndex)
 {
+    if (!styleRangesSource) pendingAnswer("styleRangesOf");
     if (styleIndex < 0 || !styleRangesSource) return std::nullopt;
     return styleRangesSource(styleIndex);
 }

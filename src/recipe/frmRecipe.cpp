@@ -1,5 +1,10 @@
 #include "recipe/frmRecipe.h"
+#include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/Global.h"
+#include "app/StubTrace.h"
+#include "app/UiItemModels.h"
+#include "app/UiLayout.h"
 #include "app/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
@@ -30,7 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,7 +44,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Recipe");
+const QString& kSection = settingsKeys::recipe::section;
 constexpr int kDesignWidthTwips = 9135;
 constexpr int kDesignHeightTwips = 7305;
 constexpr int kColumnWidthsTwips[kGridColumns] = {200, 2760, 800, 980, 850, 1100, 950, 600};
@@ -81,28 +86,11 @@ constexpr ToolDef kTools[] = {
     {"Help", "Help"},
 };
 
-QLabel* caption(const QString& text, QWidget* parent)
+// The boxes take any key; only how much the user types is limited.
+NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
 {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-// A read-out: a label with a sunken frame.
-QLabel* readout(QWidget* parent, int minWidth)
-{
-    auto* l = new QLabel(parent);
-    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(minWidth);
-    return l;
-}
-
-QLineEdit* numberBox(QWidget* parent, int maxLength, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* e = new NumericBox(parent);
+    e->setTypingLimit(typingLimit);
     e->setFixedWidth(width);
     return e;
 }
@@ -377,48 +365,42 @@ void frmRecipe::buildControls()
     // The edit panel.
     fraEdits = new QGroupBox(QStringLiteral("Ingredient Characteristics"), central);
     lblItem = caption(QStringLiteral("Item:"), fraEdits);
-    txtItem = new QLineEdit(fraEdits);
+    txtItem = new NumericBox(fraEdits);
+    txtItem->setRightAligned(false);
     txtItem->setMaxLength(50);
     lblQty = caption(QStringLiteral("Qty:"), fraEdits);
     txtQty = numberBox(fraEdits, 6, 56);
-    udcQty = new UpDown(fraEdits);
+    udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
     txtCost = numberBox(fraEdits, 6, 64);
-    udcCost = new UpDown(fraEdits);
+    udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);
     txtExtraction = numberBox(fraEdits, 5, 52);
-    udcExtraction = new UpDown(fraEdits);
+    udcExtraction = txtExtraction->spinButtons();
     lblExtPct = new QLabel(QStringLiteral("(0%)"), fraEdits);
     lblExtPct->setMinimumWidth(44);
     lblLovibond = caption(QStringLiteral("Color:"), fraEdits);
     txtColor = numberBox(fraEdits, 5, 52);
-    udcColor = new UpDown(fraEdits);
+    udcColor = txtColor->spinButtons();
     chkMash = new QCheckBox(QStringLiteral("Mash:"), fraEdits);
     chkMash->setLayoutDirection(Qt::RightToLeft);
     {
         auto* g = new QGridLayout(fraEdits);
         g->setVerticalSpacing(4);
-        auto box = [](QLineEdit* e, UpDown* u) {
-            auto* h = new QHBoxLayout;
-            h->setSpacing(1);
-            h->addWidget(e);
-            h->addWidget(u);
-            return h;
-        };
         g->addWidget(lblItem, 0, 0);
         g->addWidget(txtItem, 0, 1, 1, 5);
         g->addWidget(lblQty, 1, 0);
-        g->addLayout(box(txtQty, udcQty), 1, 1);
+        g->addLayout(txtQty->withSteps(), 1, 1);
         g->addWidget(cboUnits, 1, 2);
         g->addWidget(caption(QStringLiteral("Cost:"), fraEdits), 1, 3);
-        g->addLayout(box(txtCost, udcCost), 1, 4);
+        g->addLayout(txtCost->withSteps(), 1, 4);
         g->addWidget(lblExtract, 2, 0);
-        auto* ext = box(txtExtraction, udcExtraction);
+        QHBoxLayout* ext = txtExtraction->withSteps();
         ext->addWidget(lblExtPct);
         g->addLayout(ext, 2, 1, 1, 2);
         g->addWidget(lblLovibond, 2, 3);
-        g->addLayout(box(txtColor, udcColor), 2, 4);
+        g->addLayout(txtColor->withSteps(), 2, 4);
         g->addWidget(chkMash, 2, 5);
         g->setColumnStretch(5, 1);
     }
@@ -442,7 +424,9 @@ void frmRecipe::buildControls()
     });
 
     // The ingredient grid.
-    grdIngredients = new QTableWidget(0, kGridColumns, central);
+    grdIngredients = new QTableView(central);
+    gridModel_ = showRows(grdIngredients, &grid_);
+    gridModel_->setShade(palette().brush(QPalette::Button));
     grdIngredients->horizontalHeader()->hide();
     grdIngredients->horizontalHeader()->setMinimumSectionSize(8); // the narrow marker column
     grdIngredients->verticalHeader()->hide();
@@ -457,134 +441,58 @@ void frmRecipe::buildControls()
     grdIngredients->setMinimumHeight(grdIngredients->verticalHeader()->defaultSectionSize() * 9 + 4);
     outer->addWidget(grdIngredients, 1);
 
-    connect(grdIngredients, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (mirroring_ || row < 0) return;
-        mirroring_ = true;
-        grid_.setCurrent(row, col, col);
-        mirroring_ = false;
+    // The user moved the current cell: the grid follows. The view showing the
+    // grid's own current cell, or moving with rows that come and go, is no move.
+    connect(grdIngredients->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
+        if (!at.isValid() || gridModel_->isChanging()) return;
+        if (at.row() == grid_.row() && at.column() == grid_.col()) return;
+        grid_.setCurrent(at.row(), at.column(), at.column());
         grdIngredients_EnterCell();
     });
-    connect(grdIngredients, &QTableWidget::cellClicked, this, [this] { grdIngredients_Click(); });
-    connect(grdIngredients, &QTableWidget::cellDoubleClicked, this, [this] { grdIngredients_DblClick(); });
+    connect(grdIngredients, &QTableView::clicked, this, [this] { grdIngredients_Click(); });
+    connect(grdIngredients, &QTableView::doubleClicked, this, [this] { grdIngredients_DblClick(); });
 }
 
 void frmRecipe::connectGrid()
 {
-    connect(&grid_, &IngredientGrid::gridReset, this, [this] { mirrorAll(); });
-    connect(&grid_, &IngredientGrid::cellChanged, this, [this](int row, int col) { mirrorCell(row, col); });
+    // The view follows the grid through its adapter; the edit panel keeps
+    // writing into the ingredient it shows while rows come, go and swap.
     connect(&grid_, &IngredientGrid::rowInserted, this, [this](int row) {
-        // The edit panel keeps writing into the ingredient it shows.
         if (currentRow >= row) ++currentRow;
-        const bool was = mirroring_;
-        mirroring_ = true;
-        grdIngredients->insertRow(row);
-        mirrorRow(row);
-        mirroring_ = was;
     });
     connect(&grid_, &IngredientGrid::rowRemoved, this, [this](int row) {
         if (currentRow == row)
             currentRow = -1;
         else if (currentRow > row)
             --currentRow;
-        const bool was = mirroring_;
-        mirroring_ = true;
-        grdIngredients->removeRow(row);
-        mirroring_ = was;
     });
     connect(&grid_, &IngredientGrid::rowsSwapped, this, [this](int a, int b) {
         if (currentRow == a)
             currentRow = b;
         else if (currentRow == b)
             currentRow = a;
-        mirrorRow(a);
-        mirrorRow(b);
     });
-    connect(&grid_, &IngredientGrid::rowHiddenChanged, this,
-            [this](int row, bool hidden) { grdIngredients->setRowHidden(row, hidden); });
-    connect(&grid_, &IngredientGrid::currentChanged, this, [this] { mirrorCurrent(); });
+    connect(&grid_, &IngredientGrid::currentChanged, this, [this] { showCurrentCell(); });
 }
 
-// ---------------------------------------------------------------------------
-// Grid mirror
-
-void frmRecipe::mirrorAll()
-{
-    const bool was = mirroring_;
-    mirroring_ = true;
-    grdIngredients->setRowCount(grid_.rows());
-    for (int r = 0; r < grid_.rows(); ++r) mirrorRow(r);
-    mirroring_ = was;
-    mirrorCurrent();
-}
-
-void frmRecipe::mirrorRow(int row)
-{
-    if (row < 0 || row >= grdIngredients->rowCount()) return;
-    for (int c = 0; c < kGridColumns; ++c) mirrorCell(row, c);
-    grdIngredients->setRowHidden(row, grid_.isRowHidden(row));
-}
-
-void frmRecipe::mirrorCell(int row, int col)
-{
-    if (row < 0 || row >= grdIngredients->rowCount() || col < 0 || col >= kGridColumns) return;
-    QTableWidgetItem* item = grdIngredients->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grdIngredients->setItem(row, col, item);
-    }
-    const QString text = grid_.text(row, col);
-    item->setText(text);
-    const bool fixedRow = !grid_.isItemRow(row);
-    const QColor face = palette().color(QPalette::Button);
-
-    // Column 0 is the fixed marker column; header and total rows are bold on
-    // the button face.
-    Qt::ItemFlags flags = Qt::ItemIsEnabled;
-    if (col > 0) flags |= Qt::ItemIsSelectable;
-    item->setFlags(flags);
-    item->setBackground(col == 0 || fixedRow ? QBrush(face) : QBrush());
-    QFont f = grdIngredients->font();
-    f.setBold(fixedRow && col > 0);
-    item->setFont(f);
-
-    // Text reads left, numbers right, unless the row sets its own alignment.
-    Qt::Alignment align = parseStrict(text).has_value() ? Qt::AlignRight : Qt::AlignLeft;
-    if (col == 0) align = Qt::AlignHCenter;
-    if (fixedRow) {
-        const int section = grid_.sectionOf(row);
-        const bool right = ((section == kindMalt || section == kindHops) && (col == colExtraction || col == colColor)) ||
-                           (section == kindYeast && col == colExtraction) || (section == 4 && col == colCost);
-        if (right) align = Qt::AlignRight;
-    } else if (col == colName) {
-        align = Qt::AlignLeft;
-    } else if (col == colCost) {
-        align = Qt::AlignRight;
-    } else if (col == colMash) {
-        align = Qt::AlignHCenter;
-    }
-    item->setTextAlignment(align | Qt::AlignVCenter);
-}
-
-void frmRecipe::mirrorCurrent()
+void frmRecipe::showCurrentCell()
 {
     const int row = grid_.row();
-    if (row < 0 || row >= grdIngredients->rowCount()) return;
-    const bool was = mirroring_;
-    mirroring_ = true;
+    if (row < 0 || row >= grid_.rows()) return;
+    const QModelIndex at = gridModel_->index(row, grid_.col());
     if (highlight_) {
-        grdIngredients->setCurrentCell(row, grid_.col(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grdIngredients->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         grdIngredients->clearSelection();
-        grdIngredients->setCurrentCell(row, grid_.col(), QItemSelectionModel::NoUpdate);
+        grdIngredients->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     }
-    mirroring_ = was;
 }
 
 void frmRecipe::setSelectionHighlight(bool on)
 {
     highlight_ = on;
     grdIngredients->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
-    mirrorCurrent();
+    showCurrentCell();
 }
 
 // ---------------------------------------------------------------------------
@@ -707,12 +615,16 @@ void frmRecipe::Form_Unload(bool& cancel)
     switchOffInventoryAddToRecipe();
 }
 
-void frmRecipe::enableSetRecipeToThisStyle(bool) {}
+void frmRecipe::enableSetRecipeToThisStyle(bool on)
+{
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+}
 
-void frmRecipe::switchOffInventoryAddToRecipe() {}
+void frmRecipe::switchOffInventoryAddToRecipe() { pendingAnswer("frmRecipe.switchOffInventoryAddToRecipe"); }
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {
+    if (!styleNamesSource) pendingAnswer("styleNames");
     return styleNamesSource ? styleNamesSource() : QList<std::pair<int, QString>>{};
 }
 

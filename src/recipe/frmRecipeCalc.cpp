@@ -17,64 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <QValidator>
 #include <algorithm>
 #include <functional>
 
 namespace qv {
 
 namespace {
-
-// Runs the window's handlers when a box gains or loses the focus inside the
-// window; switching to another program or opening a menu is no leaving.
-class FocusHandlers : public QObject {
-public:
-    FocusHandlers(QObject* parent, std::function<void()> gained, std::function<void()> lost)
-        : QObject(parent), gained_(std::move(gained)), lost_(std::move(lost))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            // A hidden window (also one being unloaded) has no user moving about in it.
-            const auto* box = qobject_cast<QWidget*>(watched);
-            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event)) && box && box->window()->isVisible()) {
-                const auto& handler = event->type() == QEvent::FocusIn ? gained_ : lost_;
-                if (handler) handler();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> gained_;
-    std::function<void()> lost_;
-};
-
-// A limit on what the user types, not on what the program writes: a formatted
-// cost such as "$1,250.00" is longer than the six characters a user may type
-// and must reach the box whole.
-class TypingLimit : public QValidator {
-public:
-    TypingLimit(int length, QObject* parent) : QValidator(parent), length_(length) {}
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= length_ ? Acceptable : Invalid;
-    }
-
-private:
-    int length_;
-};
-
-void limitTyping(QLineEdit* box)
-{
-    const int length = box->maxLength();
-    box->setMaxLength(32767);
-    box->setValidator(new TypingLimit(length, box));
-}
 
 QColor packedColor(uint32_t bgr)
 {
@@ -98,8 +46,6 @@ double incrementOf(int16_t kind, double malt, double hops, double other, double 
 
 void frmRecipe::connectEditPanel()
 {
-    for (QLineEdit* box : {txtQty, txtCost, txtExtraction, txtColor}) limitTyping(box);
-
     connect(txtItem, &QLineEdit::textChanged, this, [this] { txtItem_Change(); });
     connect(txtExtraction, &QLineEdit::textChanged, this, [this] { txtExtraction_Change(); });
     connect(txtColor, &QLineEdit::textChanged, this, [this] { txtColor_Change(); });
@@ -108,23 +54,21 @@ void frmRecipe::connectEditPanel()
     connect(txtRecipeTitle, &QLineEdit::textChanged, this, [this] { txtRecipeTitle_Change(); });
 
     // Entering a box selects all of it, so typing replaces the value.
-    auto selectOnEntry = [](QLineEdit* box) {
-        return [box] { QTimer::singleShot(0, box, [box] { box->selectAll(); }); };
+    for (NumericBox* box : {txtItem, txtQty, txtCost, txtExtraction, txtColor}) box->setSelectOnEntry();
+    // A hidden window (also one being unloaded) has no user moving about in it.
+    const std::pair<NumericBox*, void (frmRecipe::*)()> leaving[] = {
+        {txtQty, &frmRecipe::txtQty_LostFocus},
+        {txtCost, &frmRecipe::txtCost_LostFocus},
+        {txtExtraction, &frmRecipe::txtExtraction_LostFocus},
+        {txtColor, &frmRecipe::txtColor_LostFocus},
+        {txtFermentVolume, &frmRecipe::txtFermentVolume_LostFocus},
+        {txtInitalBoilVolume, &frmRecipe::txtInitalBoilVolume_LostFocus},
     };
-    const std::pair<QLineEdit*, std::function<void()>> boxes[] = {
-        {txtItem, nullptr},
-        {txtQty, [this] { txtQty_LostFocus(); }},
-        {txtCost, [this] { txtCost_LostFocus(); }},
-        {txtExtraction, [this] { txtExtraction_LostFocus(); }},
-        {txtColor, [this] { txtColor_LostFocus(); }},
-    };
-    for (const auto& [box, lost] : boxes) box->installEventFilter(new FocusHandlers(box, selectOnEntry(box), lost));
-    txtFermentVolume->installEventFilter(new FocusHandlers(txtFermentVolume, nullptr, [this] {
-        txtFermentVolume_LostFocus();
-    }));
-    txtInitalBoilVolume->installEventFilter(new FocusHandlers(txtInitalBoilVolume, nullptr, [this] {
-        txtInitalBoilVolume_LostFocus();
-    }));
+    for (const auto& [box, handler] : leaving) {
+        connect(box, &NumericBox::left, this, [this, handler = handler] {
+            if (isVisible()) (this->*handler)();
+        });
+    }
 
     connect(udcQty, &UpDown::downClicked, this, [this] { udcQty_DownClick(); });
     connect(udcQty, &UpDown::upClicked, this, [this] { udcQty_UpClick(); });

@@ -53,23 +53,8 @@ void frmRecipe::initRecipeForm(const QString& title)
 
     for (QLabel* l : {lblColor, lblIBU, lblOG, lblFG, lblAlcohol}) l->setText(QStringLiteral("N/A"));
 
-    // The ageing row stays as it is.
-    frmFermentation* f = frmFermentation::instance();
-    for (int i = 0; i < 3; ++i) {
-        f->txtValue[i]->clear();
-        f->txtTemp[i]->clear();
-        f->cboValueUnits[i]->setCurrentIndex(-1);
-        f->cboVessel[i]->setCurrentIndex(-1);
-    }
-    f->optCarbonation[0]->setChecked(true);
-    f->optBottling[0]->setChecked(true);
-    f->txtConditioning->clear();
-
-    frmComments* c = frmComments::instance();
-    c->txtDate->clear();
-    c->txtIDCode->clear();
-    c->txtLabel->clear();
-    c->txtComment->clear();
+    frmFermentation::instance()->clearRecipe();
+    frmComments::instance()->clearRecipe();
 
     isUpdating = false;
 }
@@ -144,42 +129,14 @@ void frmRecipe::populateRecipeForm()
     }
     computeRecipeCost();
 
-    // 9. Fermentation stages; every row's temperature unit follows the recipe's
-    // measure system.
-    frmFermentation* f = frmFermentation::instance();
-    for (int i = 0; i < 3; ++i) {
-        const StageBoxes b = stageBoxes(r.fermentDuration[static_cast<size_t>(i)], r.fermentUnits[static_cast<size_t>(i)],
-                                        r.fermentTemp[static_cast<size_t>(i)], r.fermentVessel[static_cast<size_t>(i)]);
-        f->txtValue[i]->setText(b.duration);
-        f->cboValueUnits[i]->setCurrentIndex(b.units);
-        f->txtTemp[i]->setText(b.temp);
-        f->cboVessel[i]->setCurrentIndex(b.vessel);
-    }
-    for (QLabel* l : f->lblTempUnits) l->setText(temperatureUnitLabel(r.recipeUnitType));
-
-    // 10. Container, carbonation and conditioning.
+    // 9 to 11. Fermentation stages, container, carbonation, conditioning and
+    // ageing; a container or carbonation out of range becomes the first one.
     r.primingContainer = checkedOption(r.primingContainer);
-    f->optBottling[r.primingContainer]->setChecked(true);
     r.carbonation = checkedOption(r.carbonation);
-    f->optCarbonation[r.carbonation]->setChecked(true);
-    f->txtConditioning->setText(trimBlanks(r.primingComments));
-
-    // 11. Ageing.
-    if (r.agingCount < 1) {
-        f->chkAge->setChecked(false);
-    } else {
-        f->chkAge->setChecked(true);
-        f->txtValue[3]->setText(formatNumber(r.agingCount, u"0"));
-        if (inList(timeUnits, r.agingUnits)) f->cboValueUnits[3]->setCurrentIndex(r.agingUnits);
-        f->txtTemp[3]->setText(agingTempText(r.agingTemp));
-    }
+    frmFermentation::instance()->showRecipe(r);
 
     // 12. Comments.
-    frmComments* c = frmComments::instance();
-    c->txtDate->setText(trimBlanks(r.dateCreated));
-    c->txtIDCode->setText(trimBlanks(r.idCode));
-    c->txtLabel->setText(trimBlanks(r.labelText));
-    c->txtComment->setPlainText(commentForBox(gRecipeComments));
+    frmComments::instance()->showRecipe(r, gRecipeComments);
 
     // 13. No ingredient row shows as selected.
     setSelectionHighlight(false);
@@ -208,31 +165,8 @@ void frmRecipe::gatherRecipe(bool& hasYeast)
     r.finalGravity = val(lblFG->text());
     r.alcohol = val(lblAlcohol->text());
 
-    const frmFermentation* f = frmFermentation::instance();
-    for (int i = 0; i < 3; ++i) {
-        const StageFields s = stageFields({f->txtValue[i]->text(), static_cast<int16_t>(f->cboValueUnits[i]->currentIndex()),
-                                           f->txtTemp[i]->text(), static_cast<int16_t>(f->cboVessel[i]->currentIndex())});
-        const auto k = static_cast<size_t>(i);
-        r.fermentDuration[k] = s.duration;
-        r.fermentUnits[k] = s.units;
-        r.fermentTemp[k] = s.temp;
-        r.fermentVessel[k] = s.vessel;
-    }
-    r.primingContainer = firstSetOption(f->bottlingSet());
-    r.carbonation = firstSetOption(f->carbonationSet());
-    r.primingComments = fixedField(f->txtConditioning->text(), 80);
-
-    const frmComments* c = frmComments::instance();
-    r.dateCreated = fixedField(c->txtDate->text(), 11);
-    r.idCode = fixedField(c->txtIDCode->text(), 10);
-    r.labelText = fixedField(c->txtLabel->text(), 35);
-    gRecipeComments = commentFromBox(c->txtComment->toPlainText());
-
-    const AgingFields a = agingFields(f->chkAge->isChecked(), f->txtValue[3]->text(),
-                                      static_cast<int16_t>(f->cboValueUnits[3]->currentIndex()), f->txtTemp[3]->text());
-    r.agingCount = a.count;
-    r.agingUnits = a.units;
-    r.agingTemp = a.temp;
+    frmFermentation::instance()->gatherInto(r);
+    frmComments::instance()->gatherInto(r, gRecipeComments);
 }
 
 void frmRecipe::mnuFileSave_Click()

@@ -53,7 +53,7 @@ void frmRecipe::mnuFileSaveAs_Click()
     mnuFileSave_Click();
 }
 
-void frmRecipe::mnuFilePageSetup_Click() { showPageSetupDialog(this); }
+void frmRecipe::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmRecipe::mnuFileScaleQuantities_Click()
 {
@@ -124,31 +124,11 @@ void frmRecipe::mnuShopListCheckInventories_Click()
 // ---------------------------------------------------------------------------
 // What the scaling dialog and the wizard set
 
-QString frmRecipe::fermentVolumeText() const { return txtFermentVolume->text(); }
-
-QString frmRecipe::boilVolumeText() const { return txtInitalBoilVolume->text(); }
-
-void frmRecipe::setVolumeTexts(const QString& ferment, const QString& boil)
-{
-    txtFermentVolume->setText(ferment);
-    txtInitalBoilVolume->setText(boil);
-}
-
 void frmRecipe::showRecipeUnits()
 {
     setResultCaption(lblRecipeUnitType, measureSystems.value(gRecipe.recipeUnitType));
     for (QLabel* l : lblRecipeVolumeUnits) setResultCaption(l, volumeUnits.value(gRecipe.recipeVolumeUnits));
 }
-
-bool frmRecipe::selectBeerStyle(const QString& name)
-{
-    const int i = cboBeerStyle->findText(name);
-    if (i < 0) return false;
-    cboBeerStyle->setCurrentIndex(i);
-    return true;
-}
-
-QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
 
 void frmRecipe::setRecipeTitle(const QString& title) { txtRecipeTitle->setText(title); }
 

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QMenuBar>
+#include <QTest>
 #include <QTextBrowser>
 
 using namespace qv;
@@ -494,3 +496,27 @@ TEST(PhraseFinderTest, AgreesWithLowerCasedTextOnRandomTexts)
 }
 
 } // namespace
+
+// Alt+H opens the Help menu although the History tab carries the same key;
+// a key no menu carries still reaches its tab.
+TEST_F(BrowserTest, MenuAccessKeysComeBeforeTheTabs)
+{
+    start();
+    m->show();
+    QApplication::setActiveWindow(m);
+    m->tvwTopics[AllTopics]->setFocus();
+    QCoreApplication::processEvents();
+    m->tabTopics->setCurrentIndex(MiniBooks);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->menuBar()->activeAction(), m->mnuHelp->menuAction());
+    EXPECT_NE(m->tabTopics->currentIndex(), History);
+    m->mnuHelp->hide();
+    m->menuBar()->setActiveAction(nullptr);
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->tabTopics->currentIndex(), AllTopics);
+}

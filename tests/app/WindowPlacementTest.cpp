@@ -178,3 +178,31 @@ TEST_F(WindowPlacementTest, PartialKeySetsReadAndSaveTheirOwnKeys)
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+// A window with no stored place opens at a useful size: grown to what it needs
+// and, where asked, centred; a stored place is kept as the user left it.
+TEST_F(WindowPlacementTest, FirstOpeningGrowsToAUsefulSizeAndCentres)
+{
+    window->resize(100, 80);
+    placeUsefullyWhenNew(window.get(), QStringLiteral("Test"), QSize(300, 250), true);
+    EXPECT_GE(window->width(), 300);
+    EXPECT_GE(window->height(), 250);
+    EXPECT_LE(qAbs(window->frameGeometry().center().x() - avail.center().x()), 2);
+    EXPECT_LE(qAbs(window->frameGeometry().center().y() - avail.center().y()), 2);
+
+    // Never larger than the screen.
+    placeUsefullyWhenNew(window.get(), QStringLiteral("Test"), QSize(avail.width() * 3, avail.height() * 3), true);
+    EXPECT_TRUE(onScreen());
+
+    storeTwips(1500, 1200, 1500, 1200);
+    restoreWindowPlacement(window.get(), QStringLiteral("Test"), PlacementKeys::All, designed);
+    const QRect before = window->geometry();
+    placeUsefullyWhenNew(window.get(), QStringLiteral("Test"), QSize(600, 500), true);
+    EXPECT_EQ(window->geometry(), before);
+}
+
+} // namespace
+} // namespace qv

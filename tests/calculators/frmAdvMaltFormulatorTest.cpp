@@ -29,7 +29,7 @@ protected:
         gRecipe.mashType = 2;
         gRecipe.mashEfficiency = 75;
         recipe = frmRecipe::instance();
-        recipe->setVolumeTexts("5.0", "6.5");
+        recipe->setVolumes("6.5", "5.0");
         w = frmAdvMaltFormulator::instance();
         w->setVolume(5, 1, 2);
         w->setMashEff("75");

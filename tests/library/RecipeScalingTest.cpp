@@ -46,7 +46,7 @@ protected:
         gRecipe.recipeUnitType = 0;
         gRecipe.mashEfficiency = 75;
         w = frmRecipe::instance();
-        w->setVolumeTexts("5.0", "6.5");
+        w->setVolumes("6.5", "5.0");
         ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 10, 0, 1.5, 1.037, 2, 1));
         ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
         ASSERT_TRUE(w->AddIngredient(kindOther, "Irish Moss", 1, 5, 0.1, 0, 15, 0));
@@ -77,7 +77,7 @@ TEST_F(dlgScaleTest, FiveUsGallonsToTwentyLitres)
 {
     scale("20", 4);
     EXPECT_EQ(w->fermentVolumeText(), "20.0");
-    EXPECT_EQ(w->boilVolumeText(), "26.0");
+    EXPECT_EQ(w->initialBoilVolumeText(), "26.0");
     EXPECT_EQ(cell("Pale", colQuantity), "4.8");
     EXPECT_EQ(cell("Pale", colUnit), "Kg");
     EXPECT_EQ(grid().rowData(rowOf("Pale")), 2);
@@ -106,7 +106,7 @@ TEST_F(dlgScaleTest, LargeBatchPutsHopsInPounds)
     EXPECT_EQ(cell("Pale", colUnit), "Lbs");
     EXPECT_EQ(cell("Cascade", colQuantity), "1.25");
     EXPECT_EQ(cell("Cascade", colUnit), "Lbs");
-    EXPECT_EQ(w->boilVolumeText(), "130.0");
+    EXPECT_EQ(w->initialBoilVolumeText(), "130.0");
 }
 
 TEST_F(dlgScaleTest, UsToMetricToImperialAndBack)
@@ -167,7 +167,7 @@ TEST_F(dlgScaleTest, SmallQuantitiesAndAZeroOldVolume)
 
     // Nothing to scale from: nothing changes.
     frmRecipe::recReset();
-    w->setVolumeTexts("0", "6.5");
+    w->setVolumes("6.5", "0");
     frmRecipe::recReset();
     scale("20", 4);
     EXPECT_EQ(cell("Pale", colQuantity), "0.4");

@@ -118,7 +118,7 @@ TEST_F(SatelliteWindowsTest, NumberBoxesTakeDigitsAndPointOnly)
     EXPECT_EQ(prompt.beeps, 3);
     type(f->txtTemp[2], "-65");
     EXPECT_EQ(f->txtTemp[2]->text(), "65");
-    EXPECT_EQ(f->txtTemp[2]->maxLength(), 3);
+    EXPECT_EQ(f->txtTemp[2]->typingLimit(), 3);
 }
 
 TEST_F(SatelliteWindowsTest, FermentationWindowHidesAndKeepsItsPlace)

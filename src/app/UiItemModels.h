@@ -1,0 +1,108 @@
+#pragma once
+// Qt item models over the core's row and tree models (common/ItemModels.h), so a
+// view shows the core model itself and no window copies rows by hand.
+// Use: `showRows(tableView, &coreRows)` (or `showRows(listView, ...)`) and `showTree(treeView, &coreTree, iconOf)`;
+// read the chosen row or node back with `rowKey(index)` / `RowModelAdapter::keyRole`, `TreeModelAdapter::keyOf(index)`.
+#include "common/ItemModels.h"
+
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QHash>
+#include <QIcon>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QListView;
+class QTableView;
+class QTreeView;
+
+namespace qv {
+
+// Roles every adapter answers besides display, alignment, font, background.
+enum ItemRole : int {
+    keyRole = Qt::UserRole,     // the row key or node key
+    tagRole = Qt::UserRole + 1, // the node tag (trees)
+};
+
+// Text alignment of a cell look; Auto puts numbers right and text left.
+Qt::Alignment alignmentOf(const CellLook& look, const QString& text);
+
+class RowModelAdapter : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowModelAdapter(RowModel* source, QObject* parent = nullptr);
+
+    RowModel* source() const { return source_; }
+    // Rows are arriving, going or being reset: a view's current cell that moves
+    // now moves with the rows, not by the user.
+    bool isChanging() const { return changing_ > 0; }
+    // The brush of shaded cells (the palette's button face by default).
+    void setShade(const QBrush& brush) { shade_ = brush; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    // For the view's hidden rows (a model cannot hide a row itself).
+    void rowHiddenChanged(int row, bool hidden);
+    void hiddenRowsReset();
+
+private:
+    RowModel* source_;
+    int rows_ = 0;
+    int columns_ = 0;
+    int changing_ = 0;
+    QBrush shade_;
+};
+
+// The adapter as a view's model, the view's hidden rows kept as the model says.
+RowModelAdapter* showRows(QTableView* view, RowModel* source);
+RowModelAdapter* showRows(QListView* view, RowModel* source);
+
+class TreeModelAdapter : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    using IconSource = std::function<QIcon(const QString& image)>;
+
+    explicit TreeModelAdapter(TreeModel* source, IconSource icons = {}, QObject* parent = nullptr);
+    ~TreeModelAdapter() override;
+
+    TreeModel* source() const { return source_; }
+    // The index of a node (column 0), invalid for an unknown key.
+    QModelIndex indexOfKey(const QString& key) const;
+    static QString keyOf(const QModelIndex& index) { return index.data(keyRole).toString(); }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct Node;
+    Node* nodeOf(const QModelIndex& index) const;
+    QModelIndex indexOfNode(const Node* node, int column = 0) const;
+    int rowOf(const Node* node) const;
+    Node* addNode(const QString& key, Node* parent, int row);
+    void forgetNode(Node* node);
+    void rebuild();
+    void onAdded(const QString& key);
+    void onRemoved(const QString& key);
+    void onChanged(const QString& key);
+
+    TreeModel* source_;
+    IconSource icons_;
+    std::unique_ptr<Node> root_;
+    QHash<QString, Node*> nodes_;
+    int columns_ = 1;
+};
+
+// The adapter as the tree view's model; `icons` maps a node's image name to its icon.
+TreeModelAdapter* showTree(QTreeView* view, TreeModel* source, TreeModelAdapter::IconSource icons = {});
+
+} // namespace qv

@@ -1,0 +1,102 @@
+#pragma once
+// The program's typing box for numbers, dates and short codes.
+// Use: `auto* box = new NumericBox(parent); box->setKeys(NumericBox::Keys::Number).setTypingLimit(6);`
+// then connect `entered`/`left` to the window's _GotFocus/_LostFocus handlers (or set a leave format).
+//
+// What it does, each part optional:
+// - key filter: the typed character runs through the program's key rule for
+//   numbers (digits, one point, Backspace; a beep for the rest) or dates;
+// - typing limit: the most characters the user may type or paste with the
+//   keyboard, never what the program writes (a formatted "$1,250.00" is longer
+//   than the six characters a user may type and must reach the box whole);
+// - select on entry: moving into the box within its window selects the whole
+//   text, so typing replaces the value;
+// - format on leaving: when the user leaves the box within its window, the
+//   text is rewritten by the leave format (when it differs), then `left` fires;
+// - spin steps: a pair of arrow buttons (UpDown) beside the box; each click
+//   steps the value by a fixed amount inside a range, or only emits `stepped`
+//   when no step is set and the window decides what a step does.
+// Leaving or entering because another window or a pop-up came up is no move:
+// neither the leave format nor `left`/`entered` run then.
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+
+namespace qv {
+
+class UpDown;
+
+class NumericBox : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Keys {
+        Any,          // every key types
+        Number,       // digits and the decimal point
+        SignedNumber, // the same and a leading minus
+        Date,         // digits, "/", "-", blank, month letters; Enter moves on as Tab does
+    };
+
+    explicit NumericBox(QWidget* parent = nullptr);
+    ~NumericBox() override;
+
+    NumericBox& setKeys(Keys keys);
+    // Any other rule on the typed character: set `key` to 0 to refuse it.
+    // Returning true moves the focus on to the next box.
+    NumericBox& setKeyRule(std::function<bool(int& key)> rule);
+    // 0: no limit.
+    NumericBox& setTypingLimit(int characters);
+    NumericBox& setSelectOnEntry(bool on = true);
+    NumericBox& setLeaveFormat(std::function<QString(const QString&)> format);
+    // Right-aligned text, the usual place for numbers (the default).
+    NumericBox& setRightAligned(bool right = true);
+    // Fixed width for `characters` digits and the frame.
+    NumericBox& setWidthForDigits(int characters);
+
+    // Spin steps: `step` added or taken per click, kept within [minimum,
+    // maximum], the result written in `pattern` (a display pattern of
+    // TextRules). Without a step the clicks only emit `stepped`.
+    NumericBox& setStep(double step, double minimum, double maximum, const QString& pattern);
+    // The arrow buttons, created on first use, parented like the box. Put them
+    // beside it with `withSteps`.
+    UpDown* spinButtons();
+    // The box and its arrow buttons side by side.
+    QHBoxLayout* withSteps();
+
+    Keys keys() const { return keys_; }
+    int typingLimit() const { return limit_; }
+    // Runs the leave format now (as the window's own code may need it).
+    void applyLeaveFormat();
+    // One step up (+1) or down (-1), as a click on the arrows does.
+    void stepBy(int direction);
+
+Q_SIGNALS:
+    void entered();
+    void left();
+    void stepped(int direction);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool refusesKey(QKeyEvent* event);
+    // A user's move within the window, not another window or a pop-up coming up.
+    bool userMove(const QFocusEvent* event) const;
+
+    Keys keys_ = Keys::Any;
+    std::function<bool(int&)> rule_;
+    int limit_ = 0;
+    bool selectOnEntry_ = false;
+    std::function<QString(const QString&)> leaveFormat_;
+    UpDown* steps_ = nullptr;
+    struct Step {
+        double step, minimum, maximum;
+        QString pattern;
+    };
+    std::optional<Step> step_;
+};
+
+} // namespace qv
