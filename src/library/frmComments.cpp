@@ -340,6 +340,13 @@ void frmComments::closeEvent(QCloseEvent* event)
     life_.finishClose(event);
 }
 
+void frmComments::labelTexts(QString& label, QString& date, QString& idCode) const
+{
+    label = txtLabel->text();
+    date = txtDate->text();
+    idCode = txtIDCode->text();
+}
+
 } // namespace qv
 
 namespace qv {

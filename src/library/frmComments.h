@@ -27,6 +27,9 @@ public:
     static frmComments* instance();
     ~frmComments() override;
 
+    // The label, date and ID code texts as typed, for the automatic label.
+    void labelTexts(QString& label, QString& date, QString& idCode) const;
+
     // A new recipe: every box empty.
     void clearRecipe();
     // The recipe's creation date, ID code, label text and its comment text.

@@ -212,6 +212,17 @@ public:
     void mnuToolsGenerateLabel_Click();
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
+    // [recipe tools]
+    void mnuFileSaveAs_Click();
+    void mnuFilePageSetup_Click();
+    void mnuToolsTessarolind_Click();
+    void mnuShopListCheckInventories_Click();
+    // The unit labels shown again from gRecipe (after scaling).
+    void showRecipeUnits();
+    // What the new-recipe wizard sets on a new recipe: the title, and the
+    // mash type with its labels and commands.
+    void setRecipeTitle(const QString& title);
+    void setMashType(int16_t mashType);
 
     // [recipe sheet]
     // Draws the printed recipe sheet (report 3) from what this window and its

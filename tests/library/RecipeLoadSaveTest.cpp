@@ -622,4 +622,57 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
 }
 
+TEST_F(RecipeLoadSaveTest, SaveAsWithTheSameTitleAsksForACopy)
+{
+    frmRecipeList* l = list();
+    newSaved("Pale Ale");
+    open("R1");
+    frmRecipe* w = recipe();
+
+    prompt.answers = {MsgAnswer::Cancel};
+    w->mnuFileSaveAs->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Change Recipe Title to: Copy of Pale Ale?");
+    EXPECT_EQ(prompt.last().title, "Save Recipe As...");
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(storedRecipes(), 1);
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
+    EXPECT_EQ(gRecipe.recipeId, 1);
+
+    prompt.answers = {MsgAnswer::OK};
+    w->mnuFileSaveAs->trigger();
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Copy of Pale Ale");
+    EXPECT_EQ(storedRecipes(), 2);
+    EXPECT_EQ(gRecipe.recipeId, 2);
+    EXPECT_EQ(l->openRecipeKey, "R2");
+    EXPECT_EQ(l->tvRecipes->currentItem(), l->findNode("R2"));
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Pale Ale", "Pale Ale"}));
+    EXPECT_FALSE(gRecipeChanged);
+    open("R1");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
+}
+
+TEST_F(RecipeLoadSaveTest, SaveAsWithAnEditedTitleOrANeverSavedRecipe)
+{
+    frmRecipeList* l = list();
+    newSaved("Pale Ale");
+    open("R1");
+    frmRecipe* w = recipe();
+    w->txtRecipeTitle->setText("India Pale Ale");
+    w->mnuFileSaveAs_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(storedRecipes(), 2);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"India Pale Ale", "Pale Ale"}));
+
+    // A recipe never saved gets one node and one record.
+    l->mnuFileNew_Click();
+    w->txtRecipeTitle->setText("Brand New");
+    w->cmdAddNew_Click(kindYeast);
+    w->mnuFileSaveAs_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+    EXPECT_EQ(storedRecipes(), 3);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Brand New", "India Pale Ale", "Pale Ale"}));
+    EXPECT_FALSE(w->isNewRecipe);
+}
+
 } // namespace
