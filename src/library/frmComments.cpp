@@ -327,3 +327,10 @@ void frmComments::closeEvent(QCloseEvent* event)
 }
 
 } // namespace qv
+
+namespace qv {
+
+
+void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
+
+} // namespace qv

@@ -338,3 +338,13 @@ void frmFermentation::closeEvent(QCloseEvent* event)
 }
 
 } // namespace qv
+
+namespace qv {
+
+void frmFermentation::setCarbonation(int method, const QString& conditioning)
+{
+    if (method >= 0 && method < static_cast<int>(optCarbonation.size())) optCarbonation[static_cast<size_t>(method)]->setChecked(true);
+    txtConditioning->setText(conditioning);
+}
+
+} // namespace qv

@@ -1,6 +1,8 @@
+#include "inventory/frmInventory.h"
 #include "library/frmRecipeList.h"
 #include "app/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -754,20 +756,19 @@ void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, p
 
 void frmRecipeList::mnuFileExit_Click() { close(); }
 
-void frmRecipeList::mnuInventory_Click()
-{
-    // Hook: the inventory window joins here; its "Double Click Item To Add to
-    // Recipe" hint (lblClick) is hidden before it is shown modeless.
-}
+void frmRecipeList::mnuInventory_Click() { frmInventory::instance()->showFromRecipeList(); }
 
 void frmRecipeList::mnuBeerStyles_Click()
 {
-    // Hook: the beer-style window joins here, shown modeless.
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    // Hook: enables the beer-style window's "Set Recipe to This Style" once it exists.
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }
