@@ -14,7 +14,11 @@
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryPanel.h"
 #include "inventory/QtInventoryListModel.h"
+#include "app/dlgSelectFolder.h"
+#include "inventory/ImportExport.h"
+#include "inventory/InventoryBackup.h"
 #include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvReport.h"
 #include "inventory/dlgInvChange.h"
 #include "inventory/frmShoppingLst.h"
 #include "recipe/frmRecipe.h"
@@ -26,6 +30,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -504,7 +509,11 @@ void frmInventory::mnuFilePrint_Click(int index)
     preview->printReport(reportInventory, static_cast<int16_t>(index));
 }
 
-void frmInventory::mnuFilePrintOptions_Click() { openPendingWindow(QStringLiteral("dlgInvReport")); }
+void frmInventory::mnuFilePrintOptions_Click()
+{
+    dlgInvReport dlg(nullptr);
+    dlg.exec();
+}
 
 void frmInventory::mnuFilePageSetup_Click()
 {
@@ -516,10 +525,69 @@ void frmInventory::mnuFilePageSetup_Click()
 
 void frmInventory::mnuFileClose_Click() { close(); }
 
-void frmInventory::mnuFileBackup_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileBackup_Click")); }
-void frmInventory::mnuFileRestore_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileRestore_Click")); }
-void frmInventory::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileExport_Click")); }
-void frmInventory::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmInventory.mnuFileImport_Click")); }
+void frmInventory::mnuFileBackup_Click()
+{
+    saveCurrentCategory(); // the files copied hold what the lists hold
+    backupInventory([this] { dlgSelectFolder::showModal(this); });
+}
+
+void frmInventory::mnuFileRestore_Click()
+{
+    restoreInventory([this] { dlgSelectFolder::showModal(this); });
+    unsaved_.clear();
+    enableItemFields(false, 0);
+}
+
+namespace {
+const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+
+void showOutcome(const ExchangeOutcome& o)
+{
+    if (!o.text.isEmpty()) platform::prompt().message(o.text, MsgButtons::OK, o.icon, o.title);
+}
+} // namespace
+
+void frmInventory::mnuFileExport_Click()
+{
+    const int cat = tbsOptions->currentIndex();
+    const QString name = invCategoryNameList()[cat];
+    FileDialogRequest r;
+    r.title = QStringLiteral("Export ") + name + QStringLiteral(" Inventory Items to CSV File");
+    r.fileName = QStringLiteral("QV") + name + QStringLiteral(".csv");
+    r.filter = kCsvFilter;
+    r.defaultExt = QStringLiteral("csv");
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    const QString path = platform::fileDialogs().saveFile(r);
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    showOutcome(exportInventoryCsv(cat, path));
+}
+
+void frmInventory::mnuFileImport_Click(int index)
+{
+    const int cat = tbsOptions->currentIndex();
+    const QString name = invCategoryNameList()[cat];
+    if (index == 0 &&
+        platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing ") + name +
+                                       QStringLiteral(" Inventory Items!\r\n\r\n       Are you sure you want to proceed?"),
+                                   MsgButtons::YesNo, MsgIcon::Critical,
+                                   QStringLiteral("Replace Existing Inventory Items")) != MsgAnswer::Yes)
+        return;
+    FileDialogRequest r;
+    r.title = QStringLiteral("Import ") + name + QStringLiteral(" Inventory Items from CSV File");
+    r.fileName = QStringLiteral("QV") + name + QStringLiteral(".csv");
+    r.filter = kCsvFilter;
+    r.defaultExt = QStringLiteral("csv");
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    const QString path = platform::fileDialogs().openFile(r);
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    // The panel lets go of its item: the list it came from may be replaced.
+    enableItemFields(false, 0);
+    const ExchangeOutcome o = importInventoryCsv(cat, path, index == 0);
+    if (o.changed) dataChanged = true;
+    showOutcome(o);
+}
 
 // ---------------------------------------------------------------------------
 // Tools menu

@@ -8,6 +8,7 @@
 #include "app/frmPreview.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "inventory/ImportExport.h"
 #include "inventory/InventoryModel.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/dlgAddToShopLst.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -240,9 +242,47 @@ void frmShoppingLst::mnuFilePageSetup_Click()
     dialog.exec();
 }
 
-void frmShoppingLst::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmShoppingLst.mnuFileExport_Click")); }
+namespace {
+FileDialogRequest shoppingDialog(const QString& title)
+{
+    FileDialogRequest r;
+    r.title = title;
+    r.fileName = QStringLiteral("QV Shopping List.csv");
+    r.filter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    r.defaultExt = QStringLiteral("csv");
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    return r;
+}
 
-void frmShoppingLst::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmShoppingLst.mnuFileImport_Click")); }
+void showOutcome(const ExchangeOutcome& o)
+{
+    if (!o.text.isEmpty()) platform::prompt().message(o.text, MsgButtons::OK, o.icon, o.title);
+}
+} // namespace
+
+void frmShoppingLst::mnuFileExport_Click()
+{
+    const QString path = platform::fileDialogs().saveFile(shoppingDialog(QStringLiteral("Export Shopping List to CSV File")));
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    showOutcome(exportShoppingListCsv(path));
+}
+
+void frmShoppingLst::mnuFileImport_Click(int index)
+{
+    if (index == 0 &&
+        platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing Shopping List Items!\r\n\r\n"
+                                                  "       Are you sure you want to proceed?"),
+                                   MsgButtons::YesNo, MsgIcon::Critical,
+                                   QStringLiteral("Replace Existing Shopping List")) != MsgAnswer::Yes)
+        return;
+    const QString path = platform::fileDialogs().openFile(shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    const ExchangeOutcome o = importShoppingListCsv(path, index == 0);
+    calcTotalCost();
+    showOutcome(o);
+}
 
 void frmShoppingLst::tbToolBar_ButtonClick(const QString& key)
 {
