@@ -3,7 +3,9 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
-.PHONY: all run test bench deps build clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all run test bench fuzz deps build clean
 
 all: build
 
@@ -31,6 +33,13 @@ bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/qv_bench
+
+# Each fuzz target runs FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600); inputs that
+# make one fail are saved under tests/fuzz/crashes/<name>/ and replayed by make test.
+fuzz: deps
+	cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target qv_fuzz_all
+	scripts/run-fuzz.sh $(BUILD)/fuzz/tests/fuzz $(CURDIR)/tests/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

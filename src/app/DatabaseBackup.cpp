@@ -1,4 +1,5 @@
 #include "app/DatabaseBackup.h"
+#include "common/SettingsKeys.h"
 #include "app/SelectFolder.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
@@ -12,8 +13,8 @@ namespace qv {
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kBackupPath = QStringLiteral("Backup Path");
+const QString& kSettings = settingsKeys::program::section;
+const QString& kBackupPath = settingsKeys::program::backupPath;
 const QString kBackupTitle = QStringLiteral("Backup Quintavelo Databases");
 const QString kInvalidFolderTitle = QStringLiteral("Invalid Folder Selected");
 const QString kMarkerFile = QStringLiteral("QVRecipe.dat");
@@ -136,7 +137,11 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
     }
 
     const FileSetCopy copy = copyFileSet(databaseFileNames(), paths::dataFolder(), chosen);
-    if (copy.failed.isEmpty()) {
+    if (copy.copied.isEmpty() && copy.failed.isEmpty()) {
+        // A new data folder holds no files yet: an empty backup is no backup.
+        prompt.message(QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"), MsgButtons::OK,
+                       MsgIcon::Information, kBackupTitle);
+    } else if (copy.failed.isEmpty()) {
         prompt.message(QStringLiteral("The Full Database Backup Has Completed Successfully"), MsgButtons::OK,
                        MsgIcon::None, kBackupTitle);
     } else {

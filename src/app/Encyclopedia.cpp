@@ -1,4 +1,5 @@
 #include "app/Encyclopedia.h"
+#include <limits>
 #include "app/AppIdentity.h"
 #include "app/Global.h"
 #include "common/AppPaths.h"
@@ -77,6 +78,7 @@ int FieldReader::readNumber(int width, qint64& value)
     qint64 v = 0;
     for (int i = a; i < b; ++i) {
         if (raw[i] < '0' || raw[i] > '9') return errTypeMismatch;
+        if (v > (std::numeric_limits<qint64>::max() - 9) / 10) return errOverflow;
         v = v * 10 + (raw[i] - '0');
     }
     value = v;
@@ -126,7 +128,13 @@ bool FieldReader::atBlankEnd()
 
 // ---- trees -------------------------------------------------------------------
 
-qint64 tagValue(const QString& tag) { return static_cast<qint64>(val(tag)); }
+qint64 tagValue(const QString& tag)
+{
+    // No file is that long: a number beyond what a position can be names no topic.
+    const double v = val(tag);
+    if (!(v >= 0 && v < 9.0e15)) return 0;
+    return static_cast<qint64>(v);
+}
 
 namespace {
 
@@ -136,7 +144,7 @@ bool retryStep(FieldReader& r, const std::function<int()>& step, const QString& 
 {
     const qint64 at = r.position();
     bool again = false;
-    const int err = runReportingRetry(
+    const int err = runReferenceRetry(
         [&] {
             if (again) r.seek(at);
             again = true;
@@ -153,7 +161,7 @@ QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPa
     const QString proc = QStringLiteral("frmMain!loadEncyclopediaTopics");
     QList<TopicNode> nodes;
     FieldReader toc;
-    if (runReportingRetry([&] { return toc.open(indexPath); }, indexPath, proc) != errNone) return nodes;
+    if (runReferenceRetry([&] { return toc.open(indexPath); }, indexPath, proc) != errNone) return nodes;
 
     qint64 headerLength = 0, unused = 0;
     if (!retryStep(toc, [&] {
@@ -199,9 +207,17 @@ QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QStri
 {
     const QString proc = QStringLiteral("frmMain!loadMiniBooks");
     QList<TopicNode> books;
-    // Report, then go on with the next step.
+    // Report (once: a damaged file fails at every later step too), then go on
+    // with the next step.
+    bool reported = false;
     auto step = [&](int err) {
-        if (err) logError(err, 0, miniBookPath, proc);
+        if (err && !reported) {
+            reported = true;
+            if (isFatalError(err))
+                reportReferenceFault(err, miniBookPath, proc);
+            else
+                logError(err, 0, miniBookPath, proc);
+        }
         return err == errNone;
     };
     FieldReader mb;

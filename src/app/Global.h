@@ -1,6 +1,8 @@
 #pragma once
 // The program's shared module: the one error reporter and its log, the
 // program's own error codes, and the small helpers every window uses.
+#include "common/ErrorCodes.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,23 +10,7 @@
 
 namespace qv {
 
-// The program's own error codes, raised by the data-file loaders.
-enum AppErrorCode : int {
-    errMissingInventoryFile = 32009,
-    errUnknownInventoryFormat = 32010,
-    errBadInventoryRecord = 32011,
-    errBadBatchLogRecord = 32012,
-    errBadCategoryRecord = 32013,
-    errMaxCategories = 32014,
-    errBadStyleRecord = 32015,
-    errMaxStyles = 32016,
-    errBadRecipeRecord = 32020,
-    errBadRecipeItem = 32021,
-    errBadCommentRecord = 32022,
-};
-
-// The description of an error number: the program's own text for its codes,
-// the platform's usual text otherwise.
+// The description of an error number (the table in common/ErrorCodes.h).
 QString errorDescription(int errNumber);
 
 // What the user answered on a report that lets the caller go on.
@@ -35,8 +21,14 @@ enum class ReportAnswer { OK, Cancel };
 // ends the program at once.
 ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName);
 
-// Whether a code ends the program when reported.
+// Whether a code ends the program when reported (the table's fatal flag).
 bool isFatalError(int errNumber);
+
+// One report for many damaged records of a recipe file (errBadRecipeRecord,
+// errBadRecipeItem or errBadCommentRecord): how many, and the first record
+// numbers. Logged like any report; the records are passed over.
+ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records);
+QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records);
 
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
@@ -53,6 +45,16 @@ int runWithRetry(const std::function<int()>& statement, const QString& fileName,
 // "Report, then retry" of the start-up: the same, for procedures whose failure
 // must be reported every time it is retried.
 int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
+                      int maxRetries = kMaxRetries);
+
+// A reference file that is missing or damaged is no reason to end the program:
+// the user's recipes and tools do not depend on it. The report names the file
+// and says so; it is never fatal.
+void reportReferenceFault(int errNumber, const QString& fileName, const QString& procName);
+// runReportingRetry for reading a reference file: errors the user can retry
+// are reported and retried; any other one is reported once through
+// reportReferenceFault and handed back.
+int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                       int maxRetries = kMaxRetries);
 
 // Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when

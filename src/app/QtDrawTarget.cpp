@@ -1,13 +1,17 @@
 #include "app/QtDrawTarget.h"
 #include "common/AppInfo.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPen>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
@@ -27,9 +31,70 @@ std::optional<QPageLayout>& pageSetup()
     return layout;
 }
 
-// The installed printer to use: the default one, else the first there is.
+// Where the user sent print runs in the print dialog: a printer by name, or
+// a PDF file. Empty until the dialog was accepted once.
+struct PrinterChoice {
+    QString printerName;
+    bool toPdf = false;
+    QString pdfFile;
+};
+
+PrinterChoice& choice()
+{
+    static PrinterChoice c;
+    return c;
+}
+
+PrintDialogRunner& dialogOverride()
+{
+    static PrintDialogRunner runner;
+    return runner;
+}
+
+bool runPrintDialog(QPrinter& printer, const QString& title, QWidget* parent = nullptr)
+{
+    if (dialogOverride()) return dialogOverride()(printer, title);
+    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The page a run on a PDF file starts from: the preview's own page (Letter,
+// no margins, unless Page Setup chose another), so preview and file agree.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageLayout(pageSetup() ? *pageSetup()
+                                       : QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                     QMarginsF(0, 0, 0, 0)));
+    return printer;
+}
+
+QString defaultPdfFile()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(QStringLiteral("Quintavelo Report.pdf"));
+}
+
+void keepChoice(const QPrinter& printer)
+{
+    PrinterChoice& c = choice();
+    c.toPdf = printer.outputFormat() == QPrinter::PdfFormat;
+    c.pdfFile = c.toPdf ? printer.outputFileName() : QString();
+    c.printerName = c.toPdf ? QString() : printer.printerName();
+    pageSetup() = printer.pageLayout();
+}
+
+// The installed printer to use: the one chosen in the print dialog, else the
+// default one, else the first there is.
 QPrinterInfo chosenPrinter()
 {
+    if (!choice().printerName.isEmpty()) {
+        const QPrinterInfo named = QPrinterInfo::printerInfo(choice().printerName);
+        if (!named.isNull()) return named;
+    }
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
@@ -47,6 +112,7 @@ std::unique_ptr<QPrinter> makePrinter()
         printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         return printer;
     }
+    if (choice().toPdf) return pdfPrinter(choice().pdfFile);
     const QPrinterInfo info = chosenPrinter();
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -81,6 +147,41 @@ QString printToPdfPath() { return pdfPath(); }
 std::unique_ptr<QPrinter> makeDefaultPrinter() { return makePrinter(); }
 
 void setPageSetup(const QPageLayout& layout) { pageSetup() = layout; }
+
+void setPrintDialogRunner(PrintDialogRunner runner) { dialogOverride() = std::move(runner); }
+
+void resetPrintChoices()
+{
+    choice() = PrinterChoice{};
+    pageSetup().reset();
+    dialogOverride() = nullptr;
+}
+
+bool runPageSetup(QWidget* parent, const QString& title)
+{
+    std::unique_ptr<QPrinter> printer = makePrinter();
+    if (!printer) printer = pdfPrinter(defaultPdfFile());
+    if (!runPrintDialog(*printer, title, parent)) return false;
+    keepChoice(*printer);
+    return true;
+}
+
+std::unique_ptr<QPrinter> printerForPrintRun(bool* cancelled)
+{
+    if (cancelled) *cancelled = false;
+    if (!pdfPath().isEmpty()) return makePrinter();
+    if (!choice().toPdf) {
+        if (std::unique_ptr<QPrinter> printer = makePrinter()) return printer;
+    }
+    // A file to write: the user names it (and may pick a printer after all).
+    std::unique_ptr<QPrinter> printer = pdfPrinter(choice().toPdf ? choice().pdfFile : defaultPdfFile());
+    if (!runPrintDialog(*printer, QStringLiteral("Print"))) {
+        if (cancelled) *cancelled = true;
+        return nullptr;
+    }
+    keepChoice(*printer);
+    return printer;
+}
 
 PrinterPage readPrinterPage()
 {
@@ -195,9 +296,11 @@ QtPrinterTarget::~QtPrinterTarget()
 
 bool QtPrinterTarget::open(QString* whyNot)
 {
-    printer_ = makePrinter();
+    bool cancelled = false;
+    printer_ = printerForPrintRun(&cancelled);
     if (!printer_) {
-        if (whyNot) *whyNot = QStringLiteral("No printer is installed.");
+        // Cancelled in the print dialog: nothing to say.
+        if (whyNot) *whyNot = cancelled ? QString() : QStringLiteral("No printer is installed.");
         return false;
     }
     printer_->setDocName(programTitle());

@@ -7,11 +7,13 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPageLayout;
 class QPaintDevice;
 class QPrinter;
+class QWidget;
 
 namespace qv {
 
@@ -31,6 +33,27 @@ std::unique_ptr<QPrinter> makeDefaultPrinter();
 // The page chosen in Page Setup: paper, orientation and margins of every
 // later print run on a printer.
 void setPageSetup(const QPageLayout& layout);
+
+// The print dialog: where a run goes (an installed printer, or a PDF file,
+// which is what a machine without printers offers), its paper and margins.
+// Runs it on the printer given; true when the user accepted. Tests replace it.
+// An empty runner brings the real dialog back.
+using PrintDialogRunner = std::function<bool(QPrinter& printer, const QString& title)>;
+void setPrintDialogRunner(PrintDialogRunner runner);
+// Forgets the dialog's choices and the page set up (a fresh program's printing).
+void resetPrintChoices();
+
+// Page Setup: the print dialog under that title. What the user chooses is
+// used by every later print run and by the preview's page; Cancel changes
+// nothing. Returns whether the user accepted.
+bool runPageSetup(QWidget* parent = nullptr, const QString& title = QStringLiteral("Page Setup"));
+
+// The printer of one print run. On an installed printer (the one chosen in
+// Page Setup, else the default) it prints at once; where the run would go to
+// a PDF file (chosen so, or no printer installed) the print dialog asks for
+// the file first. Null when the user cancelled (`cancelled` set) or nothing
+// can print.
+std::unique_ptr<QPrinter> printerForPrintRun(bool* cancelled);
 
 // A target that paints on any paint device. The area says which inch
 // coordinates the device's top-left pixel has and how many device pixels an

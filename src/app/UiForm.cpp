@@ -1,4 +1,5 @@
 #include "app/UiForm.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
@@ -102,17 +103,17 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
     const QRect def = defaultTwips.isValid() ? defaultTwips : cur;
     // "WindowState" comes first: 0 normal, 1 minimized, 2 maximized; anything else is normal.
     int state = 0;
-    if (keys == PlacementKeys::All) state = readTwips(section, QStringLiteral("WindowState"), 0);
+    if (keys == PlacementKeys::All) state = readTwips(section, settingsKeys::placement::windowState, 0);
     if (state == 2) {
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
         return;
     }
-    const int left = readTwips(section, QStringLiteral("MainLeft"), def.x());
-    const int top = readTwips(section, QStringLiteral("MainTop"), def.y());
+    const int left = readTwips(section, settingsKeys::placement::mainLeft, def.x());
+    const int top = readTwips(section, settingsKeys::placement::mainTop, def.y());
     w->move(twipsToPixels(left, w), twipsToPixels(top, w));
     if (keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState) {
-        const int width = readTwips(section, QStringLiteral("MainWidth"), def.width());
-        const int height = readTwips(section, QStringLiteral("MainHeight"), def.height());
+        const int width = readTwips(section, settingsKeys::placement::mainWidth, def.width());
+        const int height = readTwips(section, settingsKeys::placement::mainHeight, def.height());
         if (width > 0 && height > 0) w->resize(qMax(1, twipsToPixels(width, w)), qMax(1, twipsToPixels(height, w)));
     }
     keepOnScreen(w);
@@ -121,7 +122,7 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
 
 void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& useful, bool centre)
 {
-    if (platform::settings().contains(section, QStringLiteral("MainLeft"))) return;
+    if (platform::settings().contains(section, settingsKeys::placement::mainLeft)) return;
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
@@ -143,14 +144,14 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
     auto& st = platform::settings();
     const bool minimized = w->isMinimized();
     const bool maximized = w->isMaximized();
-    if (!minimized) st.save(section, QStringLiteral("WindowState"), QString::number(maximized ? 2 : 0));
+    if (!minimized) st.save(section, settingsKeys::placement::windowState, QString::number(maximized ? 2 : 0));
     if (minimized || maximized) return;
     const QRect r = windowRectTwips(w);
-    st.save(section, QStringLiteral("MainLeft"), QString::number(r.x()));
-    st.save(section, QStringLiteral("MainTop"), QString::number(r.y()));
+    st.save(section, settingsKeys::placement::mainLeft, QString::number(r.x()));
+    st.save(section, settingsKeys::placement::mainTop, QString::number(r.y()));
     if (keys == PlacementKeys::LeftTopState) return;
-    st.save(section, QStringLiteral("MainWidth"), QString::number(r.width()));
-    st.save(section, QStringLiteral("MainHeight"), QString::number(r.height()));
+    st.save(section, settingsKeys::placement::mainWidth, QString::number(r.width()));
+    st.save(section, settingsKeys::placement::mainHeight, QString::number(r.height()));
 }
 
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly)

@@ -69,11 +69,13 @@ RowModelAdapter::RowModelAdapter(RowModel* source, QObject* parent)
     // The adapter keeps its own count, so a view sees each row arrive or go
     // between the begin and end of the change.
     connect(source_, &RowModel::rowsReset, this, [this] {
+        ++changing_;
         beginResetModel();
         rows_ = source_->rowCount();
         columns_ = source_->columnCount();
         endResetModel();
         Q_EMIT hiddenRowsReset();
+        --changing_;
     });
     connect(source_, &RowModel::cellChanged, this, [this](int row, int col) {
         if (row < 0 || row >= rows_ || col < 0 || col >= columns_) return;
@@ -86,17 +88,21 @@ RowModelAdapter::RowModelAdapter(RowModel* source, QObject* parent)
     });
     connect(source_, &RowModel::rowInserted, this, [this](int row) {
         if (row < 0 || row > rows_) return;
+        ++changing_;
         beginInsertRows(QModelIndex(), row, row);
         ++rows_;
         endInsertRows();
         // The view's hidden rows moved with the insertion; the new one takes the model's word.
         Q_EMIT rowHiddenChanged(row, source_->isRowHidden(row));
+        --changing_;
     });
     connect(source_, &RowModel::rowRemoved, this, [this](int row) {
         if (row < 0 || row >= rows_) return;
+        ++changing_;
         beginRemoveRows(QModelIndex(), row, row);
         --rows_;
         endRemoveRows();
+        --changing_;
     });
     connect(source_, &RowModel::rowHiddenChanged, this, &RowModelAdapter::rowHiddenChanged);
 }

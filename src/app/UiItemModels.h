@@ -34,6 +34,9 @@ public:
     explicit RowModelAdapter(RowModel* source, QObject* parent = nullptr);
 
     RowModel* source() const { return source_; }
+    // Rows are arriving, going or being reset: a view's current cell that moves
+    // now moves with the rows, not by the user.
+    bool isChanging() const { return changing_ > 0; }
     // The brush of shaded cells (the palette's button face by default).
     void setShade(const QBrush& brush) { shade_ = brush; }
 
@@ -52,6 +55,7 @@ private:
     RowModel* source_;
     int rows_ = 0;
     int columns_ = 0;
+    int changing_ = 0;
     QBrush shade_;
 };
 

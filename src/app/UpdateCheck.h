@@ -2,6 +2,7 @@
 // The start-up check for a newer version: at most once in five days, when the
 // user lets it run, the program asks its web site for the number of the latest
 // release and offers the download page when that number is higher than its own.
+#include "common/SettingsKeys.h"
 #include "platform/Http.h"
 
 #include <QDate>
@@ -15,10 +16,10 @@ namespace qv::update {
 // Settings, section "Settings": the date from which the next check is due
 // (short date text) and the web folder holding the version file and the
 // download page.
-inline const QString kSection = QStringLiteral("Settings");
-inline const QString kCheckUpdateKey = QStringLiteral("Check Update");
+inline const QString& kSection = settingsKeys::program::section;
+inline const QString& kCheckUpdateKey = settingsKeys::program::checkUpdate;
 inline const QString kCheckUpdateDefault = QStringLiteral("1/1/2007");
-inline const QString kUpdateSiteKey = QStringLiteral("Update Site");
+inline const QString& kUpdateSiteKey = settingsKeys::program::updateSite;
 inline const QString kUpdateSiteDefault = QStringLiteral("https://quintavelo.example/updates/");
 inline const QString kVersionFile = QStringLiteral("QVCurrent.ver");
 inline const QString kDownloadPage = QStringLiteral("download.html");

@@ -11,6 +11,7 @@
 #include "app/UpdateCheck.h"
 #include "app/frmAbout.h"
 #include "calculators/HopsUtilization.h"
+#include "calculators/frmHopsUtilization.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -26,6 +27,7 @@
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
 #include "styles/BeerStyles.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -36,7 +38,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -138,11 +139,11 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
     mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
-    // The inventory, beer-style and shopping-list windows are connected here,
+    // The inventory and shopping-list windows are connected here,
     // each by its handler, once they exist; until then their items stay disabled
     // and so do their tool bar buttons.
     mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"), &frmMain::mnuViewInventory_Click);
-    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
+    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"), &frmMain::mnuViewBeerStyles_Click);
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"), &frmMain::mnuViewShoppingList_Click);
     mnuView->addSeparator();
     mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
@@ -377,13 +378,9 @@ void frmMain::Form_Load()
         return runReportingRetry(statement, topicPath, proc);
     };
 
-    // 4. The topic file stays open until the program ends.
-    if (retry([&] { return topicReader_.open(topicPath); }) != errNone) {
-        // A folder that stays missing: the encyclopedia cannot be had, and the
-        // program does not run without it.
-        logError(errFileNotFound, 0, topicPath, proc);
-        return;
-    }
+    // 4. The topic file stays open until the program ends. Without it the
+    // encyclopedia stays empty, but the recipes and tools are still there.
+    const bool haveTopics = runReferenceRetry([&] { return topicReader_.open(topicPath); }, topicPath, proc) == errNone;
 
     retry([] {
         initMeasureTables();
@@ -394,10 +391,17 @@ void frmMain::Form_Load()
         loadSettings();
         return 0;
     });
-    loadEncyclopediaTopics();
-    loadMiniBooks();
+    if (haveTopics) {
+        loadEncyclopediaTopics();
+        loadMiniBooks();
+    }
+    // A data folder without style files starts from the shipped initial database.
+    BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder());
     BeerStyles::LoadBeerStyles();
+    // The style list lives in the browser, loaded hidden.
+    frmBeerStyles::instance();
     retry([] { return LoadHopsUtilization(); });
+    frmHopsUtilization::registerReport();
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;
@@ -688,18 +692,17 @@ void frmMain::mnuFileProperties_Click()
 void frmMain::mnuFilePageSetup_Click()
 {
     // The choices apply to every later print run; nothing else is read back.
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
+    runPageSetup(this);
 }
 
 void frmMain::mnuFilePrint_Click()
 {
-    // The page as shown goes straight to the default printer, without a dialog.
-    const std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
+    // The page as shown goes straight to the default printer, without a dialog
+    // (a run into a PDF file first asks for the file).
+    bool cancelled = false;
+    const std::unique_ptr<QPrinter> printer = printerForPrintRun(&cancelled);
     const QString title = QStringLiteral("Print Topic");
+    if (cancelled) return;
     if (!printer) {
         platform::prompt().message(QStringLiteral("Unable to Print Topic. No printer is installed."), MsgButtons::OK,
                                    MsgIcon::Exclamation, title);
@@ -715,6 +718,14 @@ void frmMain::mnuFilePrint_Click()
 void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
 
 void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWindow(); }
+
+void frmMain::mnuViewBeerStyles_Click()
+{
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+}
 
 void frmMain::mnuViewRecipeList_Click()
 {

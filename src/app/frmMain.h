@@ -104,6 +104,7 @@ public:
     void mnuViewRecipeList_Click();
     void mnuViewInventory_Click();
     void mnuViewShoppingList_Click();
+    void mnuViewBeerStyles_Click();
     void mnuViewTessarolind_Click();
     void mnuHelpContents_Click();
     void mnuHelpIndex_Click();

@@ -1,4 +1,5 @@
 #include "app/frmPreview.h"
+#include "common/SettingsKeys.h"
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
 #include "app/ShowHelp.h"
@@ -27,7 +28,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Preview");
+const QString& kSection = settingsKeys::preview::section;
 const QString kPageWidth = QStringLiteral("Page Width");
 const QString kWholePage = QStringLiteral("Whole Page");
 // The printer's own font, which a page picture starts with.
@@ -344,6 +345,7 @@ void frmPreview::printOnPrinter()
     QtPrinterTarget target;
     QString whyNot;
     if (!target.open(&whyNot)) {
+        if (whyNot.isEmpty()) return; // cancelled in the print dialog
         platform::prompt().message(QStringLiteral("Unable to Print Report. ") + whyNot, MsgButtons::OK,
                                    MsgIcon::Exclamation, QStringLiteral("Reports"));
         return;
@@ -363,9 +365,9 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
                                    QStringLiteral("Save to File"));
         return;
     }
-    const QString section = QStringLiteral("Save To File");
+    const QString& section = settingsKeys::saveToFile::section;
     FileDialogRequest request;
-    request.startFolder = platform::settings().get(section, QStringLiteral("File Path"), paths::programFolder());
+    request.startFolder = platform::settings().get(section, settingsKeys::saveToFile::filePath, paths::programFolder());
     request.title = QStringLiteral("Save Report to CSV File");
     request.fileName = QStringLiteral("Report.csv");
     request.filter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -374,7 +376,7 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
     request.overwritePrompt = true;
     const QString fileName = platform::fileDialogs().saveFile(request);
     if (fileName.isEmpty()) return;
-    platform::settings().save(section, QStringLiteral("File Path"), QFileInfo(fileName).absolutePath());
+    platform::settings().save(section, settingsKeys::saveToFile::filePath, QFileInfo(fileName).absolutePath());
     runReportFileWriter(lastReport_, fileName);
 }
 

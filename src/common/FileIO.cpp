@@ -1,10 +1,12 @@
 #include "common/FileIO.h"
+#include "common/ErrorCodes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace qv {
 
@@ -13,27 +15,56 @@ namespace {
 struct WriteFault {
     QString pathPart;
     qint64 bytesLeft = 0;
+    bool failed = false; // the device has refused a write
 } gFault;
+
+// A simulated end of the process after so many more bytes written to any file.
+qint64 gCrashBytesLeft = -1;
 
 bool faultApplies(const QString& path) { return !gFault.pathPart.isEmpty() && path.contains(gFault.pathPart); }
 
-// Charges a write against the injected fault; false when it must fail.
-bool chargeWrite(const QString& path, qint64 n)
+// How much of a write of n bytes gets through the injected faults, and
+// whether the process "ends" after it.
+struct Allowance {
+    qint64 bytes;
+    bool crash = false;
+};
+
+// `growth`: how many of the n bytes lie past the end of the file. Once a
+// full device has refused a write, it still takes writes over bytes that
+// exist (they need no new room), as a real one does.
+Allowance chargeWrite(const QString& path, qint64 n, qint64 growth)
 {
-    if (!faultApplies(path)) return true;
-    if (gFault.bytesLeft < n) {
-        gFault.bytesLeft = 0;
-        return false;
+    Allowance a{n};
+    if (faultApplies(path) && !(gFault.failed && growth == 0)) {
+        a.bytes = std::min(a.bytes, gFault.bytesLeft);
+        gFault.bytesLeft -= a.bytes;
+        if (a.bytes < n) gFault.failed = true;
     }
-    gFault.bytesLeft -= n;
-    return true;
+    if (gCrashBytesLeft >= 0) {
+        if (gCrashBytesLeft < a.bytes) {
+            a.bytes = gCrashBytesLeft;
+            a.crash = true;
+        }
+        gCrashBytesLeft -= a.bytes;
+    }
+    return a;
 }
 
 int writeErrorNumber()
 {
-    if (errno == ENOSPC) return errDiskFull;
-    if (errno == EACCES || errno == EPERM || errno == EROFS) return errPermissionDenied;
-    return errDeviceIO;
+    switch (errno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return errDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return errPermissionDenied;
+    default:
+        // Any other failure of the device is reported as one the user can
+        // retry or cancel; it must not end the program.
+        return errDiskNotReady;
+    }
 }
 
 } // namespace
@@ -43,38 +74,15 @@ void failWritesAfter(const QString& pathPart, qint64 bytes)
 {
     gFault.pathPart = pathPart;
     gFault.bytesLeft = bytes;
+    gFault.failed = false;
 }
+void crashAfterBytes(qint64 bytes) { gCrashBytesLeft = bytes; }
 } // namespace testing
 
 QString platformErrorDescription(int code)
 {
-    switch (code) {
-    case 3: return QStringLiteral("Return without GoSub");
-    case 5: return QStringLiteral("Invalid procedure call or argument");
-    case 6: return QStringLiteral("Overflow");
-    case 7: return QStringLiteral("Out of memory");
-    case 9: return QStringLiteral("Subscript out of range");
-    case 11: return QStringLiteral("Division by zero");
-    case 13: return QStringLiteral("Type mismatch");
-    case 52: return QStringLiteral("Bad file name or number");
-    case 53: return QStringLiteral("File not found");
-    case 54: return QStringLiteral("Bad file mode");
-    case 55: return QStringLiteral("File already open");
-    case 57: return QStringLiteral("Device I/O error");
-    case 58: return QStringLiteral("File already exists");
-    case 59: return QStringLiteral("Bad record length");
-    case 61: return QStringLiteral("Disk full");
-    case 62: return QStringLiteral("Input past end of file");
-    case 63: return QStringLiteral("Bad record number");
-    case 67: return QStringLiteral("Too many files");
-    case 68: return QStringLiteral("Device unavailable");
-    case 70: return QStringLiteral("Permission denied");
-    case 71: return QStringLiteral("Disk not ready");
-    case 74: return QStringLiteral("Can't rename with different drive");
-    case 75: return QStringLiteral("Path/File access error");
-    case 76: return QStringLiteral("Path not found");
-    default: return QStringLiteral("Application-defined or object-defined error");
-    }
+    // The program's own codes (above 32000) are no platform numbers.
+    return QString::fromLatin1(errorCodeEntry(code < 32000 ? code : -1).description);
 }
 
 int openErrorNumber(const QString& path, bool forWrite)
@@ -102,9 +110,11 @@ int RandomAccessFile::open(bool create)
         file_.reset();
         return openErrorNumber(path_, false);
     }
-    if (file_->open(QIODevice::ReadWrite)) return errNone;
+    // Unbuffered: a failed write leaves no bytes behind to be written again
+    // by the next seek or write, so a retry really writes the record anew.
+    if (file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return errNone;
     // A file we may only read still serves readers.
-    if (!create && file_->open(QIODevice::ReadOnly)) return errNone;
+    if (!create && file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return errNone;
     const int err = openErrorNumber(path_, true);
     file_.reset();
     return err;
@@ -173,11 +183,35 @@ int RandomAccessFile::writeAt(qint64 offset, const QByteArray& bytes)
 {
     if (!isOpen()) return errBadFileNameOrNumber;
     if (!(file_->openMode() & QIODevice::WriteOnly)) return errPermissionDenied;
-    if (!file_->seek(offset)) return errDeviceIO;
-    if (!chargeWrite(path_, bytes.size())) return errDiskFull;
+    const qint64 oldSize = file_->size();
+    if (!file_->seek(offset)) return errDiskNotReady;
+    const Allowance allowed = chargeWrite(path_, bytes.size(), std::max<qint64>(0, offset + bytes.size() - oldSize));
     errno = 0;
-    if (file_->write(bytes) != bytes.size()) return writeErrorNumber();
-    if (!file_->flush()) return writeErrorNumber();
+    int err = errNone;
+    if (allowed.bytes > 0 && file_->write(bytes.constData(), allowed.bytes) != allowed.bytes) err = writeErrorNumber();
+    if (allowed.crash) throw testing::SimulatedCrash();
+    if (err == errNone && allowed.bytes < bytes.size()) err = errDiskFull;
+    if (err == errNone && !file_->flush()) err = writeErrorNumber();
+    // A write that failed past the old end is cut back, so the file never
+    // keeps a partial record at its end.
+    if (err != errNone && file_->size() > oldSize) file_->resize(oldSize);
+    return err;
+}
+
+int RandomAccessFile::sync()
+{
+    if (!isOpen()) return errBadFileNameOrNumber;
+    if (!(file_->openMode() & QIODevice::WriteOnly)) return errNone;
+    errno = 0;
+    if (::fsync(file_->handle()) != 0) return writeErrorNumber();
+    return errNone;
+}
+
+int RandomAccessFile::resize(qint64 size)
+{
+    if (!isOpen()) return errBadFileNameOrNumber;
+    errno = 0;
+    if (!file_->resize(size)) return writeErrorNumber();
     return errNone;
 }
 
@@ -193,15 +227,17 @@ int saveWholeFile(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return openErrorNumber(path, true);
+    const Allowance allowed = chargeWrite(path, data.size(), data.size());
     errno = 0;
-    if (!chargeWrite(path, data.size())) {
-        f.cancelWriting();
-        return errDiskFull;
-    }
-    if (f.write(data) != data.size()) {
+    if (allowed.bytes > 0 && f.write(data.constData(), allowed.bytes) != allowed.bytes) {
         const int err = writeErrorNumber();
         f.cancelWriting();
         return err;
+    }
+    if (allowed.crash) throw testing::SimulatedCrash();
+    if (allowed.bytes < data.size()) {
+        f.cancelWriting();
+        return errDiskFull;
     }
     if (!f.commit()) return writeErrorNumber();
     return errNone;
@@ -210,12 +246,30 @@ int saveWholeFile(const QString& path, const QByteArray& data)
 int appendToFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return openErrorNumber(path, true);
-    if (!chargeWrite(path, data.size())) return errDiskFull;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return openErrorNumber(path, true);
+    const qint64 oldSize = f.size();
+    const Allowance allowed = chargeWrite(path, data.size(), data.size());
     errno = 0;
-    if (f.write(data) != data.size()) return writeErrorNumber();
-    if (!f.flush()) return writeErrorNumber();
-    return errNone;
+    int err = errNone;
+    if (allowed.bytes > 0 && f.write(data.constData(), allowed.bytes) != allowed.bytes) err = writeErrorNumber();
+    if (allowed.crash) throw testing::SimulatedCrash();
+    if (err == errNone && allowed.bytes < data.size()) err = errDiskFull;
+    if (err != errNone && f.size() > oldSize) f.resize(oldSize);
+    return err;
+}
+
+int writeSyncedFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return openErrorNumber(path, true);
+    const Allowance allowed = chargeWrite(path, data.size(), data.size());
+    errno = 0;
+    int err = errNone;
+    if (allowed.bytes > 0 && f.write(data.constData(), allowed.bytes) != allowed.bytes) err = writeErrorNumber();
+    if (allowed.crash) throw testing::SimulatedCrash();
+    if (err == errNone && allowed.bytes < data.size()) err = errDiskFull;
+    if (err == errNone && ::fsync(f.handle()) != 0) err = writeErrorNumber();
+    return err;
 }
 
 } // namespace qv

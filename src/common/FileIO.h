@@ -64,7 +64,11 @@ public:
     int readRecords(int firstRecord, int count, QByteArray& out);
     int write(int recordNumber, const QByteArray& record);
     // Writes any bytes at a 0-based offset (to patch a field in place).
+    // A failed write that reached past the old end of the file is cut back to it.
     int writeAt(qint64 offset, const QByteArray& bytes);
+    // Makes what was written durable (fsync).
+    int sync();
+    int resize(qint64 size);
     const QString& path() const { return path_; }
 
 private:
@@ -78,13 +82,24 @@ int readWholeFile(const QString& path, QByteArray& out);
 // Replaces a whole file through a temporary file: a failed or interrupted save
 // leaves the old file as it was.
 int saveWholeFile(const QString& path, const QByteArray& data);
-// Appends to a text file, creating it when missing.
+// Appends to a text file, creating it when missing; a failed append is cut back.
 int appendToFile(const QString& path, const QByteArray& data);
+// Writes a whole small file in place and makes it durable before returning
+// (a journal that must be on disk before the files it guards change).
+int writeSyncedFile(const QString& path, const QByteArray& data);
 
 namespace testing {
 // Makes writes to files whose path contains `pathPart` fail once `bytes` more
-// bytes have been written (error 61). An empty pathPart switches it off.
+// bytes have been written (error 61): the bytes up to there are written, as a
+// full disk does. An empty pathPart switches it off.
 void failWritesAfter(const QString& pathPart, qint64 bytes);
+
+// Thrown by a write once the byte budget below is spent, after writing the
+// bytes up to there: the process "ends" at that point. Tests use it to stop a
+// save part-way and then check what the next start finds.
+struct SimulatedCrash {};
+// -1 switches it off.
+void crashAfterBytes(qint64 bytes);
 } // namespace testing
 
 } // namespace qv

@@ -223,10 +223,27 @@ private:
         return f;
     }
 
+    // A key=value pair. A value in quotes runs to its closing quote, commas
+    // and line breaks inside it included ("Porter, Smith & Jones"); the
+    // closing quote is the one followed by a comma, a line end or the end.
     QString plainField()
     {
         const qsizetype start = pos_;
-        while (pos_ < t_.size() && t_.at(pos_) != QLatin1Char(',') && !isLineEnd(t_.at(pos_))) ++pos_;
+        while (pos_ < t_.size() && t_.at(pos_) != QLatin1Char(',') && !isLineEnd(t_.at(pos_))) {
+            if (t_.at(pos_) == QLatin1Char('=')) {
+                ++pos_;
+                skipBlanks();
+                if (pos_ < t_.size() && t_.at(pos_) == QLatin1Char('"')) {
+                    if (const qsizetype close = closingQuote(pos_ + 1); close >= 0) {
+                        pos_ = close + 1;
+                        skipBlanks();
+                        break;
+                    }
+                }
+                continue;
+            }
+            ++pos_;
+        }
         const QString f = t_.mid(start, pos_ - start);
         if (pos_ < t_.size()) {
             if (t_.at(pos_) == QLatin1Char(','))
@@ -235,6 +252,27 @@ private:
                 consumeLineEnd();
         }
         return f;
+    }
+
+    void skipBlanks()
+    {
+        while (pos_ < t_.size() && (t_.at(pos_) == QLatin1Char(' ') || t_.at(pos_) == QLatin1Char('\t'))) ++pos_;
+    }
+
+    // The first quote from `from` on that is followed by blanks and then a
+    // comma, a line end or the end of the text; -1 when there is none. A value
+    // never runs into the next tag line, so a quote left open costs one line only.
+    qsizetype closingQuote(qsizetype from) const
+    {
+        for (qsizetype q = t_.indexOf(QLatin1Char('"'), from); q >= 0; q = t_.indexOf(QLatin1Char('"'), q + 1)) {
+            for (qsizetype j = from; j < q; ++j)
+                if (isLineEnd(t_.at(j)) && j + 1 < t_.size() && t_.at(j + 1) == QLatin1Char('<')) return -1;
+            from = q;
+            qsizetype i = q + 1;
+            while (i < t_.size() && (t_.at(i) == QLatin1Char(' ') || t_.at(i) == QLatin1Char('\t'))) ++i;
+            if (i >= t_.size() || t_.at(i) == QLatin1Char(',') || isLineEnd(t_.at(i))) return q;
+        }
+        return -1;
     }
 
     QString t_;
@@ -300,7 +338,10 @@ public:
             if (eq >= 0) {
                 key = field.left(eq);
                 value = trimBlanks(QStringView(field).mid(eq + 1));
-                if (value.startsWith(QLatin1Char('"'))) value = value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
+                if (value.startsWith(QLatin1Char('"'))) {
+                    value.remove(0, 1);
+                    if (value.endsWith(QLatin1Char('"'))) value.chop(1);
+                }
                 value.replace(QLatin1Char('~'), QLatin1Char(','));
             }
             if (const int err = apply(firstOfLine, key, value)) return err;

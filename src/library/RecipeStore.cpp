@@ -6,10 +6,13 @@
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "library/RecipeCodec.h"
+#include "library/RecipeJournal.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <algorithm>
@@ -106,12 +109,6 @@ int openForReading(RandomAccessFile& file)
     return file.open(!QFileInfo::exists(file.path()));
 }
 
-// Frees a pool record: only its owner field changes, every other byte stays.
-int freeRecord(RandomAccessFile& file, int recordNumber)
-{
-    return file.writeAt(qint64(recordNumber - 1) * file.recordLength() + kOwnerFieldOffset, QByteArray(2, '\0'));
-}
-
 int16_t checkedOrDefault(const QStringList& list, int16_t value, int16_t preferred)
 {
     return checkedIndex(list, value, checkedIndex(list, preferred, 0));
@@ -172,27 +169,75 @@ bool planPool(RandomAccessFile& file, const QString& fileName, int damageCode, O
     return true;
 }
 
-// Appends in record order, so the file never gets a gap.
-bool writeAppends(RandomAccessFile& file, const QString& fileName, Operation& op, const PoolPlan& plan,
-                  const QList<QByteArray>& pieces)
+// One record write of a change, in the order the change makes them.
+struct PendingWrite {
+    RandomAccessFile* file;
+    const QString* name;
+    qint64 offset;
+    QByteArray bytes;
+};
+
+void addRecordWrite(QList<PendingWrite>& writes, RandomAccessFile& file, const QString& name, int recordNumber,
+                    const QByteArray& record)
 {
-    for (int i = 0; i < pieces.size(); ++i) {
-        if (plan.targets[i] < plan.firstAppend) continue;
-        if (!op.run(fileName, [&] { return file.write(plan.targets[i], pieces[i]); })) return false;
+    QByteArray r = record;
+    r.resize(file.recordLength(), '\0');
+    writes.append({&file, &name, qint64(recordNumber - 1) * file.recordLength(), r});
+}
+
+// Frees a pool record: only its owner field changes, every other byte stays.
+void addFreeWrite(QList<PendingWrite>& writes, RandomAccessFile& file, const QString& name, int recordNumber)
+{
+    writes.append({&file, &name, qint64(recordNumber - 1) * file.recordLength() + kOwnerFieldOffset, QByteArray(2, '\0')});
+}
+
+// Appends in record order, so the file never gets a gap.
+void addAppends(QList<PendingWrite>& writes, RandomAccessFile& file, const QString& name, const PoolPlan& plan,
+                const QList<QByteArray>& pieces)
+{
+    for (int i = 0; i < pieces.size(); ++i)
+        if (plan.targets[i] >= plan.firstAppend) addRecordWrite(writes, file, name, plan.targets[i], pieces[i]);
+}
+
+void addInPlace(QList<PendingWrite>& writes, RandomAccessFile& file, const QString& name, const PoolPlan& plan,
+                const QList<QByteArray>& pieces)
+{
+    for (int i = 0; i < pieces.size(); ++i)
+        if (plan.targets[i] < plan.firstAppend) addRecordWrite(writes, file, name, plan.targets[i], pieces[i]);
+    for (int n : plan.toFree) addFreeWrite(writes, file, name, n);
+}
+
+const QString kJournalFile = QString::fromLatin1(kRecipeJournalFileName);
+
+// Makes the writes as one change: all of them, or (after a failure the user
+// did not retry past, or the end of the process) none. Each write is reported
+// and retried as the operation says.
+bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
+{
+    RecipeJournal journal;
+    for (const PendingWrite& w : writes) {
+        journal.addFile(*w.name, w.file);
+        journal.protect(w.file, w.offset, w.bytes.size());
+    }
+    if (!op.run(kJournalFile, [&] { return journal.begin(); })) return false;
+    for (const PendingWrite& w : writes) {
+        if (!op.run(*w.name, [&] { return w.file->writeAt(w.offset, w.bytes); })) {
+            journal.rollback();
+            return false;
+        }
+    }
+    if (!op.run(kJournalFile, [&] { return journal.commit(); })) {
+        journal.rollback();
+        return false;
     }
     return true;
 }
 
-bool writeInPlace(RandomAccessFile& file, const QString& fileName, Operation& op, const PoolPlan& plan,
-                  const QList<QByteArray>& pieces)
+// A change cut off by the end of the process is undone before the files are
+// read or changed again.
+bool recovered(Operation& op)
 {
-    for (int i = 0; i < pieces.size(); ++i) {
-        if (plan.targets[i] >= plan.firstAppend) continue;
-        if (!op.run(fileName, [&] { return file.write(plan.targets[i], pieces[i]); })) return false;
-    }
-    for (int n : plan.toFree)
-        if (!op.run(fileName, [&] { return freeRecord(file, n); })) return false;
-    return true;
+    return op.run(kJournalFile, [] { return recoverRecipeFiles(); });
 }
 
 enum class SlotState {
@@ -256,6 +301,51 @@ RecipeRecord newRecipeRecord()
     return r;
 }
 
+bool guardOrphanedRecords()
+{
+    static QString guardedRoot; // once per data root and run
+    if (guardedRoot == paths::dataRoot()) return false;
+    const struct {
+        const QString& name;
+        int length;
+    } pools[] = {{kItemFile, kRecipeItemRecordLength}, {kCommentFile, kCommentRecordLength}};
+    bool owned = false;
+    for (const auto& pool : pools) {
+        if (owned) break;
+        RandomAccessFile file(dataPath(pool.name), pool.length);
+        if (!QFileInfo::exists(file.path()) || file.open(false) != 0) continue;
+        Operation op;
+        RecordScanner scan(file, pool.name, op);
+        while (const char* p = scan.next()) {
+            if (hasRecordCodes(p, pool.length) && recordOwner(p) != 0) {
+                owned = true;
+                break;
+            }
+        }
+    }
+    if (!owned) return false;
+    guardedRoot = paths::dataRoot();
+    const QString folder = QDir(paths::backupsFolder())
+                               .filePath(QStringLiteral("Recipe files ") +
+                                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    bool copied = QDir().mkpath(folder);
+    for (const QString& name : {kRecipeFile, kItemFile, kCommentFile}) {
+        const QString from = dataPath(name);
+        if (copied && QFileInfo::exists(from)) copied = QFile::copy(from, QDir(folder).filePath(name));
+    }
+    const QString text =
+        copied ? QStringLiteral("The recipe file %1 is missing or empty, while %2 and %3 still hold the ingredients and "
+                                "comments of stored recipes. A copy of the three files was put in %4 before new recipes "
+                                "reuse those records.")
+                     .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(folder))
+               : QStringLiteral("The recipe file %1 is missing or empty, while %2 and %3 still hold the ingredients and "
+                                "comments of stored recipes, and no copy of them could be put in %4. New recipes will "
+                                "reuse those records: copy the Data folder now if you want to keep them.")
+                     .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(paths::backupsFolder()));
+    platform::prompt().message(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Recipe Library"));
+    return copied;
+}
+
 void RecipeStore::initNewRecipe()
 {
     gRecipe = newRecipeRecord();
@@ -268,7 +358,7 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
     Operation op; // no report of its own: file errors go back to the caller
     QList<int> damaged;
     int slot = 0;
-    {
+    if (recovered(op)) {
         RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
         if (op.run(kRecipeFile, [&] { return openForReading(file); })) {
             // Never beyond the append position: a gap would read as damaged records.
@@ -289,10 +379,13 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
             }
         }
     }
-    for (int d : damaged) {
-        if (reportedDamagedSlots_.contains(d)) continue;
-        reportedDamagedSlots_.insert(d);
-        logError(errBadRecipeRecord, 0, kRecipeFile, kProcFindSlot);
+    // One report for all the damaged records not reported before.
+    QList<int> fresh;
+    for (int d : damaged)
+        if (!reportedDamagedSlots_.contains(d)) fresh.append(d);
+    if (!fresh.isEmpty()) {
+        for (int d : fresh) reportedDamagedSlots_.insert(d);
+        logDamagedRecords(errBadRecipeRecord, kRecipeFile, kProcFindSlot, fresh);
     }
     if (op.error == 0 && slot > kMaxRecipeSlot) op.error = errOverflow;
     if (op.error != 0) {
@@ -325,6 +418,7 @@ int RecipeStore::confirmNewRecipeSlot(int* errorNumber)
 LoadOutcome RecipeStore::loadRecipe(int slot)
 {
     Operation op{kProcLoad};
+    if (!recovered(op)) return LoadOutcome::NotLoaded;
     RecipeRecord rec;
     {
         RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
@@ -424,6 +518,7 @@ SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
         out.slot = gRecipe.recipeId;
         return out;
     };
+    if (!recovered(op)) return fail();
 
     // The slot. A recipe not stored yet may have lost its slot to another one
     // stored meanwhile (an import): it then takes a fresh one. A stored recipe
@@ -499,20 +594,19 @@ SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
         if (!planPool(comments, kCommentFile, errBadCommentRecord, op, slot, chunks, commentPlan)) return fail();
     }
 
-    // Write order. Appends come first: a device that runs out of room fails
-    // there, before any stored record has changed, and the recipe still loads
-    // as it was (its own records come before the appended ones). A recipe
-    // already stored then gets its record; a recipe new on disk gets its record
-    // last, so until then nothing refers to the records it has taken.
+    // Write order. Appends come first, then a recipe already stored gets its
+    // record, then the records in place; a recipe new on disk gets its record
+    // last. The journal makes the whole of it one change.
     const QByteArray recipeRecord = encodeRecipeRecord(gRecipe);
     const bool recipeLast = state != SlotState::Taken;
-    auto writeRecipe = [&] { return op.run(kRecipeFile, [&] { return recipes.write(slot, recipeRecord); }); };
-    if (!writeAppends(items, kItemFile, op, itemPlan, itemRecords)) return fail();
-    if (!writeAppends(comments, kCommentFile, op, commentPlan, commentRecords)) return fail();
-    if (!recipeLast && !writeRecipe()) return fail();
-    if (!writeInPlace(items, kItemFile, op, itemPlan, itemRecords)) return fail();
-    if (!writeInPlace(comments, kCommentFile, op, commentPlan, commentRecords)) return fail();
-    if (recipeLast && !writeRecipe()) return fail();
+    QList<PendingWrite> writes;
+    addAppends(writes, items, kItemFile, itemPlan, itemRecords);
+    addAppends(writes, comments, kCommentFile, commentPlan, commentRecords);
+    if (!recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
+    addInPlace(writes, items, kItemFile, itemPlan, itemRecords);
+    addInPlace(writes, comments, kCommentFile, commentPlan, commentRecords);
+    if (recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
+    if (!applyWrites(op, writes)) return fail();
     recipes.close();
     items.close();
     comments.close();
@@ -525,42 +619,42 @@ SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
 bool RecipeStore::deleteRecipe(int slot)
 {
     Operation op{kProcDelete};
-    {
-        RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
-        if (!op.run(kRecipeFile, [&] { return file.open(); })) return false;
-        QByteArray rec(kRecipeRecordLength, '\0');
-        if (slot >= 1 && slot <= kMaxRecipeSlot && !op.run(kRecipeFile, [&] { return file.read(slot, rec); }))
-            return false;
-        if (!hasRecordCodes(rec.constData(), kRecipeRecordLength)) {
-            file.close();
-            op.reportDamage(errBadRecipeRecord, kRecipeFile);
-            return false;
-        }
-        if (!op.run(kRecipeFile, [&] { return freeRecord(file, slot); })) return false;
+    if (!recovered(op)) return false;
+    RandomAccessFile recipes(dataPath(kRecipeFile), kRecipeRecordLength);
+    if (!op.run(kRecipeFile, [&] { return recipes.open(); })) return false;
+    QByteArray rec(kRecipeRecordLength, '\0');
+    if (slot >= 1 && slot <= kMaxRecipeSlot && !op.run(kRecipeFile, [&] { return recipes.read(slot, rec); }))
+        return false;
+    if (!hasRecordCodes(rec.constData(), kRecipeRecordLength)) {
+        recipes.close();
+        op.reportDamage(errBadRecipeRecord, kRecipeFile);
+        return false;
     }
+    // The recipe record first, then its records in the pools; all checked
+    // before anything is written, and written as one change.
+    QList<PendingWrite> writes;
+    addFreeWrite(writes, recipes, kRecipeFile, slot);
+    RandomAccessFile items(dataPath(kItemFile), kRecipeItemRecordLength);
+    RandomAccessFile comments(dataPath(kCommentFile), kCommentRecordLength);
     const struct {
+        RandomAccessFile& file;
         const QString& name;
-        int length;
         int damageCode;
-    } pools[] = {{kItemFile, kRecipeItemRecordLength, errBadRecipeItem},
-                 {kCommentFile, kCommentRecordLength, errBadCommentRecord}};
+    } pools[] = {{items, kItemFile, errBadRecipeItem}, {comments, kCommentFile, errBadCommentRecord}};
     for (const auto& pool : pools) {
-        RandomAccessFile file(dataPath(pool.name), pool.length);
-        if (!op.run(pool.name, [&] { return file.open(); })) return false;
-        RecordScanner scan(file, pool.name, op);
+        if (!op.run(pool.name, [&] { return pool.file.open(); })) return false;
+        RecordScanner scan(pool.file, pool.name, op);
         while (const char* p = scan.next()) {
-            if (!hasRecordCodes(p, pool.length)) {
-                file.close();
+            if (!hasRecordCodes(p, pool.file.recordLength())) {
+                pool.file.close();
                 op.reportDamage(pool.damageCode, pool.name);
                 return false;
             }
-            if (recordOwner(p) != slot) continue;
-            const int n = scan.recordNumber();
-            if (!op.run(pool.name, [&] { return freeRecord(file, n); })) return false;
+            if (recordOwner(p) == slot) addFreeWrite(writes, pool.file, pool.name, scan.recordNumber());
         }
         if (op.error != 0) return false;
     }
-    return true;
+    return applyWrites(op, writes);
 }
 
 } // namespace qv

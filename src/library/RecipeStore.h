@@ -51,6 +51,12 @@ RecipeRecord newRecipeRecord();
 struct RecipeRecord;
 void checkLoadedRecipe(RecipeRecord& r);
 
+// When the recipe file is missing or empty while the ingredient or comment
+// file still holds records owned by recipes, a new recipe would reuse (and
+// overwrite) them: a copy of the three files is put in the Backups folder
+// first and the user is told once per run. True when such a copy was made.
+bool guardOrphanedRecords();
+
 class RecipeStore {
 public:
     // Resets gRecipe to a new recipe from the preferences (slot 0) and empties

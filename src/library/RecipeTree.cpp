@@ -4,6 +4,7 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeCodec.h"
+#include "library/RecipeJournal.h"
 #include "library/RecipeStore.h"
 #include "preferences/Measures.h"
 
@@ -308,24 +309,30 @@ QString RecipeTree::uniqueName(const QString& name) const
 int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
 {
     const QString fileName = QString::fromLatin1(kRecipeFileName);
+    // A change cut off by the end of the process is undone before anything is read.
+    if (runWithRetry([] { return recoverRecipeFiles(); }, QString::fromLatin1(kRecipeJournalFileName), kProcRebuild) != 0)
+        return 1;
     RandomAccessFile file(paths::dataFile(fileName), kRecipeRecordLength);
     const bool missing = !QFileInfo::exists(file.path());
     if (runWithRetry([&] { return file.open(missing); }, fileName, kProcRebuild) != 0) return 1;
+    const int count = file.recordCount();
+    if (count == 0) guardOrphanedRecords();
+
+    // The whole file in one read.
+    QByteArray all;
+    if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
+    file.close();
 
     int nextFree = 0;
-    int stop = file.recordCount() + 1;
-    QByteArray bytes;
-    for (int r = 1; r <= file.recordCount(); ++r) {
-        if (runWithRetry([&] { return file.read(r, bytes); }, fileName, kProcRebuild) != 0) {
-            stop = r;
-            break;
-        }
+    QList<int> damaged;
+    for (int r = 1; r <= count; ++r) {
+        const QByteArray bytes =
+            QByteArray::fromRawData(all.constData() + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
+        // A damaged record is passed over; the recipes after it are listed.
         if (!decodeRecipeRecord(bytes, scratch)) {
-            file.close();
-            logError(errBadRecipeRecord, 0, fileName, kProcRebuild);
-            stop = r;
-            break;
+            damaged.append(r);
+            continue;
         }
         if (scratch.recipeId > 0) {
             scratch.recipeId = static_cast<int16_t>(std::min(r, kMaxRecipeSlot));
@@ -335,7 +342,8 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
             nextFree = r;
         }
     }
-    return nextFree != 0 ? nextFree : stop;
+    logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
+    return nextFree != 0 ? nextFree : count + 1;
 }
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "library/frmComments.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
@@ -33,7 +34,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Comments");
+const QString& kSection = settingsKeys::comments::section;
 constexpr int kDesignWidthTwips = 5775;
 constexpr int kDesignHeightTwips = 3585;
 
@@ -312,5 +313,13 @@ void frmComments::closeEvent(QCloseEvent* event)
     monDate->hide();
     life_.finishClose(event);
 }
+
+} // namespace qv
+
+namespace qv {
+
+QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
+
+void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
 
 } // namespace qv

@@ -33,6 +33,10 @@ public:
     void showRecipe(const RecipeRecord& r, const QString& comment);
     // Reads the boxes back into the recipe's fields and the comment text.
     void gatherInto(RecipeRecord& r, QString& comment) const;
+    // The comment text as it stands (lines ended by CR LF, as stored), and replacing it as typing would (the
+    // recipe counts as changed).
+    QString commentText() const;
+    void setCommentText(const QString& text);
 
     NumericBox* txtDate = nullptr;
     QToolButton* cmdDate1 = nullptr;

@@ -1,4 +1,5 @@
 #include "library/frmFermentation.h"
+#include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
@@ -32,7 +33,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Fermentation");
+const QString& kSection = settingsKeys::fermentation::section;
 
 NumericBox* numberBox(QWidget* parent)
 {
@@ -306,9 +307,19 @@ void frmFermentation::closeEvent(QCloseEvent* event)
 {
     // Only the place is kept; the size comes from the layout.
     const QRect r = windowRectTwips(this);
-    platform::settings().save(kSection, QStringLiteral("MainLeft"), QString::number(r.x()));
-    platform::settings().save(kSection, QStringLiteral("MainTop"), QString::number(r.y()));
+    platform::settings().save(kSection, settingsKeys::placement::mainLeft, QString::number(r.x()));
+    platform::settings().save(kSection, settingsKeys::placement::mainTop, QString::number(r.y()));
     life_.finishClose(event);
+}
+
+} // namespace qv
+
+namespace qv {
+
+void frmFermentation::setCarbonation(int method, const QString& conditioning)
+{
+    if (method >= 0 && method < static_cast<int>(optCarbonation.size())) optCarbonation[static_cast<size_t>(method)]->setChecked(true);
+    txtConditioning->setText(conditioning);
 }
 
 } // namespace qv

@@ -41,6 +41,9 @@ public:
     void showRecipe(const RecipeRecord& r);
     // Reads the boxes back into the recipe's fields.
     void gatherInto(RecipeRecord& r) const;
+    // Chooses a carbonation method (0..3) and replaces the conditioning
+    // instructions, as the user would (the recipe counts as changed).
+    void setCarbonation(int method, const QString& conditioning);
 
     // Index 0..2: primary, secondary, tertiary stage; 3: the ageing row.
     std::array<NumericBox*, 4> txtValue{};

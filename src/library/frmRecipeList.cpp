@@ -1,5 +1,8 @@
 #include "inventory/frmInventory.h"
 #include "library/frmRecipeList.h"
+#include "app/QtDrawTarget.h"
+#include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/StubTrace.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -36,7 +39,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Recipe List");
+const QString& kSection = settingsKeys::recipeList::section;
 constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
@@ -334,9 +337,9 @@ void frmRecipeList::Form_Load()
 
     auto& st = platform::settings();
     int mode = 0;
-    if (const std::optional<double> v = parseStoredNumber(st.get(kSection, QStringLiteral("Sort By"), QStringLiteral("0"))))
+    if (const std::optional<double> v = parseStoredNumber(st.get(kSection, settingsKeys::recipeList::sortBy, QStringLiteral("0"))))
         mode = static_cast<int>(roundHalfEven(*v));
-    mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, QStringLiteral("Show Log Count"), QStringLiteral("False")), false));
+    mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, settingsKeys::recipeList::showLogCount, QStringLiteral("False")), false));
 
     sortMode = -1;
     initSortNames();
@@ -351,8 +354,8 @@ void frmRecipeList::initSortNames()
 void frmRecipeList::closeEvent(QCloseEvent* event)
 {
     auto& st = platform::settings();
-    st.save(kSection, QStringLiteral("Sort By"), QString::number(sortMode));
-    st.save(kSection, QStringLiteral("Show Log Count"),
+    st.save(kSection, settingsKeys::recipeList::sortBy, QString::number(sortMode));
+    st.save(kSection, settingsKeys::recipeList::showLogCount,
             mnuSortLogCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     life_.finishClose(event);
 }
@@ -637,10 +640,10 @@ void frmRecipeList::mnuFileImport_Click()
     request.title = QStringLiteral("Import Recipe");
     request.filter = kImportFilter;
     request.filterIndex = 1;
-    request.startFolder = st.get(kSection, QStringLiteral("Import Path"), QString());
+    request.startFolder = st.get(kSection, settingsKeys::recipeList::importPath, QString());
     const QString path = platform::fileDialogs().openFile(request);
     if (path.isEmpty()) return;
-    st.save(kSection, QStringLiteral("Import Path"), QFileInfo(path).absolutePath());
+    st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
 
     const CurrentRecipeKeeper keep(openRecipeKey);
     const exchange::ImportResult read =
@@ -667,12 +670,12 @@ void frmRecipeList::mnuFileExport_Click()
     request.title = QStringLiteral("Export Recipe");
     request.filter = kExportFilter;
     request.filterIndex = 1;
-    request.startFolder = st.get(kSection, QStringLiteral("Export Path"), QString());
+    request.startFolder = st.get(kSection, settingsKeys::recipeList::exportPath, QString());
     request.fileName = base + QLatin1String(exchange::kRecipeFileExtension);
     request.overwritePrompt = true;
     const QString path = platform::fileDialogs().saveFile(request);
     if (path.isEmpty()) return;
-    st.save(kSection, QStringLiteral("Export Path"), QFileInfo(path).absolutePath());
+    st.save(kSection, settingsKeys::recipeList::exportPath, QFileInfo(path).absolutePath());
     // A file that could not be written is reported there.
     exchange::exportRecipeToFile(path);
 }
@@ -719,12 +722,15 @@ void frmRecipeList::mnuInventory_Click() { frmInventory::instance()->showFromRec
 
 void frmRecipeList::mnuBeerStyles_Click()
 {
-    // Hook: the beer-style window joins here, shown modeless.
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
 }
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    // Hook: enables the beer-style window's "Set Recipe to This Style" once it exists.
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }

@@ -40,8 +40,35 @@ void IngredientGrid::reset()
     row_ = 0;
     col_ = 1;
     colSel_ = 1;
-    Q_EMIT gridReset();
+    Q_EMIT rowsReset();
     Q_EMIT currentChanged(row_, col_, colSel_);
+}
+
+CellLook IngredientGrid::cellLook(int row, int col) const
+{
+    CellLook look;
+    // Column 0 is the fixed marker column; header and total rows are bold on
+    // the button face.
+    const bool fixed = !isItemRow(row);
+    look.selectable = col > 0;
+    look.shaded = col == 0 || fixed;
+    look.bold = fixed && col > 0;
+    // Text reads left, numbers right, unless the row sets its own alignment.
+    if (col == 0) {
+        look.align = CellLook::Align::Center;
+    } else if (fixed) {
+        const int section = sectionOf(row);
+        const bool right = ((section == kindMalt || section == kindHops) && (col == colExtraction || col == colColor)) ||
+                           (section == kindYeast && col == colExtraction) || (section == 4 && col == colCost);
+        if (right) look.align = CellLook::Align::Right;
+    } else if (col == colName) {
+        look.align = CellLook::Align::Left;
+    } else if (col == colCost) {
+        look.align = CellLook::Align::Right;
+    } else if (col == colMash) {
+        look.align = CellLook::Align::Center;
+    }
+    return look;
 }
 
 QString IngredientGrid::text(int row, int col) const
@@ -198,6 +225,8 @@ void IngredientGrid::swapRows(int a, int b)
     for (int c = 1; c < kGridColumns; ++c) std::swap(ra.cells[static_cast<size_t>(c)], rb.cells[static_cast<size_t>(c)]);
     std::swap(ra.data, rb.data);
     Q_EMIT rowsSwapped(a, b);
+    Q_EMIT rowChanged(a);
+    Q_EMIT rowChanged(b);
 }
 
 bool IngredientGrid::canMoveUp(int row) const { return isItemRow(row) && isItemRow(row - 1); }

@@ -9,6 +9,12 @@
 // total row holds "-" (expanded) or "+" (collapsed); column 0 of an item row is
 // empty, and that is the only mark that tells the kinds apart. An item row's
 // row data is the index of its unit in the unit list of its kind.
+//
+// The recipe window's grid view shows it through the row-model adapter; the
+// look of its cells (fixed rows bold on the button face, numbers right) is
+// part of the model.
+#include "common/ItemModels.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,10 +52,16 @@ struct GridRow {
 // The sort orders of the "Recipe Sort" menu.
 enum class GridSort { TimeQuantityName = 0, QuantityName = 1, Name = 2 };
 
-class IngredientGrid : public QObject {
+class IngredientGrid : public RowModel {
     Q_OBJECT
 public:
     IngredientGrid();
+
+    // What the view shows.
+    int rowCount() const override { return rows(); }
+    int columnCount() const override { return kGridColumns; }
+    QString cellText(int row, int col) const override { return text(row, col); }
+    CellLook cellLook(int row, int col) const override;
 
     // Back to the header rows and the total row, all expanded, row 0 current.
     void reset();
@@ -63,7 +75,7 @@ public:
     void setText(int row, int col, const QString& text);
     int rowData(int row) const;
     void setRowData(int row, int value);
-    bool isRowHidden(int row) const;
+    bool isRowHidden(int row) const override;
     const GridRow& rowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
 
     // An item row has an empty column 0.
@@ -108,14 +120,11 @@ public:
     // Exchange sort inside each section; returns the number of exchanges.
     int sortSections(GridSort order);
 
+    // Besides the row model's signals (cellChanged, rowInserted, rowRemoved,
+    // rowHiddenChanged, rowChanged, rowsReset after reset()):
 Q_SIGNALS:
-    void cellChanged(int row, int col);
-    void rowInserted(int row);
-    void rowRemoved(int row);
     void rowsSwapped(int a, int b);
-    void rowHiddenChanged(int row, bool hidden);
     void currentChanged(int row, int col, int colSel);
-    void gridReset();
 
 private:
     bool sortsAfter(const GridRow& a, const GridRow& b, GridSort order, int section) const;

@@ -1,4 +1,5 @@
 #include "recipe/SmartInstructions.h"
+#include "common/SettingsKeys.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -75,7 +76,7 @@ FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe)
 
 QString supportEmailAddress()
 {
-    return platform::settings().get(QStringLiteral("Settings"), QStringLiteral("Support Email"),
+    return platform::settings().get(settingsKeys::program::section, settingsKeys::program::supportEmail,
                                     QStringLiteral("support@quintavelo.example"));
 }
 

@@ -1,7 +1,10 @@
 #include "inventory/frmInventory.h"
 #include "recipe/frmRecipe.h"
+#include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/Global.h"
 #include "app/StubTrace.h"
+#include "app/UiItemModels.h"
 #include "app/UiLayout.h"
 #include "app/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
@@ -33,7 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,7 +45,7 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Recipe");
+const QString& kSection = settingsKeys::recipe::section;
 constexpr int kDesignWidthTwips = 9135;
 constexpr int kDesignHeightTwips = 7305;
 constexpr int kColumnWidthsTwips[kGridColumns] = {200, 2760, 800, 980, 850, 1100, 950, 600};
@@ -422,7 +425,9 @@ void frmRecipe::buildControls()
     });
 
     // The ingredient grid.
-    grdIngredients = new QTableWidget(0, kGridColumns, central);
+    grdIngredients = new QTableView(central);
+    gridModel_ = showRows(grdIngredients, &grid_);
+    gridModel_->setShade(palette().brush(QPalette::Button));
     grdIngredients->horizontalHeader()->hide();
     grdIngredients->horizontalHeader()->setMinimumSectionSize(8); // the narrow marker column
     grdIngredients->verticalHeader()->hide();
@@ -437,134 +442,58 @@ void frmRecipe::buildControls()
     grdIngredients->setMinimumHeight(grdIngredients->verticalHeader()->defaultSectionSize() * 9 + 4);
     outer->addWidget(grdIngredients, 1);
 
-    connect(grdIngredients, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (mirroring_ || row < 0) return;
-        mirroring_ = true;
-        grid_.setCurrent(row, col, col);
-        mirroring_ = false;
+    // The user moved the current cell: the grid follows. The view showing the
+    // grid's own current cell, or moving with rows that come and go, is no move.
+    connect(grdIngredients->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& at) {
+        if (!at.isValid() || gridModel_->isChanging()) return;
+        if (at.row() == grid_.row() && at.column() == grid_.col()) return;
+        grid_.setCurrent(at.row(), at.column(), at.column());
         grdIngredients_EnterCell();
     });
-    connect(grdIngredients, &QTableWidget::cellClicked, this, [this] { grdIngredients_Click(); });
-    connect(grdIngredients, &QTableWidget::cellDoubleClicked, this, [this] { grdIngredients_DblClick(); });
+    connect(grdIngredients, &QTableView::clicked, this, [this] { grdIngredients_Click(); });
+    connect(grdIngredients, &QTableView::doubleClicked, this, [this] { grdIngredients_DblClick(); });
 }
 
 void frmRecipe::connectGrid()
 {
-    connect(&grid_, &IngredientGrid::gridReset, this, [this] { mirrorAll(); });
-    connect(&grid_, &IngredientGrid::cellChanged, this, [this](int row, int col) { mirrorCell(row, col); });
+    // The view follows the grid through its adapter; the edit panel keeps
+    // writing into the ingredient it shows while rows come, go and swap.
     connect(&grid_, &IngredientGrid::rowInserted, this, [this](int row) {
-        // The edit panel keeps writing into the ingredient it shows.
         if (currentRow >= row) ++currentRow;
-        const bool was = mirroring_;
-        mirroring_ = true;
-        grdIngredients->insertRow(row);
-        mirrorRow(row);
-        mirroring_ = was;
     });
     connect(&grid_, &IngredientGrid::rowRemoved, this, [this](int row) {
         if (currentRow == row)
             currentRow = -1;
         else if (currentRow > row)
             --currentRow;
-        const bool was = mirroring_;
-        mirroring_ = true;
-        grdIngredients->removeRow(row);
-        mirroring_ = was;
     });
     connect(&grid_, &IngredientGrid::rowsSwapped, this, [this](int a, int b) {
         if (currentRow == a)
             currentRow = b;
         else if (currentRow == b)
             currentRow = a;
-        mirrorRow(a);
-        mirrorRow(b);
     });
-    connect(&grid_, &IngredientGrid::rowHiddenChanged, this,
-            [this](int row, bool hidden) { grdIngredients->setRowHidden(row, hidden); });
-    connect(&grid_, &IngredientGrid::currentChanged, this, [this] { mirrorCurrent(); });
+    connect(&grid_, &IngredientGrid::currentChanged, this, [this] { showCurrentCell(); });
 }
 
-// ---------------------------------------------------------------------------
-// Grid mirror
-
-void frmRecipe::mirrorAll()
-{
-    const bool was = mirroring_;
-    mirroring_ = true;
-    grdIngredients->setRowCount(grid_.rows());
-    for (int r = 0; r < grid_.rows(); ++r) mirrorRow(r);
-    mirroring_ = was;
-    mirrorCurrent();
-}
-
-void frmRecipe::mirrorRow(int row)
-{
-    if (row < 0 || row >= grdIngredients->rowCount()) return;
-    for (int c = 0; c < kGridColumns; ++c) mirrorCell(row, c);
-    grdIngredients->setRowHidden(row, grid_.isRowHidden(row));
-}
-
-void frmRecipe::mirrorCell(int row, int col)
-{
-    if (row < 0 || row >= grdIngredients->rowCount() || col < 0 || col >= kGridColumns) return;
-    QTableWidgetItem* item = grdIngredients->item(row, col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grdIngredients->setItem(row, col, item);
-    }
-    const QString text = grid_.text(row, col);
-    item->setText(text);
-    const bool fixedRow = !grid_.isItemRow(row);
-    const QColor face = palette().color(QPalette::Button);
-
-    // Column 0 is the fixed marker column; header and total rows are bold on
-    // the button face.
-    Qt::ItemFlags flags = Qt::ItemIsEnabled;
-    if (col > 0) flags |= Qt::ItemIsSelectable;
-    item->setFlags(flags);
-    item->setBackground(col == 0 || fixedRow ? QBrush(face) : QBrush());
-    QFont f = grdIngredients->font();
-    f.setBold(fixedRow && col > 0);
-    item->setFont(f);
-
-    // Text reads left, numbers right, unless the row sets its own alignment.
-    Qt::Alignment align = parseStrict(text).has_value() ? Qt::AlignRight : Qt::AlignLeft;
-    if (col == 0) align = Qt::AlignHCenter;
-    if (fixedRow) {
-        const int section = grid_.sectionOf(row);
-        const bool right = ((section == kindMalt || section == kindHops) && (col == colExtraction || col == colColor)) ||
-                           (section == kindYeast && col == colExtraction) || (section == 4 && col == colCost);
-        if (right) align = Qt::AlignRight;
-    } else if (col == colName) {
-        align = Qt::AlignLeft;
-    } else if (col == colCost) {
-        align = Qt::AlignRight;
-    } else if (col == colMash) {
-        align = Qt::AlignHCenter;
-    }
-    item->setTextAlignment(align | Qt::AlignVCenter);
-}
-
-void frmRecipe::mirrorCurrent()
+void frmRecipe::showCurrentCell()
 {
     const int row = grid_.row();
-    if (row < 0 || row >= grdIngredients->rowCount()) return;
-    const bool was = mirroring_;
-    mirroring_ = true;
+    if (row < 0 || row >= grid_.rows()) return;
+    const QModelIndex at = gridModel_->index(row, grid_.col());
     if (highlight_) {
-        grdIngredients->setCurrentCell(row, grid_.col(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grdIngredients->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         grdIngredients->clearSelection();
-        grdIngredients->setCurrentCell(row, grid_.col(), QItemSelectionModel::NoUpdate);
+        grdIngredients->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     }
-    mirroring_ = was;
 }
 
 void frmRecipe::setSelectionHighlight(bool on)
 {
     highlight_ = on;
     grdIngredients->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
-    mirrorCurrent();
+    showCurrentCell();
 }
 
 // ---------------------------------------------------------------------------
@@ -687,7 +616,10 @@ void frmRecipe::Form_Unload(bool& cancel)
     switchOffInventoryAddToRecipe();
 }
 
-void frmRecipe::enableSetRecipeToThisStyle(bool) { pendingAnswer("frmRecipe.enableSetRecipeToThisStyle"); }
+void frmRecipe::enableSetRecipeToThisStyle(bool on)
+{
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+}
 
 void frmRecipe::switchOffInventoryAddToRecipe()
 {

@@ -3,6 +3,20 @@
 // ingredient grid shows the program's IngredientGrid; the edit panel shows one
 // row of it; the result labels show what the calculations make of it. The
 // window loads once per run and only hides when closed.
+//
+// The class is split over five files by subject; a "[...]" marker below starts
+// a group kept in another file, the rest is in frmRecipe.cpp:
+//   frmRecipe.cpp              building the window, its life, the changed state,
+//                              ingredient rows, the grid handlers, the sort menu
+//   frmRecipeCalc.cpp          [calculations and edit panel]: results, the style
+//                              check, the edit panel's boxes and spin buttons
+//   frmRecipeCommands.cpp      [window commands]: style and type lists, units/mash
+//                              data, printing, Properties, quantity steps, the
+//                              shopping list, the tool windows (and
+//                              mnuViewInventoryLists_Click, cboBeerStyle_Click)
+//   frmRecipeInstructions.cpp  [instructions and water volumes]: Smart Instructions
+//   frmRecipeLoadSave.cpp      [loading and saving]: initRecipeForm,
+//                              populateRecipeForm, gatherRecipe, mnuFileSave_Click
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 
@@ -21,13 +35,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
 namespace qv {
 
 class IngredientGrid;
+class RowModelAdapter;
 class UpDown;
 struct WaterMgmtInputs;
 
@@ -140,6 +155,17 @@ public:
     void cmdDetails_Click();
     void cmdFilter_Click();
     void cmdSearch_Click();
+    // The style tools' way in: shows the style of that name when the list
+    // offers it (its Click handler then makes it the recipe's style); a name
+    // the filter hides leaves the recipe's style as it is. False then.
+    bool setBeerStyleText(const QString& name);
+    // The style table changed (a style deleted, edited or imported): the list
+    // is filled again and the recipe's style found again by its name, since
+    // its position in the table may have moved.
+    void styleTableChanged();
+    QString beerStyleText() const;
+    // The numbers the result labels show: OG, FG, IBU, colour, alcohol.
+    std::array<double, 5> resultValues() const;
     // The units/mash dialog; after a confirmed change the labels, the mash
     // commands and the results follow the recipe's new data.
     void cmdChgUnitMash_Click();
@@ -191,6 +217,20 @@ public:
     // window's secondary stage and ageing row. The comments window's "Smart
     // Instructions" command puts them into the recipe's comment.
     QString buildSmartInstructions();
+
+    // ---- what the calculators read and write ----
+    // The fermentation volume and initial boil volume boxes as typed.
+    QString fermentVolumeText() const;
+    QString initialBoilVolumeText() const;
+    // The name of the recipe's volume unit, as the window shows it.
+    QString volumeUnitsCaption() const;
+    // The original gravity as shown ("1.048" or "N/A").
+    QString originalGravityCaption() const;
+    // Writes both volume boxes, as typing them would (their change handling runs).
+    void setVolumes(const QString& initialBoilVolume, const QString& fermentVolume);
+    // The edit panel's quantity and unit of the current row, as the user sets
+    // them (the window's own change handling runs).
+    void setEditQuantityAndUnit(const QString& quantity, int unitIndex);
 
     // ---- what the grid and tool bar show (for the tools and tests) ----
     IngredientGrid& grid() const { return grid_; }
@@ -263,7 +303,7 @@ public:
     UpDown* udcColor = nullptr;
     QCheckBox* chkMash = nullptr;
 
-    QTableWidget* grdIngredients = nullptr;
+    QTableView* grdIngredients = nullptr;
 
     // Menus.
     QAction* mnuFileSave = nullptr;
@@ -332,12 +372,10 @@ private:
     void showSaveState(bool changed);
     void paintSwatch(const QColor& color);
 
-    // The grid widget mirrors the model.
+    // The grid view shows the model through its adapter.
     void connectGrid();
-    void mirrorAll();
-    void mirrorRow(int row);
-    void mirrorCell(int row, int col);
-    void mirrorCurrent();
+    // The view's current cell (and selected row, with the highlight on) at the grid's current cell.
+    void showCurrentCell();
 
     // Other windows this one switches on and off; they join as they are built.
     void enableSetRecipeToThisStyle(bool enable);
@@ -390,7 +428,7 @@ private:
     double currentUnitCost = 0;
     int16_t colorStops[3][31]{}; // swatch colour of each whole degree (channel, stop)
 
-    bool mirroring_ = false;
+    RowModelAdapter* gridModel_ = nullptr;
     bool highlight_ = true;
     int designWidth_ = 0;
     int minimumHeight_ = 0;

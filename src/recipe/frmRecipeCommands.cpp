@@ -2,6 +2,7 @@
 // lists, the style tools, the units/mash data, the unit/mash label reactions,
 // printing, the Properties dialog, water management, quantity steps, the
 // shopping list and the tool windows.
+#include "app/Global.h"
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
@@ -22,6 +23,13 @@
 #include "inventory/frmInventory.h"
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmShoppingLst.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
+#include "calculators/frmHopsUtilization.h"
+#include "calculators/frmWaterTreatment.h"
+#include "calculators/frmWaterMgmt.h"
+#include "calculators/frmStarter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,9 +43,8 @@ namespace qv {
 
 namespace {
 
-// Stand-ins for procedures of windows still to come (style browser, shopping
-// list); each notes its call.
-void showStyle(const QString& name) { noteStubCall(QStringLiteral("frmBeerStyles.showStyle(%1)").arg(name)); }
+// Stand-ins for procedures of windows still to come (shopping list); each
+// notes its call.
 
 void addShoppingListItem(const ShoppingListLine& line)
 {
@@ -115,14 +122,19 @@ void frmRecipe::cboRecipeType_Click() { recChanged(); }
 
 void frmRecipe::cmdDetails_Click()
 {
-    openPendingWindow(QStringLiteral("frmBeerStyles"));
-    showStyle(cboBeerStyle->currentText());
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->showStyle(cboBeerStyle->currentText());
 }
 
 void frmRecipe::cmdFilter_Click()
 {
     const QString shown = cboBeerStyle->currentText();
-    openPendingWindow(QStringLiteral("dlgFilterBeerStyles"));
+    {
+        dlgFilterBeerStyles dialog(this);
+        dialog.exec();
+    }
     // Only what the list offers changes; the recipe keeps its style even when
     // the filter no longer lists it (the list then shows "<Not Specified>").
     isUpdating = true;
@@ -132,7 +144,56 @@ void frmRecipe::cmdFilter_Click()
     isUpdating = false;
 }
 
-void frmRecipe::cmdSearch_Click() { openPendingWindow(QStringLiteral("frmStyleMatch")); }
+void frmRecipe::cmdSearch_Click()
+{
+    // An open match window only comes forward; it is not computed again.
+    if (auto* open = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* match = new frmStyleMatch(resultValues(), cboBeerStyle->currentText(), this);
+    match->show();
+}
+
+bool frmRecipe::setBeerStyleText(const QString& name)
+{
+    const int i = cboBeerStyle->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) return false;
+    cboBeerStyle->setCurrentIndex(i);
+    return true;
+}
+
+void frmRecipe::styleTableChanged()
+{
+    const QString shown = cboBeerStyle->currentText();
+    const int shownIndex = cboBeerStyle->currentIndex();
+    isUpdating = true;
+    LoadBeerStyles();
+    const int again = shownIndex <= 1 ? shownIndex : cboBeerStyle->findText(shown);
+    if (again >= 0) cboBeerStyle->setCurrentIndex(again);
+    isUpdating = false;
+    gCurrentStyle = -1;
+    if (cboBeerStyle->currentIndex() > 1) {
+        gCurrentStyle = static_cast<int16_t>(cboBeerStyle->currentData().toInt());
+    } else if (const QString name = trimBlanks(gRecipe.styleName); !name.isEmpty()) {
+        const QList<std::pair<int, QString>> table = styleTable();
+        for (int i = 0; i < table.size(); ++i)
+            if (trimBlanks(table[i].second) == name) {
+                gCurrentStyle = static_cast<int16_t>(i);
+                break;
+            }
+    }
+    compareWithStyle();
+}
+
+QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
+
+std::array<double, 5> frmRecipe::resultValues() const
+{
+    return {val(lblOG->text()), val(lblFG->text()), val(lblIBU->text()), val(lblColor->text()),
+            val(lblAlcohol->text())};
+}
 
 // ---------------------------------------------------------------------------
 // Units and mash data
@@ -211,8 +272,30 @@ WaterMgmtInputs frmRecipe::waterMgmtInputs() const
 void frmRecipe::mnuInstructWaterMgmt_Click()
 {
     applyWaterDefaults(gRecipe, defaultSettings);
-    // The window, once built, opens with waterMgmtInputs().
-    openPendingWindow(QStringLiteral("frmWaterMgmt"));
+    frmWaterMgmt::showModal(this, waterMgmtInputs());
+}
+
+// ---------------------------------------------------------------------------
+// What the calculators read and write
+
+QString frmRecipe::fermentVolumeText() const { return txtFermentVolume->text(); }
+
+QString frmRecipe::initialBoilVolumeText() const { return txtInitalBoilVolume->text(); }
+
+QString frmRecipe::volumeUnitsCaption() const { return lblRecipeVolumeUnits[0]->text(); }
+
+QString frmRecipe::originalGravityCaption() const { return lblOG->text(); }
+
+void frmRecipe::setVolumes(const QString& initialBoilVolume, const QString& fermentVolume)
+{
+    txtInitalBoilVolume->setText(initialBoilVolume);
+    txtFermentVolume->setText(fermentVolume);
+}
+
+void frmRecipe::setEditQuantityAndUnit(const QString& quantity, int unitIndex)
+{
+    txtQty->setText(quantity);
+    cboUnits->setCurrentIndex(unitIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -288,13 +371,20 @@ void frmRecipe::mnuInstructComments_Click()
     w->activateWindow();
 }
 
-void frmRecipe::mnuToolsHopsUtilization_Click() { openPendingWindow(QStringLiteral("frmHopsUtilization")); }
+void frmRecipe::mnuToolsHopsUtilization_Click()
+{
+    // Modeless: an open one comes forward with its edits.
+    frmHopsUtilization* w = frmHopsUtilization::instance(this);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
 
 void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frmAdvMaltFormulator")); }
 
-void frmRecipe::mnuToolsStarterKraeusening_Click() { openPendingWindow(QStringLiteral("frmStarter")); }
+void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this); }
 
-void frmRecipe::mnuToolsWaterTreatment_Click() { openPendingWindow(QStringLiteral("frmWaterTreatment")); }
+void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
 void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
 
@@ -312,6 +402,12 @@ void frmRecipe::mnuShopListCheckInventories_Click()
 
 void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
 
-void frmRecipe::mnuViewBeerStyles_Click() { openPendingWindow(QStringLiteral("frmBeerStyles")); }
+void frmRecipe::mnuViewBeerStyles_Click()
+{
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+}
 
 } // namespace qv

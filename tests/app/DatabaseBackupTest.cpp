@@ -95,6 +95,17 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
     EXPECT_EQ(prompt.last().title, QStringLiteral("Quintavelo 2"));
 }
 
+// A data folder with no files yet backs up nothing, and says so.
+TEST_F(DatabaseBackupTest, BackupWithNoDataFilesSaysNothingWasCopied)
+{
+    const QString target = path(QStringLiteral("empty-backup"));
+    QDir().mkpath(target);
+    backupAllDatabases(chooser(target));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"));
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(DatabaseBackupTest, SecondBackupOfTheDayAsksBeforeOverwriting)
 {
     writeDataFiles("first ");

@@ -124,18 +124,22 @@ TEST_F(EncyclopediaTest, BlankTailAfterTheLastIndexEntryEndsTheIndex)
     }
 }
 
-// Broken reference files end the program through the error reporter.
-TEST_F(EncyclopediaTest, DamagedIndexIsReportedAndEndsTheProgram)
+// A broken reference file is reported, naming it, and the program goes on
+// with what could be read: the encyclopedia never locks the user out of the
+// recipes.
+TEST_F(EncyclopediaTest, DamagedIndexIsReportedAndTheProgramGoesOn)
 {
     struct Case {
         const char* what;
         std::function<void(ReferenceSet&)> damage;
         int err;
+        int entriesKept;
     } cases[] = {
-        {"index cut inside its last entry", [](ReferenceSet& s) { s.index.chop(3); }, 62},
-        {"index entry without digits", [](ReferenceSet& s) { s.index += "abcdefgh02xx"; }, 13},
-        {"title given twice", [](ReferenceSet& s) { s.index += refNumber(s.offsets.value(QStringLiteral("Hops")), 8) + refText(QStringLiteral("Hops"), 2); }, enc::errKeyNotUnique},
-        {"topic file cut inside a record head", [](ReferenceSet& s) { s.topics.truncate(s.offsets.value(QStringLiteral("Sparging")) + 5); }, 62},
+        {"index cut inside its last entry", [](ReferenceSet& s) { s.index.chop(3); }, 62, 2},
+        {"index entry without digits", [](ReferenceSet& s) { s.index += "abcdefgh02xx"; }, 13, 3},
+        {"title given twice", [](ReferenceSet& s) { s.index += refNumber(s.offsets.value(QStringLiteral("Hops")), 8) + refText(QStringLiteral("Hops"), 2); }, enc::errKeyNotUnique, 3},
+        {"topic file cut inside a record head", [](ReferenceSet& s) { s.topics.truncate(s.offsets.value(QStringLiteral("Sparging")) + 5); }, 62, -1},
+        {"number of 19 digits", [](ReferenceSet& s) { s.index += "999999999999999999902xx"; }, 62, 3},
     };
     for (const Case& c : cases) {
         ReferenceSet set = tinyReferenceSet();
@@ -143,26 +147,28 @@ TEST_F(EncyclopediaTest, DamagedIndexIsReportedAndEndsTheProgram)
         writeSet(set);
         prompt.shown.clear();
         terminator.calls = 0;
-        EXPECT_THROW(loadIndex(), ProgramTerminated) << c.what;
+        const QList<enc::TopicNode> nodes = loadIndex();
+        EXPECT_EQ(terminator.calls, 0) << c.what;
+        if (c.entriesKept >= 0) EXPECT_EQ(nodes.size(), c.entriesKept) << c.what;
         ASSERT_EQ(prompt.shown.size(), 1) << c.what;
-        EXPECT_EQ(prompt.last().title, QStringLiteral("Terminate Program")) << c.what;
-        EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("Error #") + QString::number(c.err).prepend(QLatin1Char(' ')) +
-                                                  QStringLiteral("(")))
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Error")) << c.what;
+        EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The encyclopedia file ") + enc::indexFilePath() +
+                                                  QStringLiteral(" is missing or damaged (Error #") + QString::number(c.err)))
             << c.what << " " << prompt.last().text.toStdString();
-        EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(") in frmMain!loadEncyclopediaTopics at Line  0"))) << c.what;
         const QByteArray log = readFile(paths::errorLogPath());
         EXPECT_TRUE(log.contains("Affecting File: " + enc::indexFilePath().toLatin1())) << c.what;
-        EXPECT_TRUE(log.endsWith("Terminating\r\n")) << c.what;
+        EXPECT_TRUE(log.endsWith("Program Continued Execution\r\n\r\n")) << c.what;
         resetErrorLog();
     }
 }
 
-TEST_F(EncyclopediaTest, MissingIndexFileIsFatal)
+TEST_F(EncyclopediaTest, MissingIndexFileLeavesTheTreeEmpty)
 {
     writeSet(tinyReferenceSet());
     QFile::remove(enc::indexFilePath());
-    EXPECT_THROW(loadIndex(), ProgramTerminated);
-    EXPECT_EQ(prompt.last().text, enc::indexFilePath() + QStringLiteral(" Not Found in frmMain!loadEncyclopediaTopics"));
+    EXPECT_TRUE(loadIndex().isEmpty());
+    EXPECT_EQ(terminator.calls, 0);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The encyclopedia file ") + enc::indexFilePath()));
 }
 
 TEST_F(EncyclopediaTest, ChapterWithoutAnIndexEntryIsReported)
@@ -172,9 +178,18 @@ TEST_F(EncyclopediaTest, ChapterWithoutAnIndexEntryIsReported)
                 refNumber(0, 8) + refText(QStringLiteral("Nowhere"), 2);
     writeSet(set);
     const QList<enc::TopicNode> topics = loadIndex();
-    EXPECT_THROW(enc::loadMiniBookTree(topics, enc::miniBookFilePath()), ProgramTerminated);
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("in frmMain!loadMiniBooks")));
-    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("Error # 35601(")));
+    const QList<enc::TopicNode> books = enc::loadMiniBookTree(topics, enc::miniBookFilePath());
+    EXPECT_EQ(terminator.calls, 0);
+    EXPECT_EQ(books.size(), 1);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("(Error #35601")));
+    EXPECT_TRUE(prompt.last().text.contains(enc::miniBookFilePath()));
+}
+
+TEST_F(EncyclopediaTest, VeryLongNumbersInTagsAreReadWithoutOverflow)
+{
+    EXPECT_EQ(enc::tagValue(QStringLiteral("0 9999999999999999999 chapters")), 0);
+    EXPECT_EQ(enc::tagValue(QStringLiteral("99999999999999999999999")), 0);
+    EXPECT_EQ(enc::tagValue(QStringLiteral("1234")), 1234);
 }
 
 TEST_F(EncyclopediaTest, TopicRecordIsReadUpToItsRelatedTitles)

@@ -6,6 +6,7 @@
 #include "common/AppState.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -88,7 +90,7 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
     EXPECT_TRUE(m->mnuViewStatusBar->isChecked());
     EXPECT_FALSE(m->mnuViewTessarolind->isEnabled());
     // Windows still to come: present, but nothing to open yet.
-    EXPECT_FALSE(m->mnuViewBeerStyles->isEnabled());
+    EXPECT_TRUE(m->mnuViewBeerStyles->isEnabled());
     EXPECT_TRUE(m->mnuViewInventory->isEnabled());
     EXPECT_TRUE(m->mnuViewShoppingList->isEnabled());
 
@@ -140,6 +142,8 @@ TEST_F(MainCommandsTest, ToolBarRunsTheCommandOfTheKeyAndNothingElse)
         m->tbToolBar_ButtonClick(QString::fromLatin1(key));
     EXPECT_EQ(launcher.calls.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
+    // "Styles" shows the style window.
+    EXPECT_TRUE(qv::frmBeerStyles::instance()->isVisible());
 }
 
 TEST_F(MainCommandsTest, HelpMenuOpensTheHelpFileAndTheAboutBox)
@@ -308,23 +312,35 @@ TEST_F(MainCommandsTest, PrintSendsTheShownTopicToThePrinterWithoutAsking)
     EXPECT_TRUE(printed.contains(title + ')')) << "no title in the printed document";
 }
 
-TEST_F(MainCommandsTest, PrintWithoutAPrinterSaysWhy)
+// Without a printer the topic goes into a PDF file the user names in the
+// print dialog; Cancel prints nothing and says nothing.
+TEST_F(MainCommandsTest, PrintWithoutAPrinterAsksForAPdfFile)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed here";
     start();
+    const QString pdf = path(QStringLiteral("topic.pdf"));
+    bool accept = false;
+    setPrintDialogRunner([&](QPrinter& printer, const QString& title) {
+        EXPECT_EQ(title, QStringLiteral("Print"));
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
     m->mnuFilePrint->trigger();
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Unable to Print Topic. No printer is installed."));
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Print Topic"));
-    EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    accept = true;
+    m->mnuFilePrint->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    resetPrintChoices();
 }
 
-TEST_F(MainCommandsTest, PageSetupShowsThePrinterPageDialog)
+TEST_F(MainCommandsTest, PageSetupShowsThePrintDialog)
 {
     start();
     withModal([&] { m->mnuFilePageSetup->trigger(); },
               [&](QWidget* modal) {
-                  auto* d = qobject_cast<QPageSetupDialog*>(modal);
+                  auto* d = qobject_cast<QPrintDialog*>(modal);
                   ASSERT_NE(d, nullptr);
                   EXPECT_EQ(d->windowTitle(), QStringLiteral("Page Setup"));
                   EXPECT_EQ(d->parentWidget(), m);

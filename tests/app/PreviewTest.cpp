@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <ostream>
@@ -68,6 +70,7 @@ protected:
     {
         for (int id = 1; id <= 8; ++id) registerReport(id, {}, {});
         setPrintToPdf(QString());
+        resetPrintChoices();
         QvTest::TearDown();
     }
 
@@ -281,7 +284,10 @@ TEST_F(PreviewTest, PrintingGoesToThePrinterAndLaterPreviewsUseTheZoomAgain)
     EXPECT_NEAR(shortReport.lastScale, 0.75, 0.01);
 }
 
-TEST_F(PreviewTest, WithoutAPrinterPreviewsWorkAndPrintingSaysWhy)
+// Without a printer, Print offers the print dialog, whose choice is a PDF
+// file; Cancel prints nothing and says nothing; the file holds the pages the
+// preview shows.
+TEST_F(PreviewTest, WithoutAPrinterPrintingAsksForAPdfFileWithThePreviewsPages)
 {
     setPrintToPdf(QString());
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed here";
@@ -291,17 +297,35 @@ TEST_F(PreviewTest, WithoutAPrinterPreviewsWorkAndPrintingSaysWhy)
     EXPECT_DOUBLE_EQ(page.paperHeight, 11.0);
     EXPECT_DOUBLE_EQ(page.offsetX, 0.0);
 
+    QStringList dialogTitles;
+    bool accept = false;
+    const QString pdf = path(QStringLiteral("report.pdf"));
+    setPrintDialogRunner([&](QPrinter& printer, const QString& title) {
+        dialogTitles << title;
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return accept;
+    });
+
     frmPreview* p = shownPreview();
     p->printReport(reportBeerStyles, 0);
     EXPECT_EQ(p->picPageImage.size(), 3);
     p->mnuFilePrint_Click();
-    EXPECT_EQ(longReport.calls, 1) << "nothing was drawn for the printer";
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Unable to Print Report. No printer is installed."));
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Reports"));
+    EXPECT_EQ(dialogTitles, QStringList{QStringLiteral("Print")});
+    EXPECT_EQ(longReport.calls, 1) << "cancelled: nothing was drawn for the printer";
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    accept = true;
+    p->mnuFilePrint_Click();
+    EXPECT_EQ(longReport.calls, 2);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    const QByteArray bytes = readFile(pdf);
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3)
+        << "one PDF page per preview page";
     // The program goes on: the preview still redraws.
     chooseZoom(p, QStringLiteral("50%"));
-    EXPECT_EQ(longReport.calls, 2);
+    EXPECT_EQ(longReport.calls, 3);
 }
 
 TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)

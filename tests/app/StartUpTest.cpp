@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include "styles/frmBeerStyles.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -81,7 +82,7 @@ protected:
     ReferenceSet set_ = tinyReferenceSet();
 };
 
-const QStringList kLoadStubs = {QStringLiteral("LoadBeerStyles")};
+const QStringList kLoadStubs = {};
 
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
@@ -92,8 +93,8 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     onStubCall = [&](const QString& name) {
         const int topics = mainForm->tvwTopics[0]->topLevelItemCount();
         const int books = mainForm->tvwTopics[1]->topLevelItemCount();
-        if (name == QLatin1String("LoadBeerStyles"))
-            seen << QStringLiteral("topics %1, books %2, hops '%3'").arg(topics).arg(books).arg(hopsUtilTitle);
+        (void)topics;
+        (void)books;
     };
     hopsUtilTitle.clear();
     // The inventory sets its default units before the stored preferences replace them.
@@ -107,7 +108,11 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
     EXPECT_EQ(stubCalls(), kLoadStubs);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("topics 3, books 2, hops ''")}));
+    EXPECT_TRUE(seen.isEmpty());
+    // The styles load (their files are made) and fill the style window, loaded hidden.
+    EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
+    ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
+    EXPECT_FALSE(FormInstance<qv::frmBeerStyles>::loaded()->isVisible());
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
@@ -349,32 +354,34 @@ TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
     EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
 }
 
-TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenEndsTheProgram)
+TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclopediaEmpty)
 {
     const QString topicFile = enc::topicFilePath();
     QDir(paths::referenceFolder()).removeRecursively();
-    EXPECT_THROW(Main(QString()), ProgramTerminated);
+    Main(QString());
+    EXPECT_EQ(terminator.calls, 0);
     const QString notFound = QStringLiteral("Path ") + topicFile + QStringLiteral(" Not Found");
-    const QString fatal = topicFile + QStringLiteral(" Not Found in frmMain!Form_Load");
-    EXPECT_EQ(prompt.texts(), (QStringList{notFound, notFound, notFound, notFound, fatal}));
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Terminating"));
+    const QStringList texts = prompt.texts();
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{notFound, notFound, notFound, notFound}));
     EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::OKCancel);
-
-    // Cancel on the report stops the retries at once.
-    prompt.shown.clear();
-    resetErrorLog();
-    unloadAllWindows();
-    prompt.answers = {MsgAnswer::Cancel};
-    EXPECT_THROW(Main(QString()), ProgramTerminated);
-    EXPECT_EQ(prompt.texts(), (QStringList{notFound, fatal}));
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->tvwTopics[0]->topLevelItemCount(), 0);
 }
 
-TEST_F(StartUpTest, MissingTopicFileEndsTheProgramAtOnce)
+TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
 {
     QFile::remove(enc::topicFilePath());
-    EXPECT_THROW(Main(QString()), ProgramTerminated);
-    EXPECT_EQ(prompt.texts(), QStringList{enc::topicFilePath() + QStringLiteral(" Not Found in frmMain!Form_Load")});
-    EXPECT_TRUE(stubCalls().isEmpty());
+    Main(QString());
+    EXPECT_EQ(terminator.calls, 0);
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The encyclopedia file ") + enc::topicFilePath()));
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->tvwTopics[0]->topLevelItemCount(), 0);
+    // The recipe library opens as usual.
+    EXPECT_NE(frmRecipeList::instance(), nullptr);
 }
 
 TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)

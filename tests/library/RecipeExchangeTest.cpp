@@ -742,6 +742,44 @@ TEST_F(RecipeExchangeTest, FieldsAcrossLinesAndLineEnds)
     EXPECT_DOUBLE_EQ(gRecipe.originalGravity, 1.1);
 }
 
+TEST_F(RecipeExchangeTest, QuotedValuesFromOtherWritersAreReadWhole)
+{
+    // Commas and line breaks inside quotes belong to the value; a quote inside
+    // a value closes it only when a comma or a line end follows.
+    ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Porter, Smith & Jones\", BoilTime=60, "
+                                            "Date=\",ec-14-2026\", Style=  \"Brown, \"Nut\" Ale\"  "),
+                             QStringLiteral("<Malt> Type=\"Two\r\nlines\", Quantity=2"),
+                             QStringLiteral("<Hops> Type=\"unclosed, Quantity=3"),
+                             QStringLiteral("<Yeast> Type=\"Ale Yeast\", Quantity=1")}))
+                    .recognized);
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Porter, Smith & Jones"));
+    EXPECT_EQ(t(gRecipe.dateCreated), QStringLiteral(",ec-14-2026"));
+    EXPECT_EQ(t(gRecipe.styleName), QStringLiteral("Brown, \"Nut\" Ale"));
+    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 60);
+    EXPECT_EQ(t(gRecipeItems[1].itemName), QStringLiteral("Two\r\nlines"));
+    EXPECT_DOUBLE_EQ(gRecipeItems[1].quantity, 2);
+    // Without a closing quote the value ends at the comma, as before.
+    EXPECT_EQ(t(gRecipeItems[2].itemName), QStringLiteral("unclosed"));
+    EXPECT_DOUBLE_EQ(gRecipeItems[2].quantity, 3);
+    EXPECT_EQ(t(gRecipeItems[3].itemName), QStringLiteral("Ale Yeast"));
+}
+
+TEST_F(RecipeExchangeTest, LineBreaksInTextsSurviveARoundTrip)
+{
+    makeAmberAle();
+    gRecipe.recipeName = fixedField(QStringLiteral("One\ntwo"), 60);
+    gRecipe.labelText = fixedField(QStringLiteral("a\r\nb\rc"), 35);
+    gRecipeItems[1].itemName = fixedField(QStringLiteral("Malt\r\n Type=\"x\""), 50);
+    gRecipe.primingComments = fixedField(QStringLiteral("first\nsecond, third"), 80);
+    const QString first = ex::exchangeText();
+    roundTrip();
+    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("One\ntwo"));
+    EXPECT_EQ(t(gRecipe.labelText), QStringLiteral("a\r\nb\rc"));
+    EXPECT_EQ(t(gRecipeItems[1].itemName), QStringLiteral("Malt\r\n Type=\"x\""));
+    EXPECT_EQ(t(gRecipe.primingComments), QStringLiteral("first\nsecond, third"));
+    EXPECT_EQ(ex::exchangeText(), first);
+}
+
 TEST_F(RecipeExchangeTest, ImportFromAnOpenDevice)
 {
     makeAmberAle();

@@ -5,11 +5,15 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeCodec.h"
+#include "library/RecipeJournal.h"
+#include "library/RecipeTree.h"
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
 #include "support/RecipeFileBuilders.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 using namespace qv;
 using test::rawComment;
@@ -473,7 +477,7 @@ TEST_F(RecipeStoreTest, DamagedFilesAreReportedAndNothingElseIsHarmed)
     EXPECT_TRUE(log.contains(QStringLiteral("Affecting File: QVRItems.dat")));
 }
 
-TEST_F(RecipeStoreTest, DeleteStopsAtDamage)
+TEST_F(RecipeStoreTest, DeleteStopsAtDamageBeforeWritingAnything)
 {
     writeStore({rawRecipe(1, "Gone", 2, 0), rawRecipe(2, "Kept", 0).codes(201, 299)},
                {rawItem(1, "g1"), rawItem(4, "bad").codes(200, 0), rawItem(1, "g2")}, {});
@@ -483,12 +487,11 @@ TEST_F(RecipeStoreTest, DeleteStopsAtDamage)
     ASSERT_EQ(errorTexts().size(), 1);
     EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("Corrupted Recipe Record in QVRecipe.dat")));
 
+    // Damage in a pool is found before the first write: the recipe stays whole.
     EXPECT_FALSE(store.deleteRecipe(1));
     ASSERT_EQ(errorTexts().size(), 2);
     EXPECT_TRUE(errorTexts()[1].startsWith(QStringLiteral("Corrupted Recipe Item in QVRItems.dat")));
-    const QList<QByteArray> items = itemRecords();
-    EXPECT_EQ(test::ownerOf(items[0]), 0);
-    EXPECT_EQ(items[1], test::splitRecords(before.items, kRecipeItemRecordLength)[1]);
+    EXPECT_EQ(files(), before);
     EXPECT_EQ(terminator.calls, 0);
 }
 
@@ -501,7 +504,7 @@ TEST_F(RecipeStoreTest, DamagedRecipeRecordIsPassedOverBySlotSearch)
     EXPECT_EQ(store.findNextRecipeSlot(), 4);
     EXPECT_EQ(terminator.calls, 0);
     ASSERT_EQ(errorTexts().size(), 1);
-    EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("Corrupted Recipe Record in QVRecipe.dat")));
+    EXPECT_EQ(errorTexts()[0], QStringLiteral("Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records Ignored (1 record: 2)"));
     store.setNextFreeSlot(2);
     EXPECT_EQ(store.findNextRecipeSlot(), 4);
     EXPECT_EQ(errorTexts().size(), 1); // reported once
@@ -657,10 +660,10 @@ TEST_F(RecipeStoreTest, IndexesReadFromTheFileAreRangeChecked)
     EXPECT_EQ(test::splitRecords(files().recipes, kRecipeRecordLength)[4], expected);
 }
 
-// A device that fails during a save: the store stays sound, the other recipes
-// are untouched and, where the failure hits before the first stored record
-// changes, the recipe itself still loads as it was. Saving again once the
-// device works stores the recipe whole.
+// A device that fails during a save: every file is left as it was before the
+// save (a partial append cut back, records written in place put back), so the
+// recipe still loads as it was and the others are untouched. Saving again once
+// the device works stores the recipe whole.
 TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
 {
     struct Case {
@@ -676,7 +679,10 @@ TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
         {"second item append", "QVRItems", kRecipeItemRecordLength, MsgAnswer::OK, 1 + kMaxRetries, true},
         {"comment append", "QVComment", 0, MsgAnswer::OK, 1 + kMaxRetries, true},
         {"recipe record", "QVRecipe", 0, MsgAnswer::Cancel, 1, true},
-        {"item rewritten in place", "QVRItems", 3 * kRecipeItemRecordLength, MsgAnswer::Cancel, 1, false},
+        {"item rewritten in place", "QVRItems", 3 * kRecipeItemRecordLength, MsgAnswer::Cancel, 1, true},
+        {"half an item appended", "QVRItems", kRecipeItemRecordLength + 50, MsgAnswer::Cancel, 1, true},
+        {"comment rewritten in place", "QVComment", 2 * kCommentRecordLength + 7, MsgAnswer::Cancel, 1, true},
+        {"journal", "QVRecipe.jnl", 100, MsgAnswer::Cancel, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -707,6 +713,8 @@ TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
         EXPECT_EQ(terminator.calls, 0);
 
         const Files after = files();
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(QFileInfo::exists(dataPath(QStringLiteral("QVRecipe.jnl"))));
         for (const auto& [bytes, length] : {std::pair{after.recipes, kRecipeRecordLength},
                                             std::pair{after.items, kRecipeItemRecordLength},
                                             std::pair{after.comments, kCommentRecordLength}}) {
@@ -791,6 +799,166 @@ TEST_F(RecipeStoreTest, FileThatCannotBeOpenedIsRetriedABoundedNumberOfTimes)
     EXPECT_EQ(store.nextFreeSlot(), 2);
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(terminator.calls, 0);
+}
+
+// ---- a save cut off by the end of the process ---------------------------------------
+
+// Every recipe of the store as it loads: record, ingredients and comment.
+using Snapshot = QMap<int, QByteArray>;
+
+class RecipeStoreCrashTest : public RecipeStoreTest {
+protected:
+    // Three recipes; the middle one is the one changed.
+    void makeStore()
+    {
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir().mkpath(paths::dataFolder());
+        store = RecipeStore();
+        storeNew(QStringLiteral("Before"), {"b1", "b2"}, QString(130, QLatin1Char('b')));
+        storeNew(QStringLiteral("Mine"), {"m1", "m2", "m3"}, QStringLiteral("old note"));
+        storeNew(QStringLiteral("After"), {"a1"}, QStringLiteral("after note"));
+    }
+    Snapshot snapshot()
+    {
+        // A fresh start: the list build comes first and undoes what was cut off.
+        store = RecipeStore();
+        QList<int> slots_;
+        store.setNextFreeSlot(readStoredRecipes([&](RecipeRecord& r) { slots_.append(r.recipeId); }));
+        Snapshot out;
+        for (int s : slots_) {
+            EXPECT_EQ(store.loadRecipe(s), LoadOutcome::Loaded) << s;
+            QByteArray b = encodeRecipeRecord(gRecipe);
+            for (int i = 1; i <= gRecipe.itemCount; ++i) b += encodeRecipeItem(gRecipeItems[i]);
+            out.insert(s, b + gRecipeComments.toUtf8());
+        }
+        return out;
+    }
+
+    // Runs the change with the process "ending" after every `step` bytes
+    // written in turn, and checks what the next start finds: every recipe as
+    // before, or (for `changed`) as after the change.
+    void killAtEveryPoint(const std::function<void()>& change, int changed, qint64 step)
+    {
+        makeStore();
+        const Snapshot before = snapshot();
+        change();
+        const Snapshot after = snapshot();
+        ASSERT_NE(before, after);
+
+        int cutOff = 0;
+        for (qint64 n = 0;; n += step) {
+            SCOPED_TRACE(n);
+            makeStore();
+            qv::testing::crashAfterBytes(n);
+            bool crashed = false;
+            try {
+                change();
+            } catch (const qv::testing::SimulatedCrash&) {
+                crashed = true;
+            }
+            qv::testing::crashAfterBytes(-1);
+            const Snapshot found = snapshot();
+            EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))));
+            EXPECT_EQ(terminator.calls, 0);
+            for (int s : before.keys() + after.keys()) {
+                if (s == changed) {
+                    EXPECT_TRUE(found.value(s) == before.value(s) || found.value(s) == after.value(s)) << "slot " << s;
+                } else {
+                    EXPECT_EQ(found.value(s), before.value(s)) << "slot " << s;
+                }
+            }
+            EXPECT_EQ(found.keys().size(), std::max(before.size(), after.size()) - (found.contains(changed) ? 0 : 1));
+            if (!crashed) break;
+            ++cutOff;
+        }
+        EXPECT_GT(cutOff, 15); // the change was cut off at many points
+    }
+};
+
+TEST_F(RecipeStoreCrashTest, ResaveIsAllOrNothing)
+{
+    killAtEveryPoint(
+        [&] {
+            ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+            gRecipe.recipeName = QStringLiteral("Mine, changed");
+            setItems({"n1", "n2", "n3", "n4", "n5"}); // three in place, two appended
+            gRecipeComments = QString(300, QLatin1Char('n'));
+            store.saveCurrentRecipe();
+        },
+        2, 127);
+}
+
+TEST_F(RecipeStoreCrashTest, ResaveWithFewerRecordsIsAllOrNothing)
+{
+    killAtEveryPoint(
+        [&] {
+            ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+            setItems({"x"}); // one in place, two freed
+            gRecipeComments.clear();
+            store.saveCurrentRecipe();
+        },
+        2, 97);
+}
+
+TEST_F(RecipeStoreCrashTest, FirstSaveIsAllOrNothing)
+{
+    killAtEveryPoint([&] { storeNew(QStringLiteral("Imported"), {"i1", "i2"}, QString(200, QLatin1Char('i'))); }, 4, 97);
+}
+
+TEST_F(RecipeStoreCrashTest, DeleteIsAllOrNothing)
+{
+    killAtEveryPoint([&] { store.deleteRecipe(2); }, 2, 5);
+}
+
+TEST_F(RecipeStoreTest, FullDiskRetryWritesOnceThereIsRoomAgain)
+{
+    storeNew(QStringLiteral("Mine"), {"m1"}, QStringLiteral("old"));
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    setItems({"n1", "n2", "n3"});
+    gRecipeComments = QString(250, QLatin1Char('n'));
+    // Half a record fits; the user makes room and answers OK.
+    qv::testing::failWritesAfter(QStringLiteral("QVRItems"), 60);
+    prompt.onMessage = [](const test::ShownMessage&) { qv::testing::failWritesAfter(QString(), 0); };
+    prompt.answers.push_back(MsgAnswer::OK);
+    const SaveOutcome out = store.saveCurrentRecipe();
+    EXPECT_TRUE(out.saved);
+    EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("The Disk is Full")});
+    EXPECT_EQ(terminator.calls, 0);
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames(), (QStringList{"n1", "n2", "n3"}));
+    EXPECT_EQ(gRecipeComments, QString(250, QLatin1Char('n')));
+    EXPECT_EQ(files().items.size(), 3 * kRecipeItemRecordLength);
+}
+
+TEST_F(RecipeStoreTest, ChangeCutOffBeforeItsJournalWasWholeIsDropped)
+{
+    storeNew(QStringLiteral("Mine"), {"m1"}, QStringLiteral("old"));
+    const Files before = files();
+    // A journal cut short guards nothing: no record had changed yet.
+    writeFile(dataPath(QString::fromLatin1(kRecipeJournalFileName)), QByteArray("QVJ1\x02\x00"));
+    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))));
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(RecipeStoreTest, EmptiedRecipeFileDoesNotLeadToOverwritingUnasked)
+{
+    storeNew(QStringLiteral("One"), {"1a", "1b"}, QStringLiteral("note"));
+    const Files before = files();
+    writeFile(file(kRecipeFileName), QByteArray());
+    prompt.shown.clear();
+    EXPECT_EQ(readStoredRecipes([](RecipeRecord&) {}), 1);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The recipe file QVRecipe.dat is missing or empty")));
+    // The copy holds the ingredients and comments as they were.
+    const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(copies.size(), 1);
+    const QDir copy(QDir(paths::backupsFolder()).filePath(copies[0]));
+    EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVRItems.dat"))), before.items);
+    EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVComment.dat"))), before.comments);
+    // Said once per run.
+    EXPECT_EQ(readStoredRecipes([](RecipeRecord&) {}), 1);
+    EXPECT_EQ(prompt.shown.size(), 1);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(RecipeTreeTest, TreeKeepsEveryLevelSortedAndGroupsStay)
     EXPECT_EQ(t.uniqueName("oatmeal"), "oatmeal");
 }
 
-TEST_F(RecipeTreeTest, ReadingStopsAtADamagedRecordAndFindsTheFreeSlot)
+TEST_F(RecipeTreeTest, ReadingPassesOverDamagedRecordsAndFindsTheFreeSlot)
 {
     const QString file = dataPath(QString::fromLatin1(kRecipeFileName));
     const struct {
@@ -131,7 +131,7 @@ TEST_F(RecipeTreeTest, ReadingStopsAtADamagedRecordAndFindsTheFreeSlot)
         {{}, {}, 1, false},
         {{rawRecipe(1, "A"), rawRecipe(2, "B")}, {"A", "B"}, 3, false},
         {{rawRecipe(1, "A"), rawRecipe(0, "gone"), rawRecipe(3, "C"), rawRecipe(0, "gone")}, {"A", "C"}, 2, false},
-        {{rawRecipe(1, "A"), RawRecord(rawRecipe(2, "B")).codes(201), rawRecipe(3, "C")}, {"A"}, 2, true},
+        {{rawRecipe(1, "A"), RawRecord(rawRecipe(2, "B")).codes(201), rawRecipe(3, "C")}, {"A", "C"}, 4, true},
         {{rawRecipe(0, "gone"), RawRecord(rawRecipe(2, "B")).codes(200, 0)}, {}, 1, true},
     };
     for (const auto& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(RecipeTreeTest, ReadingStopsAtADamagedRecordAndFindsTheFreeSlot)
         EXPECT_EQ(next, c.nextFree);
         EXPECT_EQ(!prompt.shown.isEmpty(), c.damageReported);
         if (c.damageReported) {
-            EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record in QVRecipe.dat"));
+            EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records Ignored"));
         }
     }
     // A missing file is created empty.

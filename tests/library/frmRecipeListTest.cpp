@@ -245,16 +245,21 @@ TEST_F(frmRecipeListTest, EmptyLibraryAndDeletingTheLastRecipe)
     EXPECT_EQ(list()->lblTitle->text(), " Sorted By Name: 0");
 }
 
-TEST_F(frmRecipeListTest, DamagedRecordStopsTheBuildAfterTheReport)
+TEST_F(frmRecipeListTest, DamagedRecordsArePassedOverWithOneReport)
 {
-    storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}, {3, "Third", "", 0, "", 0}});
+    QList<test::StoredRecipe> stored;
+    for (int i = 1; i <= 15; ++i) stored.append({i, QStringLiteral("Beer %1").arg(i, 2, 10, QLatin1Char('0')), "", 0, "", 0});
+    storeRecipes(stored);
     QByteArray bytes = readFile(dataPath("QVRecipe.dat"));
-    bytes[kRecipeRecordLength * 1] = 0; // the second record's control code
+    for (int r : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) bytes[kRecipeRecordLength * (r - 1)] = 0; // control codes
     writeFile(dataPath("QVRecipe.dat"), bytes);
     frmRecipeList* w = list();
-    EXPECT_EQ(treeTexts(w->tvRecipes), QStringList{"First"});
+    // The recipes after the damage are listed too.
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Beer 01", "Beer 03", "Beer 15"}));
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record in QVRecipe.dat at Line"));
+    EXPECT_EQ(prompt.last().text, "Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records Ignored "
+                                  "(12 records: 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, ...)");
+    EXPECT_EQ(terminator.calls, 0);
 }
 
 TEST_F(frmRecipeListTest, AddingNumbersTheCurrentRecipeAndSelectsOnRequest)

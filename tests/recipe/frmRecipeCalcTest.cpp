@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <functional>
 
@@ -90,7 +90,7 @@ TEST_F(frmRecipeCalcTest, TypingAMaltQuantityRecomputesEveryResult)
     type(w->txtQty, "12");
     EXPECT_EQ(w->txtQty->text(), "12");
     EXPECT_EQ(grid().text(1, colQuantity), "12");
-    EXPECT_EQ(w->grdIngredients->item(1, colQuantity)->text(), "12");
+    EXPECT_EQ(w->grdIngredients->model()->index(1, colQuantity).data().toString(), "12");
     EXPECT_EQ(w->lblOG->text(), "1.086");
     EXPECT_EQ(w->lblFG->text(), "1.022");
     EXPECT_EQ(w->lblColor->text(), "7.2");

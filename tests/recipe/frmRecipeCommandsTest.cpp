@@ -7,6 +7,7 @@
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilization.h"
+#include "calculators/frmWaterMgmt.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
@@ -21,6 +22,8 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,20 +135,27 @@ TEST_F(frmRecipeCommandsTest, FilterRefillsTheListAndKeepsTheRecipesStyle)
     chooseStyle("Pale Ale");
     frmRecipe::recReset();
     QString filter;
-    onStubCall = [&](const QString& call) {
-        if (call == "open dlgFilterBeerStyles") styleFilterText = filter;
+    // The filter dialog runs modal: the text is typed into it and OK pressed.
+    auto runFilter = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<dlgFilterBeerStyles*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            dlg->txtFilter->setText(filter);
+            dlg->cmdOK_Click();
+        });
+        w->cmdFilter->click();
     };
 
     // The style shown is still listed: it stays chosen.
     filter = "ale";
-    w->cmdFilter->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open dlgFilterBeerStyles"});
+    runFilter();
+    EXPECT_EQ(styleFilterText, "ale");
     EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Pale Ale"}));
     EXPECT_EQ(w->cboBeerStyle->currentText(), "Pale Ale");
 
     // It is filtered out: the list shows "<Not Specified>", the recipe keeps it.
     filter = "STOUT";
-    w->cmdFilter->click();
+    runFilter();
     EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Dry Stout"}));
     EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
     EXPECT_EQ(gRecipe.styleName, fixedField("Pale Ale", 60));
@@ -159,10 +169,11 @@ TEST_F(frmRecipeCommandsTest, StyleDetailsAndMatchingOpenTheStyleWindows)
     chooseStyle("House Amber");
     w->cmdDetails->setEnabled(true);
     w->cmdDetails->click();
-    EXPECT_EQ(stubCalls(), (QStringList{"open frmBeerStyles", "frmBeerStyles.showStyle(House Amber)"}));
-    stubCalls().clear();
+    EXPECT_TRUE(frmBeerStyles::instance()->isVisible());
+    EXPECT_TRUE(stubCalls().isEmpty());
     w->cmdSearch->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmStyleMatch"});
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmStyleMatch")));
+    EXPECT_TRUE(stubCalls().isEmpty());
 }
 
 TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
@@ -328,8 +339,18 @@ TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
     gRecipe.spargeTemp = 250;
     gRecipe.boilTime = 60;
 
+    int opened = 0;
+    auto closeWhenOpen = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<frmWaterMgmt*>(QApplication::activeModalWidget())) {
+                ++opened;
+                d->cmdCancel_Click();
+            }
+        });
+    };
+    closeWhenOpen();
     w->mnuInstructWaterMgmt->trigger();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmWaterMgmt"});
+    EXPECT_EQ(opened, 1);
     EXPECT_DOUBLE_EQ(gRecipe.mashRate, 0.4);
     EXPECT_DOUBLE_EQ(gRecipe.spargeRate, 1.25);
     EXPECT_DOUBLE_EQ(gRecipe.spargeTemp, 170);
@@ -346,9 +367,9 @@ TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
     EXPECT_EQ(in.spargeTemp, "170");
     EXPECT_EQ(in.tempUnits, QStringLiteral("°F"));
 
-    stubCalls().clear();
+    closeWhenOpen();
     w->tbToolBar_ButtonClick("WaterMgmt");
-    EXPECT_EQ(stubCalls(), QStringList{"open frmWaterMgmt"});
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(frmRecipeCommandsTest, QuantityMenuStepsTheShownIngredient)
@@ -454,13 +475,9 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
-        {w->mnuToolsHopsUtilization, "open frmHopsUtilization"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
-        {w->mnuToolsStarterKraeusening, "open frmStarter"},
-        {w->mnuToolsWaterTreatment, "open frmWaterTreatment"},
         {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
-        {w->mnuViewBeerStyles, "open frmBeerStyles"},
     };
     for (const auto& [action, call] : menus) {
         stubCalls().clear();
@@ -470,9 +487,8 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 
     const std::pair<const char*, const char*> buttons[] = {
         {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
-        {"Water", "open frmWaterTreatment"},  {"MaltForm", "open frmAdvMaltFormulator"},
-        {"Hops", "open frmHopsUtilization"},  {"Starter", "open frmStarter"},
-        {"Mash", "open frmMash"},             
+        {"MaltForm", "open frmAdvMaltFormulator"},
+        {"Mash", "open frmMash"},
         {"BatchLog", "open frmBatchLogList"},
     };
     for (const auto& [key, call] : buttons) {

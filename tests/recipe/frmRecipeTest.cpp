@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace qv;
@@ -55,14 +55,14 @@ protected:
 
     QString viewText(int row, int col)
     {
-        const QTableWidgetItem* item = w->grdIngredients->item(row, col);
-        return item ? item->text() : QStringLiteral("<none>");
+        const QModelIndex at = w->grdIngredients->model()->index(row, col);
+        return at.isValid() ? at.data().toString() : QStringLiteral("<none>");
     }
 
     // The grid widget shows exactly the model.
     void expectViewMirrorsModel()
     {
-        ASSERT_EQ(w->grdIngredients->rowCount(), grid().rows());
+        ASSERT_EQ(w->grdIngredients->model()->rowCount(), grid().rows());
         for (int r = 0; r < grid().rows(); ++r) {
             for (int c = 0; c < kGridColumns; ++c) EXPECT_EQ(viewText(r, c), grid().text(r, c)) << r << "," << c;
             EXPECT_EQ(w->grdIngredients->isRowHidden(r), grid().isRowHidden(r)) << r;
@@ -81,8 +81,8 @@ TEST_F(frmRecipeTest, LoadBuildsAnEmptyWindow)
     EXPECT_EQ(grid().rows(), kFixedGridRows);
     // The last row is current, its cells selected.
     EXPECT_EQ(grid().row(), 4);
-    EXPECT_EQ(w->grdIngredients->currentRow(), 4);
-    EXPECT_TRUE(w->grdIngredients->item(0, colName)->font().bold());
+    EXPECT_EQ(w->grdIngredients->currentIndex().row(), 4);
+    EXPECT_TRUE(w->grdIngredients->model()->index(0, colName).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(w->grdIngredients->columnWidth(1), twipsToPixels(2760, w));
 
     EXPECT_EQ(gCurrentStyle, -1);
@@ -393,7 +393,7 @@ TEST_F(frmRecipeTest, MovesKeepThePanelOnTheMovedIngredient)
     EXPECT_EQ(grid().text(2, colName), "Second");
     EXPECT_EQ(grid().text(3, colName), "First");
     EXPECT_EQ(grid().row(), 3);
-    EXPECT_EQ(w->grdIngredients->currentRow(), 3);
+    EXPECT_EQ(w->grdIngredients->currentIndex().row(), 3);
     EXPECT_EQ(w->currentEditRow(), 3);
     EXPECT_EQ(w->txtItem->text(), "First");
     EXPECT_TRUE(gRecipeChanged);
@@ -465,7 +465,7 @@ TEST_F(frmRecipeTest, MouseAndKeyboardOnTheGridWidget)
     ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
     ASSERT_TRUE(w->AddIngredient(kindHops, "H", 1, 1, 1, 5, 60, 0));
     // Moving the grid widget's current cell (keys, a left click) shows that row.
-    w->grdIngredients->setCurrentCell(1, colQuantity);
+    w->grdIngredients->setCurrentIndex(w->grdIngredients->model()->index(1, colQuantity));
     EXPECT_EQ(grid().row(), 1);
     EXPECT_EQ(w->txtItem->text(), "A");
     EXPECT_EQ(w->currentEditKind(), kindMalt);
@@ -533,7 +533,8 @@ TEST_F(frmRecipeTest, ViewFollowsWritesFromElsewhere)
     grid().setText(1, colName, "Pale Malt");
     EXPECT_EQ(viewText(grid().lastRow(), colCost), "$12.34");
     EXPECT_EQ(viewText(1, colName), "Pale Malt");
-    EXPECT_EQ(w->grdIngredients->item(grid().lastRow(), colCost)->textAlignment() & Qt::AlignHorizontal_Mask,
+    EXPECT_EQ(w->grdIngredients->model()->index(grid().lastRow(), colCost).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignHorizontal_Mask,
               Qt::AlignRight);
     grid().clearIngredientRows();
     expectViewMirrorsModel();

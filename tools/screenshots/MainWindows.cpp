@@ -1,6 +1,5 @@
-// Pictures of the windows as a user sees them, for looking at by eye:
-//   QV_SCREENSHOTS=<folder> QV_PROGRAM_FOLDER=<build>/program qv_app_tests --gtest_filter='Screenshots.*'
-// Skipped unless both are set.
+// Pictures of the main window, the splash and About, for looking at by eye:
+//   QV_SCREENSHOTS=<folder> QV_PROGRAM_FOLDER=<build>/program qv_screenshots
 #include "app/Main.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
@@ -26,7 +25,7 @@ protected:
         QvTest::SetUp();
         out_ = qEnvironmentVariable("QV_SCREENSHOTS");
         program_ = qEnvironmentVariable("QV_PROGRAM_FOLDER");
-        if (out_.isEmpty() || program_.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOTS and QV_PROGRAM_FOLDER not set";
+        ASSERT_FALSE(out_.isEmpty() || program_.isEmpty()) << "set QV_SCREENSHOTS and QV_PROGRAM_FOLDER";
         QDir().mkpath(out_);
         paths::setProgramFolder(program_);
         paths::setDataRoot(programDir());

@@ -1,7 +1,6 @@
 // Pictures of the recipe list and the two satellite windows, for looking at
-// by eye:  QV_SCREENSHOTS=<folder> qv_library_tests --gtest_filter='LibraryScreenshots.*'
-// Skipped unless QV_SCREENSHOTS is set.
-#include "LibraryFixture.h"
+// by eye:  QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='LibraryScreenshots.*'
+#include "library/LibraryFixture.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
@@ -25,7 +24,7 @@ protected:
     {
         LibraryTest::SetUp();
         out_ = qEnvironmentVariable("QV_SCREENSHOTS");
-        if (out_.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOTS not set";
+        ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
         QDir().mkpath(out_);
     }
     void save(QWidget* w, const QString& name)
@@ -55,6 +54,11 @@ TEST_F(LibraryScreenshots, Windows)
 
     list->tvRecipes->setCurrentItem(list->findNode(QStringLiteral("R1")));
     list->tvRecipes_DblClick();
+    frmRecipe* recipe = frmRecipe::instance();
+    recipe->AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
+    recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+    save(recipe, QStringLiteral("recipe.png"));
     frmFermentation* f = frmFermentation::instance();
     f->txtValue[0]->setText("7");
     f->cboValueUnits[0]->setCurrentIndex(0);

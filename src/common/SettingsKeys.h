@@ -1,0 +1,58 @@
+#pragma once
+// The settings sections and keys the windows read and write outside the
+// preferences record ("Defaults", see preferences/Preferences.h), one group per
+// window, so a stored name is written once and found with one search.
+#include <QString>
+
+namespace qv::settingsKeys {
+
+// A window's placement, in the window's own section: left, top, width and
+// height in twips; the state 0 normal, 1 minimized, 2 maximized.
+namespace placement {
+inline const QString windowState = QStringLiteral("WindowState");
+inline const QString mainLeft = QStringLiteral("MainLeft");
+inline const QString mainTop = QStringLiteral("MainTop");
+inline const QString mainWidth = QStringLiteral("MainWidth");
+inline const QString mainHeight = QStringLiteral("MainHeight");
+} // namespace placement
+
+namespace recipe {
+inline const QString section = QStringLiteral("Recipe");
+}
+
+namespace recipeList {
+inline const QString section = QStringLiteral("Recipe List");
+inline const QString sortBy = QStringLiteral("Sort By");             // the sort mode, 0..4
+inline const QString showLogCount = QStringLiteral("Show Log Count"); // "True" / "False"
+inline const QString importPath = QStringLiteral("Import Path");      // last folder imported from
+inline const QString exportPath = QStringLiteral("Export Path");      // last folder exported to
+} // namespace recipeList
+
+namespace fermentation {
+inline const QString section = QStringLiteral("Fermentation");
+}
+
+namespace comments {
+inline const QString section = QStringLiteral("Comments");
+}
+
+namespace preview {
+inline const QString section = QStringLiteral("Preview");
+}
+
+// "Save to File" of the preview: the folder of the last report file.
+namespace saveToFile {
+inline const QString section = QStringLiteral("Save To File");
+inline const QString filePath = QStringLiteral("File Path");
+} // namespace saveToFile
+
+// Program-wide settings outside the preferences record.
+namespace program {
+inline const QString section = QStringLiteral("Settings");
+inline const QString supportEmail = QStringLiteral("Support Email");
+inline const QString backupPath = QStringLiteral("Backup Path");   // the last backup folder
+inline const QString checkUpdate = QStringLiteral("Check Update"); // the day the next update check is due
+inline const QString updateSite = QStringLiteral("Update Site");   // the web folder of the version file
+} // namespace program
+
+} // namespace qv::settingsKeys

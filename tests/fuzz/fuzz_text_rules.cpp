@@ -1,0 +1,47 @@
+// The text and number rules over any text: lenient and strict reading, stored
+// numbers, currency, dates and Windows-1252. Properties: a stored number reads
+// back as the same number; Windows-1252 text survives a round trip; a record
+// date reads back as the same date.
+#include "common/TextRules.h"
+#include "support/FuzzSupport.h"
+
+#include <cmath>
+
+using namespace qv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = (fuzz::setUp(), true);
+    (void)ready;
+    const QByteArrayView raw(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = fromCp1252(raw);
+    QV_FUZZ_CHECK(text.size() == raw.size());
+    QV_FUZZ_CHECK(toCp1252(text) == raw);
+
+    const double lenient = val(text);
+    (void)parseStrict(text);
+    (void)readCurrency(text);
+    if (std::isfinite(lenient)) {
+        const QString stored = storedNumber(lenient);
+        const std::optional<double> back = parseStoredNumber(stored);
+        QV_FUZZ_CHECK(back.has_value());
+        QV_FUZZ_CHECK(*back == lenient || std::fabs(*back - lenient) <= std::fabs(lenient) * 1e-14);
+        (void)formatNumber(lenient, u"0.0#");
+        (void)formatNumber(lenient, u"0.0;\\N\\/\\A;\\N\\/\\A");
+        (void)formatCurrency(lenient);
+        (void)strNumber(lenient);
+        (void)toInt16(lenient);
+        (void)roundDecimals(lenient, 2);
+    }
+    // A display pattern from the input, over a few values.
+    for (double v : {0.0, -1.5, 1234.5678, 1e20})
+        (void)formatNumber(v, QStringView(text).left(24));
+    if (const std::optional<QDate> d = parseRecordDate(text); d && d->isValid()) {
+        const std::optional<QDate> again = parseRecordDate(formatRecordDate(*d));
+        if (d->year() >= 1 && d->year() <= 9999) QV_FUZZ_CHECK(again && *again == *d);
+    }
+    (void)parseShortDate(text);
+    (void)fixedField(text, 10);
+    (void)trimBlanks(text);
+    return 0;
+}
