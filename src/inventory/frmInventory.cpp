@@ -22,6 +22,8 @@
 #include "inventory/dlgInvChange.h"
 #include "inventory/frmShoppingLst.h"
 #include "recipe/frmRecipe.h"
+#include "recipe/UiRecipeIcons.h"
+#include "library/UiRecipeListIcons.h"
 #include "inventory/frmInventoryCmts.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -58,6 +60,18 @@ constexpr int kMinHeight = 5625;
 constexpr int kDefaultColWidth = 1819;
 } // namespace
 
+namespace {
+// The tool-bar pictures the program already draws for the same commands.
+QIcon toolIcon(const QString& key)
+{
+    if (key == QLatin1String("New") || key == QLatin1String("Find") || key == QLatin1String("SortAsc") ||
+        key == QLatin1String("SortDes"))
+        return recipeListIcon(key);
+    if (key == QLatin1String("Recipes") || key == QLatin1String("Shopping")) return art::toolIcon(key);
+    return recipeIcon(key);
+}
+} // namespace
+
 frmInventory* frmInventory::instance() { return FormInstance<frmInventory>::get(); }
 
 frmInventory::frmInventory()
@@ -84,7 +98,8 @@ frmInventory::frmInventory()
     setCentralWidget(central);
     connect(tbsOptions, &QTabWidget::currentChanged, this, [this] { tbsOptions_Click(); });
 
-    setMinimumSize(twipsToPixels(kMinWidth, this) - 40, twipsToPixels(kMinHeight, this) - 80);
+    // Never smaller than the panel's boxes and captions need.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(twipsToPixels(kMinWidth, this), twipsToPixels(kMinHeight, this))));
 
     // Form_Load
     const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
@@ -181,7 +196,7 @@ void frmInventory::buildToolBar()
         {"Print", "Print", "Print", false},
         {"Preview", "Print Preview", "Preview", true},
         {"Add To Recipe", "Add To Recipe", "Recipes", false},
-        {"Add To ShopList", "Add To Shopping List", "Shopping", false},
+        {"Add To ShopList", "Add To Shopping List", "ShopLst", false},
         {"Shopping List", "Display Shopping List", "Shopping", true},
         {"Find", "Find Text in Inventory", "Find", false},
         {"SortAsc", "Sort A..Z", "SortAsc", false},
@@ -190,7 +205,7 @@ void frmInventory::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        QAction* a = tbToolBar->addAction(art::toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip));
+        QAction* a = tbToolBar->addAction(toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip));
         a->setToolTip(QString::fromLatin1(b.tip));
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
@@ -237,6 +252,10 @@ void frmInventory::buildTab(int cat)
         auto* box = new QLineEdit(panel);
         box->setObjectName(QStringLiteral("txt%1Item%2").arg(invCategoryNameList()[cat]).arg(i));
         box->setMaxLength(fields[i].maxLength);
+        const QString& key = fields[i].key;
+        const int twips = key == QLatin1String("Item") ? 2775 : key == QLatin1String("Vintage") ? 1575
+                        : key == QLatin1String("Comments") ? 3000 : 855;
+        box->setMinimumWidth(twipsToPixels(twips, this));
         box->setProperty("invKey", fields[i].key);
         box->installEventFilter(this);
         boxes.push_back(box);

@@ -9,6 +9,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "inventory/ImportExport.h"
+#include "recipe/UiRecipeIcons.h"
 #include "inventory/InventoryModel.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/dlgAddToShopLst.h"
@@ -79,7 +80,7 @@ frmShoppingLst::frmShoppingLst()
                    {"Close", "Close"},        {"Help", "Help"}};
     for (const auto& b : buttons) {
         const QString key = QLatin1String(b.key);
-        QAction* a = tbToolBar->addAction(art::toolIcon(key), QLatin1String(b.tip));
+        QAction* a = tbToolBar->addAction(key == QLatin1String("Close") ? QIcon() : recipeIcon(key), QLatin1String(b.tip));
         a->setToolTip(QLatin1String(b.tip));
         connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
         toolButtons.insert(key, a);
