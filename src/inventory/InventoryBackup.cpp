@@ -30,12 +30,7 @@ void backupInventory(const ShowFolderChooser& showChooser)
     const QString dated = QDir(base).filePath(platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")));
     if (!QFileInfo(dated).isDir()) QDir().mkpath(dated);
 
-    startFolder = dated;
-    folderCaption = QStringLiteral("Backup Inventory Database");
-    folderMode = 0;
-    selectedFolder.clear();
-    showChooser();
-    const QString chosen = selectedFolder;
+    const QString chosen = showChooser({0, QStringLiteral("Backup Inventory Database"), dated});
     if (chosen.isEmpty()) return;
     if (isSameFolder(chosen, paths::dataFolder())) {
         prompt.message(QStringLiteral("You Cannot Save Backups to the Source Folder"), MsgButtons::OK, MsgIcon::Critical,
@@ -64,12 +59,7 @@ void restoreInventory(const ShowFolderChooser& showChooser)
 {
     auto& prompt = platform::prompt();
     if (!QFileInfo(paths::backupsFolder()).isDir()) QDir().mkpath(paths::backupsFolder());
-    startFolder = backupPath();
-    folderCaption = QStringLiteral("Restore Inventory Database");
-    folderMode = 1;
-    selectedFolder.clear();
-    showChooser();
-    const QString chosen = selectedFolder;
+    const QString chosen = showChooser({1, QStringLiteral("Restore Inventory Database"), backupPath()});
     if (chosen.isEmpty()) return;
     rememberBackupPath(chosen);
     const FileSetCopy copy = copyFileSet(inventoryFileNames(), chosen, paths::dataFolder());

@@ -547,12 +547,12 @@ void frmInventory::mnuFileClose_Click() { close(); }
 void frmInventory::mnuFileBackup_Click()
 {
     saveCurrentCategory(); // the files copied hold what the lists hold
-    backupInventory([this] { dlgSelectFolder::showModal(this); });
+    backupInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
 }
 
 void frmInventory::mnuFileRestore_Click()
 {
-    restoreInventory([this] { dlgSelectFolder::showModal(this); });
+    restoreInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
     unsaved_.clear();
     enableItemFields(false, 0);
 }

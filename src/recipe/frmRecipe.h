@@ -216,7 +216,6 @@ public:
     void mnuFileSaveAs_Click();
     void mnuFilePageSetup_Click();
     void mnuToolsTessarolind_Click();
-    void mnuShopListCheckInventories_Click();
     // The unit labels shown again from gRecipe (after scaling).
     void showRecipeUnits();
     // What the new-recipe wizard sets on a new recipe: the title, and the
@@ -238,7 +237,6 @@ public:
     void clearForReader();
     // Ingredient rows in the grid (header and total rows not counted).
     int ingredientRowCount() const;
-    void setRecipeTitle(const QString& title);
     // Values the boxes and the boil-time label show.
     double fermentVolumeValue() const;
     double initialBoilVolumeValue() const;

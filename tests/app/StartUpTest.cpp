@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include "styles/frmBeerStyles.h"
 
@@ -161,7 +162,7 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     // So does a click that came while the program was still loading.
     pump.calls = 0;
     pump.onPump = nullptr;
-    onStubCall = [](const QString&) { splashDismissed = true; };
+    QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
     Main(QString());
     EXPECT_EQ(pump.calls, 1);
 }

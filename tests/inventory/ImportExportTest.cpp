@@ -233,25 +233,29 @@ TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
     for (int c = 0; c < kInvCategoryCount; ++c) saveInventory(c);
     const QString folder = path("Safe");
     QDir().mkpath(folder);
-    backupInventory([&] { selectedFolder = folder; });
+    QString caption;
+    backupInventory([&](const FolderRequest& r) {
+        caption = r.folderCaption;
+        return QString(folder);
+    });
     EXPECT_EQ(prompt.last().text, "The Inventory Database Backup Has Completed Successfully");
-    EXPECT_EQ(folderCaption, "Backup Inventory Database");
+    EXPECT_EQ(caption, "Backup Inventory Database");
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath("QVInvSupplies.dat")));
     EXPECT_EQ(settings.values.value("Settings/Backup Path"), folder);
 
     inventory().remove(invMalt, 0);
     saveInventory(invMalt);
-    restoreInventory([&] { selectedFolder = folder; });
+    restoreInventory([&](const FolderRequest&) { return QString(folder); });
     EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
     EXPECT_EQ(inventory().count(invMalt), 2);
     EXPECT_FALSE(dataChanged);
 
     // Into the data folder itself: refused.
-    backupInventory([&] { selectedFolder = paths::dataFolder(); });
+    backupInventory([&](const FolderRequest&) { return QString(paths::dataFolder()); });
     EXPECT_EQ(prompt.last().title, "Invalid Folder Selected");
     // A second backup into the same folder asks first.
     prompt.answers = {MsgAnswer::No};
-    backupInventory([&] { selectedFolder = folder; });
+    backupInventory([&](const FolderRequest&) { return QString(folder); });
     EXPECT_EQ(prompt.last().text, "Quintavelo Inventory Database Backup Canceled");
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include "support/QvTest.h"
+#include "support/WindowControls.h"
 #include "support/RecordingDrawTarget.h"
 
 namespace qv::test {
@@ -225,8 +226,8 @@ TEST_F(RecipeWindowSheetTest, PrintsWhatTheWindowsShow)
     frmRecipe* w = frmRecipe::instance();
     w->initRecipeForm(QStringLiteral("  House Pale  "));
     addUsualRecipe(w);
-    frmComments::instance()->txtIDCode->setText(QStringLiteral("HP1"));
-    frmComments::instance()->txtComment->setPlainText(QStringLiteral("First line\nSecond line"));
+    test::ctl(frmComments::instance()).txtIDCode->setText(QStringLiteral("HP1"));
+    test::ctl(frmComments::instance()).txtComment->setPlainText(QStringLiteral("First line\nSecond line"));
     RecordingDrawTarget target;
     double scale = 0.5;
     runReport(reportRecipe, target, scale);

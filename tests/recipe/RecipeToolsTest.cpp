@@ -1,4 +1,5 @@
 #include "RecipeFixture.h"
+#include "support/WindowControls.h"
 #include "app/LabelProgram.h"
 #include "app/StubTrace.h"
 #include "library/frmComments.h"
@@ -88,7 +89,7 @@ protected:
         RecipeTest::SetUp();
         w = frmRecipe::instance();
         w->setRecipeTitle("Pale Ale");
-        frmComments::instance()->txtDate->setText("Jan-15-2008");
+        test::ctl(frmComments::instance()).txtDate->setText("Jan-15-2008");
     }
 };
 
@@ -107,7 +108,7 @@ TEST_F(LabelProgramTest, FieldsSwitchedOnAndEmpty)
     defaultSettings.TessarolindPath = "/bin/t";
     defaultSettings.chkLabel = 1;      // empty label text: not passed
     defaultSettings.chkIDCode = 1;
-    frmComments::instance()->txtIDCode->setText(" B-7 ");
+    test::ctl(frmComments::instance()).txtIDCode->setText(" B-7 ");
     w->setRecipeTitle("   ");
     w->mnuToolsGenerateLabel->trigger();
     ASSERT_EQ(launcher.calls.size(), 1);

@@ -1,6 +1,7 @@
 // Pictures of the recipe reader, the web page dialog and the recipe sheet and
 // recipe list in the print preview:
 //   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='PublishingScreenshots.*'
+#include "support/WindowControls.h"
 #include "app/Printing.h"
 #include "app/frmPreview.h"
 #include "library/LibraryFixture.h"
@@ -56,7 +57,7 @@ TEST_F(PublishingScreenshots, Windows)
     save(reader, QStringLiteral("recipe-reader-smallest.png"));
     reader->close();
 
-    frmComments::instance()->txtComment->setPlainText(
+    test::ctl(frmComments::instance()).txtComment->setPlainText(
         QStringLiteral("A classic English bitter. Mash at 152F for an hour, sparge slowly and keep the boil rolling. "
                        "Serve at cellar temperature with low carbonation."));
     frmPreview* preview = frmPreview::instance();
