@@ -6,6 +6,7 @@
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
@@ -35,7 +36,7 @@ void QvTest::SetUp()
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
     // Every test starts from the program's state before its start-up: no
-    // preferences loaded, no current recipe, nothing noted.
+    // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
 }
 
