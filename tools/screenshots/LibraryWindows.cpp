@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QDir>
 #include <QPixmap>
+#include <QTableView>
 
 using namespace qv;
 
@@ -60,6 +61,11 @@ TEST_F(LibraryScreenshots, Windows)
     recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
     recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
     save(recipe, QStringLiteral("recipe.png"));
+    recipe->grdIngredients->selectRow(1);
+    recipe->grdIngredients_Click();
+    save(recipe, QStringLiteral("recipe-malt-selected.png"));
+    recipe->resize(1200, 900);
+    save(recipe, QStringLiteral("recipe-large.png"));
     frmFermentation* f = frmFermentation::instance();
     test::ctl(f).txtValue[0]->setText("7");
     test::ctl(f).cboValueUnits[0]->setCurrentIndex(0);
