@@ -5,6 +5,7 @@
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
+#include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
@@ -21,6 +22,7 @@ void resetProgramState()
     printEngine.reset();
     hopsTable.reset();
     recipeTools.reset();
+    resetInventoryForTests();
     styleTableHooks.reset();
     resetErrorLog();
     resetPendingCalls();

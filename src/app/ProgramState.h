@@ -8,6 +8,7 @@
 //   HopsTableState     hopsTable      (calculators/HopsUtilization.h): hopsUtilTable, ...
 //   RecipeToolsState   recipeTools    (recipe/Recipes.h): styleFilterText, ...
 //   StyleTableHooks    styleTableHooks (recipe/StyleCheck.h): styleRangesSource, styleNamesSource
+//   the inventory lists and the shopping list (inventory/Inventory.h, resetInventoryForTests)
 //   the error log's start and the stand-ins' noted calls (app/Global.h, app/StubTrace.h)
 // Windows keep their own state and are unloaded on their own.
 

@@ -42,12 +42,12 @@ public:
     void showRecipe(const RecipeRecord& r);
     // Reads the boxes back into the recipe's fields.
     void gatherInto(RecipeRecord& r) const;
-    // Chooses a carbonation method (0..3) and replaces the conditioning
-    // instructions, as the user would (the recipe counts as changed).
-    void setCarbonation(int method, const QString& conditioning);
     // The secondary stage and the ageing row as shown, unsaved edits included
     // (what Smart Instructions read).
     FermentationPlanText fermentationPlan() const;
+    // Chooses a carbonation method (0..3) and replaces the conditioning
+    // instructions, as the user would (the recipe counts as changed).
+    void setCarbonation(int method, const QString& conditioning);
 
     // Which options are set (none may be, when nothing chose one yet).
     std::array<bool, 4> bottlingSet() const;

@@ -1,5 +1,6 @@
 // The printed recipe sheet on the recording target.
 #include "app/Printing.h"
+#include "support/WindowControls.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeFixture.h"

@@ -36,9 +36,8 @@ void QvTest::SetUp()
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
     // Every test starts from the program's state before its start-up: no
-    // preferences loaded, no current recipe, nothing noted.
+    // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
-    resetInventoryForTests();
 }
 
 void QvTest::TearDown()
