@@ -7,6 +7,7 @@
 #include "common/FileIO.h"
 #include "library/RecipeCodec.h"
 #include "library/RecipeStore.h"
+#include "library/RecipeTree.h"
 #include "preferences/Measures.h"
 
 #include <QDir>
@@ -121,6 +122,24 @@ void BM_ReadFilesWhole(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * library().bytes());
 }
 BENCHMARK(BM_ReadFilesWhole)->Unit(benchmark::kMillisecond);
+
+// The recipe list of the whole library in one sort mode: the reading, the
+// numbering of names, the groups and the sorted tree (the view is then filled
+// from it in one go).
+void BM_BuildRecipeList(benchmark::State& state)
+{
+    library();
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const RecipeListNodes read = readRecipeListNodes(mode, {});
+        RecipeTree tree;
+        tree.build(read.nodes, read.groupKeys);
+        if (tree.recipeNodeCount() != kRecipes) state.SkipWithError("recipes missing from the list");
+        benchmark::DoNotOptimize(tree.topLevel().size());
+    }
+    state.counters["recipes"] = kRecipes;
+}
+BENCHMARK(BM_BuildRecipeList)->DenseRange(0, kRecipeSortModes - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "preferences/Measures.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -404,6 +405,50 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
     }
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
+}
+
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
+{
+    RecipeListNodes out;
+    QSet<QString> keys;
+    QSet<QString> tags;
+    out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
+        const QString key = recipeNodeKey(recipe.recipeId);
+        if (keys.contains(key)) return; // one slot, one node
+        QString name = trimBlanks(recipe.recipeName);
+        while (tags.contains(name)) {
+            const std::optional<QString> next = nextNumberedName(name);
+            if (!next) {
+                out.numberingOverflowed = true;
+                return;
+            }
+            name = *next;
+        }
+        recipe.recipeName = fixedField(name, 60);
+        const RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
+        if (!place.group.isEmpty() && !keys.contains(place.group)) {
+            RecipeTreeNode g;
+            g.key = g.text = place.group;
+            g.image = QString::fromLatin1(kImageClosedBook);
+            g.tag = QString::fromLatin1(kGroupTag);
+            g.group = true;
+            out.nodes.append(g);
+            out.groupKeys.append(QString());
+            keys.insert(g.key);
+            tags.insert(g.tag);
+        }
+        RecipeTreeNode n;
+        n.key = key;
+        n.text = place.text;
+        n.image = QString::fromLatin1(kImageLeaf);
+        n.tag = name;
+        out.nodes.append(n);
+        out.groupKeys.append(place.group);
+        keys.insert(key);
+        tags.insert(name);
+        ++out.recipes;
+    });
+    return out;
 }
 
 } // namespace qv

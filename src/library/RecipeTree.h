@@ -153,6 +153,20 @@ private:
     QHash<QString, int> tagCount_;
 };
 
+// ---- the rebuild ---------------------------------------------------------------
+
+// The nodes of the whole list in one reading of the recipe file: recipes
+// numbered to distinct names through a set of the names taken (the order of
+// the file decides who keeps a name), groups made as first needed.
+struct RecipeListNodes {
+    QList<RecipeTreeNode> nodes;
+    QStringList groupKeys; // per node
+    int recipes = 0;
+    int nextFree = 1;      // as readStoredRecipes gives it
+    bool numberingOverflowed = false; // a name past the numbering's range (its recipe is left out)
+};
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf);
+
 // ---- the rebuild's reading ---------------------------------------------------
 
 // Reads QVRecipe.dat from record 1 to the end and hands each stored recipe to
