@@ -391,7 +391,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
             QByteArray::fromRawData(all.constData() + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
-        if (!decodeRecipeRecord(bytes, scratch)) {
+        if (!decodeRecipeListFields(bytes, scratch)) {
             damaged.append(r);
             continue;
         }
