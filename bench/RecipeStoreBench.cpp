@@ -106,6 +106,26 @@ void BM_LoadOneRecipe(benchmark::State& state)
 }
 BENCHMARK(BM_LoadOneRecipe)->Arg(1)->Arg(kRecipes / 2)->Arg(kRecipes)->Unit(benchmark::kMicrosecond);
 
+// The reference for one load: the recipe's own records read straight from
+// where the generator put them (record, 8 ingredients, 2 comment chunks).
+void BM_ReadOneRecipesRecords(benchmark::State& state)
+{
+    library();
+    const int slot = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RandomAccessFile recipes(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
+        RandomAccessFile items(paths::dataFile(QString::fromLatin1(kRecipeItemFileName)), kRecipeItemRecordLength);
+        RandomAccessFile comments(paths::dataFile(QString::fromLatin1(kCommentFileName)), kCommentRecordLength);
+        QByteArray a, b, c;
+        if (recipes.open(false) || items.open(false) || comments.open(false) || recipes.readRecords(slot, 1, a) ||
+            items.readRecords((slot - 1) * kItemsPerRecipe + 1, kItemsPerRecipe, b) ||
+            comments.readRecords((slot - 1) * 2 + 1, 2, c))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(a.size() + b.size() + c.size());
+    }
+}
+BENCHMARK(BM_ReadOneRecipesRecords)->Arg(1)->Arg(kRecipes / 2)->Arg(kRecipes)->Unit(benchmark::kMicrosecond);
+
 // The three files read whole, once: the floor any reader of them pays.
 void BM_ReadFilesWhole(benchmark::State& state)
 {
@@ -131,9 +151,9 @@ void BM_BuildRecipeList(benchmark::State& state)
     library();
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const RecipeListNodes read = readRecipeListNodes(mode, {});
+        RecipeListNodes read = readRecipeListNodes(mode, {});
         RecipeTree tree;
-        tree.build(read.nodes, read.groupKeys);
+        tree.build(std::move(read.nodes), read.groupKeys);
         if (tree.recipeNodeCount() != kRecipes) state.SkipWithError("recipes missing from the list");
         benchmark::DoNotOptimize(tree.topLevel().size());
     }

@@ -36,7 +36,7 @@ grep_common=$(best_ms grep -c -i -F "yeast" "$topic" || true)
 # Program figures from the JSON (real time, in ms).
 figure() {
   awk -v name="$1" '
-    /"name":/ { n = $0; sub(/.*"name": "/, "", n); sub(/".*/, "", n) }
+    /"name":/ { n = $0; sub(/.*"name": "/, "", n); sub(/".*/, "", n); sub(/\/iterations:[0-9]+$/, "", n) }
     /"real_time":/ && n == name { t = $0; sub(/.*"real_time": /, "", t); sub(/,.*/, "", t); v = t }
     /"time_unit":/ && n == name { u = $0; sub(/.*"time_unit": "/, "", u); sub(/".*/, "", u);
       if (u == "us") v = v / 1000; else if (u == "ns") v = v / 1000000; print v; exit }
@@ -56,8 +56,10 @@ for m in 0 1 2 3 4; do
   row "Recipe list, 10,000 recipes, sort mode $m" "$(figure BM_BuildRecipeList/$m)" "cat of the three files" "$cat_ms"
 done
 for slot in 1 5000 10000; do
-  row "Open the recipe in slot $slot" "$(figure BM_LoadOneRecipe/$slot)" "raw read of the 3 files" "$whole"
+  row "Open the recipe in slot $slot" "$(figure BM_LoadOneRecipe/$slot)" "raw read of its records" \
+    "$(figure BM_ReadOneRecipesRecords/$slot)"
 done
+row "Load all 10,000 recipes one after another" "$(figure BM_LoadAllRecipes)" "raw read of the 3 files" "$whole"
 row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"

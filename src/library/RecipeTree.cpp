@@ -178,26 +178,28 @@ RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
     return findSorted(group ? group->children : top_, key, w->text);
 }
 
-void RecipeTree::build(const QList<RecipeTreeNode>& nodes, const QStringList& groupKeys)
+void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
 {
     top_.clear();
     where_.clear();
     tagCount_.clear();
+    where_.reserve(nodes.size());
+    tagCount_.reserve(nodes.size());
     QHash<QString, qsizetype> groupAt;
-    for (const RecipeTreeNode& n : nodes) {
+    for (RecipeTreeNode& n : nodes) {
         if (n.group) {
             groupAt.insert(n.key, top_.size());
-            top_.append(n);
+            top_.append(std::move(n));
         }
     }
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const RecipeTreeNode& n = nodes[i];
-        if (n.group) continue;
+        RecipeTreeNode& n = nodes[i];
+        if (n.group || n.key.isEmpty()) continue; // groups were moved out above
         const QString& g = groupKeys.value(i);
         if (g.isEmpty())
-            top_.append(n);
+            top_.append(std::move(n));
         else if (const auto at = groupAt.constFind(g); at != groupAt.constEnd())
-            top_[*at].children.append(n);
+            top_[*at].children.append(std::move(n));
     }
     // Stable: equal texts stay in reading order.
     auto less = [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); };
@@ -412,6 +414,8 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
     RecipeListNodes out;
     QSet<QString> keys;
     QSet<QString> tags;
+    keys.reserve(4096);
+    tags.reserve(4096);
     out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
         const QString key = recipeNodeKey(recipe.recipeId);
         if (keys.contains(key)) return; // one slot, one node

@@ -122,7 +122,7 @@ public:
     // (group = true, at the top level) and recipes under their group key. Each
     // level is sorted once; equal texts keep their reading order, as adding
     // them one by one would. Emits rebuilt().
-    void build(const QList<RecipeTreeNode>& nodes, const QStringList& groupKeys);
+    void build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys);
     // The name, or the name and " (Duplicate)" when a recipe node's tag equals it.
     QString uniqueName(const QString& name) const;
 

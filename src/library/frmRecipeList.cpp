@@ -467,16 +467,13 @@ void frmRecipeList::mnuSortBy_Click(int index)
 
         // One reading, names numbered through a set of the names taken, one
         // sort per level, and the view filled at once.
-        const RecipeListNodes read =
-            readRecipeListNodes(sortMode, [this](int16_t slot) { return nodeSuffix(slot); });
+        RecipeListNodes read = readRecipeListNodes(sortMode, [this](int16_t slot) { return nodeSuffix(slot); });
         if (read.numberingOverflowed)
             platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
                                        MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));
-        const QList<RecipeTreeNode>& nodes = read.nodes;
-        const QStringList& groupKeys = read.groupKeys;
         const int count = read.recipes;
         const int nextFree = read.nextFree;
-        tree_.build(nodes, groupKeys);
+        tree_.build(std::move(read.nodes), read.groupKeys);
         tvRecipesTag = QString::number(count);
         if (count > 0) showCount(); // an empty library keeps the title without a count
         store_.setNextFreeSlot(nextFree);
