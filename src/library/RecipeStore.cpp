@@ -1,5 +1,6 @@
 #include "library/RecipeStore.h"
 #include "app/Global.h"
+#include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
@@ -733,7 +734,10 @@ bool RecipeStore::deleteRecipe(int slot)
     const bool done = applyWrites(op, writes);
     updateIndex(itemIndex_, done && itemIndexCurrent, items.path(), slot, {});
     updateIndex(commentIndex_, done && commentIndexCurrent, comments.path(), slot, {});
-    return done;
+    if (!done) return false;
+    // Its batch logs are freed too: a recipe stored later in this slot starts without them.
+    freeBatchLogsOfRecipe(static_cast<int16_t>(slot));
+    return true;
 }
 
 } // namespace qv

@@ -33,6 +33,10 @@ public:
     void showRecipe(const RecipeRecord& r, const QString& comment);
     // Reads the boxes back into the recipe's fields and the comment text.
     void gatherInto(RecipeRecord& r, QString& comment) const;
+    // The comment text as it stands (lines ended by CR LF, as stored), and replacing it as typing would (the
+    // recipe counts as changed).
+    QString commentText() const;
+    void setCommentText(const QString& text);
 
     NumericBox* txtDate = nullptr;
     QToolButton* cmdDate1 = nullptr;
@@ -52,10 +56,16 @@ public:
     QAction* mnuEditAll = nullptr;
     QAction* mnuHelpContents = nullptr;
 
+    // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
+    QString dateText() const;
+    QString idCodeText() const;
+
     // Handlers.
     void txtDate_LostFocus();
     void cmdDate1_Click();
     void monDate_DateClick(const QDate& date);
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
     void mnuFileSmart_Click();
     // Smart Instructions with the instructions text given: into an empty
     // comment at once, otherwise as the user answers (replace, append, nothing).

@@ -41,6 +41,9 @@ public:
     void showRecipe(const RecipeRecord& r);
     // Reads the boxes back into the recipe's fields.
     void gatherInto(RecipeRecord& r) const;
+    // Chooses a carbonation method (0..3) and replaces the conditioning
+    // instructions, as the user would (the recipe counts as changed).
+    void setCarbonation(int method, const QString& conditioning);
 
     // Index 0..2: primary, secondary, tertiary stage; 3: the ageing row.
     std::array<NumericBox*, 4> txtValue{};
@@ -59,6 +62,19 @@ public:
     // Which options are set (none may be, when nothing chose one yet).
     std::array<bool, 4> bottlingSet() const;
     std::array<bool, 4> carbonationSet() const;
+
+    // What the recipe reader writes into a stage (0..2) and the conditioning.
+    void setStageDuration(int stage, const QString& text, int unitIndex);
+    void setStageVessel(int stage, int vesselIndex);
+    void setStageTemp(int stage, const QString& text);
+    void setConditioning(const QString& text);
+
+    // What the recipe sheet prints: the conditioning note and the ageing row.
+    QString conditioningText() const;
+    bool ageingTicked() const;
+    QString ageingValueText() const;
+    QString ageingUnitText() const;
+    QString ageingTempText() const;
 
     // Handlers.
     void txtValue_LostFocus(int index);

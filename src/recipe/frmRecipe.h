@@ -41,6 +41,8 @@ class QToolButton;
 
 namespace qv {
 
+class DrawTarget;
+struct RecipeSheetData;
 class IngredientGrid;
 class RowModelAdapter;
 class UpDown;
@@ -155,6 +157,17 @@ public:
     void cmdDetails_Click();
     void cmdFilter_Click();
     void cmdSearch_Click();
+    // The style tools' way in: shows the style of that name when the list
+    // offers it (its Click handler then makes it the recipe's style); a name
+    // the filter hides leaves the recipe's style as it is. False then.
+    bool setBeerStyleText(const QString& name);
+    // The style table changed (a style deleted, edited or imported): the list
+    // is filled again and the recipe's style found again by its name, since
+    // its position in the table may have moved.
+    void styleTableChanged();
+    QString beerStyleText() const;
+    // The numbers the result labels show: OG, FG, IBU, colour, alcohol.
+    std::array<double, 5> resultValues() const;
     // The units/mash dialog; after a confirmed change the labels, the mash
     // commands and the results follow the recipe's new data.
     void cmdChgUnitMash_Click();
@@ -184,6 +197,7 @@ public:
     void mnuQtyPrevQtr_Click();
     void mnuQtyPrevTenth_Click();
     void mnuShopListAddRecipe_Click();
+    void mnuShopListCheckInventories_Click();
     // Tool windows.
     void mnuFileBatchLog_Click();
     void mnuFileScaleQuantities_Click();
@@ -199,12 +213,52 @@ public:
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
 
+    // [recipe sheet]
+    // Draws the printed recipe sheet (report 3) from what this window and its
+    // two satellite windows show; scale becomes the print engine's scale.
+    void printRecipe(DrawTarget& target, double& scale);
+    // What the sheet prints, gathered from the windows.
+    RecipeSheetData recipeSheetData();
+
+    // [recipe reader]
+    // Empties the window for a recipe read from text: a new recipe's state with
+    // its title kept. The recipe's units, mash type, mash efficiency and boil
+    // time become what the window then shows, so the calculations and Save use them.
+    void clearForReader();
+    // Ingredient rows in the grid (header and total rows not counted).
+    int ingredientRowCount() const;
+    void setRecipeTitle(const QString& title);
+    // Values the boxes and the boil-time label show.
+    double fermentVolumeValue() const;
+    double initialBoilVolumeValue() const;
+    double boilTimeShown() const;
+    void setFermentVolumeText(const QString& text);
+    void setInitialBoilVolumeText(const QString& text);
+    // The recipe's volume unit, in gRecipe and its three labels.
+    void setRecipeVolumeUnits(int16_t index);
+    // The recipe's boil time, in gRecipe and its label.
+    void setRecipeBoilTime(double minutes);
+
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows
     // (volumes as typed, the grid, the recipe type) and the fermentation
     // window's secondary stage and ageing row. The comments window's "Smart
     // Instructions" command puts them into the recipe's comment.
     QString buildSmartInstructions();
+
+    // ---- what the calculators read and write ----
+    // The fermentation volume and initial boil volume boxes as typed.
+    QString fermentVolumeText() const;
+    QString initialBoilVolumeText() const;
+    // The name of the recipe's volume unit, as the window shows it.
+    QString volumeUnitsCaption() const;
+    // The original gravity as shown ("1.048" or "N/A").
+    QString originalGravityCaption() const;
+    // Writes both volume boxes, as typing them would (their change handling runs).
+    void setVolumes(const QString& initialBoilVolume, const QString& fermentVolume);
+    // The edit panel's quantity and unit of the current row, as the user sets
+    // them (the window's own change handling runs).
+    void setEditQuantityAndUnit(const QString& quantity, int unitIndex);
 
     // ---- what the grid and tool bar show (for the tools and tests) ----
     IngredientGrid& grid() const { return grid_; }
@@ -396,7 +450,6 @@ private:
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
     bool isNewItem = false;  // a just-added row takes the focus to the name box
-    bool isResizing = false;
     int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
     int currentRow = 0;           // grid row the edit panel writes into (-1 none)
     double currentUnitCost = 0;

@@ -1,0 +1,232 @@
+#include "calculators/HopsCurveEdit.h"
+#include "common/AppState.h"
+#include "common/TextRules.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString kCustomTitle = QStringLiteral("Custom Utilization Curve");
+
+// The option's defaults: the three factor texts and the chart's gravity step.
+struct GravityDefaults {
+    const char16_t* factor[3];
+    double graphStep;
+};
+const GravityDefaults kGravityDefaults[3] = {
+    {{u"N/A", u"N/A", u"N/A"}, 0.0},
+    {{u"1.050", u"0.200", u"0.020"}, 0.02},
+    {{u"1.000", u"0.000125", u"0.030"}, 0.03},
+};
+
+float single(double v) { return static_cast<float>(v); }
+
+// Int() of a chart height: whole twips, rounded down.
+bool chartHeight(float percentTimes48, int& y)
+{
+    if (!std::isfinite(percentTimes48)) return false;
+    const double down = std::floor(static_cast<double>(percentTimes48));
+    if (std::fabs(down) > 1.0e9) return false;
+    y = kHopsChartBottom - static_cast<int>(down);
+    return true;
+}
+
+} // namespace
+
+void HopsCurveEdit::load()
+{
+    lblTop = {QString(), QStringLiteral("Gravity - 1.050"), QStringLiteral("(Gravity - 1.000)")};
+    lblBottom = {QString(), QStringLiteral("0.200"), QStringLiteral("0.000125")};
+    lblGravity = {QString(), QStringLiteral("(for gravities >= 1.050)"), QStringLiteral("(for gravities >= 1.000)")};
+    lblIncrement = {QString(), QStringLiteral("(graph by 0.020)"), QStringLiteral("(graph by 0.030)")};
+    editStartValue = 0;
+    gravityMode = 0;
+    graphStep = 0;
+    for (int i = 1; i <= 18; ++i) cell[i] = formatNumber(hopsUtilTable[i], u"0.0");
+
+    // A mode the window has no option for opens as the default linear rule.
+    const int mode = hopsGravityMode >= 0 && hopsGravityMode <= 2 ? hopsGravityMode : 1;
+    optGravity_Click(mode);
+
+    const double stored[3] = {hopsGravityFactor1, hopsGravityFactor2, hopsGravityFactor3};
+    for (int i = 0; i < 3; ++i) {
+        setFactorText(i, plainNumber(stored[i]));
+        txtFactor_LostFocus(i);
+    }
+    title = hopsUtilTitle;
+}
+
+void HopsCurveEdit::beginCellEdit(int row)
+{
+    if (row < 1 || row > 18) return;
+    editStartValue = val(cell[row]);
+}
+
+void HopsCurveEdit::endCellEdit(int row, const QString& text)
+{
+    if (row < 1 || row > 18) return;
+    cell[row] = parseStrict(text) ? formatNumber(val(text), u"0.0") : text;
+    commitUtilCell(row);
+}
+
+void HopsCurveEdit::commitUtilCell(int row)
+{
+    if (row < 1 || row > 18) return;
+    float u = single(val(cell[row]));
+    if (!(u >= 0)) u = 0;
+    if (u > 40) u = 40;
+    cell[row] = formatNumber(u, u"#0.0");
+    if (u == single(editStartValue)) return;
+    if (editStartValue > -0.5) title = kCustomTitle;
+
+    // Never decreasing: every earlier row above u and every later row below it
+    // takes the committed value.
+    for (int j = row - 1; j >= 1; --j)
+        if (single(val(cell[j])) > u) cell[j] = cell[row];
+    for (int j = row + 1; j <= 18; ++j)
+        if (single(val(cell[j])) < u) cell[j] = cell[row];
+
+    if (!computeCurves()) {
+        if (onInvalidFactor) onInvalidFactor();
+        optGravity_Click(gravityMode);
+    }
+}
+
+bool HopsCurveEdit::computeCurves()
+{
+    const float f1 = single(val(factor[0]));
+    const float f2 = single(val(factor[1]));
+    const float g1 = single(f1 + graphStep);
+    const float g2 = single(g1 + graphStep);
+    if (gravityMode != 0) {
+        blueLabel = formatNumber(g1, u"0.000");
+        greenLabel = formatNumber(g2, u"0.000");
+    } else {
+        blueLabel = QStringLiteral("N/A");
+        greenLabel = QStringLiteral("N/A");
+    }
+
+    std::array<int, 18> r{}, b{}, g{};
+    const float gs[2] = {g1, g2};
+    for (int i = 1; i <= 18; ++i) {
+        const float v = single(val(cell[i]));
+        if (!chartHeight(48.0f * v, r[static_cast<size_t>(i - 1)])) return false;
+        for (int k = 0; k < 2; ++k) {
+            float scaled = 0;
+            if (gravityMode == 1) {
+                if (f2 == 0) return false;
+                const float divisor = 1.0f + (gs[k] - f1) / f2;
+                if (divisor == 0) return false;
+                scaled = 48.0f * v / divisor;
+            } else {
+                const double power = std::pow(static_cast<double>(f2), static_cast<double>(gs[k] - f1));
+                scaled = 48.0f * v * single(power);
+            }
+            int& y = (k == 0 ? b : g)[static_cast<size_t>(i - 1)];
+            if (!chartHeight(scaled, y)) return false;
+        }
+    }
+    red = r;
+    blue = b;
+    green = g;
+    return true;
+}
+
+void HopsCurveEdit::optGravity_Click(int index)
+{
+    if (index < 0 || index > 2) return;
+    initializing = true;
+    const GravityDefaults& d = kGravityDefaults[index];
+    for (int i = 0; i < 3; ++i) setFactorText(i, QString::fromUtf16(d.factor[i]));
+    factorsEnabled = index != 0;
+    if (index == 1) factor2MaxLength = 5;
+    if (index == 2) factor2MaxLength = 8;
+    graphStep = d.graphStep;
+    gravityMode = static_cast<int16_t>(index);
+    initializing = false;
+
+    if (editStartValue != -1) editStartValue = -0.1;
+    txtFactor_Change();
+    commitUtilCell(18);
+}
+
+void HopsCurveEdit::txtFactor_Change()
+{
+    if (initializing) return;
+    const int mode = gravityMode;
+    if (mode != 1 && mode != 2) return;
+    const QString f1 = formatNumber(val(factor[0]), u"0.000");
+    lblBottom[mode] = formatNumber(val(factor[1]), mode == 1 ? u"0.000" : u"0.000000");
+    lblGravity[mode] = QStringLiteral("(for gravities >= ") + f1 + QLatin1Char(')');
+    lblTop[mode] = QStringLiteral("(Gravity - ") + f1 + QLatin1Char(')');
+    lblIncrement[mode] = QStringLiteral("(graph by ") + formatNumber(val(factor[2]), u"0.000") + QLatin1Char(')');
+}
+
+void HopsCurveEdit::setFactorText(int index, const QString& text)
+{
+    if (index < 0 || index > 2) return;
+    if (factor[static_cast<size_t>(index)] == text) return;
+    factor[static_cast<size_t>(index)] = text;
+    txtFactor_Change();
+}
+
+void HopsCurveEdit::txtFactor_GotFocus(int index)
+{
+    editStartValue = index == 0 || index == 1 ? val(factor[static_cast<size_t>(index)]) : -1;
+}
+
+void HopsCurveEdit::txtFactor_LostFocus(int index)
+{
+    if (index < 0 || index > 2) return;
+    float v = single(val(factor[static_cast<size_t>(index)]));
+    if (index == 0 && v <= 1.0f) v = 1.0f;
+    if (index == 1 && gravityMode == 2) {
+        if (v <= 0) v = 0.000125f;
+        setFactorText(1, formatNumber(v, u"0.000000"));
+    } else {
+        if (v <= 0) v = 0.2f;
+        setFactorText(index, formatNumber(v, u"0.000"));
+        graphStep = val(factor[2]);
+        if (graphStep < 0 || graphStep > 0.1) {
+            graphStep = 0.02;
+            setFactorText(2, QStringLiteral("0.020"));
+        }
+    }
+    if (v != single(editStartValue)) commitUtilCell(18);
+}
+
+void HopsCurveEdit::applyPreset(HopsPreset preset)
+{
+    if (preset == HopsPreset::Reset) {
+        cell[18] = QStringLiteral("0.0");
+        optGravity_Click(0);
+        title = QStringLiteral("None");
+        return;
+    }
+    struct Entry {
+        const std::array<double, 18>* curve;
+        int mode;
+        const char* name;
+    };
+    const Entry e = preset == HopsPreset::Rager    ? Entry{&kRagerCurve, 1, "Rager"}
+                    : preset == HopsPreset::Garetz ? Entry{&kGaretzCurve, 1, "Garetz"}
+                                                   : Entry{&kTinsethCurve, 2, "Tinseth"};
+    editStartValue = -1;
+    for (int i = 1; i <= 18; ++i) cell[i] = formatNumber((*e.curve)[static_cast<size_t>(i - 1)], u"0.0");
+    optGravity_Click(e.mode);
+    title = QString::fromLatin1(e.name);
+}
+
+HopsUtilizationValues HopsCurveEdit::values() const
+{
+    HopsUtilizationValues v;
+    v.title = title;
+    for (int i = 1; i <= 18; ++i) v.table[static_cast<size_t>(i - 1)] = val(cell[i]);
+    v.gravityMode = gravityMode;
+    for (int i = 0; i < 3; ++i) v.factors[static_cast<size_t>(i)] = val(factor[static_cast<size_t>(i)]);
+    return v;
+}
+
+} // namespace qv

@@ -1,0 +1,82 @@
+#pragma once
+// The mash schedule editor's working list: steps of time, temperature and
+// comment, entered either as each step's duration ("per step") or as the time
+// from the start of the mash ("from start"), always stored per step. Also the
+// layout of the schedule's chart (axes, grid and the temperature curve).
+#include "common/RecipeRecords.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+struct MashEntry {
+    QString time;
+    QString temp;
+    QString comment;
+    friend bool operator==(const MashEntry&, const MashEntry&) = default;
+};
+
+class MashSchedule {
+public:
+    std::vector<MashEntry> entries;
+    // The entry the fields edit; -1 none. A deleted entry stays "current" with
+    // an empty time, so the next New goes after the first entry.
+    int current = -1;
+    bool currentDeleted = false;
+    bool fromStart = false;
+    bool mashChanged = false;
+    // The entry fields are enabled (after New or a click on an entry).
+    bool editing = false;
+
+    // The recipe's steps (slots with a time above 0), per step.
+    void load(const RecipeRecord& recipe);
+    // Switches the list to the other time mode (nothing for an empty list).
+    void setMode(bool toFromStart);
+
+    // New: nothing is added and the message comes back when the mode's limit is reached.
+    std::optional<QString> cmdNew();
+    void cmdDelete();
+    void cmdMoveUp();
+    void cmdMoveDn();
+    // A click on entry `index` (0-based).
+    void select(int index);
+    // The entry fields' change handlers.
+    void setTime(const QString& text);
+    void setTemp(const QString& text);
+    void setComment(const QString& text);
+    // The current entry, or nothing.
+    const MashEntry* currentEntry() const;
+
+    // OK: per step into the recipe's 13 slots.
+    void store(RecipeRecord& recipe);
+
+private:
+    QString currentTimeText() const;
+};
+
+// ---- the chart -------------------------------------------------------------
+
+struct MashChartLine {
+    double x1, y1, x2, y2;
+    bool dotted = false;
+};
+struct MashChart {
+    double xMin = 0, xMax = 60, yMin = 70, yMax = 175;
+    double sx = 5, sy = 5;
+    // The picture's coordinate system: left, right, top, bottom.
+    double left = 0, right = 0, top = 0, bottom = 0;
+    std::vector<MashChartLine> grid;
+    std::vector<double> xTicks, yTicks;
+    std::vector<MashChartLine> curve;
+    std::vector<std::pair<double, double>> points;
+    bool truncated = false; // more than 100 entries
+};
+
+// The chart for a picture of W x H twips. A tick step is at least 5 (a very
+// wide or tall picture for its range would round it to 0).
+MashChart layoutMashChart(const std::vector<MashEntry>& entries, bool fromStart, int mashType, double widthTwips,
+                          double heightTwips);
+
+} // namespace qv

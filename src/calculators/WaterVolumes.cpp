@@ -1,0 +1,251 @@
+#include "calculators/WaterVolumes.h"
+#include "app/Printing.h"
+#include "common/AppState.h"
+#include "common/TextRules.h"
+#include "preferences/Preferences.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+QStringView patternOf(WaterBox box)
+{
+    switch (box) {
+    case WaterBox::BoilTime:
+    case WaterBox::SpargeTemp: return u"0";
+    case WaterBox::MashRate:
+    case WaterBox::SpargeRate: return u"0.00";
+    default: return u"0.0";
+    }
+}
+
+// A computed volume at full precision, "." as the point.
+QString fullText(double v) { return storedNumber(v); }
+
+} // namespace
+
+QString* WaterVolumePlan::boxText(WaterBox box)
+{
+    switch (box) {
+    case WaterBox::BoilTime: return &txtBoilTime;
+    case WaterBox::MashRate: return &txtMashRate;
+    case WaterBox::SpargeTemp: return &txtSpargeTemp;
+    case WaterBox::SpargeRate: return &txtSpargeRate;
+    case WaterBox::AddToKettle: return &txtAddToKettle;
+    case WaterBox::AddToPrimary: return &txtAddToPrimary;
+    }
+    return &txtBoilTime;
+}
+
+QString WaterVolumePlan::box(WaterBox b) const { return *const_cast<WaterVolumePlan*>(this)->boxText(b); }
+
+void WaterVolumePlan::setBox(WaterBox b, const QString& text)
+{
+    QString* t = boxText(b);
+    if (*t == text) return;
+    *t = text;
+    volumesChanged = true;
+}
+
+void WaterVolumePlan::lostFocus(WaterBox b)
+{
+    setBox(b, formatNumber(val(box(b)), patternOf(b)));
+    computeWaterVolumes();
+}
+
+void WaterVolumePlan::open(const WaterMgmtInputs& in)
+{
+    lblGrainMass = in.grainMass;
+    hopMass = in.hopMass;
+    setBox(WaterBox::BoilTime, in.boilTime);
+    lblTargetInitialVolume = in.targetInitialVolume;
+    lblTargetFinalVolume = in.targetFinalVolume;
+    setBox(WaterBox::MashRate, in.mashRate);
+    setBox(WaterBox::SpargeRate, in.spargeRate);
+    setBox(WaterBox::SpargeTemp, in.spargeTemp);
+    setBox(WaterBox::AddToKettle, in.addToKettle);
+    setBox(WaterBox::AddToPrimary, in.addToPrimary);
+    setHoldInitialVolume(in.holdInitialVolume);
+    setHoldFinalVolume(in.holdFinalVolume);
+    setFullBoil(in.fullBoil);
+    lblGrainUnits = in.grainUnits;
+    lblTempUnits = in.tempUnits;
+    lblVolMass = in.volMass;
+    lblVolumeUnits = in.volumeUnits;
+}
+
+// ---- check boxes: a rule may set another box, whose own rule then runs ----
+
+void WaterVolumePlan::setHoldInitialVolume(bool checked)
+{
+    if (chkHoldInitialVolume == checked) return;
+    chkHoldInitialVolume = checked;
+    chkHoldInitialVolume_Click();
+}
+
+void WaterVolumePlan::setHoldFinalVolume(bool checked)
+{
+    if (chkHoldFinalVolume == checked) return;
+    chkHoldFinalVolume = checked;
+    chkHoldFinalVolume_Click();
+}
+
+void WaterVolumePlan::setFullBoil(bool checked)
+{
+    if (chkFullBoil == checked) return;
+    chkFullBoil = checked;
+    chkFullBoil_Click();
+}
+
+void WaterVolumePlan::chkFullBoil_Click()
+{
+    if (chkFullBoil) {
+        setHoldInitialVolume(false);
+        setHoldFinalVolume(true);
+    }
+    computeWaterVolumes();
+    volumesChanged = true;
+}
+
+void WaterVolumePlan::chkHoldInitialVolume_Click()
+{
+    if (!chkHoldInitialVolume)
+        setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
+    else
+        setFullBoil(false);
+    computeWaterVolumes();
+    volumesChanged = true;
+}
+
+void WaterVolumePlan::chkHoldFinalVolume_Click()
+{
+    if (!chkHoldFinalVolume) {
+        setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
+        setFullBoil(false);
+    }
+    computeWaterVolumes();
+    volumesChanged = true;
+}
+
+void WaterVolumePlan::resized()
+{
+    computeWaterVolumes();
+    // Only the resize of the first show: a later one must not drop the user's
+    // edits, or OK would not mark the recipe changed.
+    if (!resizedOnce_) volumesChanged = false;
+    resizedOnce_ = true;
+}
+
+void WaterVolumePlan::computeWaterVolumes()
+{
+    if (initializing) return;
+    const bool changedBefore = volumesChanged;
+    const Preferences& p = defaultSettings;
+
+    if (chkFullBoil) setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
+    const double g = val(lblGrainMass);
+    const double t = val(txtBoilTime);
+    mashWaterVolume = val(txtMashRate) * g;
+    const double absorbed = p.WaterAbsorption * g;
+    spargeWaterVolume = val(txtSpargeRate) * g;
+    const double runoff = mashWaterVolume - absorbed + spargeWaterVolume;
+    double k = runoff + val(txtAddToKettle);
+
+    if (chkHoldInitialVolume) {
+        setBox(WaterBox::AddToKettle, formatNumber(val(lblTargetInitialVolume) - runoff, u"0.0"));
+        if (val(txtAddToKettle) < 0) setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
+        k = runoff + val(txtAddToKettle);
+    }
+
+    const double boiledShare = p.EvaporationRate / 100 * t / 60;
+    double b = p.EvaporationRate * k / 100 * t / 60;
+    const double h = hopMass * 0.03;
+    double f = k - b - h - p.LeftInKettle + val(txtAddToPrimary);
+
+    if (chkHoldFinalVolume) {
+        setBox(WaterBox::AddToPrimary, formatNumber(val(lblTargetFinalVolume) - (k - b - p.LeftInKettle), u"0.0"));
+        if (val(txtAddToPrimary) < 0) setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
+        f = k - b - p.LeftInKettle + val(txtAddToPrimary);
+    }
+
+    // Boiling the fermenter's top-up along: the kettle must hold what the boil
+    // leaves of it. When the boil takes the whole kettle there is no such
+    // amount, and the water stays a fermenter top-up.
+    const double x = val(txtAddToPrimary);
+    if (chkFullBoil && x > 0 && std::fabs(1 - boiledShare) > 1e-9) {
+        setBox(WaterBox::AddToKettle, formatNumber(x / (1 - boiledShare), u"0.0"));
+        k = runoff + val(txtAddToKettle);
+        b = p.EvaporationRate * k / 100 * t / 60;
+        setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
+        f = k - b - p.LeftInKettle;
+    }
+
+    // The report.
+    const QString weightUnit = QLatin1Char(' ') + lblGrainUnits;
+    const QString volumeUnit = QLatin1Char(' ') + lblVolumeUnits[0];
+    auto line = [](const char* label, double v, const char* pattern, const QString& unit) {
+        WaterReportLine l;
+        l.label = QLatin1String(label);
+        l.value = padLeft(v, QLatin1String(pattern), 7);
+        l.unit = unit;
+        return l;
+    };
+    report.clear();
+    report.push_back(line("  Mashable Grains:", g, "0.0", weightUnit));
+    report.push_back(line("  Mash Water Volume:", mashWaterVolume, "0.0", volumeUnit));
+    report.push_back(line("  Water Absorbed by Grains:", absorbed, "0.0", volumeUnit));
+    report.push_back(line("  Sparge Water Volume:", spargeWaterVolume, "0.0", volumeUnit));
+    WaterReportLine kettle = line("  Water Added to Kettle:", val(txtAddToKettle), "0.0", volumeUnit);
+    kettle.underlined = true;
+    report.push_back(kettle);
+    WaterReportLine initial = line("  Initial Boil Volume:", k, "0.0", volumeUnit);
+    const double kr = roundDecimals(k, 1);
+    const bool overKettle = p.KettleCapacity + 0.05 < kr;
+    const bool overInitialTarget = val(lblTargetInitialVolume) + 0.05 < kr;
+    if (overKettle || overInitialTarget) {
+        initial.warned = true;
+        initial.warning = overKettle ? QStringLiteral("  <- Over Kettle Capacity") : QStringLiteral("  <- Over Target Volume");
+    }
+    report.push_back(initial);
+    report.push_back(WaterReportLine{QString(), 0, QString(), QString(), false, false, QString()});
+    WaterReportLine boil = line("  Boil Time:", t, "0", QStringLiteral(" Minutes"));
+    boil.tabJumps = 2;
+    report.push_back(boil);
+    report.push_back(line("  Water Boiled Away:", b, "0.0", volumeUnit));
+    report.push_back(line("  Water Absorbed by Hops:", h, "0.0", volumeUnit));
+    report.push_back(line("  Volume Left in Kettle:", p.LeftInKettle, "0.0", volumeUnit));
+    WaterReportLine primary = line("  Water Added to Primary:", val(txtAddToPrimary), "0.0", volumeUnit);
+    primary.underlined = true;
+    report.push_back(primary);
+    WaterReportLine toPrimary = line("  Volume to Primary:", f, "0.0", volumeUnit);
+    if (val(lblTargetFinalVolume) + 0.05 < f) {
+        toPrimary.warned = true;
+        toPrimary.warning = QStringLiteral("  <- Over Target Volume");
+    }
+    report.push_back(toPrimary);
+
+    initialBoilText = fullText(k);
+    finalVolumeText = fullText(f);
+    volumesChanged = changedBefore;
+}
+
+WaterVolumePlan::WriteBack WaterVolumePlan::ok() const
+{
+    WriteBack w;
+    if (val(initialBoilText) > 0) {
+        w.writeVolumes = true;
+        w.initialBoilVolume = formatNumber(val(initialBoilText), u"0.0");
+        w.fermentVolume = formatNumber(val(finalVolumeText), u"0.0");
+    }
+    w.mashRate = val(txtMashRate);
+    w.spargeRate = val(txtSpargeRate);
+    w.spargeTemp = val(txtSpargeTemp);
+    w.spargeVolume = spargeWaterVolume;
+    w.mashWaterVolume = mashWaterVolume;
+    w.changed = volumesChanged;
+    return w;
+}
+
+} // namespace qv

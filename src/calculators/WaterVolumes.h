@@ -1,0 +1,89 @@
+#pragma once
+// The water volume planner of one brew: mash water, grain absorption, sparge
+// water, initial boil volume, boil-off, hop absorption and the volume that
+// reaches the fermenter, with the kettle and fermenter top-ups that meet the
+// recipe's targets. WaterVolumePlan is the planner window's whole state as the
+// texts its boxes and labels show; no unit is converted (volumes are in the
+// recipe's unit, grain in the preferred malt unit, hops in ounces).
+#include "recipe/RecipeCommands.h"
+
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+// One line of the "Water Volume Report".
+struct WaterReportLine {
+    QString label;      // drawn first; "" for the empty line
+    int tabJumps = 1;   // tab stops jumped after the label
+    QString value;      // right-aligned in 7 characters
+    QString unit;       // " Minutes", or a blank and the unit name
+    bool underlined = false; // value and the blank after it: the last term of a sum
+    bool warned = false;     // value, unit and warning in dark red
+    QString warning;         // "  <- Over Kettle Capacity" / "  <- Over Target Volume"
+};
+
+enum class WaterBox { BoilTime, MashRate, SpargeTemp, SpargeRate, AddToKettle, AddToPrimary };
+
+class WaterVolumePlan {
+public:
+    // ---- what the window shows ----
+    QString txtBoilTime, txtMashRate, txtSpargeTemp, txtSpargeRate, txtAddToKettle, txtAddToPrimary;
+    QString lblGrainMass, lblTargetInitialVolume, lblTargetFinalVolume;
+    QString lblGrainUnits, lblTempUnits;
+    std::array<QString, 2> lblVolMass;
+    std::array<QString, 4> lblVolumeUnits;
+    bool chkHoldInitialVolume = false;
+    bool chkHoldFinalVolume = false;
+    bool chkFullBoil = false;
+    std::vector<WaterReportLine> report;
+
+    // ---- public members of the window ----
+    double hopMass = 0;
+    QString initialBoilText;
+    QString finalVolumeText;
+    double mashWaterVolume = 0;
+    double spargeWaterVolume = 0;
+    bool volumesChanged = false;
+
+    // Fills the window as the recipe window's opener does, in its order (the
+    // check boxes through their click rules).
+    void open(const WaterMgmtInputs& in);
+
+    // A box's text as typed or written (its change handler).
+    void setBox(WaterBox box, const QString& text);
+    QString box(WaterBox box) const;
+    // Leaving a box: its number in the box's pattern, then the computation.
+    void lostFocus(WaterBox box);
+
+    // Setting a check box runs its click rule when its state changes.
+    void setHoldInitialVolume(bool checked);
+    void setHoldFinalVolume(bool checked);
+    void setFullBoil(bool checked);
+
+    // The window was resized: recompute; the first resize (the one that comes
+    // with showing the window) discards the marks the opener's writes left.
+    void resized();
+
+    void computeWaterVolumes();
+
+    // OK: the recipe's water fields, and the two volume texts ("0.0") when the
+    // initial boil volume is above 0.
+    struct WriteBack {
+        bool writeVolumes = false;
+        QString initialBoilVolume;
+        QString fermentVolume;
+        double mashRate = 0, spargeRate = 0, spargeTemp = 0, spargeVolume = 0, mashWaterVolume = 0;
+        bool changed = false;
+    };
+    WriteBack ok() const;
+
+private:
+    void chkHoldInitialVolume_Click();
+    void chkHoldFinalVolume_Click();
+    void chkFullBoil_Click();
+    QString* boxText(WaterBox box);
+    bool resizedOnce_ = false;
+};
+
+} // namespace qv

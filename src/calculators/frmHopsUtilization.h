@@ -1,0 +1,113 @@
+#pragma once
+// "Hops Utilization": edits the program-wide hop-utilization curve on a copy
+// (HopsCurveEdit) and shows it on a chart; Accept makes the copy the program's
+// curve. One instance, modeless, owned by the recipe window; closing unloads it.
+#include "app/UiForm.h"
+#include "calculators/HopsCurveEdit.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace qv {
+
+class DrawTarget;
+
+class frmHopsUtilization : public QWidget {
+    Q_OBJECT
+public:
+    // The open window, or a new one owned by `owner`.
+    static frmHopsUtilization* instance(QWidget* owner = nullptr);
+    // The loaded window or nullptr.
+    static frmHopsUtilization* loaded();
+    // Report 4 draws through the loaded window (loading it hidden if need be).
+    static void registerReport();
+    ~frmHopsUtilization() override;
+
+    // Accept: the window's curve becomes the program's curve.
+    void saveHopsUtilization();
+    void printHopsUtilization(DrawTarget& target, double scale);
+
+    // Cell editing.
+    void MSHFlexGridEdit(int keyAscii);
+    // Key handling of the floating editor; true when the key was used.
+    bool EditKeyCode(int key);
+    void grdUtil_KeyPress(int keyAscii);
+    void grdUtil_DblClick();
+    void grdUtil_GotFocus();
+    void grdUtil_LeaveCell();
+
+    void optGravity_Click(int index);
+    void txtFactor_Change(int index);
+    void txtFactor_GotFocus(int index);
+    void txtFactor_LostFocus(int index);
+    void cmdReset_Click();
+    void cmdRager_Click();
+    void cmdGaretz_Click();
+    void cmdTinseth_Click();
+    void cmdAccept_Click();
+    void cmdCancel_Click();
+    void cmdPrint_Click();
+    void cmdHelp_Click();
+
+    const HopsCurveEdit& state() const { return edit_; }
+    // For tests and the report: what the window shows.
+    QString cellText(int row) const;
+    QString factorText(int index) const;
+    bool factorEnabled(int index) const;
+    QString titleText() const;
+    QString blueText() const;
+    QString greenText() const;
+    bool editorVisible() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Types into the floating editor.
+    void setEditorText(const QString& text);
+    // Types into a factor box (through its change handler).
+    void setFactorText(int index, const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit frmHopsUtilization(QWidget* owner);
+    void buildControls();
+    void Form_Load();
+    // The state into the controls (the window's copy of the texts).
+    void showState();
+
+    FormLife life_;
+    HopsCurveEdit edit_;
+    bool showing_ = false;
+    int editRow_ = 18;
+
+    QTableWidget* grdUtil = nullptr;
+    QLineEdit* txtEdit = nullptr;
+    QLabel* lblTitle = nullptr;
+    QWidget* chart_ = nullptr;
+    QButtonGroup* optGroup_ = nullptr;
+    std::array<QRadioButton*, 3> optGravity{};
+    std::array<QLineEdit*, 3> txtFactor{};
+    std::array<QLabel*, 3> lblTop{};
+    std::array<QLabel*, 3> lblBottom{};
+    std::array<QLabel*, 3> lblGravity{};
+    std::array<QLabel*, 3> lblIncrement{};
+    QPushButton* cmdAccept = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdRager = nullptr;
+    QPushButton* cmdGaretz = nullptr;
+    QPushButton* cmdTinseth = nullptr;
+};
+
+} // namespace qv

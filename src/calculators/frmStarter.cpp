@@ -1,0 +1,224 @@
+#include "calculators/frmStarter.h"
+#include "app/ShowHelp.h"
+#include "app/UiLayout.h"
+#include "app/UiNumericBox.h"
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/TextRules.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
+#include "platform/Platform.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/frmRecipe.h"
+
+#include <QGridLayout>
+#include <QSignalBlocker>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+frmStarter::frmStarter(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmStarter"));
+    setWindowTitle(QStringLiteral("Starter/Kraeusening"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmStarter"), QString(), PlacementKeys::None, false);
+    buildControls();
+    Form_Load();
+}
+
+frmStarter::~frmStarter() = default;
+
+int frmStarter::showModal(QWidget* owner)
+{
+    frmStarter w(owner);
+    return w.exec();
+}
+
+void frmStarter::buildControls()
+{
+    txtGravity = new NumericBox(this);
+    txtGravity->setObjectName(QStringLiteral("txtGravity"));
+    txtGravity->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setSelectOnEntry().setWidthForDigits(6);
+    txtGravity->setLeaveFormat([](const QString& t) { return formatNumber(val(t), u"0.000"); });
+    txtVolume = new NumericBox(this);
+    txtVolume->setObjectName(QStringLiteral("txtVolume"));
+    txtVolume->setKeys(NumericBox::Keys::Number).setTypingLimit(6).setSelectOnEntry().setWidthForDigits(6);
+    txtVolume->setLeaveFormat([](const QString& t) { return formatNumber(val(t), u"0.0"); });
+    lblVolume = trailingCaption(QString(), this);
+    lblVolume->setObjectName(QStringLiteral("lblVolume"));
+
+    auto makeButton = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    lblYbox = readout(this, 240);
+    lblYbox->setObjectName(QStringLiteral("lblYbox"));
+    lblKbox = readout(this, 240);
+    lblKbox->setObjectName(QStringLiteral("lblKbox"));
+    cmdAddYeast = makeButton(QStringLiteral("&Add to Recipe"), "cmdAddYeast");
+    cmdAddKraeusen = makeButton(QStringLiteral("A&dd to Recipe"), "cmdAddKraeusen");
+    cmdHelp = makeButton(QStringLiteral("&Help"), "cmdHelp");
+    cmdClose = makeButton(QStringLiteral("&Close"), "cmdClose");
+
+    auto* inputs = new QGridLayout;
+    addLabelledRow(inputs, 0, QStringLiteral("Wort Gravity:"), txtGravity);
+    addLabelledRow(inputs, 1, QStringLiteral("Fermentation Volume:"), txtVolume);
+    inputs->addWidget(lblVolume, 1, 2);
+    inputs->setColumnStretch(3, 1);
+
+    auto* starter = new QHBoxLayout;
+    starter->addWidget(lblYbox, 1);
+    starter->addWidget(cmdAddYeast);
+
+    auto [level, lg] = groupGrid(QStringLiteral("Carbonation Level"), this);
+    static const char* names[3] = {"Low", "Medium", "High"};
+    auto* levels = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QLatin1String(names[i]), level);
+        o->setObjectName(QStringLiteral("optLevel%1").arg(i));
+        connect(o, &QRadioButton::clicked, this, [this, i] { optLevel_Click(i); });
+        optLevel[static_cast<size_t>(i)] = o;
+        levels->addWidget(o);
+    }
+    levels->addStretch(1);
+    lg->addLayout(levels, 0, 0, 1, 2);
+    lg->addWidget(lblKbox, 1, 0);
+    lg->addWidget(cmdAddKraeusen, 1, 1);
+    lg->setColumnStretch(0, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdHelp);
+    buttons->addWidget(cmdClose);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(inputs);
+    outer->addLayout(starter);
+    outer->addWidget(level);
+    outer->addLayout(buttons);
+
+    connect(txtGravity, &QLineEdit::textChanged, this, [this] { txtGravity_Change(); });
+    connect(txtVolume, &QLineEdit::textChanged, this, [this] { txtVolume_Change(); });
+    connect(cmdAddYeast, &QPushButton::clicked, this, [this] { cmdAddYeast_Click(); });
+    connect(cmdAddKraeusen, &QPushButton::clicked, this, [this] { cmdAddKraeusen_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+void frmStarter::Form_Load()
+{
+    carbonationLevel = 1;
+    optLevel[1]->setChecked(true);
+    frmRecipe* recipe = frmRecipe::instance();
+    {
+        const QSignalBlocker quiet(txtGravity);
+        txtGravity->setText(recipe->originalGravityCaption());
+    }
+    {
+        const QSignalBlocker quiet(txtVolume);
+        txtVolume->setText(recipe->fermentVolumeText());
+    }
+    lblVolume->setText(recipe->volumeUnitsCaption());
+    txtVolume_Change();
+    computeKraeuseningVolume();
+}
+
+void frmStarter::txtVolume_Change()
+{
+    const std::optional<StarterResult> r = starterVolume(val(txtVolume->text()), gRecipe.recipeUnitType);
+    if (!r) {
+        lblYbox->setText(QStringLiteral("Yeast Starter Volume = N/A"));
+        lblKbox->setText(QStringLiteral(" Kraeusening Volume = N/A"));
+        cmdAddYeast->setEnabled(false);
+        cmdAddKraeusen->setEnabled(false);
+        return;
+    }
+    starterVolume_ = r->volume;
+    computeKraeuseningVolume();
+    starterText = r->text;
+    starterUnitLength = r->unitLength;
+    lblYbox->setText(QStringLiteral("Yeast Starter Volume = ") + starterText);
+    cmdAddYeast->setEnabled(true);
+}
+
+void frmStarter::txtGravity_Change() { computeKraeuseningVolume(); }
+
+void frmStarter::computeKraeuseningVolume()
+{
+    const std::optional<StarterResult> r = kraeuseningVolume(val(txtGravity->text()), val(txtVolume->text()),
+                                                             carbonationLevel, gRecipe.recipeUnitType,
+                                                             gRecipe.recipeVolumeUnits);
+    if (!r) {
+        lblKbox->setText(QStringLiteral(" Kraeusening Volume = N/A"));
+        cmdAddKraeusen->setEnabled(false);
+        return;
+    }
+    cmdAddKraeusen->setEnabled(true);
+    kraeuseningVolume_ = r->volume;
+    kraeuseningText = r->text;
+    lblKbox->setText(QStringLiteral(" Kraeusening Volume = ") + kraeuseningText);
+}
+
+void frmStarter::optLevel_Click(int index)
+{
+    if (index < 0 || index > 2) return;
+    carbonationLevel = static_cast<int16_t>(index);
+    optLevel[static_cast<size_t>(index)]->setChecked(true);
+    computeKraeuseningVolume();
+}
+
+void frmStarter::insertStarterVolume()
+{
+    frmComments* comments = frmComments::instance();
+    comments->setCommentText(insertStarterLine(comments->commentText(), starterText));
+}
+
+void frmStarter::cmdAddYeast_Click()
+{
+    insertStarterVolume();
+    if (setYeastRowsToStarter(ingredientGrid())) frmRecipe::instance()->setEditQuantityAndUnit(QStringLiteral("1"), 2);
+    platform::prompt().message(lblYbox->text() + QStringLiteral(" added to Comments Window"), MsgButtons::OK);
+    cmdAddYeast->setEnabled(false);
+}
+
+void frmStarter::cmdAddKraeusen_Click()
+{
+    frmFermentation::instance()->setCarbonation(1, QStringLiteral("Use ") + kraeuseningText + QStringLiteral(" for ") +
+                                                       carbonationLevelName(carbonationLevel) +
+                                                       QStringLiteral(" carbonation."));
+    platform::prompt().message(lblKbox->text() + QStringLiteral(" added to \nFermentation/Priming Instructions Window"),
+                               MsgButtons::OK);
+    cmdAddKraeusen->setEnabled(false);
+}
+
+void frmStarter::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcStarter); }
+
+void frmStarter::cmdClose_Click() { accept(); }
+
+void frmStarter::setGravityText(const QString& text) { txtGravity->setText(text); }
+
+void frmStarter::setVolumeText(const QString& text) { txtVolume->setText(text); }
+
+void frmStarter::leaveBoxes()
+{
+    txtGravity->applyLeaveFormat();
+    txtVolume->applyLeaveFormat();
+}
+
+QString frmStarter::gravityText() const { return txtGravity->text(); }
+QString frmStarter::volumeText() const { return txtVolume->text(); }
+QString frmStarter::volumeUnitsText() const { return lblVolume->text(); }
+QString frmStarter::starterLine() const { return lblYbox->text(); }
+QString frmStarter::kraeuseningLine() const { return lblKbox->text(); }
+bool frmStarter::addYeastEnabled() const { return cmdAddYeast->isEnabled(); }
+bool frmStarter::addKraeusenEnabled() const { return cmdAddKraeusen->isEnabled(); }
+
+} // namespace qv

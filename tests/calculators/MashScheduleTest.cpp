@@ -1,0 +1,182 @@
+#include "calculators/MashSchedule.h"
+#include "common/TextRules.h"
+#include "support/QvTest.h"
+
+using namespace qv;
+
+namespace {
+
+using Entries = std::vector<MashEntry>;
+
+class MashScheduleTest : public test::QvTest {
+protected:
+    RecipeRecord recipe;
+    MashSchedule m;
+    void slot(int i, double time, double temp, const QString& comment = QString())
+    {
+        recipe.mashTime[static_cast<size_t>(i)] = time;
+        recipe.mashTemp[static_cast<size_t>(i)] = temp;
+        recipe.mashComments[static_cast<size_t>(i)] = fixedField(comment, 40);
+    }
+};
+
+TEST_F(MashScheduleTest, LoadSkipsFreeSlotsAndOkPacksThem)
+{
+    slot(0, 10.7, 151.9, "Protein rest");
+    slot(2, 30, 158);
+    m.load(recipe);
+    EXPECT_EQ(m.entries, (Entries{{"10", "151", "Protein rest"}, {"30", "158", ""}}));
+    EXPECT_EQ(m.current, 0);
+    EXPECT_FALSE(m.mashChanged);
+    EXPECT_FALSE(m.editing);
+    m.store(recipe);
+    EXPECT_EQ(recipe.mashTime[0], 10);
+    EXPECT_EQ(recipe.mashTemp[0], 151);
+    EXPECT_EQ(recipe.mashComments[0], fixedField("Protein rest", 40));
+    EXPECT_EQ(recipe.mashTime[1], 30);
+    for (size_t i = 2; i < 13; ++i) {
+        EXPECT_EQ(recipe.mashTime[i], 0);
+        EXPECT_EQ(recipe.mashComments[i], QString(40, ' '));
+    }
+}
+
+TEST_F(MashScheduleTest, TimeModesRoundTrip)
+{
+    const struct {
+        Entries perStep;
+        Entries fromStart;
+    } cases[] = {
+        {{{"10", "150", "A"}, {"30", "158", "B"}}, {{"0", "150", "A"}, {"10", "158", "B"}, {"40", "158", ""}}},
+        {{{"20", "152", "C"}}, {{"0", "152", "C"}, {"20", "152", "C"}}},
+        {{{"15", "122", ""}, {"45", "152", "sacch"}, {"10", "168", "out"}},
+         {{"0", "122", ""}, {"15", "152", "sacch"}, {"60", "168", "out"}, {"70", "168", ""}}},
+    };
+    for (const auto& c : cases) {
+        m.entries = c.perStep;
+        m.current = 0;
+        m.setMode(true);
+        EXPECT_EQ(m.entries, c.fromStart);
+        EXPECT_FALSE(m.mashChanged);
+        m.setMode(false);
+        EXPECT_EQ(m.entries, c.perStep);
+    }
+    // A single from-start entry is only a start: no duration.
+    m.entries = {{"25", "150", "x"}};
+    m.setMode(false);
+    EXPECT_EQ(m.entries, (Entries{{"0", "150", "x"}}));
+}
+
+TEST_F(MashScheduleTest, NewInsertsAfterTheCurrentEntry)
+{
+    EXPECT_FALSE(m.cmdNew());
+    EXPECT_EQ(m.entries, (Entries{{"0", "70", ""}}));
+    m.setTemp("150");
+    EXPECT_FALSE(m.cmdNew());
+    EXPECT_EQ(m.entries, (Entries{{"0", "150", ""}, {"0", "150", ""}}));
+    EXPECT_EQ(m.current, 1);
+    EXPECT_TRUE(m.mashChanged);
+    EXPECT_TRUE(m.editing);
+
+    // Right after opening, New goes after the first entry.
+    slot(0, 10, 150);
+    slot(1, 20, 155);
+    slot(2, 30, 160);
+    m.load(recipe);
+    m.cmdNew();
+    EXPECT_EQ(m.current, 1);
+    EXPECT_EQ(m.entries[1], (MashEntry{"0", "150", ""}));
+
+    // After Delete too.
+    m.select(3);
+    m.cmdDelete();
+    m.cmdNew();
+    EXPECT_EQ(m.current, 1);
+}
+
+TEST_F(MashScheduleTest, EntryLimitsDependOnTheMode)
+{
+    for (int i = 0; i < 11; ++i) slot(i, 10, 150);
+    m.load(recipe);
+    EXPECT_EQ(m.cmdNew().value_or(""), "Limitied to 11 Time/Temp Entries in this Mode");
+    EXPECT_EQ(m.entries.size(), 11u);
+    m.setMode(true);
+    EXPECT_EQ(m.entries.size(), 12u);
+    EXPECT_EQ(m.cmdNew().value_or(""), "Limitied to 12 Time/Temp Entries in this Mode");
+}
+
+TEST_F(MashScheduleTest, MovesAndOkInFromStartMode)
+{
+    slot(0, 10, 150, "A");
+    slot(1, 30, 158, "B");
+    m.load(recipe);
+    m.select(1);
+    m.cmdMoveUp();
+    EXPECT_EQ(m.entries, (Entries{{"30", "158", "B"}, {"10", "150", "A"}}));
+    EXPECT_EQ(m.current, 0);
+    m.cmdMoveDn();
+    EXPECT_EQ(m.current, 1);
+    m.setMode(true);
+    m.store(recipe);
+    EXPECT_EQ(recipe.mashTime[0], 10);
+    EXPECT_EQ(recipe.mashTime[1], 30);
+    EXPECT_EQ(recipe.mashTemp[1], 158);
+    EXPECT_FALSE(m.mashChanged);
+
+    // A step entered with time 0 is stored and not shown again.
+    m.entries = {{"0", "150", "x"}};
+    m.store(recipe);
+    MashSchedule again;
+    again.load(recipe);
+    EXPECT_TRUE(again.entries.empty());
+    EXPECT_EQ(again.current, -1);
+}
+
+TEST_F(MashScheduleTest, ChartScalesAndTicks)
+{
+    const Entries steps = {{"30", "150", ""}, {"30", "158", ""}};
+    MashChart c = layoutMashChart(steps, false, 2, 4215, 4935);
+    EXPECT_EQ(c.sx, 10);
+    EXPECT_EQ(c.xMax, 60);
+    EXPECT_EQ(c.yMin, 70);
+    EXPECT_EQ(c.xTicks.front(), 0);
+    EXPECT_EQ(c.xTicks.back(), 60);
+    // Dotted inner lines, solid ends.
+    EXPECT_FALSE(c.grid.front().dotted);
+
+    // A picture far too large for its range still has a step of 5.
+    c = layoutMashChart(steps, false, 2, 500000, 500000);
+    EXPECT_EQ(c.sx, 5);
+    EXPECT_EQ(c.sy, 5);
+    EXPECT_EQ(c.xTicks.size(), 13u);
+    c = layoutMashChart({}, false, 2, 1, 1);
+    EXPECT_GE(c.sx, 5);
+    EXPECT_TRUE(c.curve.empty());
+}
+
+TEST_F(MashScheduleTest, ChartCurveByMashType)
+{
+    const Entries steps = {{"30", "122", ""}, {"60", "152", ""}};
+    MashChart c = layoutMashChart(steps, false, 3, 4215, 4935);
+    ASSERT_EQ(c.curve.size(), 3u);
+    auto eq = [](const MashChartLine& l, double x1, double y1, double x2, double y2) {
+        return l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2;
+    };
+    EXPECT_TRUE(eq(c.curve[0], 0, 122, 30, 122));
+    EXPECT_TRUE(eq(c.curve[1], 30, 122, 32, 152));
+    EXPECT_TRUE(eq(c.curve[2], 32, 152, 90, 152));
+    EXPECT_EQ(c.xMax, 90);
+
+    c = layoutMashChart(steps, false, 4, 4215, 4935);
+    EXPECT_EQ(c.curve.size(), 2u);
+    EXPECT_TRUE(eq(c.curve[0], 30, 152, 0, 122));
+    c = layoutMashChart(steps, false, 0, 4215, 4935);
+    EXPECT_TRUE(c.curve.empty());
+    EXPECT_FALSE(c.grid.empty());
+
+    // Temperatures outside 70..200 are drawn at the limit.
+    c = layoutMashChart({{"10", "40", ""}, {"10", "250", ""}}, true, 5, 4215, 4935);
+    EXPECT_EQ(c.points[0].second, 70);
+    EXPECT_EQ(c.points[1].second, 200);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "calculators/WaterVolumes.h"
+#include "common/AppState.h"
+#include "recipe/RecipeFixture.h"
+
+using namespace qv;
+
+namespace {
+
+class WaterVolumesTest : public test::RecipeTest {
+protected:
+    WaterVolumePlan plan;
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        defaultSettings.WaterAbsorption = 0.12;
+        defaultSettings.EvaporationRate = 15;
+        defaultSettings.LeftInKettle = 0.12;
+        defaultSettings.KettleCapacity = 10;
+    }
+    WaterMgmtInputs inputs(const char* grain, const char* boilTarget, const char* fermentTarget, bool holdInitial,
+                           bool holdFinal, bool fullBoil)
+    {
+        WaterMgmtInputs in;
+        in.grainMass = grain;
+        in.hopMass = 2;
+        in.boilTime = "60";
+        in.targetInitialVolume = boilTarget;
+        in.targetFinalVolume = fermentTarget;
+        in.mashRate = "0.40";
+        in.spargeRate = "0.40";
+        in.spargeTemp = "170";
+        in.addToKettle = "0";
+        in.addToPrimary = "0";
+        in.holdInitialVolume = holdInitial;
+        in.holdFinalVolume = holdFinal;
+        in.fullBoil = fullBoil;
+        in.grainUnits = "Lbs";
+        in.tempUnits = "°F";
+        in.volMass = {"US Gallons/Lbs", "US Gallons/Lbs"};
+        in.volumeUnits = {"US Gallons", "US Gallons", "US Gallons", "US Gallons"};
+        return in;
+    }
+    void open(const WaterMgmtInputs& in)
+    {
+        plan.open(in);
+        plan.resized();
+    }
+    const WaterReportLine& line(const char* label) const
+    {
+        for (const WaterReportLine& l : plan.report)
+            if (l.label == QLatin1String(label)) return l;
+        static WaterReportLine none;
+        ADD_FAILURE() << label;
+        return none;
+    }
+};
+
+TEST_F(WaterVolumesTest, PlainPlanWithoutHolds)
+{
+    open(inputs("10.0", "6.0", "5.0", false, false, false));
+    EXPECT_EQ(line("  Mash Water Volume:").value, "    4.0");
+    EXPECT_EQ(line("  Water Absorbed by Grains:").value, "    1.2");
+    EXPECT_EQ(line("  Sparge Water Volume:").value, "    4.0");
+    EXPECT_EQ(line("  Initial Boil Volume:").value, "    6.8");
+    EXPECT_EQ(line("  Water Boiled Away:").value, "    1.0"); // 1.02
+    EXPECT_EQ(line("  Water Absorbed by Hops:").value, "    0.1");
+    EXPECT_EQ(line("  Boil Time:").value, "     60");
+    EXPECT_EQ(line("  Boil Time:").tabJumps, 2);
+    EXPECT_EQ(line("  Boil Time:").unit, " Minutes");
+    EXPECT_EQ(line("  Mashable Grains:").unit, " Lbs");
+    EXPECT_TRUE(line("  Water Added to Kettle:").underlined);
+    // Hop absorption counts without a hold: 6.8 - 1.02 - 0.06 - 0.12.
+    EXPECT_NEAR(val(plan.finalVolumeText), 5.6, 1e-9);
+    EXPECT_NEAR(plan.mashWaterVolume, 4.0, 1e-12);
+    EXPECT_FALSE(plan.volumesChanged);
+    // Over the initial boil target (6.0) but not the kettle.
+    EXPECT_TRUE(line("  Initial Boil Volume:").warned);
+    EXPECT_EQ(line("  Initial Boil Volume:").warning, "  <- Over Target Volume");
+    EXPECT_EQ(line("  Volume to Primary:").warning, "  <- Over Target Volume");
+}
+
+TEST_F(WaterVolumesTest, HoldInitialVolumeTopsUpTheKettle)
+{
+    const struct {
+        const char* target;
+        const char* kettle;
+        double boil;
+    } cases[] = {{"6.5", "1.1", 6.54}, {"5.0", "0.0", 5.44}};
+    for (const auto& c : cases) {
+        WaterVolumePlan p;
+        p.open(inputs("8.0", c.target, "5.0", true, false, false));
+        p.resized();
+        EXPECT_EQ(p.txtAddToKettle, c.kettle) << c.target;
+        EXPECT_NEAR(val(p.initialBoilText), c.boil, 1e-9) << c.target;
+    }
+}
+
+TEST_F(WaterVolumesTest, HoldFinalVolumeIgnoresHopAbsorption)
+{
+    open(inputs("10.0", "7.0", "6.0", false, true, false));
+    // 6.8 - 1.02 - 0.12 = 5.66: a top-up of 0.3 to reach 6.0.
+    EXPECT_EQ(plan.txtAddToPrimary, "0.3");
+    EXPECT_NEAR(val(plan.finalVolumeText), 5.96, 1e-9);
+    EXPECT_EQ(line("  Water Absorbed by Hops:").value, "    0.1");
+}
+
+TEST_F(WaterVolumesTest, FullBoilMovesTheTopUpIntoTheKettle)
+{
+    open(inputs("10.0", "7.0", "6.0", true, false, true));
+    EXPECT_TRUE(plan.chkFullBoil);
+    EXPECT_FALSE(plan.chkHoldInitialVolume);
+    EXPECT_TRUE(plan.chkHoldFinalVolume);
+    EXPECT_EQ(plan.txtAddToPrimary, "0.0");
+    // 0.3 / (1 - 0.15) = 0.35, shown 0.4 and used so.
+    EXPECT_EQ(plan.txtAddToKettle, "0.4");
+    EXPECT_NEAR(val(plan.initialBoilText), 7.2, 1e-9);
+    EXPECT_FALSE(plan.volumesChanged);
+    // Stable when computed again.
+    plan.computeWaterVolumes();
+    EXPECT_EQ(plan.txtAddToKettle, "0.4");
+}
+
+TEST_F(WaterVolumesTest, FullBoilWhenTheBoilTakesEverything)
+{
+    WaterMgmtInputs in = inputs("10.0", "7.0", "6.0", false, true, true);
+    in.boilTime = "400"; // 15 % an hour for 400 minutes: the whole kettle
+    open(in);
+    EXPECT_EQ(plan.txtAddToKettle, "0.0");
+    EXPECT_GT(val(plan.txtAddToPrimary), 0); // the water stays a fermenter top-up
+    EXPECT_TRUE(std::isfinite(val(plan.finalVolumeText)));
+}
+
+TEST_F(WaterVolumesTest, CheckBoxCascade)
+{
+    open(inputs("10.0", "7.0", "6.0", true, true, false));
+    plan.setFullBoil(true);
+    EXPECT_FALSE(plan.chkHoldInitialVolume);
+    EXPECT_TRUE(plan.volumesChanged);
+    plan.setHoldFinalVolume(false);
+    EXPECT_EQ(plan.txtAddToPrimary, "0.0");
+    EXPECT_FALSE(plan.chkFullBoil);
+    plan.setHoldInitialVolume(true);
+    plan.setHoldInitialVolume(false);
+    EXPECT_EQ(plan.txtAddToKettle, "0.0");
+}
+
+TEST_F(WaterVolumesTest, OnlyTheFirstResizeForgetsChanges)
+{
+    open(inputs("10.0", "7.0", "6.0", false, false, false));
+    plan.setBox(WaterBox::MashRate, "0.5");
+    plan.lostFocus(WaterBox::MashRate);
+    EXPECT_EQ(plan.txtMashRate, "0.50");
+    plan.resized();
+    EXPECT_TRUE(plan.volumesChanged);
+    EXPECT_TRUE(plan.ok().changed);
+}
+
+TEST_F(WaterVolumesTest, LeavingABoxFormatsIt)
+{
+    open(inputs("10.0", "7.0", "6.0", false, false, false));
+    const struct {
+        WaterBox box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{WaterBox::MashRate, "0.4", "0.40"}, {WaterBox::BoilTime, "7.25", "7"},
+                 {WaterBox::AddToKettle, "", "0.0"}, {WaterBox::SpargeTemp, "168.6", "169"}};
+    for (const auto& c : cases) {
+        plan.setBox(c.box, c.typed);
+        plan.lostFocus(c.box);
+        EXPECT_EQ(plan.box(c.box), c.shown) << c.typed;
+    }
+}
+
+TEST_F(WaterVolumesTest, KettleWarnings)
+{
+    const struct {
+        const char* grain;
+        double kettle;
+        const char* target;
+        bool warned;
+        const char* warning;
+    } cases[] = {
+        {"7.5", 5.0, "9.0", true, "  <- Over Kettle Capacity"}, // 5.1 shown
+        {"7.35", 5.0, "5.0", false, ""},                      // 4.998 shown 5.0
+        {"9.1", 10.0, "6.0", true, "  <- Over Target Volume"}, // 6.188 shown 6.2
+    };
+    for (const auto& c : cases) {
+        defaultSettings.KettleCapacity = c.kettle;
+        WaterVolumePlan p;
+        p.open(inputs(c.grain, c.target, "9.0", false, false, false));
+        p.resized();
+        const WaterReportLine* l = nullptr;
+        for (const WaterReportLine& x : p.report)
+            if (x.label == "  Initial Boil Volume:") l = &x;
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->warned, c.warned) << c.grain;
+        EXPECT_EQ(l->warning, c.warning) << c.grain;
+    }
+}
+
+TEST_F(WaterVolumesTest, OkWritesTheVolumesOnlyWhenThereIsABoil)
+{
+    open(inputs("10.0", "7.0", "6.0", false, false, false));
+    WaterVolumePlan::WriteBack w = plan.ok();
+    EXPECT_TRUE(w.writeVolumes);
+    EXPECT_EQ(w.initialBoilVolume, "6.8");
+    EXPECT_EQ(w.fermentVolume, "5.6");
+    EXPECT_DOUBLE_EQ(w.mashRate, 0.4);
+    EXPECT_DOUBLE_EQ(w.spargeTemp, 170);
+    EXPECT_FALSE(w.changed);
+
+    WaterVolumePlan empty;
+    empty.open(inputs("0.0", "7.0", "6.0", false, false, false));
+    empty.resized();
+    EXPECT_FALSE(empty.ok().writeVolumes);
+}
+
+TEST_F(WaterVolumesTest, NothingIsComputedWhileAnotherWindowInitializes)
+{
+    initializing = true;
+    open(inputs("10.0", "7.0", "6.0", false, false, false));
+    initializing = false;
+    EXPECT_TRUE(plan.report.empty());
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "calculators/frmStarter.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
+#include "recipe/RecipeFixture.h"
+#include "recipe/frmRecipe.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace qv;
+
+namespace {
+
+class frmStarterTest : public test::RecipeTest {
+protected:
+    frmRecipe* recipe = nullptr;
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        gRecipe.recipeUnitType = 0;
+        gRecipe.recipeVolumeUnits = 1;
+        recipe = frmRecipe::instance();
+        recipe->setVolumes("5.0", "5.0");
+        frmComments::instance()->setCommentText(QString());
+    }
+};
+
+TEST_F(frmStarterTest, ResultsForAUsRecipe)
+{
+    frmStarter w(recipe);
+    w.setGravityText("1.050");
+    EXPECT_EQ(w.windowTitle(), "Starter/Kraeusening");
+    EXPECT_EQ(w.starterLine(), "Yeast Starter Volume = 16 US Fl Oz");
+    EXPECT_EQ(w.kraeuseningLine(), " Kraeusening Volume = 51 US Fl Oz");
+    w.optLevel_Click(2);
+    EXPECT_EQ(w.kraeuseningLine(), " Kraeusening Volume = 60 US Fl Oz");
+    w.optLevel_Click(0);
+    EXPECT_EQ(w.kraeuseningLine(), " Kraeusening Volume = 42 US Fl Oz");
+
+    w.setGravityText("1.000");
+    EXPECT_EQ(w.kraeuseningLine(), " Kraeusening Volume = N/A");
+    EXPECT_FALSE(w.addKraeusenEnabled());
+    EXPECT_TRUE(w.addYeastEnabled());
+    w.setVolumeText("0");
+    EXPECT_EQ(w.starterLine(), "Yeast Starter Volume = N/A");
+    EXPECT_FALSE(w.addYeastEnabled());
+}
+
+TEST_F(frmStarterTest, StarterForEachVolumeUnit)
+{
+    const struct {
+        int16_t system, unit;
+        const char* volume;
+        const char* line;
+    } cases[] = {{0, 1, "5.0", "Yeast Starter Volume = 16 US Fl Oz"},
+                 {1, 4, "20", "Yeast Starter Volume = 0.5 Liters"},
+                 {2, 6, "5", "Yeast Starter Volume = 15 Imp Fl Oz"}};
+    for (const auto& c : cases) {
+        gRecipe.recipeUnitType = c.system;
+        gRecipe.recipeVolumeUnits = c.unit;
+        recipe->setVolumes(c.volume, c.volume);
+        frmStarter w(recipe);
+        EXPECT_EQ(w.starterLine(), c.line);
+    }
+}
+
+TEST_F(frmStarterTest, AddingTheStarterWritesTheCommentAndTheYeastRows)
+{
+    frmComments::instance()->setCommentText("Brew day notes.");
+    ASSERT_TRUE(recipe->AddIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
+    ASSERT_TRUE(recipe->AddIngredient(kindYeast, "Lager", 1, 3, 2, 0.75, 0, 0));
+    frmStarter w(recipe);
+    w.cmdAddYeast_Click();
+    EXPECT_EQ(frmComments::instance()->commentText(), "Brew day notes.\r\n\r\nYeast Starter Volume: 16 US Fl Oz");
+    EXPECT_EQ(prompt.last().text, "Yeast Starter Volume = 16 US Fl Oz added to Comments Window");
+    EXPECT_FALSE(w.addYeastEnabled());
+    const IngredientGrid& grid = ingredientGrid();
+    const int lastItem = grid.rows() - 2;
+    EXPECT_EQ(grid.text(lastItem, colQuantity), "1");
+    EXPECT_EQ(grid.text(lastItem - 1, colUnit), "Starter");
+
+    w.setVolumeText("6.0");
+    EXPECT_TRUE(w.addYeastEnabled());
+    w.cmdAddYeast_Click();
+    EXPECT_EQ(frmComments::instance()->commentText(), "Brew day notes.\r\n\r\nYeast Starter Volume: 19 US Fl Oz");
+    EXPECT_TRUE(gRecipeChanged);
+}
+
+TEST_F(frmStarterTest, AddingTheKraeuseningWritesTheConditioning)
+{
+    frmStarter w(recipe);
+    w.setGravityText("1.050");
+    w.cmdAddKraeusen_Click();
+    frmFermentation* f = frmFermentation::instance();
+    RecipeRecord r;
+    f->gatherInto(r);
+    EXPECT_EQ(trimBlanks(r.primingComments), "Use 51 US Fl Oz for Medium carbonation.");
+    EXPECT_TRUE(f->carbonationSet()[1]);
+    EXPECT_EQ(prompt.last().text, " Kraeusening Volume = 51 US Fl Oz added to \nFermentation/Priming Instructions Window");
+    EXPECT_FALSE(w.addKraeusenEnabled());
+}
+
+TEST_F(frmStarterTest, LeavingTheBoxesFormatsThem)
+{
+    frmStarter w(recipe);
+    w.setGravityText("1.05");
+    w.setVolumeText("5");
+    w.leaveBoxes();
+    EXPECT_EQ(w.gravityText(), "1.050");
+    EXPECT_EQ(w.volumeText(), "5.0");
+}
+
+TEST_F(frmStarterTest, TheRecipeCommandOpensItModal)
+{
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<frmStarter*>(QApplication::activeModalWidget())) {
+            modal = true;
+            w->cmdClose_Click();
+        }
+    });
+    recipe->tbToolBar_ButtonClick("Starter");
+    EXPECT_TRUE(modal);
+}
+
+} // namespace
