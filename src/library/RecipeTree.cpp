@@ -9,6 +9,7 @@
 #include "preferences/Measures.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -177,26 +178,28 @@ RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
     return findSorted(group ? group->children : top_, key, w->text);
 }
 
-void RecipeTree::build(const QList<RecipeTreeNode>& nodes, const QStringList& groupKeys)
+void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
 {
     top_.clear();
     where_.clear();
     tagCount_.clear();
+    where_.reserve(nodes.size());
+    tagCount_.reserve(nodes.size());
     QHash<QString, qsizetype> groupAt;
-    for (const RecipeTreeNode& n : nodes) {
+    for (RecipeTreeNode& n : nodes) {
         if (n.group) {
             groupAt.insert(n.key, top_.size());
-            top_.append(n);
+            top_.append(std::move(n));
         }
     }
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const RecipeTreeNode& n = nodes[i];
-        if (n.group) continue;
+        RecipeTreeNode& n = nodes[i];
+        if (n.group || n.key.isEmpty()) continue; // groups were moved out above
         const QString& g = groupKeys.value(i);
         if (g.isEmpty())
-            top_.append(n);
+            top_.append(std::move(n));
         else if (const auto at = groupAt.constFind(g); at != groupAt.constEnd())
-            top_[*at].children.append(n);
+            top_[*at].children.append(std::move(n));
     }
     // Stable: equal texts stay in reading order.
     auto less = [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); };
@@ -390,7 +393,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
             QByteArray::fromRawData(all.constData() + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
-        if (!decodeRecipeRecord(bytes, scratch)) {
+        if (!decodeRecipeListFields(bytes, scratch)) {
             damaged.append(r);
             continue;
         }
@@ -404,6 +407,52 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
     }
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
+}
+
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
+{
+    RecipeListNodes out;
+    QSet<QString> keys;
+    QSet<QString> tags;
+    keys.reserve(4096);
+    tags.reserve(4096);
+    out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
+        const QString key = recipeNodeKey(recipe.recipeId);
+        if (keys.contains(key)) return; // one slot, one node
+        QString name = trimBlanks(recipe.recipeName);
+        while (tags.contains(name)) {
+            const std::optional<QString> next = nextNumberedName(name);
+            if (!next) {
+                out.numberingOverflowed = true;
+                return;
+            }
+            name = *next;
+        }
+        recipe.recipeName = fixedField(name, 60);
+        const RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
+        if (!place.group.isEmpty() && !keys.contains(place.group)) {
+            RecipeTreeNode g;
+            g.key = g.text = place.group;
+            g.image = QString::fromLatin1(kImageClosedBook);
+            g.tag = QString::fromLatin1(kGroupTag);
+            g.group = true;
+            out.nodes.append(g);
+            out.groupKeys.append(QString());
+            keys.insert(g.key);
+            tags.insert(g.tag);
+        }
+        RecipeTreeNode n;
+        n.key = key;
+        n.text = place.text;
+        n.image = QString::fromLatin1(kImageLeaf);
+        n.tag = name;
+        out.nodes.append(n);
+        out.groupKeys.append(place.group);
+        keys.insert(key);
+        tags.insert(name);
+        ++out.recipes;
+    });
+    return out;
 }
 
 } // namespace qv

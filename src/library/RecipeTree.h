@@ -122,7 +122,7 @@ public:
     // (group = true, at the top level) and recipes under their group key. Each
     // level is sorted once; equal texts keep their reading order, as adding
     // them one by one would. Emits rebuilt().
-    void build(const QList<RecipeTreeNode>& nodes, const QStringList& groupKeys);
+    void build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys);
     // The name, or the name and " (Duplicate)" when a recipe node's tag equals it.
     QString uniqueName(const QString& name) const;
 
@@ -153,11 +153,26 @@ private:
     QHash<QString, int> tagCount_;
 };
 
+// ---- the rebuild ---------------------------------------------------------------
+
+// The nodes of the whole list in one reading of the recipe file: recipes
+// numbered to distinct names through a set of the names taken (the order of
+// the file decides who keeps a name), groups made as first needed.
+struct RecipeListNodes {
+    QList<RecipeTreeNode> nodes;
+    QStringList groupKeys; // per node
+    int recipes = 0;
+    int nextFree = 1;      // as readStoredRecipes gives it
+    bool numberingOverflowed = false; // a name past the numbering's range (its recipe is left out)
+};
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf);
+
 // ---- the rebuild's reading ---------------------------------------------------
 
 // Reads QVRecipe.dat from record 1 to the end and hands each stored recipe to
 // `add` in a scratch record whose recipeId is its record number (the slot it
-// opens from). Free records are passed over; the first of them becomes the
+// opens from), with only the fields the list shows decoded (see
+// decodeRecipeListFields). Free records are passed over; the first of them becomes the
 // next free slot. A damaged record is reported and ends the reading; other
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.

@@ -31,7 +31,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -477,49 +476,13 @@ void frmRecipeList::mnuSortBy_Click(int index)
 
         // One reading, names numbered through a set of the names taken, one
         // sort per level, and the view filled at once.
-        QList<RecipeTreeNode> nodes;
-        QStringList groupKeys;
-        QSet<QString> keys;
-        QSet<QString> tags;
-        int count = 0;
-        const int nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
-            const QString key = recipeNodeKey(recipe.recipeId);
-            if (keys.contains(key)) return; // one slot, one node
-            QString name = trimBlanks(recipe.recipeName);
-            while (tags.contains(name)) {
-                const std::optional<QString> next = nextNumberedName(name);
-                if (!next) {
-                    platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
-                                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));
-                    return;
-                }
-                name = *next;
-            }
-            recipe.recipeName = fixedField(name, 60);
-            const RecipeNodePlace place = recipeNodePlace(sortMode, recipe, name, nodeSuffix(recipe.recipeId));
-            if (!place.group.isEmpty() && !keys.contains(place.group)) {
-                RecipeTreeNode g;
-                g.key = g.text = place.group;
-                g.image = QString::fromLatin1(kImageClosedBook);
-                g.tag = QString::fromLatin1(kGroupTag);
-                g.group = true;
-                nodes.append(g);
-                groupKeys.append(QString());
-                keys.insert(g.key);
-                tags.insert(g.tag);
-            }
-            RecipeTreeNode n;
-            n.key = key;
-            n.text = place.text;
-            n.image = QString::fromLatin1(kImageLeaf);
-            n.tag = name;
-            nodes.append(n);
-            groupKeys.append(place.group);
-            keys.insert(key);
-            tags.insert(name);
-            ++count;
-        });
-        tree_.build(nodes, groupKeys);
+        RecipeListNodes read = readRecipeListNodes(sortMode, [this](int16_t slot) { return nodeSuffix(slot); });
+        if (read.numberingOverflowed)
+            platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
+                                       MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));
+        const int count = read.recipes;
+        const int nextFree = read.nextFree;
+        tree_.build(std::move(read.nodes), read.groupKeys);
         tvRecipesTag = QString::number(count);
         if (count > 0) showCount(); // an empty library keeps the title without a count
         store_.setNextFreeSlot(nextFree);

@@ -159,7 +159,7 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     EXPECT_EQ(pump.calls, 2);
     unloadAllWindows();
 
-    // So does a click that came while the program was still loading.
+    // So does a click that came while the program was still loading, before the wait began.
     pump.calls = 0;
     pump.onPump = nullptr;
     QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
