@@ -18,6 +18,7 @@
 #include "styles/StyleExchange.h"
 #include "styles/StyleListModels.h"
 #include "styles/StyleMatch.h"
+#include "styles/StyleReport.h"
 #include "app/UiItemModels.h"
 #include "styles/dlgBeerStyleStats.h"
 #include "styles/dlgStyleSource.h"
@@ -365,8 +366,17 @@ void frmBeerStyles::showStyleDetails()
     lblValues[7]->setText(rangeText(s.ibu, QString()));
     lblValues[8]->setText(rangeText(s.srm, QString()));
     lblValues[9]->setText(rangeText(s.abv, QStringLiteral("0.0")));
-    txtDetails->setPlainText(trimBlanks(d.list[row].tag));
+    // Comments read from a file keep its CR LF line ends.
+    txtDetails->setPlainText(trimBlanks(d.list[row].tag).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
+
+void frmBeerStyles::LogHighlight(QStringList& log, int16_t fieldIndex, const QStringList& fields, int16_t lastIndex,
+                                 const QString& expected)
+{
+    qv::LogHighlight(log, fieldIndex, fields, lastIndex, expected);
+}
+
+void frmBeerStyles::printBeerStyles(DrawTarget& target, double zoom) { qv::printBeerStyles(target, zoom); }
 
 void frmBeerStyles::showStyle(const QString& name)
 {

@@ -6,10 +6,16 @@
 #include "app/frmFind.h"
 #include "styles/StyleReport.h"
 #include "styles/dlgBeerStyleStats.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/dlgStyleSource.h"
+#include "styles/frmStyleMatch.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmEditBeerStyle.h"
 #include "styles/frmEditCategories.h"
+#include "support/LayoutCheck.h"
 #include "support/RecordingDrawTarget.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QLabel>
@@ -274,6 +280,28 @@ TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
     const double step = yOf(4) - yOf(3);
     EXPECT_NEAR(yOf(5) - yOf(4), step * 1.8, 1e-6);
     EXPECT_NEAR(yOf(10) - yOf(9), step * 1.8, 1e-6);
+}
+
+TEST_F(BrowserTest, StyleWindowsHaveNoOverlappingControls)
+{
+    frmBeerStyles* w = browser();
+    frmEditBeerStyle edit(1);
+    frmEditCategories categories;
+    dlgBeerStyleStats stats;
+    dlgFilterBeerStyles filter;
+    dlgStyleSource source(w);
+    frmStyleMatch match({1.050, 1.010, 30, 4, 5}, QString(), nullptr);
+    const QList<QWidget*> windows = {w, &edit, &categories, &stats, &filter, &source, &match};
+    for (QWidget* window : windows) {
+        window->show();
+        for (const QSize& size : {window->minimumSizeHint(), QSize(1200, 900)}) {
+            window->resize(size.expandedTo(window->minimumSize()));
+            QApplication::processEvents();
+            const QStringList hits = test::overlappingControls(window);
+            EXPECT_TRUE(hits.isEmpty()) << window->windowTitle().toStdString() << " " << size.width() << "x"
+                                        << size.height() << ": " << hits.join(QStringLiteral("; ")).toStdString();
+        }
+    }
 }
 
 TEST_F(BrowserTest, StatisticsCountSources)
