@@ -19,12 +19,15 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmShoppingLst.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
 #include "styles/BeerStyles.h"
+#include "styles/frmBeerStyles.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -136,12 +139,9 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
     mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
-    // The inventory, beer-style and shopping-list windows are connected here,
-    // each by its handler, once they exist; until then their items stay disabled
-    // and so do their tool bar buttons.
-    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
-    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"));
-    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
+    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"), &frmMain::mnuViewInventory_Click);
+    mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"), &frmMain::mnuViewBeerStyles_Click);
+    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"), &frmMain::mnuViewShoppingList_Click);
     mnuView->addSeparator();
     mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
     mnuViewTessarolind->setEnabled(false);
@@ -392,7 +392,11 @@ void frmMain::Form_Load()
         loadEncyclopediaTopics();
         loadMiniBooks();
     }
+    // A data folder without style files starts from the shipped initial database.
+    BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder());
     BeerStyles::LoadBeerStyles();
+    // The style list lives in the browser, loaded hidden.
+    frmBeerStyles::instance();
     retry([] { return LoadHopsUtilization(); });
     frmHopsUtilization::registerReport();
 
@@ -707,6 +711,18 @@ void frmMain::mnuFilePrint_Click()
         platform::prompt().message(QStringLiteral("Unable to Print Topic. The printer reported an error."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
 }
+
+void frmMain::mnuViewBeerStyles_Click()
+{
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+}
+
+void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
+
+void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWindow(); }
 
 void frmMain::mnuViewRecipeList_Click()
 {

@@ -1,5 +1,8 @@
+#include "inventory/frmInventory.h"
 #include "recipe/frmRecipe.h"
+#include "app/Printing.h"
 #include "common/SettingsKeys.h"
+#include "styles/frmBeerStyles.h"
 #include "app/Global.h"
 #include "app/StubTrace.h"
 #include "app/UiItemModels.h"
@@ -115,6 +118,7 @@ frmRecipe::frmRecipe()
     connectEditPanel();
     Form_Load();
     connectWindowCommands();
+    registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
 }
 
 frmRecipe::~frmRecipe() = default;
@@ -614,9 +618,15 @@ void frmRecipe::Form_Unload(bool& cancel)
     switchOffInventoryAddToRecipe();
 }
 
-void frmRecipe::enableSetRecipeToThisStyle(bool) { pendingAnswer("frmRecipe.enableSetRecipeToThisStyle"); }
+void frmRecipe::enableSetRecipeToThisStyle(bool on)
+{
+    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+}
 
-void frmRecipe::switchOffInventoryAddToRecipe() { pendingAnswer("frmRecipe.switchOffInventoryAddToRecipe"); }
+void frmRecipe::switchOffInventoryAddToRecipe()
+{
+    if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+}
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {

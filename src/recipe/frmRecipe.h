@@ -41,6 +41,8 @@ class QToolButton;
 
 namespace qv {
 
+class DrawTarget;
+struct RecipeSheetData;
 class IngredientGrid;
 class RowModelAdapter;
 class UpDown;
@@ -155,6 +157,17 @@ public:
     void cmdDetails_Click();
     void cmdFilter_Click();
     void cmdSearch_Click();
+    // The style tools' way in: shows the style of that name when the list
+    // offers it (its Click handler then makes it the recipe's style); a name
+    // the filter hides leaves the recipe's style as it is. False then.
+    bool setBeerStyleText(const QString& name);
+    // The style table changed (a style deleted, edited or imported): the list
+    // is filled again and the recipe's style found again by its name, since
+    // its position in the table may have moved.
+    void styleTableChanged();
+    QString beerStyleText() const;
+    // The numbers the result labels show: OG, FG, IBU, colour, alcohol.
+    std::array<double, 5> resultValues() const;
     // The units/mash dialog; after a confirmed change the labels, the mash
     // commands and the results follow the recipe's new data.
     void cmdChgUnitMash_Click();
@@ -184,6 +197,7 @@ public:
     void mnuQtyPrevQtr_Click();
     void mnuQtyPrevTenth_Click();
     void mnuShopListAddRecipe_Click();
+    void mnuShopListCheckInventories_Click();
     // Tool windows.
     void mnuFileBatchLog_Click();
     void mnuFileScaleQuantities_Click();
@@ -198,6 +212,32 @@ public:
     void mnuToolsGenerateLabel_Click();
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
+
+    // [recipe sheet]
+    // Draws the printed recipe sheet (report 3) from what this window and its
+    // two satellite windows show; scale becomes the print engine's scale.
+    void printRecipe(DrawTarget& target, double& scale);
+    // What the sheet prints, gathered from the windows.
+    RecipeSheetData recipeSheetData();
+
+    // [recipe reader]
+    // Empties the window for a recipe read from text: a new recipe's state with
+    // its title kept. The recipe's units, mash type, mash efficiency and boil
+    // time become what the window then shows, so the calculations and Save use them.
+    void clearForReader();
+    // Ingredient rows in the grid (header and total rows not counted).
+    int ingredientRowCount() const;
+    void setRecipeTitle(const QString& title);
+    // Values the boxes and the boil-time label show.
+    double fermentVolumeValue() const;
+    double initialBoilVolumeValue() const;
+    double boilTimeShown() const;
+    void setFermentVolumeText(const QString& text);
+    void setInitialBoilVolumeText(const QString& text);
+    // The recipe's volume unit, in gRecipe and its three labels.
+    void setRecipeVolumeUnits(int16_t index);
+    // The recipe's boil time, in gRecipe and its label.
+    void setRecipeBoilTime(double minutes);
 
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows

@@ -2,9 +2,11 @@
 // lists, the style tools, the units/mash data, the unit/mash label reactions,
 // printing, the Properties dialog, water management, quantity steps, the
 // shopping list and the tool windows.
+#include "app/Global.h"
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
+#include "batchlog/frmBatchLogList.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
@@ -18,12 +20,19 @@
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
 #include "library/frmUnitMashData.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
 #include "calculators/frmHopsUtilization.h"
 #include "calculators/frmWaterTreatment.h"
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmStarter.h"
 #include "calculators/frmMash.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmShoppingLst.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,19 +46,15 @@ namespace qv {
 
 namespace {
 
-// Stand-ins for procedures of windows still to come (style browser, shopping
-// list); each notes its call.
-void showStyle(const QString& name) { noteStubCall(QStringLiteral("frmBeerStyles.showStyle(%1)").arg(name)); }
+// Stand-ins for procedures of windows still to come (shopping list); each
+// notes its call.
 
 void addShoppingListItem(const ShoppingListLine& line)
 {
-    noteStubCall(QStringLiteral("frmShoppingLst.addItem(%1, %2, %3, %4, %5, %6)")
-                     .arg(line.kind)
-                     .arg(line.name, plainNumber(line.quantity), line.add ? QStringLiteral("True") : QStringLiteral("False"),
-                          line.units, plainNumber(line.unitCost)));
+    frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
 }
 
-void calcShoppingListTotalCost() { noteStubCall(QStringLiteral("frmShoppingLst.calcTotalCost")); }
+void calcShoppingListTotalCost() { frmShoppingLst::instance()->calcTotalCost(); }
 
 } // namespace
 
@@ -79,6 +84,7 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsRecipeReader, &frmRecipe::mnuToolsRecipeReader_Click},
         {mnuToolsGenerateLabel, &frmRecipe::mnuToolsGenerateLabel_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
+        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
         {mnuQtyNextWhole, &frmRecipe::mnuQtyNextWhole_Click},
@@ -119,14 +125,19 @@ void frmRecipe::cboRecipeType_Click() { recChanged(); }
 
 void frmRecipe::cmdDetails_Click()
 {
-    openPendingWindow(QStringLiteral("frmBeerStyles"));
-    showStyle(cboBeerStyle->currentText());
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->showStyle(cboBeerStyle->currentText());
 }
 
 void frmRecipe::cmdFilter_Click()
 {
     const QString shown = cboBeerStyle->currentText();
-    openPendingWindow(QStringLiteral("dlgFilterBeerStyles"));
+    {
+        dlgFilterBeerStyles dialog(this);
+        dialog.exec();
+    }
     // Only what the list offers changes; the recipe keeps its style even when
     // the filter no longer lists it (the list then shows "<Not Specified>").
     isUpdating = true;
@@ -136,7 +147,56 @@ void frmRecipe::cmdFilter_Click()
     isUpdating = false;
 }
 
-void frmRecipe::cmdSearch_Click() { openPendingWindow(QStringLiteral("frmStyleMatch")); }
+void frmRecipe::cmdSearch_Click()
+{
+    // An open match window only comes forward; it is not computed again.
+    if (auto* open = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* match = new frmStyleMatch(resultValues(), cboBeerStyle->currentText(), this);
+    match->show();
+}
+
+bool frmRecipe::setBeerStyleText(const QString& name)
+{
+    const int i = cboBeerStyle->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) return false;
+    cboBeerStyle->setCurrentIndex(i);
+    return true;
+}
+
+void frmRecipe::styleTableChanged()
+{
+    const QString shown = cboBeerStyle->currentText();
+    const int shownIndex = cboBeerStyle->currentIndex();
+    isUpdating = true;
+    LoadBeerStyles();
+    const int again = shownIndex <= 1 ? shownIndex : cboBeerStyle->findText(shown);
+    if (again >= 0) cboBeerStyle->setCurrentIndex(again);
+    isUpdating = false;
+    gCurrentStyle = -1;
+    if (cboBeerStyle->currentIndex() > 1) {
+        gCurrentStyle = static_cast<int16_t>(cboBeerStyle->currentData().toInt());
+    } else if (const QString name = trimBlanks(gRecipe.styleName); !name.isEmpty()) {
+        const QList<std::pair<int, QString>> table = styleTable();
+        for (int i = 0; i < table.size(); ++i)
+            if (trimBlanks(table[i].second) == name) {
+                gCurrentStyle = static_cast<int16_t>(i);
+                break;
+            }
+    }
+    compareWithStyle();
+}
+
+QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
+
+std::array<double, 5> frmRecipe::resultValues() const
+{
+    return {val(lblOG->text()), val(lblFG->text()), val(lblIBU->text()), val(lblColor->text()),
+            val(lblAlcohol->text())};
+}
 
 // ---------------------------------------------------------------------------
 // Units and mash data
@@ -285,7 +345,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { openPendingWindow(QStringLiteral("frmBatchLogList")); }
+void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
 
 void frmRecipe::mnuFileScaleQuantities_Click()
 {
@@ -329,14 +389,28 @@ void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this)
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
-void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
+void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
 
 void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 
-void frmRecipe::mnuShopListDisplayList_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
+void frmRecipe::mnuShopListDisplayList_Click() { frmShoppingLst::instance()->showWindow(); }
 
-void frmRecipe::mnuViewInventoryLists_Click() { openPendingWindow(QStringLiteral("frmInventory")); }
+void frmRecipe::mnuShopListCheckInventories_Click()
+{
+    frmInvCheck* check = frmInvCheck::instance();
+    for (const ShoppingListLine& line : shoppingListLines(grid_))
+        check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
+    check->showModal(this);
+}
 
-void frmRecipe::mnuViewBeerStyles_Click() { openPendingWindow(QStringLiteral("frmBeerStyles")); }
+void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
+
+void frmRecipe::mnuViewBeerStyles_Click()
+{
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+}
 
 } // namespace qv

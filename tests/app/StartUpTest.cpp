@@ -13,6 +13,8 @@
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
+#include "inventory/Inventory.h"
+#include "preferences/Preferences.h"
 #include "library/frmRecipeList.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
@@ -31,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include "styles/frmBeerStyles.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -79,7 +82,7 @@ protected:
     ReferenceSet set_ = tinyReferenceSet();
 };
 
-const QStringList kLoadStubs = {QStringLiteral("initInventoryTables"), QStringLiteral("LoadBeerStyles")};
+const QStringList kLoadStubs = {};
 
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
@@ -90,18 +93,27 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     onStubCall = [&](const QString& name) {
         const int topics = mainForm->tvwTopics[0]->topLevelItemCount();
         const int books = mainForm->tvwTopics[1]->topLevelItemCount();
-        if (name == QLatin1String("initInventoryTables"))
-            seen << QStringLiteral("units %1, topics %2").arg(weightUnits.size()).arg(topics);
-        if (name == QLatin1String("LoadBeerStyles"))
-            seen << QStringLiteral("topics %1, books %2, hops '%3'").arg(topics).arg(books).arg(hopsUtilTitle);
+        (void)topics;
+        (void)books;
+        (void)name;
     };
     hopsUtilTitle.clear();
+    // The inventory sets its default units before the stored preferences replace them.
+    settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
+    resetInventoryForTests();
     Main(QString());
+    EXPECT_TRUE(inventoryLoaded());
+    EXPECT_EQ(defaultSettings.MaltUnits, 2);
+    EXPECT_TRUE(QFile::exists(paths::dataFile(QStringLiteral("QVInvMalt.dat"))));
     // The hop-utilization table loads after the styles.
     EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
     EXPECT_EQ(stubCalls(), kLoadStubs);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0"), QStringLiteral("topics 3, books 2, hops ''")}));
+    EXPECT_TRUE(seen.isEmpty());
+    // The styles load (their files are made) and fill the style window, loaded hidden.
+    EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
+    ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
+    EXPECT_FALSE(FormInstance<qv::frmBeerStyles>::loaded()->isVisible());
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));

@@ -1,0 +1,542 @@
+#include "styles/StyleExchange.h"
+
+#include "app/Global.h"
+#include "common/TextRules.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// A count as the log writes it in front of a text: one blank before, one after.
+QString cnt(int n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QLatin1Char(' '); }
+
+QString joinRange(const std::array<double, 2>& p)
+{
+    return QLatin1Char(',') + styleNumberText(p[0]) + QLatin1Char(',') + styleNumberText(p[1]);
+}
+
+} // namespace
+
+QString styleNumberText(double value) { return trimBlanks(strNumber(value)); }
+
+QString statusLogDateLine(const QDateTime& now)
+{
+    QString date = formatShortDate(now.date());
+    const qsizetype stop = (date.size() / 14 + 1) * 14;
+    return date.leftJustified(stop, QLatin1Char(' ')) + formatTime(now.time());
+}
+
+QByteArray statusLogBytes(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines) out += toCp1252(l) + "\r\n";
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Field reader
+
+StyleFieldReader::StyleFieldReader(const QByteArray& bytes) : data_(fromCp1252(bytes)) {}
+
+bool StyleFieldReader::atEnd() const { return pos_ >= data_.size(); }
+
+QString StyleFieldReader::text()
+{
+    const qsizetype n = data_.size();
+    while (pos_ < n && (data_[pos_] == QLatin1Char(' ') || data_[pos_] == QLatin1Char('\t'))) ++pos_;
+    if (pos_ >= n) return QString();
+    QString field;
+    if (data_[pos_] == QLatin1Char('"')) {
+        // Quoted: up to the next quote, commas and line breaks included; a
+        // field whose closing quote is missing runs to the file's end.
+        const qsizetype close = data_.indexOf(QLatin1Char('"'), pos_ + 1);
+        const qsizetype end = close < 0 ? n : close;
+        field = data_.mid(pos_ + 1, end - pos_ - 1);
+        pos_ = close < 0 ? n : close + 1;
+        while (pos_ < n && data_[pos_] != QLatin1Char(',') && data_[pos_] != QLatin1Char('\r') &&
+               data_[pos_] != QLatin1Char('\n'))
+            ++pos_;
+    } else {
+        const qsizetype start = pos_;
+        while (pos_ < n && data_[pos_] != QLatin1Char(',') && data_[pos_] != QLatin1Char('\r') &&
+               data_[pos_] != QLatin1Char('\n'))
+            ++pos_;
+        field = trimRightBlanks(QStringView(data_).mid(start, pos_ - start));
+        while (field.endsWith(QLatin1Char('\t'))) field.chop(1);
+    }
+    // The delimiter: a comma, or the line's end (CR LF, CR or LF).
+    if (pos_ < n) {
+        if (data_[pos_] == QLatin1Char(',')) {
+            ++pos_;
+        } else if (data_[pos_] == QLatin1Char('\r')) {
+            ++pos_;
+            if (pos_ < n && data_[pos_] == QLatin1Char('\n')) ++pos_;
+        } else if (data_[pos_] == QLatin1Char('\n')) {
+            ++pos_;
+        }
+    }
+    return field;
+}
+
+double StyleFieldReader::number(bool& ok)
+{
+    const QString t = text().trimmed();
+    ok = true;
+    if (t.isEmpty()) return 0;
+    if (const auto v = parseStoredNumber(t)) return *v;
+    ok = false;
+    return 0;
+}
+
+int16_t StyleFieldReader::integer(bool& ok)
+{
+    const double v = number(ok);
+    if (!ok) return 0;
+    if (!fitsInt16(v)) {
+        ok = false;
+        return 0;
+    }
+    return toInt16(v);
+}
+
+// ---------------------------------------------------------------------------
+// Export
+
+StyleExport exportStyleFile(const StyleDatabase& d, const QString& path, const QDateTime& now)
+{
+    StyleExport ex;
+    QStringList lines;
+    QStringList& log = ex.log;
+    log << QStringLiteral("Beer Style Export Status Log (Style Format 2)") << statusLogDateLine(now) << QString()
+        << QStringLiteral("Exporting to File: ") + path;
+
+    lines << QStringLiteral("Beer Styles 2");
+    QString def = QStringLiteral("catdef");
+    for (const QString& n : BeerStyles::CategoryFieldNames) def += QLatin1Char(',') + n;
+    lines << def;
+    log << QString() << QStringLiteral("Exporting Categories");
+    for (int i = 0; i < d.categoryCount; ++i) {
+        const BeerCategoryRec& c = d.categories[static_cast<size_t>(i)];
+        // IDs go through csvField too, so an ID with a comma comes back whole.
+        lines << QStringLiteral("cat,") + styleNumberText(i) + QLatin1Char(',') + styleNumberText(c.categorySource) +
+                     QLatin1Char(',') + csvField(c.categoryId) + QLatin1Char(',') + csvField(c.category) +
+                     QLatin1Char(',') + csvField(c.subCategory);
+        log << QString::number(i + 1) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
+                   trimBlanks(c.subCategory);
+    }
+    def = QStringLiteral("qvdef");
+    for (const QString& n : BeerStyles::StyleFieldNames[1]) def += QLatin1Char(',') + n;
+    lines << def;
+    log << QString() << QStringLiteral("Exporting Beer Styles");
+    for (int i = 0; i < d.styleCount; ++i) {
+        const BeerStyleRec& s = d.styles[static_cast<size_t>(i)];
+        const int row = d.listRow(QStringLiteral("B%1").arg(s.styleIndex));
+        // A style without its list item has no comment to write.
+        const QString comment = row >= 0 ? d.list[row].tag : QString();
+        lines << QStringLiteral("qv,") + csvField(s.styleName) + QLatin1Char(',') + csvField(s.styleId) +
+                     QLatin1Char(',') + styleNumberText(s.styleSource) + QLatin1Char(',') +
+                     styleNumberText(d.findCategory(s.categoryIndex)) + joinRange(s.og) + joinRange(s.fg) +
+                     joinRange(s.ibu) + joinRange(s.srm) + joinRange(s.abv) + QLatin1Char(',') + csvField(comment);
+        log << QString::number(i + 1) + QStringLiteral(") ") + trimBlanks(s.styleName);
+    }
+    log << QString() << cnt(d.categoryCount) + QStringLiteral("Categories Exported")
+        << cnt(d.styleCount) + QStringLiteral("Records Exported") << QStringLiteral("No Errors");
+    ex.file = statusLogBytes(lines);
+    return ex;
+}
+
+void LogHighlight(QStringList& log, int fieldIndex, const QStringList& fields, int lastIndex, const QString& expected)
+{
+    if (lastIndex < 0) {
+        log << QString();
+    } else {
+        QStringList shown;
+        for (int i = 0; i <= lastIndex; ++i) shown << (i < fields.size() ? fields[i] : QString());
+        log << shown.join(QLatin1Char(','));
+    }
+    qsizetype column = 0;
+    for (int i = 0; i < fieldIndex; ++i) column += (i < fields.size() ? fields[i].size() : 0) + 1;
+    const QString indent(column, QLatin1Char(' '));
+    const qsizetype n = expected.size();
+    log << indent + QString(n, QLatin1Char('^'));
+    log << indent + QString(n, QLatin1Char('|'));
+    log << indent + QString(n, QLatin1Char('+')) + QStringLiteral("--- Expected the string '") + expected +
+               QLatin1Char('\'');
+}
+
+// ---------------------------------------------------------------------------
+// Import
+
+namespace {
+
+class Importer {
+public:
+    Importer(StyleDatabase& d, const QByteArray& bytes, bool replace, std::function<int()> askSource)
+        : d_(d), in_(bytes), replace_(replace), askSource_(std::move(askSource))
+    {
+        fields_.resize(16);
+    }
+
+    StyleImport run(const QString& path, const QDateTime& now);
+
+private:
+    void abort(const QString& message)
+    {
+        error_ = true;
+        out_.message = message;
+        out_.title = QStringLiteral("Import Error");
+        out_.stopIcon = true;
+    }
+    void handleQvdef();
+    void handleQv();
+    void handleCatdef();
+    void handleCat();
+    void handleOther(const QString& tag);
+    void oldFormatCategories();
+    double num(bool& failed)
+    {
+        bool ok = true;
+        const double v = in_.number(ok);
+        failed = failed || !ok;
+        return v;
+    }
+    int16_t int16(bool& failed)
+    {
+        bool ok = true;
+        const int16_t v = in_.integer(ok);
+        failed = failed || !ok;
+        return v;
+    }
+
+    StyleDatabase& d_;
+    StyleFieldReader in_;
+    bool replace_;
+    std::function<int()> askSource_;
+    StyleImport out_;
+    QStringList& log_ = out_.log;
+    QStringList fields_;
+    bool oldFormat_ = false;
+    int source_ = -1;
+    bool error_ = false;
+    int warnings_ = 0, skipped_ = 0, categories_ = 0, styles_ = 0;
+    int lineCounter_ = 1;
+    int offset_ = 0;
+};
+
+StyleImport Importer::run(const QString& path, const QDateTime& now)
+{
+    log_ << QStringLiteral("Beer Style Import Status Log") << statusLogDateLine(now) << QString()
+         << QStringLiteral("Importing File: ") + path;
+
+    const QString tag = in_.text();
+    fields_[0] = tag;
+    bool recognised = false;
+    int errorField = 0;
+    QString expected;
+    if (tag == QLatin1String("Beer Styles")) {
+        oldFormat_ = true;
+        source_ = askSource_ ? askSource_() : -1;
+        if (source_ < -1 || source_ > 2) source_ = -1;
+        recognised = source_ != -1;
+        log_ << QString();
+        switch (source_) {
+        case -1: log_ << QStringLiteral("Import Canceled"); break;
+        case 0: log_ << QStringLiteral("Imported as Custom Beer Styles") << QStringLiteral("Loading Beer Styles"); break;
+        case 1:
+            log_ << QStringLiteral("Imported as Association of Brewers (AOB) Beer Styles")
+                 << QStringLiteral("Loading Beer Styles");
+            break;
+        default:
+            log_ << QStringLiteral("Imported as Beer Judge Certification Program (BJCP) Beer Styles")
+                 << QStringLiteral("Loading Beer Styles");
+            break;
+        }
+        log_ << QString();
+        for (int i = 1; i <= 10; ++i) fields_[i] = in_.text();
+        if (recognised) {
+            for (int i = 0; i < 10; ++i) {
+                if (fields_[i + 1] != BeerStyles::StyleFieldNames[0][static_cast<size_t>(i)]) {
+                    errorField = i + 1;
+                    expected = BeerStyles::StyleFieldNames[0][static_cast<size_t>(i)];
+                    error_ = true;
+                    break;
+                }
+            }
+        }
+    } else if (tag == QLatin1String("Beer Styles 2")) {
+        recognised = true;
+    } else {
+        error_ = true;
+    }
+
+    const QStringList zeros = {QStringLiteral("0 Warnings"), QStringLiteral("0 Records Skipped"),
+                               QStringLiteral("0 Categories Imported"), QStringLiteral("0 Beer Styles Imported")};
+    if (!recognised && error_) {
+        log_ << QStringLiteral("*** Error Found on line 1, Invalid file format ***") << QString()
+             << QStringLiteral("The following was read from the file...");
+        LogHighlight(log_, 0, fields_, 0, QStringLiteral("Beer Styles 2"));
+        log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
+        abort(QStringLiteral("Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read '") + tag +
+              QStringLiteral("', Import Aborted (See Log File)"));
+        return out_;
+    }
+    if (!recognised) {
+        log_ << zeros << QStringLiteral("Import processing was terminated at user request.");
+        out_.result = StyleImport::Result::Canceled;
+        out_.message = QStringLiteral("Import Canceled at User Request");
+        out_.title = QStringLiteral("Import Canceled");
+        return out_;
+    }
+    if (error_) {
+        log_ << QStringLiteral("*** Error Found on line 1, Invalid Field Name ***") << QString()
+             << QStringLiteral("The following was read from the file...");
+        LogHighlight(log_, errorField, fields_, 10, expected);
+        log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
+        abort(QStringLiteral("Invalid Field, Expected '") + expected + QStringLiteral("' but Read '") +
+              fields_[errorField] + QStringLiteral("', Import Aborted (See Log File)"));
+        return out_;
+    }
+
+    if (replace_) {
+        d_.styleCount = 0;
+        d_.list.clear();
+        d_.selected = -1;
+        offset_ = 0;
+    } else {
+        offset_ = d_.categoryCount;
+    }
+    if (!in_.atEnd()) {
+        lineCounter_ = 1;
+        while (!error_ && !in_.atEnd()) {
+            ++lineCounter_;
+            QString t;
+            do {
+                t = in_.text();
+            } while (t.isEmpty() && !in_.atEnd());
+            fields_[0] = t;
+            if (t == QLatin1String("qvdef"))
+                handleQvdef();
+            else if (t == QLatin1String("qv"))
+                handleQv();
+            else if (t == QLatin1String("catdef"))
+                handleCatdef();
+            else if (t == QLatin1String("cat"))
+                handleCat();
+            else
+                handleOther(t);
+        }
+    }
+    if (error_) return out_;
+
+    log_ << QString() << cnt(warnings_) + QStringLiteral("Warnings") << cnt(skipped_) + QStringLiteral("Records Skipped")
+         << cnt(categories_) + QStringLiteral("Categories Imported")
+         << cnt(styles_) + QStringLiteral("Beer Styles Imported") << QStringLiteral("No Errors");
+    out_.result = StyleImport::Result::Imported;
+    out_.stopIcon = false;
+    out_.warnings = warnings_;
+    out_.styles = styles_;
+    if (warnings_ == 0) {
+        out_.message = QStringLiteral("Successfully Imported ") + QString::number(styles_) + QStringLiteral(" Beer Styles");
+        out_.title = QStringLiteral("Import Success");
+    } else {
+        out_.message = QStringLiteral("    Successfully Imported ") + QString::number(styles_) +
+                       QStringLiteral(" Beer Styles\n\n     ") + QString::number(warnings_) +
+                       QStringLiteral(" Warning(s) detected during Import.\nPlease check the QVstatus.log file for details");
+        out_.title = QStringLiteral("Import Success w/Warnings");
+    }
+    return out_;
+}
+
+void Importer::handleQvdef()
+{
+    log_ << QString() << QStringLiteral("Loading Beer Styles");
+    for (int i = 1; i <= 15; ++i) fields_[i] = in_.text();
+    const size_t c = oldFormat_ ? 0 : 1;
+    for (int i = 0; i < 15; ++i) {
+        const QString& want = BeerStyles::StyleFieldNames[c][static_cast<size_t>(i)];
+        if (fields_[i + 1] == want) continue;
+        log_ << QStringLiteral("*** Error Found near line ") + cnt(lineCounter_) + QStringLiteral(", Invalid file format ***")
+             << QString() << QStringLiteral("The following was read from the file...");
+        LogHighlight(log_, i + 1, fields_, 15, want);
+        log_ << QString() << QStringLiteral("0 Records Skipped") << QStringLiteral("0 Categories Imported")
+             << QStringLiteral("0 Beer Styles Imported") << QStringLiteral("Import processing was terminated.");
+        abort(QStringLiteral("Invalid Field, Expected '") + want + QStringLiteral("' but Read '") + fields_[i + 1] +
+              QStringLiteral("', Import Aborted (See Log File)"));
+        return;
+    }
+}
+
+void Importer::handleQv()
+{
+    BeerStyleRec s;
+    QString comment;
+    bool failed = false;
+    const QString name = in_.text();
+    s.styleName = fixedField(name, 60);
+    if (oldFormat_) {
+        s.categoryIndex = int16(failed);
+        s.og = {num(failed), num(failed)};
+        s.abv = {num(failed), num(failed)};
+        s.ibu = {num(failed), num(failed)};
+        s.srm = {num(failed), num(failed)};
+        s.styleId = fixedField(QString(), 20);
+        s.fg = {1.0, 1.0};
+        s.styleSource = static_cast<int16_t>(source_);
+    } else {
+        s.styleId = fixedField(in_.text(), 20);
+        s.styleSource = int16(failed);
+        s.categoryIndex = int16(failed);
+        s.og = {num(failed), num(failed)};
+        s.fg = {num(failed), num(failed)};
+        s.ibu = {num(failed), num(failed)};
+        s.srm = {num(failed), num(failed)};
+        s.abv = {num(failed), num(failed)};
+        comment = in_.text();
+        // A style without a category stays without one.
+        if (s.categoryIndex != -1) s.categoryIndex = static_cast<int16_t>(s.categoryIndex + offset_);
+    }
+
+    QString pending;
+    auto check = [&](bool fails, const char* text) {
+        if (!fails) return;
+        ++warnings_;
+        pending = QString::fromLatin1(text) + s.styleName;
+    };
+    check(failed, "WARNING: Invalid Number read for: ");
+    check(s.styleSource < 0 || s.styleSource > 2, "WARNING: Style Source out of Range for: ");
+    check(d_.findCategory(s.categoryIndex) == -1, "WARNING: Category Index out of Range for: ");
+    check(BeerStyles::isRangeInvalid(s.og[0], s.og[1], 1.0, 1.2), "WARNING: Original Gravity out of Range for: ");
+    check(BeerStyles::isRangeInvalid(s.fg[0], s.fg[1], 0.97, 1.2), "WARNING: Final Gravity out of Range for: ");
+    check(BeerStyles::isRangeInvalid(s.abv[0], s.abv[1], 0, 15), "WARNING: Alcohol % out of Range for: ");
+    check(BeerStyles::isRangeInvalid(s.ibu[0], s.ibu[1], 0, 125), "WARNING: Bitterness out of Range for: ");
+    check(BeerStyles::isRangeInvalid(s.srm[0], s.srm[1], 0, 500), "WARNING: Color out of Range for: ");
+
+    if (trimBlanks(s.styleName).isEmpty()) {
+        ++skipped_;
+        log_ << QString::number(skipped_) + QStringLiteral(") \"\"<-- Blank Name, Skipped");
+        return;
+    }
+    if (d_.styleCount >= kMaxStyles) {
+        // The table is full: the row is left out, the import goes on.
+        ++skipped_;
+        ++warnings_;
+        log_ << QString::number(skipped_) + QStringLiteral(") ") + trimBlanks(s.styleName) +
+                    QStringLiteral(" <-- Maximum Beer Styles Reached, Skipped");
+        return;
+    }
+    const int n = d_.styleCount;
+    s.styleIndex = d_.nextStyleIndex();
+    d_.styles[static_cast<size_t>(n)] = s;
+    ++d_.styleCount;
+    ++styles_;
+    log_ << QString::number(styles_) + QStringLiteral(") ") + trimBlanks(s.styleName);
+    if (!pending.isEmpty()) log_ << pending;
+    StyleListItem item = BeerStyles::listItemFor(d_, n, QString());
+    item.tag = comment; // as read
+    d_.addListItem(item);
+}
+
+void Importer::oldFormatCategories()
+{
+    log_ << QStringLiteral("*** Error Found near line ") + cnt(lineCounter_) + QStringLiteral(" ***") << QString()
+         << QStringLiteral("Categories not supported in this format, ignored") << QString()
+         << cnt(skipped_) + QStringLiteral("Records Skipped") << QStringLiteral(" 0 Categories Imported")
+         << cnt(styles_) + QStringLiteral("Beer Styles Imported") << QStringLiteral("Import processing was terminated.");
+    abort(QStringLiteral("Invalid Field, Categories not supported in this format, Import Aborted (See Log File)"));
+}
+
+void Importer::handleCatdef()
+{
+    if (oldFormat_) {
+        oldFormatCategories();
+        return;
+    }
+    log_ << QString() << QStringLiteral("Loading Categories");
+    for (int i = 1; i <= 5; ++i) fields_[i] = in_.text();
+    for (int i = 0; i < 5; ++i) {
+        const QString& want = BeerStyles::CategoryFieldNames[static_cast<size_t>(i)];
+        if (fields_[i + 1] == want) continue;
+        log_ << QStringLiteral("*** Error Found near line ") + cnt(lineCounter_) + QStringLiteral(" ***") << QString()
+             << QStringLiteral("The following was read from the file...");
+        LogHighlight(log_, i + 1, fields_, 5, want);
+        log_ << QString() << cnt(skipped_) + QStringLiteral("Records Skipped")
+             << QStringLiteral(" 0 Categories Imported") << cnt(styles_) + QStringLiteral("Beer Styles Imported")
+             << QStringLiteral("Import processing was terminated.");
+        abort(QStringLiteral("Invalid Field, Expected '") + want + QStringLiteral("' but Read '") + fields_[i + 1] +
+              QStringLiteral("', Import Aborted (See Log File)"));
+        return;
+    }
+}
+
+void Importer::handleCat()
+{
+    if (oldFormat_) {
+        oldFormatCategories();
+        return;
+    }
+    bool failed = false;
+    const double index = num(failed);
+    const int16_t source = int16(failed);
+    const QString id = in_.text();
+    const QString category = in_.text();
+    const QString sub = in_.text();
+    const double n = std::trunc(index) + offset_;
+    if (failed || n < 0 || n >= kMaxCategories) {
+        // A position outside the table is never used: the row is left out.
+        ++warnings_;
+        ++skipped_;
+        log_ << QStringLiteral("WARNING: Category Index out of Range, Skipped: ") + trimBlanks(category) +
+                    QLatin1Char(' ') + trimBlanks(sub);
+        return;
+    }
+    const int pos = static_cast<int>(n);
+    d_.categoryCount = static_cast<int16_t>(pos + 1);
+    ++categories_;
+    BeerCategoryRec& c = d_.categories[static_cast<size_t>(pos)];
+    c.categorySource = source;
+    c.categoryId = fixedField(id, 20);
+    c.category = fixedField(category, 50);
+    c.subCategory = fixedField(sub, 50);
+    c.categoryIndex = static_cast<int16_t>(pos);
+    log_ << QString::number(categories_) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
+                trimBlanks(c.subCategory);
+}
+
+void Importer::handleOther(const QString& tag)
+{
+    log_ << QStringLiteral("*** Error Found near line ") + cnt(lineCounter_) + QStringLiteral(" ***") << QString()
+         << QStringLiteral("The following was read from the file...") << tag << QStringLiteral("^^^")
+         << QStringLiteral("|||")
+         << QStringLiteral("+++-- Expected the characters 'qv', 'cat', 'catdef', or 'qvdef' here (at the beginning of "
+                           "the logical line)")
+         << QString() << cnt(skipped_) + QStringLiteral("Records Skipped")
+         << cnt(categories_) + QStringLiteral("Categories Imported")
+         << cnt(styles_) + QStringLiteral("Beer Styles Imported") << QStringLiteral("Import processing was terminated.")
+         << QString() << QString() << QStringLiteral("Suggested corrective actions:")
+         << QStringLiteral("1. Load the import file into a spreadsheet program (i.e., Excel)")
+         << QStringLiteral("2. Verify that the first column in every line starts with the characters 'qv', 'cat', "
+                           "'catdef', or 'qvdef'")
+         << QStringLiteral("3. Verify that no data is present in a column without a Field Name (1st Row of Entries)")
+         << QStringLiteral("4. Verify that the expected data is in the proper fields (especially in line ") +
+                QString::number(lineCounter_ - 1) + QStringLiteral(").")
+         << QStringLiteral("5. Make corrections as needed.")
+         << QStringLiteral("6. Save the file in CSV format to a different filename and try to import again.")
+         << QString()
+         << QStringLiteral("Note: you can export your old data to a file to get an idea of the format required.");
+    abort(QStringLiteral("Error in Column 1 of Import File (near line #") + QString::number(lineCounter_) +
+          QStringLiteral(").  File May be Corrupted, Import Aborted (See Log File)."));
+}
+
+} // namespace
+
+StyleImport importStyleFile(StyleDatabase& work, const QByteArray& bytes, bool replace, const QString& path,
+                            const QDateTime& now, const std::function<int()>& askSource)
+{
+    if (BeerStyles::StyleSourceNames[0].isEmpty()) BeerStyles::initStyleFieldNames();
+    Importer importer(work, bytes, replace, askSource);
+    return importer.run(path, now);
+}
+
+} // namespace qv

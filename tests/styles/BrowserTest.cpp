@@ -1,0 +1,272 @@
+// The style browser: details, sorting, showStyle, Find, delete and the style
+// editor; the printed report and the statistics.
+#include "StyleFixture.h"
+#include "app/FindOwner.h"
+#include "app/Printing.h"
+#include "styles/StyleReport.h"
+#include "styles/dlgBeerStyleStats.h"
+#include "styles/frmBeerStyles.h"
+#include "styles/frmEditBeerStyle.h"
+#include "styles/frmEditCategories.h"
+#include "support/RecordingDrawTarget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class BrowserTest : public StyleTest {
+protected:
+    frmBeerStyles* browser()
+    {
+        loadSmallDatabase();
+        return frmBeerStyles::instance();
+    }
+    QStringList names(frmBeerStyles* w) const
+    {
+        QStringList out;
+        for (int r = 0; r < w->listCount(); ++r) out << w->listText(r, 2);
+        return out;
+    }
+};
+
+TEST_F(BrowserTest, EmptyDatabaseShowsNothingAndKeepsEditOff)
+{
+    BeerStyles::LoadBeerStyles();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    EXPECT_EQ(w->windowTitle(), "Beer Styles");
+    EXPECT_EQ(w->listCount(), 0);
+    EXPECT_FALSE(w->editCommandsEnabled());
+    EXPECT_FALSE(w->setRecipeEnabled());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(w->detailValue(i), "");
+    w->mnuEditEdit_Click(); // nothing selected: nothing happens
+    w->mnuEditDelete_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(BrowserTest, FirstStyleIsShownWithItsRangesAndComment)
+{
+    writeDatabase({makeCategory(QStringLiteral("1A"), QStringLiteral("Lager"), QStringLiteral("American"))},
+                  {{QStringLiteral("Pils"), 0, 2, {1.04, 1.06}, {1.008, 1.012}, {20, 35}, {2.5, 4}, {4, 5.5},
+                    QStringLiteral("Crisp.")}});
+    BeerStyles::LoadBeerStyles();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    EXPECT_TRUE(w->editCommandsEnabled());
+    EXPECT_EQ(w->selectedRow(), 0);
+    const QStringList expected = {"1A", "Lager", "American", "BJCP", "Pils", "1.040-1.060", "1.008-1.012", "20-35",
+                                  "2.5-4", "4.0-5.5"};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(w->detailValue(i), expected[i]) << i;
+    EXPECT_EQ(w->detailComment(), "Crisp.");
+    EXPECT_EQ(w->listText(0, 0), "1A Lager - American");
+}
+
+TEST_F(BrowserTest, SortingByColumnAndByName)
+{
+    frmBeerStyles* w = browser();
+    EXPECT_EQ(names(w), QStringList({"Lite Lager", "American IPA", "Cream Ale"}));
+    w->lvBeerStyles_ColumnClick(2); // Source: AOB, BJCP, Custom
+    EXPECT_EQ(names(w), QStringList({"American IPA", "Lite Lager", "Cream Ale"}));
+    EXPECT_EQ(w->checkedSortItem(), -1);
+    w->tbToolBar_ButtonClick(QStringLiteral("SortDes"));
+    EXPECT_EQ(names(w), QStringList({"Lite Lager", "Cream Ale", "American IPA"}));
+    EXPECT_EQ(w->checkedSortItem(), 1);
+    w->mnuToolsSortBy_Click(0);
+    EXPECT_EQ(names(w), QStringList({"American IPA", "Cream Ale", "Lite Lager"}));
+    EXPECT_EQ(w->checkedSortItem(), 0);
+}
+
+TEST_F(BrowserTest, ShowStyleMatchesTheExactName)
+{
+    frmBeerStyles* w = browser();
+    w->showStyle(QStringLiteral("american ipa"));
+    EXPECT_EQ(w->selectedRow(), 0);
+    w->showStyle(QStringLiteral("American IPA"));
+    EXPECT_EQ(w->selectedRow(), 1);
+    EXPECT_EQ(w->detailValue(4), "American IPA");
+    EXPECT_EQ(w->detailValue(1), "Ale");
+}
+
+TEST_F(BrowserTest, FindOwnerReadsNamesAndCommentsAndSelects)
+{
+    frmBeerStyles* w = browser();
+    FindOwner* owner = w;
+    EXPECT_EQ(owner->findItemCount(0), 3);
+    EXPECT_EQ(owner->findItemText(0, 2), "American IPA");
+    EXPECT_EQ(owner->findItemTag(0, 2), "Hoppy, bitter.");
+    owner->findSelectItem(0, 3);
+    owner->findItemClick(0);
+    EXPECT_EQ(w->detailValue(4), "Cream Ale");
+}
+
+TEST_F(BrowserTest, DeleteMovesLaterStylesDownAndKeepsTheirKeys)
+{
+    frmBeerStyles* w = browser();
+    w->selectRow(0);
+    prompt.answers.push_back(MsgAnswer::Yes);
+    w->mnuEditDelete_Click();
+    EXPECT_EQ(prompt.last().text, "Do you want to Delete the \"Lite Lager\" Beer Style?");
+    EXPECT_EQ(prompt.last().title, "Delete Beer Style");
+    const StyleDatabase& d = BeerStyles::db;
+    ASSERT_EQ(d.styleCount, 2);
+    EXPECT_EQ(d.styles[0].styleIndex, 1);
+    EXPECT_EQ(d.list[0].key, "B1");
+    EXPECT_EQ(w->detailValue(4), "American IPA");
+    // A new style gets a number no style carries.
+    frmEditBeerStyle add(-1);
+    add.txtBeerStyle->setText(QStringLiteral("New One"));
+    add.cmdAccept_Click();
+    EXPECT_EQ(d.styles[2].styleIndex, 3);
+    EXPECT_EQ(d.list.last().key, "B3");
+    EXPECT_EQ(d.styles[2].styleSource, 0);
+    // Both files were rewritten.
+    BeerStyles::LoadBeerStyles();
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+    EXPECT_EQ(trimBlanks(BeerStyles::Styles[0].styleName), "American IPA");
+}
+
+TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)
+{
+    frmBeerStyles* w = browser();
+    BeerStyles::Styles[1].styleId = fixedField(QStringLiteral("21A"), 20);
+    frmEditBeerStyle ed(1);
+    EXPECT_EQ(ed.windowTitle(), "Edit Beer Style");
+    EXPECT_EQ(ed.cboCategory->currentText(), "Ale - Pale");
+    EXPECT_EQ(ed.txtBeerStyle->text(), "American IPA");
+    EXPECT_EQ(ed.txtOG[1]->text(), "1.056");
+    EXPECT_EQ(ed.txtIBU[1]->text(), "40");
+    EXPECT_EQ(ed.txtABV[1]->text(), "5.5");
+    EXPECT_TRUE(ed.optSource[1]->isChecked());
+    ed.rangeBox_LostFocus(ed.txtIBU[1]);
+    EXPECT_EQ(ed.txtIBU[1]->text(), "40.0");
+    ed.txtSRM[1]->setText(QStringLiteral("abc"));
+    ed.rangeBox_LostFocus(ed.txtSRM[1]);
+    EXPECT_EQ(ed.txtSRM[1]->text(), "abc");
+    ed.txtSRM[2]->setText(QStringLiteral("1.05x"));
+    ed.cboCategory->setCurrentIndex(0);
+    ed.txtComments->setPlainText(QStringLiteral("  New words.  "));
+    ed.optSource[2]->setChecked(true);
+    ed.cmdAccept_Click();
+    const BeerStyleRec& s = BeerStyles::Styles[1];
+    EXPECT_EQ(s.srm[0], 0);
+    EXPECT_DOUBLE_EQ(s.srm[1], 1.05);
+    EXPECT_EQ(s.categoryIndex, 0);
+    EXPECT_EQ(s.styleSource, 2);
+    EXPECT_EQ(trimBlanks(s.styleId), "21A"); // the stored ID is kept
+    EXPECT_EQ(BeerStyles::db.list[1].text, "1A Lager - American");
+    EXPECT_EQ(BeerStyles::db.list[1].tag, "New words.");
+    EXPECT_EQ(BeerStyles::db.list[1].sourceName, "BJCP");
+    (void)w;
+}
+
+TEST_F(BrowserTest, EditorRefusesA251stStyle)
+{
+    QList<StyleSpec> specs;
+    for (int i = 0; i < 250; ++i) specs << StyleSpec{QStringLiteral("S%1").arg(i)};
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, specs);
+    BeerStyles::LoadBeerStyles();
+    frmEditBeerStyle add(-1);
+    add.txtBeerStyle->setText(QStringLiteral("One too many"));
+    add.cmdAccept_Click();
+    EXPECT_EQ(prompt.last().text, "Maximum Number of Beer Styles Reached ( 250), no more accepted");
+    EXPECT_EQ(prompt.last().title, "Max Entries");
+    EXPECT_EQ(BeerStyles::StyleCount, 250);
+    EXPECT_FALSE(add.accepted());
+    // Editing at the limit is accepted.
+    frmEditBeerStyle edit(3);
+    edit.cmdAccept_Click();
+    EXPECT_TRUE(edit.accepted());
+}
+
+TEST_F(BrowserTest, CategoryEditorMovesDeletesAndSavesOnClose)
+{
+    loadSmallDatabase();
+    {
+        frmEditCategories ed;
+        EXPECT_EQ(ed.lstCategories->count(), 2);
+        EXPECT_EQ(ed.lblKey->text(), "0");
+        ed.lstCategories->setCurrentRow(1);
+        ed.cmdUp_Click();
+        EXPECT_EQ(ed.lblKey->text(), "0");
+        EXPECT_EQ(ed.lstCategories->item(0)->text(), "Ale - Pale");
+        ed.cmdAdd_Click();
+        EXPECT_EQ(ed.txtFields[2]->text(), "New");
+        ed.txtFields[2]->setText(QStringLiteral("Stout")); // still being typed when closed
+        ed.reject();
+    }
+    BeerStyles::LoadBeerStyles();
+    const StyleDatabase& d = BeerStyles::db;
+    ASSERT_EQ(d.categoryCount, 3);
+    EXPECT_EQ(trimBlanks(d.categories[2].category), "Stout");
+    // The styles still point at their own categories after the move.
+    EXPECT_EQ(d.list[0].text, "1A Lager - American");
+    EXPECT_EQ(d.list[1].text, "Ale - Pale");
+}
+
+TEST_F(BrowserTest, CategoryEditorRefusesA52ndCategory)
+{
+    QList<BeerCategoryRec> cats;
+    for (int i = 0; i < 50; ++i) cats << makeCategory(QString(), QStringLiteral("C%1").arg(i));
+    writeDatabase(cats, {});
+    BeerStyles::LoadBeerStyles();
+    frmEditCategories ed;
+    ed.cmdAdd_Click();
+    EXPECT_EQ(BeerStyles::CategoryCount, 51);
+    ed.cmdAdd_Click();
+    EXPECT_EQ(BeerStyles::CategoryCount, 51);
+    EXPECT_EQ(prompt.last().title, "Max Entries");
+}
+
+TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
+{
+    QList<StyleSpec> specs;
+    for (int i = 0; i < 12; ++i) specs << StyleSpec{QStringLiteral("Style %1").arg(i)};
+    specs[1].name = QStringLiteral("A style name long enough to pass three inches");
+    writeDatabase({makeCategory(QString(), QStringLiteral("Lager"))}, specs);
+    BeerStyles::LoadBeerStyles();
+    RecordingDrawTarget t;
+    double scale = 1;
+    runReport(reportBeerStyles, t, scale);
+    EXPECT_TRUE(t.findText(QStringLiteral("Quintavelo Beer Styles Report")));
+    const QStringList texts = t.textStrings();
+    EXPECT_EQ(texts.count(QStringLiteral("Lager")), 1);
+    const DrawOp* og = t.findText(QStringLiteral("1.040-1.060"));
+    ASSERT_TRUE(og);
+    EXPECT_DOUBLE_EQ(og->x, 3.2);
+    EXPECT_TRUE(t.findText(QStringLiteral("20.0-35.0")));
+    // The long name puts its ranges on the next line.
+    const DrawOp* longName = t.findText(specs[1].name);
+    ASSERT_TRUE(longName);
+    const QList<DrawOp> rows = t.texts();
+    int at = -1;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].text == specs[1].name) at = i;
+    ASSERT_GE(at, 0);
+    EXPECT_GT(rows[at + 1].y, longName->y);
+    // Gaps after 5 and 10 rows: the 6th row stands lower than the plain step.
+    auto yOf = [&](int i) { return t.findText(QStringLiteral("Style %1").arg(i))->y; };
+    const double step = yOf(4) - yOf(3);
+    EXPECT_NEAR(yOf(5) - yOf(4), step * 1.8, 1e-6);
+    EXPECT_NEAR(yOf(10) - yOf(9), step * 1.8, 1e-6);
+}
+
+TEST_F(BrowserTest, StatisticsCountSources)
+{
+    loadSmallDatabase();
+    BeerStyles::Styles[2].styleSource = 9;
+    dlgBeerStyleStats dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Beer Style Statistics");
+    EXPECT_EQ(dlg.lblCategories->text(), "2");
+    EXPECT_EQ(dlg.lblTotal->text(), "3");
+    EXPECT_EQ(dlg.lblCustom->text(), "0");
+    EXPECT_EQ(dlg.lblAOB->text(), "1");
+    EXPECT_EQ(dlg.lblBJCP->text(), "1");
+}
+
+} // namespace

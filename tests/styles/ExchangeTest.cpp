@@ -1,0 +1,327 @@
+// The comma-separated style files: export, import in both formats, the field
+// reader, the status log, and the browser's import and export commands.
+#include "StyleFixture.h"
+#include "styles/StyleExchange.h"
+#include "styles/dlgStyleSource.h"
+#include "styles/frmBeerStyles.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(17, 30, 5));
+
+class ExchangeTest : public StyleTest {
+protected:
+    StyleImport import(StyleDatabase& d, const QByteArray& text, bool replace = true, int source = 1)
+    {
+        return importStyleFile(d, text, replace, QStringLiteral("C:/in.csv"), kNow, [source] { return source; });
+    }
+    static QByteArray crlf(const QString& text)
+    {
+        QByteArray b = text.toLatin1();
+        b.replace("\n", "\r\n");
+        return b;
+    }
+};
+
+TEST_F(ExchangeTest, FieldReaderFollowsTheFileRules)
+{
+    StyleFieldReader r(QByteArray("  a , \"b, c\r\nd\"junk,e\r\n,\r\nf,.998,x,,7\r\n\"open"));
+    EXPECT_EQ(r.text(), "a");
+    EXPECT_EQ(r.text(), "b, c\r\nd");
+    EXPECT_EQ(r.text(), "e");
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.text(), "f");
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(r.number(ok), 0.998);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.number(ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(r.number(ok), 0); // an empty field is 0 without complaint
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(r.integer(ok), 7);
+    EXPECT_EQ(r.text(), "open"); // a quote never closed runs to the end
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST_F(ExchangeTest, ExportThenReplaceImportGivesTheSameDatabase)
+{
+    loadSmallDatabase();
+    StyleDatabase& d = BeerStyles::db;
+    d.styles[0].og = {0.998, 1.2};
+    d.styles[0].styleId = fixedField(QStringLiteral("1A, x"), 20);
+    d.categories[1].categoryId = fixedField(QStringLiteral("B,2"), 20);
+    d.list[1].tag = QStringLiteral("Has, a comma\r\nand a \"quote\"");
+    d.styles[2].categoryIndex = -1;
+    const StyleExport ex = exportStyleFile(d, QStringLiteral("C:/out.csv"), kNow);
+    const QByteArray file = ex.file;
+    EXPECT_TRUE(file.startsWith("Beer Styles 2\r\ncatdef,Category Index,Category Source,ID,Category,SubCategory\r\n"
+                                "cat,0,2,1A,Lager,American\r\ncat,1,1,\"B,2\",Ale,Pale\r\nqvdef,Style Name,"));
+    EXPECT_TRUE(file.contains("qv,Lite Lager,\"1A, x\",2,0,.998,1.2,.998,1.008,8,12,2,3,2.8,4.2,Thin.\r\n"));
+    EXPECT_TRUE(file.contains("\"Has, a comma\r\nand a 'quote'\""));
+    EXPECT_EQ(ex.log.mid(ex.log.size() - 3),
+              QStringList({" 2 Categories Exported", " 3 Records Exported", "No Errors"}));
+
+    auto back = std::make_unique<StyleDatabase>();
+    const StyleImport in = import(*back, file);
+    ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+    EXPECT_EQ(in.log.last(), "No Errors");
+    ASSERT_EQ(back->categoryCount, 2);
+    ASSERT_EQ(back->styleCount, 3);
+    EXPECT_EQ(trimBlanks(back->categories[1].categoryId), "B,2");
+    for (int i = 0; i < 3; ++i) {
+        const BeerStyleRec& a = d.styles[i];
+        const BeerStyleRec& b = back->styles[i];
+        EXPECT_EQ(trimBlanks(b.styleName), trimBlanks(a.styleName));
+        EXPECT_EQ(trimBlanks(b.styleId), trimBlanks(a.styleId));
+        EXPECT_EQ(b.styleSource, a.styleSource);
+        EXPECT_EQ(b.categoryIndex, a.categoryIndex);
+        EXPECT_EQ(b.og, a.og);
+        EXPECT_EQ(b.fg, a.fg);
+        EXPECT_EQ(b.ibu, a.ibu);
+        EXPECT_EQ(b.srm, a.srm);
+        EXPECT_EQ(b.abv, a.abv);
+    }
+    EXPECT_EQ(back->list[1].tag, "Has, a comma\r\nand a 'quote'");
+    EXPECT_EQ(back->list[2].text, "<None>");
+    // Warnings (a gravity below 1.0, a row without category) never reject a row.
+    EXPECT_EQ(in.warnings, 2);
+    EXPECT_EQ(in.title, "Import Success w/Warnings");
+}
+
+TEST_F(ExchangeTest, OldFormatTakesTheChosenSourceAndFinalGravityOne)
+{
+    loadSmallDatabase();
+    StyleDatabase work = BeerStyles::db;
+    const QByteArray file = crlf(QStringLiteral(
+        "Beer Styles,Style Name,Category,OG Low,OG High,Alcohol Low,Alcohol High,IBU Low,IBU High,SRM Low,SRM High,,,\n"
+        "qv,Old Pale,1,1.04,1.05,4,5,20,30,4,8\n"
+        ",,,,\n"
+        "qv,Old Dark,0,1.05,1.06,5,6,30,40,300,600\n"));
+    const StyleImport in = import(work, file, false, 2);
+    ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+    ASSERT_EQ(work.styleCount, 5);
+    const BeerStyleRec& s = work.styles[3];
+    EXPECT_EQ(trimBlanks(s.styleName), "Old Pale");
+    EXPECT_EQ(s.styleSource, 2);
+    EXPECT_EQ(s.fg, (std::array<double, 2>{1.0, 1.0}));
+    EXPECT_EQ(s.abv, (std::array<double, 2>{4, 5}));
+    EXPECT_EQ(s.categoryIndex, 1); // the old format's index is not shifted
+    EXPECT_EQ(s.styleIndex, 3);
+    EXPECT_EQ(work.list[4].key, "B4");
+    const QStringList expected = {"Beer Style Import Status Log",
+                                  statusLogDateLine(kNow),
+                                  "",
+                                  "Importing File: C:/in.csv",
+                                  "",
+                                  "Imported as Beer Judge Certification Program (BJCP) Beer Styles",
+                                  "Loading Beer Styles",
+                                  "",
+                                  "1) Old Pale",
+                                  "2) Old Dark",
+                                  "WARNING: Color out of Range for: " + fixedField("Old Dark", 60),
+                                  "",
+                                  " 1 Warnings",
+                                  " 0 Records Skipped",
+                                  " 0 Categories Imported",
+                                  " 2 Beer Styles Imported",
+                                  "No Errors"};
+    EXPECT_EQ(in.log, expected);
+}
+
+TEST_F(ExchangeTest, StoppedImportsLogWhyAndChangeNothing)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* message;
+        QStringList logTail;
+    } cases[] = {
+        {"not a style file", "beer styles 2\r\n", "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'beer styles 2', Import Aborted (See Log File)",
+         {"*** Error Found on line 1, Invalid file format ***", "", "The following was read from the file...",
+          "beer styles 2", QString(13, '^'), QString(13, '|'), QString(13, '+') + "--- Expected the string 'Beer Styles 2'", "",
+          "0 Warnings", "0 Records Skipped", "0 Categories Imported", "0 Beer Styles Imported",
+          "Import processing was terminated."}},
+        {"wrong category field name", "Beer Styles 2\r\ncatdef,Category Index,Category Source,ID,Category,SubCat\r\n",
+         "Invalid Field, Expected 'SubCategory' but Read 'SubCat', Import Aborted (See Log File)",
+         {"*** Error Found near line  2  ***", "", "The following was read from the file...",
+          "catdef,Category Index,Category Source,ID,Category,SubCat",
+          QString(50, ' ') + QString(11, '^'), QString(50, ' ') + QString(11, '|'),
+          QString(50, ' ') + QString(11, '+') + "--- Expected the string 'SubCategory'", "", " 0 Records Skipped",
+          " 0 Categories Imported", " 0 Beer Styles Imported", "Import processing was terminated."}},
+        {"unknown tag", "Beer Styles 2\r\nqvx,1\r\n",
+         "Error in Column 1 of Import File (near line #2).  File May be Corrupted, Import Aborted (See Log File).",
+         {"4. Verify that the expected data is in the proper fields (especially in line 1).",
+          "5. Make corrections as needed.",
+          "6. Save the file in CSV format to a different filename and try to import again.", "",
+          "Note: you can export your old data to a file to get an idea of the format required."}},
+        {"categories in the old format",
+         "Beer Styles,Style Name,Category,OG Low,OG High,Alcohol Low,Alcohol High,IBU Low,IBU High,SRM Low,SRM High\r\ncat,0\r\n",
+         "Invalid Field, Categories not supported in this format, Import Aborted (See Log File)",
+         {"Categories not supported in this format, ignored", "", " 0 Records Skipped", " 0 Categories Imported",
+          " 0 Beer Styles Imported", "Import processing was terminated."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto work = std::make_unique<StyleDatabase>();
+        const StyleImport in = import(*work, QByteArray(c.file));
+        EXPECT_EQ(in.result, StyleImport::Result::Aborted);
+        EXPECT_EQ(in.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(in.title, "Import Error");
+        EXPECT_TRUE(in.stopIcon);
+        ASSERT_GE(in.log.size(), c.logTail.size());
+        EXPECT_EQ(in.log.mid(in.log.size() - c.logTail.size()), c.logTail);
+    }
+}
+
+TEST_F(ExchangeTest, RowChecksWarnSkipAndKeepTheTablesInBounds)
+{
+    auto work = std::make_unique<StyleDatabase>();
+    const QByteArray file = crlf(QStringLiteral(
+        "Beer Styles 2\n"
+        "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
+        "cat,0,2,1,First,\n"
+        "cat,60,2,9,Far away,\n"
+        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
+        "qv,,1A,2,0,1.04,1.05,1.01,1.02,10,20,2,4,4,5,\n"
+        "qv,Bad Both,1B,5,0,1.3,1.05,1.01,1.02,10,20,2,600,4,5,\n"
+        "qv,Not Number,1C,2,0,abc,1.05,1.01,1.02,10,20,2,4,4,5,ok\n"));
+    const StyleImport in = import(*work, file);
+    ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+    EXPECT_EQ(work->categoryCount, 1);
+    ASSERT_EQ(work->styleCount, 2);
+    EXPECT_EQ(work->list[0].sourceName, "");
+    EXPECT_EQ(work->styles[1].og[0], 0); // a failed number is 0, not the previous row's
+    EXPECT_TRUE(in.log.contains("2) \"\"<-- Blank Name, Skipped"));
+    EXPECT_TRUE(in.log.contains("WARNING: Color out of Range for: " + fixedField("Bad Both", 60)));
+    EXPECT_TRUE(in.log.contains("WARNING: Category Index out of Range, Skipped: Far away "));
+    // Far away (1), Bad Both: source, gravity, colour (3), Not Number: number, gravity (2).
+    EXPECT_EQ(in.warnings, 6);
+    EXPECT_TRUE(in.log.contains(" 2 Records Skipped"));
+}
+
+TEST_F(ExchangeTest, AddShiftsCategoriesButKeepsStylesWithoutOne)
+{
+    loadSmallDatabase();
+    StyleDatabase work = BeerStyles::db;
+    const QByteArray file = crlf(QStringLiteral(
+        "Beer Styles 2\n"
+        "catdef,Category Index,Category Source,ID,Category,SubCategory,,,\n"
+        "cat,0,0,,Mine,\n"
+        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
+        "qv,House,,0,0,1.04,1.05,1.01,1.02,10,20,2,4,4,5,\n"
+        "qv,Loose,,0,-1,1.04,1.05,1.01,1.02,10,20,2,4,4,5,\n"));
+    const StyleImport in = import(work, file, false);
+    ASSERT_EQ(in.result, StyleImport::Result::Imported);
+    EXPECT_EQ(work.categoryCount, 3);
+    EXPECT_EQ(trimBlanks(work.categories[2].category), "Mine");
+    EXPECT_EQ(work.styles[3].categoryIndex, 2);
+    EXPECT_EQ(work.styles[4].categoryIndex, -1);
+    EXPECT_EQ(trimBlanks(work.categories[0].category), "Lager");
+}
+
+TEST_F(ExchangeTest, BrowserExportWritesTheFileAndTheLog)
+{
+    loadSmallDatabase();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    const QString out = path(QStringLiteral("QVStyles2.csv"));
+    dialogs.paths.push_back(out);
+    w->mnuFileExport_Click();
+    EXPECT_EQ(dialogs.requests.last().title, "Export Beer Styles to CSV File");
+    EXPECT_EQ(dialogs.requests.last().fileName, "QVStyles2.csv");
+    EXPECT_EQ(dialogs.requests.last().filter,
+              "CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(prompt.last().text, "Succesfully Exported 3 Records");
+    EXPECT_EQ(prompt.last().title, "Export Success");
+    EXPECT_TRUE(readFile(out).startsWith("Beer Styles 2\r\n"));
+    const QByteArray log = readFile(programDir() + "/QVStatus.log");
+    EXPECT_TRUE(log.startsWith("Beer Style Export Status Log (Style Format 2)\r\n"));
+    EXPECT_TRUE(log.contains("\r\nExporting to File: " + out.toLatin1() + "\r\n"));
+    EXPECT_EQ(settings.values.value("Beer Styles/File Path"), programDir());
+
+    // A file that cannot be written is told, never reported as exported.
+    dialogs.paths.push_back(programDir() + "/no/such/folder/x.csv");
+    prompt.shown.clear();
+    w->mnuFileExport_Click();
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_NE(prompt.last().title, "Export Success");
+}
+
+TEST_F(ExchangeTest, AbortedReplaceLeavesTheDatabaseAsItWas)
+{
+    loadSmallDatabase();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    const QByteArray filesBefore = readFile(dataPath(QString::fromLatin1(kStyleFileName)));
+    const QString in = path(QStringLiteral("half.csv"));
+    writeFile(in, crlf(QStringLiteral("Beer Styles 2\nqvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG "
+                                      "High,FG Low,FG High,IBU Low,IBU High,SRM Low,SRM High,Alcohol Low,Alcohol "
+                                      "High,Comments\nqv,Taken,,0,0,1,1,1,1,1,1,1,1,1,1,\nbogus\n")));
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    dialogs.paths.push_back(in);
+    w->mnuFileImportData_Click(0);
+    EXPECT_EQ(prompt.shown[0].text,
+              "WARNING: This will DELETE all the exisitng beer styles!\n\n       Are you sure you want to proceed?");
+    EXPECT_EQ(prompt.shown[0].title, "Replace Existing Beer Styles");
+    EXPECT_EQ(prompt.last().title, "Import Error");
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+    EXPECT_EQ(w->listCount(), 3);
+    EXPECT_EQ(w->listText(0, 2), "Lite Lager");
+    EXPECT_EQ(readFile(dataPath(QString::fromLatin1(kStyleFileName))), filesBefore);
+    EXPECT_TRUE(readFile(programDir() + "/QVStatus.log").startsWith("Beer Style Import Status Log\r\n"));
+
+    // A good file replaces the styles and is saved.
+    writeFile(in, crlf(QStringLiteral("Beer Styles 2\nqvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG "
+                                      "High,FG Low,FG High,IBU Low,IBU High,SRM Low,SRM High,Alcohol Low,Alcohol "
+                                      "High,Comments\nqv,Taken,,0,0,1.04,1.05,1,1.01,1,2,1,2,1,2,kept\n")));
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    dialogs.paths.push_back(in);
+    w->mnuFileImportData_Click(0);
+    EXPECT_EQ(prompt.last().text, "Successfully Imported 1 Beer Styles");
+    EXPECT_EQ(BeerStyles::StyleCount, 1);
+    EXPECT_EQ(w->listText(0, 2), "Taken");
+    EXPECT_EQ(w->detailComment(), "kept");
+    BeerStyles::LoadBeerStyles();
+    EXPECT_EQ(BeerStyles::StyleCount, 1);
+}
+
+TEST_F(ExchangeTest, OldFormatAsksForTheSourceAndCancelStops)
+{
+    loadSmallDatabase();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    const QString in = path(QStringLiteral("old.csv"));
+    writeFile(in, crlf(QStringLiteral("Beer Styles,Style Name,Category,OG Low,OG High,Alcohol Low,Alcohol High,IBU "
+                                      "Low,IBU High,SRM Low,SRM High\nqv,Old,0,1.04,1.05,4,5,20,30,4,8\n")));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<dlgStyleSource*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        EXPECT_TRUE(dlg->optStyleSource[0]->isChecked());
+        dlg->close(); // the frame's close counts as Cancel
+    });
+    dialogs.paths.push_back(in);
+    w->mnuFileImportData_Click(1);
+    EXPECT_EQ(w->importStyleSource, -1);
+    EXPECT_EQ(prompt.last().text, "Import Canceled at User Request");
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<dlgStyleSource*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->optStyleSource_Click(1);
+        dlg->OKButton_Click();
+    });
+    dialogs.paths.push_back(in);
+    w->mnuFileImportData_Click(1);
+    EXPECT_EQ(BeerStyles::StyleCount, 4);
+    EXPECT_EQ(BeerStyles::Styles[3].styleSource, 1);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The styles and the current recipe: matching, the style filter, Set Recipe,
+// a new recipe from a style, and the recipe window's style list and marks
+// against the shipped style database.
+#include "StyleFixture.h"
+#include "app/StubTrace.h"
+#include "calculators/HopsUtilization.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/Recipes.h"
+#include "recipe/frmRecipe.h"
+#include "styles/StyleMatch.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class RecipeStyleTest : public StyleTest {
+protected:
+    void SetUp() override
+    {
+        StyleTest::SetUp();
+        clearStyleFilter();
+        ingredientGrid().reset();
+        LoadHopsUtilization();
+        stubCalls().clear();
+    }
+    void TearDown() override
+    {
+        StyleTest::TearDown();
+        clearStyleFilter();
+    }
+    int positionOf(const QString& name, int source) const
+    {
+        for (int i = 0; i < BeerStyles::StyleCount; ++i)
+            if (trimBlanks(BeerStyles::Styles[i].styleName) == name && BeerStyles::Styles[i].styleSource == source)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(RecipeStyleTest, JudgementAtTheRangeEdges)
+{
+    const std::array<double, 2> og{1.040, 1.060};
+    const std::array<double, 2> ibu{20, 30};
+    const double ogLow = (1.040 - 0.9) * 0.9 + 0.9;
+    const double ogHigh = (1.060 - 0.9) * 1.1 + 0.9;
+    const struct {
+        double value;
+        bool gravity;
+        const char* result;
+        bool miss;
+    } cases[] = {
+        {1.030, true, "Low", false}, {1.020, true, "Low", true},  {1.070, true, "High", false},
+        {1.080, true, "High", true}, {1.040, true, "OK", false},  {1.060, true, "OK", false},
+        {ogLow, true, "Low", false}, {ogHigh, true, "High", false},
+        {19, false, "Low", false},   {17, false, "Low", true},    {32, false, "High", false},
+        {34, false, "High", true},   {20, false, "OK", false},    {30, false, "OK", false},
+        {18, false, "Low", false},   {33, false, "High", false},
+    };
+    for (const auto& c : cases) {
+        const StyleJudgement j = judgeAgainstRange(c.value, c.gravity ? og : ibu, c.gravity);
+        EXPECT_EQ(j.result, QString::fromLatin1(c.result)) << c.value;
+        EXPECT_EQ(j.miss, c.miss) << c.value;
+    }
+}
+
+TEST_F(RecipeStyleTest, MatchListAndItsDescendingSort)
+{
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))},
+                  {{QStringLiteral("Low OG"), 0, 2, {1.050, 1.060}, {1.008, 1.012}, {20, 30}, {4, 8}, {4, 6}},
+                   {QStringLiteral("All OK"), 0, 2, {1.040, 1.050}, {1.008, 1.012}, {20, 30}, {4, 8}, {4, 6}},
+                   {QStringLiteral("High OG"), 0, 2, {1.030, 1.040}, {1.008, 1.012}, {20, 30}, {4, 8}, {4, 6}},
+                   {QStringLiteral("Far"), 0, 2, {1.080, 1.090}, {1.008, 1.012}, {20, 30}, {4, 8}, {4, 6}}});
+    BeerStyles::LoadBeerStyles();
+    QList<StyleMatchRow> rows = matchStyles(BeerStyles::db, {1.045, 1.010, 25, 6, 5});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].results[0], "Low");
+    sortMatchRows(rows, 4);
+    EXPECT_EQ(rows[0].name, "All OK");
+    EXPECT_EQ(rows[1].name, "Low OG");
+    EXPECT_EQ(rows[2].name, "High OG");
+    sortMatchRows(rows, 0);
+    EXPECT_EQ(rows[0].name, "All OK");
+    EXPECT_EQ(rows[2].name, "Low OG");
+    // Empty results miss every ordinary style.
+    EXPECT_TRUE(matchStyles(BeerStyles::db, {0, 0, 0, 0, 0}).isEmpty());
+}
+
+TEST_F(RecipeStyleTest, FilterDialogShowsStoresAndResets)
+{
+    styleFilterSources = {true, false, true};
+    styleFilterText = QStringLiteral("stout");
+    {
+        dlgFilterBeerStyles dlg;
+        EXPECT_EQ(dlg.windowTitle(), "Filter the Beer Styles");
+        EXPECT_FALSE(dlg.chkStyle[1]->isChecked());
+        EXPECT_EQ(dlg.txtFilter->text(), "stout");
+        dlg.cmdReset_Click();
+        dlg.cmdCancel_Click();
+    }
+    EXPECT_EQ(styleFilterSources, (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(styleFilterText, "stout");
+    {
+        dlgFilterBeerStyles dlg;
+        dlg.chkStyle[0]->setChecked(false);
+        dlg.txtFilter->setText(QStringLiteral("  ipa "));
+        dlg.cmdOK_Click();
+    }
+    EXPECT_EQ(styleFilterSources, (std::array<bool, 3>{false, false, true}));
+    EXPECT_EQ(styleFilterText, "ipa");
+    {
+        dlgFilterBeerStyles dlg;
+        dlg.cmdReset_Click();
+        dlg.cmdOK_Click();
+    }
+    EXPECT_EQ(styleFilterSources, (std::array<bool, 3>{true, true, true}));
+    EXPECT_EQ(styleFilterText, "");
+}
+
+TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
+    BeerStyles::LoadBeerStyles();
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    gRecipe.recipeVolumeUnits = 1;
+    frmRecipe* w = frmRecipe::instance();
+    EXPECT_TRUE(browser->setRecipeEnabled());
+    EXPECT_EQ(w->cboBeerStyle->count(), 2 + 250);
+
+    // Set Recipe from the browser chooses the style in the recipe window.
+    const int ipa = positionOf(QStringLiteral("American IPA"), sourceBJCP);
+    ASSERT_GE(ipa, 0);
+    browser->showStyle(QStringLiteral("American IPA"));
+    browser->mnuToolsSetRecipe_Click();
+    EXPECT_EQ(w->beerStyleText(), "American IPA");
+    EXPECT_EQ(gCurrentStyle, ipa);
+    EXPECT_EQ(trimBlanks(gRecipe.styleName), "American IPA");
+
+    // The marks compare the results with that style: OG 1.056-1.070, IBU 40-70.
+    w->setResultCaption(w->lblOG, QStringLiteral("1.060"));
+    w->setResultCaption(w->lblIBU, QStringLiteral("35"));
+    w->setResultCaption(w->lblColor, QStringLiteral("30.0"));
+    EXPECT_EQ(w->lblTargetOG->text(), "OK");
+    EXPECT_EQ(w->lblTargetIBU->text(), "Low");
+    EXPECT_EQ(w->lblTargetColor->text(), "High");
+
+    // A style the filter hides cannot be set: the recipe keeps its style.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<dlgFilterBeerStyles*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->chkStyle[2]->setChecked(false);
+        dlg->cmdOK_Click();
+    });
+    w->cmdFilter_Click();
+    EXPECT_EQ(w->beerStyleText(), "<Not Specified>");
+    browser->showStyle(QStringLiteral("Hazy IPA"));
+    browser->mnuToolsSetRecipe_Click();
+    EXPECT_EQ(trimBlanks(gRecipe.styleName), "American IPA");
+    EXPECT_EQ(gCurrentStyle, ipa);
+
+    // Closing the recipe window switches Set Recipe off again.
+    appClosing = true;
+    w->close();
+    appClosing = false;
+    EXPECT_FALSE(browser->setRecipeEnabled());
+}
+
+TEST_F(RecipeStyleTest, RecipeKeepsItsStyleWhenAnEarlierStyleIsDeleted)
+{
+    loadSmallDatabase();
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    frmRecipe* w = frmRecipe::instance();
+    ASSERT_TRUE(w->setBeerStyleText(QStringLiteral("Cream Ale")));
+    ASSERT_EQ(gCurrentStyle, 2);
+    browser->selectRow(0);
+    prompt.answers.push_back(MsgAnswer::Yes);
+    browser->mnuEditDelete_Click();
+    EXPECT_EQ(w->beerStyleText(), "Cream Ale");
+    EXPECT_EQ(gCurrentStyle, 1);
+    EXPECT_EQ(trimBlanks(BeerStyles::Styles[gCurrentStyle].styleName), "Cream Ale");
+}
+
+TEST_F(RecipeStyleTest, MatchWindowListsPreselectsAndSetsTheStyle)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
+    BeerStyles::LoadBeerStyles();
+    frmRecipe* w = frmRecipe::instance();
+    ASSERT_TRUE(w->setBeerStyleText(QStringLiteral("American IPA")));
+    auto* match = new frmStyleMatch({1.062, 1.011, 55, 9, 6.5}, QStringLiteral("American IPA"), w);
+    ASSERT_GT(match->rowCount(), 1);
+    const int row = match->selectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(match->rowText(row, 0), "American IPA");
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(match->rowText(row, c), "OK");
+    const QString other = match->rowText(row == 0 ? 1 : 0, 0);
+    match->selectRow(row == 0 ? 1 : 0);
+    match->cmdSetRecipe_Click();
+    EXPECT_EQ(w->beerStyleText(), other);
+    EXPECT_FALSE(match->isVisible());
+
+    auto* none = new frmStyleMatch({2, 2, 500, 900, 50}, QStringLiteral("<Not Specified>"), w);
+    EXPECT_EQ(none->rowCount(), 1);
+    EXPECT_EQ(none->rowText(0, 0), "No Matching Styles Found");
+    EXPECT_FALSE(none->setRecipeEnabled());
+    none->lvStyle_DblClick();
+    EXPECT_EQ(prompt.last().text, "No Matching Beer Styles Found");
+    EXPECT_EQ(prompt.last().title, "Matching Beer Styles");
+    delete none;
+}
+
+TEST_F(RecipeStyleTest, NewRecipeFromAStyleTakesItsNameAndMidColour)
+{
+    StyleSpec spec{QStringLiteral("Amber")};
+    spec.srm = {8, 4};
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, {spec});
+    BeerStyles::LoadBeerStyles();
+    const NewRecipeFromStyle n = newRecipeFromStyle(BeerStyles::Styles[0]);
+    EXPECT_EQ(n.styleName, "Amber");
+    EXPECT_DOUBLE_EQ(n.targetColor, 6);
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->mnuToolsCreate_Click();
+    EXPECT_TRUE(stubCalls().contains("dlgNewRecipe(Amber, 6)"));
+    EXPECT_FALSE(browser->isVisible());
+}
+
+} // namespace
