@@ -307,8 +307,6 @@ void frmAdvMaltFormulator::buildControls()
     main->addLayout(top);
     main->addWidget(lvMalts, 1);
 
-    // The design's smallest size, in twips.
-    setMinimumSize(twipsToPixels(8295, this), twipsToPixels(4080, this));
 
     connect(txtTargetOG, &QLineEdit::textChanged, this, [this] { txtTargetOG_Change(); });
     connect(txtTargetColor, &QLineEdit::textChanged, this, [this] { txtTargetColor_Change(); });
@@ -341,6 +339,9 @@ void frmAdvMaltFormulator::Form_Load()
                                                           : QRect(0, 0, 1024, 768);
     const int sw = pixelsToTwips(screen.width(), this);
     const int sh = pixelsToTwips(screen.height(), this);
+    // Never smaller than the design, nor than its boxes need with the
+    // screen's own fonts.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(twipsToPixels(8295, this), twipsToPixels(4080, this))));
     life_.restorePlacement(QRect((sw - 8800) / 2, (sh - 4500) / 2, 8800, 4500));
     formulatorOpen = true;
 }
