@@ -19,6 +19,8 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmShoppingLst.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -137,12 +139,9 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
     mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
-    // The inventory and shopping-list windows are connected here,
-    // each by its handler, once they exist; until then their items stay disabled
-    // and so do their tool bar buttons.
-    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"));
+    mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"), &frmMain::mnuViewInventory_Click);
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"), &frmMain::mnuViewBeerStyles_Click);
-    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"));
+    mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"), &frmMain::mnuViewShoppingList_Click);
     mnuView->addSeparator();
     mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
     mnuViewTessarolind->setEnabled(false);
@@ -720,6 +719,10 @@ void frmMain::mnuViewBeerStyles_Click()
     browser->raise();
     browser->activateWindow();
 }
+
+void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
+
+void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWindow(); }
 
 void frmMain::mnuViewRecipeList_Click()
 {

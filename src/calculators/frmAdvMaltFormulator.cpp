@@ -1,7 +1,7 @@
 #include "calculators/frmAdvMaltFormulator.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
-#include "app/StubTrace.h"
+#include "inventory/frmInventory.h"
 #include "app/UiIconKit.h"
 #include "app/UiUpDown.h"
 #include "common/AppPaths.h"
@@ -693,7 +693,7 @@ void frmAdvMaltFormulator::mnuEditAdd_Click()
 {
     // The inventory opens in its add-to-recipe mode; its Add To Recipe sends
     // malts here while this window is open.
-    openPendingWindow(QStringLiteral("frmInventory"));
+    frmInventory::instance()->showForAdding();
 }
 
 void frmAdvMaltFormulator::mnuEditDelete_Click()

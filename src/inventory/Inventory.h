@@ -1,10 +1,72 @@
 #pragma once
+// The inventory module: the tables filled once at start-up (category names,
+// report columns, import field tables), the loading of the five lists, the
+// report options, and the look-ups other windows make in the lists.
+#include "inventory/InventoryModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
 
 namespace qv {
 
-// Fills the inventory's category names and report columns and loads the
-// inventory window hidden, which reads the five inventory files. Returns 0, or
-// the error number of a failure for the start-up to report.
+// ---- tables (filled by initInventoryTables) ----
+inline QStringList invCategoryNames;
+inline std::array<int, kInvCategoryCount> invReportColumnCount{};
+inline std::array<int, kInvCategoryCount> invCommentColumn{};
+inline std::array<double, 9> invReportHeadingShift{};                        // report column 1..8
+inline std::array<std::array<double, 9>, kInvCategoryCount> invReportColumnX{}; // category, column 1..8
+inline std::array<int, kInvCategoryCount> invImportFieldCount{};
+inline std::array<std::array<QString, 12>, kInvCategoryCount> invImportFieldNames{}; // field 0..11
+inline std::array<std::array<int, 12>, kInvCategoryCount> invImportFieldFormats{};   // field 1..11
+inline std::array<int, 4> invOldFieldCount{};
+inline std::array<std::array<QString, 9>, 4> invOldFieldNames{}; // field 1..8
+inline std::array<std::array<int, 9>, 4> invOldFieldFormats{};
+
+// Sub-item index of the "Reorder Qty" column of each list.
+inline constexpr std::array<int, kInvCategoryCount> reorderQtyColumn = {10, 8, 7, 9, 7};
+
+// ---- report options ("Inventory" section) ----
+inline std::array<int, kInvCategoryCount> invPrintCategories = {1, 1, 1, 1, 1};
+inline int invPrintNonZeroOnly = 0;
+inline int invPrintNewPage = 0;
+inline int invPrintComments = 0;
+void loadInvReportOptions();
+void saveInvReportOptions();
+
+// Fills the tables and loads the five inventory lists (once per run).
+// Returns 0; the loaders report their own failures.
 int initInventoryTables();
+
+// The preferred units of a new installation: metric or not. Runs each time the
+// inventory is loaded, before the files are read (and so before the stored
+// preferences replace them at start-up).
+void setDefaultUnits();
+
+// Loads the five lists from their files unless that was done in this run.
+void ensureInventoryLoaded();
+bool inventoryLoaded();
+// Empties the lists and reads the five files again (after a restore).
+void reloadInventory();
+// Forgets the loaded state (tests).
+void resetInventoryForTests();
+
+// Whether the category has edits not yet written to its file. The inventory
+// window keeps it for its current tab; an import and Check Inventory set it too.
+inline bool dataChanged = false;
+
+// ---- look-ups (first item whose text equals the name, both lower-cased) ----
+
+// Quantity on hand in the recipe's unit (malt and hops converted by weight);
+// cost takes the item's unit cost when that is above 0. 0 when not found.
+double findInInventory(int category, const QString& itemName, int recipeUnit, double& cost);
+// Sets the quantity on hand ("0.0#", no padding). Does not mark the list changed.
+void changeInventoryQty(int category, const QString& itemName, double quantity);
+// By name, else the first item whose Mash column is mashText and whose colour
+// lies in [colorLow, colorHigh]. -1 when none.
+int findInvItem(int category, const QString& itemName, double colorLow, double colorHigh, const QString& mashText);
+
+// The unit index of an item's Units text in its category's list.
+int invItemUnitIndex(int category, int row);
 
 } // namespace qv

@@ -39,9 +39,9 @@ struct InventoryMalt {
     QString mash;
 };
 
-// The inventory's look-up: the malt of that name (any letter case), else one
-// with that mash flag inside the colour range. Until the inventory answers,
-// the built-in malts are used.
+// Where the wizard looks for a malt of the inventory (the name in any letter
+// case, else one with that mash flag inside the colour range); unset, it
+// asks the program's inventory.
 inline std::function<std::optional<InventoryMalt>(const QString& name, double low, double high, const QString& mash)>
     inventoryMaltLookUp;
 

@@ -5,6 +5,8 @@
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
+#include "inventory/Inventory.h"
+#include "inventory/InventoryModel.h"
 #include "library/NewRecipeWizard.h"
 #include "library/frmRecipeList.h"
 #include "preferences/Preferences.h"
@@ -17,6 +19,22 @@
 #include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// The malt of the inventory that takes a built-in malt's place, as its list shows it.
+std::optional<InventoryMalt> inventoryMalt(const StarterMalt& m)
+{
+    if (inventoryMaltLookUp) return inventoryMaltLookUp(m.name, m.lookUpLow, m.lookUpHigh, m.mash);
+    const int row = findInvItem(0, m.name, m.lookUpLow, m.lookUpHigh, m.mash);
+    if (row < 0) return std::nullopt;
+    const InventoryModel& inv = inventory();
+    return InventoryMalt{inv.subItem(0, row, 0), inv.text(0, row, QStringLiteral("Cost")),
+                         inv.text(0, row, QStringLiteral("Color")), inv.text(0, row, QStringLiteral("Extract")),
+                         inv.text(0, row, QStringLiteral("Mash"))};
+}
+
+} // namespace
 
 dlgNewRecipe* dlgNewRecipe::instance() { return FormInstance<dlgNewRecipe>::get(); }
 
@@ -110,8 +128,7 @@ void dlgNewRecipe::cmdOK_Click()
     frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
     const int16_t unit = defaultSettings.MaltUnits;
     for (const StarterMalt& m : starterGrainBill(choice, targetColor)) {
-        std::optional<InventoryMalt> stock;
-        if (inventoryMaltLookUp) stock = inventoryMaltLookUp(m.name, m.lookUpLow, m.lookUpHigh, m.mash);
+        const std::optional<InventoryMalt> stock = inventoryMalt(m);
         if (stock)
             formulator->addMalt(stock->name, QStringLiteral("0.0"), unit, stock->cost, m.targetPct, stock->color,
                                 stock->extraction, stock->mash);

@@ -80,6 +80,7 @@ std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid)
         line.add = true;
         line.units = grid.text(r, colUnit);
         line.unitCost = readCurrency(grid.text(r, colCost));
+        line.unitIndex = static_cast<int16_t>(grid.rowData(r));
         lines.push_back(line);
     }
     return lines;

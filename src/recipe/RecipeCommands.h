@@ -73,6 +73,7 @@ struct ShoppingListLine {
     bool add = true;     // added to a line of the same name
     QString units;
     double unitCost = 0; // read from its currency text; 0 when there is none
+    int16_t unitIndex = 0; // the row's unit in its kind's unit list
 };
 
 // Every ingredient row of the grid, collapsed sections included, in grid order.

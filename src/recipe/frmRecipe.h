@@ -41,6 +41,8 @@ class QToolButton;
 
 namespace qv {
 
+class DrawTarget;
+struct RecipeSheetData;
 class IngredientGrid;
 class RowModelAdapter;
 class UpDown;
@@ -195,6 +197,7 @@ public:
     void mnuQtyPrevQtr_Click();
     void mnuQtyPrevTenth_Click();
     void mnuShopListAddRecipe_Click();
+    void mnuShopListCheckInventories_Click();
     // Tool windows.
     void mnuFileBatchLog_Click();
     void mnuFileScaleQuantities_Click();
@@ -213,13 +216,37 @@ public:
     void mnuFileSaveAs_Click();
     void mnuFilePageSetup_Click();
     void mnuToolsTessarolind_Click();
-    void mnuShopListCheckInventories_Click();
     // The unit labels shown again from gRecipe (after scaling).
     void showRecipeUnits();
-    // What the new-recipe wizard sets on a new recipe: the title, and the
-    // mash type with its labels and commands.
-    void setRecipeTitle(const QString& title);
+    // What the new-recipe wizard sets on a new recipe: the mash type with its
+    // labels and commands.
     void setMashType(int16_t mashType);
+
+    // [recipe sheet]
+    // Draws the printed recipe sheet (report 3) from what this window and its
+    // two satellite windows show; scale becomes the print engine's scale.
+    void printRecipe(DrawTarget& target, double& scale);
+    // What the sheet prints, gathered from the windows.
+    RecipeSheetData recipeSheetData();
+
+    // [recipe reader]
+    // Empties the window for a recipe read from text: a new recipe's state with
+    // its title kept. The recipe's units, mash type, mash efficiency and boil
+    // time become what the window then shows, so the calculations and Save use them.
+    void clearForReader();
+    // Ingredient rows in the grid (header and total rows not counted).
+    int ingredientRowCount() const;
+    void setRecipeTitle(const QString& title);
+    // Values the boxes and the boil-time label show.
+    double fermentVolumeValue() const;
+    double initialBoilVolumeValue() const;
+    double boilTimeShown() const;
+    void setFermentVolumeText(const QString& text);
+    void setInitialBoilVolumeText(const QString& text);
+    // The recipe's volume unit, in gRecipe and its three labels.
+    void setRecipeVolumeUnits(int16_t index);
+    // The recipe's boil time, in gRecipe and its label.
+    void setRecipeBoilTime(double minutes);
 
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows
@@ -432,7 +459,6 @@ private:
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
     bool isNewItem = false;  // a just-added row takes the focus to the name box
-    bool isResizing = false;
     int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
     int currentRow = 0;           // grid row the edit panel writes into (-1 none)
     double currentUnitCost = 0;

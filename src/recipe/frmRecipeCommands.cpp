@@ -6,6 +6,7 @@
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
+#include "batchlog/frmBatchLogList.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
@@ -19,6 +20,7 @@
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
 #include "library/frmUnitMashData.h"
 #include "styles/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
@@ -27,6 +29,9 @@
 #include "calculators/frmWaterTreatment.h"
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmStarter.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmShoppingLst.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,13 +50,10 @@ namespace {
 
 void addShoppingListItem(const ShoppingListLine& line)
 {
-    noteStubCall(QStringLiteral("frmShoppingLst.addItem(%1, %2, %3, %4, %5, %6)")
-                     .arg(line.kind)
-                     .arg(line.name, plainNumber(line.quantity), line.add ? QStringLiteral("True") : QStringLiteral("False"),
-                          line.units, plainNumber(line.unitCost)));
+    frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
 }
 
-void calcShoppingListTotalCost() { noteStubCall(QStringLiteral("frmShoppingLst.calcTotalCost")); }
+void calcShoppingListTotalCost() { frmShoppingLst::instance()->calcTotalCost(); }
 
 } // namespace
 
@@ -83,8 +85,8 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsTessarolind, &frmRecipe::mnuToolsTessarolind_Click},
         {mnuFileSaveAs, &frmRecipe::mnuFileSaveAs_Click},
         {mnuFilePageSetup, &frmRecipe::mnuFilePageSetup_Click},
-        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
+        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
         {mnuQtyNextWhole, &frmRecipe::mnuQtyNextWhole_Click},
@@ -345,7 +347,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { openPendingWindow(QStringLiteral("frmBatchLogList")); }
+void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
 
 void frmRecipe::mnuInstructMashInfo_Click() { openPendingWindow(QStringLiteral("frmMash")); }
 
@@ -379,11 +381,19 @@ void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this)
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
-void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
+void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
 
-void frmRecipe::mnuShopListDisplayList_Click() { openPendingWindow(QStringLiteral("frmShoppingLst")); }
+void frmRecipe::mnuShopListDisplayList_Click() { frmShoppingLst::instance()->showWindow(); }
 
-void frmRecipe::mnuViewInventoryLists_Click() { openPendingWindow(QStringLiteral("frmInventory")); }
+void frmRecipe::mnuShopListCheckInventories_Click()
+{
+    frmInvCheck* check = frmInvCheck::instance();
+    for (const ShoppingListLine& line : shoppingListLines(grid_))
+        check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
+    check->showModal(this);
+}
+
+void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
 
 void frmRecipe::mnuViewBeerStyles_Click()
 {

@@ -101,27 +101,6 @@ void frmRecipe::mnuToolsGenerateLabel_Click()
 void frmRecipe::mnuToolsTessarolind_Click() { startLabelProgram(); }
 
 // ---------------------------------------------------------------------------
-// Inventory check
-
-void frmRecipe::mnuShopListCheckInventories_Click()
-{
-    int category = 0;
-    for (int row = 1; row < grid_.rows(); ++row) {
-        if (!grid_.isItemRow(row)) {
-            ++category;
-            continue;
-        }
-        // The check window adds rows of one category and name together.
-        noteStubCall(QStringLiteral("frmInvCheck.addItem(%1, %2, %3, %4, %5)")
-                         .arg(category)
-                         .arg(grid_.text(row, colName), plainNumber(val(grid_.text(row, colQuantity))))
-                         .arg(grid_.rowData(row))
-                         .arg(plainNumber(readCurrency(grid_.text(row, colCost)))));
-    }
-    openPendingWindow(QStringLiteral("frmInvCheck"));
-}
-
-// ---------------------------------------------------------------------------
 // What the scaling dialog and the wizard set
 
 void frmRecipe::showRecipeUnits()
@@ -129,8 +108,6 @@ void frmRecipe::showRecipeUnits()
     setResultCaption(lblRecipeUnitType, measureSystems.value(gRecipe.recipeUnitType));
     for (QLabel* l : lblRecipeVolumeUnits) setResultCaption(l, volumeUnits.value(gRecipe.recipeVolumeUnits));
 }
-
-void frmRecipe::setRecipeTitle(const QString& title) { txtRecipeTitle->setText(title); }
 
 void frmRecipe::setMashType(int16_t mashType)
 {

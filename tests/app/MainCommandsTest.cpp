@@ -89,9 +89,8 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
     EXPECT_TRUE(m->mnuViewToolbar->isChecked());
     EXPECT_TRUE(m->mnuViewStatusBar->isChecked());
     EXPECT_FALSE(m->mnuViewTessarolind->isEnabled());
-    // Windows still to come: present, but nothing to open yet.
-    for (QAction* a : {m->mnuViewInventory, m->mnuViewShoppingList}) EXPECT_FALSE(a->isEnabled());
-    EXPECT_TRUE(m->mnuViewBeerStyles->isEnabled());
+    // The inventory, shopping-list and style windows open from the View menu.
+    for (QAction* a : {m->mnuViewInventory, m->mnuViewShoppingList, m->mnuViewBeerStyles}) EXPECT_TRUE(a->isEnabled());
 
     const struct {
         const char* key;
@@ -115,8 +114,8 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
         EXPECT_EQ(button->isEnabled(), b.command->isEnabled()) << b.key;
     }
     // A button follows its command when that changes.
-    m->mnuViewInventory->setEnabled(true);
-    EXPECT_TRUE(m->toolButtons.value(QStringLiteral("Inventory"))->isEnabled());
+    m->mnuViewInventory->setEnabled(false);
+    EXPECT_FALSE(m->toolButtons.value(QStringLiteral("Inventory"))->isEnabled());
 
     EXPECT_EQ(m->sbPanels[0]->text(), QStringLiteral("Status"));
     EXPECT_FALSE(m->sbPanels[1]->text().isEmpty());
@@ -137,7 +136,7 @@ TEST_F(MainCommandsTest, ToolBarRunsTheCommandOfTheKeyAndNothingElse)
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
 
     // Keys are compared exactly; commands not available do nothing.
-    for (const char* key : {"help", "Help ", "Inventory", "Styles", "Shopping", ""})
+    for (const char* key : {"help", "Help ", "Styles", ""})
         m->tbToolBar_ButtonClick(QString::fromLatin1(key));
     EXPECT_EQ(launcher.calls.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());

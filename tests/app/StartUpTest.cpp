@@ -13,6 +13,8 @@
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
+#include "inventory/Inventory.h"
+#include "preferences/Preferences.h"
 #include "library/frmRecipeList.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
@@ -80,7 +82,7 @@ protected:
     ReferenceSet set_ = tinyReferenceSet();
 };
 
-const QStringList kLoadStubs = {QStringLiteral("initInventoryTables")};
+const QStringList kLoadStubs = {};
 
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
@@ -91,17 +93,23 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     onStubCall = [&](const QString& name) {
         const int topics = mainForm->tvwTopics[0]->topLevelItemCount();
         const int books = mainForm->tvwTopics[1]->topLevelItemCount();
-        if (name == QLatin1String("initInventoryTables"))
-            seen << QStringLiteral("units %1, topics %2").arg(weightUnits.size()).arg(topics);
+        (void)topics;
         (void)books;
+        (void)name;
     };
     hopsUtilTitle.clear();
+    // The inventory sets its default units before the stored preferences replace them.
+    settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
+    resetInventoryForTests();
     Main(QString());
+    EXPECT_TRUE(inventoryLoaded());
+    EXPECT_EQ(defaultSettings.MaltUnits, 2);
+    EXPECT_TRUE(QFile::exists(paths::dataFile(QStringLiteral("QVInvMalt.dat"))));
     // The hop-utilization table loads after the styles.
     EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
     EXPECT_EQ(stubCalls(), kLoadStubs);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("units 4, topics 0")}));
+    EXPECT_TRUE(seen.isEmpty());
     // The styles load (their files are made) and fill the style window, loaded hidden.
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
     ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);

@@ -8,10 +8,15 @@
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilization.h"
 #include "calculators/frmWaterMgmt.h"
+#include "batchlog/frmBatchLogList.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "preferences/frmProperties.h"
+#include "inventory/frmInventory.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/frmShoppingLst.h"
+#include <QLabel>
 #include "recipe/RecipeCommands.h"
 #include "recipe/StyleCheck.h"
 #include "app/Global.h"
@@ -452,21 +457,23 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
 {
     addUsualRecipe();
     w->mnuShopListAddRecipe->trigger();
-    EXPECT_EQ(stubCalls(), (QStringList{"frmShoppingLst.addItem(0, Extract, 8, True, Lbs, 1)",
-                                        "frmShoppingLst.addItem(1, Cascade, 1, True, Oz, 1.25)",
-                                        "frmShoppingLst.addItem(3, Ale, 1, True, Packet, 2)",
-                                        "frmShoppingLst.calcTotalCost"}));
+    w->mnuShopListAddRecipe->trigger(); // a second time adds to the same rows
+    const ShoppingList& list = shoppingList();
+    ASSERT_EQ(list.rowCount(), 3);
+    const QStringList expected[] = {{"Malt", "Extract", "16.0", "Lbs", "$1.00", "$16.00"},
+                                    {"Hops", "Cascade", "2.0", "Oz", "$1.25", "$2.50"},
+                                    {"Yeast", "Ale", "2.0", "Packet", "$2.00", "$4.00"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 6; ++c) EXPECT_EQ(list.cellText(r, c), expected[r][c]) << r << "," << c;
+    EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), "$22.50");
+    EXPECT_FALSE(frmShoppingLst::instance()->isVisible());
     EXPECT_FALSE(gRecipeChanged);
 }
 
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
     const std::pair<QAction*, const char*> menus[] = {
-        {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuInstructMashInfo, "open frmMash"},
-        {w->mnuToolsRecipeReader, "open frmRecReader"},
-        {w->mnuShopListDisplayList, "open frmShoppingLst"},
-        {w->mnuViewInventoryLists, "open frmInventory"},
     };
     for (const auto& [action, call] : menus) {
         stubCalls().clear();
@@ -475,9 +482,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     }
 
     const std::pair<const char*, const char*> buttons[] = {
-        {"RecReader", "open frmRecReader"},
-        {"Mash", "open frmMash"},             {"ShopLst", "open frmShoppingLst"},
-        {"BatchLog", "open frmBatchLogList"},
+        {"Mash", "open frmMash"},
     };
     for (const auto& [key, call] : buttons) {
         stubCalls().clear();
@@ -485,10 +490,31 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         EXPECT_EQ(stubCalls(), QStringList{call}) << key;
     }
 
-    stubCalls().clear();
-    w->cmdAddIngredients->click();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmInventory"});
+    // "From Inventory" and the View menu open the inventory ready to add to the recipe.
+    for (auto open : {std::function<void()>([&] { w->cmdAddIngredients->click(); }),
+                      std::function<void()>([&] { w->mnuViewInventoryLists->trigger(); })}) {
+        if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+        open();
+        frmInventory* inv = FormInstance<frmInventory>::loaded();
+        ASSERT_NE(inv, nullptr);
+        EXPECT_TRUE(inv->isVisible());
+        EXPECT_TRUE(inv->addToRecipeEnabled());
+    }
     EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, BatchLogCommandAndButtonOpenTheRecipesBatchList)
+{
+    w->txtRecipeTitle->setText(QStringLiteral("Dry Stout"));
+    for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
+             [&] { w->mnuFileBatchLog->trigger(); }, [&] { w->tbToolBar_ButtonClick(QStringLiteral("BatchLog")); }}) {
+        stubCalls().clear();
+        open();
+        ASSERT_TRUE(isFormLoaded(QStringLiteral("frmBatchLogList")));
+        EXPECT_TRUE(frmBatchLogList::loaded()->isVisible());
+        EXPECT_EQ(frmBatchLogList::loaded()->title(), QStringLiteral("Dry Stout"));
+        EXPECT_TRUE(stubCalls().isEmpty());
+    }
 }
 
 TEST_F(frmRecipeCommandsTest, FermentationAndCommentsOpenTheirWindowsModeless)

@@ -5,6 +5,7 @@
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
@@ -50,6 +51,7 @@ void QvTest::SetUp()
     gRecipeComments.clear();
     gRecipeChanged = false;
     gCurrentStyle = -1;
+    resetInventoryForTests();
 }
 
 void QvTest::TearDown()

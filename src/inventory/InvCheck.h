@@ -1,0 +1,49 @@
+#pragma once
+// Check Inventory: the ingredients of the current recipe against the stock.
+// Each row holds what the recipe needs, what is on hand and either what will
+// be left or what is missing; from here the stock is reduced by the recipe
+// and the shortfalls go to the shopping list.
+#include "common/ItemModels.h"
+
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+struct CheckRow {
+    QString type;
+    QString item;
+    QString needed = QStringLiteral("0.0");
+    QString units;
+    QString onHand;
+    QString left;   // when the stock covers the need
+    QString toShop; // when it does not: the shortfall
+    double cost = 0; // unit cost for the shopping list, in the row's unit
+    int category = 0;
+    int unitIndex = 0;
+};
+
+class InvCheckList : public RowModel {
+    Q_OBJECT
+public:
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    int columnCount() const override { return 7; }
+    QString cellText(int row, int col) const override;
+    QString headerText(int col) const override;
+    CellLook cellLook(int row, int col) const override;
+    const CheckRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
+
+    // Adds an ingredient of the recipe: the quantity in the recipe row's unit.
+    void addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost);
+    // Sets the stock of every covered row to what is left and writes each
+    // changed category. Returns the categories written.
+    std::vector<int> updateInventory();
+    // Sends every shortfall to the shopping list.
+    void updateShoppingList();
+    void clear();
+
+private:
+    std::vector<CheckRow> rows_;
+};
+
+} // namespace qv

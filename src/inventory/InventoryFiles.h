@@ -1,0 +1,51 @@
+#pragma once
+// The five inventory files: a 74-byte header, then per item one fixed record
+// of its category's layout, a 16-bit comment length and the comment. A file
+// is always written whole from its list.
+#include "inventory/InventoryModel.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+inline constexpr int kInvHeaderLength = 74;
+inline constexpr int kMaltInvRecordLength = 200;
+inline constexpr int kHopsInvRecordLength = 174; // hops and yeast
+inline constexpr int kOtherInvRecordLength = 170; // other and supplies
+inline constexpr int16_t kInvFormatVersion = 200;
+
+// "QVInvMalt.dat" ... "QVInvSupplies.dat".
+QString inventoryFileName(int category);
+int invRecordLength(int category);
+
+// The preferred unit of a category, the fallback of a unit name that is not in its list.
+int16_t invFallbackUnit(int category);
+// The category's unit names (weightUnits, otherUnits, yeastUnits).
+const QStringList& invUnitList(int category);
+
+QByteArray encodeInvFileHeader();
+// One item's record, comment length and comment.
+QByteArray encodeInvEntry(int category, const InvItem& item);
+QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items);
+
+struct InvFileContent {
+    std::vector<InvItem> items;
+    // 0, or 32009 (no whole header), 32010 (other format version),
+    // 32011 (some records had wrong control codes; the good ones are in items).
+    int error = 0;
+    int badRecords = 0;
+};
+InvFileContent decodeInventoryFile(int category, const QByteArray& bytes);
+
+// Reads a category's file and appends its items to the program's inventory;
+// the loaders' codes and file errors go to the error reporter. A missing file
+// is created holding only the header. Returns the code reported (0 when none).
+int loadInventoryCategory(int category);
+
+// Writes a category's file from the program's inventory. A failure is
+// reported and returned; the old file then stays as it was.
+int saveInventory(int category);
+
+} // namespace qv

@@ -1,0 +1,96 @@
+#pragma once
+// The in-memory inventory: five category lists, each item a row of texts in
+// list-column order (position 1, the item text, is the name; position n is
+// sub-item n - 1). The inventory window shows these lists; the files, the
+// report, the look-ups and the import all work on them. There is no other
+// copy of the inventory while the program runs.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+enum InvCategory : int16_t { invMalt = 0, invHops = 1, invOther = 2, invYeast = 3, invSupplies = 4 };
+inline constexpr int kInvCategoryCount = 5;
+
+inline bool isInvCategory(int category) { return category >= 0 && category < kInvCategoryCount; }
+
+// "Malt", "Hops", "Other", "Yeast", "Supplies".
+const QStringList& invCategoryNameList();
+
+// ---- columns ----
+
+// Column keys of a category in list order: "Item", "Qty", "Units", "Cost", ...
+const QStringList& invColumnKeys(int category);
+int invColumnCount(int category);
+// 1-based position of the column with that key; 0 when the category has none.
+int invColumnPosition(int category, const QString& key);
+// The column's caption; the item column is captioned with the category name.
+QString invColumnCaption(int category, int position);
+QString invKeyCaption(const QString& key);
+bool invColumnRightAligned(const QString& key);
+
+// ---- text forms ----
+
+// Pads a number text on the left to `width` characters. A longer text is kept
+// whole, so no digit of a large value is lost.
+QString rightJustify(const QString& text, int width);
+// The amount in a cost text: blanks, the currency sign and digit grouping as
+// the regional settings write them ("  $1,250.00" is 1250); 0 when none.
+double invCostValue(const QString& text);
+// The number at the start of a text; 0 when there is none.
+double invNumberValue(const QString& text);
+
+// ---- the lists ----
+
+using InvItem = QStringList; // texts by column position - 1
+
+class InventoryModel : public QObject {
+    Q_OBJECT
+public:
+    InventoryModel();
+
+    int count(int category) const;
+    const std::vector<InvItem>& items(int category) const { return lists_.at(category); }
+    const InvItem& item(int category, int row) const { return lists_.at(category).at(static_cast<size_t>(row)); }
+
+    // Texts by sub-item index (0 is the item text); "" outside the row.
+    QString subItem(int category, int row, int index) const;
+    void setSubItem(int category, int row, int index, const QString& text);
+    // Texts by column key.
+    QString text(int category, int row, const QString& key) const;
+    void setText(int category, int row, const QString& key, const QString& text);
+
+    // Appends a row with this item text and empty columns; returns its row.
+    int append(int category, const QString& itemText);
+    int appendItem(int category, InvItem item);
+    void remove(int category, int row);
+    void clear(int category);
+    void replaceAll(int category, std::vector<InvItem> items);
+
+    // The list's own text sort on one column (sub-item index), stable.
+    // Returns where each row went: result[oldRow] = newRow.
+    std::vector<int> sort(int category, int subItemIndex, bool ascending);
+
+    // First row whose item text equals `name` when both are lower-cased
+    // (nothing trimmed); -1 when none.
+    int findByName(int category, const QString& name) const;
+
+Q_SIGNALS:
+    void itemInserted(int category, int row);
+    void itemRemoved(int category, int row);
+    void itemChanged(int category, int row, int subItem);
+    void listReset(int category);
+
+private:
+    InvItem blankItem(int category) const;
+    std::array<std::vector<InvItem>, kInvCategoryCount> lists_;
+};
+
+// The program's inventory.
+InventoryModel& inventory();
+
+} // namespace qv

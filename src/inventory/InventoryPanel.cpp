@@ -1,0 +1,231 @@
+#include "inventory/InventoryPanel.h"
+
+#include <algorithm>
+
+#include "common/TextRules.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryModel.h"
+#include "preferences/Preferences.h"
+
+namespace qv {
+
+namespace {
+
+InvField fieldOf(const char* key, int category)
+{
+    const QString k = QLatin1String(key);
+    if (k == QLatin1String("Item")) {
+        static const char* const labels[] = {"Malt:", "Hops:", "Other:", "Yeast:", "Item:"};
+        return {k, QLatin1String(labels[category]), 50, false, QString()};
+    }
+    if (k == QLatin1String("Qty"))
+        return {k, QStringLiteral("Qty:"), 7, true, category == invSupplies ? QStringLiteral("0.#") : QStringLiteral("0.0#")};
+    if (k == QLatin1String("Cost")) return {k, QStringLiteral("Cost per Unit:"), 7, true, QStringLiteral("Currency")};
+    if (k == QLatin1String("Extract")) return {k, QStringLiteral("Extraction Rating:"), 5, true, QStringLiteral("0.000")};
+    if (k == QLatin1String("Color")) return {k, QStringLiteral("Color:"), 6, true, QStringLiteral("0.0")};
+    if (k == QLatin1String("Alpha")) return {k, QStringLiteral("Alpha Acids %:"), 5, true, QStringLiteral("0.0#")};
+    if (k == QLatin1String("Atten")) return {k, QStringLiteral("Attenuation %:"), 5, true, QStringLiteral("0.#")};
+    if (k == QLatin1String("Vintage")) return {k, QStringLiteral("Vintage:"), 50, false, QString()};
+    if (k == QLatin1String("Comments")) return {k, QString(), 30000, false, QString()};
+    if (k == QLatin1String("ReorderThresh")) return {k, QStringLiteral("Reorder Threshold:"), 6, true, QStringLiteral("0.##")};
+    return {k, QStringLiteral("Reorder Qty:"), 7, true, QStringLiteral("0.##")};
+}
+
+std::vector<InvField> build(int category, std::initializer_list<const char*> keys)
+{
+    std::vector<InvField> out;
+    for (const char* k : keys) out.push_back(fieldOf(k, category));
+    return out;
+}
+
+} // namespace
+
+const std::vector<InvField>& invPanelFields(int category)
+{
+    static const std::vector<std::vector<InvField>> fields = {
+        build(invMalt, {"Item", "Qty", "Cost", "Extract", "Color", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invHops, {"Item", "Qty", "Cost", "Alpha", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invOther, {"Item", "Qty", "Cost", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invYeast, {"Item", "Qty", "Cost", "Atten", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+        build(invSupplies, {"Item", "Qty", "Cost", "Vintage", "Comments", "ReorderThresh", "ReorderQty"}),
+    };
+    static const std::vector<InvField> none;
+    return isInvCategory(category) ? fields[static_cast<size_t>(category)] : none;
+}
+
+int invPanelFieldIndex(int category, const QString& key)
+{
+    const auto& f = invPanelFields(category);
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].key == key) return static_cast<int>(i);
+    return -1;
+}
+
+QString invCellTextFromField(int category, int fieldIndex, const QString& fieldText)
+{
+    const auto& f = invPanelFields(category);
+    if (fieldIndex < 0 || fieldIndex >= static_cast<int>(f.size())) return fieldText;
+    if (category != invMalt && category != invHops) return fieldText;
+    const int sub = invColumnPosition(category, f[static_cast<size_t>(fieldIndex)].key) - 1;
+    if (sub < 1 || sub > 4) return fieldText;
+    return rightJustify(fieldText, f[static_cast<size_t>(fieldIndex)].maxLength);
+}
+
+QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
+{
+    const auto& f = invPanelFields(category);
+    if (fieldIndex < 0 || fieldIndex >= static_cast<int>(f.size())) return text;
+    const QString& pattern = f[static_cast<size_t>(fieldIndex)].pattern;
+    if (pattern.isEmpty()) return text;
+    if (pattern == QLatin1String("Currency")) return formatCurrency(invCostValue(text));
+    return formatNumber(invNumberValue(text), pattern);
+}
+
+const QStringList& yeastTypeNames()
+{
+    static const QStringList names = {QStringLiteral("Ale"),  QStringLiteral("Lager"),     QStringLiteral("Lager/Ale"),
+                                      QStringLiteral("Mead"), QStringLiteral("Champagne"), QStringLiteral("Wine"),
+                                      QStringLiteral("Other")};
+    return names;
+}
+
+InvNewItem invNewItemDefaults(int category)
+{
+    const Preferences& p = defaultSettings;
+    InvNewItem n;
+    for (size_t i = 0; i < invPanelFields(category).size(); ++i) n.fields.append(QString());
+    switch (category) {
+    case invMalt:
+        n.fields[0] = trimBlanks(p.MaltName);
+        n.fields[1] = formatNumber(p.MaltQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.MaltCost);
+        n.fields[3] = formatNumber(p.MaltExtraction, u"0.000");
+        n.fields[4] = formatNumber(p.MaltColor, u"0.0");
+        n.unitIndex = p.MaltUnits;
+        n.mash = p.MaltMash == 1;
+        break;
+    case invHops:
+        n.fields[0] = trimBlanks(p.HopsName);
+        n.fields[1] = formatNumber(p.HopsQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.HopsCost);
+        n.fields[3] = formatNumber(p.HopsAlpha, u"0.#");
+        n.unitIndex = p.HopsUnits;
+        break;
+    case invOther:
+        n.fields[0] = trimBlanks(p.OtherName);
+        n.fields[1] = formatNumber(p.OtherQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.OtherCost);
+        n.unitIndex = p.OtherUnits;
+        break;
+    case invYeast:
+        n.fields[0] = trimBlanks(p.YeastName);
+        n.fields[1] = formatNumber(p.YeastQty, u"0.0#");
+        n.fields[2] = formatCurrency(p.YeastCost);
+        n.fields[3] = formatNumber(p.YeastAttenuation * 100.0, u"0.#");
+        n.unitIndex = p.YeastUnits;
+        n.yeastType = yeastTypeNames().first();
+        break;
+    case invSupplies:
+        n.fields[0] = trimBlanks(p.SupplyName);
+        n.fields[1] = formatNumber(p.SupplyQty, u"0.#");
+        n.fields[2] = formatCurrency(p.SupplyCost);
+        n.unitIndex = p.SupplyUnits;
+        break;
+    default: break;
+    }
+    return n;
+}
+
+QString invQtyAfterDelta(const QString& fieldText, double delta)
+{
+    double q = 0;
+    if (delta != kInvQtySetToZero) {
+        q = invNumberValue(fieldText) + delta;
+        if (q < 0) q = 0;
+    }
+    return formatNumber(q, u"0.0#");
+}
+
+} // namespace qv
+
+#include "inventory/Inventory.h"
+#include "inventory/ShoppingList.h"
+#include "preferences/Measures.h"
+
+namespace qv {
+
+RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash)
+{
+    const Preferences& p = defaultSettings;
+    RecipeAddition a;
+    a.kind = static_cast<int16_t>(category);
+    a.name = fields.value(0);
+    const double cost = invCostValue(fields.value(2));
+    const int u = std::clamp(unitIndex, 0, 3);
+    switch (category) {
+    case invMalt:
+        a.quantity = p.MaltQty;
+        a.units = p.MaltUnits;
+        a.unitCost = cost / weightConversion[u][std::clamp<int>(p.MaltUnits, 0, 3)];
+        a.value1 = invNumberValue(fields.value(3));
+        a.value2 = invNumberValue(fields.value(4));
+        a.mash = mash ? 1 : 0;
+        break;
+    case invHops:
+        a.quantity = p.HopsQty;
+        a.units = p.HopsUnits;
+        a.unitCost = cost / weightConversion[u][std::clamp<int>(p.HopsUnits, 0, 3)];
+        a.value1 = invNumberValue(fields.value(3));
+        a.value2 = p.HopsBoil;
+        break;
+    case invOther:
+        a.quantity = p.OtherQty;
+        a.units = p.OtherUnits;
+        a.unitCost = cost;
+        break;
+    case invYeast:
+        a.quantity = p.YeastQty;
+        a.units = p.YeastUnits;
+        a.unitCost = cost;
+        a.value1 = invNumberValue(fields.value(3)) / 100.0;
+        break;
+    default: break;
+    }
+    return a;
+}
+
+FormulatorAddition invFormulatorAddition(const QStringList& maltFields, double totalPct, bool mash)
+{
+    FormulatorAddition a;
+    a.name = maltFields.value(0);
+    a.quantity = formatNumber(defaultSettings.MaltQty, u"0.0#");
+    a.units = defaultSettings.MaltUnits;
+    a.cost = maltFields.value(2);
+    a.targetPct = formatNumber(std::clamp(100.0 - totalPct, 0.0, 100.0), u"0");
+    a.color = maltFields.value(4);
+    a.extract = maltFields.value(3);
+    a.mash = mash ? QStringLiteral("Yes") : QStringLiteral("No");
+    return a;
+}
+
+int scanInventoryForOrders()
+{
+    int count = 0;
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        for (int row = 0; row < inventory().count(cat); ++row) {
+            const double r = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat]));
+            const double thresh = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat] - 1));
+            const double qty = invNumberValue(inventory().text(cat, row, QStringLiteral("Qty")));
+            if (r > 0 && qty <= thresh) {
+                ++count;
+                shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
+                                       inventory().text(cat, row, QStringLiteral("Units")),
+                                       invCostValue(inventory().text(cat, row, QStringLiteral("Cost"))));
+            }
+        }
+    }
+    shoppingList().calcTotalCost();
+    return count;
+}
+
+} // namespace qv

@@ -1,0 +1,183 @@
+#include "inventory/ShoppingList.h"
+
+#include "app/Printing.h"
+#include "common/TextRules.h"
+#include "inventory/InventoryModel.h"
+#include "preferences/Measures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+QString money(double v) { return formatCurrency(v); }
+
+// The index of a weight unit name, -1 for any other unit.
+int weightIndex(const QString& units)
+{
+    return findUnitIndex(weightUnits, static_cast<int>(weightUnits.size()) - 1, units, -1);
+}
+
+} // namespace
+
+QString ShoppingList::cellText(int row, int col) const
+{
+    if (row < 0 || row >= rowCount()) return {};
+    const ShopRow& r = rows_[static_cast<size_t>(row)];
+    switch (col) {
+    case colType: return r.type;
+    case colItem: return r.item;
+    case colQuantity: return r.quantity;
+    case colUnits: return r.units;
+    case colUnitCost: return r.unitCost;
+    case colTotal: return r.total;
+    default: return {};
+    }
+}
+
+QString ShoppingList::headerText(int col) const
+{
+    static const char* const captions[] = {"Type", "Item", "Quantity", "Units", "Cost/Unit", "Total Item Cost"};
+    return (col >= 0 && col < 6) ? QLatin1String(captions[col]) : QString();
+}
+
+CellLook ShoppingList::cellLook(int, int col) const
+{
+    CellLook look;
+    look.align = (col == colQuantity || col == colUnitCost || col == colTotal) ? CellLook::Align::Right : CellLook::Align::Left;
+    return look;
+}
+
+int ShoppingList::findShopItem(int cat, const QString& name)
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].item == name) return static_cast<int>(i);
+    ShopRow r;
+    r.type = invCategoryNameList().value(cat);
+    r.item = name;
+    r.quantity = QStringLiteral("0.");
+    int at = rowCount();
+    if (sorted_) {
+        // A sorted list puts a new row in its place by type.
+        at = 0;
+        while (at < rowCount()) {
+            const int c = QString::compare(rows_[static_cast<size_t>(at)].type, r.type, Qt::CaseInsensitive);
+            if (ascending_ ? c > 0 : c < 0) break;
+            ++at;
+        }
+    }
+    rows_.insert(rows_.begin() + at, r);
+    Q_EMIT rowInserted(at);
+    return at;
+}
+
+void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                           double unitCost)
+{
+    const int r = findShopItem(cat, name);
+    ShopRow& row = rows_[static_cast<size_t>(r)];
+    if (addToExisting) {
+        double had = val(row.quantity);
+        // The same malt bought in pounds and kilograms is one amount of malt.
+        const int from = weightIndex(row.units);
+        const int to = weightIndex(units);
+        if (had != 0 && from >= 0 && to >= 0 && from != to) had *= weightConversion[from][to];
+        qty += had;
+    }
+    row.quantity = formatNumber(qty, u"0.0#");
+    row.units = units;
+    row.unitCost = money(unitCost);
+    row.total = money(qty * unitCost);
+    Q_EMIT rowChanged(r);
+    calcTotalCost();
+}
+
+double ShoppingList::calcTotalCost()
+{
+    double sum = 0;
+    for (const ShopRow& r : rows_)
+        if (r.unitCost != QLatin1String("Total")) sum += readCurrency(r.total);
+    total_ = sum;
+    return sum;
+}
+
+QString ShoppingList::totalText() const { return money(total_); }
+
+void ShoppingList::removeRow(int r)
+{
+    if (r < 0 || r >= rowCount()) return;
+    rows_.erase(rows_.begin() + r);
+    Q_EMIT rowRemoved(r);
+    calcTotalCost();
+}
+
+void ShoppingList::clear()
+{
+    rows_.clear();
+    Q_EMIT rowsReset();
+    calcTotalCost();
+}
+
+void ShoppingList::sortByType(bool ascending)
+{
+    sorted_ = true;
+    ascending_ = ascending;
+    std::stable_sort(rows_.begin(), rows_.end(), [ascending](const ShopRow& a, const ShopRow& b) {
+        const int c = QString::compare(a.type, b.type, Qt::CaseInsensitive);
+        return ascending ? c < 0 : c > 0;
+    });
+    Q_EMIT rowsReset();
+}
+
+ShoppingList& shoppingList()
+{
+    static ShoppingList* list = new ShoppingList();
+    return *list;
+}
+
+void printShoppingListReport(DrawTarget& target, double& scale)
+{
+    const ShoppingList& list = shoppingList();
+    printScale = scale;
+    printPageFrame(target, QStringLiteral("Quintavelo Shopping List"), QStringLiteral("date"), QString(), 0.75);
+    if (list.rowCount() == 0) {
+        target.setCurrentY(3);
+        printCentered(target, QStringLiteral("There are currently no items in the Shopping List."));
+        return;
+    }
+    target.setCurrentY(1.5);
+    target.setFontUnderline(true);
+    target.setCurrentX(0.75);
+    target.print(QStringLiteral("Quantity"), false);
+    target.setCurrentX(1.82);
+    target.print(QStringLiteral("Item"), false);
+    target.setCurrentX(3.35);
+    target.print(QStringLiteral("Est. Cost"), false);
+    target.setFontUnderline(false);
+    lineFeed(target, 1, 12, 0.75);
+
+    double reportTotal = 0;
+    for (const ShopRow& r : list.rows()) {
+        target.setCurrentX(0.75);
+        QString printedQty = r.quantity;
+        double qty = val(r.quantity);
+        if (list.roundOnPrint) {
+            qty = std::floor(qty + 0.99);
+            printedQty = formatNumber(qty, u"0.##");
+        }
+        target.print(QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units, false);
+        target.setCurrentX(1.82);
+        target.print(r.item, false);
+        const double cost = readCurrency(money(readCurrency(r.unitCost) * qty));
+        printRightAligned(target, cost, QStringLiteral("Currency"), 3.85);
+        reportTotal += cost;
+        lineFeed(target, 1, 12, 0.75);
+    }
+    lineFeed(target, 1, 12, 2.0);
+    target.print(QStringLiteral("Est. Total Cost"), false);
+    printRightAligned(target, reportTotal, QStringLiteral("Currency"), 3.85);
+}
+
+} // namespace qv

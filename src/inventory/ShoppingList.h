@@ -1,0 +1,69 @@
+#pragma once
+// The shopping list: one row per item name with its type, quantity, unit,
+// unit cost and cost, and the estimated total. It lives only while the
+// program runs; the shopping-list window shows it.
+#include "app/DrawTarget.h"
+#include "common/ItemModels.h"
+
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+struct ShopRow {
+    QString type;     // category name, set when the row is made
+    QString item;     // identifies the row (exact comparison)
+    QString quantity; // "0.0#"
+    QString units;
+    QString unitCost; // currency text
+    QString total;    // currency text
+};
+
+class ShoppingList : public RowModel {
+    Q_OBJECT
+public:
+    enum Column { colType = 0, colItem, colQuantity, colUnits, colUnitCost, colTotal };
+
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    int columnCount() const override { return 6; }
+    QString cellText(int row, int col) const override;
+    QString headerText(int col) const override;
+    CellLook cellLook(int row, int col) const override;
+
+    const ShopRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
+    const std::vector<ShopRow>& rows() const { return rows_; }
+
+    // Adds or updates the row of `name` and recomputes the total. A weight
+    // added to a weight in another unit is converted into the new unit first.
+    void addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
+    // Sums the rows' costs (a row whose unit cost reads "Total" is left out).
+    double calcTotalCost();
+    double total() const { return total_; }
+    QString totalText() const;
+
+    void removeRow(int r);
+    void clear();
+    // Sorted by type; rows added while sorted take their place in the order.
+    void sortByType(bool ascending);
+    void sortOff() { sorted_ = false; }
+    bool isSorted() const { return sorted_; }
+    bool sortAscending() const { return ascending_; }
+
+    // Printing: quantities rounded up to whole units when set.
+    bool roundOnPrint = false;
+
+private:
+    int findShopItem(int cat, const QString& name);
+    std::vector<ShopRow> rows_;
+    double total_ = 0;
+    bool sorted_ = false;
+    bool ascending_ = true;
+};
+
+// The program's shopping list.
+ShoppingList& shoppingList();
+
+// Report 7 over the program's shopping list.
+void printShoppingListReport(DrawTarget& target, double& scale);
+
+} // namespace qv

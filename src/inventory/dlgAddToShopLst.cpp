@@ -1,0 +1,114 @@
+#include "inventory/dlgAddToShopLst.h"
+
+#include "app/Global.h"
+#include "app/UiForm.h"
+#include "app/UiUpDown.h"
+#include "common/TextRules.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/frmShoppingLst.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qv {
+
+dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("dlgAddToShopLst"));
+    setWindowTitle(QStringLiteral("Add to Shopping List"));
+    auto* g = new QGridLayout(this);
+    txtItem = new QLineEdit(QStringLiteral("Undefined"), this);
+    txtItem->setMaxLength(50);
+    txtQty = new QLineEdit(this);
+    txtQty->setMaxLength(7);
+    txtUnitCost = new QLineEdit(this);
+    txtUnitCost->setMaxLength(7);
+    lblUnits = new QLabel(QStringLiteral("packets"), this);
+    udcQty = new UpDown(this);
+    udcUnitCost = new UpDown(this);
+    chkAddToItem = new QCheckBox(QStringLiteral("Add this Quantity"), this);
+    chkAddToItem->setChecked(true);
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    g->addWidget(new QLabel(QStringLiteral("Item:"), this), 0, 0);
+    g->addWidget(txtItem, 0, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Quantity to be Ordered:"), this), 1, 0);
+    g->addWidget(txtQty, 1, 1);
+    g->addWidget(udcQty, 1, 2);
+    g->addWidget(lblUnits, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Cost/Unit:"), this), 2, 0);
+    g->addWidget(txtUnitCost, 2, 1);
+    g->addWidget(udcUnitCost, 2, 2);
+    g->addWidget(chkAddToItem, 3, 1, 1, 3);
+    g->addWidget(OKButton, 0, 4);
+    g->addWidget(CancelButton, 1, 4);
+    for (QLineEdit* box : {txtQty, txtUnitCost}) box->installEventFilter(this);
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(udcQty, &UpDown::upClicked, this, [this] { udcQty_Click(1.0); });
+    connect(udcQty, &UpDown::downClicked, this, [this] { udcQty_Click(-1.0); });
+    connect(udcUnitCost, &UpDown::upClicked, this, [this] { udcUnitCost_Click(0.05); });
+    connect(udcUnitCost, &UpDown::downClicked, this, [this] { udcUnitCost_Click(-0.05); });
+}
+
+void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)
+{
+    itemCategory = cat;
+    if (isInvCategory(cat)) lblUnits->setText(invUnitList(cat).value(invFallbackUnit(cat)));
+    txtUnitCost->setText(formatCurrency(0));
+    txtQty->setText(qty <= 0 ? QStringLiteral("1.0") : formatNumber(qty, u"0.0#"));
+}
+
+void dlgAddToShopLst::OKButton_Click()
+{
+    frmShoppingLst::instance()->addItem(itemCategory, txtItem->text(), val(txtQty->text()), chkAddToItem->isChecked(),
+                                        lblUnits->text(), readCurrency(txtUnitCost->text()));
+    accept();
+}
+
+void dlgAddToShopLst::CancelButton_Click() { reject(); }
+
+void dlgAddToShopLst::txtUnitCost_LostFocus()
+{
+    const QString t = trimBlanks(txtUnitCost->text());
+    if (parseStrict(t) || (!t.isEmpty() && val(t) != 0)) txtUnitCost->setText(formatCurrency(readCurrency(t)));
+}
+
+void dlgAddToShopLst::udcQty_Click(double step)
+{
+    const QString t = trimBlanks(txtQty->text());
+    if (!t.isEmpty() && !parseStrict(t) && val(t) == 0) return;
+    txtQty->setText(formatNumber(std::max(0.0, val(t) + step), u"0.0#"));
+    txtQty->setFocus();
+}
+
+void dlgAddToShopLst::udcUnitCost_Click(double step)
+{
+    const QString t = trimBlanks(txtUnitCost->text());
+    const double v = readCurrency(t);
+    txtUnitCost->setText(formatCurrency(std::max(0.0, roundDecimals(v + step, 2))));
+    txtUnitCost->setFocus();
+}
+
+bool dlgAddToShopLst::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        int key = typedCharacter(static_cast<QKeyEvent*>(event));
+        if (key != 0) {
+            filterNumericKey(key, false);
+            if (key == 0) return true;
+        }
+    } else if (watched == txtUnitCost && event->type() == QEvent::FocusOut &&
+               focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
+        txtUnitCost_LostFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace qv

@@ -1,0 +1,45 @@
+#pragma once
+// "Add to Shopping List": puts one entry on the shopping list, or changes
+// one ("Edit Shopping List Entry").
+#include <QDialog>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+class UpDown;
+
+class dlgAddToShopLst : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgAddToShopLst(QWidget* owner = nullptr);
+
+    int16_t itemCategory = 0;
+    // Prepares a new entry of the category: its preferred unit, no cost, the quantity.
+    void addToShoppingList(int16_t cat, double qty);
+
+    void OKButton_Click();
+    void CancelButton_Click();
+    void txtUnitCost_LostFocus();
+    void udcQty_Click(double step);
+    void udcUnitCost_Click(double step);
+
+    QLineEdit* txtItem = nullptr;
+    QLineEdit* txtQty = nullptr;
+    QLineEdit* txtUnitCost = nullptr;
+    QLabel* lblUnits = nullptr;
+    QCheckBox* chkAddToItem = nullptr;
+    UpDown* udcQty = nullptr;
+    UpDown* udcUnitCost = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// "Inventory Change": add to, subtract from or zero the current item's
+// quantity. The dialog only reports the choice as a signed change.
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qv {
+
+class UpDown;
+
+// The change the dialog reported: positive to add, negative to subtract,
+// kInvQtySetToZero for "Set to Zero", 0 after Cancel.
+inline double invQtyDelta = 0;
+
+class dlgInvChange : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgInvChange(QWidget* owner = nullptr);
+
+    // Shows the dialog modal and returns invQtyDelta.
+    static double ask(QWidget* owner);
+
+    void optDelta_Click(int index);
+    void txtQty_Validate();
+    void udQty_Change(int step);
+    void OKButton_Click();
+    void CancelButton_Click();
+    void cmdHelp_Click();
+
+    QLabel* Label1 = nullptr;
+    std::array<QRadioButton*, 3> optDelta{};
+    QLineEdit* txtQty = nullptr;
+    UpDown* udQty = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString savedQty_ = QStringLiteral("1.0");
+    bool updatingQty_ = false;
+};
+
+} // namespace qv

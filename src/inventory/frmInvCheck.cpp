@@ -1,0 +1,106 @@
+#include "inventory/frmInvCheck.h"
+
+#include "app/ShowHelp.h"
+#include "app/UiItemModels.h"
+#include "common/AppPaths.h"
+#include "inventory/frmShoppingLst.h"
+#include "platform/Platform.h"
+#include "recipe/Recipes.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kSection = QStringLiteral("Check Inventory");
+constexpr int kWidth = 8655;
+constexpr int kHeight = 3840;
+} // namespace
+
+frmInvCheck* frmInvCheck::instance() { return FormInstance<frmInvCheck>::get(); }
+
+frmInvCheck::frmInvCheck()
+    : QDialog(nullptr), life_(this, QStringLiteral("frmInvCheck"), kSection, PlacementKeys::All, false)
+{
+    setObjectName(QStringLiteral("frmInvCheck"));
+    setWindowTitle(QStringLiteral("Check Inventory"));
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    v->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    mnuFileUpdate[0] = file->addAction(QStringLiteral("Update In&ventory Only"), this, [this] { mnuFileUpdate_Click(0); });
+    mnuFileUpdate[1] = file->addAction(QStringLiteral("Update &Shopping List Only"), this, [this] { mnuFileUpdate_Click(1); });
+    mnuFileUpdate[2] = file->addAction(QStringLiteral("Update &Inventory && Shopping List"), this, [this] { mnuFileUpdate_Click(2); });
+    file->addSeparator();
+    mnuFileClose = file->addAction(QStringLiteral("&Close"), this, [this] { close(); });
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = help->addAction(QStringLiteral("Contents..."), this, [] { showHelpContext(paths::helpFilePath(), hcInvCheck); });
+
+    lvCheck = new QTableView(this);
+    lvCheck->setObjectName(QStringLiteral("lvCheck"));
+    showRows(lvCheck, &rows_);
+    lvCheck->verticalHeader()->hide();
+    lvCheck->setShowGrid(false);
+    lvCheck->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvCheck->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int widths[] = {1058, 3881, 1852, 1411, 1940, 1411, 2469};
+    for (int c = 0; c < 7; ++c) lvCheck->setColumnWidth(c, twipsToPixels(widths[c], this));
+    v->addWidget(lvCheck);
+
+    setMinimumSize(twipsToPixels(kWidth, this) / 2, twipsToPixels(kHeight, this) / 2);
+    const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kWidth) / 2,
+                                 (pixelsToTwips(avail.height(), this) - kHeight) / 2, kWidth, kHeight));
+    enableUpdates();
+}
+
+frmInvCheck::~frmInvCheck() = default;
+
+void frmInvCheck::enableUpdates()
+{
+    mnuFileUpdate[0]->setEnabled(inventoryUpdatePending);
+    mnuFileUpdate[1]->setEnabled(shoppingListUpdatePending);
+    mnuFileUpdate[2]->setEnabled(inventoryUpdatePending && shoppingListUpdatePending);
+}
+
+void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, double unitCost)
+{
+    rows_.addItem(cat, name, qty, unitIndex, unitCost);
+}
+
+void frmInvCheck::showModal(QWidget* owner)
+{
+    if (owner) setParent(owner, windowFlags() | Qt::Dialog);
+    exec();
+    // The check unloads: the next one starts empty.
+    FormInstance<frmInvCheck>::forget();
+    deleteLater();
+}
+
+void frmInvCheck::mnuFileUpdate_Click(int index)
+{
+    if (index == 0 || index == 2) {
+        if (platform::prompt().message(QStringLiteral("WARNING: This action will reduce the Inventory Quantities. Continue?"),
+                                       MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Warning")) != MsgAnswer::Yes)
+            return;
+        rows_.updateInventory();
+        inventoryUpdatePending = false;
+    }
+    if (index == 1 || index == 2) {
+        rows_.updateShoppingList();
+        if (frmShoppingLst* w = FormInstance<frmShoppingLst>::loaded()) w->calcTotalCost();
+        shoppingListUpdatePending = false;
+    }
+    enableUpdates();
+}
+
+void frmInvCheck::closeEvent(QCloseEvent* e) { life_.finishClose(e); }
+
+} // namespace qv

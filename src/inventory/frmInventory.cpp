@@ -1,0 +1,763 @@
+#include "inventory/frmInventory.h"
+#include "calculators/frmAdvMaltFormulator.h"
+
+#include "app/Global.h"
+#include "app/Printing.h"
+#include "app/ShowHelp.h"
+#include "app/StubTrace.h"
+#include "app/UiArtwork.h"
+#include "app/frmFind.h"
+#include "app/frmPreview.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/TextRules.h"
+#include "inventory/Inventory.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryPanel.h"
+#include "inventory/QtInventoryListModel.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvChange.h"
+#include "inventory/frmShoppingLst.h"
+#include "recipe/frmRecipe.h"
+#include "inventory/frmInventoryCmts.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kSection = QStringLiteral("Inventory");
+constexpr int kDefaultWidth = 9555;
+constexpr int kDefaultHeight = 6625;
+constexpr int kMinWidth = 8055;
+constexpr int kMinHeight = 5625;
+constexpr int kDefaultColWidth = 1819;
+} // namespace
+
+frmInventory* frmInventory::instance() { return FormInstance<frmInventory>::get(); }
+
+frmInventory::frmInventory()
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmInventory"), kSection, PlacementKeys::All, true)
+{
+    setObjectName(QStringLiteral("frmInventory"));
+    setWindowTitle(QStringLiteral("Quintavelo Inventory"));
+    setWindowIcon(art::programIcon());
+    txtFields = {&txtMaltItem, &txtHopsItem, &txtOtherItem, &txtYeastItem, &txtSupplyItem};
+    sortAscending_.fill(true);
+
+    buildMenus();
+    buildToolBar();
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    tbsOptions = new QTabWidget(central);
+    tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) buildTab(cat);
+    v->addWidget(tbsOptions, 1);
+    lblClick = new QLabel(QStringLiteral("Double Click Item To Add to Recipe"), central);
+    lblClick->setObjectName(QStringLiteral("lblClick"));
+    v->addWidget(lblClick);
+    setCentralWidget(central);
+    connect(tbsOptions, &QTabWidget::currentChanged, this, [this] { tbsOptions_Click(); });
+
+    setMinimumSize(twipsToPixels(kMinWidth, this) - 40, twipsToPixels(kMinHeight, this) - 80);
+
+    // Form_Load
+    const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kDefaultWidth) / 2,
+                                 (pixelsToTwips(avail.height(), this) - kDefaultHeight) / 2, kDefaultWidth, kDefaultHeight));
+    loadUnitLists();
+    ensureInventoryLoaded();
+    auto& store = platform::settings();
+    for (int i = 0; i < kInvCategoryCount; ++i) {
+        const QString key = invCategoryNameList()[i] + QStringLiteral("ColWidth");
+        const int twips = parseStoredNumber(store.get(kSection, key, QString::number(kDefaultColWidth)))
+                              .value_or(kDefaultColWidth);
+        lvInventory[i]->header()->resizeSection(0, twipsToPixels(std::max(twips, 60), this));
+    }
+    currentInvCategory_ = 1;
+    currentInvCategory = 1;
+    itemLoaded_ = false;
+    dataChanged = false;
+    lblClick->setVisible(false);
+    // The panels start empty and disabled until an item is clicked or added.
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        const int saved = currentInvCategory_;
+        currentInvCategory_ = cat + 1;
+        enableItemFields(false, 0);
+        currentInvCategory_ = saved;
+    }
+}
+
+frmInventory::~frmInventory() = default;
+
+void frmInventory::buildMenus()
+{
+    auto add = [this](QMenu* m, const QString& text, auto handler) {
+        QAction* a = m->addAction(text);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileBackup = add(file, QStringLiteral("&Backup Inventory"), [this] { mnuFileBackup_Click(); });
+    mnuFileRestore = add(file, QStringLiteral("&Restore Inventory"), [this] { mnuFileRestore_Click(); });
+    file->addSeparator();
+    QMenu* imp = file->addMenu(QStringLiteral("Import"));
+    mnuFileImport[0] = add(imp, QStringLiteral("Replace Existing Entries..."), [this] { mnuFileImport_Click(0); });
+    mnuFileImport[1] = add(imp, QStringLiteral("Add to Existing Entries..."), [this] { mnuFileImport_Click(1); });
+    mnuFileExport = add(file, QStringLiteral("Export..."), [this] { mnuFileExport_Click(); });
+    file->addSeparator();
+    mnuFilePageSetup = add(file, QStringLiteral("Page Set&up..."), [this] { mnuFilePageSetup_Click(); });
+    mnuFilePrintOptions = add(file, QStringLiteral("Print &Options"), [this] { mnuFilePrintOptions_Click(); });
+    mnuFilePrint[0] = add(file, QStringLiteral("Print Pre&view..."), [this] { mnuFilePrint_Click(0); });
+    mnuFilePrint[1] = add(file, QStringLiteral("&Print"), [this] { mnuFilePrint_Click(1); });
+    file->addSeparator();
+    mnuFileClose = add(file, QStringLiteral("&Close"), [this] { mnuFileClose_Click(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditAddNew = add(edit, QStringLiteral("&Add New Item"), [this] { mnuEditAddNew_Click(); });
+    mnuEditDelete = add(edit, QStringLiteral("Delete Item"), [this] { mnuEditDelete_Click(); });
+    edit->addSeparator();
+    mnuEditAddRecipe = add(edit, QStringLiteral("&Add To Recipe"), [this] { mnuEditAddRecipe_Click(); });
+    mnuEditDelete->setEnabled(false);
+    mnuEditAddRecipe->setEnabled(false);
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuToolsFind = add(tools, QStringLiteral("Find..."), [this] { mnuToolsFind_Click(); });
+    tools->addSeparator();
+    QMenu* shop = tools->addMenu(QStringLiteral("Shopping List"));
+    mnuToolsShoppingListDisplay =
+        add(shop, QStringLiteral("Display Shopping &List..."), [this] { mnuToolsShoppingListDisplay_Click(); });
+    mnuToolsShoppingListAdd = add(shop, QStringLiteral("Add To &Shopping List..."), [this] { mnuToolsShoppingListAdd_Click(); });
+    menuToolsShoppingListScan = add(shop, QStringLiteral("Scan Inventory for Orders"), [this] { menuToolsShoppingListScan_Click(); });
+    tools->addSeparator();
+    mnuToolsSortBy[0] = add(tools, QStringLiteral("Sort (A..Z)"), [this] { mnuToolsSortBy_Click(0); });
+    mnuToolsSortBy[1] = add(tools, QStringLiteral("Sort (Z..A)"), [this] { mnuToolsSortBy_Click(1); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = add(help, QStringLiteral("&Contents..."), [] { showHelpContext(paths::helpFilePath(), hcInventory); });
+    mnuHelpIndex = add(help, QStringLiteral("&Index..."), [] { showHelpIndex(paths::helpFilePath()); });
+    mnuHelpSearch = add(help, QStringLiteral("&Search for Help On..."), [] { showHelpSearch(paths::helpFilePath()); });
+}
+
+void frmInventory::buildToolBar()
+{
+    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    const struct {
+        const char* key;
+        const char* tip;
+        const char* icon;
+        bool separatorAfter;
+    } buttons[] = {
+        {"New", "Add New Item", "New", true},
+        {"Delete", "Delete Item", "Delete", true},
+        {"Print", "Print", "Print", false},
+        {"Preview", "Print Preview", "Preview", true},
+        {"Add To Recipe", "Add To Recipe", "Recipes", false},
+        {"Add To ShopList", "Add To Shopping List", "Shopping", false},
+        {"Shopping List", "Display Shopping List", "Shopping", true},
+        {"Find", "Find Text in Inventory", "Find", false},
+        {"SortAsc", "Sort A..Z", "SortAsc", false},
+        {"SortDes", "Sort Z..A", "SortDes", true},
+        {"Help", "Help", "Help", false},
+    };
+    for (const auto& b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction* a = tbToolBar->addAction(art::toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip));
+        a->setToolTip(QString::fromLatin1(b.tip));
+        a->setData(key);
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        toolButtons.insert(key, a);
+        if (b.separatorAfter) tbToolBar->addSeparator();
+    }
+    toolButtons.value(QStringLiteral("Delete"))->setEnabled(false);
+    toolButtons.value(QStringLiteral("Add To Recipe"))->setEnabled(false);
+}
+
+void frmInventory::buildTab(int cat)
+{
+    auto* page = new QWidget(tbsOptions);
+    picOptions[cat] = page;
+    auto* v = new QVBoxLayout(page);
+    auto* list = new QTreeView(page);
+    list->setObjectName(QStringLiteral("lvInventory%1").arg(cat));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    models_[cat] = new QtInventoryListModel(inventory(), cat, this);
+    list->setModel(models_[cat]);
+    list->header()->setSectionsClickable(true);
+    list->header()->setStretchLastSection(false);
+    lvInventory[cat] = list;
+    connect(list, &QTreeView::clicked, this, [this, cat] { lvInventory_Click(cat); });
+    connect(list, &QTreeView::doubleClicked, this, [this, cat] { lvInventory_DblClick(cat); });
+    connect(list->header(), &QHeaderView::sectionClicked, this, [this, cat](int c) { lvInventory_ColumnClick(cat, c); });
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, cat](const QModelIndex& now) {
+        // Moving with the keys makes the row current as a click does.
+        if (now.isValid() && lvInventory[cat]->hasFocus()) lvInventory_Click(cat);
+    });
+    v->addWidget(list, 1);
+
+    auto* panel = new QWidget(page);
+    auto* g = new QGridLayout(panel);
+    g->setContentsMargins(0, 4, 0, 0);
+    const auto& fields = invPanelFields(cat);
+    std::vector<QLineEdit*>& boxes = *txtFields[cat];
+    for (size_t i = 0; i < fields.size(); ++i) {
+        auto* box = new QLineEdit(panel);
+        box->setObjectName(QStringLiteral("txt%1Item%2").arg(invCategoryNameList()[cat]).arg(i));
+        box->setMaxLength(fields[i].maxLength);
+        box->setProperty("invKey", fields[i].key);
+        box->installEventFilter(this);
+        boxes.push_back(box);
+        QLabel* label = fields[i].label.isEmpty() ? nullptr : new QLabel(fields[i].label, panel);
+        lblFields[cat].push_back(label);
+        if (label) label->setBuddy(box);
+        const int idx = static_cast<int>(i);
+        connect(box, &QLineEdit::textChanged, this, [this, cat, idx] { txtItem_Change(cat, idx); });
+    }
+    auto* units = new QComboBox(panel);
+    units->setObjectName(QStringLiteral("cbo%1Units").arg(invCategoryNameList()[cat]));
+    cboUnits[cat] = units;
+    connect(units, &QComboBox::activated, this, [this, cat] { cboUnits_Click(cat); });
+    auto* delta = new QPushButton(QStringLiteral("±"), panel);
+    delta->setFixedSize(twipsToPixels(255, this) + 6, twipsToPixels(255, this) + 6);
+    if (cat == invMalt) delta->setToolTip(QStringLiteral("Add/Subract From Current Qty"));
+    cmdDelta[cat] = delta;
+    connect(delta, &QPushButton::clicked, this, [this, cat] { cmdDelta_Click(cat); });
+    auto* comments = new QPushButton(QStringLiteral("Comments:"), panel);
+    cmdComments[cat] = comments;
+    connect(comments, &QPushButton::clicked, this, [this, cat] { cmdComments_Click(cat); });
+
+    auto at = [&](const char* key) { return boxes[static_cast<size_t>(invPanelFieldIndex(cat, QLatin1String(key)))]; };
+    auto lab = [&](const char* key) { return lblFields[cat][static_cast<size_t>(invPanelFieldIndex(cat, QLatin1String(key)))]; };
+    // Row 1: name, quantity with its "±", units.
+    g->addWidget(lab("Item"), 0, 0);
+    g->addWidget(at("Item"), 0, 1, 1, 3);
+    g->addWidget(lab("Qty"), 0, 4);
+    g->addWidget(at("Qty"), 0, 5);
+    g->addWidget(delta, 0, 6);
+    g->addWidget(units, 0, 7, 1, 2);
+    // Row 2: cost and the category's own values.
+    g->addWidget(lab("Cost"), 1, 0);
+    g->addWidget(at("Cost"), 1, 1);
+    if (cat == invMalt) {
+        g->addWidget(lab("Extract"), 1, 2, 1, 2, Qt::AlignRight);
+        g->addWidget(at("Extract"), 1, 5);
+        g->addWidget(lab("Color"), 1, 6);
+        g->addWidget(at("Color"), 1, 7);
+        chkMash = new QCheckBox(QStringLiteral("Mash:"), panel);
+        chkMash->setLayoutDirection(Qt::RightToLeft);
+        g->addWidget(chkMash, 1, 8);
+        connect(chkMash, &QCheckBox::clicked, this, [this] { chkMash_Click(); });
+    } else if (cat == invHops) {
+        g->addWidget(lab("Alpha"), 1, 2, 1, 3, Qt::AlignRight);
+        g->addWidget(at("Alpha"), 1, 5);
+    } else if (cat == invYeast) {
+        g->addWidget(lab("Atten"), 1, 2, 1, 3, Qt::AlignRight);
+        g->addWidget(at("Atten"), 1, 5);
+        lblYeastType = new QLabel(QStringLiteral("Type:"), panel);
+        cboYeastType = new QComboBox(panel);
+        cboYeastType->addItems(yeastTypeNames());
+        g->addWidget(lblYeastType, 1, 6);
+        g->addWidget(cboYeastType, 1, 7, 1, 2);
+        connect(cboYeastType, &QComboBox::activated, this, [this] { cboYeastType_Click(); });
+    }
+    // Row 3: vintage and comment.
+    g->addWidget(lab("Vintage"), 2, 0);
+    g->addWidget(at("Vintage"), 2, 1);
+    g->addWidget(comments, 2, 2, 1, 2);
+    g->addWidget(at("Comments"), 2, 4, 1, 5);
+    // Row 4: reorder settings.
+    g->addWidget(lab("ReorderThresh"), 3, 2, 1, 3, Qt::AlignRight);
+    g->addWidget(at("ReorderThresh"), 3, 5);
+    g->addWidget(lab("ReorderQty"), 3, 6);
+    g->addWidget(at("ReorderQty"), 3, 7);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(8, 1);
+    v->addWidget(panel);
+    tbsOptions->addTab(page, invCategoryNameList()[cat]);
+}
+
+void frmInventory::loadUnitLists()
+{
+    cboMaltUnits = cboUnits[invMalt];
+    cboHopsUnits = cboUnits[invHops];
+    cboOtherUnits = cboUnits[invOther];
+    cboYeastUnits = cboUnits[invYeast];
+    cboSupplyUnits = cboUnits[invSupplies];
+    cmdMaltDelta = cmdDelta[invMalt];
+    cmdHopsDelta = cmdDelta[invHops];
+    cmdOtherDelta = cmdDelta[invOther];
+    cmdYeastDelta = cmdDelta[invYeast];
+    cmdSupplyDelta = cmdDelta[invSupplies];
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) cboUnits[cat]->addItems(invUnitList(cat));
+}
+
+// ---------------------------------------------------------------------------
+// Opening from other windows
+
+void frmInventory::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmInventory::showForAdding()
+{
+    lblClick->setVisible(true);
+    setAddToRecipe(true);
+    showWindow();
+}
+
+void frmInventory::showFromRecipeList()
+{
+    lblClick->setVisible(false);
+    showWindow();
+}
+
+void frmInventory::switchOffAddToRecipe()
+{
+    lblClick->setVisible(false);
+    setAddToRecipe(false);
+}
+
+void frmInventory::setAddToRecipe(bool enabled)
+{
+    mnuEditAddRecipe->setEnabled(enabled);
+    toolButtons.value(QStringLiteral("Add To Recipe"))->setEnabled(enabled);
+}
+
+bool frmInventory::addToRecipeEnabled() const { return mnuEditAddRecipe->isEnabled(); }
+
+// ---------------------------------------------------------------------------
+// Lists and tabs
+
+int frmInventory::selectedRow(int category) const
+{
+    const QModelIndexList rows = lvInventory[category]->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void frmInventory::selectRow(int category, int row)
+{
+    QTreeView* list = lvInventory[category];
+    const QModelIndex idx = models_[category]->index(row, 0);
+    list->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->scrollTo(idx);
+}
+
+void frmInventory::lvInventory_Click(int index)
+{
+    if (inventory().count(index) == 0) return;
+    const int row = selectedRow(index);
+    if (row < 0) return;
+    currentCat_ = index;
+    currentRow_ = row;
+    showItemDetails();
+    enableItemFields(true, 1);
+}
+
+void frmInventory::lvInventory_ColumnClick(int index, int column)
+{
+    sortColumn_[index] = column;
+    const std::vector<int> moved = inventory().sort(index, column, sortAscending_[index]);
+    if (currentCat_ == index && currentRow_ >= 0 && currentRow_ < static_cast<int>(moved.size())) {
+        currentRow_ = moved[static_cast<size_t>(currentRow_)];
+        if (itemLoaded_) selectRow(index, currentRow_);
+    }
+}
+
+void frmInventory::lvInventory_DblClick(int) { mnuEditAddRecipe_Click(); }
+
+void frmInventory::mnuToolsSortBy_Click(int index)
+{
+    const int cat = currentCategory();
+    sortAscending_[cat] = index == 0;
+    lvInventory_ColumnClick(cat, sortColumn_[cat]);
+}
+
+void frmInventory::selectTab(int category)
+{
+    if (isInvCategory(category)) tbsOptions->setCurrentIndex(category);
+}
+
+void frmInventory::saveCurrentCategory()
+{
+    if (dataChanged) {
+        unsaved_.insert(currentCategory());
+        dataChanged = false;
+    }
+    // A category that could not be written stays marked, so the next leave or
+    // close tries again; the writer has told the user.
+    for (int cat : std::set<int>(unsaved_))
+        if (saveInventory(cat) == 0) unsaved_.erase(cat);
+}
+
+void frmInventory::tbsOptions_Click()
+{
+    saveCurrentCategory();
+    currentInvCategory_ = tbsOptions->currentIndex() + 1;
+    currentInvCategory = currentInvCategory_;
+    enableItemFields(false, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Edit menu
+
+void frmInventory::mnuEditAddNew_Click()
+{
+    enableItemFields(true, 0);
+    addNewItem();
+}
+
+void frmInventory::mnuEditDelete_Click()
+{
+    if (!itemLoaded_) return;
+    const QString text = QStringLiteral("Do you want to Delete \"") + inventory().subItem(currentCat_, currentRow_, 0) +
+                         QStringLiteral("\" from Inventory?");
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Inventory Item")) !=
+        MsgAnswer::Yes)
+        return;
+    itemLoaded_ = false;
+    inventory().remove(currentCat_, currentRow_);
+    currentRow_ = -1;
+    enableItemFields(false, 0);
+    dataChanged = true;
+}
+
+void frmInventory::mnuEditAddRecipe_Click()
+{
+    if (!mnuEditAddRecipe->isEnabled()) return;
+    const int cat = currentCategory();
+    if (inventory().count(cat) == 0) return;
+    QStringList fields;
+    for (QLineEdit* box : *txtFields[cat]) fields << box->text();
+    if (formulatorOpen) {
+        if (cat != invMalt) {
+            platform::prompt().message(QStringLiteral("Only Malt can be Added to the Formulator"), MsgButtons::OK,
+                                       MsgIcon::Information, QStringLiteral("Invalid Request"));
+            return;
+        }
+        frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
+        const FormulatorAddition a = invFormulatorAddition(fields, formulator->computeTotalPct(), chkMash->isChecked());
+        formulator->addMalt(a.name, a.quantity, a.units, a.cost, a.targetPct, a.color, a.extract, a.mash);
+        formulator->lvMalts_Click();
+        return;
+    }
+    if (cat == invSupplies) {
+        platform::prompt().message(QStringLiteral("Supplies Cannot be Added to a Recipe"), MsgButtons::OK,
+                                   MsgIcon::Information, QStringLiteral("Invalid Request"));
+        return;
+    }
+    // With no item in the panel there is no unit to convert the cost from.
+    if (!itemLoaded_) return;
+    const RecipeAddition a = invRecipeAddition(cat, fields, cboUnits[cat]->currentIndex(), cat == invMalt && chkMash->isChecked());
+    frmRecipe* recipe = frmRecipe::instance();
+    recipe->AddIngredient(a.kind, a.name, a.quantity, a.units, a.unitCost, a.value1, a.value2, a.mash);
+    recipe->grdIngredients_Click();
+    recipe->computeRecipeColor();
+    recipe->computeRecipeBitterness();
+    recipe->computeRecipeCost();
+    frmRecipe::recChanged();
+}
+
+// ---------------------------------------------------------------------------
+// File menu
+
+void frmInventory::mnuFilePrint_Click(int index)
+{
+    frmPreview* preview = frmPreview::instance();
+    if (index == 0) {
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+    }
+    preview->printReport(reportInventory, static_cast<int16_t>(index));
+}
+
+void frmInventory::mnuFilePrintOptions_Click() { openPendingWindow(QStringLiteral("dlgInvReport")); }
+
+void frmInventory::mnuFilePageSetup_Click()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    dialog.exec();
+}
+
+void frmInventory::mnuFileClose_Click() { close(); }
+
+void frmInventory::mnuFileBackup_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileBackup_Click")); }
+void frmInventory::mnuFileRestore_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileRestore_Click")); }
+void frmInventory::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileExport_Click")); }
+void frmInventory::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmInventory.mnuFileImport_Click")); }
+
+// ---------------------------------------------------------------------------
+// Tools menu
+
+void frmInventory::mnuToolsFind_Click() { frmFind::showFor(findInventory, this); }
+
+void frmInventory::mnuToolsShoppingListDisplay_Click() { frmShoppingLst::instance()->showWindow(); }
+
+void frmInventory::mnuToolsShoppingListAdd_Click()
+{
+    const int cat = currentCategory();
+    dlgAddToShopLst dlg(nullptr);
+    if (!itemLoaded_) {
+        dlg.addToShoppingList(static_cast<int16_t>(cat), 1.0);
+        dlg.txtItem->setText(invCategoryNameList()[cat] + QStringLiteral(" Item"));
+    } else {
+        const QString reorder = inventory().text(currentCat_, currentRow_, QStringLiteral("ReorderQty"));
+        dlg.addToShoppingList(static_cast<int16_t>(cat), invNumberValue(reorder));
+        dlg.txtItem->setText(inventory().subItem(currentCat_, currentRow_, 0));
+        dlg.lblUnits->setText(inventory().text(currentCat_, currentRow_, QStringLiteral("Units")));
+        dlg.txtUnitCost->setText(trimBlanks(inventory().text(currentCat_, currentRow_, QStringLiteral("Cost"))));
+    }
+    dlg.exec();
+}
+
+void frmInventory::menuToolsShoppingListScan_Click()
+{
+    const int count = scanInventoryForOrders();
+    if (frmShoppingLst* list = FormInstance<frmShoppingLst>::loaded()) list->calcTotalCost();
+    platform::prompt().message(QString::number(count) + QStringLiteral(" Inventory Items Added to Shopping List"),
+                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"));
+}
+
+void frmInventory::tbToolBar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("New")) mnuEditAddNew_Click();
+    else if (key == QLatin1String("Delete")) mnuEditDelete_Click();
+    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
+    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
+    else if (key == QLatin1String("Add To Recipe")) mnuEditAddRecipe_Click();
+    else if (key == QLatin1String("Add To ShopList")) mnuToolsShoppingListAdd_Click();
+    else if (key == QLatin1String("Shopping List")) mnuToolsShoppingListDisplay_Click();
+    else if (key == QLatin1String("Find")) mnuToolsFind_Click();
+    else if (key == QLatin1String("SortAsc")) mnuToolsSortBy_Click(0);
+    else if (key == QLatin1String("SortDes")) mnuToolsSortBy_Click(1);
+    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcInventory);
+}
+
+// ---------------------------------------------------------------------------
+// Edit panel
+
+void frmInventory::enableItemFields(bool enable, int focusIndex)
+{
+    const int cat = currentCategory();
+    itemLoaded_ = false;
+    std::vector<QLineEdit*>& boxes = *txtFields[cat];
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setEnabled(enable);
+        if (QLabel* l = lblFields[cat][i]) l->setEnabled(enable);
+        if (!enable) boxes[i]->clear();
+    }
+    cmdComments[cat]->setEnabled(enable);
+    cmdDelta[cat]->setEnabled(enable);
+    if (!enable) {
+        cboUnits[cat]->setCurrentIndex(-1);
+        if (cat == invYeast) cboYeastType->setCurrentIndex(-1);
+    }
+    cboUnits[cat]->setEnabled(enable);
+    if (cat == invMalt) chkMash->setEnabled(enable);
+    if (cat == invYeast) {
+        cboYeastType->setEnabled(enable);
+        lblYeastType->setEnabled(enable);
+    }
+    if (enable && focusIndex >= 0 && focusIndex < static_cast<int>(boxes.size())) boxes[static_cast<size_t>(focusIndex)]->setFocus();
+    if (!enable && cat == invMalt) chkMash->setChecked(false);
+    mnuEditDelete->setEnabled(enable);
+    toolButtons.value(QStringLiteral("Delete"))->setEnabled(enable);
+    itemLoaded_ = enable;
+}
+
+void frmInventory::showItemDetails()
+{
+    const int cat = currentCategory();
+    itemLoaded_ = false;
+    if (cat != currentCat_) return;
+    std::vector<QLineEdit*>& boxes = *txtFields[cat];
+    boxes[0]->setText(inventory().subItem(cat, currentRow_, 0));
+    for (size_t i = 1; i < boxes.size(); ++i)
+        boxes[i]->setText(trimBlanks(inventory().text(cat, currentRow_, invPanelFields(cat)[i].key)));
+    const int u = cboUnits[cat]->findText(inventory().subItem(cat, currentRow_, 2));
+    if (u >= 0) cboUnits[cat]->setCurrentIndex(u);
+    if (cat == invYeast) {
+        const int t = cboYeastType->findText(inventory().subItem(cat, currentRow_, 5));
+        if (t >= 0) cboYeastType->setCurrentIndex(t);
+    }
+    if (cat == invMalt) chkMash->setChecked(inventory().subItem(cat, currentRow_, 6) == QLatin1String("Yes"));
+    itemLoaded_ = true;
+}
+
+void frmInventory::addNewItem()
+{
+    const int cat = currentCategory();
+    itemLoaded_ = true;
+    currentCat_ = cat;
+    currentRow_ = inventory().append(cat, QStringLiteral("new"));
+    selectRow(cat, currentRow_);
+    const InvNewItem n = invNewItemDefaults(cat);
+    std::vector<QLineEdit*>& boxes = *txtFields[cat];
+    boxes[0]->clear();
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(n.fields.value(static_cast<int>(i)));
+    cboUnits[cat]->setCurrentIndex(n.unitIndex);
+    cboUnits_Click(cat);
+    if (cat == invMalt) {
+        chkMash->setChecked(n.mash);
+        chkMash_Click();
+    }
+    if (cat == invYeast) {
+        cboYeastType->setCurrentIndex(0);
+        cboYeastType_Click();
+    }
+    platform::eventPump().processEvents();
+    lvInventory[cat]->scrollTo(models_[cat]->index(currentRow_, 0));
+}
+
+void frmInventory::txtItem_Change(int cat, int index)
+{
+    if (!itemLoaded_ || cat != currentCategory() || cat != currentCat_) return;
+    const QString text = (*txtFields[cat])[static_cast<size_t>(index)]->text();
+    if (index == 0) {
+        inventory().setSubItem(cat, currentRow_, 0, text);
+    } else {
+        const int sub = invColumnPosition(cat, invPanelFields(cat)[static_cast<size_t>(index)].key) - 1;
+        inventory().setSubItem(cat, currentRow_, sub, invCellTextFromField(cat, index, text));
+    }
+    dataChanged = true;
+}
+
+void frmInventory::txtItem_GotFocus(int cat, int index)
+{
+    QLineEdit* box = (*txtFields[cat])[static_cast<size_t>(index)];
+    box->setSelection(0, 100);
+}
+
+void frmInventory::txtItem_LostFocus(int cat, int index)
+{
+    std::vector<QLineEdit*>& boxes = *txtFields[cat];
+    QLineEdit* box = boxes[static_cast<size_t>(index)];
+    const QString rewritten = invFieldTextOnLeaving(cat, index, box->text());
+    if (rewritten != box->text()) box->setText(rewritten);
+    if (index == static_cast<int>(boxes.size()) - 1 && boxes[0]->isEnabled()) boxes[0]->setFocus();
+}
+
+void frmInventory::cboUnits_Click(int cat)
+{
+    if (!itemLoaded_ || cat != currentCat_) return;
+    dataChanged = true;
+    inventory().setSubItem(cat, currentRow_, 2, cboUnits[cat]->currentText());
+}
+
+void frmInventory::chkMash_Click()
+{
+    if (!itemLoaded_ || currentCat_ != invMalt) return;
+    inventory().setSubItem(invMalt, currentRow_, 6, chkMash->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    dataChanged = true;
+}
+
+void frmInventory::cboYeastType_Click()
+{
+    if (!itemLoaded_ || currentCat_ != invYeast) return;
+    dataChanged = true;
+    inventory().setSubItem(invYeast, currentRow_, 5, cboYeastType->currentText());
+}
+
+void frmInventory::cmdComments_Click(int index)
+{
+    const int field = invPanelFieldIndex(index, QStringLiteral("Comments"));
+    QLineEdit* box = (*txtFields[index])[static_cast<size_t>(field)];
+    itemComment = box->text();
+    frmInventoryCmts::editComment(this, itemComment);
+    box->setText(itemComment);
+}
+
+void frmInventory::cmdDelta_Click(int cat)
+{
+    const double delta = dlgInvChange::ask(nullptr);
+    QLineEdit* qty = (*txtFields[cat])[1];
+    qty->setText(invQtyAfterDelta(qty->text(), delta));
+}
+
+bool frmInventory::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box) {
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+            const auto& boxes = *txtFields[cat];
+            const auto it = std::find(boxes.begin(), boxes.end(), box);
+            if (it == boxes.end()) continue;
+            const int index = static_cast<int>(it - boxes.begin());
+            if (event->type() == QEvent::KeyPress && invPanelFields(cat)[static_cast<size_t>(index)].numeric) {
+                int key = typedCharacter(static_cast<QKeyEvent*>(event));
+                if (key == 0) break;
+                filterNumericKey(key, false);
+                if (key == 0) return true;
+            } else if (event->type() == QEvent::FocusIn) {
+                // After the line edit's own focus handling, which places the cursor.
+                QMetaObject::invokeMethod(this, [this, cat, index] { txtItem_GotFocus(cat, index); }, Qt::QueuedConnection);
+            } else if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
+                txtItem_LostFocus(cat, index);
+            }
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Find
+
+int frmInventory::findItemCount(int list) const { return inventory().count(list); }
+
+QString frmInventory::findItemText(int list, int item) const { return inventory().subItem(list, item - 1, 0); }
+
+void frmInventory::findShowList(int list) { selectTab(list); }
+
+void frmInventory::findSelectItem(int list, int item) { selectRow(list, item - 1); }
+
+void frmInventory::findItemClick(int list) { lvInventory_Click(list); }
+
+// ---------------------------------------------------------------------------
+
+void frmInventory::closeEvent(QCloseEvent* e)
+{
+    saveCurrentCategory();
+    auto& store = platform::settings();
+    for (int i = 0; i < kInvCategoryCount; ++i)
+        store.save(kSection, invCategoryNameList()[i] + QStringLiteral("ColWidth"),
+                   QString::number(pixelsToTwips(lvInventory[i]->header()->sectionSize(0), this)));
+    life_.finishClose(e);
+}
+
+} // namespace qv

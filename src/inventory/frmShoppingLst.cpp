@@ -1,0 +1,262 @@
+#include "inventory/frmShoppingLst.h"
+
+#include "app/Printing.h"
+#include "app/ShowHelp.h"
+#include "app/StubTrace.h"
+#include "app/UiArtwork.h"
+#include "app/UiItemModels.h"
+#include "app/frmPreview.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+
+namespace qv {
+
+namespace {
+const QString kSection = QStringLiteral("Shopping List");
+constexpr int kWidth = 7150;
+constexpr int kHeight = 4315;
+} // namespace
+
+frmShoppingLst* frmShoppingLst::instance() { return FormInstance<frmShoppingLst>::get(); }
+
+frmShoppingLst::frmShoppingLst()
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmShoppingLst"), kSection, PlacementKeys::All, true)
+{
+    setObjectName(QStringLiteral("frmShoppingLst"));
+    setWindowTitle(QStringLiteral("Shopping List"));
+    setWindowIcon(art::programIcon());
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* imp = file->addMenu(QStringLiteral("Import"));
+    mnuFileImport[0] = imp->addAction(QStringLiteral("Replace Existing Entries..."), this, [this] { mnuFileImport_Click(0); });
+    mnuFileImport[1] = imp->addAction(QStringLiteral("Add to Existing Entries..."), this, [this] { mnuFileImport_Click(1); });
+    mnuFileExport = file->addAction(QStringLiteral("Export..."), this, [this] { mnuFileExport_Click(); });
+    file->addSeparator();
+    mnuFilePageSetup = file->addAction(QStringLiteral("Print Setup..."), this, [this] { mnuFilePageSetup_Click(); });
+    mnuFilePrint[0] = file->addAction(QStringLiteral("Print Preview..."), this, [this] { mnuFilePrint_Click(0); });
+    mnuFilePrint[1] = file->addAction(QStringLiteral("Print"), this, [this] { mnuFilePrint_Click(1); });
+    file->addSeparator();
+    mnuFileClose = file->addAction(QStringLiteral("&Close"), this, [this] { close(); });
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditItem = edit->addAction(QStringLiteral("Edit Item"), this, [this] { mnuEditItem_Click(); });
+    mnuEditDelete = edit->addAction(QStringLiteral("Delete Item"), this, [this] { mnuEditDelete_Click(); });
+    edit->addSeparator();
+    mnuEditClear = edit->addAction(QStringLiteral("Clear Shopping List"), this, [this] { mnuEditClear_Click(); });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("Contents..."), this, [] { showHelpContext(paths::helpFilePath(), hcShoppingLst); });
+    help->addAction(QStringLiteral("Index..."), this, [] { showHelpIndex(paths::helpFilePath()); });
+    help->addAction(QStringLiteral("&Search for Help On..."), this, [] { showHelpSearch(paths::helpFilePath()); });
+
+    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    const struct {
+        const char* key;
+        const char* tip;
+    } buttons[] = {{"Delete", "Delete Item"}, {"Print", "Print Shopping List"}, {"Preview", "Print Preview"},
+                   {"Close", "Close"},        {"Help", "Help"}};
+    for (const auto& b : buttons) {
+        const QString key = QLatin1String(b.key);
+        QAction* a = tbToolBar->addAction(art::toolIcon(key), QLatin1String(b.tip));
+        a->setToolTip(QLatin1String(b.tip));
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        toolButtons.insert(key, a);
+    }
+
+    auto* central = new QWidget(this);
+    auto* g = new QGridLayout(central);
+    lvShopList = new QTableView(central);
+    lvShopList->setObjectName(QStringLiteral("lvShopList"));
+    showRows(lvShopList, &shoppingList());
+    lvShopList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvShopList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvShopList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvShopList->verticalHeader()->hide();
+    lvShopList->setShowGrid(false);
+    const int widths[] = {1058, 3528, 1429, 1429, 1605, 2293};
+    for (int c = 0; c < 6; ++c) lvShopList->setColumnWidth(c, twipsToPixels(widths[c], this));
+    g->addWidget(lvShopList, 0, 0, 1, 3);
+    lblTotal = new QLabel(QStringLiteral("Est. Total Cost:"), central);
+    lblTotalCost = new QLabel(central);
+    lblTotalCost->setObjectName(QStringLiteral("lblTotalCost"));
+    g->addWidget(lblTotal, 1, 1, Qt::AlignRight);
+    g->addWidget(lblTotalCost, 1, 2);
+    chkRounding = new QCheckBox(QStringLiteral("Quantities should be rounded to the next whole unit when list is printed"), central);
+    g->addWidget(chkRounding, 2, 0, 1, 3);
+    g->setColumnStretch(0, 1);
+    setCentralWidget(central);
+    connect(chkRounding, &QCheckBox::toggled, this, [](bool on) { shoppingList().roundOnPrint = on; });
+    connect(lvShopList, &QTableView::clicked, this, [this] { lvShopList_Click(); });
+    connect(lvShopList, &QTableView::doubleClicked, this, [this] { mnuEditItem_Click(); });
+    connect(lvShopList->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvShopList_ColumnClick(c); });
+    // Whoever changes the list, the total and the commands follow.
+    for (auto signal : {&RowModel::rowInserted, &RowModel::rowRemoved, &RowModel::rowChanged})
+        connect(&shoppingList(), signal, this, [this] { calcTotalCost(); });
+    connect(&shoppingList(), &RowModel::rowsReset, this, [this] { calcTotalCost(); });
+
+    setMinimumSize(twipsToPixels(kWidth, this) / 2, twipsToPixels(3315, this) / 2);
+    const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kWidth) / 2,
+                                 (pixelsToTwips(avail.height(), this) - kHeight) / 2, kWidth, kHeight));
+    shoppingList().roundOnPrint = false;
+    calcTotalCost();
+    enableListCommands(false);
+    if (shoppingList().rowCount() > 0) enableListCommands(true);
+}
+
+frmShoppingLst::~frmShoppingLst() = default;
+
+void frmShoppingLst::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmShoppingLst::addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                             double unitCost)
+{
+    shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost);
+}
+
+void frmShoppingLst::calcTotalCost()
+{
+    shoppingList().calcTotalCost();
+    lblTotalCost->setText(shoppingList().totalText());
+    enableListCommands(shoppingList().rowCount() > 0);
+}
+
+void frmShoppingLst::enableListCommands(bool enable)
+{
+    mnuEditItem->setEnabled(enable);
+    mnuEditDelete->setEnabled(enable);
+    toolButtons.value(QStringLiteral("Delete"))->setEnabled(enable);
+    mnuEditClear->setEnabled(shoppingList().rowCount() > 0);
+}
+
+int frmShoppingLst::selectedRow() const
+{
+    const QModelIndexList rows = lvShopList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void frmShoppingLst::selectRow(int row)
+{
+    lvShopList->selectRow(row);
+}
+
+void frmShoppingLst::lvShopList_Click()
+{
+    if (shoppingList().rowCount() > 0) enableListCommands(true);
+}
+
+void frmShoppingLst::lvShopList_ColumnClick(int column)
+{
+    if (column != ShoppingList::colType) return;
+    const bool ascending = !(shoppingList().isSorted() && shoppingList().sortAscending());
+    shoppingList().sortByType(ascending);
+}
+
+void frmShoppingLst::mnuEditClear_Click()
+{
+    if (shoppingList().rowCount() == 0) return;
+    if (platform::prompt().message(QStringLiteral("Are you sure you want Clear the Shopping List?"), MsgButtons::YesNo,
+                                   MsgIcon::None, QStringLiteral("Clear Shopping List")) != MsgAnswer::Yes)
+        return;
+    shoppingList().clear();
+    calcTotalCost();
+}
+
+void frmShoppingLst::mnuEditDelete_Click()
+{
+    // With rows but none chosen there is nothing to delete.
+    const int row = selectedRow();
+    if (row < 0) return;
+    const QString text = QStringLiteral("Do you want to Delete '") + shoppingList().row(row).item +
+                         QStringLiteral("' from Shopping List?");
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Delete from List")) !=
+        MsgAnswer::Yes)
+        return;
+    shoppingList().removeRow(row);
+    calcTotalCost();
+}
+
+void frmShoppingLst::mnuEditItem_Click()
+{
+    if (shoppingList().rowCount() == 0) {
+        enableListCommands(false);
+        return;
+    }
+    const int row = selectedRow();
+    if (row < 0) return;
+    const ShopRow& r = shoppingList().row(row);
+    dlgAddToShopLst dlg(nullptr);
+    dlg.itemCategory = findUnitIndex(invCategoryNameList(), 4, r.type, 0);
+    dlg.txtItem->setText(r.item);
+    dlg.txtQty->setText(r.quantity);
+    dlg.lblUnits->setText(r.units);
+    dlg.txtUnitCost->setText(r.unitCost);
+    dlg.chkAddToItem->setChecked(false);
+    dlg.setWindowTitle(QStringLiteral("Edit Shopping List Entry"));
+    dlg.exec();
+}
+
+void frmShoppingLst::mnuFilePrint_Click(int index)
+{
+    frmPreview* preview = frmPreview::instance();
+    if (index == 0) {
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+    }
+    preview->printReport(reportShoppingList, static_cast<int16_t>(index));
+}
+
+void frmShoppingLst::mnuFilePageSetup_Click()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+    dialog.exec();
+}
+
+void frmShoppingLst::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmShoppingLst.mnuFileExport_Click")); }
+
+void frmShoppingLst::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmShoppingLst.mnuFileImport_Click")); }
+
+void frmShoppingLst::tbToolBar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Delete")) mnuEditDelete_Click();
+    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
+    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
+    else if (key == QLatin1String("Close")) close();
+    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcShoppingLst);
+}
+
+void frmShoppingLst::closeEvent(QCloseEvent* e)
+{
+    if (!appClosing) shoppingList().sortOff();
+    life_.finishClose(e);
+}
+
+} // namespace qv

@@ -1,0 +1,241 @@
+#include "app/Global.h"
+#include "common/FileIO.h"
+#include "inventory/InventoryFixture.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class InventoryFilesTest : public InventoryTest {
+protected:
+    QByteArray header() { return readHexGolden(QStringLiteral("inventory/header.hex")); }
+    void writeCategory(int cat, const QByteArray& entries) { writeFile(dataPath(inventoryFileName(cat)), header() + entries); }
+};
+
+TEST_F(InventoryFilesTest, HeaderAndOneRecordPerLayoutMatchTheGoldenBytes)
+{
+    const QByteArray h = header();
+    ASSERT_EQ(h.size(), kInvHeaderLength);
+    EXPECT_EQ(encodeInvFileHeader().toHex(), h.toHex());
+
+    struct Case {
+        int category;
+        const char* golden;
+        int recordLength;
+        bool noThreshold; // written from a blank "Reorder At": stored -1, shown "0."
+        InvItem item;
+    };
+    const Case cases[] = {
+        {invMalt, "inventory/malt-entry.hex", 200, false,
+         {"Pale Malt", "   10.0", "Lbs", "  $1.20", "1.032", "   3.0", "Yes", "2008", "Base malt", "2.", "5."}},
+        {invHops, "inventory/hops-entry.hex", 174, true,
+         {"Cascade", "    2.5", "Oz", "  $1.25", "   5.5", "", "", "0.", "0."}},
+        {invYeast, "inventory/yeast-entry.hex", 174, false,
+         {"London Ale", "    1.0", "Packet", "  $1.50", "72.5", "Ale", "", "", "1.", "2."}},
+        {invOther, "inventory/other-entry.hex", 170, true,
+         {"Irish Moss", "    1.0", "Tsp", "  $2.00", "", "", "0.", "0."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const QByteArray golden = readHexGolden(QLatin1String(c.golden));
+        ASSERT_GE(golden.size(), c.recordLength + 2);
+        InvItem toWrite = c.item;
+        if (c.noThreshold) toWrite[invColumnPosition(c.category, QStringLiteral("ReorderThresh")) - 1] = "";
+        EXPECT_EQ(encodeInvEntry(c.category, toWrite).toHex().toStdString(), golden.toHex().toStdString());
+
+        const InvFileContent read = decodeInventoryFile(c.category, h + golden);
+        EXPECT_EQ(read.error, 0);
+        ASSERT_EQ(read.items.size(), 1u);
+        EXPECT_EQ(read.items[0], c.item);
+    }
+}
+
+TEST_F(InventoryFilesTest, TextFormsOfTheLoadedColumns)
+{
+    InvItem malt = {"Crystal", "5", "Kg", "$12.5", "1.0345", "40", "No", "", "", "", ""};
+    const InvFileContent m = decodeInventoryFile(invMalt, encodeInventoryFile(invMalt, {malt}));
+    ASSERT_EQ(m.items.size(), 1u);
+    EXPECT_EQ(m.items[0].value(1), "    5.0");
+    EXPECT_EQ(m.items[0].value(3), " $12.50");
+    EXPECT_EQ(m.items[0].value(4), "1.035");
+    EXPECT_EQ(m.items[0].value(5), "  40.0");
+    EXPECT_EQ(m.items[0].value(9), "0.");
+
+    // A value too wide for its column keeps every digit, and saves back whole.
+    InvItem dear = {"Dear Malt", "100000", "Lbs", "$1,250.00", "1.036", "2", "Yes", "", "", "3", ""};
+    const InvFileContent d = decodeInventoryFile(invMalt, encodeInventoryFile(invMalt, {dear}));
+    EXPECT_EQ(d.items[0].value(1), "100000.0");
+    EXPECT_EQ(d.items[0].value(3), "$1,250.00");
+    EXPECT_EQ(d.items[0].value(9), "3.");
+    EXPECT_EQ(d.items[0].value(10), "0."); // a blank Reorder Qty with a threshold is 0
+    const InvFileContent again = decodeInventoryFile(invMalt, encodeInventoryFile(invMalt, d.items));
+    EXPECT_EQ(again.items[0], d.items[0]);
+
+    // Blank threshold: both stored as -1 whatever Reorder Qty holds; shown "0.".
+    InvItem hop = {"Saaz", "1", "Oz", "1", "3", "", "  note  ", "", "5"};
+    const QByteArray hopBytes = encodeInvEntry(invHops, hop);
+    EXPECT_EQ(hopBytes.mid(76, 16).toHex(), QByteArray("000000000000f0bf000000000000f0bf"));
+    EXPECT_EQ(hopBytes.mid(174, 2).toHex(), QByteArray("0400")); // comment trimmed: "note"
+
+    // Mash "yes" is not "Yes"; an unknown unit falls back to the preferred one.
+    defaultSettings.MaltUnits = 2;
+    InvItem odd = {"Odd", "1", "Stone", "1", "1", "1", "yes", "", "", "", ""};
+    const QByteArray oddBytes = encodeInvEntry(invMalt, odd);
+    EXPECT_EQ(oddBytes.mid(60, 2).toHex(), QByteArray("0200"));
+    EXPECT_EQ(oddBytes.mid(90, 2).toHex(), QByteArray("0000"));
+
+    // Names are cut at 50 characters; attenuation 72 shows "72.".
+    InvItem yeast = {QString(60, 'Y'), "1", "Packet", "1", "72", "Lager", "", "", "", ""};
+    const InvFileContent y = decodeInventoryFile(invYeast, encodeInventoryFile(invYeast, {yeast}));
+    EXPECT_EQ(y.items[0].value(0), QString(50, 'Y'));
+    EXPECT_EQ(y.items[0].value(4), "72.");
+    // Single precision: 1.1 comes back as the nearest single, shown rounded.
+    InvItem single = {"Gypsum", "1.1", "Oz", "0.1", "", "", "", ""};
+    const InvFileContent s = decodeInventoryFile(invOther, encodeInventoryFile(invOther, {single}));
+    EXPECT_EQ(s.items[0].value(1), "    1.1");
+    EXPECT_EQ(s.items[0].value(3), "  $0.10");
+}
+
+TEST_F(InventoryFilesTest, DamagedFilesLoadWhatIsGoodAndReportOnce)
+{
+    const QByteArray malt = readHexGolden(QStringLiteral("inventory/malt-entry.hex"));
+    const QByteArray hops = readHexGolden(QStringLiteral("inventory/hops-entry.hex"));
+
+    // A 201 control code: that entry (comment included) is skipped, the next is read.
+    QByteArray bad = malt;
+    bad[0] = char(0xc9);
+    InvFileContent c = decodeInventoryFile(invMalt, header() + bad + malt);
+    EXPECT_EQ(c.error, int(errBadInventoryRecord));
+    EXPECT_EQ(c.badRecords, 1);
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c.items[0].value(8), "Base malt");
+
+    // Version 100: nothing is loaded even though good records follow.
+    QByteArray v100 = header();
+    v100[0] = 100;
+    EXPECT_EQ(decodeInventoryFile(invMalt, v100 + malt).error, int(errUnknownInventoryFormat));
+    EXPECT_TRUE(decodeInventoryFile(invMalt, v100 + malt).items.empty());
+    // Shorter than a header.
+    EXPECT_EQ(decodeInventoryFile(invMalt, header().left(40)).error, int(errMissingInventoryFile));
+
+    // A truncated record is ignored without a report.
+    c = decodeInventoryFile(invHops, header() + hops + hops.left(100));
+    EXPECT_EQ(c.error, 0);
+    EXPECT_EQ(c.items.size(), 1u);
+
+    // A negative comment length reads as empty and consumes nothing; an
+    // oversized one takes what is there.
+    QByteArray neg = hops;
+    neg[174] = char(0xff);
+    neg[175] = char(0xff);
+    c = decodeInventoryFile(invHops, header() + neg + hops);
+    EXPECT_EQ(c.items.size(), 2u);
+    QByteArray big = hops;
+    big[174] = char(0xff);
+    big[175] = char(0x7f);
+    c = decodeInventoryFile(invHops, header() + big + "abc");
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c.items[0].value(6), "abc");
+
+    // Through the loader: the good items are in the list and 32011 is shown once.
+    writeCategory(invMalt, bad + malt);
+    loadInventoryCategory(invMalt);
+    EXPECT_EQ(inventory().count(invMalt), 1);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Corrupted Inventory Record in QVInvMalt.dat at Line  0, Not Loaded");
+}
+
+TEST_F(InventoryFilesTest, UnitIndexOutsideItsListGivesThePreferredUnit)
+{
+    QByteArray hops = readHexGolden(QStringLiteral("inventory/hops-entry.hex"));
+    hops[56] = 9; // weight units stop at 3
+    defaultSettings.HopsUnits = 3;
+    const InvFileContent c = decodeInventoryFile(invHops, header() + hops);
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c.items[0].value(2), "Gr");
+}
+
+TEST_F(InventoryFilesTest, MissingFilesBecomeHeaderOnlyFilesAndLoadEmpty)
+{
+    startUp();
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        EXPECT_EQ(readFile(dataPath(inventoryFileName(cat))), header()) << cat;
+        EXPECT_EQ(inventory().count(cat), 0);
+    }
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    // The next start reads them without a report.
+    resetInventoryForTests();
+    startUp();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(InventoryFilesTest, AllFiveFilesRoundTripThroughSaveAndLoad)
+{
+    writeCategory(invMalt, readHexGolden(QStringLiteral("inventory/malt-entry.hex")));
+    writeCategory(invHops, readHexGolden(QStringLiteral("inventory/hops-entry.hex")));
+    writeCategory(invOther, readHexGolden(QStringLiteral("inventory/other-entry.hex")));
+    writeCategory(invYeast, readHexGolden(QStringLiteral("inventory/yeast-entry.hex")));
+    writeCategory(invSupplies, readHexGolden(QStringLiteral("inventory/other-entry.hex")));
+    startUp();
+    std::array<std::vector<InvItem>, kInvCategoryCount> before;
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        ASSERT_EQ(inventory().count(cat), 1) << cat;
+        before[cat] = inventory().items(cat);
+        inventory().appendItem(cat, inventory().item(cat, 0)); // a second item
+        before[cat] = inventory().items(cat);
+        ASSERT_EQ(saveInventory(cat), 0);
+    }
+    resetInventoryForTests();
+    startUp();
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) EXPECT_EQ(inventory().items(cat), before[cat]) << cat;
+    EXPECT_EQ(field(invMalt, 0, "Comments"), "Base malt");
+    EXPECT_EQ(field(invSupplies, 1, "Units"), "Tsp");
+}
+
+TEST_F(InventoryFilesTest, AFailedSaveKeepsTheOldFileAndIsReported)
+{
+    writeCategory(invHops, readHexGolden(QStringLiteral("inventory/hops-entry.hex")));
+    startUp();
+    const QByteArray old = readFile(dataPath(inventoryFileName(invHops)));
+    inventory().append(invHops, "Saaz");
+    qv::testing::failWritesAfter(QStringLiteral("QVInvHops"), 10);
+    EXPECT_EQ(saveInventory(invHops), int(errDiskFull));
+    EXPECT_EQ(readFile(dataPath(inventoryFileName(invHops))), old);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+}
+
+TEST_F(InventoryFilesTest, TablesAfterStartUp)
+{
+    startUp();
+    EXPECT_EQ(invImportFieldNames[0][0], "Inventory");
+    EXPECT_EQ(invImportFieldNames[0][1], "Malt");
+    EXPECT_EQ(invImportFieldNames[0][11], "Reorder Qty");
+    EXPECT_EQ(invImportFieldCount, (std::array<int, 5>{11, 9, 8, 10, 8}));
+    EXPECT_EQ(invColumnPosition(invYeast, "Type"), 6);
+    EXPECT_EQ(invImportFieldFormats[invYeast][6], 10);
+    EXPECT_EQ((std::vector<int>(invImportFieldFormats[0].begin() + 1, invImportFieldFormats[0].end())),
+              (std::vector<int>{50, -1, 20, -2, -1, -1, 20, 20, 50, -1, -1}));
+    const double expected[] = {0.5, 1.9, 2.65, 3.2, 4.0, 4.65, 5.2, 5.75};
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_NEAR(invReportColumnX[0][n] - invReportHeadingShift[n], expected[n - 1], 1e-9) << n;
+    EXPECT_NEAR(invReportColumnX[invYeast][7], 6.15, 1e-9);
+    EXPECT_EQ(invOldFieldNames[invMalt][8], "Notes");
+    EXPECT_EQ(invOldFieldFormats[invHops][6], -1);
+}
+
+TEST_F(InventoryFilesTest, DefaultUnitsFollowTheMeasureSystem)
+{
+    defaultSettings.UnitMeasure = 1;
+    setDefaultUnits();
+    EXPECT_EQ(defaultSettings.MaltUnits, 2);
+    EXPECT_EQ(defaultSettings.HopsUnits, 3);
+    defaultSettings.UnitMeasure = 2;
+    setDefaultUnits();
+    EXPECT_EQ(defaultSettings.MaltUnits, 0);
+    EXPECT_EQ(defaultSettings.HopsUnits, 1);
+    EXPECT_EQ(defaultSettings.OtherUnits, 5);
+    EXPECT_EQ(defaultSettings.YeastUnits, 0);
+}
+
+} // namespace

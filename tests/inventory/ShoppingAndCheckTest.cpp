@@ -1,0 +1,309 @@
+#include "app/Printing.h"
+#include "app/StubTrace.h"
+#include "common/AppState.h"
+#include "inventory/InvCheck.h"
+#include "inventory/InventoryFixture.h"
+#include "inventory/InventoryPanel.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmShoppingLst.h"
+#include "recipe/Recipes.h"
+#include "support/RecordingDrawTarget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class ShoppingAndCheckTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        startUp();
+        inventory().appendItem(invMalt, {"Pale Malt", "   10.0", "Lbs", "  $1.20", "1.036", "   2.0", "Yes", "", "", "0.", "0."});
+        inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
+        inventory().appendItem(invMalt, {"Crystal", "    1.0", "Lbs", "  $1.50", "1.034", "  40.0", "yes", "", "", "0.", "0."});
+        inventory().appendItem(invHops, {"Cascade", "    2.0", "Oz", "  $1.25", "   5.5", "", "", "2.", "4."});
+        inventory().appendItem(invOther, {"Irish Moss", "1.0", "Each", "$2.00", "", "", "0.", "0."});
+        inventory().appendItem(invYeast, {"London Ale", "    1.0", "Packet", "  $0.00", "72.", "Ale", "", "", "0.", "0."});
+        inventory().appendItem(invSupplies, {"Caps", "10.", "Each", "$0.05", "", "", "10.", "0."});
+    }
+    static QStringList row(const ShoppingList& l, int r)
+    {
+        QStringList out;
+        for (int c = 0; c < 6; ++c) out << l.cellText(r, c);
+        return out;
+    }
+};
+
+TEST_F(ShoppingAndCheckTest, LookUpsByNameAndByColour)
+{
+    double cost = 9;
+    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "pale malt", 1, cost), 160);
+    EXPECT_DOUBLE_EQ(cost, 1.2);
+    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "pale malt", 0, cost), 10);
+    cost = 9;
+    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "Pale Malt ", 0, cost), 0); // not trimmed
+    EXPECT_DOUBLE_EQ(cost, 9);
+    EXPECT_DOUBLE_EQ(findInInventory(invYeast, "london ale", 0, cost), 1); // a cost of $0.00 is not taken
+    EXPECT_DOUBLE_EQ(cost, 9);
+
+    changeInventoryQty(invHops, "CASCADE", 0);
+    EXPECT_EQ(field(invHops, 0, "Qty"), "0.0");
+    EXPECT_FALSE(dataChanged);
+
+    EXPECT_EQ(findInvItem(0, "munich", 1, 3, "Yes"), 1);
+    EXPECT_EQ(findInvItem(0, "Vienna", 1, 2, "Yes"), 0);  // colour 2 within 1..2
+    EXPECT_EQ(findInvItem(0, "Vienna", 30, 50, "Yes"), -1); // "yes" is not "Yes"
+}
+
+TEST_F(ShoppingAndCheckTest, ShoppingListRowsAndTotal)
+{
+    ShoppingList& l = shoppingList();
+    l.addItem(0, "Pale Malt", 5, true, "Lbs", 1.0);
+    l.addItem(0, "Pale Malt", 2.5, true, "Kg", 1.2);
+    // 5 Lbs is 2.27 Kg: the two amounts are summed in the later unit.
+    EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "4.77", "Kg", "$1.20", "$5.72"}));
+    l.addItem(1, "pale malt", 1, true, "Oz", 1000);
+    l.addItem(1, "Pale Malt", 3, false, "Kg", 1.0); // replaces; the type stays
+    EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "3.0", "Kg", "$1.00", "$3.00"}));
+    EXPECT_EQ(row(l, 1), (QStringList{"Hops", "pale malt", "1.0", "Oz", "$1,000.00", "$1,000.00"}));
+    EXPECT_DOUBLE_EQ(l.total(), 1003.0);
+    l.addItem(2, "Moss", 1, true, "Tsp", 0.5);
+    l.addItem(2, "Moss", 2, true, "Each", 0.5); // other units are added as they are
+    EXPECT_EQ(l.cellText(2, 2), "3.0");
+}
+
+TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
+{
+    RecordingDrawTarget empty;
+    double scale = 1;
+    runReport(reportShoppingList, empty, scale);
+    EXPECT_NE(empty.findText("There are currently no items in the Shopping List."), nullptr);
+
+    shoppingList().addItem(0, "Pale Malt", 2.01, true, "Lbs", 1.0);
+    shoppingList().addItem(1, "Cascade", 2, true, "Oz", 1.25);
+    RecordingDrawTarget t;
+    runReport(reportShoppingList, t, scale);
+    ASSERT_NE(t.findText("[  ] - 2.01 Lbs"), nullptr);
+    EXPECT_NE(t.findText("$2.01"), nullptr);
+    EXPECT_NE(t.findText("$4.51"), nullptr); // the report total
+    EXPECT_TRUE(t.findText("Quantity")->underline);
+
+    shoppingList().roundOnPrint = true;
+    RecordingDrawTarget r;
+    runReport(reportShoppingList, r, scale);
+    EXPECT_NE(r.findText("[  ] - 3. Lbs"), nullptr);
+    EXPECT_NE(r.findText("[  ] - 2. Oz"), nullptr);
+    EXPECT_NE(r.findText("$5.50"), nullptr);
+}
+
+TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
+{
+    InvCheckList check;
+    check.addItem(invMalt, "Pale Malt", 3, 0, 0.9);  // enough
+    check.addItem(invMalt, "Munich", 3, 0, 1.0);     // 2 Kg on hand = 4.41 Lbs
+    check.addItem(invHops, "Cascade", 1.5, 1, 1.0);
+    check.addItem(invHops, "Cascade", 1.5, 1, 1.0);  // the same hop twice: one row, 3.0 needed
+    check.addItem(invOther, "Irish Moss", 2, 5, 0.1); // kept in "Each", needed in "Tsp": no conversion
+    check.addItem(invYeast, "Kveik", 1, 0, 4.0);     // not in stock
+    ASSERT_EQ(check.rowCount(), 5);
+    auto cells = [&](int r) {
+        QStringList out;
+        for (int c = 0; c < 7; ++c) out << check.cellText(r, c);
+        return out;
+    };
+    EXPECT_EQ(cells(0), (QStringList{"Malt", "Pale Malt", "3.0", "Lbs", "10.0", "7.0", ""}));
+    EXPECT_EQ(cells(1), (QStringList{"Malt", "Munich", "3.0", "Lbs", "4.41", "1.41", ""}));
+    EXPECT_EQ(cells(2), (QStringList{"Hops", "Cascade", "3.0", "Oz", "2.0", "", "1.0"}));
+    EXPECT_EQ(cells(3), (QStringList{"Other", "Irish Moss", "2.0", "Tsp", "1.0", "", "1.0"}));
+    EXPECT_EQ(cells(4), (QStringList{"Yeast", "Kveik", "1.0", "Packet", "0.0", "", "1.0"}));
+
+    const std::vector<int> written = check.updateInventory();
+    EXPECT_EQ(written, (std::vector<int>{invMalt}));
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
+    EXPECT_EQ(field(invMalt, 1, "Qty"), "0.64"); // back in Kg
+    resetInventoryForTests();
+    startUp();
+    EXPECT_EQ(field(invMalt, 1, "Qty"), "   0.64");
+
+    // Shortfalls go to the shopping list: what is missing, at the stock's unit cost.
+    check.updateShoppingList();
+    const ShoppingList& l = shoppingList();
+    ASSERT_EQ(l.rowCount(), 3);
+    EXPECT_EQ(row(l, 0), (QStringList{"Hops", "Cascade", "1.0", "Oz", "$1.25", "$1.25"}));
+    EXPECT_EQ(row(l, 1), (QStringList{"Other", "Irish Moss", "1.0", "Tsp", "$2.00", "$2.00"}));
+    EXPECT_EQ(row(l, 2), (QStringList{"Yeast", "Kveik", "1.0", "Packet", "$4.00", "$4.00"}));
+
+    // Checked again after the deduction, the malt now falls short.
+    InvCheckList again;
+    again.addItem(invMalt, "Pale Malt", 8, 0, 1.0);
+    EXPECT_EQ(again.cellText(0, 6), "1.0");
+}
+
+TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
+{
+    inventoryUpdatePending = true;
+    shoppingListUpdatePending = true;
+    frmInvCheck* w = frmInvCheck::instance();
+    w->addItem(invMalt, "Pale Malt", 3, 0, 1.0);
+    w->addItem(invYeast, "Kveik", 1, 0, 4.0);
+    prompt.answers = {MsgAnswer::No};
+    w->mnuFileUpdate_Click(2);
+    EXPECT_EQ(prompt.last().text, "WARNING: This action will reduce the Inventory Quantities. Continue?");
+    EXPECT_EQ(shoppingList().rowCount(), 0);
+    EXPECT_TRUE(w->mnuFileUpdate[2]->isEnabled());
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileUpdate_Click(0);
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
+    EXPECT_FALSE(w->mnuFileUpdate[0]->isEnabled());
+    EXPECT_FALSE(w->mnuFileUpdate[2]->isEnabled());
+    EXPECT_TRUE(w->mnuFileUpdate[1]->isEnabled());
+    w->mnuFileUpdate_Click(1);
+    EXPECT_EQ(shoppingList().rowCount(), 1);
+    EXPECT_FALSE(shoppingListUpdatePending);
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    w->showModal(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormInstance<frmInvCheck>::loaded(), nullptr);
+    EXPECT_FALSE(frmInvCheck::instance()->mnuFileUpdate[1]->isEnabled());
+}
+
+TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
+{
+    frmInventory* inv = frmInventory::instance();
+    inv->menuToolsShoppingListScan_Click();
+    // Munich (2 below 3) and Cascade (2 at 2) qualify; Caps have no reorder quantity.
+    EXPECT_EQ(prompt.last().text, "2 Inventory Items Added to Shopping List");
+    EXPECT_EQ(prompt.last().title, "Inventory Scan");
+    inv->menuToolsShoppingListScan_Click();
+    EXPECT_EQ(row(shoppingList(), 0), (QStringList{"Malt", "Munich", "10.0", "Kg", "$2.00", "$20.00"}));
+
+    inv->selectTab(invHops);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->txtItem->text(), "Hops Item");
+        EXPECT_EQ(d->txtQty->text(), "1.0");
+        EXPECT_EQ(d->txtUnitCost->text(), "$0.00");
+        EXPECT_EQ(d->lblUnits->text(), "Oz");
+        EXPECT_TRUE(d->chkAddToItem->isChecked());
+        d->udcUnitCost_Click(0.05);
+        EXPECT_EQ(d->txtUnitCost->text(), "$0.05");
+        d->txtQty->setText("0.5");
+        d->udcQty_Click(-1);
+        EXPECT_EQ(d->txtQty->text(), "0.0");
+        d->CancelButton_Click();
+    });
+    inv->mnuToolsShoppingListAdd_Click();
+    EXPECT_EQ(shoppingList().rowCount(), 2);
+
+    inv->selectRow(invHops, 0);
+    inv->lvInventory_Click(invHops);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->txtItem->text(), "Cascade");
+        EXPECT_EQ(d->txtQty->text(), "4.0");
+        EXPECT_EQ(d->txtUnitCost->text(), "$1.25");
+        d->OKButton_Click();
+    });
+    inv->mnuToolsShoppingListAdd_Click();
+    EXPECT_EQ(row(shoppingList(), 1), (QStringList{"Hops", "Cascade", "12.0", "Oz", "$1.25", "$15.00"}));
+}
+
+TEST_F(ShoppingAndCheckTest, ShoppingListWindowCommands)
+{
+    frmShoppingLst* w = frmShoppingLst::instance();
+    EXPECT_EQ(w->lblTotalCost->text(), "$0.00");
+    EXPECT_FALSE(w->mnuEditItem->isEnabled());
+    EXPECT_FALSE(w->mnuEditClear->isEnabled());
+    w->addItem(3, "Ale", 1, true, "Packet", 2);
+    w->addItem(0, "Pale", 2, true, "Lbs", 1);
+    w->calcTotalCost();
+    EXPECT_EQ(w->lblTotalCost->text(), "$4.00");
+    EXPECT_TRUE(w->mnuEditClear->isEnabled());
+
+    w->lvShopList_ColumnClick(1); // not the type column
+    EXPECT_EQ(shoppingList().cellText(0, 1), "Ale");
+    w->lvShopList_ColumnClick(0);
+    EXPECT_EQ(shoppingList().cellText(0, 1), "Pale");
+    w->lvShopList_ColumnClick(0);
+    EXPECT_EQ(shoppingList().cellText(0, 1), "Ale");
+    w->close(); // closing ends the sorting; the order stays
+    w->addItem(1, "Zeus", 1, true, "Oz", 1);
+    EXPECT_EQ(shoppingList().cellText(2, 1), "Zeus");
+
+    w->selectRow(2);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Edit Shopping List Entry");
+        EXPECT_FALSE(d->chkAddToItem->isChecked());
+        d->txtQty->setText("5");
+        d->OKButton_Click();
+    });
+    w->mnuEditItem_Click();
+    EXPECT_EQ(shoppingList().cellText(2, 2), "5.0");
+
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuEditDelete_Click();
+    EXPECT_EQ(prompt.last().text, "Do you want to Delete 'Zeus' from Shopping List?");
+    EXPECT_EQ(shoppingList().rowCount(), 2);
+    prompt.answers = {MsgAnswer::No};
+    w->mnuEditClear_Click();
+    EXPECT_EQ(shoppingList().rowCount(), 2);
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuEditClear_Click();
+    EXPECT_EQ(shoppingList().rowCount(), 0);
+    EXPECT_EQ(w->lblTotalCost->text(), "$0.00");
+    EXPECT_FALSE(w->mnuEditDelete->isEnabled());
+}
+
+TEST_F(ShoppingAndCheckTest, AdditionsForTheRecipeAndTheFormulator)
+{
+    loadSettings();
+    defaultSettings.HopsUnits = 1;
+    RecipeAddition hop = invRecipeAddition(invHops, {"Cascade", "2.0", "$1.25", "5.5"}, 1, false);
+    EXPECT_DOUBLE_EQ(hop.unitCost, 1.25);
+    EXPECT_DOUBLE_EQ(hop.quantity, defaultSettings.HopsQty);
+    EXPECT_DOUBLE_EQ(hop.value2, 60);
+    defaultSettings.MaltUnits = 1;
+    RecipeAddition malt = invRecipeAddition(invMalt, {"Pale", "1", "$2.00", "1.036", "2.0"}, 0, true);
+    EXPECT_DOUBLE_EQ(malt.unitCost, 0.125);
+    EXPECT_EQ(malt.mash, 1);
+    RecipeAddition yeast = invRecipeAddition(invYeast, {"Ale", "1", "$1.50", "72."}, 0, false);
+    EXPECT_DOUBLE_EQ(yeast.value1, 0.72);
+    RecipeAddition other = invRecipeAddition(invOther, {"Moss", "1", "$2.00"}, 4, false);
+    EXPECT_DOUBLE_EQ(other.unitCost, 2.0);
+    EXPECT_EQ(other.units, defaultSettings.OtherUnits);
+
+    EXPECT_EQ(invFormulatorAddition({"Pale", "1", "$1.50", "1.036", "2.0"}, 60, true).targetPct, "40");
+    EXPECT_EQ(invFormulatorAddition({"Pale", "1", "$1.50", "1.036", "2.0"}, 120, true).targetPct, "0");
+
+    // With the formulator open only malts go to it.
+    frmInventory* inv = frmInventory::instance();
+    inv->showForAdding();
+    formulatorOpen = true;
+    inv->selectTab(invHops);
+    inv->selectRow(invHops, 0);
+    inv->lvInventory_Click(invHops);
+    inv->mnuEditAddRecipe_Click();
+    EXPECT_EQ(prompt.last().text, "Only Malt can be Added to the Formulator");
+    formulatorOpen = false;
+    inv->selectTab(invSupplies);
+    inv->mnuEditAddRecipe_Click();
+    EXPECT_EQ(prompt.last().text, "Supplies Cannot be Added to a Recipe");
+}
+
+} // namespace

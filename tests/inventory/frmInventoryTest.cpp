@@ -1,0 +1,353 @@
+#include "app/StubTrace.h"
+#include "app/frmFind.h"
+#include "common/FileIO.h"
+#include "common/AppState.h"
+#include "inventory/InventoryFixture.h"
+#include "inventory/InventoryPanel.h"
+#include "inventory/dlgInvChange.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmInventoryCmts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class frmInventoryTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        startUp();
+        w = frmInventory::instance();
+    }
+    QLineEdit* box(int cat, int index) { return (*w->txtFields[cat])[static_cast<size_t>(index)]; }
+    void type(int cat, int index, const QString& text)
+    {
+        box(cat, index)->setText(text);
+        w->txtItem_LostFocus(cat, index);
+    }
+    void click(int cat, int row)
+    {
+        w->selectRow(cat, row);
+        w->lvInventory_Click(cat);
+    }
+    // Closes the program's inventory and opens it again from the files.
+    void restart()
+    {
+        appClosing = true;
+        w->close();
+        appClosing = false;
+        unloadAllWindows();
+        resetInventoryForTests();
+        startUp();
+        w = frmInventory::instance();
+    }
+    qint64 fileTime(int cat) { return QFileInfo(dataPath(inventoryFileName(cat))).lastModified().toMSecsSinceEpoch(); }
+    // Answers the next modal dialog of type T.
+    template <class T>
+    void onModal(std::function<void(T*)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            act(d);
+        });
+    }
+    frmInventory* w = nullptr;
+};
+
+TEST_F(frmInventoryTest, NewItemsTakeThePreferredDefaults)
+{
+    w->mnuEditAddNew_Click();
+    EXPECT_EQ(inventory().item(invMalt, 0),
+              (InvItem{"Malt", "    1.0", "Lbs", "  $1.00", "1.032", "4.0", "No", "", "", "", ""}));
+    EXPECT_TRUE(dataChanged);
+    EXPECT_TRUE(w->mnuEditDelete->isEnabled());
+
+    const struct {
+        int cat;
+        InvItem row;
+    } others[] = {
+        {invHops, {"Hops", "    1.0", "Oz", "  $1.25", "  5.5", "", "", "", ""}},
+        {invOther, {"Other", "1.0", "Tsp", "$2.00", "", "", "", ""}},
+        {invYeast, {"Yeast", "1.0", "Packet", "$1.50", "72.", "Ale", "", "", "", ""}},
+        {invSupplies, {"Item", "1.", "Each", "$2.00", "", "", "", ""}},
+    };
+    for (const auto& o : others) {
+        w->selectTab(o.cat);
+        w->mnuEditAddNew_Click();
+        EXPECT_EQ(inventory().item(o.cat, 0), o.row) << o.cat;
+    }
+}
+
+TEST_F(frmInventoryTest, EditsWriteThroughAndReachTheFilesWhenTheTabIsLeft)
+{
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        w->selectTab(cat);
+        w->mnuEditAddNew_Click();
+        type(cat, 0, QStringLiteral("Item %1").arg(cat));
+        type(cat, 1, QStringLiteral("12"));
+        type(cat, 2, QStringLiteral("3.456"));
+        w->cboUnits[cat]->setCurrentIndex(2);
+        w->cboUnits_Click(cat);
+        const int vintage = invPanelFieldIndex(cat, QStringLiteral("Vintage"));
+        type(cat, vintage, QStringLiteral("2024"));
+        w->mnuEditAddNew_Click();
+        type(cat, 0, QStringLiteral("Gone"));
+    }
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "   12.0");
+    EXPECT_EQ(field(invOther, 0, "Qty"), "12.0");
+    EXPECT_EQ(field(invSupplies, 0, "Qty"), "12.");
+    EXPECT_EQ(field(invMalt, 0, "Cost"), "  $3.46");
+    EXPECT_EQ(field(invYeast, 0, "Cost"), "$3.46");
+
+    // Delete: No keeps the row, Yes removes it and empties the panel.
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        w->selectTab(cat);
+        click(cat, 1);
+        prompt.answers = {MsgAnswer::No};
+        w->mnuEditDelete_Click();
+        EXPECT_EQ(inventory().count(cat), 2);
+        prompt.answers = {MsgAnswer::Yes};
+        w->mnuEditDelete_Click();
+        EXPECT_EQ(prompt.last().text, "Do you want to Delete \"Gone\" from Inventory?");
+        EXPECT_EQ(prompt.last().title, "Delete Inventory Item");
+        EXPECT_EQ(inventory().count(cat), 1);
+        EXPECT_FALSE(w->itemLoaded());
+        EXPECT_FALSE(w->mnuEditDelete->isEnabled());
+        EXPECT_FALSE(w->toolButtons.value("Delete")->isEnabled());
+        EXPECT_TRUE(box(cat, 0)->text().isEmpty());
+    }
+    w->selectTab(invMalt); // the supplies are written when their tab is left
+
+    restart();
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        ASSERT_EQ(inventory().count(cat), 1) << cat;
+        EXPECT_EQ(field(cat, 0, "Item"), QStringLiteral("Item %1").arg(cat));
+        EXPECT_EQ(field(cat, 0, "Units"), invUnitList(cat)[2]);
+        EXPECT_EQ(field(cat, 0, "Vintage"), "2024");
+        EXPECT_EQ(field(cat, 0, "Cost"), "  $3.46");
+    }
+}
+
+TEST_F(frmInventoryTest, LeavingATabWritesOnlyTheChangedCategory)
+{
+    w->mnuEditAddNew_Click();
+    const qint64 hops = fileTime(invHops);
+    QFile::remove(dataPath(inventoryFileName(invMalt)));
+    w->selectTab(invHops);
+    EXPECT_TRUE(QFile::exists(dataPath(inventoryFileName(invMalt))));
+    EXPECT_EQ(fileTime(invHops), hops);
+    EXPECT_FALSE(dataChanged);
+    EXPECT_FALSE(box(invHops, 0)->isEnabled());
+
+    // Without an edit no file is written; a click shows an item without marking it changed.
+    QFile::remove(dataPath(inventoryFileName(invHops)));
+    w->selectTab(invMalt);
+    click(invMalt, 0);
+    EXPECT_FALSE(dataChanged);
+    EXPECT_EQ(box(invMalt, 1)->text(), "1.0");
+    w->selectTab(invHops);
+    EXPECT_FALSE(QFile::exists(dataPath(inventoryFileName(invHops))));
+}
+
+TEST_F(frmInventoryTest, AFailedWriteKeepsTheCategoryMarkedChanged)
+{
+    w->mnuEditAddNew_Click();
+    qv::testing::failWritesAfter(QStringLiteral("QVInvMalt"), 0);
+    w->selectTab(invHops);
+    EXPECT_FALSE(prompt.shown.isEmpty());
+    qv::testing::failWritesAfter(QString(), 0);
+    w->close(); // closing tries again: Malt is still pending
+    resetInventoryForTests();
+    startUp();
+    EXPECT_EQ(inventory().count(invMalt), 1);
+}
+
+TEST_F(frmInventoryTest, QuantityChangeThroughTheDialog)
+{
+    w->mnuEditAddNew_Click();
+    const struct {
+        const char* start;
+        int option;
+        const char* amount;
+        bool ok;
+        const char* result;
+    } cases[] = {
+        {"5.0", 0, "2.5", true, "7.5"},   {"5.0", 1, "1.25", true, "3.75"}, {"1.0", 1, "3", true, "0.0"},
+        {"9.0", 2, "", true, "0.0"},      {"1.", 0, "4", false, "1.0"},     {"", 1, "1", true, "0.0"},
+    };
+    for (const auto& c : cases) {
+        box(invMalt, 1)->setText(QLatin1String(c.start));
+        onModal<dlgInvChange>([&](dlgInvChange* d) {
+            EXPECT_EQ(d->txtQty->text(), "1.0");
+            EXPECT_TRUE(d->optDelta[0]->isChecked());
+            d->optDelta[c.option]->click();
+            if (c.option != 2) d->txtQty->setText(QLatin1String(c.amount));
+            if (c.ok) d->OKButton_Click();
+            else d->CancelButton_Click();
+        });
+        w->cmdDelta_Click(invMalt);
+        EXPECT_EQ(box(invMalt, 1)->text(), QLatin1String(c.result)) << c.start << " " << c.amount;
+    }
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "    0.0");
+}
+
+TEST_F(frmInventoryTest, ChangeDialogKeepsTheTextAcrossSetToZero)
+{
+    dlgInvChange d;
+    d.txtQty->setText("3.5");
+    d.optDelta[2]->click();
+    EXPECT_EQ(d.txtQty->text(), "0.0");
+    d.optDelta[0]->click();
+    EXPECT_EQ(d.txtQty->text(), "3.5");
+    d.txtQty->setText("2");
+    d.txtQty_Validate();
+    EXPECT_EQ(d.txtQty->text(), "2.0");
+    d.udQty_Change(-1);
+    d.udQty_Change(-1);
+    d.udQty_Change(-1);
+    EXPECT_EQ(d.txtQty->text(), "0.0");
+}
+
+TEST_F(frmInventoryTest, SortingByEachColumnKindDoesNotMarkChanges)
+{
+    w->selectTab(invYeast);
+    const QStringList names = {"b", "C", "a"};
+    const QStringList qty = {"10", "9", "2.5"};
+    for (int i = 0; i < 3; ++i) {
+        w->mnuEditAddNew_Click();
+        type(invYeast, 0, names[i]);
+        type(invYeast, 1, qty[i]);
+    }
+    w->selectTab(invMalt);
+    w->selectTab(invYeast);
+    auto column = [](int sub) {
+        QStringList out;
+        for (int r = 0; r < inventory().count(invYeast); ++r) out << inventory().subItem(invYeast, r, sub);
+        return out;
+    };
+    w->lvInventory_ColumnClick(invYeast, 0);
+    EXPECT_EQ(column(0), (QStringList{"a", "b", "C"}));
+    w->mnuToolsSortBy_Click(1);
+    EXPECT_EQ(column(0), (QStringList{"C", "b", "a"}));
+    // Numbers sort as text: "10.0" before "2.5" before "9.0".
+    w->lvInventory_ColumnClick(invYeast, 1);
+    EXPECT_EQ(column(1), (QStringList{"9.0", "2.5", "10.0"}));
+    w->mnuToolsSortBy_Click(0);
+    EXPECT_EQ(column(1), (QStringList{"10.0", "2.5", "9.0"}));
+    EXPECT_FALSE(dataChanged);
+
+    // The item in the panel stays the one edited after a sort.
+    click(invYeast, 0);
+    w->lvInventory_ColumnClick(invYeast, 0);
+    type(invYeast, 0, "renamed");
+    EXPECT_EQ(inventory().findByName(invYeast, "renamed"), 1);
+}
+
+TEST_F(frmInventoryTest, CommentsWindowEditsTheItemsComment)
+{
+    w->selectTab(invHops);
+    w->mnuEditAddNew_Click();
+    type(invHops, 5, "first");
+    onModal<frmInventoryCmts>([](frmInventoryCmts* c) {
+        EXPECT_EQ(c->txtComment->toPlainText(), "first");
+        c->txtComment->setPlainText("first\nsecond, line");
+        c->close();
+    });
+    w->cmdComments_Click(invHops);
+    EXPECT_EQ(field(invHops, 0, "Comments"), "first\r\nsecond, line");
+    w->selectTab(invMalt);
+    restart();
+    EXPECT_EQ(field(invHops, 0, "Comments"), "first\r\nsecond, line");
+}
+
+TEST_F(frmInventoryTest, CommentsImportAndExport)
+{
+    frmInventoryCmts c;
+    const QString file = path("note.txt");
+    writeFile(file, "one\r\ntwo\r\n");
+    dialogs.paths = {file};
+    c.mnuFileImport_Click();
+    EXPECT_EQ(c.txtComment->toPlainText(), "\none\ntwo");
+    EXPECT_EQ(settings.values.value("Inventory Comments/File Path"), QFileInfo(file).absolutePath());
+    const QString out = path("out.txt");
+    dialogs.paths = {out};
+    c.mnuFileExport_Click();
+    EXPECT_EQ(readFile(out), QByteArray("\r\none\r\ntwo\r\n"));
+    dialogs.paths = {QString()};
+    c.mnuFileImport_Click(); // cancelled
+    EXPECT_EQ(c.txtComment->toPlainText(), "\none\ntwo");
+}
+
+TEST_F(frmInventoryTest, FindSwitchesTabAndLoadsTheFoundItem)
+{
+    w->mnuEditAddNew_Click(); // a malt, pending
+    w->selectTab(invHops);
+    w->mnuEditAddNew_Click();
+    type(invHops, 0, "Cascade");
+    w->selectTab(invMalt);
+    w->mnuToolsFind_Click();
+    frmFind* f = frmFind::instance();
+    EXPECT_EQ(f->Mode(), findInventory);
+    f->txtFind->setText("casc");
+    f->cmdFindNext_Click();
+    EXPECT_EQ(w->tbsOptions->currentIndex(), invHops);
+    EXPECT_EQ(currentInvCategory, 2);
+    EXPECT_TRUE(w->itemLoaded());
+    EXPECT_EQ(box(invHops, 0)->text(), "Cascade");
+}
+
+TEST_F(frmInventoryTest, ClosingSavesWidthsAndPlacementAndOpeningCommandsSetTheHint)
+{
+    w->lvInventory[invSupplies]->header();
+    w->showForAdding();
+    EXPECT_TRUE(w->lblClick->isVisible());
+    EXPECT_TRUE(w->mnuEditAddRecipe->isEnabled());
+    EXPECT_TRUE(w->toolButtons.value("Add To Recipe")->isEnabled());
+    w->showFromRecipeList();
+    EXPECT_FALSE(w->lblClick->isVisible());
+    EXPECT_TRUE(w->mnuEditAddRecipe->isEnabled());
+    w->switchOffAddToRecipe();
+    EXPECT_FALSE(w->mnuEditAddRecipe->isEnabled());
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(FormInstance<frmInventory>::loaded() != nullptr);
+    for (const char* key : {"MaltColWidth", "HopsColWidth", "OtherColWidth", "YeastColWidth", "SuppliesColWidth"})
+        EXPECT_TRUE(settings.values.contains(QStringLiteral("Inventory/") + key)) << key;
+    EXPECT_TRUE(settings.values.contains("Inventory/WindowState"));
+}
+
+TEST_F(frmInventoryTest, NumericFieldsRefuseLettersAndAnEmptyPanelTakesNoEdits)
+{
+    // Nothing loaded: typing into the (disabled) panel reaches no list.
+    w->mnuEditAddNew_Click();
+    w->selectTab(invHops);
+    w->selectTab(invMalt);
+    box(invMalt, 0)->setText("typed");
+    EXPECT_EQ(field(invMalt, 0, "Item"), "Malt");
+    click(invMalt, 0);
+    for (const char* key : {"a", "-", "5"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QLatin1String(key));
+        QApplication::sendEvent(box(invMalt, 1), &press);
+    }
+    EXPECT_EQ(prompt.beeps, 2);
+}
+
+} // namespace
