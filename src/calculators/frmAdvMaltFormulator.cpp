@@ -1,8 +1,9 @@
 #include "calculators/frmAdvMaltFormulator.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
-#include "app/StubTrace.h"
+#include "inventory/frmInventory.h"
 #include "app/UiIconKit.h"
+#include "app/UiNumericBox.h"
 #include "app/UiUpDown.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -214,11 +215,12 @@ void frmAdvMaltFormulator::buildControls()
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    auto number = [central](const char* name, const QString& text, int maxLength, int widthTwips, bool readOnly) {
-        auto* e = new QLineEdit(text, central);
+    // Typing boxes of the kit: the limit holds what the user types, not what the window writes.
+    auto number = [central](const char* name, const QString& text, int typingLimit, int widthTwips, bool readOnly) {
+        auto* e = new NumericBox(central);
         e->setObjectName(QLatin1String(name));
-        e->setMaxLength(maxLength);
-        e->setAlignment(Qt::AlignRight);
+        e->setText(text);
+        e->setKeys(NumericBox::Keys::Any).setTypingLimit(readOnly ? 0 : typingLimit).setSelectOnEntry(!readOnly);
         e->setReadOnly(readOnly);
         e->setFixedWidth(twipsToPixels(widthTwips, central));
         return e;
@@ -307,8 +309,6 @@ void frmAdvMaltFormulator::buildControls()
     main->addLayout(top);
     main->addWidget(lvMalts, 1);
 
-    // The design's smallest size, in twips.
-    setMinimumSize(twipsToPixels(8295, this), twipsToPixels(4080, this));
 
     connect(txtTargetOG, &QLineEdit::textChanged, this, [this] { txtTargetOG_Change(); });
     connect(txtTargetColor, &QLineEdit::textChanged, this, [this] { txtTargetColor_Change(); });
@@ -332,7 +332,13 @@ void frmAdvMaltFormulator::buildControls()
         if (updating_ || !item) return;
         selected_ = lvMalts->indexOfTopLevelItem(item);
     });
-    for (QLineEdit* box : {txtTargetOG, txtTargetColor, txtPct, txtMashEff}) box->installEventFilter(this);
+    // The targets take digits and the point only; leaving a box rewrites or checks it.
+    for (NumericBox* box : {static_cast<NumericBox*>(txtTargetOG), static_cast<NumericBox*>(txtTargetColor)})
+        box->setKeys(NumericBox::Keys::Number);
+    connect(static_cast<NumericBox*>(txtTargetOG), &NumericBox::left, this, [this] { txtTargetOG_LostFocus(); });
+    connect(static_cast<NumericBox*>(txtTargetColor), &NumericBox::left, this, [this] { txtTargetColor_LostFocus(); });
+    connect(static_cast<NumericBox*>(txtPct), &NumericBox::left, this, [this] { txtPct_Validate(); });
+    connect(static_cast<NumericBox*>(txtMashEff), &NumericBox::left, this, [this] { txtMashEff_Validate(); });
 }
 
 void frmAdvMaltFormulator::Form_Load()
@@ -341,6 +347,9 @@ void frmAdvMaltFormulator::Form_Load()
                                                           : QRect(0, 0, 1024, 768);
     const int sw = pixelsToTwips(screen.width(), this);
     const int sh = pixelsToTwips(screen.height(), this);
+    // Never smaller than the design, nor than its boxes need with the
+    // screen's own fonts.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(twipsToPixels(8295, this), twipsToPixels(4080, this))));
     life_.restorePlacement(QRect((sw - 8800) / 2, (sh - 4500) / 2, 8800, 4500));
     formulatorOpen = true;
 }
@@ -574,27 +583,6 @@ void frmAdvMaltFormulator::stepBox(QLineEdit* box, double step, double low, doub
     if (box == txtTargetColor) udTargetColor_Change();
 }
 
-bool frmAdvMaltFormulator::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box) return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
-        if (!focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) return false;
-        if (box == txtTargetOG) txtTargetOG_LostFocus();
-        else if (box == txtTargetColor) txtTargetColor_LostFocus();
-        else if (box == txtPct) txtPct_Validate();
-        else if (box == txtMashEff) txtMashEff_Validate();
-    } else if (event->type() == QEvent::KeyPress && (box == txtTargetOG || box == txtTargetColor)) {
-        int key = typedCharacter(static_cast<QKeyEvent*>(event));
-        if (key == 0) return false;
-        filterNumericKey(key, false);
-        if (key == 0) return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------
 // Solvers
 
@@ -692,7 +680,7 @@ void frmAdvMaltFormulator::mnuEditAdd_Click()
 {
     // The inventory opens in its add-to-recipe mode; its Add To Recipe sends
     // malts here while this window is open.
-    openPendingWindow(QStringLiteral("frmInventory"));
+    frmInventory::instance()->showForAdding();
 }
 
 void frmAdvMaltFormulator::mnuEditDelete_Click()

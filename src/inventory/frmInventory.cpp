@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "calculators/frmAdvMaltFormulator.h"
 
 #include "app/Global.h"
 #include "app/Printing.h"
@@ -490,11 +491,10 @@ void frmInventory::mnuEditAddRecipe_Click()
                                        MsgIcon::Information, QStringLiteral("Invalid Request"));
             return;
         }
-        const FormulatorAddition a = invFormulatorAddition(fields, 0, chkMash->isChecked());
-        pendingProcedure(QStringLiteral("frmAdvMaltFormulator.addMalt(%1, %2, %3, %4, %5, %6, %7, %8)")
-                             .arg(a.name, a.quantity)
-                             .arg(a.units)
-                             .arg(a.cost, a.targetPct, a.color, a.extract, a.mash));
+        frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
+        const FormulatorAddition a = invFormulatorAddition(fields, formulator->computeTotalPct(), chkMash->isChecked());
+        formulator->addMalt(a.name, a.quantity, a.units, a.cost, a.targetPct, a.color, a.extract, a.mash);
+        formulator->lvMalts_Click();
         return;
     }
     if (cat == invSupplies) {

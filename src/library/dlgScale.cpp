@@ -2,6 +2,7 @@
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiForm.h"
+#include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
@@ -36,10 +37,10 @@ dlgScale::dlgScale(QWidget* owner) : QDialog(owner)
                         this);
     Label1->setWordWrap(true);
     Label2 = new QLabel(QStringLiteral("Fermentation Volume:"), this);
-    txtVolume = new QLineEdit(this);
+    auto* volume = new NumericBox(this);
+    volume->setKeys(NumericBox::Keys::Number).setSelectOnEntry().setWidthForDigits(8);
+    txtVolume = volume;
     txtVolume->setObjectName(QStringLiteral("txtVolume"));
-    txtVolume->setAlignment(Qt::AlignRight);
-    txtVolume->setFixedWidth(txtVolume->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8 + 12);
     cboVolume = new QComboBox(this);
     cboVolume->setObjectName(QStringLiteral("cboVolume"));
     cboVolume->setEditable(false);
@@ -84,7 +85,6 @@ dlgScale::dlgScale(QWidget* owner) : QDialog(owner)
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [] { showHelpContext(paths::helpFilePath(), hcScale); });
-    txtVolume->installEventFilter(this);
 
     Form_Load();
 }
@@ -170,20 +170,5 @@ void dlgScale::OKButton_Click()
 }
 
 void dlgScale::CancelButton_Click() { reject(); }
-
-bool dlgScale::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtVolume) {
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, txtVolume, [box = txtVolume] { box->selectAll(); });
-        } else if (event->type() == QEvent::KeyPress) {
-            int key = typedCharacter(static_cast<QKeyEvent*>(event));
-            if (key == 0) return false;
-            filterNumericKey(key, false);
-            if (key == 0) return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 } // namespace qv

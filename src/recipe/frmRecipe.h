@@ -218,9 +218,8 @@ public:
     void mnuToolsTessarolind_Click();
     // The unit labels shown again from gRecipe (after scaling).
     void showRecipeUnits();
-    // What the new-recipe wizard sets on a new recipe: the title, and the
-    // mash type with its labels and commands.
-    void setRecipeTitle(const QString& title);
+    // What the new-recipe wizard sets on a new recipe: the mash type with its
+    // labels and commands.
     void setMashType(int16_t mashType);
 
     // [recipe sheet]

@@ -86,7 +86,6 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsTessarolind, &frmRecipe::mnuToolsTessarolind_Click},
         {mnuFileSaveAs, &frmRecipe::mnuFileSaveAs_Click},
         {mnuFilePageSetup, &frmRecipe::mnuFilePageSetup_Click},
-        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},

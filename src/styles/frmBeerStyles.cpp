@@ -1,4 +1,5 @@
 #include "styles/frmBeerStyles.h"
+#include "library/dlgNewRecipe.h"
 
 #include "app/Global.h"
 #include "app/Printing.h"
@@ -617,8 +618,9 @@ void frmBeerStyles::mnuToolsCreate_Click()
     if (p < 0) return;
     const NewRecipeFromStyle n = newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]);
     // The new-recipe dialog takes the style's name and target colour.
-    pendingProcedure(QStringLiteral("dlgNewRecipe(%1, %2)").arg(n.styleName, plainNumber(n.targetColor)));
-    openPendingWindow(QStringLiteral("dlgNewRecipe"));
+    dlgNewRecipe* dlg = dlgNewRecipe::instance();
+    dlg->setStyle(n.styleName, n.targetColor);
+    dlg->showModeless();
     close();
 }
 

@@ -1,6 +1,9 @@
 #include "app/Global.h"
 #include "app/StubTrace.h"
 #include "calculators/frmAdvMaltFormulator.h"
+#include "inventory/Inventory.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/frmInventory.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
 #include "recipe/RecipeFixture.h"
@@ -244,6 +247,29 @@ TEST_F(frmAdvMaltFormulatorTest, DeleteAsksFirst)
     w->mnuEditDelete_Click();
     ASSERT_EQ(w->maltCount(), 1);
     EXPECT_EQ(w->formulation().rows[0].name, "Crystal");
+}
+
+TEST_F(frmAdvMaltFormulatorTest, InventoryMaltsComeHereWhileItIsOpen)
+{
+    const int row = inventory().append(invMalt, "Pale Ale Malt");
+    inventory().setText(invMalt, row, "Cost", "$1.50");
+    inventory().setText(invMalt, row, "Extract", "1.037");
+    inventory().setText(invMalt, row, "Color", "3.0");
+    w->addMalt("Crystal", "0", 0, "", "60", "60", "1.034", "Yes");
+    frmInventory* inv = frmInventory::instance();
+    w->mnuEditAdd_Click();
+    EXPECT_TRUE(inv->isVisible());
+    inv->selectTab(invMalt);
+    inv->selectRow(invMalt, row);
+    inv->lvInventory_Click(invMalt);
+    inv->mnuEditAddRecipe_Click();
+    ASSERT_EQ(w->maltCount(), 2);
+    const FormulatorRow& r = w->formulation().rows[1];
+    EXPECT_EQ(r.name, "Pale Ale Malt");
+    EXPECT_EQ(r.targetPct, "40");
+    EXPECT_EQ(w->selectedRow(), 1);
+    EXPECT_EQ(w->lblTotal->text(), "(100%)");
+    EXPECT_FALSE(recipe->grid().isItemRow(1)); // nothing went into the recipe
 }
 
 class MaltHandOverTest : public frmAdvMaltFormulatorTest {

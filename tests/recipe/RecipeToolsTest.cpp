@@ -156,19 +156,4 @@ TEST_F(LabelProgramTest, PathOfBlanksIsMissing)
     EXPECT_EQ(prompt.last().title, "Missing Tessarolind Path");
 }
 
-TEST_F(RecipeToolsTest, CheckInventoriesHandsEveryIngredientOver)
-{
-    frmRecipe* w = frmRecipe::instance();
-    stubCalls().clear();
-    w->mnuShopListCheckInventories->trigger();
-    EXPECT_EQ(stubCalls(), QStringList{"open frmInvCheck"});
-
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1.5, 1.037, 2, 1));
-    ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 1, 0, 2, 0.75, 0, 0));
-    stubCalls().clear();
-    w->mnuShopListCheckInventories->trigger();
-    EXPECT_EQ(stubCalls(), (QStringList{"frmInvCheck.addItem(0, Pale, 8, 0, 1.5)", "frmInvCheck.addItem(3, Ale, 1, 0, 2)",
-                                        "open frmInvCheck"}));
-}
-
 } // namespace
