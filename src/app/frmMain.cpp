@@ -139,9 +139,6 @@ void frmMain::buildMenus()
     mnuViewStatusBar->setChecked(true);
     mnuView->addSeparator();
     mnuViewRecipeList = item(mnuView, QStringLiteral("&Recipe List"), &frmMain::mnuViewRecipeList_Click);
-    // The inventory and shopping-list windows are connected here,
-    // each by its handler, once they exist; until then their items stay disabled
-    // and so do their tool bar buttons.
     mnuViewInventory = item(mnuView, QStringLiteral("&Inventory"), &frmMain::mnuViewInventory_Click);
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"), &frmMain::mnuViewBeerStyles_Click);
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"), &frmMain::mnuViewShoppingList_Click);
@@ -715,10 +712,6 @@ void frmMain::mnuFilePrint_Click()
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
 }
 
-void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
-
-void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWindow(); }
-
 void frmMain::mnuViewBeerStyles_Click()
 {
     frmBeerStyles* browser = frmBeerStyles::instance();
@@ -726,6 +719,10 @@ void frmMain::mnuViewBeerStyles_Click()
     browser->raise();
     browser->activateWindow();
 }
+
+void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
+
+void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWindow(); }
 
 void frmMain::mnuViewRecipeList_Click()
 {

@@ -102,9 +102,9 @@ public:
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
     void mnuViewRecipeList_Click();
+    void mnuViewBeerStyles_Click();
     void mnuViewInventory_Click();
     void mnuViewShoppingList_Click();
-    void mnuViewBeerStyles_Click();
     void mnuViewTessarolind_Click();
     void mnuHelpContents_Click();
     void mnuHelpIndex_Click();

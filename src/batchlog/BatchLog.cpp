@@ -1,17 +1,378 @@
 #include "batchlog/BatchLog.h"
-#include "app/StubTrace.h"
+#include "app/Global.h"
+#include "batchlog/BatchLogCalc.h"
+#include "common/AppPaths.h"
+#include "common/CurrentRecipe.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
 #include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "recipe/Recipes.h"
 
 #include <QChar>
-#include <QString>
+#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
 
 namespace qv {
 
-int16_t BatchLogCount(int16_t)
+namespace {
+
+const QString kFile = QString::fromLatin1(kBatchLogFileName);
+const QString kProcList = QStringLiteral("LoadLogList");
+const QString kProcCount = QStringLiteral("BatchLogCount");
+const QString kProcSave = QStringLiteral("BatchLog!SaveBatchLog");
+const QString kProcNew = QStringLiteral("BatchLog!newBatchLog");
+const QString kProcOpen = QStringLiteral("BatchLog!openBatchLog");
+const QString kProcDelete = QStringLiteral("BatchLog!freeBatchLog");
+
+// About 64 KB per read when the whole file is scanned.
+constexpr int kRecordsPerBlock = 24;
+
+std::function<BatchLogEditorView*()> editorProvider;
+// The recipe the open log belongs to. Another recipe may be opened while the
+// editor stays open; its save must not hand the log to that recipe.
+int16_t openLogOwner = 0;
+std::function<QString()> titleProvider;
+std::function<void()> recipeNodeRefresher;
+
+QString filePath() { return paths::dataFile(kFile); }
+
+// Runs a file statement with the error reporter's bounded retry; 0 when done.
+int run(const QString& proc, const std::function<int()>& statement)
 {
-    pendingAnswer("BatchLogCount");
+    return runWithRetry(statement, kFile, proc);
+}
+
+// Reads every record in blocks and hands each one to `visit` with its number.
+// Returns the file error that stopped it (reported), 0 otherwise.
+int forEachRecord(const QString& proc, const std::function<bool(int, const char*)>& visit)
+{
+    RandomAccessFile file(filePath(), kBatchLogRecordLength);
+    if (int e = run(proc, [&] { return file.open(); })) return e;
+    const int count = std::min(file.recordCount(), kMaxBatchLogRecords);
+    QByteArray block;
+    for (int first = 1; first <= count; first += kRecordsPerBlock) {
+        const int n = std::min(kRecordsPerBlock, count - first + 1);
+        if (int e = run(proc, [&] { return file.readRecords(first, n, block); })) return e;
+        for (int i = 0; i < n; ++i)
+            if (!visit(first + i, block.constData() + qsizetype(i) * kBatchLogRecordLength)) return 0;
+    }
     return 0;
 }
+
+BatchListEntry entryOf(int32_t recNo, const BatchLogRec& rec, const QString& date)
+{
+    return {QString::number(rec.batchNumber), date, batchStateName(rec.logStatus), QStringLiteral("B") + QString::number(recNo)};
+}
+
+BatchLogCaptions captionsForRecipe()
+{
+    BatchLogCaptions c;
+    c.title = titleProvider ? titleProvider() : QString();
+    c.volumeUnit = volumeUnits.value(gRecipe.recipeVolumeUnits);
+    c.metric = gRecipe.recipeUnitType == 1;
+    c.targetExtraction = gTargetExtractionText;
+    return c;
+}
+
+void showBatchLog(BatchLogRec rec)
+{
+    clampBatchLog(rec);
+    BatchLogEditorView* editor = editorProvider ? editorProvider() : nullptr;
+    gBatchLogComments = trimBlanks(rec.generalComments);
+    gWeightUnit = gRecipe.recipeUnitType == 1 ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
+    if (!editor) return;
+    editor->showRecord(rec, captionsForRecipe());
+    editor->logReset();
+}
+
+} // namespace
+
+void resetBatchLogState()
+{
+    openLogOwner = 0;
+    gBatchLogChanged = false;
+    gWeightUnit.clear();
+    gBatchLogKey.clear();
+    gBatchLogComments.clear();
+    gTargetExtractionText.clear();
+    gTargetExtraction = 0;
+    gBatchLogRecNo = 0;
+    gMaxBatchNo = 0;
+    gNewBatchLog = false;
+    batchList().clear();
+}
+
+// ---- batch list ----------------------------------------------------------------
+
+BatchListModel::BatchListModel()
+    : TextRows({QStringLiteral("Batch #"), QStringLiteral("Brewing Date"), QStringLiteral("Status")})
+{
+}
+
+void BatchListModel::add(const BatchListEntry& e) { append({e.text, e.date, e.status}, e.key); }
+
+void BatchListModel::update(const QString& key, const QString& date, const QString& status)
+{
+    const int i = indexOfKey(key);
+    if (i < 0) return;
+    setCell(i, 1, date);
+    setCell(i, 2, status);
+}
+
+bool BatchListModel::removeKey(const QString& key)
+{
+    const int i = indexOfKey(key);
+    if (i < 0) return false;
+    removeRow(i);
+    return true;
+}
+
+QList<BatchListEntry> BatchListModel::entries() const
+{
+    QList<BatchListEntry> out;
+    for (int i = 0; i < rowCount(); ++i) out.append({cellText(i, 0), cellText(i, 1), cellText(i, 2), rowKey(i)});
+    return out;
+}
+
+BatchListModel& batchList()
+{
+    static BatchListModel model;
+    return model;
+}
+
+int32_t recordNumberOfKey(const QString& key)
+{
+    if (key.size() < 2) return 0;
+    const double v = std::round(val(QStringView(key).mid(1)));
+    return v >= 1 && v <= kMaxBatchLogRecords ? static_cast<int32_t>(v) : 0;
+}
+
+void setBatchLogEditorProvider(std::function<BatchLogEditorView*()> provider) { editorProvider = std::move(provider); }
+void setBatchListTitleProvider(std::function<QString()> provider) { titleProvider = std::move(provider); }
+void setRecipeNodeRefresher(std::function<void()> refresher) { recipeNodeRefresher = std::move(refresher); }
+
+// ---- store ------------------------------------------------------------------------
+
+BatchLogScan scanBatchLogs(int16_t recipeId, const QString& procName)
+{
+    BatchLogScan out;
+    out.error = forEachRecord(procName, [&](int recNo, const char* p) {
+        if (!batchLogHasCodes(p, kBatchLogRecordLength)) {
+            ++out.bad;
+            return true;
+        }
+        if (batchLogOwner(p) != recipeId) return true;
+        BatchLogRec rec;
+        decodeBatchLog(QByteArray::fromRawData(p, kBatchLogRecordLength), rec);
+        ++out.count;
+        out.entries.append(entryOf(recNo, rec, listDateText(rec.dateBrewed)));
+        out.maxBatchNo = std::max(out.maxBatchNo, rec.batchNumber);
+        return true;
+    });
+    return out;
+}
+
+void LoadLogList()
+{
+    batchList().clear();
+    const BatchLogScan scan = scanBatchLogs(gRecipe.recipeId, kProcList);
+    gMaxBatchNo = scan.maxBatchNo;
+    for (const BatchListEntry& e : scan.entries) batchList().add(e);
+    if (scan.bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcList);
+}
+
+namespace {
+struct CountCache {
+    bool valid = false;
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QHash<int16_t, int> counts;
+};
+CountCache& countCache()
+{
+    static CountCache c;
+    return c;
+}
+} // namespace
+
+void forgetBatchLogCounts() { countCache().valid = false; }
+
+int16_t BatchLogCount(int16_t recipeId)
+{
+    CountCache& c = countCache();
+    const QString path = filePath();
+    const QFileInfo info(path);
+    if (c.valid && c.path == path && info.exists() && info.size() == c.size && info.lastModified() == c.modified)
+        return static_cast<int16_t>(std::min(c.counts.value(recipeId), 32767));
+
+    QHash<int16_t, int> counts;
+    int bad = 0;
+    const int error = forEachRecord(kProcCount, [&](int, const char* p) {
+        if (!batchLogHasCodes(p, kBatchLogRecordLength)) ++bad;
+        else ++counts[batchLogOwner(p)];
+        return true;
+    });
+    const QFileInfo after(path);
+    c.valid = error == 0;
+    c.path = path;
+    c.size = after.size();
+    c.modified = after.lastModified();
+    c.counts = counts;
+    if (bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcCount);
+    return static_cast<int16_t>(std::min(counts.value(recipeId), 32767));
+}
+
+int32_t findFreeBatchLogRecord()
+{
+    int32_t found = 0;
+    int last = 0;
+    const int e = forEachRecord(kProcNew, [&](int recNo, const char* p) {
+        last = recNo;
+        if (batchLogOwner(p) == 0) {
+            found = recNo;
+            return false;
+        }
+        return true;
+    });
+    if (e != 0) return 0;
+    if (found == 0) found = last + 1;
+    // A full file gives no record; the save then says so.
+    return found > kMaxBatchLogRecords ? 0 : found;
+}
+
+BatchLogRec newBatchLogRecord(int16_t recipeId, int16_t batchNumber, const QString& today, double grainWeight)
+{
+    BatchLogRec r;
+    r.recipeId = recipeId;
+    r.batchNumber = batchNumber;
+    r.dateBrewed = today;
+    r.grainWeight = grainWeight;
+    return r;
+}
+
+void newBatchLog()
+{
+    gNewBatchLog = true;
+    openLogOwner = gRecipe.recipeId;
+    gBatchLogRecNo = findFreeBatchLogRecord();
+    const int16_t next = gMaxBatchNo < 32767 ? static_cast<int16_t>(gMaxBatchNo + 1) : gMaxBatchNo;
+    showBatchLog(newBatchLogRecord(gRecipe.recipeId, next, formatRecordDate(platform::clock().now().date()),
+                                   getMashGrainWeight()));
+}
+
+void openBatchLog(int32_t recNo)
+{
+    gNewBatchLog = false;
+    gBatchLogRecNo = recNo;
+    BatchLogRec rec;
+    if (!readBatchLogRecord(recNo, rec)) return;
+    openLogOwner = rec.recipeId;
+    showBatchLog(rec);
+}
+
+bool readBatchLogRecord(int32_t recNo, BatchLogRec& rec)
+{
+    RandomAccessFile file(filePath(), kBatchLogRecordLength);
+    if (run(kProcOpen, [&] { return file.open(); })) return false;
+    QByteArray bytes;
+    if (recNo < 1 || run(kProcOpen, [&] { return file.read(recNo, bytes); })) return false;
+    decodeBatchLog(bytes, rec);
+    return true;
+}
+
+int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
+{
+    if (recNo < 1 || recNo > kMaxBatchLogRecords) {
+        platform::prompt().message(QStringLiteral("The Batch Log file is full, the Batch Log was not saved"),
+                                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Batch Log Error"));
+        return errBadRecordNumber;
+    }
+    const QByteArray bytes = encodeBatchLog(rec);
+    forgetBatchLogCounts();
+    RandomAccessFile file(filePath(), kBatchLogRecordLength);
+    if (int e = run(kProcSave, [&] { return file.open(); })) return e;
+    const qint64 sizeBefore = file.size();
+    const int e = run(kProcSave, [&] { return file.write(recNo, bytes); });
+    file.close();
+    // A record that could not be appended whole must not leave a partial
+    // record behind, which would read as a damaged log.
+    if (e != 0 && QFileInfo(filePath()).size() > sizeBefore) QFile::resize(filePath(), sizeBefore);
+    return e;
+}
+
+int freeBatchLog(int32_t recNo)
+{
+    forgetBatchLogCounts();
+    RandomAccessFile file(filePath(), kBatchLogRecordLength);
+    if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
+    if (recNo < 1 || recNo > file.recordCount()) return errBadRecordNumber;
+    return run(kProcDelete, [&] {
+        return file.writeAt(qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0'));
+    });
+}
+
+int freeBatchLogsOfRecipe(int16_t recipeId)
+{
+    if (recipeId == 0 || !QFileInfo::exists(filePath())) return 0;
+    QList<int> owned;
+    if (int e = forEachRecord(kProcDelete, [&](int recNo, const char* p) {
+            if (batchLogOwner(p) == recipeId) owned.append(recNo);
+            return true;
+        }))
+        return e;
+    if (owned.isEmpty()) return 0;
+    forgetBatchLogCounts();
+    RandomAccessFile file(filePath(), kBatchLogRecordLength);
+    if (int e = run(kProcDelete, [&] { return file.open(); })) return e;
+    for (int recNo : owned) {
+        if (int e = run(kProcDelete, [&] {
+                return file.writeAt(qint64(recNo - 1) * kBatchLogRecordLength + kBatchOwnerOffset, QByteArray(2, '\0'));
+            }))
+            return e;
+    }
+    return 0;
+}
+
+bool SaveBatchLog()
+{
+    BatchLogEditorView* editor = editorProvider ? editorProvider() : nullptr;
+    if (!editor) return false;
+    BatchLogRec rec = editor->gatherRecord();
+    rec.controlCode = 200;
+    rec.endControlCode = 299;
+    rec.recipeId = openLogOwner != 0 ? openLogOwner : gRecipe.recipeId;
+    rec.generalComments = gBatchLogComments;
+    rec.spareText.clear();
+    if (gNewBatchLog && gBatchLogRecNo < 1) gBatchLogRecNo = findFreeBatchLogRecord();
+    if (writeBatchLogRecord(gBatchLogRecNo, rec) != 0) return false;
+
+    const QString status = batchStateName(rec.logStatus);
+    if (gNewBatchLog && rec.recipeId != gRecipe.recipeId) {
+        // The list shows another recipe's logs now; the log is stored all the same.
+        gBatchLogKey = QStringLiteral("B") + QString::number(gBatchLogRecNo);
+        gNewBatchLog = false;
+    } else if (gNewBatchLog) {
+        const BatchListEntry e = entryOf(gBatchLogRecNo, rec, listDateText(rec.dateBrewed));
+        batchList().add(e);
+        gBatchLogKey = e.key;
+        if (rec.batchNumber > gMaxBatchNo) gMaxBatchNo = rec.batchNumber;
+        if (recipeNodeRefresher) recipeNodeRefresher();
+        gNewBatchLog = false;
+    } else {
+        batchList().update(gBatchLogKey, fixedField(rec.dateBrewed, 11), status);
+    }
+    editor->logReset();
+    return true;
+}
+
+// ---- field helpers ----------------------------------------------------------------------
 
 bool dateKeyFilter(int& keyAscii)
 {
@@ -25,6 +386,75 @@ bool dateKeyFilter(int& keyAscii)
     keyAscii = 0;
     platform::prompt().beep();
     return false;
+}
+
+QString checkGravity(const QString& text)
+{
+    if (text.isEmpty()) return text;
+    const double v = val(text);
+    if (v >= 0.95 && v <= 1.3) return formatNumber(v, u"0.000");
+    platform::prompt().message(QStringLiteral("Unreasonable Specific Gravity Reading (") + text +
+                                   QStringLiteral("), reset to 1.000"),
+                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Specific Gravity Problem"));
+    return QStringLiteral("1.000");
+}
+
+int16_t fermTypeIndex(const QString& text)
+{
+    static const char* const names[] = {"Primary", "Secondary", "Tertiary", "Final"};
+    for (int i = 0; i < 4; ++i)
+        if (text == QLatin1String(names[i])) return static_cast<int16_t>(i);
+    return 0;
+}
+
+QString listDateText(const QString& stored)
+{
+    const std::optional<QDate> d = parseRecordDate(trimBlanks(stored));
+    return d ? formatRecordDate(*d) : stored;
+}
+
+DateText reformatDateText(const QString& text, QString& out)
+{
+    out = text;
+    const QString t = trimBlanks(text);
+    if (t.isEmpty()) return DateText::Unchanged;
+    // Month (number or name), day and year, joined by "/", "-" or blanks.
+    static const QRegularExpression shape(QStringLiteral("^([A-Za-z]+|[0-9]{1,2})[-/ ]+([0-9]{1,2})[-/ ,]+([0-9]{1,4})$"));
+    const QRegularExpressionMatch m = shape.match(t);
+    if (!m.hasMatch()) {
+        const std::optional<QDate> d = parseRecordDate(t);
+        if (!d) return DateText::Unchanged;
+        out = formatRecordDate(*d);
+        return DateText::Reformatted;
+    }
+    int month = 0;
+    const QString first = m.captured(1);
+    if (first.at(0).isDigit()) {
+        month = first.toInt();
+    } else {
+        static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                            "jul", "aug", "sep", "oct", "nov", "dec"};
+        const QString lower = first.toLower();
+        for (int i = 0; i < 12 && month == 0; ++i)
+            if (lower.size() >= 3 && QString::fromLatin1(names[i]).startsWith(lower.left(3)) &&
+                QStringLiteral("january february march april may june july august september october november december")
+                    .split(QLatin1Char(' '))
+                    .at(i)
+                    .startsWith(lower))
+                month = i + 1;
+        if (month == 0) return DateText::Unchanged; // a word that is no month: not a date at all
+    }
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() <= 2) year += year < 30 ? 2000 : 1900;
+    const QDate d(year, month, m.captured(2).toInt());
+    if (!d.isValid()) return DateText::Invalid;
+    out = formatRecordDate(d);
+    return DateText::Reformatted;
+}
+
+QString batchStateName(int16_t status)
+{
+    return batchStates.value(status >= 0 && status < kBatchStates ? status : 0);
 }
 
 } // namespace qv

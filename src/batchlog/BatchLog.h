@@ -1,18 +1,170 @@
 #pragma once
-// What the recipe side uses of the batch log: the number of batches brewed
-// from a recipe and the key filter of date boxes.
+// The batch log: every brewed batch of every recipe in QVBatchLog.dat, and
+// the state of the one log open in the editor. The store procedures work on
+// plain records; the editor and the batch list are reached through the small
+// interfaces their windows register, so nothing here touches a widget.
+#include "batchlog/BatchLogRecord.h"
+
+#include "batchlog/BatchLogRows.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
-// The number of batch logs stored for the recipe of that slot. The batch log
-// is not built yet, so there are none.
+class IngredientGrid;
+
+inline constexpr char kBatchLogFileName[] = "QVBatchLog.dat";
+// Record numbers are counted in 16 bits while the file is scanned.
+inline constexpr int kMaxBatchLogRecords = 32767;
+
+// ---- state of the open log ----------------------------------------------------
+inline bool gBatchLogChanged = false;
+inline QString gWeightUnit;             // "Kgs" or "Lbs"
+inline QString gBatchLogKey;            // "B" + record number of the open log's list entry
+inline QString gBatchLogComments;
+inline QString gTargetExtractionText;   // "N/A" without mashed grain
+inline double gTargetExtraction = 0;
+inline int32_t gBatchLogRecNo = 0;
+inline int16_t gMaxBatchNo = 0;
+inline bool gNewBatchLog = false;
+
+// Back to the state before any log was opened (start of a run; tests).
+void resetBatchLogState();
+
+// ---- the batch list (lvBatch) -----------------------------------------------------
+
+struct BatchListEntry {
+    QString text;   // batch number
+    QString date;   // brewing date
+    QString status; // batchStates name
+    QString key;    // "B" + record number
+};
+
+// The rows of the batch list window's list: "Batch #", "Brewing Date", "Status",
+// keyed "B" and the record number.
+class BatchListModel : public TextRows {
+    Q_OBJECT
+public:
+    BatchListModel();
+    void add(const BatchListEntry& e);
+    void update(const QString& key, const QString& date, const QString& status);
+    bool removeKey(const QString& key);
+    QList<BatchListEntry> entries() const;
+};
+
+BatchListModel& batchList();
+
+// The record number an entry's key names ("B12" gives 12), 0 for none.
+int32_t recordNumberOfKey(const QString& key);
+
+// ---- what the editor window offers the module -------------------------------------
+
+// Captions that come from the recipe, not from the record.
+struct BatchLogCaptions {
+    QString title;        // the batch list's title (the recipe title)
+    QString volumeUnit;   // the recipe's volume unit name
+    bool metric = false;  // recipeUnitType 1: "Kgs", "°C"
+    QString targetExtraction;
+};
+
+class BatchLogEditorView {
+public:
+    virtual ~BatchLogEditorView() = default;
+    // Fills the controls from the record (showBatchLog's steps 2 to 9).
+    virtual void showRecord(const BatchLogRec& rec, const BatchLogCaptions& captions) = 0;
+    // Builds the record from the controls (all fields but the owner and the codes).
+    virtual BatchLogRec gatherRecord() const = 0;
+    virtual void logReset() = 0;
+};
+
+// The editor window registers how to reach (and load) it; the batch list
+// window registers its title and the hook that refreshes the recipe list's
+// node after a first save.
+void setBatchLogEditorProvider(std::function<BatchLogEditorView*()> provider);
+void setBatchListTitleProvider(std::function<QString()> provider);
+void setRecipeNodeRefresher(std::function<void()> refresher);
+
+// ---- the store ------------------------------------------------------------------------
+
+// What a scan of the file found for one recipe.
+struct BatchLogScan {
+    QList<BatchListEntry> entries; // in record order
+    int16_t maxBatchNo = 0;
+    int count = 0;      // valid logs of the recipe
+    int bad = 0;        // records without the codes 200 and 299
+    int error = 0;      // a file error that stopped the scan (reported)
+};
+
+// Reads the whole file once and collects the recipe's valid logs; reports
+// nothing except file errors, which it reports itself under procName.
+BatchLogScan scanBatchLogs(int16_t recipeId, const QString& procName);
+
+// Fills the batch list with the current recipe's logs and sets gMaxBatchNo.
+void LoadLogList();
+// A new log of the current recipe in the editor; writes nothing.
+void newBatchLog();
+// Stored log `recNo` in the editor.
+void openBatchLog(int32_t recNo);
+// Valid logs owned by recipeId. One scan counts every recipe's logs; the
+// counts are kept until the file changes, so a recipe tree of thousands of
+// recipes reads the file once (and reports damaged records once).
 int16_t BatchLogCount(int16_t recipeId);
+// Drops the kept counts (the next BatchLogCount reads the file again).
+void forgetBatchLogCounts();
+
+// The record number a new log takes: the first free record (owner 0) or the
+// one after the last; 0 when the file cannot be read or is full (reported).
+int32_t findFreeBatchLogRecord();
+// The record that newBatchLog shows: today's date, the next batch number, the
+// recipe's mashed grain weight.
+BatchLogRec newBatchLogRecord(int16_t recipeId, int16_t batchNumber, const QString& today, double grainWeight);
+
+// Writes one whole record at recNo in one write. An append that fails leaves
+// the file as long as it was. Returns the error (reported), 0 when written.
+int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec);
+// Reads one record; false (reported) when it cannot be read.
+bool readBatchLogRecord(int32_t recNo, BatchLogRec& rec);
+// Frees one log: only its owner field becomes 0.
+int freeBatchLog(int32_t recNo);
+// Frees every log a deleted recipe owned, so that a recipe stored later in the
+// same slot starts without batches. Returns the error (reported), 0 when done.
+int freeBatchLogsOfRecipe(int16_t recipeId);
+
+// The module's save: builds the record from the editor, writes it and keeps
+// the batch list and the recipe list in step. False after a write error: the
+// list is untouched and the log stays changed.
+bool SaveBatchLog();
+
+// ---- field helpers -----------------------------------------------------------------
 
 // Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the
 // month names (in either case) and Backspace pass; any other key becomes 0 with
 // a beep. Enter (13) also becomes 0 and the function returns true: the box
 // then moves the focus on as Tab does.
 bool dateKeyFilter(int& keyAscii);
+
+// The text for a reading-gravity box on leaving it: "" stays "", a value from
+// 0.95 to 1.3 in the form "0.000", anything else "1.000" after a message.
+QString checkGravity(const QString& text);
+
+// The reading type of a type name: "Primary" 0 .. "Final" 3, anything else 0.
+int16_t fermTypeIndex(const QString& text);
+
+// A brewing date as the list shows it: "mmm-dd-yyyy" when it reads as a date,
+// else as stored.
+QString listDateText(const QString& stored);
+// A date box's text on leaving it: a text that reads as a date becomes
+// "mmm-dd-yyyy"; one of three numbers (or a month name and two numbers) that
+// names no calendar day is refused, so the box can ask again; anything else
+// stays as typed.
+enum class DateText { Unchanged, Reformatted, Invalid };
+DateText reformatDateText(const QString& text, QString& out);
+
+// The status name of a stored status (clamped).
+QString batchStateName(int16_t status);
 
 } // namespace qv

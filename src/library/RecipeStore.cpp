@@ -1,5 +1,6 @@
 #include "library/RecipeStore.h"
 #include "app/Global.h"
+#include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
@@ -654,7 +655,10 @@ bool RecipeStore::deleteRecipe(int slot)
         }
         if (op.error != 0) return false;
     }
-    return applyWrites(op, writes);
+    if (!applyWrites(op, writes)) return false;
+    // Its batch logs are freed too: a recipe stored later in this slot starts without them.
+    freeBatchLogsOfRecipe(static_cast<int16_t>(slot));
+    return true;
 }
 
 } // namespace qv

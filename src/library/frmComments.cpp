@@ -7,6 +7,7 @@
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
+#include "library/CommentText.h"
 #include "library/SmartComment.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeFormFields.h"
@@ -86,9 +87,6 @@ void frmComments::buildMenus()
     mnuFileSmart = file->addAction(QStringLiteral("S&mart Instructions"));
     file->addSeparator();
     mnuFileClose = file->addAction(QStringLiteral("&Close"));
-    // The comment text files arrive with their own part of the program.
-    mnuFileImport->setEnabled(false);
-    mnuFileExport->setEnabled(false);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEditUndo = edit->addAction(QStringLiteral("&Undo"));
@@ -107,6 +105,8 @@ void frmComments::buildMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelpContents = help->addAction(QStringLiteral("Contents..."));
 
+    connect(mnuFileImport, &QAction::triggered, this, [this] { mnuFileImport_Click(); });
+    connect(mnuFileExport, &QAction::triggered, this, [this] { mnuFileExport_Click(); });
     connect(mnuFileSmart, &QAction::triggered, this, [this] { mnuFileSmart_Click(); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
     connect(mnuEditUndo, &QAction::triggered, this, [this] { mnuEditUndo_Click(); });
@@ -209,6 +209,18 @@ void frmComments::gatherInto(RecipeRecord& r, QString& comment) const
     r.labelText = fixedField(txtLabel->text(), 35);
     comment = commentFromBox(txtComment->toPlainText());
 }
+
+// The comment box's change handling marks the recipe changed.
+void frmComments::mnuFileImport_Click()
+{
+    if (const std::optional<QString> text = importCommentText(txtComment->toPlainText())) txtComment->setPlainText(*text);
+}
+
+void frmComments::mnuFileExport_Click() { exportCommentText(txtComment->toPlainText()); }
+
+QString frmComments::dateText() const { return txtDate->text(); }
+QString frmComments::idCodeText() const { return txtIDCode->text(); }
+QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
 
 void frmComments::txtDate_LostFocus()
 {
@@ -318,7 +330,6 @@ void frmComments::closeEvent(QCloseEvent* event)
 
 namespace qv {
 
-QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
 
 void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
 

@@ -56,10 +56,16 @@ public:
     QAction* mnuEditAll = nullptr;
     QAction* mnuHelpContents = nullptr;
 
+    // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
+    QString dateText() const;
+    QString idCodeText() const;
+
     // Handlers.
     void txtDate_LostFocus();
     void cmdDate1_Click();
     void monDate_DateClick(const QDate& date);
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
     void mnuFileSmart_Click();
     // Smart Instructions with the instructions text given: into an empty
     // comment at once, otherwise as the user answers (replace, append, nothing).

@@ -211,6 +211,31 @@ std::array<bool, 4> frmFermentation::carbonationSet() const
     return set;
 }
 
+QString frmFermentation::conditioningText() const { return txtConditioning->text(); }
+bool frmFermentation::ageingTicked() const { return chkAge->isChecked(); }
+QString frmFermentation::ageingValueText() const { return txtValue[3]->text(); }
+QString frmFermentation::ageingUnitText() const { return cboValueUnits[3]->currentText(); }
+QString frmFermentation::ageingTempText() const { return txtTemp[3]->text(); }
+
+void frmFermentation::setStageDuration(int stage, const QString& text, int unitIndex)
+{
+    if (stage < 0 || stage > 2) return;
+    txtValue[stage]->setText(text);
+    cboValueUnits[stage]->setCurrentIndex(unitIndex);
+}
+
+void frmFermentation::setStageVessel(int stage, int vesselIndex)
+{
+    if (stage >= 0 && stage <= 2) cboVessel[stage]->setCurrentIndex(vesselIndex);
+}
+
+void frmFermentation::setStageTemp(int stage, const QString& text)
+{
+    if (stage >= 0 && stage <= 2) txtTemp[stage]->setText(text);
+}
+
+void frmFermentation::setConditioning(const QString& text) { txtConditioning->setText(text); }
+
 void frmFermentation::txtValue_LostFocus(int index)
 {
     if (clearingStage || index < 0 || index > 3) return;

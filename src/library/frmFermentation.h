@@ -63,6 +63,19 @@ public:
     std::array<bool, 4> bottlingSet() const;
     std::array<bool, 4> carbonationSet() const;
 
+    // What the recipe reader writes into a stage (0..2) and the conditioning.
+    void setStageDuration(int stage, const QString& text, int unitIndex);
+    void setStageVessel(int stage, int vesselIndex);
+    void setStageTemp(int stage, const QString& text);
+    void setConditioning(const QString& text);
+
+    // What the recipe sheet prints: the conditioning note and the ageing row.
+    QString conditioningText() const;
+    bool ageingTicked() const;
+    QString ageingValueText() const;
+    QString ageingUnitText() const;
+    QString ageingTempText() const;
+
     // Handlers.
     void txtValue_LostFocus(int index);
     void chkAge_Click();

@@ -15,6 +15,10 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeExchange.h"
+#include "library/frmGenHTML.h"
+#include "library/RecipeListReport.h"
+#include "app/Printing.h"
+#include "app/frmPreview.h"
 #include "library/UiRecipeListIcons.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -127,6 +131,9 @@ frmRecipeList::frmRecipeList()
     buildControls();
     connectTree();
     Form_Load();
+    registerReport(
+        reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
+        [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
 }
 
 frmRecipeList::~frmRecipeList() = default;
@@ -708,11 +715,42 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
     tvRecipes_Click();
 }
 
-// Page Setup, Print Preview, Print and Save as Web Page arrive with the
-// printed recipe list and the web page generator.
 void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
-void frmRecipeList::mnuFilePrint_Click(int) { pendingAnswer("frmRecipeList.mnuFilePrint_Click"); }
-void frmRecipeList::mnuFileGenHTML_Click() { pendingAnswer("frmRecipeList.mnuFileGenHTML_Click"); }
+
+void frmRecipeList::mnuFilePrint_Click(int index)
+{
+    frmPreview* preview = frmPreview::instance();
+    if (index == 0) {
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+    }
+    preview->printReport(reportRecipeList, static_cast<int16_t>(index));
+}
+
+void frmRecipeList::printRecipeList(DrawTarget& target, double& scale)
+{
+    drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
+}
+
+void frmRecipeList::printRecipeListToFile(const QString& fileName)
+{
+    const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
+    if (!read.ok || saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) != 0)
+        platform::prompt().message(QLatin1String(kRecipeListFileError), MsgButtons::OK, MsgIcon::Information,
+                                   QStringLiteral("Error"));
+}
+
+void frmRecipeList::mnuFileGenHTML_Click()
+{
+    QTreeWidgetItem* node = tvRecipes->currentItem();
+    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    // The page shows the recipe as stored; the recipe window's recipe comes back after.
+    const CurrentRecipeKeeper keep(openRecipeKey);
+    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
+    frmGenHTML dialog(this);
+    dialog.exec();
+}
 
 void frmRecipeList::mnuFileProperties_Click() { frmProperties::showModal(this, pgUnitExportDefaults); }
 

@@ -25,6 +25,8 @@ class QTreeWidgetItem;
 
 namespace qv {
 
+class DrawTarget;
+
 class frmRecipeList : public QMainWindow, public FindOwner {
     Q_OBJECT
     friend class FormInstance<frmRecipeList>;
@@ -99,6 +101,10 @@ public:
     void mnuFileDelete_Click();
     void mnuFilePageSetup_Click();
     void mnuFilePrint_Click(int index);
+    // The recipe list report (report 2): printed, and as comma-separated text
+    // (a failure is told as "Unable to Generate Output File").
+    void printRecipeList(DrawTarget& target, double& scale);
+    void printRecipeListToFile(const QString& fileName);
     void mnuFileGenHTML_Click();
     void mnuFileProperties_Click();
     void mnuFileExit_Click();

@@ -1,5 +1,6 @@
 #include "inventory/frmInventory.h"
 #include "recipe/frmRecipe.h"
+#include "app/Printing.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
 #include "app/Global.h"
@@ -117,6 +118,7 @@ frmRecipe::frmRecipe()
     connectEditPanel();
     Form_Load();
     connectWindowCommands();
+    registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
 }
 
 frmRecipe::~frmRecipe() = default;

@@ -41,6 +41,8 @@ class QToolButton;
 
 namespace qv {
 
+class DrawTarget;
+struct RecipeSheetData;
 class IngredientGrid;
 class RowModelAdapter;
 class UpDown;
@@ -210,6 +212,32 @@ public:
     void mnuToolsGenerateLabel_Click();
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
+
+    // [recipe sheet]
+    // Draws the printed recipe sheet (report 3) from what this window and its
+    // two satellite windows show; scale becomes the print engine's scale.
+    void printRecipe(DrawTarget& target, double& scale);
+    // What the sheet prints, gathered from the windows.
+    RecipeSheetData recipeSheetData();
+
+    // [recipe reader]
+    // Empties the window for a recipe read from text: a new recipe's state with
+    // its title kept. The recipe's units, mash type, mash efficiency and boil
+    // time become what the window then shows, so the calculations and Save use them.
+    void clearForReader();
+    // Ingredient rows in the grid (header and total rows not counted).
+    int ingredientRowCount() const;
+    void setRecipeTitle(const QString& title);
+    // Values the boxes and the boil-time label show.
+    double fermentVolumeValue() const;
+    double initialBoilVolumeValue() const;
+    double boilTimeShown() const;
+    void setFermentVolumeText(const QString& text);
+    void setInitialBoilVolumeText(const QString& text);
+    // The recipe's volume unit, in gRecipe and its three labels.
+    void setRecipeVolumeUnits(int16_t index);
+    // The recipe's boil time, in gRecipe and its label.
+    void setRecipeBoilTime(double minutes);
 
     // [instructions and water volumes]
     // The Smart Instructions of the current recipe from what this window shows

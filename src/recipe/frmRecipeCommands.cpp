@@ -6,6 +6,7 @@
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "app/frmPreview.h"
+#include "batchlog/frmBatchLogList.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
@@ -19,10 +20,8 @@
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
 #include "library/frmUnitMashData.h"
-#include "inventory/frmInventory.h"
-#include "inventory/frmInvCheck.h"
-#include "inventory/frmShoppingLst.h"
 #include "styles/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
@@ -30,6 +29,9 @@
 #include "calculators/frmWaterTreatment.h"
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmStarter.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmShoppingLst.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -342,7 +344,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { openPendingWindow(QStringLiteral("frmBatchLogList")); }
+void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
 
 void frmRecipe::mnuFileScaleQuantities_Click()
 {
@@ -386,7 +388,7 @@ void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this)
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
-void frmRecipe::mnuToolsRecipeReader_Click() { openPendingWindow(QStringLiteral("frmRecReader")); }
+void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
 
 void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 

@@ -89,10 +89,8 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
     EXPECT_TRUE(m->mnuViewToolbar->isChecked());
     EXPECT_TRUE(m->mnuViewStatusBar->isChecked());
     EXPECT_FALSE(m->mnuViewTessarolind->isEnabled());
-    // Windows still to come: present, but nothing to open yet.
-    EXPECT_TRUE(m->mnuViewBeerStyles->isEnabled());
-    EXPECT_TRUE(m->mnuViewInventory->isEnabled());
-    EXPECT_TRUE(m->mnuViewShoppingList->isEnabled());
+    // The inventory, shopping-list and style windows open from the View menu.
+    for (QAction* a : {m->mnuViewInventory, m->mnuViewShoppingList, m->mnuViewBeerStyles}) EXPECT_TRUE(a->isEnabled());
 
     const struct {
         const char* key;

@@ -95,6 +95,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
         const int books = mainForm->tvwTopics[1]->topLevelItemCount();
         (void)topics;
         (void)books;
+        (void)name;
     };
     hopsUtilTitle.clear();
     // The inventory sets its default units before the stored preferences replace them.

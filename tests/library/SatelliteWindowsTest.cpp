@@ -259,7 +259,6 @@ TEST_F(SatelliteWindowsTest, CommentsWindowHidesAndKeepsItsSize)
     c->show();
     c->mnuFileClose_Click();
     EXPECT_FALSE(c->isVisible());
-    EXPECT_FALSE(c->mnuFileImport->isEnabled());
 
     // While the program closes it unloads.
     appClosing = true;
@@ -268,6 +267,49 @@ TEST_F(SatelliteWindowsTest, CommentsWindowHidesAndKeepsItsSize)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     appClosing = false;
+}
+
+// Comment text files: import appends below the comment, export overwrites.
+TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
+{
+    frmComments* c = frmComments::instance();
+    c->txtComment->clear();
+    gRecipeChanged = false;
+    const QString in = path("two.txt");
+    writeFile(in, "first\r\nsecond\r\n");
+    settings.save("Comments", "File Path", "/start");
+    dialogs.paths = {in};
+    ASSERT_TRUE(c->mnuFileImport->isEnabled());
+    c->mnuFileImport->trigger();
+    EXPECT_EQ(c->txtComment->toPlainText(), "\nfirst\nsecond");
+    EXPECT_TRUE(gRecipeChanged);
+    const FileDialogRequest& open = dialogs.requests.last();
+    EXPECT_EQ(open.title, "Import Text File");
+    EXPECT_EQ(open.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    EXPECT_EQ(open.startFolder, "/start");
+    EXPECT_EQ(settings.get("Comments", "File Path", QString()), programDir());
+
+    c->txtComment->setPlainText("Kept");
+    dialogs.paths = {in};
+    c->mnuFileImport->trigger();
+    EXPECT_EQ(c->txtComment->toPlainText(), "Kept\nfirst\nsecond");
+
+    const QString out = path("out.txt");
+    writeFile(out, "an older and longer file");
+    dialogs.paths = {out};
+    c->mnuFileExport->trigger();
+    EXPECT_EQ(readFile(out), QByteArray("Kept\r\nfirst\r\nsecond\r\n"));
+    EXPECT_EQ(dialogs.requests.last().title, "Export Comments to File");
+    EXPECT_EQ(dialogs.requests.last().fileName, "*.txt");
+    EXPECT_FALSE(dialogs.requests.last().overwritePrompt);
+
+    // Cancel changes nothing.
+    dialogs.paths = {QString()};
+    c->mnuFileImport->trigger();
+    dialogs.paths = {QString()};
+    c->mnuFileExport->trigger();
+    EXPECT_EQ(c->txtComment->toPlainText(), "Kept\nfirst\nsecond");
+    EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 } // namespace

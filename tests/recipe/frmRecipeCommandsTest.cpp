@@ -8,6 +8,7 @@
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilization.h"
 #include "calculators/frmWaterMgmt.h"
+#include "batchlog/frmBatchLogList.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
@@ -472,11 +473,9 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
     const std::pair<QAction*, const char*> menus[] = {
-        {w->mnuFileBatchLog, "open frmBatchLogList"},
         {w->mnuFileScaleQuantities, "open dlgScale"},
         {w->mnuInstructMashInfo, "open frmMash"},
         {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
-        {w->mnuToolsRecipeReader, "open frmRecReader"},
         {w->mnuToolsGenerateLabel, "generateLabel"},
     };
     for (const auto& [action, call] : menus) {
@@ -486,10 +485,8 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     }
 
     const std::pair<const char*, const char*> buttons[] = {
-        {"RecReader", "open frmRecReader"},   {"Rescale", "open dlgScale"},
-        {"MaltForm", "open frmAdvMaltFormulator"},
+        {"Rescale", "open dlgScale"},          {"MaltForm", "open frmAdvMaltFormulator"},
         {"Mash", "open frmMash"},
-        {"BatchLog", "open frmBatchLogList"},
     };
     for (const auto& [key, call] : buttons) {
         stubCalls().clear();
@@ -508,6 +505,20 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         EXPECT_TRUE(inv->addToRecipeEnabled());
     }
     EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmRecipeCommandsTest, BatchLogCommandAndButtonOpenTheRecipesBatchList)
+{
+    w->txtRecipeTitle->setText(QStringLiteral("Dry Stout"));
+    for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
+             [&] { w->mnuFileBatchLog->trigger(); }, [&] { w->tbToolBar_ButtonClick(QStringLiteral("BatchLog")); }}) {
+        stubCalls().clear();
+        open();
+        ASSERT_TRUE(isFormLoaded(QStringLiteral("frmBatchLogList")));
+        EXPECT_TRUE(frmBatchLogList::loaded()->isVisible());
+        EXPECT_EQ(frmBatchLogList::loaded()->title(), QStringLiteral("Dry Stout"));
+        EXPECT_TRUE(stubCalls().isEmpty());
+    }
 }
 
 TEST_F(frmRecipeCommandsTest, FermentationAndCommentsOpenTheirWindowsModeless)

@@ -1,0 +1,50 @@
+#pragma once
+// The numbers the batch-log editor derives from what the brewer typed:
+// hydrometer temperature correction, adjusted gravities, mash extraction
+// points, the recipe's target extraction, the mash efficiency and the batch
+// status rule. Plain values in and out.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace qv {
+
+class IngredientGrid;
+
+// The correction to add to a specific gravity read at tempF degrees Fahrenheit.
+double adjustSG(double tempF);
+
+// The temperature the correction is worked out at: a reading in degrees
+// Celsius is converted to Fahrenheit first.
+double correctionTempF(double typed, bool celsius);
+
+// The adjusted-gravity label for a gravity text and a temperature text:
+// the gravity text as typed, or g + adjustSG(t) as "0.000" when both are above 0.
+QString adjustedGravityText(const QString& gravityText, const QString& tempText, bool celsius);
+
+// Mash extraction points: (a - 1) x 1000 x v / w as "0.0", or "N/A" unless
+// the adjusted gravity a, the mash volume v and the grain weight w are all above 0.
+QString extractionPointsText(double adjustedGravity, double mashVolume, double grainWeight);
+
+struct TargetExtraction {
+    double value = 0;  // 10 x weighted (potential - 1) of the mashed grain; 0 without any
+    QString text;      // value x mash efficiency as "0.0", or "N/A"
+};
+// From the malt rows of the recipe grid (quantity, unit, potential, mash flag).
+TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double mashEfficiency, int maltUnits);
+// Sets gTargetExtraction and gTargetExtractionText from the current recipe.
+void calcTargetExtraction();
+
+// Actual mash efficiency in percent, or a negative value when there is none
+// to show (no target or no extraction points).
+double mashEfficiency(const QString& extractionPointsText, double targetExtraction);
+
+// The status when the bottling date is left: "Bottled" with a date, "New"
+// without readings, else by the last reading's type; the current status
+// when the last type is not one of the four names.
+int16_t statusOnBottlingDate(const QString& dateConditioned, const QStringList& readingTypes, int16_t current);
+
+// The status after a reading type was chosen: raised to type + 1, never lowered.
+int16_t statusAfterReadingType(int16_t current, int16_t typeIndex);
+
+} // namespace qv

@@ -1,0 +1,185 @@
+#pragma once
+// The "Batch Log" window: the editor of one brewed batch of the current
+// recipe. Its boxes and its two lists are the open log; the BatchLog module
+// fills them (showRecord) and builds the record from them on Save
+// (gatherRecord). Closing it unloads it, asking first when the log changed.
+#include "app/UiForm.h"
+#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogRows.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QTableView;
+
+namespace qv {
+
+class DrawTarget;
+
+class frmBatchLog : public QMainWindow, public BatchLogEditorView {
+    Q_OBJECT
+    friend class FormInstance<frmBatchLog>;
+
+public:
+    // The single window, loaded on first use.
+    static frmBatchLog* instance();
+    // The loaded window, or nullptr.
+    static frmBatchLog* loaded();
+    // Lets the BatchLog module reach (and load) the editor, and the print
+    // preview draw report 6.
+    static void registerWithModule();
+    ~frmBatchLog() override;
+
+    // ---- public members ----
+    bool commentsChanged = false;
+    void logReset() override;
+    static double adjustSG(double tempF);
+    void printBatchLogReport(DrawTarget& target, double& scale);
+    void printBatchLogReportToFile(const QString& fileName);
+    void addMashEntry(double time, double temperature, double infusion);
+
+    // ---- what the module calls ----
+    void showRecord(const BatchLogRec& rec, const BatchLogCaptions& captions) override;
+    BatchLogRec gatherRecord() const override;
+
+    // ---- handlers ----
+    void mnuFileSave_Click();
+    void mnuFilePrint_Click(int index);
+    void mnuEditComments_Click();
+    void mnuFileClose_Click();
+    void tbToolBar_ButtonClick(const QString& key);
+    void cmdDate_Click(int which); // 1 brewed, 2 reading, 3 conditioning
+    void monDate_DateClick(const QDate& date);
+    void cboAgedIn_Change();
+    void txtDateCond_Validate();
+    void cmdAddMash_Click();
+    void cmdDeleteMash_Click();
+    void lvMash_Click();
+    void cmdToday_Click();
+    void cmdDelete_Click();
+    void lvReading_Click();
+    void cboFermType_Click();
+    // A box that is left: its formatting rule (also what Save runs first).
+    void leaveBox(QWidget* box);
+
+    // ---- controls ----
+    QToolBar* tbToolBar = nullptr;
+    QHash<QString, QAction*> toolButtons;
+    QHash<QString, QIcon> imlToolbarIcons;
+    QAction* mnuFileSave = nullptr;
+    std::array<QAction*, 2> mnuFilePrint{};
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuEditComments = nullptr;
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblBatchNum = nullptr;
+    QLineEdit* txtDateBrewed = nullptr;
+    QPushButton* cmdDate1 = nullptr;
+    QComboBox* cboLogStatus = nullptr;
+
+    QGroupBox* Frame1 = nullptr;
+    QLabel* lblMash = nullptr;
+    QLineEdit* txtLbsGrain = nullptr;
+    QLabel* lblTargetExt = nullptr;
+    std::array<QLabel*, 4> lblMashSteps{};
+    QLineEdit* txtTime = nullptr;
+    QLineEdit* txtTemp = nullptr;
+    QLineEdit* txtInfusion = nullptr;
+    std::array<QLabel*, 3> lblVol{};
+    QPushButton* cmdAddMash = nullptr;
+    QPushButton* cmdDeleteMash = nullptr;
+    QTableView* lvMash = nullptr;
+    QLineEdit* txtSpargeVol = nullptr;
+    QLineEdit* txtSpargeTemp = nullptr;
+    std::array<QLabel*, 2> lblTempUnits{};
+    QLabel* lblMashVol = nullptr;
+    QLineEdit* txtMashVol = nullptr;
+    QLineEdit* txtMashGravity = nullptr;
+    QLineEdit* txtMashTemp = nullptr;
+    QLabel* lblAdjSG1 = nullptr;
+    QLineEdit* txtInitVol = nullptr;
+    QLabel* lblQualPts = nullptr;
+    QLineEdit* txtBoilTime = nullptr;
+    QLineEdit* txtKraeusenVol = nullptr;
+    QLineEdit* txtFinalVol = nullptr;
+    QLineEdit* txtFinalGravity = nullptr;
+    QLineEdit* txtFGTemp = nullptr;
+    QLabel* lblAdjSG2 = nullptr;
+    QLineEdit* txtPitchTemp = nullptr;
+
+    QGroupBox* fraFerment = nullptr;
+    std::array<QLabel*, 4> lblRead{};
+    QComboBox* cboFermType = nullptr;
+    QLineEdit* txtReadDate = nullptr;
+    QPushButton* cmdDate2 = nullptr;
+    QLineEdit* txtReadTemp = nullptr;
+    QLineEdit* txtReadGravity = nullptr;
+    QLineEdit* txtReadNote = nullptr;
+    QTableView* lvReading = nullptr;
+    QPushButton* cmdToday = nullptr;
+    QPushButton* cmdDelete = nullptr;
+
+    QGroupBox* fraBottling = nullptr;
+    QLineEdit* txtDateCond = nullptr;
+    QPushButton* cmdDate3 = nullptr;
+    QComboBox* cboAgedIn = nullptr;
+    QComboBox* cboCondition = nullptr;
+    QLineEdit* txtCondition = nullptr;
+    QLabel* lblVolume = nullptr;
+    std::array<QLineEdit*, 2> txtQtyProd{};
+    std::array<QLineEdit*, 2> txtCapacity{};
+    std::array<QComboBox*, 2> cboContainerUnits{};
+
+    QCalendarWidget* monDate = nullptr;
+
+    QString toolButtonImage(const QString& key) const;
+    // The rows of the two lists: time, temperature, infusion; type, date,
+    // temperature, gravity, note.
+    const TextRows& mashRows() const { return mashRows_; }
+    const TextRows& readingRows() const { return readingRows_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmBatchLog();
+    void buildMenus();
+    void buildToolBar();
+    void buildControls();
+    void connectHandlers();
+    void Form_Load();
+    void markChanged();
+    void resetMashEntry(bool enable);
+    void resetReadingEntry(bool enable);
+    // Numeric boxes of the window: the zero rule on change, the format on leaving.
+    void numericChanged(QLineEdit* box);
+    void applyZeroRule(QLineEdit* box, bool keepPoint);
+    void recomputeMash();
+    void recomputeFerment();
+    void reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank);
+    void writeReadingCell(int column, const QString& text);
+    void writeMashCell(int column, const QString& text);
+    bool metric() const { return metric_; }
+
+    FormLife life_;
+    bool loadingEntry = false;
+    bool metric_ = false;
+    TextRows mashRows_{{QStringLiteral("Time"), QStringLiteral("Temp"), QStringLiteral("Infusion")}};
+    TextRows readingRows_{{QStringLiteral("Ferm Type"), QStringLiteral("Date"), QStringLiteral("Temp"),
+                           QStringLiteral("Gravity"), QStringLiteral("Note")}};
+    int currentMashItem = -1;    // the row the mash entry line edits
+    int currentReadingItem = -1; // the row the reading entry line edits
+    QString calendarTag_;
+};
+
+} // namespace qv

@@ -1,0 +1,170 @@
+#include "batchlog/frmBatchLogCmts.h"
+#include "app/ShowHelp.h"
+#include "batchlog/BatchLog.h"
+#include "batchlog/frmBatchLog.h"
+#include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kSection = QStringLiteral("Batch Log Comments");
+const QString kFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+constexpr int kHelpContext = 2540;
+} // namespace
+
+frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
+    : QDialog(owner), life_(this, QStringLiteral("frmBatchLogCmts"), kSection, PlacementKeys::All, false)
+{
+    setWindowTitle(QStringLiteral("Batch Log Comments"));
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QAction* imp = file->addAction(QStringLiteral("File &Import..."));
+    QAction* exp = file->addAction(QStringLiteral("File &Export..."));
+    file->addSeparator();
+    QAction* close = file->addAction(QStringLiteral("&Close"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    QAction* undo = edit->addAction(QStringLiteral("&Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    edit->addSeparator();
+    QAction* cut = edit->addAction(QStringLiteral("C&ut"));
+    cut->setShortcut(QKeySequence::Cut);
+    QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* paste = edit->addAction(QStringLiteral("&Paste"));
+    paste->setShortcut(QKeySequence::Paste);
+    edit->addSeparator();
+    QAction* all = edit->addAction(QStringLiteral("Select &All"));
+    all->setShortcut(QKeySequence::SelectAll);
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QAction* contents = help->addAction(QStringLiteral("Contents..."));
+    for (QAction* a : {undo, cut, copy, paste, all}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    txtComment = new QPlainTextEdit(this);
+    layout->addWidget(txtComment);
+
+    connect(imp, &QAction::triggered, this, [this] { mnuFileImport_Click(); });
+    connect(exp, &QAction::triggered, this, [this] { mnuFileExport_Click(); });
+    connect(close, &QAction::triggered, this, [this] { this->close(); });
+    // The edit commands act on the box itself rather than sending keys.
+    connect(undo, &QAction::triggered, txtComment, &QPlainTextEdit::undo);
+    connect(cut, &QAction::triggered, txtComment, &QPlainTextEdit::cut);
+    connect(copy, &QAction::triggered, txtComment, &QPlainTextEdit::copy);
+    connect(paste, &QAction::triggered, txtComment, &QPlainTextEdit::paste);
+    connect(all, &QAction::triggered, this, [this] { mnuEditAll_Click(); });
+    connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), kHelpContext); });
+    Form_Load();
+}
+
+frmBatchLogCmts::~frmBatchLogCmts() = default;
+
+void frmBatchLogCmts::showModal(QWidget* owner)
+{
+    frmBatchLogCmts dlg(owner);
+    if (onShown) QTimer::singleShot(0, &dlg, [&dlg] { onShown(&dlg); });
+    dlg.exec();
+}
+
+void frmBatchLogCmts::Form_Load()
+{
+    setMinimumSize(twipsToPixels(5775, this) / 2, twipsToPixels(3585, this) / 2);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int w = 5775, h = 3585;
+    life_.restorePlacement(
+        QRect((pixelsToTwips(avail.width(), this) - w) / 2, (pixelsToTwips(avail.height(), this) - h) / 2, w, h));
+    txtComment->setPlainText(gBatchLogComments);
+    QTextCursor c = txtComment->textCursor();
+    c.setPosition(std::min<int>(1000, int(txtComment->toPlainText().size())));
+    txtComment->setTextCursor(c);
+}
+
+void frmBatchLogCmts::Form_Unload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    const QString text = txtComment->toPlainText();
+    if (text != gBatchLogComments) {
+        gBatchLogComments = text;
+        if (frmBatchLog* editor = frmBatchLog::loaded()) editor->commentsChanged = true;
+    }
+    life_.savePlacement();
+}
+
+void frmBatchLogCmts::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmBatchLogCmts::done(int r)
+{
+    Form_Unload();
+    QDialog::done(r);
+}
+
+FileDialogRequest frmBatchLogCmts::request(const QString& title) const
+{
+    FileDialogRequest r;
+    r.title = title;
+    r.filter = kFilter;
+    r.filterIndex = 1;
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    return r;
+}
+
+void frmBatchLogCmts::mnuFileExport_Click()
+{
+    FileDialogRequest r = request(QStringLiteral("Export Comments to File"));
+    r.fileName = QStringLiteral("*.txt");
+    r.defaultExt = QStringLiteral("txt");
+    const QString path = platform::fileDialogs().saveFile(r);
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    QString text = txtComment->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    saveWholeFile(path, toCp1252(text + QStringLiteral("\r\n")));
+}
+
+void frmBatchLogCmts::mnuFileImport_Click()
+{
+    FileDialogRequest r = request(QStringLiteral("Import Text File"));
+    const QString path = platform::fileDialogs().openFile(r);
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    QByteArray bytes;
+    if (readWholeFile(path, bytes) != 0) return; // the comments stay as they were
+    QString text = fromCp1252(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n'))) lines.removeLast();
+    QString out = txtComment->toPlainText();
+    for (const QString& l : lines) out += QLatin1Char('\n') + l;
+    txtComment->setPlainText(out);
+}
+
+void frmBatchLogCmts::mnuEditAll_Click()
+{
+    if (auto* e = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) e->selectAll();
+    else if (auto* l = qobject_cast<QLineEdit*>(QApplication::focusWidget())) l->selectAll();
+    else txtComment->selectAll();
+}
+
+} // namespace qv

@@ -1,0 +1,45 @@
+#pragma once
+// The "Batch Log Comments" window: a larger editor for the open log's
+// comments (gBatchLogComments), with import from and export to text files.
+// Shown modal by the editor; hands a changed text back when it closes.
+#include "app/UiForm.h"
+
+#include "platform/FileDialogs.h"
+
+#include <QDialog>
+#include <functional>
+
+class QPlainTextEdit;
+class QAction;
+
+namespace qv {
+
+class frmBatchLogCmts : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBatchLogCmts(QWidget* owner);
+    ~frmBatchLogCmts() override;
+
+    // Runs the window modal over the owner; `onShown` (tests) runs once it is up.
+    static void showModal(QWidget* owner);
+    static inline std::function<void(frmBatchLogCmts*)> onShown;
+
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
+    void mnuEditAll_Click();
+    void Form_Unload();
+
+    QPlainTextEdit* txtComment = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int r) override;
+
+private:
+    void Form_Load();
+    FileDialogRequest request(const QString& title) const;
+    FormLife life_;
+    bool unloaded_ = false;
+};
+
+} // namespace qv

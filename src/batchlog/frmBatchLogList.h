@@ -1,0 +1,62 @@
+#pragma once
+// The "Batch Log List" window: the batch logs of the current recipe, and the
+// door to them (open, add, delete) and to the blank Brewing Day Form.
+#include "app/UiForm.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace qv {
+
+class DrawTarget;
+
+class frmBatchLogList : public QWidget {
+    Q_OBJECT
+    friend class FormInstance<frmBatchLogList>;
+
+public:
+    static frmBatchLogList* instance();
+    static frmBatchLogList* loaded();
+    ~frmBatchLogList() override;
+
+    // The recipe window's batch-log command: the title, the recipe's logs, shown.
+    static void showForRecipe(const QString& recipeTitle);
+    QString title() const;
+
+    // Report 8.
+    void printBrewingDayForm(DrawTarget& target, double& scale);
+
+    // ---- handlers ----
+    void lvBatch_Click();
+    void lvBatch_DblClick();
+    void cmdAddNew_Click();
+    void cmdDelete_Click();
+    void cmdBrewForm_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+
+    // The list's selected row (-1 for none); tests select through it.
+    int selectedRow() const;
+    void selectRow(int row);
+
+    QLabel* lblTitle = nullptr;
+    QPushButton* cmdBrewForm = nullptr;
+    QTableView* lvBatch = nullptr;
+    QPushButton* cmdAddNew = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+private:
+    frmBatchLogList();
+    // Before another log replaces the editor's: false when the user cancels
+    // or the unsaved log could not be saved.
+    bool editorMayChange();
+    void showEditor();
+    FormLife life_;
+};
+
+} // namespace qv

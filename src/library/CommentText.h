@@ -1,0 +1,33 @@
+#pragma once
+// Plain text files in and out of the comment boxes (the recipe comments and
+// the recipe reader): Windows-1252 text with CR LF line ends. A box holds its
+// lines separated by "\n".
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qv {
+
+// The lines of a text file; a line ends at CR LF, CR or LF, and the last line
+// needs no end. Nothing when the file cannot be read.
+std::optional<QStringList> readTextFileLines(const QString& path);
+
+// The box text with each line appended after a line break of its own (so an
+// empty box starts with an empty line).
+QString appendTextLines(const QString& boxText, const QStringList& lines);
+
+// The box text as a file: its lines with CR LF, one more CR LF at the end.
+QByteArray commentFileBytes(const QString& boxText);
+
+// Writes the box text to the file (replacing it); 0 or the error number.
+int writeCommentFile(const QString& path, const QString& boxText);
+
+// The File menu's Import and Export of the comments and the recipe reader:
+// the dialogs start in "Comments"/"File Path", which then keeps the chosen
+// file's folder. Import appends the file's lines to the box text and returns
+// it (nothing when cancelled or unreadable, which is told). Export writes the
+// box text; a file that cannot be written is told.
+std::optional<QString> importCommentText(const QString& boxText);
+void exportCommentText(const QString& boxText);
+
+} // namespace qv

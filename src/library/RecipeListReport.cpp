@@ -1,0 +1,123 @@
+#include "library/RecipeListReport.h"
+#include "app/Global.h"
+#include "app/Printing.h"
+#include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "library/RecipeCodec.h"
+#include "library/RecipeStore.h"
+#include "preferences/Measures.h"
+
+namespace qv {
+
+namespace {
+
+// Column positions in inches: name, type, OG/FG, colour, IBU, alcohol.
+constexpr double kValueX[7] = {0, 0.5, 3.7, 4.7, 5.8, 6.45, 7.1};
+
+void at(DrawTarget& t, double x, const QString& text)
+{
+    t.setCurrentX(x);
+    t.print(text, false);
+}
+
+QString gravities(const RecipeListLine& l)
+{
+    return formatNumber(l.originalGravity, u"0.000") + QLatin1Char('/') + formatNumber(l.finalGravity, u"0.000");
+}
+
+void walk(const QList<RecipeTreeNode>& nodes, QStringList& keys)
+{
+    for (const RecipeTreeNode& n : nodes) {
+        if (n.group)
+            walk(n.children, keys);
+        else
+            keys << n.key;
+    }
+}
+
+} // namespace
+
+QStringList recipeKeysInTreeOrder(const RecipeTree& tree)
+{
+    QStringList keys;
+    walk(tree.topLevel(), keys);
+    return keys;
+}
+
+RecipeListRead readRecipeListLines(const QStringList& keys)
+{
+    RecipeListRead out;
+    if (keys.isEmpty()) return out;
+    RandomAccessFile file(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
+    if (file.open(false) != 0) {
+        out.ok = false;
+        return out;
+    }
+    for (const QString& key : keys) {
+        QByteArray bytes;
+        RecipeRecord r;
+        if (file.read(slotOfNodeKey(key), bytes) != 0 || !decodeRecipeRecord(bytes, r)) {
+            out.ok = false;
+            break;
+        }
+        out.lines << RecipeListLine{r.recipeName, r.mashType, r.originalGravity, r.finalGravity,
+                                    r.color,      r.bitterness, r.alcohol};
+    }
+    file.close();
+    return out;
+}
+
+void drawRecipeList(DrawTarget& t, double scale, const QList<RecipeListLine>& lines)
+{
+    printScale = scale;
+    printPageFrame(t, QStringLiteral("Quintavelo Recipe List"), QStringLiteral("date"), QString(), 0.5);
+
+    // The headings, on the first page only.
+    t.setFontUnderline(true);
+    at(t, 0.5, QStringLiteral("Recipe Name"));
+    at(t, 3.8, QStringLiteral("Type"));
+    at(t, 4.8, QStringLiteral("OG/FG"));
+    at(t, 5.75, QStringLiteral("Color"));
+    at(t, 6.45, QStringLiteral("IBU"));
+    at(t, 7.0, QStringLiteral("Alcohol"));
+    t.setFontUnderline(false);
+    lineFeed(t, 2, 12, 0);
+
+    int inBlock = 0;
+    for (const RecipeListLine& l : lines) {
+        at(t, kValueX[1], l.name);
+        at(t, kValueX[2], mashTypes.value(l.mashType));
+        at(t, kValueX[3], gravities(l));
+        at(t, kValueX[4], formatNumber(l.color, u"0.0"));
+        at(t, kValueX[5], formatNumber(l.bitterness, u"0.0"));
+        at(t, kValueX[6], formatNumber(l.alcohol, u"0.0") + QLatin1Char('%'));
+        lineFeed(t, 1, 12, 0);
+        // Lines come in blocks of five on each page.
+        if (newPageStarted) {
+            inBlock = 0;
+        } else if (++inBlock == 5) {
+            inBlock = 0;
+            lineFeed(t, 1, 12, 0);
+        }
+    }
+}
+
+QByteArray recipeListCsv(const QList<RecipeListLine>& lines, const QDate& today)
+{
+    QString s;
+    const QString crlf = QStringLiteral("\r\n");
+    s += QStringLiteral("Quintavelo Recipe List") + crlf;
+    s += QStringLiteral("Date:").leftJustified(14, QLatin1Char(' ')) + formatShortDate(today) + crlf;
+    s += crlf;
+    s += QStringLiteral("Recipe Name,Type,OG/FG,Color,IBU,Alcohol") + crlf;
+    for (const RecipeListLine& l : lines) {
+        // Every text through the one field rule: a comma in a name keeps its column.
+        s += csvField(l.name) + QLatin1Char(',') + csvField(mashTypes.value(l.mashType)) + QLatin1Char(',') + gravities(l) +
+             QLatin1Char(',') + formatNumber(l.color, u"0.0") + QLatin1Char(',') + formatNumber(l.bitterness, u"0.0") +
+             QLatin1Char(',') + formatNumber(l.alcohol, u"0.0") + QStringLiteral("%,") + crlf;
+    }
+    return toCp1252(s);
+}
+
+} // namespace qv

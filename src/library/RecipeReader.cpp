@@ -1,0 +1,869 @@
+#include "library/RecipeReader.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace qv::reader {
+
+namespace {
+
+// ---- 1-based text helpers ----
+
+QChar charAt(const QString& s, int p) { return p >= 1 && p <= s.size() ? s[p - 1] : QChar(); }
+
+int len(const QString& s) { return static_cast<int>(s.size()); }
+
+// Position of w in s at or after start; 0 when not found.
+int instr(int start, const QString& s, const QString& w)
+{
+    if (start < 1) start = 1;
+    if (start > len(s)) return 0;
+    const qsizetype i = s.indexOf(w, start - 1);
+    return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
+int instr(const QString& s, const QString& w) { return instr(1, s, w); }
+
+bool contains(const QString& s, const char* w) { return s.contains(QLatin1String(w)); }
+
+// The first n characters; nothing for a negative count (the step is skipped).
+std::optional<QString> leftOf(const QString& s, int n)
+{
+    if (n < 0) return std::nullopt;
+    return s.left(n);
+}
+
+// The text from position p on ("" beyond the end).
+QString from(const QString& s, int p) { return p < 1 ? s : s.mid(p - 1); }
+
+QString trim(const QString& s) { return trimBlanks(s); }
+
+bool oneOf(QChar c, const char* set)
+{
+    if (c.isNull()) return false;
+    for (const char* p = set; *p; ++p)
+        if (c == QLatin1Char(*p)) return true;
+    return false;
+}
+
+// The shortest text of a number: 60 as "60", 7.5 as "7.5".
+QString shortest(double v) { return plainNumber(v); }
+
+// ---- keyword tables ----
+
+enum Kind : int16_t { kNone = -1, kMalt = 0, kHops = 1, kOther = 2, kYeast = 3 };
+
+struct KindRow {
+    std::vector<const char*> keywords;
+    int16_t kind;
+    double cupsPerPound;
+    bool extract;
+    bool mashed;
+};
+
+const std::vector<KindRow>& kindTable()
+{
+    static const std::vector<KindRow> t = {
+        {{"malt"}, kMalt, 3.5, false, true},
+        {{"extract", "dme", "crystal"}, kMalt, 3.5, true, false},
+        {{"syrup"}, kMalt, 1.3, true, false},
+        {{"barley", "row", "flaked", "wheat", "oats"}, kMalt, 3.5, false, true},
+        {{"rice"}, kMalt, 2.5, false, true},
+        {{"rye", "munich", "vienna"}, kMalt, 3.5, false, true},
+        {{"sugar", "dextrose"}, kMalt, 2.0, false, false},
+        {{"cara"}, kMalt, 3.5, false, false},
+        {{"honey"}, kMalt, 1.3, false, false},
+        {{"molasses"}, kMalt, 1.3, true, false},
+        {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
+          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient"},
+         kOther, 0, false, false},
+        {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
+        {{"yeast", "pack", "culture"}, kYeast, 0, false, false},
+    };
+    return t;
+}
+
+enum class UnitFlag { None, Weight, Volume, Can };
+enum class UnitEffect { None, TimesThree };
+
+struct UnitWord {
+    const char* word;
+    const char* unit;
+    UnitFlag flag;
+    UnitEffect effect;
+};
+
+constexpr UnitWord kUnitWords[] = {
+    {"lbs", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"lb.", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"lb ", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"pound", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"oz", "oz", UnitFlag::Weight, UnitEffect::None},
+    {"ounce", "oz", UnitFlag::Weight, UnitEffect::None},
+    {"kg", "kg", UnitFlag::Weight, UnitEffect::None},
+    {"kilogram", "kg", UnitFlag::Weight, UnitEffect::None},
+    {"mg", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"gram", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"gr", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"g.", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
+    {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
+    {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
+    {"cup", "Cups", UnitFlag::None, UnitEffect::None},
+    {"stick", "each", UnitFlag::None, UnitEffect::None},
+    {"pinch", "each", UnitFlag::None, UnitEffect::None},
+    {"tsp", "tsp", UnitFlag::None, UnitEffect::None},
+    {"teaspoon", "tsp", UnitFlag::None, UnitEffect::None},
+    {"tbs", "tsp", UnitFlag::None, UnitEffect::TimesThree},
+    {"tablespoon", "tsp", UnitFlag::None, UnitEffect::TimesThree},
+    {"aau", "hbu", UnitFlag::None, UnitEffect::None},
+    {"hbu", "hbu", UnitFlag::None, UnitEffect::None},
+    {"ibu", "ibu", UnitFlag::None, UnitEffect::None},
+    {"rind", "each", UnitFlag::None, UnitEffect::None},
+    {"each", "each", UnitFlag::None, UnitEffect::None},
+    {"pack", "packets", UnitFlag::None, UnitEffect::None},
+    {"can", "lbs", UnitFlag::Can, UnitEffect::None},
+    {"jar", "each", UnitFlag::None, UnitEffect::None},
+};
+
+struct DefaultUnit {
+    std::vector<const char*> keywords;
+    const char* unit;
+};
+
+const std::vector<DefaultUnit>& defaultUnitTable()
+{
+    static const std::vector<DefaultUnit> t = {
+        {{"yeast", "culture"}, "packets"},
+        {{"chips"}, "oz"},
+        {{"hops"}, "oz"},
+        {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
+        {{"tablet"}, "each"},
+        {{"malt"}, "lbs"},
+        {{"finings", "lactic"}, "tsp"},
+    };
+    return t;
+}
+
+struct HopAlpha {
+    const char* variety;
+    double alpha;
+};
+constexpr HopAlpha kHopAlpha[] = {
+    {"bullion", 9.0},  {"fuggles", 6.5}, {"brewer", 7.5},     {"nugget", 7.5},   {"saaz", 3.5},
+    {"liberty", 4.0},  {"spalt", 4.0},   {"styrian", 6.0},    {"centennial", 9.5}, {"chinook", 12.0},
+    {"cluster", 6.5},  {"galena", 12.0}, {"perle", 7.5},      {"ringwood", 9.0},
+};
+
+// Colour and extraction of a malt without a colour in the text.
+struct MaltGuess {
+    double colour = 2.0;
+    double extraction = 1.033;
+    bool mashed = false;
+};
+
+std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
+{
+    auto has = [&lower](const char* w) { return contains(lower, w); };
+    if (has("roast")) return MaltGuess{500, 1.026};
+    if (has("black")) return MaltGuess{400, 1.022};
+    if (has("choc")) return MaltGuess{350, 1.029};
+    if (has("stout")) return MaltGuess{120, 1.030};
+    if (has("light brown")) return MaltGuess{20, 1.038};
+    if (has("dark brown")) return MaltGuess{60, 1.036};
+    if (has("honey")) return MaltGuess{2, 1.044};
+    if (has("sugar")) return MaltGuess{1, has("corn") ? 1.033 : 1.047};
+    if (has("molasses")) return MaltGuess{has("light") ? 10.0 : 60.0, 1.039};
+    if (has("dark")) return MaltGuess{extractFlag ? 60.0 : 120.0, 1.030};
+    if (has("amber")) return MaltGuess{extractFlag ? 10.0 : 30.0, 1.031};
+    if (has("munich")) return MaltGuess{14, 1.033, true};
+    if (has("vienna")) return MaltGuess{8, 1.034, true};
+    if (has("flaked")) return MaltGuess{1, has("barley") ? 1.028 : 1.037, true};
+    if (has("caramel")) return MaltGuess{60, 1.033};
+    if (has("wheat")) return MaltGuess{2, 1.037};
+    if (has("oats")) return MaltGuess{1, 1.037};
+    if (has("rice")) return MaltGuess{1, 1.037};
+    if (has("rye")) return MaltGuess{1.5, 1.032};
+    if (has("crystal")) return MaltGuess{has("light") ? 20.0 : 40.0, 1.033};
+    return std::nullopt;
+}
+
+// Two unit names of the reader stand for entries their lists spell otherwise.
+QString listSpelling(const QString& unit)
+{
+    if (unit == QLatin1String("Imperial Gallons")) return QStringLiteral("Imp Gallons");
+    if (unit == QLatin1String("packets")) return QStringLiteral("Packet");
+    return unit;
+}
+
+// ---- one line ----
+
+struct Line {
+    QString whole;  // the line, trimmed
+    QString line;   // cut behind the quantity
+    int16_t kind = kNone;
+    double cupsPerPound = 0;
+    bool extract = false;
+    bool mashed = false;
+    double quantity = 0;
+    QString unit;
+    UnitFlag flag = UnitFlag::None;
+    int nameStart = 1;
+    QString name;
+    QString lowerName;
+    double extraction = 1.033;
+    double colour = 2.0;
+    double alpha = -1;
+    QString boilTime;
+    double attenuation = 0.7;
+};
+
+void findKind(Line& l)
+{
+    const QString lower = l.line.toLower();
+    for (const KindRow& row : kindTable()) {
+        for (const char* w : row.keywords) {
+            if (contains(lower, w)) {
+                l.kind = row.kind;
+                if (row.kind == kMalt) {
+                    l.cupsPerPound = row.cupsPerPound;
+                    l.extract = row.extract;
+                    l.mashed = row.mashed;
+                }
+                return;
+            }
+        }
+    }
+}
+
+void findQuantity(Line& l, RecipeLineSink& sink)
+{
+    const QString lower = l.line.toLower();
+    const int p = findNumber(1, lower, 1);
+    if (p == 0) return;
+    const ParsedValue v = parseValue(from(lower, p));
+    if (v.problem) sink.showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
+    l.quantity = v.value;
+    if (l.quantity < 100 || l.kind == kYeast) {
+        const int a = skipNumber(p, lower);
+        if (a > 0) l.line = trim(from(l.line, a));
+    }
+}
+
+void findUnit(Line& l)
+{
+    const QString lower = l.line.toLower();
+    for (const UnitWord& u : kUnitWords) {
+        const QLatin1String word(u.word);
+        if (!lower.startsWith(word)) continue;
+        l.unit = QString::fromLatin1(u.unit);
+        l.flag = u.flag;
+        l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
+        if (u.effect == UnitEffect::TimesThree) l.quantity *= 3;
+        return;
+    }
+    for (const DefaultUnit& d : defaultUnitTable()) {
+        for (const char* w : d.keywords) {
+            if (contains(lower, w)) {
+                l.unit = QString::fromLatin1(d.unit);
+                if (qstrcmp(w, "chips") == 0 && l.quantity == 1) l.quantity = 8;
+                return;
+            }
+        }
+    }
+}
+
+void volumeLine(const Line& l, RecipeLineSink& sink)
+{
+    const QString lower = l.whole.toLower();
+    const QString q = formatNumber(l.quantity, u"0.0");
+    if (contains(lower, "boil") || contains(lower, "initial")) {
+        sink.setInitialBoilVolume(q);
+    } else if (contains(lower, "final")) {
+        sink.setFermentVolume(q);
+    } else {
+        // The boil volume follows when it still shows the default.
+        const bool boilIsDefault = sink.initialBoilVolume() == defaultSettings.InitialBoil;
+        sink.setFermentVolume(q);
+        if (boilIsDefault) sink.setInitialBoilVolume(q);
+    }
+    sink.setVolumeUnits(findUnitIndex(volumeUnits, 7, listSpelling(l.unit), defaultSettings.VolumeUnits));
+    sink.recompute();
+}
+
+void hopRules(Line& l, const RecipeLineSink& sink)
+{
+    QString& name = l.name;
+    // A. Alpha from a percent sign or an alpha mark.
+    if (l.unit != QLatin1String("packets") && l.quantity > 0) {
+        do {
+            const QString lower = name.toLower();
+            int c = instr(name, QStringLiteral("%"));
+            int a = instr(lower, QStringLiteral("alpha"));
+            if (a == 0) {
+                a = instr(lower, QStringLiteral("aa"));
+                // "aa" inside a word (Saaz) is no mark.
+                const QChar before = charAt(lower, a - 1);
+                if (a > 0 && before >= QLatin1Char('a') && before <= QLatin1Char('z')) a = 0;
+            }
+            if (c == 0 && a == 0) break;
+            if (c > 0)
+                name[c - 1] = QLatin1Char(' ');
+            else
+                c = a;
+            if (a == 0) a = c;
+            int s = std::min(c, a);
+            int e = std::max(c, a);
+            while (s > 1 && oneOf(charAt(name, s - 1), " 0123456789.")) --s;
+            l.alpha = valueFrom(name, s);
+            if (l.alpha == 0) {
+                // The number follows the mark ("alpha 5.5").
+                if (s > 1 && charAt(name, s - 1) != QLatin1Char(',')) ++s;
+                const int q = findNumber(a + 5, name, 1);
+                if (q > 0) {
+                    e = q;
+                    l.alpha = valueFrom(name, q);
+                }
+            }
+            if (l.alpha == 0) {
+                l.alpha = -1;
+                break;
+            }
+            // Cut the alpha text out of the name.
+            do {
+                if (s < 2) break;
+                --s;
+            } while (!oneOf(charAt(name, s), " (-,"));
+            do {
+                ++e;
+                if (oneOf(charAt(name, e), " ),") && name.mid(e - 1, 5).toLower() != QLatin1String(" acid")) break;
+            } while (e < len(name));
+            if (e == len(name))
+                name = trim(name.left(s - 1));
+            else if (s == 1)
+                name = trim(name.mid(e));
+            else
+                name = trim(name.left(s - 1)) + QLatin1Char(' ') + trim(name.mid(e));
+        } while (false);
+    }
+    // B. A comma left at either end.
+    if (name.endsWith(QLatin1Char(',')))
+        name = trim(name.left(name.size() - 1));
+    else if (name.startsWith(QLatin1Char(',')))
+        name = trim(name.mid(1));
+    // C. "alpha acid:" value.
+    const int k = instr(name.toLower(), QStringLiteral("alpha acid:"));
+    if (k > 0) l.alpha = valueFrom(name, k + 11);
+    // D. Boil time after "boil".
+    const int b = instr(name.toLower(), QStringLiteral("boil"));
+    bool boilFromD = false;
+    if (b > 0) {
+        const int q = findNumber(b + 4, name, 1);
+        if (q > 0) {
+            l.boilTime = shortest(valueFrom(name, q));
+            boilFromD = true;
+        }
+    }
+    // E. Boil time from minutes, or from the hop's use.
+    QString lowerE = name.toLower();
+    if (!boilFromD) {
+        int m = instr(lowerE, QStringLiteral("minute"));
+        if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
+        if (m > 0) {
+            const int q = findNumber(m, name, 0);
+            if (q > 0) {
+                l.boilTime = shortest(valueFrom(name, q));
+                const int s = std::max(q - 4, 1);
+                int c = instr(s, name, QStringLiteral("("));
+                if (c == 0) c = instr(s, name, QStringLiteral("-"));
+                if (c == 0) c = q;
+                if (charAt(name, std::max(c - 2, 1)) == QLatin1Char(',')) c -= 2;
+                const int r = instr(c, name, QStringLiteral(")"));
+                const std::optional<QString> head = leftOf(name, c - 1);
+                if (head) {
+                    if (r == 0) {
+                        name = trim(*head);
+                    } else if (charAt(name, r + 1) == QLatin1Char('"')) {
+                        name = trim(*head) + name.mid(r);
+                    } else {
+                        name = trim(*head) + QLatin1Char(' ') + trim(name.mid(r));
+                        if (name == QLatin1String(" ")) name.clear();
+                    }
+                }
+            }
+        }
+        lowerE = name.toLower();
+        if (contains(lowerE, "finish")) l.boilTime = QStringLiteral("15");
+        if (contains(lowerE, "aroma")) l.boilTime = QStringLiteral("10");
+        if (contains(lowerE, "steep")) l.boilTime = QStringLiteral("0");
+        if (contains(lowerE, "dry")) l.boilTime = QStringLiteral("0");
+    }
+    // F. Cut the name at its time word.
+    std::optional<QString> cut;
+    if (k > 0)
+        cut = leftOf(name, k - 2);
+    else if (boilFromD)
+        cut = leftOf(name, b - 2);
+    else if (const int d = instr(lowerE, QStringLiteral("dry")); d > 0)
+        cut = leftOf(name, d - 2);
+    if (cut) name = trim(*cut);
+    // G.
+    if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
+    // H.
+    if (l.boilTime.isEmpty()) l.boilTime = QStringLiteral("60");
+    // I. Alpha of a known variety.
+    if (l.alpha == -1) {
+        l.alpha = 5.0;
+        const QString lower = name.toLower();
+        for (const HopAlpha& h : kHopAlpha) {
+            if (contains(lower, h.variety)) {
+                l.alpha = h.alpha;
+                break;
+            }
+        }
+    }
+    // J. Bitterness units into ounces.
+    // (An alpha of 0 leaves the quantity as it was.)
+    if (l.unit == QLatin1String("hbu")) {
+        if (l.alpha != 0) l.quantity = l.quantity / l.alpha;
+        l.unit = QStringLiteral("oz");
+    } else if (l.unit == QLatin1String("ibu")) {
+        if (l.alpha != 0) l.quantity = std::floor(sink.fermentVolume() * l.quantity * 1.34 / (3 * l.alpha)) / 10;
+        l.unit = QStringLiteral("oz");
+    }
+}
+
+void yeastRules(Line& l)
+{
+    const int a = instr(l.name.toLower(), QStringLiteral("attenuation:"));
+    if (a > 0) {
+        l.attenuation = valueFrom(l.name, a + 12) / 100;
+        if (const auto head = leftOf(l.name, a - 2)) l.name = trim(*head);
+    }
+}
+
+void maltRules(Line& l)
+{
+    QString& name = l.name;
+    if (l.flag == UnitFlag::Can) l.quantity *= 3.3; // pounds in a can of extract
+    if (l.unit == QLatin1String("Cups")) {
+        l.unit = QStringLiteral("lbs");
+        if (l.cupsPerPound != 0) l.quantity = l.quantity / l.cupsPerPound;
+    }
+    // Colour from a number before a capital L, or before "lovi".
+    l.colour = 0;
+    int c = instr(name, QStringLiteral("L"));
+    if (c > 1) {
+        if (charAt(name, c - 1) == QLatin1Char(' ')) --c;
+        if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
+    }
+    if (c == 1) c = 0;
+    if (c == 0) c = instr(name.toLower(), QStringLiteral("lovi"));
+    if (c > 0) {
+        --c;
+        while (c >= 2) {
+            --c;
+            if (!oneOf(charAt(name, c), " 0123456789.")) {
+                ++c;
+                break;
+            }
+        }
+        l.colour = valueFrom(name, c);
+        if (c > 1) --c;
+        const int r = charAt(name, c) == QLatin1Char('(') ? instr(c + 1, name, QStringLiteral(")")) : 0;
+        if (r > 0) {
+            if (const auto head = leftOf(name, c - 1)) {
+                if (r == len(name))
+                    name = trim(*head);
+                else if (charAt(name, r + 1) == QLatin1Char(','))
+                    name = trim(*head) + trim(name.mid(r));
+                else
+                    name = trim(trim(*head) + QLatin1Char(' ') + trim(name.mid(r)));
+            }
+        }
+    }
+    if (l.colour == 0) {
+        l.colour = 2.0;
+        l.extraction = 1.033;
+        if (const std::optional<MaltGuess> g = maltFromName(l.lowerName, l.extract)) {
+            l.colour = g->colour;
+            l.extraction = g->extraction;
+            if (g->mashed) l.mashed = true;
+        }
+    }
+    const int k = instr(name.toLower(), QStringLiteral("color:"));
+    if (k > 0) {
+        l.colour = valueFrom(name, k + 6);
+        if (const auto head = leftOf(name, k - 2)) name = trim(*head);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Number and word helpers
+
+bool isNumberChar(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'); }
+
+int findNumber(int start, const QString& text, int direction)
+{
+    const int n = len(text);
+    if (direction >= 1) {
+        for (int p = std::max(start, 1); p <= n; ++p)
+            if (isNumberChar(text[p - 1])) return p;
+        return 0;
+    }
+    int p = std::min(start, n);
+    while (p >= 1 && !isNumberChar(text[p - 1])) --p;
+    if (p < 1) return 0;
+    while (p > 1 && isNumberChar(text[p - 2])) --p;
+    return p;
+}
+
+int skipNumber(int start, const QString& text)
+{
+    for (int p = std::max(start, 1); p <= len(text); ++p)
+        if (!oneOf(text[p - 1], "0123456789./- ")) return p;
+    return 0;
+}
+
+ParsedValue parseValue(const QString& text)
+{
+    constexpr int kSlots = 11;
+    std::array<double, kSlots + 1> v{};
+    std::array<QChar, kSlots + 1> s{};
+    int n = 0;
+    int d = 0;
+    const int size = len(text);
+    for (int i = 0; i < size; ++i) {
+        const QChar ch = text[i];
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            const int digit = ch.unicode() - '0';
+            if (d == 0) {
+                v[n] = v[n] * 10 + digit;
+            } else {
+                v[n] = v[n] + digit / std::pow(10.0, d);
+                ++d;
+            }
+        } else if (ch == QLatin1Char('.')) {
+            d = 1;
+        } else if (ch == QLatin1Char('/') || ch == QLatin1Char('-')) {
+            s[n] = ch;
+            ++n;
+            d = 0;
+        } else if (ch == QLatin1Char(' ') && i + 1 < size && text[i + 1] >= QLatin1Char('0') &&
+                   text[i + 1] <= QLatin1Char('9')) {
+            s[n] = QLatin1Char('-');
+            ++n;
+            d = 0;
+        } else {
+            // A lone point or a leading 0 followed by a word reads as 1.
+            if (n == 0 && v[0] == 0) v[0] = 1;
+            break;
+        }
+        // Only eleven numbers are held; a longer chain is not read.
+        if (n >= kSlots) return {};
+    }
+    // Fractions.
+    int k = 0;
+    const int n0 = n;
+    for (int i = 0; i < n0; ++i) {
+        if (k > 0) {
+            v[i] = v[i + k];
+            s[i] = s[i + k];
+        }
+        if (s[i] == QLatin1Char('/')) {
+            if (v[i + k + 1] == 0) return {}; // a zero denominator is not read
+            v[i] = v[i] / v[i + k + 1];
+            ++k;
+        }
+    }
+    n -= k;
+    // Mixed numbers: a whole number followed by a fraction below 1.
+    if (n >= 1) {
+        k = 0;
+        const int n1 = n;
+        for (int i = 0; i < n1; ++i) {
+            if (k > 0) {
+                v[i] = v[i + k];
+                s[i] = s[i + k];
+            }
+            const int j = i + k + 1;
+            if (v[j] < 1 && v[i] > v[j]) {
+                v[i] = v[i] + v[j];
+                ++k;
+            }
+        }
+        n -= k;
+    }
+    if (n == 0) return {v[0], false};
+    if (n == 1) return {v[1] > v[0] ? (v[0] + v[1]) / 2 : v[0] + v[1], false};
+    return {0, true};
+}
+
+QString titleCaps(const QString& text)
+{
+    QString t = text;
+    if (t.isEmpty()) return t;
+    t[0] = t[0].toUpper();
+    int pos = 1;
+    for (;;) {
+        const int b = instr(pos + 1, t, QStringLiteral(" "));
+        if (b == 0 || b + 1 > len(t)) break;
+        t[b] = t[b].toUpper();
+        pos = b + 1;
+    }
+    for (const QChar mark : {QLatin1Char('-'), QLatin1Char('(')}) {
+        const qsizetype i = t.indexOf(mark);
+        if (i >= 0 && i + 1 < t.size()) t[i + 1] = t[i + 1].toUpper();
+    }
+    return t;
+}
+
+double valueFrom(const QString& text, int p)
+{
+    QString digits;
+    bool point = false;
+    bool any = false;
+    int i = std::max(p, 1) - 1;
+    const int n = len(text);
+    auto skipBlanks = [&] {
+        while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    };
+    skipBlanks();
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        if (text[i] == QLatin1Char('-')) digits += QLatin1Char('-');
+        ++i;
+    }
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ')) continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits += c;
+            any = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return 0;
+    const double v = digits.toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
+{
+    double duration = 0;
+    double temperature = 0;
+    bool unitFound = false;
+    const int p = findNumber(1, text, 1);
+    if (p > 0) {
+        duration = valueFrom(text, p);
+        const int a = skipNumber(p + 1, text);
+        if (a > 0) {
+            const int t = findNumber(a, text, 1);
+            if (t > 0) temperature = valueFrom(text, t);
+        }
+    }
+    if (duration > 0) {
+        // Only the first of the three words present is tried.
+        static const char* const words[] = {"day", "week", "month"};
+        for (int u = 0; u < 3; ++u) {
+            const int w = instr(p, text, QLatin1String(words[u]));
+            if (w == 0) continue;
+            if (w - p < 6) {
+                sink.setStageDuration(stage, formatNumber(duration, u"0"), u);
+                unitFound = true;
+            }
+            break;
+        }
+    }
+    int vessel = 0;
+    if (contains(text, "plastic"))
+        vessel = 0;
+    else if (contains(text, "glass"))
+        vessel = 1;
+    else if (contains(text, "stainless"))
+        vessel = 2;
+    sink.setStageVessel(stage, vessel);
+    if (contains(text, " at ")) sink.setStageTemp(stage, formatNumber(unitFound ? temperature : duration, u"0"));
+}
+
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
+{
+    Line l;
+    l.whole = trim(text);
+    l.line = text;
+
+    findKind(l);
+    findQuantity(l, sink);
+    findUnit(l);
+
+    // What the line is.
+    if (l.flag == UnitFlag::Volume && l.quantity > 0) {
+        volumeLine(l, sink);
+        return LineResult::Done;
+    }
+    if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
+        const QString lower = l.whole.toLower();
+        static const std::pair<const char*, int> stages[] = {
+            {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
+        for (const auto& [word, stage] : stages) {
+            if (contains(lower, word)) {
+                fermentationDetails(lower, stage, sink);
+                return LineResult::Done;
+            }
+        }
+    }
+
+    // An ingredient line.
+    if (l.kind == kNone) l.kind = l.flag == UnitFlag::Weight ? kMalt : kYeast;
+    if (l.kind == kMalt) {
+        l.extraction = 1.033;
+        l.colour = 2.0;
+    } else if (l.kind == kHops) {
+        l.alpha = -1;
+        l.boilTime.clear();
+    } else if (l.kind == kYeast) {
+        l.attenuation = 0.7;
+    }
+
+    // The name: behind the unit word (and the rest of a longer one).
+    if (l.nameStart > 1) {
+        const int b = instr(l.nameStart, l.line, QStringLiteral(" "));
+        if (b > 0) l.nameStart = b + 1;
+    }
+    l.name = trim(from(l.line, l.nameStart));
+    if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
+    l.lowerName = l.name.toLower();
+    l.name = titleCaps(l.name);
+
+    // Priming sugar goes into the fermentation window's conditioning.
+    int p = instr(l.lowerName, QStringLiteral("for priming"));
+    if (p == 0) p = instr(l.lowerName, QStringLiteral("priming"));
+    if (p > 0) {
+        if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
+        if (const auto head = leftOf(l.name, p - 2))
+            sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
+                                 QStringLiteral(" - ") + *head);
+        return LineResult::Done;
+    }
+    if (contains(l.lowerName, "corn sugar") && l.unit != QLatin1String("lbs") && l.quantity < 5) {
+        if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
+        sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
+                             QStringLiteral(" - Corn Sugar"));
+        return LineResult::Done;
+    }
+
+    if (l.kind == kHops) {
+        hopRules(l, sink);
+    } else if (l.kind == kYeast) {
+        yeastRules(l);
+    } else if (l.kind == kMalt) {
+        maltRules(l);
+    }
+
+    const qsizetype open = l.name.indexOf(QLatin1Char('('));
+    if (open >= 0 && l.name.indexOf(QLatin1Char(')'), open + 1) < 0) l.name += QLatin1Char(')');
+
+    const Preferences& prefs = defaultSettings;
+    const QString unit = listSpelling(l.unit);
+    bool addRow = true;
+    if (l.kind == kYeast) {
+        if (l.quantity <= 0 && l.unit.isEmpty()) {
+            addRow = false;
+        } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) && l.quantity > 10) {
+            // The number was a product number.
+            l.name = titleCaps(l.whole);
+            l.quantity = 1;
+        }
+    }
+    if (addRow && sink.ingredientCount() >= kReaderMaxIngredients) return LineResult::RecipeFull;
+    if (addRow) {
+        switch (l.kind) {
+        case kMalt:
+            sink.addIngredient(kMalt, l.name.isEmpty() ? QStringLiteral("Malt") : l.name,
+                               l.quantity == 0 ? 1 : l.quantity, findUnitIndex(weightUnits, 3, unit, prefs.MaltUnits),
+                               0, l.extraction, l.colour, l.mashed ? 1 : 0);
+            break;
+        case kHops: {
+            const double boil = valueFrom(l.boilTime, 1);
+            if (boil > sink.boilTimeShown()) sink.setBoilTime(boil);
+            sink.addIngredient(kHops, l.name.isEmpty() ? QStringLiteral("Hops") : l.name, l.quantity,
+                               findUnitIndex(weightUnits, 3, unit, prefs.HopsUnits), 0, l.alpha, boil, 0);
+            break;
+        }
+        case kOther:
+            sink.addIngredient(kOther, l.name, l.quantity == 0 ? 1 : l.quantity,
+                               findUnitIndex(otherUnits, 13, unit, prefs.OtherUnits), 0, 0, 0, 0);
+            break;
+        default:
+            sink.addIngredient(kYeast, l.name, l.quantity == 0 ? 1 : l.quantity,
+                               findUnitIndex(yeastUnits, 3, unit, prefs.YeastUnits), 0, l.attenuation, 0, 0);
+            break;
+        }
+        sink.recChanged();
+    }
+    sink.recompute();
+    return LineResult::Done;
+}
+
+QString recipeFullMessage()
+{
+    return QStringLiteral("A recipe holds at most %1 ingredients. The lines from here on were not read:\n\n")
+        .arg(kReaderMaxIngredients);
+}
+
+bool readRecipeText(const QString& text, RecipeLineSink& sink)
+{
+    const QString all = text + QStringLiteral("\r\n");
+    const QString crlf = QStringLiteral("\r\n");
+    bool first = true;
+    qsizetype start = 0;
+    qsizetype pos = all.indexOf(crlf, start);
+    while (pos >= 0) {
+        if (pos > start) {
+            const QString line = trim(all.mid(start, pos - start));
+            if (!line.isEmpty()) {
+                LineResult r = LineResult::Done;
+                if (first) {
+                    first = false;
+                    if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
+                        // A lone quote mark has no text between its quotes.
+                        if (line.size() >= 2) sink.setTitle(line.mid(1, line.size() - 2));
+                    }
+                    else if (findNumber(1, line, 1) > 0)
+                        r = parseRecipeLine(line, sink);
+                    else
+                        sink.setTitle(line);
+                } else {
+                    r = parseRecipeLine(line, sink);
+                }
+                if (r == LineResult::RecipeFull) {
+                    sink.showMessage(recipeFullMessage() + line, QStringLiteral("Recipe Reader"));
+                    return false;
+                }
+            }
+        }
+        start = pos + 2;
+        pos = all.indexOf(crlf, start);
+    }
+    return true;
+}
+
+} // namespace qv::reader

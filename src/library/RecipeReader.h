@@ -1,0 +1,114 @@
+#pragma once
+// The recipe reader: free text (one ingredient per line, as brewers type or
+// paste it) into the current recipe. There is no grammar; a line is
+// recognised by keywords found anywhere in it, so the order of the tests
+// decides. The reader writes only through a RecipeLineSink, which the reader
+// window implements over the recipe and fermentation windows.
+//
+// Positions in this interface are 1-based character positions; 0 means none.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace qv::reader {
+
+// Whether the character is one of the ten digits or ".".
+bool isNumberChar(QChar c);
+
+// Forward (direction >= 1): the first position at or after start holding a
+// digit or "."; backward (direction < 1): the start of the run of such
+// characters that holds the last one at or before start.
+int findNumber(int start, const QString& text, int direction);
+
+// The first position at or after start whose character is none of
+// "0123456789./- "; 0 when there is none.
+int skipNumber(int start, const QString& text);
+
+// A quantity at the start of the text: whole and decimal numbers, fractions
+// (1/2), mixed numbers (1 1/2, 1-1/2) and ranges (3-4 gives 3.5).
+struct ParsedValue {
+    double value = 0;
+    // More than two numbers were left over: the user is told "Problem
+    // processing Values" and the value is 0.
+    bool problem = false;
+};
+ParsedValue parseValue(const QString& text);
+
+// Upper-cases the first letter of each word (after one blank) and the
+// characters right after the first "-" and the first "("; nothing is turned
+// to lower case and the length stays.
+QString titleCaps(const QString& text);
+
+// The number at the start of the text from position p: optional sign, digits
+// with at most one point, blanks skipped wherever they stand; 0 when none.
+double valueFrom(const QString& text, int p);
+
+// Everything a line can change. The reader window writes these into the
+// recipe window and its fermentation window.
+class RecipeLineSink {
+public:
+    virtual ~RecipeLineSink() = default;
+
+    // What the recipe window shows now.
+    virtual double fermentVolume() const = 0;      // value of the fermentation volume box
+    virtual double initialBoilVolume() const = 0;  // value of the initial boil volume box
+    virtual double boilTimeShown() const = 0;      // number shown as the recipe's boil time
+    virtual int ingredientCount() const = 0;       // ingredient rows in the grid
+
+    // Volume lines.
+    virtual void setFermentVolume(const QString& text) = 0;
+    virtual void setInitialBoilVolume(const QString& text) = 0;
+    virtual void setVolumeUnits(int16_t index) = 0;
+
+    // Hop lines: the recipe's boil time grows to the longest hop boil.
+    virtual void setBoilTime(double minutes) = 0;
+
+    // Fermentation lines: one stage (0 primary, 1 secondary, 2 tertiary).
+    virtual void setStageDuration(int stage, const QString& text, int unitIndex) = 0;
+    virtual void setStageVessel(int stage, int vesselIndex) = 0;
+    virtual void setStageTemp(int stage, const QString& text) = 0;
+    // Priming lines.
+    virtual void setConditioning(const QString& text) = 0;
+
+    // Ingredient lines.
+    virtual void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex,
+                               double unitCost, double characteristic, double colorOrBoilTime, int16_t mash) = 0;
+    virtual void recChanged() = 0;
+    // Colour, then bitterness.
+    virtual void recompute() = 0;
+
+    // The first line of a text taken as the recipe's title.
+    virtual void setTitle(const QString& title) = 0;
+
+    // A message box with an OK button.
+    virtual void showMessage(const QString& text, const QString& title) = 0;
+};
+
+// The most ingredient rows a recipe holds.
+inline constexpr int kReaderMaxIngredients = 25;
+
+enum class LineResult {
+    Done,
+    // The line is an ingredient, but the recipe already holds the most it can:
+    // nothing was added.
+    RecipeFull,
+};
+
+// One line of a free-text recipe into one change of the recipe.
+LineResult parseRecipeLine(const QString& line, RecipeLineSink& sink);
+
+// Duration, time unit, vessel and temperature of a fermentation stage from a
+// whole line, lower-cased.
+void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink);
+
+// The message shown when a text holds more ingredient lines than a recipe can take.
+QString recipeFullMessage();
+
+// Lines of a text (already trimmed of blanks), split at CR LF only: blank lines
+// are skipped; the first other line is the title when it is quoted, or when it
+// holds no digit or point; every other line goes to parseRecipeLine. Stops
+// (after telling the user) at the first ingredient that no longer fits.
+// Returns false when it stopped there.
+bool readRecipeText(const QString& text, RecipeLineSink& sink);
+
+} // namespace qv::reader

@@ -1,0 +1,229 @@
+#include "library/frmRecReader.h"
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
+#include "library/CommentText.h"
+#include "library/RecipeReader.h"
+#include "library/frmFermentation.h"
+#include "platform/Platform.h"
+#include "recipe/RecipeFormFields.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kSection = QStringLiteral("Recipe Reader");
+// The designed and smallest size, in twips.
+constexpr int kWidthTwips = 5775;
+constexpr int kHeightTwips = 3585;
+
+// The recipe window and its fermentation window as the reader sees them.
+class RecipeWindowSink : public reader::RecipeLineSink {
+public:
+    explicit RecipeWindowSink(frmRecipe* recipe) : r_(recipe) {}
+
+    double fermentVolume() const override { return r_->fermentVolumeValue(); }
+    double initialBoilVolume() const override { return r_->initialBoilVolumeValue(); }
+    double boilTimeShown() const override { return r_->boilTimeShown(); }
+    int ingredientCount() const override { return r_->ingredientRowCount(); }
+    void setFermentVolume(const QString& t) override { r_->setFermentVolumeText(t); }
+    void setInitialBoilVolume(const QString& t) override { r_->setInitialBoilVolumeText(t); }
+    void setVolumeUnits(int16_t index) override { r_->setRecipeVolumeUnits(index); }
+    void setBoilTime(double minutes) override { r_->setRecipeBoilTime(minutes); }
+    void setStageDuration(int stage, const QString& t, int unit) override
+    {
+        frmFermentation::instance()->setStageDuration(stage, t, unit);
+    }
+    void setStageVessel(int stage, int vessel) override { frmFermentation::instance()->setStageVessel(stage, vessel); }
+    void setStageTemp(int stage, const QString& t) override { frmFermentation::instance()->setStageTemp(stage, t); }
+    void setConditioning(const QString& t) override { frmFermentation::instance()->setConditioning(t); }
+    void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unit, double cost, double ch,
+                       double colorOrBoil, int16_t mash) override
+    {
+        r_->AddIngredient(kind, name, quantity, unit, cost, ch, colorOrBoil, mash);
+    }
+    void recChanged() override { frmRecipe::recChanged(); }
+    void recompute() override
+    {
+        r_->computeRecipeColor();
+        r_->computeRecipeBitterness();
+    }
+    void setTitle(const QString& title) override { r_->setRecipeTitle(title); }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, title);
+    }
+
+private:
+    frmRecipe* r_;
+};
+
+// Only blanks count as blanks: line breaks and tabs stay.
+QString trimSpaces(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+frmRecReader::frmRecReader(QWidget* owner) : QMainWindow(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmRecReader"));
+    setWindowTitle(QStringLiteral("Recipe Reader"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmRecReader"), kSection, PlacementKeys::All, false);
+    buildMenus();
+    buildControls();
+    Form_Load();
+}
+
+frmRecReader::~frmRecReader() = default;
+
+frmRecReader* frmRecReader::showFor(QWidget* owner)
+{
+    auto* w = new frmRecReader(owner);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void frmRecReader::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& text, void (frmRecReader::*handler)(), const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(text);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileImport = add(file, QStringLiteral("&Import..."), &frmRecReader::mnuFileImport_Click);
+    mnuFileExport = add(file, QStringLiteral("&Export..."), &frmRecReader::mnuFileExport_Click);
+    file->addSeparator();
+    mnuFileExtractRecipe =
+        add(file, QStringLiteral("Extract &Recipe Information"), &frmRecReader::mnuFileExtractRecipe_Click);
+    file->addSeparator();
+    mnuFileExit = add(file, QStringLiteral("&Exit"), &frmRecReader::mnuFileExit_Click);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditUndo = add(edit, QStringLiteral("&Undo"), &frmRecReader::mnuEditUndo_Click, QKeySequence(QStringLiteral("Ctrl+Z")));
+    edit->addSeparator();
+    mnuEditCut = add(edit, QStringLiteral("Cu&t"), &frmRecReader::mnuEditCut_Click, QKeySequence(QStringLiteral("Ctrl+X")));
+    mnuEditCopy = add(edit, QStringLiteral("&Copy"), &frmRecReader::mnuEditCopy_Click, QKeySequence(QStringLiteral("Ctrl+C")));
+    mnuEditPaste =
+        add(edit, QStringLiteral("&Paste"), &frmRecReader::mnuEditPaste_Click, QKeySequence(QStringLiteral("Ctrl+V")));
+    edit->addSeparator();
+    mnuEditAll = add(edit, QStringLiteral("Select &All"), &frmRecReader::mnuEditAll_Click, QKeySequence(QStringLiteral("Ctrl+A")));
+    // The box's own keys do the work; the menu shows them.
+    for (QAction* a : {mnuEditUndo, mnuEditCut, mnuEditCopy, mnuEditPaste, mnuEditAll})
+        a->setShortcutContext(Qt::WidgetShortcut);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContents = add(help, QStringLiteral("Contents..."), &frmRecReader::mnuHelpContents_Click);
+}
+
+void frmRecReader::buildControls()
+{
+    auto* central = new QWidget(this);
+    Label1 = new QLabel(QStringLiteral("Type or cut-n-paste the ingredients list text - one ingredient per line."), central);
+    txtComment = new QPlainTextEdit(central);
+    txtComment->setObjectName(QStringLiteral("txtComment"));
+    txtComment->setLineWrapMode(QPlainTextEdit::NoWrap);
+    cmdExtract = new QPushButton(QStringLiteral("Extract Recipe Information"), central);
+    cmdExtract->setObjectName(QStringLiteral("cmdExtract"));
+    connect(cmdExtract, &QPushButton::clicked, this, [this] { cmdExtract_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdExtract);
+    buttons->addStretch(1);
+    auto* main = new QVBoxLayout(central);
+    main->addWidget(Label1);
+    main->addWidget(txtComment, 1);
+    main->addLayout(buttons);
+    setCentralWidget(central);
+}
+
+void frmRecReader::Form_Load()
+{
+    setMinimumSize(twipsToPixels(kWidthTwips, this), twipsToPixels(kHeightTwips, this));
+    const int w = kWidthTwips;
+    const int h = kHeightTwips;
+    int left = 0, top = 0;
+    if (const QScreen* s = QApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        left = (pixelsToTwips(g.width(), this) - w) / 2;
+        top = (pixelsToTwips(g.height(), this) - h) / 2;
+    }
+    life_->restorePlacement(QRect(left, top, w, h));
+}
+
+void frmRecReader::closeEvent(QCloseEvent* event) { life_->finishClose(event); }
+
+void frmRecReader::cmdExtract_Click() { mnuFileExtractRecipe_Click(); }
+
+void frmRecReader::mnuFileExtractRecipe_Click()
+{
+    // The box's line breaks are the text's CR LF pairs.
+    const QString text = trimSpaces(commentFromBox(txtComment->toPlainText()));
+    if (text.isEmpty()) {
+        platform::prompt().message(
+            QStringLiteral("Nothing to process, please cut 'n paste the recipe text into the text area."),
+            MsgButtons::OK, MsgIcon::None, QStringLiteral("Missing Text"));
+        return;
+    }
+    frmRecipe* recipe = frmRecipe::instance();
+    if (recipe->ingredientRowCount() > 0 &&
+        platform::prompt().message(QStringLiteral("This Action Will Replace ALL ingredients in the Recipe"),
+                                   MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
+                                   MsgDefault::Second) != MsgAnswer::OK)
+        return;
+    recipe->clearForReader();
+    RecipeWindowSink sink(recipe);
+    reader::readRecipeText(text, sink);
+}
+
+void frmRecReader::mnuFileImport_Click()
+{
+    if (const std::optional<QString> text = importCommentText(txtComment->toPlainText())) txtComment->setPlainText(*text);
+}
+
+void frmRecReader::mnuFileExport_Click() { exportCommentText(txtComment->toPlainText()); }
+
+void frmRecReader::mnuFileExit_Click() { close(); }
+
+QPlainTextEdit* frmRecReader::editTarget() const
+{
+    if (auto* box = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget())) return box;
+    return txtComment;
+}
+
+void frmRecReader::mnuEditUndo_Click() { editTarget()->undo(); }
+void frmRecReader::mnuEditCut_Click() { editTarget()->cut(); }
+void frmRecReader::mnuEditCopy_Click() { editTarget()->copy(); }
+void frmRecReader::mnuEditPaste_Click() { editTarget()->paste(); }
+
+void frmRecReader::mnuEditAll_Click()
+{
+    txtComment->setFocus(Qt::OtherFocusReason);
+    txtComment->selectAll();
+}
+
+void frmRecReader::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecReader); }
+
+} // namespace qv

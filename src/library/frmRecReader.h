@@ -1,0 +1,69 @@
+#pragma once
+// "Recipe Reader": the user pastes or types a recipe as free text, one
+// ingredient per line, and Extract turns it into the recipe window's content.
+// The recipe window opens it modal; closing unloads it, so each opening starts
+// with an empty text.
+#include "app/UiForm.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qv {
+
+class frmRecReader : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmRecReader(QWidget* owner = nullptr);
+    ~frmRecReader() override;
+
+    // Shows a new reader modal over the owner (it deletes itself on close).
+    static frmRecReader* showFor(QWidget* owner);
+
+    // Handlers.
+    void cmdExtract_Click();
+    void mnuFileExtractRecipe_Click();
+    void mnuFileImport_Click();
+    void mnuFileExport_Click();
+    void mnuFileExit_Click();
+    void mnuEditUndo_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditAll_Click();
+    void mnuHelpContents_Click();
+
+    // ---- controls ----
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txtComment = nullptr;
+    QPushButton* cmdExtract = nullptr;
+
+    QAction* mnuFileImport = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuFileExtractRecipe = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditAll = nullptr;
+    QAction* mnuHelpContents = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildControls();
+    void Form_Load();
+    // The text box the Edit menu works on.
+    QPlainTextEdit* editTarget() const;
+
+    std::unique_ptr<FormLife> life_;
+};
+
+} // namespace qv

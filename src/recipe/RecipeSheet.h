@@ -1,0 +1,40 @@
+#pragma once
+// The printed recipe sheet: what the recipe window and its two satellite
+// windows show, plus the mash, sparge and fermentation-stage fields of the
+// current recipe, laid out through the print engine.
+#include "app/DrawTarget.h"
+#include "common/RecipeRecords.h"
+#include "recipe/IngredientGrid.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace qv {
+
+struct RecipeSheetData {
+    QString title;                 // trimmed recipe title
+    QString dateCreated, idCode;   // the comments window's boxes
+    QString fermentVolume, boilVolume, volumeUnitCaption;
+    QString color, ibu, og, fg, alcohol, mashEfficiency; // result captions
+    double totalCost = 0;
+    // Grid rows 0 to the one before the total row.
+    QList<std::array<QString, kGridColumns>> rows;
+    RecipeRecord recipe;           // mash, sparge and stage fields, style, units
+    double mashGrainWeight = 0;    // mashed malt, in the preferred malt unit
+    int maltUnits = 0;             // preferred malt unit (weightUnits)
+    int bottling = -1;             // first set container option, -1 none
+    int carbonation = -1;          // first set carbonation option, -1 none
+    QString conditioning;
+    bool ageing = false;
+    QString ageingValue, ageingUnit, ageingTemp;
+    QString comments;              // lines separated by CR LF
+};
+
+// Draws the sheet; scale becomes the print engine's scale.
+void printRecipeSheet(DrawTarget& target, double scale, const RecipeSheetData& d);
+
+// The name of a mash step by its stored temperature, whatever the unit.
+QString mashStepName(double temperature);
+
+} // namespace qv

@@ -1,0 +1,182 @@
+// Hydrometer correction, extraction points, target extraction, efficiency,
+// the status rules and the two field helpers.
+#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogCalc.h"
+#include "preferences/Measures.h"
+#include "recipe/IngredientGrid.h"
+#include "support/QvTest.h"
+
+namespace qv::test {
+namespace {
+
+class BatchLogCalcTest : public QvTest {};
+
+TEST_F(BatchLogCalcTest, AdjustSGAcrossTheTemperatureRange)
+{
+    const struct {
+        double t;
+        double correction;
+    } cases[] = {
+        {-10, -0.0008},       {31.9, -0.0008},    {32, -0.00098928}, {60, -0.0001924},
+        {60.5, 0.00005},      {68, 0.0008},       {80, 0.002},       {80.5, 0.0021},
+        {120, 0.01},          {145, 0.01695},     {150, 0.0183},     {150.5, 0.01836927},
+        {212, 0.04029648},    {213, 0.04},        {400, 0.04},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(adjustSG(c.t), c.correction, 1e-9) << "t = " << c.t;
+}
+
+TEST_F(BatchLogCalcTest, AdjustedGravityLabel)
+{
+    const struct {
+        const char* gravity;
+        const char* temp;
+        bool celsius;
+        const char* label;
+    } cases[] = {
+        {"1.040", "", false, "1.040"},   // no temperature: the gravity as typed
+        {"1.05", "", false, "1.05"},
+        {"", "150", false, ""},
+        {"1.048", "68", false, "1.049"},
+        {"1.024", "150", false, "1.042"},
+        {"1.040", "145", false, "1.057"},
+        {"1.040", "150", false, "1.058"}, // the correction table, not the report's worked example
+        {"1.040", "20", true, "1.041"},   // 20 °C is 68 °F
+        {"1.040", "66", true, "1.058"},   // 66 °C is 150.8 °F
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adjustedGravityText(QString::fromLatin1(c.gravity), QString::fromLatin1(c.temp), c.celsius),
+                  QString::fromLatin1(c.label))
+            << c.gravity << " @ " << c.temp;
+}
+
+TEST_F(BatchLogCalcTest, ExtractionPointsAndEfficiency)
+{
+    EXPECT_EQ(extractionPointsText(1.042, 6, 10), QStringLiteral("25.2"));
+    EXPECT_EQ(extractionPointsText(1.042, 6, 0), QStringLiteral("N/A"));
+    EXPECT_EQ(extractionPointsText(1.042, 0, 10), QStringLiteral("N/A"));
+    EXPECT_EQ(extractionPointsText(0, 6, 10), QStringLiteral("N/A"));
+    EXPECT_NEAR(mashEfficiency(QStringLiteral("25.2"), 0.36), 70, 1e-9);
+    EXPECT_LT(mashEfficiency(QStringLiteral("N/A"), 0.36), 0);
+    EXPECT_LT(mashEfficiency(QStringLiteral("25.2"), 0), 0);
+}
+
+TEST_F(BatchLogCalcTest, TargetExtractionFromTheMashedMalts)
+{
+    IngredientGrid grid;
+    grid.addIngredient(0, QStringLiteral("Pale"), 10, 0, 1, 1.036, 2, 1);
+    TargetExtraction t = calcTargetExtraction(grid, 75, 0);
+    EXPECT_NEAR(t.value, 0.36, 1e-12);
+    EXPECT_EQ(t.text, QStringLiteral("27.0"));
+
+    // A kilogram of 1.030 beside it, weighed in pounds; an unmashed extract does not count.
+    grid.addIngredient(0, QStringLiteral("Munich"), 1, 2, 1, 1.030, 8, 1);
+    grid.addIngredient(0, QStringLiteral("Extract"), 3, 0, 1, 1.044, 4, 0);
+    t = calcTargetExtraction(grid, 75, 0);
+    const double w = 10 + 2.204622476;
+    EXPECT_NEAR(t.value, (0.036 * 10 + 0.030 * 2.204622476) * 10 / w, 1e-9);
+
+    IngredientGrid unmashed;
+    unmashed.addIngredient(0, QStringLiteral("Extract"), 3, 0, 1, 1.044, 4, 0);
+    t = calcTargetExtraction(unmashed, 75, 0);
+    EXPECT_EQ(t.value, 0);
+    EXPECT_EQ(t.text, QStringLiteral("N/A"));
+    EXPECT_EQ(calcTargetExtraction(IngredientGrid{}, 75, 0).text, QStringLiteral("N/A"));
+}
+
+TEST_F(BatchLogCalcTest, StatusRules)
+{
+    const QStringList ps{QStringLiteral("Primary"), QStringLiteral("Secondary")};
+    EXPECT_EQ(statusOnBottlingDate(QStringLiteral("Jun-01-2008"), ps, 1), 4);
+    EXPECT_EQ(statusOnBottlingDate(QStringLiteral("  "), ps, 4), 2); // erased date lowers the status
+    EXPECT_EQ(statusOnBottlingDate(QString(), {}, 3), 0);
+    EXPECT_EQ(statusOnBottlingDate(QString(), {QStringLiteral("Final")}, 1), 4);
+    EXPECT_EQ(statusOnBottlingDate(QString(), {QStringLiteral("odd")}, 3), 3);
+
+    EXPECT_EQ(statusAfterReadingType(0, 0), 1);
+    EXPECT_EQ(statusAfterReadingType(3, 0), 3); // never lowered
+    EXPECT_EQ(statusAfterReadingType(1, 3), 4);
+    EXPECT_EQ(statusAfterReadingType(2, 2), 3);
+}
+
+TEST_F(BatchLogCalcTest, CheckGravity)
+{
+    const struct {
+        const char* typed;
+        const char* result;
+        bool message;
+    } cases[] = {
+        {"", "", false},           {"1.05", "1.050", false}, {"0.95", "0.950", false}, {"1.3", "1.300", false},
+        {"1.301", "1.000", true},  {"0.949", "1.000", true}, {"abc", "1.000", true},   {"1,05", "1.000", false},
+    };
+    for (const auto& c : cases) {
+        prompt.shown.clear();
+        EXPECT_EQ(checkGravity(QString::fromLatin1(c.typed)), QString::fromLatin1(c.result)) << c.typed;
+        ASSERT_EQ(prompt.shown.size(), c.message ? 1 : 0) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(prompt.last().text,
+                      QStringLiteral("Unreasonable Specific Gravity Reading (") + c.typed + QStringLiteral("), reset to 1.000"));
+            EXPECT_EQ(prompt.last().title, QStringLiteral("Specific Gravity Problem"));
+        }
+    }
+}
+
+TEST_F(BatchLogCalcTest, DateKeyFilter)
+{
+    for (const char* typed : {"May-03-2008", "5/3/2008", "M", "Jul 4"}) {
+        for (const char* p = typed; *p; ++p) {
+            int k = *p;
+            EXPECT_FALSE(dateKeyFilter(k));
+            EXPECT_EQ(k, *p) << typed;
+        }
+    }
+    int backspace = 8;
+    dateKeyFilter(backspace);
+    EXPECT_EQ(backspace, 8);
+    EXPECT_EQ(prompt.beeps, 0);
+    for (int key : {int('q'), int('x'), int('.'), int(','), 3, 22}) {
+        int k = key;
+        EXPECT_FALSE(dateKeyFilter(k));
+        EXPECT_EQ(k, 0) << key;
+    }
+    EXPECT_EQ(prompt.beeps, 6);
+    int enter = 13;
+    EXPECT_TRUE(dateKeyFilter(enter));
+    EXPECT_EQ(enter, 0);
+}
+
+TEST_F(BatchLogCalcTest, ReadingTypeNames)
+{
+    EXPECT_EQ(fermTypeIndex(QStringLiteral("Primary")), 0);
+    EXPECT_EQ(fermTypeIndex(QStringLiteral("Final")), 3);
+    EXPECT_EQ(fermTypeIndex(QStringLiteral("final")), 0);
+    EXPECT_EQ(fermTypeIndex(QStringLiteral("Tertiary")), 2);
+}
+
+} // namespace
+} // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(BatchLogCalcTest, DateBoxTexts)
+{
+    const struct {
+        const char* typed;
+        DateText outcome;
+        const char* result;
+    } cases[] = {
+        {"5/3/2004", DateText::Reformatted, "May-03-2004"},  {"may-3-2004", DateText::Reformatted, "May-03-2004"},
+        {"May 3 2004", DateText::Reformatted, "May-03-2004"}, {"12/25/08", DateText::Reformatted, "Dec-25-2008"},
+        {"May-03-2004", DateText::Reformatted, "May-03-2004"}, {"2/30/2008", DateText::Invalid, "2/30/2008"},
+        {"13/1/2008", DateText::Invalid, "13/1/2008"},        {"soon", DateText::Unchanged, "soon"},
+        {"", DateText::Unchanged, ""},                          {"bottled 5/3", DateText::Unchanged, "bottled 5/3"},
+    };
+    for (const auto& c : cases) {
+        QString out;
+        EXPECT_EQ(reformatDateText(QString::fromLatin1(c.typed), out), c.outcome) << c.typed;
+        EXPECT_EQ(out, QString::fromLatin1(c.result)) << c.typed;
+    }
+}
+
+} // namespace
+} // namespace qv::test

@@ -1,0 +1,311 @@
+// The batch list of a recipe (open, add, delete, the editor's unsaved
+// changes), the comments window, and the two reports.
+#include "BatchLogFixture.h"
+#include "app/Printing.h"
+#include "batchlog/BatchLogReport.h"
+#include "batchlog/frmBatchLog.h"
+#include "batchlog/frmBatchLogCmts.h"
+#include "batchlog/frmBatchLogList.h"
+#include "library/RecipeStore.h"
+#include "library/frmRecipeList.h"
+#include "support/RecordingDrawTarget.h"
+#include "common/TextRules.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace qv::test {
+namespace {
+
+class BatchLogListTest : public BatchLogTest {
+protected:
+    void SetUp() override
+    {
+        BatchLogTest::SetUp();
+        // Logs 1 and 3 of recipe 4, a log of recipe 9 between them.
+        for (auto [owner, batch] : {std::pair{4, 1}, {9, 1}, {4, 3}}) {
+            BatchLogRec r = newBatchLogRecord(int16_t(owner), int16_t(batch), QStringLiteral("May-03-2008"), 0);
+            r.spargeVolume = batch;
+            QByteArray bytes = readFile(logFile());
+            writeFile(logFile(), bytes + encodeBatchLog(r));
+        }
+        frmBatchLogList::showForRecipe(QStringLiteral("Stout"));
+        list = frmBatchLogList::loaded();
+    }
+    QStringList batches() const
+    {
+        QStringList out;
+        for (const BatchListEntry& e : batchList().entries()) out << e.text + ':' + e.key;
+        return out;
+    }
+    frmBatchLogList* list = nullptr;
+};
+
+TEST_F(BatchLogListTest, ListsOpensAddsAndDeletes)
+{
+    EXPECT_EQ(list->windowTitle(), "Batch Log List");
+    EXPECT_EQ(batches(), (QStringList{"1:B1", "3:B3"}));
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_FALSE(list->cmdDelete->isEnabled());
+
+    list->selectRow(1);
+    list->lvBatch_Click();
+    EXPECT_TRUE(list->cmdDelete->isEnabled());
+    list->lvBatch_DblClick();
+    frmBatchLog* editor = frmBatchLog::loaded();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->lblBatchNum->text(), "3");
+    EXPECT_EQ(editor->lblTitle->text(), "Stout");
+    EXPECT_EQ(gBatchLogKey, "B3");
+
+    // Add New: batch 4 in the first free record, listed once saved.
+    list->cmdAddNew_Click();
+    EXPECT_EQ(editor->lblBatchNum->text(), "4");
+    EXPECT_EQ(gBatchLogRecNo, 4);
+    EXPECT_EQ(batches().size(), 2);
+    editor->mnuFileSave_Click();
+    EXPECT_EQ(batches(), (QStringList{"1:B1", "3:B3", "4:B4"}));
+
+    // Delete asks first; No keeps everything.
+    list->selectRow(0);
+    prompt.answers = {MsgAnswer::No};
+    list->cmdDelete_Click();
+    EXPECT_EQ(prompt.last().text, "Do you want to Delete BatchLog #1 of the \"Stout\" Recipe?");
+    EXPECT_EQ(prompt.last().title, "Delete Batch Log");
+    EXPECT_EQ(batches().size(), 3);
+    prompt.answers = {MsgAnswer::Yes};
+    list->cmdDelete_Click();
+    EXPECT_EQ(batches(), (QStringList{"3:B3", "4:B4"}));
+    EXPECT_FALSE(list->cmdDelete->isEnabled());
+    EXPECT_EQ(BatchLogCount(4), 2);
+    EXPECT_EQ(findFreeBatchLogRecord(), 1);
+}
+
+TEST_F(BatchLogListTest, OpeningAnotherLogAsksAboutUnsavedChanges)
+{
+    list->selectRow(0);
+    list->lvBatch_DblClick();
+    frmBatchLog* editor = frmBatchLog::loaded();
+    editor->txtBoilTime->setText("75");
+    ASSERT_TRUE(gBatchLogChanged);
+
+    list->selectRow(1);
+    prompt.answers = {MsgAnswer::Cancel};
+    list->lvBatch_DblClick();
+    EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
+    EXPECT_EQ(editor->lblBatchNum->text(), "1"); // still the first log, still changed
+    EXPECT_TRUE(gBatchLogChanged);
+
+    prompt.answers = {MsgAnswer::Yes};
+    list->lvBatch_DblClick();
+    EXPECT_EQ(editor->lblBatchNum->text(), "3");
+    BatchLogRec first;
+    ASSERT_TRUE(readBatchLogRecord(1, first));
+    EXPECT_EQ(first.boilTime, 75);
+
+    editor->txtBoilTime->setText("90");
+    prompt.answers = {MsgAnswer::No};
+    list->cmdAddNew_Click();
+    EXPECT_EQ(editor->lblBatchNum->text(), "4");
+    BatchLogRec third;
+    ASSERT_TRUE(readBatchLogRecord(3, third));
+    EXPECT_EQ(third.boilTime, 0);
+}
+
+TEST_F(BatchLogListTest, DeletingTheOpenLogClosesTheEditorSoASaveCannotBringItBack)
+{
+    list->selectRow(0);
+    list->lvBatch_DblClick();
+    ASSERT_NE(frmBatchLog::loaded(), nullptr);
+    frmBatchLog::loaded()->txtBoilTime->setText("75");
+    prompt.answers = {MsgAnswer::Yes};
+    list->cmdDelete_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(frmBatchLog::loaded(), nullptr);
+    EXPECT_EQ(prompt.shown.size(), 1); // no save question for the deleted log
+    BatchLogRec freed;
+    ASSERT_TRUE(readBatchLogRecord(1, freed));
+    EXPECT_EQ(freed.recipeId, 0);
+    EXPECT_EQ(freed.boilTime, 0);
+}
+
+TEST_F(BatchLogListTest, FirstSaveShowsTheRecipesLogCountInTheRecipeList)
+{
+    const RecipeRecord current = gRecipe;
+    RecipeStore store;
+    for (const char* name : {"Mild", "Porter", "Bitter", "Stout"}) { // slots 1 to 4
+        store.initNewRecipe();
+        gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        gRecipe.recipeName = fixedField(QString::fromLatin1(name), 60);
+        ASSERT_TRUE(store.saveCurrentRecipe(SaveKind::FirstSave).saved);
+    }
+    ASSERT_EQ(gRecipe.recipeId, 4);
+    gRecipe = current;
+    frmRecipeList* recipes = frmRecipeList::instance();
+    recipes->mnuSortLogCount_Click();
+    recipes->openRecipeKey = QStringLiteral("R4");
+    ASSERT_NE(recipes->findNode(QStringLiteral("R4")), nullptr);
+    EXPECT_EQ(recipes->findNode(QStringLiteral("R4"))->text(0), QStringLiteral("Stout - <Batch Log: 2>"));
+
+    // Logs 1 and 3 exist: the new log is batch 4, and the recipe has three logs.
+    list->cmdAddNew_Click();
+    frmBatchLog::loaded()->mnuFileSave_Click();
+    EXPECT_EQ(gMaxBatchNo, 4);
+    EXPECT_EQ(recipes->findNode(QStringLiteral("R4"))->text(0), QStringLiteral("Stout - <Batch Log: 3>"));
+}
+
+TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
+{
+    list->cmdAddNew_Click();
+    frmBatchLog* editor = frmBatchLog::loaded();
+    const QString file = path("notes.txt");
+    writeFile(file, "first line\r\nsecond, line\r\n");
+    dialogs.paths = {file};
+    frmBatchLogCmts::onShown = [](frmBatchLogCmts* c) {
+        c->mnuFileImport_Click();
+        c->close();
+    };
+    editor->mnuEditComments_Click();
+    frmBatchLogCmts::onShown = {};
+    EXPECT_EQ(gBatchLogComments, "\nfirst line\nsecond, line");
+    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_EQ(settings.values.value("Batch Log Comments/File Path"), programDir());
+
+    editor->logReset();
+    frmBatchLogCmts::onShown = [](frmBatchLogCmts* c) { c->close(); };
+    editor->mnuEditComments_Click();
+    frmBatchLogCmts::onShown = {};
+    EXPECT_FALSE(editor->commentsChanged);
+    EXPECT_FALSE(gBatchLogChanged);
+}
+
+TEST_F(BatchLogListTest, BrewingDayFormLinesSitAtTheirHeights)
+{
+    gRecipe.mashTime[0] = 60;
+    gRecipe.mashTemp[0] = 152.5;
+    gRecipe.mashTime[2] = 10;
+    gRecipe.mashTemp[2] = 168;
+    gRecipe.mashTime[11] = 5; // step 12 is never printed
+    RecordingDrawTarget t;
+    double scale = 1.0;
+    list->printBrewingDayForm(t, scale);
+    const struct {
+        const char* text;
+        double top;
+    } lines[] = {
+        {"Date Brewed: _________________", 1.5},
+        {"Grains Mashed: _________________ Lbs", 1.889},
+        {"Mash Times and Tempuratures", 2.278},
+        {"Item", 2.569},
+        {"Sparge Water Data: _____________ US Gallons @ _____________ \u00B0F", 5.970},
+        {"Yeast Pitching Temp: _____________ \u00B0F", 9.081},
+        {"You can enter all this data into the Batch Log in Quintavelo", 9.665},
+    };
+    for (const auto& l : lines) {
+        const DrawOp* op = t.findText(QString::fromUtf8(l.text));
+        ASSERT_NE(op, nullptr) << l.text;
+        EXPECT_NEAR(op->y, l.top, 0.001) << l.text;
+        EXPECT_EQ(op->page, 1);
+    }
+    EXPECT_NE(t.findText(QString::fromUtf8(" 60 Minutes @ 152.5 \u00B0F")), nullptr);
+    EXPECT_NE(t.findText(QString::fromUtf8(" 10 Minutes @ 168 \u00B0F")), nullptr);
+    EXPECT_EQ(t.findText(QStringLiteral(" 5 Minutes @"), true), nullptr);
+    int rows = 0;
+    for (const DrawOp& b : t.ofKind(DrawOp::Box)) rows += std::abs(b.x2 - 6.5) < 1e-9 && std::abs(b.y2 - 0.25) < 1e-9;
+    EXPECT_EQ(rows, 12);
+    const QList<DrawOp> rules = t.ofKind(DrawOp::Line);
+    ASSERT_GE(rules.size(), 4);
+    EXPECT_NEAR(rules.last().y2 - rules.last().y, 3.012, 1e-9);
+    EXPECT_EQ(gWeightUnit, "Lbs");
+}
+
+BatchLogReportData sampleReport()
+{
+    BatchLogReportData d;
+    d.title = "Dry Stout";
+    d.batchNumber = "3";
+    d.dateBrewed = "May-03-2008";
+    d.status = "Bottled";
+    d.grain = "10";
+    d.spargeVolume = "4.5";
+    d.spargeTemp = "168";
+    d.mashVolume = "6";
+    d.mashGravity = "1.040";
+    d.mashTemp = "150";
+    d.adjustedMashGravity = "1.058";
+    d.extractionPoints = "25.2";
+    d.targetPoints = "27.0";
+    d.targetExtraction = 0.36;
+    d.boilTime = "60";
+    d.fermentVolume = "5.25";
+    d.fermentGravity = "1.048";
+    d.fermentTemp = "68";
+    d.adjustedFermentGravity = "1.049";
+    d.pitchTemp = "70";
+    d.volumeWord = "US Gallons";
+    d.infusionHeading = "(US Gallons)";
+    d.tempWord = QString::fromUtf8("\u00B0F");
+    d.pitchTempWord = QString::fromUtf8("\u00B0F");
+    d.weightWord = "Lbs";
+    d.mash = {{"60", "152.4", "2.5"}, {"10", "168", ""}};
+    d.readings = {{"Primary", "May-05-2008", "66", "1.020", "racked, \"clean\""}};
+    d.bottlingDate = "Jun-01-2008";
+    d.agedIn = "Bottles";
+    d.quantity = {"", "48"};
+    d.capacity = {"", "12"};
+    d.containerUnit = {"", "US Oz"};
+    d.comments = "Good day,\nno trouble.";
+    return d;
+}
+
+TEST_F(BatchLogListTest, ReportAsCommaSeparatedText)
+{
+    const QStringList lines = batchLogReportLines(sampleReport(), QStringLiteral("12/14/2026"));
+    QString golden = QString::fromUtf8(readFile(testDataPath(QStringLiteral("batchlog/batch-log-report.csv"))));
+    golden.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString text = lines.join('\n') + '\n';
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // the comment's own line break
+    EXPECT_EQ(text.toStdString(), golden.toStdString());
+
+    const QString out = path("Report.csv");
+    writeBatchLogReportFile(out, sampleReport());
+    EXPECT_TRUE(readFile(out).startsWith("Quintavelo Batch Log Report\r\nRecipe,Dry Stout\r\n"));
+
+    BatchLogReportData empty;
+    empty.title = "Dry Stout";
+    empty.batchNumber = "1";
+    EXPECT_EQ(batchLogReportLines(empty, "12/14/2026"),
+              (QStringList{"Quintavelo Batch Log Report", "Recipe,Dry Stout", "Batch #,1", "Date Brewed,",
+                           "Batch Log Status,", "Date,12/14/2026", ""}));
+}
+
+TEST_F(BatchLogListTest, PrintedReport)
+{
+    RecordingDrawTarget t;
+    drawBatchLogReport(t, 1.0, sampleReport());
+    EXPECT_NE(t.findText(QStringLiteral(": 1.040 @ 150\u00B0F (Adjusted: 1.058)")), nullptr);
+    EXPECT_NE(t.findText(QStringLiteral(": 10.0 Lbs")), nullptr);
+    EXPECT_NE(t.findText(QStringLiteral(": 4.5 US Gallons @ 168\u00B0F")), nullptr);
+    EXPECT_NE(t.findText(QStringLiteral(": 70%")), nullptr);
+    EXPECT_NE(t.findText(QStringLiteral(":  Bottles")), nullptr); // container line 0 has no quantity
+    EXPECT_NE(t.findText(QStringLiteral(": 48 - 12 US Oz Bottles")), nullptr);
+    EXPECT_NE(t.findText(QStringLiteral("General Comments:")), nullptr);
+    const DrawOp* label = t.findText(QStringLiteral("Mash SG"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->x, 0.75, 1e-9);
+    EXPECT_NEAR(t.findText(QStringLiteral(": 1.040 @ 150\u00B0F (Adjusted: 1.058)"))->x, 2.4, 1e-9);
+
+    RecordingDrawTarget bare;
+    BatchLogReportData empty;
+    empty.title = "Dry Stout";
+    drawBatchLogReport(bare, 1.0, empty);
+    EXPECT_EQ(bare.findText(QStringLiteral("Grains Mashed")), nullptr);
+    EXPECT_NE(bare.findText(QStringLiteral("Batch Log Status")), nullptr);
+}
+
+} // namespace
+} // namespace qv::test

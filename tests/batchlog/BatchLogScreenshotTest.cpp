@@ -1,0 +1,85 @@
+// Pictures of the batch-log windows and reports, for looking at by eye:
+//   QV_SCREENSHOTS=<folder> qv_batchlog_tests --gtest_filter='BatchLogScreenshots.*'
+// Skipped unless QV_SCREENSHOTS is set.
+#include "BatchLogFixture.h"
+#include "app/frmPreview.h"
+#include "batchlog/frmBatchLog.h"
+#include "batchlog/frmBatchLogList.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+
+namespace qv::test {
+namespace {
+
+class BatchLogScreenshots : public BatchLogTest {
+protected:
+    void SetUp() override
+    {
+        BatchLogTest::SetUp();
+        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        if (out_.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOTS not set";
+        QDir().mkpath(out_);
+    }
+    void save(QWidget* w, const QString& name)
+    {
+        w->show();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
+    }
+    QString out_;
+};
+
+TEST_F(BatchLogScreenshots, Windows)
+{
+    gRecipe.mashTime[0] = 60;
+    gRecipe.mashTemp[0] = 152;
+    gRecipe.mashTime[1] = 10;
+    gRecipe.mashTemp[1] = 168;
+    gTargetExtraction = 0.36;
+    frmBatchLogList::showForRecipe(QStringLiteral("Dry Stout"));
+    frmBatchLogList* list = frmBatchLogList::loaded();
+    list->cmdAddNew_Click();
+    frmBatchLog* f = frmBatchLog::loaded();
+    f->txtLbsGrain->setText("10");
+    f->txtSpargeVol->setText("4.5");
+    f->txtSpargeTemp->setText("168");
+    f->txtMashVol->setText("6");
+    f->txtMashGravity->setText("1.040");
+    f->txtMashTemp->setText("150");
+    f->txtInitVol->setText("6.5");
+    f->txtBoilTime->setText("60");
+    f->txtFinalVol->setText("5.25");
+    f->txtFinalGravity->setText("1.048");
+    f->txtFGTemp->setText("68");
+    f->txtPitchTemp->setText("70");
+    f->addMashEntry(60, 152.4, 2.5);
+    f->addMashEntry(10, 168, 0);
+    f->cmdToday_Click();
+    f->txtReadTemp->setText("66");
+    f->txtReadGravity->setText("1.020");
+    f->txtReadNote->setText("racked, clean");
+    f->txtDateCond->setText("Jun-01-2008");
+    f->cboAgedIn->setEditText("Bottles");
+    f->cboCondition->setEditText("Priming");
+    f->txtQtyProd[0]->setText("48");
+    f->txtCapacity[0]->setText("12");
+    f->cboContainerUnits[0]->setCurrentIndex(3);
+    gBatchLogComments = QStringLiteral("A good day. Mash held its temperature well; the boil was vigorous.");
+    save(f, QStringLiteral("batch-log.png"));
+    f->mnuFileSave_Click();
+    save(list, QStringLiteral("batch-log-list.png"));
+
+    f->mnuFilePrint_Click(0);
+    frmPreview* preview = frmPreview::instance();
+    preview->resize(900, 1000);
+    save(preview, QStringLiteral("batch-log-report.png"));
+    list->cmdBrewForm_Click();
+    save(preview, QStringLiteral("brewing-day-form.png"));
+}
+
+} // namespace
+} // namespace qv::test

@@ -1,0 +1,304 @@
+// The batch-log editor: a log filled through its boxes and lists, saved and
+// opened again; the list limits; the numeric and date box rules; the changed
+// flag and the closing question; a save that cannot write.
+#include "BatchLogFixture.h"
+#include "batchlog/frmBatchLog.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
+
+namespace qv::test {
+namespace {
+
+class frmBatchLogTest : public BatchLogTest {
+protected:
+    void SetUp() override
+    {
+        BatchLogTest::SetUp();
+        frmBatchLog::registerWithModule();
+    }
+    frmBatchLog* startNew()
+    {
+        newBatchLog();
+        frmBatchLog* f = frmBatchLog::loaded();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+
+};
+
+TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
+{
+    clock.current = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+    frmBatchLog* f = startNew();
+    EXPECT_EQ(f->lblBatchNum->text(), "1");
+    EXPECT_EQ(f->txtDateBrewed->text(), "Dec-14-2026");
+    EXPECT_EQ(f->lblVol[0]->text(), "US Gallons");
+    EXPECT_EQ(f->lblVol[2]->text(), "(US Gallons)");
+    EXPECT_EQ(f->lblTempUnits[0]->text(), QString::fromUtf8("\u00B0F"));
+    EXPECT_EQ(gWeightUnit, "Lbs");
+    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_EQ(f->txtSpargeVol->text(), ""); // the loader's zero is emptied at once
+
+    type(f->txtSpargeVol, "4.5");
+    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
+    type(f->txtMashGravity, "1.040");
+    type(f->txtMashTemp, "150");
+    EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
+    type(f->txtMashVol, "6");
+    type(f->txtLbsGrain, "10");
+    EXPECT_EQ(f->lblQualPts->text(), "34.8");
+
+    f->cmdAddMash_Click();
+    type(f->txtTime, "60");
+    type(f->txtTemp, "152.4");
+    type(f->txtInfusion, "2.5");
+    f->cmdToday_Click();
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 1); // the first reading raises "New" to "Primary"
+    type(f->txtReadGravity, "1.05");
+    leave(f->txtReadGravity);
+    type(f->txtReadNote, "pitched, vigorous");
+    f->cboAgedIn->setEditText("Bottles");
+    EXPECT_EQ(f->lblVolume->text(), "Bottle Volume");
+    gBatchLogComments = "Good day.";
+
+    f->mnuFileSave_Click();
+    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_EQ(f->toolButtonImage("Save"), "Save");
+    EXPECT_FALSE(gNewBatchLog);
+    EXPECT_EQ(gBatchLogKey, "B1");
+    EXPECT_EQ(gMaxBatchNo, 1);
+    ASSERT_EQ(batchList().entries().size(), 1);
+    EXPECT_EQ(batchList().entries()[0].status, "Primary");
+    EXPECT_EQ(readFile(logFile()).size(), kBatchLogRecordLength);
+    EXPECT_FALSE(f->txtTime->isEnabled()); // Save leaves both entry lines idle
+    EXPECT_EQ(f->mashRows().row(0), (QStringList{"60", "152.4", "2.5"}));
+
+    // A second save rewrites the same record and updates the same entry.
+    f->cboLogStatus->setCurrentIndex(2);
+    f->mnuFileSave_Click();
+    EXPECT_EQ(readFile(logFile()).size(), kBatchLogRecordLength);
+    ASSERT_EQ(batchList().entries().size(), 1);
+    EXPECT_EQ(batchList().entries()[0].status, "Secondary");
+    EXPECT_EQ(batchList().entries()[0].date, "Dec-14-2026");
+
+    gBatchLogComments.clear();
+    openBatchLog(1);
+    EXPECT_EQ(f->txtSpargeVol->text(), "4.5");
+    EXPECT_EQ(f->txtMashGravity->text(), "1.040");
+    EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
+    EXPECT_EQ(f->txtLbsGrain->text(), "10.0");
+    EXPECT_EQ(f->mashRows().row(0), (QStringList{"60", "152.4", "2.5"}));
+    ASSERT_EQ(f->readingRows().rowCount(), 1);
+    EXPECT_EQ(f->readingRows().row(0), (QStringList{"Primary", "Dec-14-2026", "", "1.050", "pitched, vigorous"}));
+    EXPECT_EQ(f->cboAgedIn->currentText(), "Bottles");
+    EXPECT_EQ(gBatchLogComments, "Good day.");
+    EXPECT_FALSE(gBatchLogChanged);
+}
+
+TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
+{
+    frmBatchLog* f = startNew();
+    for (int i = 0; i < 11; ++i) {
+        f->cmdAddMash_Click();
+        type(f->txtTime, QString::number(10 + i));
+        type(f->txtTemp, "150");
+    }
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    f->cmdAddMash_Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Limited to 11 Mash Steps");
+    EXPECT_EQ(prompt.last().title, "Batch Log Error");
+    EXPECT_EQ(f->mashRows().rowCount(), 11);
+
+    for (int i = 0; i < 15; ++i) f->cmdToday_Click();
+    EXPECT_EQ(prompt.shown.size(), 1);
+    f->cmdToday_Click();
+    EXPECT_EQ(prompt.last().text, "Limited to 15 Readings");
+    EXPECT_EQ(f->readingRows().rowCount(), 15);
+
+    // A stored log with 13 steps shows them all, and a save keeps them all.
+    BatchLogRec rec = newBatchLogRecord(4, 2, "May-03-2008", 0);
+    for (int i = 0; i < kBatchMashSteps; ++i) {
+        rec.mashTime[i] = 5 + i;
+        rec.mashTemp[i] = 140.5 + i;
+    }
+    ASSERT_EQ(writeBatchLogRecord(1, rec), 0);
+    openBatchLog(1);
+    gBatchLogKey = "B1";
+    EXPECT_EQ(f->mashRows().rowCount(), 13);
+    f->cmdAddMash_Click();
+    EXPECT_EQ(f->mashRows().rowCount(), 13);
+    f->mnuFileSave_Click();
+    BatchLogRec back;
+    ASSERT_TRUE(readBatchLogRecord(1, back));
+    EXPECT_EQ(back.mashTime[12], 17);
+    EXPECT_EQ(back.mashTemp[12], 152.5);
+}
+
+TEST_F(frmBatchLogTest, NumericBoxRules)
+{
+    frmBatchLog* f = startNew();
+    // Rule Z.: a leading point stays; rule Z: it is emptied; a 0 empties both.
+    type(f->txtSpargeVol, ".");
+    EXPECT_EQ(f->txtSpargeVol->text(), ".");
+    type(f->txtSpargeVol, "5");
+    EXPECT_EQ(f->txtSpargeVol->text(), ".5");
+    type(f->txtBoilTime, ".");
+    EXPECT_EQ(f->txtBoilTime->text(), "");
+    type(f->txtPitchTemp, "0");
+    EXPECT_EQ(f->txtPitchTemp->text(), "");
+
+    // Keys: digits and "." only, with a beep for the rest.
+    type(f->txtFinalVol, "-4a");
+    EXPECT_EQ(f->txtFinalVol->text(), "4");
+    EXPECT_EQ(prompt.beeps, 2);
+
+    // Leaving a box formats it.
+    leave(f->txtFinalVol);
+    EXPECT_EQ(f->txtFinalVol->text(), "4.0");
+    type(f->txtFinalGravity, "1.05");
+    leave(f->txtFinalGravity);
+    EXPECT_EQ(f->txtFinalGravity->text(), "1.050");
+    EXPECT_EQ(f->lblAdjSG2->text(), "1.050"); // no temperature: the gravity as it stands
+    type(f->txtFGTemp, "68");
+    EXPECT_EQ(f->lblAdjSG2->text(), "1.051");
+
+    // The grain box keeps its zero while the mash gravity is not adjusted.
+    type(f->txtLbsGrain, "0");
+    EXPECT_EQ(f->txtLbsGrain->text(), " 0"); // after the loader's blank
+    EXPECT_EQ(f->lblQualPts->text(), "N/A");
+
+    // Reading boxes write into their row; a typed 0 stays.
+    f->cmdToday_Click();
+    type(f->txtReadTemp, "0");
+    EXPECT_EQ(f->readingRows().cellText(0, 2), "0");
+    type(f->txtReadGravity, "2");
+    leave(f->txtReadGravity);
+    EXPECT_EQ(prompt.last().title, "Specific Gravity Problem");
+    EXPECT_EQ(f->readingRows().cellText(0, 3), "1.000");
+}
+
+TEST_F(frmBatchLogTest, MetricLogCorrectsCelsiusReadings)
+{
+    gRecipe.recipeUnitType = 1;
+    frmBatchLog* f = startNew();
+    EXPECT_EQ(f->lblMash->text(), "Kgs of Grain Mashed:");
+    EXPECT_EQ(f->lblTempUnits[1]->text(), QString::fromUtf8("\u00B0C"));
+    type(f->txtMashGravity, "1.040");
+    type(f->txtMashTemp, "20");
+    EXPECT_EQ(f->lblAdjSG1->text(), "1.041"); // 20 °C read as 68 °F, not as 20 °F
+}
+
+TEST_F(frmBatchLogTest, DateBoxes)
+{
+    frmBatchLog* f = startNew();
+    f->txtDateBrewed->setText("5/3/2004");
+    leave(f->txtDateBrewed);
+    EXPECT_EQ(f->txtDateBrewed->text(), "May-03-2004");
+    type(f->txtDateCond, "q2/30/2008");
+    EXPECT_EQ(prompt.beeps, 1);
+    leave(f->txtDateCond);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.last().text, "   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year");
+    EXPECT_EQ(f->txtDateCond->text(), "");
+
+    // The bottling date sets "Bottled"; erasing it falls back to the last reading.
+    f->cmdToday_Click();
+    f->cmdToday_Click();
+    f->cmdToday_Click();
+    f->txtDateCond->setText("Jun-01-2008");
+    leave(f->txtDateCond);
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 4);
+    f->txtDateCond->clear();
+    leave(f->txtDateCond);
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 1);
+
+    f->cmdDate_Click(2);
+    EXPECT_TRUE(f->monDate->isVisible() || f->monDate->isVisibleTo(f));
+    f->monDate_DateClick(QDate(2004, 5, 3));
+    EXPECT_EQ(f->txtReadDate->text(), "May-03-2004");
+    EXPECT_FALSE(f->monDate->isVisibleTo(f));
+}
+
+TEST_F(frmBatchLogTest, ClosingAsksAndAFailedWriteKeepsTheChanges)
+{
+    frmBatchLog* f = startNew();
+    f->show();
+    type(f->txtBoilTime, "60");
+    prompt.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
+    EXPECT_EQ(prompt.last().title, "Save Batch Log");
+    EXPECT_TRUE(gBatchLogChanged);
+
+    // Yes, but the disk is full: the window stays with its changes, nothing listed.
+    testing::failWritesAfter("QVBatchLog", 10);
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_TRUE(gNewBatchLog);
+    EXPECT_TRUE(batchList().entries().isEmpty());
+    EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
+    EXPECT_FALSE(QFile::exists(logFile()) && readFile(logFile()).size() > 0);
+
+    testing::failWritesAfter({}, 0);
+    prompt.answers = {MsgAnswer::No};
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(settings.values.value("Batch Log/WindowState"), "0");
+    EXPECT_TRUE(batchList().entries().isEmpty());
+}
+
+TEST_F(frmBatchLogTest, ReadingTypesFollowTheRules)
+{
+    frmBatchLog* f = startNew();
+    f->cmdToday_Click();
+    f->cboFermType->setCurrentIndex(1);
+    f->cboFermType_Click(); // "Secondary"
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 2);
+    f->cmdToday_Click(); // the second reading starts as "Primary"
+    EXPECT_EQ(f->readingRows().cellText(1, 0), "Primary");
+    f->cmdToday_Click(); // from the third on, the type of the row before
+    EXPECT_EQ(f->readingRows().cellText(2, 0), "Primary");
+    f->cboFermType->setCurrentIndex(3);
+    f->cboFermType_Click();
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 4);
+    f->cboFermType->setCurrentIndex(0);
+    f->cboFermType_Click();
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 4); // never lowered here
+
+    prompt.answers = {MsgAnswer::No};
+    f->cmdDelete_Click();
+    EXPECT_EQ(f->readingRows().rowCount(), 3);
+    prompt.answers = {MsgAnswer::Yes};
+    f->cmdDelete_Click();
+    EXPECT_EQ(f->readingRows().rowCount(), 2);
+    EXPECT_FALSE(f->cmdDelete->isEnabled());
+}
+
+} // namespace
+} // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(frmBatchLogTest, ALogStaysWithItsRecipeWhenAnotherRecipeIsOpened)
+{
+    ASSERT_EQ(writeBatchLogRecord(1, newBatchLogRecord(4, 1, "May-03-2008", 0)), 0);
+    gBatchLogKey = "B1";
+    openBatchLog(1);
+    frmBatchLog* f = frmBatchLog::loaded();
+    f->txtBoilTime->setText("60");
+    gRecipe.recipeId = 9; // the recipe window now holds another recipe
+    f->mnuFileSave_Click();
+    BatchLogRec back;
+    ASSERT_TRUE(readBatchLogRecord(1, back));
+    EXPECT_EQ(back.recipeId, 4);
+    EXPECT_EQ(back.boilTime, 60);
+}
+
+} // namespace
+} // namespace qv::test

@@ -1,0 +1,227 @@
+// The recipe reader window: opening from the recipe window, Extract into the
+// recipe window and its fermentation window, and the text file commands.
+#include "app/Global.h"
+#include "common/CurrentRecipe.h"
+#include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
+#include "preferences/Measures.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/RecipeFixture.h"
+#include "recipe/RecipeWindowSteps.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace qv::test {
+namespace {
+
+class RecReaderWindowTest : public RecipeTest {
+protected:
+    frmRecipe* w = nullptr;
+    QPointer<frmRecReader> reader;
+
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        w = frmRecipe::instance();
+        w->initRecipeForm(QStringLiteral("Old Title"));
+        frmRecipe::recReset();
+        reader = frmRecReader::showFor(w);
+    }
+
+    void extract(const QString& text)
+    {
+        reader->txtComment->setPlainText(text);
+        reader->cmdExtract->click();
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        const IngredientGrid& g = w->grid();
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.isItemRow(r)) out << g.text(r, colName) + QLatin1Char('|') + g.text(r, colQuantity) + QLatin1Char(' ') + g.text(r, colUnit);
+        return out;
+    }
+};
+
+TEST_F(RecReaderWindowTest, OpensModalOverTheRecipeWindowAndUnloadsOnClose)
+{
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(reader->parentWidget(), w);
+    EXPECT_EQ(reader->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(reader->windowTitle(), QStringLiteral("Recipe Reader"));
+    reader->txtComment->setPlainText(QStringLiteral("kept?"));
+    reader->mnuFileExit->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(reader.isNull());
+
+    // Menu and tool button both open a fresh, empty reader.
+    w->mnuToolsRecipeReader->trigger();
+    auto* a = qobject_cast<frmRecReader*>(loadedForm(QStringLiteral("frmRecReader")));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->txtComment->toPlainText().isEmpty());
+    a->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->tbToolBar_ButtonClick(QStringLiteral("RecReader"));
+    EXPECT_NE(loadedForm(QStringLiteral("frmRecReader")), nullptr);
+    // Its placement is kept under its own section.
+    EXPECT_TRUE(settings.values.contains(QStringLiteral("Recipe Reader/MainWidth")));
+}
+
+TEST_F(RecReaderWindowTest, BlankTextIsMissingAndChangesNothing)
+{
+    addUsualRecipe(w);
+    extract(QStringLiteral("    "));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Missing Text"));
+    EXPECT_EQ(prompt.last().text,
+              QStringLiteral("Nothing to process, please cut 'n paste the recipe text into the text area."));
+    EXPECT_EQ(w->ingredientRowCount(), 3);
+}
+
+TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
+{
+    addUsualRecipe(w);
+    prompt.answers = {MsgAnswer::Cancel};
+    extract(QStringLiteral("\"New Ale\"\n8 lbs pale malt"));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+    EXPECT_EQ(w->ingredientRowCount(), 3);
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
+    EXPECT_FALSE(gRecipeChanged);
+
+    prompt.answers = {MsgAnswer::OK};
+    reader->cmdExtract->click();
+    EXPECT_EQ(names(), QStringList{"Pale Malt|8.0 Lbs"});
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("New Ale"));
+    EXPECT_TRUE(gRecipeChanged);
+    // The text stays for another try.
+    EXPECT_FALSE(reader->txtComment->toPlainText().isEmpty());
+
+    // An empty recipe is replaced without a question; a first line that is an
+    // ingredient keeps the title.
+    w->initRecipeForm(QStringLiteral("Keep Me"));
+    prompt.shown.clear();
+    extract(QStringLiteral("1 oz Cascade hops"));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Keep Me"));
+}
+
+TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
+{
+    // An older recipe's data that the window does not show any more after the reset.
+    gRecipe.mashType = 3;
+    gRecipe.recipeUnitType = 2;
+    gRecipe.recipeVolumeUnits = 6;
+    gRecipe.boilTime = 120;
+    extract(QStringLiteral("\"Bob's Bitter\"\n"
+                           "\n"
+                           "8 lbs. 2-row pale malt\n"
+                           "1 lb crystal (60L)\n"
+                           "1 oz Fuggles pellets (4.5% AA) - 90 min\n"
+                           "1 pack Wyeast London Ale\n"
+                           "5 gallons\n"
+                           "Primary: 7 days at 65F in glass\n"
+                           "3/4 cup corn sugar for priming"));
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Bob's Bitter"));
+    EXPECT_EQ(names(), (QStringList{"2-Row Pale Malt|8.0 Lbs", "Crystal|1.0 Lbs", "Fuggles Pellets|1.0 Oz",
+                                    "Wyeast London Ale|1.0 Packet"}));
+    EXPECT_EQ(w->txtFermentVolume->text(), QStringLiteral("5.0"));
+    EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), QStringLiteral("US Gallons"));
+    EXPECT_EQ(w->lblBoilTime->text(), QStringLiteral("90"));
+    EXPECT_NE(w->lblOG->text(), QStringLiteral("N/A"));
+
+    // The recipe follows what the window shows.
+    const Preferences& p = defaultSettings;
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(gRecipe.recipeUnitType, p.UnitMeasure);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 1);
+    EXPECT_EQ(gRecipe.boilTime, 90);
+
+    const frmFermentation* f = frmFermentation::instance();
+    EXPECT_EQ(f->txtValue[0]->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->cboValueUnits[0]->currentIndex(), 0);
+    EXPECT_EQ(f->cboVessel[0]->currentIndex(), 1);
+    EXPECT_EQ(f->txtTemp[0]->text(), QStringLiteral("65"));
+    EXPECT_EQ(f->txtConditioning->text(), QStringLiteral("0.75 Cups - Corn Sugar"));
+}
+
+TEST_F(RecReaderWindowTest, ExtractWithoutIngredientsKeepsTheDefaultBoilTime)
+{
+    gRecipe.boilTime = 120;
+    extract(QStringLiteral("\n\n"));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(gRecipe.boilTime, defaultSettings.BoilTime);
+    EXPECT_EQ(w->ingredientRowCount(), 0);
+}
+
+TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)
+{
+    QStringList lines;
+    for (int i = 0; i < 30; ++i) lines << QStringLiteral("1 lb malt %1").arg(i);
+    extract(lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(w->ingredientRowCount(), 25);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
+    EXPECT_TRUE(prompt.last().text.endsWith(QStringLiteral("1 lb malt 25")));
+}
+
+TEST_F(RecReaderWindowTest, ImportAppendsLinesAndExportWritesTheText)
+{
+    const QString in = path(QStringLiteral("in.txt"));
+    writeFile(in, "8 lbs pale malt\r\n1 oz Cascade hops\r\n");
+    dialogs.paths = {in};
+    reader->mnuFileImport->trigger();
+    EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("\n8 lbs pale malt\n1 oz Cascade hops"));
+    EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("Import Text File"));
+    EXPECT_EQ(settings.values.value(QStringLiteral("Comments/File Path")), programDir());
+
+    // Into a box that holds text: appended below it. LF-only files read too.
+    writeFile(in, "Irish moss\n");
+    dialogs.paths = {in};
+    reader->mnuFileImport->trigger();
+    EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("\n8 lbs pale malt\n1 oz Cascade hops\nIrish moss"));
+
+    // Cancel changes nothing.
+    dialogs.paths = {QString()};
+    reader->mnuFileImport->trigger();
+    EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("\n8 lbs pale malt\n1 oz Cascade hops\nIrish moss"));
+
+    const QString out = path(QStringLiteral("out.txt"));
+    writeFile(out, "older and longer content");
+    dialogs.paths = {out};
+    reader->mnuFileExport->trigger();
+    EXPECT_EQ(readFile(out), QByteArray("\r\n8 lbs pale malt\r\n1 oz Cascade hops\r\nIrish moss\r\n"));
+    EXPECT_EQ(dialogs.requests.last().title, QStringLiteral("Export Comments to File"));
+    EXPECT_FALSE(dialogs.requests.last().overwritePrompt);
+
+    reader->txtComment->clear();
+    dialogs.paths = {out};
+    reader->mnuFileExport->trigger();
+    EXPECT_EQ(readFile(out), QByteArray("\r\n"));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // A file that cannot be written or read is told, and nothing is appended.
+    dialogs.paths = {path(QStringLiteral("no/such/folder/x.txt"))};
+    reader->mnuFileExport->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("could not be written")));
+    dialogs.paths = {path(QStringLiteral("missing.txt"))};
+    reader->txtComment->setPlainText(QStringLiteral("a"));
+    reader->mnuFileImport->trigger();
+    EXPECT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("a"));
+}
+
+} // namespace
+} // namespace qv::test

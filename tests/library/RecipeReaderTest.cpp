@@ -1,0 +1,356 @@
+// The recipe reader below its window: number helpers, the line parser and the
+// splitting of a whole text, written through a recording sink.
+#include "common/TextRules.h"
+#include "library/RecipeReader.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "support/QvTest.h"
+
+#include <QStringList>
+
+namespace qv::test {
+namespace {
+
+using namespace qv::reader;
+
+std::string lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+
+// Records every change as one short text.
+class RecordingSink : public RecipeLineSink {
+public:
+    double ferment = 5.0;
+    double boil = 6.0;
+    double boilTime = 0;
+    int rows = 0;
+    int changed = 0;
+    int recomputed = 0;
+    QStringList log;
+
+    double fermentVolume() const override { return ferment; }
+    double initialBoilVolume() const override { return boil; }
+    double boilTimeShown() const override { return boilTime; }
+    int ingredientCount() const override { return rows; }
+    void setFermentVolume(const QString& t) override
+    {
+        ferment = val(t);
+        log << QStringLiteral("ferment ") + t;
+    }
+    void setInitialBoilVolume(const QString& t) override
+    {
+        boil = val(t);
+        log << QStringLiteral("boil ") + t;
+    }
+    void setVolumeUnits(int16_t i) override { log << QStringLiteral("units ") + volumeUnits.value(i); }
+    void setBoilTime(double m) override
+    {
+        boilTime = m;
+        log << QStringLiteral("boil time ") + plainNumber(m);
+    }
+    void setStageDuration(int s, const QString& t, int u) override
+    {
+        log << QStringLiteral("stage%1 %2 %3").arg(s).arg(t, timeUnits.value(u));
+    }
+    void setStageVessel(int s, int v) override { log << QStringLiteral("vessel%1 %2").arg(s).arg(v); }
+    void setStageTemp(int s, const QString& t) override { log << QStringLiteral("temp%1 %2").arg(s).arg(t); }
+    void setConditioning(const QString& t) override { log << QStringLiteral("conditioning ") + t; }
+    void addIngredient(int16_t kind, const QString& name, double qty, int16_t unit, double cost, double ch,
+                       double col, int16_t mash) override
+    {
+        static const char* kinds[] = {"malt", "hops", "other", "yeast"};
+        const QStringList& units = kind <= 1 ? weightUnits : kind == 2 ? otherUnits : yeastUnits;
+        log << QStringLiteral("%1|%2|%3 %4|%5|%6|%7|%8")
+                   .arg(QLatin1String(kinds[kind]), name, plainNumber(qty), units.value(unit), plainNumber(cost),
+                        plainNumber(ch), plainNumber(col), QString::number(mash));
+        ++rows;
+    }
+    void recChanged() override { ++changed; }
+    void recompute() override { ++recomputed; }
+    void setTitle(const QString& t) override { log << QStringLiteral("title ") + t; }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        log << QStringLiteral("message %1: %2").arg(title, text.section(QLatin1Char('\n'), 0, 0));
+    }
+};
+
+class RecipeReaderTest : public QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        defaultSettings.MaltUnits = 0;  // Lbs
+        defaultSettings.HopsUnits = 1;  // Oz
+        defaultSettings.OtherUnits = 5; // Tsp
+        defaultSettings.YeastUnits = 0; // Packet
+        defaultSettings.VolumeUnits = 1;
+        defaultSettings.InitialBoil = 6.0;
+    }
+};
+
+TEST_F(RecipeReaderTest, FindAndSkipNumbers)
+{
+    EXPECT_EQ(findNumber(1, QStringLiteral("Irish moss"), 1), 0);
+    EXPECT_EQ(findNumber(1, QStringLiteral("Wyeast No. x"), 1), 10); // an abbreviation's point
+    EXPECT_EQ(findNumber(5, QStringLiteral("1 oz 2"), 1), 6);
+    EXPECT_EQ(findNumber(9, QStringLiteral("abc"), 1), 0);
+    // Backward from the blank after 60: the start of the 60.
+    EXPECT_EQ(findNumber(10, QStringLiteral("Hops - 60 Min"), 0), 8);
+    EXPECT_EQ(findNumber(3, QStringLiteral("ab 12"), 0), 0);
+    EXPECT_EQ(findNumber(99, QStringLiteral("x 1.5"), 0), 3);
+
+    EXPECT_EQ(skipNumber(1, QStringLiteral("1/2 cup")), 5);
+    EXPECT_EQ(skipNumber(1, QStringLiteral("1 1/2")), 0);
+    EXPECT_EQ(skipNumber(7, QStringLiteral("1 1/2")), 0);
+}
+
+TEST_F(RecipeReaderTest, ParseValueReadsFractionsMixedNumbersAndRanges)
+{
+    struct Case {
+        const char* text;
+        double value;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"2", 2, false},          {"1.5", 1.5, false},       {"1/2", 0.5, false},     {"1 1/2", 1.5, false},
+        {"1-1/2", 1.5, false},    {"3-4", 3.5, false},       {"1/2-3/4", 0.625, false}, {"3 - 4", 3, false},
+        {"6-4", 10, false},       {"1-2-3", 0, true},        {".5", 0.5, false},      {"0 lbs", 1, false},
+        {". lbs", 1, false},      {"12", 12, false},         {"1/0 cup", 0, false},   {"2 lbs", 2, false},
+        // Eleven numbers are held; a longer chain is not read and not reported.
+        {"1-1-1-1-1-1-1-1-1-1-1-1", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ParsedValue v = parseValue(QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(v.value, c.value);
+        EXPECT_EQ(v.problem, c.problem);
+    }
+}
+
+TEST_F(RecipeReaderTest, TitleCapsRaisesWordStartsOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"cascade pellets (whole)", "Cascade Pellets (Whole)"},
+        {"IPA malt", "IPA Malt"},
+        {"a  b", "A  b"},
+        {"2-row pale malt ", "2-Row Pale Malt "},
+        {"x-", "X-"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(titleCaps(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+// Each line on its own, after the recipe window was reset: what it writes.
+TEST_F(RecipeReaderTest, LineTable)
+{
+    struct Case {
+        const char* line;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"2 lbs. Pale Malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
+        {"1 lb Crystal (60L)", {"malt|Crystal|1 Lbs|0|1.033|60|0"}},
+        {"1 lb Crystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
+        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.033|2|1"}},
+        {"light brown sugar", {"malt|Light Brown Sugar|1 Lbs|0|1.038|20|1"}},
+        // "row" inside brown makes a mashed grain; the colour comes from sugar.
+        {"8 oz Brown Sugar", {"malt|Brown Sugar|8 Oz|0|1.047|1|1"}},
+        // "rice" inside licorice, "each" inside peach.
+        {"licorice stick", {"malt|Licorice Stick|1 Lbs|0|1.037|1|1"}},
+        {"1 peach", {"other|Peach|1 Tsp|0|0|0|0"}},
+        {"1 lb Munich", {"malt|Munich|1 Lbs|0|1.033|14|1"}},
+        {"1 1/2 lbs crystal 40L", {"malt|Crystal 40L|1.5 Lbs|0|1.033|40|0"}},
+        {"3-4 lbs pale malt", {"malt|Pale Malt|3.5 Lbs|0|1.033|2|1"}},
+        {"2.5 kg Pilsner malt", {"malt|Pilsner Malt|2.5 Kg|0|1.033|2|1"}},
+        {"1 cup dark molasses", {"malt|Dark Molasses|0.769230769230769 Lbs|0|1.039|60|0"}},
+        {"8 oz black patent malt color: 500", {"malt|Black Patent Malt|8 Oz|0|1.022|500|1"}},
+        {"1 oz Cascade", {"malt|Cascade|1 Oz|0|1.033|2|0"}},
+        {"1 oz Cascade hops", {"boil time 60", "hops|Cascade Hops|1 Oz|0|5|60|0"}},
+        // The worked line.
+        {"1 oz Cascade pellets (5.5% AA) - 60 min", {"boil time 60", "hops|Cascade Pellets|1 Oz|0|5.5|60|0"}},
+        {"1 oz Northern Brewer hops (alpha 7.2)", {"boil time 60", "hops|Northern Brewer Hops|1 Oz|0|7.2|60|0"}},
+        {"1.5 oz Hallertau hops, boil 45 minutes", {"boil time 45", "hops|Hallertau Hops|1.5 Oz|0|5|45|0"}},
+        {"30 gr Hallertau hops 60 min", {"boil time 60", "hops|Hallertau Hops|30 Gr|0|5|60|0"}},
+        {"1 oz Saaz hops - finish", {"boil time 15", "hops|Saaz Hops - Finish|1 Oz|0|3.5|15|0"}},
+        {"1 oz Cascade (dry hop)", {"hops|Cascade|1 Oz|0|5|0|0"}},
+        {"10 AAU Cascade", {"boil time 60", "hops|Cascade|2 Oz|0|5|60|0"}},
+        // Int(5 x 40 x 1.34 / 10.5) / 10; the "aa" inside Saaz is no alpha mark.
+        {"40 IBU Saaz", {"boil time 60", "hops|Saaz|2.5 Oz|0|3.5|60|0"}},
+        {"Honey 2 lbs", {"malt|Malt|2 Lbs|0|1.033|2|0"}},
+        {"1/2 cup corn sugar for priming", {"conditioning 0.5 Cups - Corn Sugar"}},
+        {"3/4 cup corn sugar", {"conditioning 0.75 Cups - Corn Sugar"}},
+        {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.033|1|0"}},
+        {"1 tbs gypsum", {"other|Gypsum|3 Tsp|0|0|0|0"}},
+        {"Irish moss", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"1 chips oak", {"other|Chips Oak|8 Oz|0|0|0|0"}},
+        {"Yeast 1056 American Ale", {"yeast|Yeast 1056 American Ale|1 Packet|0|0.7|0|0"}},
+        {"2 packs yeast", {"yeast|Yeast|2 Packet|0|0.7|0|0"}},
+        {"1 pack Wyeast London Ale attenuation: 75", {"yeast|Wyeast London Ale|1 Packet|0|0.75|0|0"}},
+        {"OG 1.048", {"yeast|OG 1.048|1.048 Packet|0|0.7|0|0"}},
+        // A quantity of 100 or more keeps the whole line as the name.
+        {"150 gr munich malt", {"malt|150 Gr Munich Malt|150 Lbs|0|1.033|14|1"}},
+        {"Bottle when done", {}},
+        {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        {"6.5 gallons boil volume", {"boil 6.5", "units US Gallons"}},
+        {"5.5 gallons final volume", {"ferment 5.5", "units US Gallons"}},
+        {"5 imperial gallons", {"ferment 5.0", "boil 5.0", "units Imp Gallons"}},
+        {"20 liters", {"ferment 20.0", "boil 20.0", "units Liters"}},
+        {"Primary: 7 days at 65F in glass", {"stage0 7 Days", "vessel0 1", "temp0 65"}},
+        {"Secondary 2 weeks", {"stage1 2 Weeks", "vessel1 0"}},
+        {"Primary at 68F", {"vessel0 0", "temp0 68"}},
+        {"tertiary 1 month in stainless", {"stage2 1 Months", "vessel2 2"}},
+        // The unit word stands too far behind the number.
+        {"ferment 3 (approximately) days", {"vessel0 0"}},
+        {"1-2-3 lbs malt", {"message Error: Problem processing Values", "malt|Malt|1 Lbs|0|1.033|2|1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromLatin1(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// A volume line sets the boil volume too only while it shows the default, and
+// neither it nor a fermentation line counts as an ingredient change.
+TEST_F(RecipeReaderTest, VolumeAndFermentationLinesAreNoIngredientChanges)
+{
+    RecordingSink sink;
+    sink.boil = 7.0;
+    parseRecipeLine(QStringLiteral("5 gallons"), sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"ferment 5.0", "units US Gallons"}));
+    EXPECT_EQ(sink.changed, 0);
+    EXPECT_EQ(sink.recomputed, 1);
+
+    sink.log.clear();
+    sink.boil = 6.0;
+    parseRecipeLine(QStringLiteral("5 gallons"), sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"ferment 5.0", "boil 5.0", "units US Gallons"}));
+
+    sink.recomputed = 0;
+    parseRecipeLine(QStringLiteral("Primary: 7 days"), sink);
+    parseRecipeLine(QStringLiteral("1/2 cup corn sugar for priming"), sink);
+    EXPECT_EQ(sink.changed, 0);
+    EXPECT_EQ(sink.recomputed, 0);
+
+    // A yeast line that adds nothing still recomputes.
+    parseRecipeLine(QStringLiteral("Bottle when done"), sink);
+    EXPECT_EQ(sink.changed, 0);
+    EXPECT_EQ(sink.recomputed, 1);
+}
+
+TEST_F(RecipeReaderTest, BoilTimeGrowsToTheLongestHop)
+{
+    RecordingSink sink;
+    sink.boilTime = 60;
+    parseRecipeLine(QStringLiteral("1 oz Fuggles hops 30 min"), sink);
+    parseRecipeLine(QStringLiteral("1 oz Magnum hops 90 minutes"), sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"hops|Fuggles Hops|1 Oz|0|6.5|30|0", "boil time 90",
+                                     "hops|Magnum Hops|1 Oz|0|5|90|0"}));
+}
+
+TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
+{
+    struct Case {
+        const char* text;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"\"Irish Red Ale\"\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1"}},
+        {"Irish Red Ale\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1"}},
+        {"\"Irish\" Red Ale", {"title \"Irish\" Red Ale"}},
+        {"8 lbs Pale Malt\r\nIrish moss", {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+        // A point makes the first line an ingredient line: a lone point reads as 1.
+        {"St. Patrick's Stout", {"yeast|Patrick's Stout|1 Packet|0|0.7|0|0"}},
+        // Blank lines are no first line.
+        {"\r\n   \r\nMy Ale\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+        // A lone LF stays inside its line.
+        {"My Ale\nIrish Moss", {"title My Ale\nIrish Moss"}},
+        {"\r\n\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSink sink;
+        EXPECT_TRUE(readRecipeText(QString::fromLatin1(c.text), sink));
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// Recipes as brewers paste them from forums and mails.
+TEST_F(RecipeReaderTest, PastedRecipes)
+{
+    {
+        RecordingSink sink;
+        readRecipeText(QStringLiteral("\"Bob's Best Bitter\"\r\n"
+                                      "\r\n"
+                                      "8 lbs. 2-row pale malt\r\n"
+                                      "1 lb crystal 60L\r\n"
+                                      "1 oz Fuggles pellets (4.5% AA) - 60 min\r\n"
+                                      "1/2 oz Fuggles pellets - 15 min\r\n"
+                                      "1 tsp Irish moss\r\n"
+                                      "Wyeast 1968 London ESB\r\n"
+                                      "5 gallons\r\n"
+                                      "Primary: 7 days at 65F in glass\r\n"
+                                      "3/4 cup corn sugar for priming"),
+                       sink);
+        EXPECT_EQ(lines(sink.log), lines(QStringList{
+                                "title Bob's Best Bitter",
+                                "malt|2-Row Pale Malt|8 Lbs|0|1.033|2|1",
+                                "malt|Crystal 60L|1 Lbs|0|1.033|60|0",
+                                "boil time 60",
+                                "hops|Fuggles Pellets|1 Oz|0|4.5|60|0",
+                                "hops|Fuggles Pellets|0.5 Oz|0|6.5|15|0",
+                                "other|Irish Moss|1 Tsp|0|0|0|0",
+                                "yeast|Wyeast 1968 London ESB|1 Packet|0|0.7|0|0",
+                                "ferment 5.0",
+                                "boil 5.0",
+                                "units US Gallons",
+                                "stage0 7 Days",
+                                "vessel0 1",
+                                "temp0 65",
+                                "conditioning 0.75 Cups - Corn Sugar",
+                            }));
+        EXPECT_EQ(sink.rows, 6);
+    }
+    {
+        // Metric, with tabs and a range, the title not quoted.
+        RecordingSink sink;
+        readRecipeText(QStringLiteral("Weizen for the summer\r\n"
+                                      "2.5 kg wheat malt\r\n"
+                                      "2 kg Pilsner malt\r\n"
+                                      "25 gr Hallertau hops, boil 60 minutes\r\n"
+                                      "20-25 liters\r\n"
+                                      "1 pack Wyeast 3068\r\n"),
+                       sink);
+        EXPECT_EQ(lines(sink.log), lines(QStringList{
+                                "title Weizen for the summer",
+                                "malt|Wheat Malt|2.5 Kg|0|1.037|2|1",
+                                "malt|Pilsner Malt|2 Kg|0|1.033|2|1",
+                                "boil time 60",
+                                "hops|Hallertau Hops|25 Gr|0|5|60|0",
+                                "ferment 22.5",
+                                "boil 22.5",
+                                "units Liters",
+                                "yeast|Wyeast 3068|1 Packet|0|0.7|0|0",
+                            }));
+    }
+}
+
+// A recipe holds 25 ingredients: the 26th line stops the reading with a message.
+TEST_F(RecipeReaderTest, TwentySixIngredientLinesStopWithAMessage)
+{
+    QStringList lines;
+    for (int i = 1; i <= 27; ++i) lines << QStringLiteral("1 lb malt %1").arg(QChar('A' + i - 1));
+    lines << QStringLiteral("5 gallons");
+    RecordingSink sink;
+    EXPECT_FALSE(readRecipeText(lines.join(QStringLiteral("\r\n")), sink));
+    EXPECT_EQ(sink.rows, 25);
+    ASSERT_EQ(sink.log.size(), 26);
+    EXPECT_EQ(sink.log.last(), QStringLiteral("message Recipe Reader: A recipe holds at most 25 ingredients. The "
+                                              "lines from here on were not read:"));
+    // A line that adds no row still passes when the recipe is full.
+    sink.log.clear();
+    EXPECT_EQ(parseRecipeLine(QStringLiteral("5 gallons"), sink), LineResult::Done);
+    EXPECT_EQ(parseRecipeLine(QStringLiteral("Irish moss"), sink), LineResult::RecipeFull);
+}
+
+} // namespace
+} // namespace qv::test
