@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -226,8 +227,14 @@ void frmRecipe::buildToolBar()
 
 void frmRecipe::buildControls()
 {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // On a screen shorter or narrower than the window's smallest layout the
+    // whole window scrolls instead of losing its lower part.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    setCentralWidget(scroller);
+    auto* central = new QWidget(scroller);
+    scroller->setWidget(central);
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setSpacing(6);
@@ -411,6 +418,13 @@ void frmRecipe::buildControls()
     cmdDeleteIngredient->setIcon(imlToolbarIcons.value(QStringLiteral("Delete")));
     cmdDeleteIngredient->setIconSize(QSize(24, 24));
     cmdDeleteIngredient->setToolTip(QStringLiteral("Delete Selected Ingredient"));
+    // The panel keeps the room of its largest form, so the frames above and
+    // the grid below keep their places whatever kind of ingredient it shows.
+    for (QWidget* child : fraEdits->findChildren<QWidget*>()) {
+        QSizePolicy policy = child->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        child->setSizePolicy(policy);
+    }
     auto* rowC = new QHBoxLayout;
     rowC->addWidget(fraEdits, 1);
     rowC->addWidget(cmdDeleteIngredient, 0, Qt::AlignTop);
@@ -521,6 +535,8 @@ void frmRecipe::Form_Load()
     }
     grdIngredients->setMinimumWidth(gridWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdIngredients) +
                                     2 * grdIngredients->frameWidth() + 2);
+    // A wider window gives the extra width to the ingredient names.
+    grdIngredients->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_.setCurrent(grid_.lastRow(), kGridColumns - 1, 1);
 
     gCurrentStyle = -1;
@@ -546,17 +562,22 @@ void frmRecipe::Form_Load()
 
     // Fixed design width (at least the designed twips), a minimum height; the
     // grid takes whatever height is left.
-    const QSize least = centralWidget()->minimumSizeHint();
+    auto* scroller = static_cast<QScrollArea*>(centralWidget());
+    const QSize least = scroller->widget()->minimumSizeHint();
     const int bars = menuBar()->sizeHint().height() + tbToolBar->sizeHint().height();
     designWidth_ = std::max(twipsToPixels(kDesignWidthTwips, this), least.width());
     minimumHeight_ = std::max(twipsToPixels(kDesignHeightTwips, this), least.height() + bars);
-    setMinimumSize(designWidth_, minimumHeight_);
-    resize(designWidth_, minimumHeight_);
+    scroller->widget()->setMinimumSize(least.width(), minimumHeight_ - bars);
 
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int w = pixelsToTwips(designWidth_, this);
-    const int h = pixelsToTwips(minimumHeight_, this);
+    // The designed size where the screen has room; a smaller screen gets a
+    // window that fits it and scrolls.
+    const int frameH = frameGeometry().height() - height();
+    setMinimumSize(std::min(designWidth_, avail.width()), std::min(minimumHeight_, std::max(200, avail.height() - frameH - 30)));
+    resize(std::min(designWidth_, avail.width()), std::min(minimumHeight_, std::max(200, avail.height() - frameH - 30)));
+    const int w = pixelsToTwips(width(), this);
+    const int h = pixelsToTwips(height(), this);
     life_.restorePlacement(
         QRect((pixelsToTwips(avail.width(), this) - w) / 2, (pixelsToTwips(avail.height(), this) - h) / 2, w, h));
 }
@@ -569,17 +590,8 @@ void frmRecipe::resizeEvent(QResizeEvent* event)
 
 void frmRecipe::Form_Resize()
 {
-    if (isMinimized() || isResizing || designWidth_ == 0) return;
-    isResizing = true;
-    QSize s = size();
-    if (s.height() < minimumHeight_) s.setHeight(minimumHeight_);
-    // The window keeps its width while in the normal state.
-    if (!isMaximized() && !isFullScreen())
-        s.setWidth(designWidth_);
-    else if (s.width() < designWidth_)
-        s.setWidth(designWidth_);
-    if (s != size()) resize(s);
-    isResizing = false;
+    // The window is free to grow, to the full screen too; the grid takes the
+    // room. Below its smallest layout the window scrolls (see buildControls).
 }
 
 void frmRecipe::closeEvent(QCloseEvent* event)

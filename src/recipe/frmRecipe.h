@@ -450,7 +450,6 @@ private:
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
     bool isNewItem = false;  // a just-added row takes the focus to the name box
-    bool isResizing = false;
     int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
     int currentRow = 0;           // grid row the edit panel writes into (-1 none)
     double currentUnitCost = 0;

@@ -14,6 +14,7 @@
 #include "recipe/RecipeFormFields.h"
 #include "recipe/frmRecipe.h"
 
+#include <QTableView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,8 +139,10 @@ void frmRecipe::populateRecipeForm()
     // 12. Comments.
     frmComments::instance()->showRecipe(r, gRecipeComments);
 
-    // 13. No ingredient row shows as selected.
+    // 13. No ingredient row shows as selected, and the grid shows its first
+    // rows (the additions above leave it scrolled to the last one).
     setSelectionHighlight(false);
+    grdIngredients->scrollToTop();
 
     // 14. Colour first: the bitterness uses the gravity it leaves.
     computeRecipeColor();

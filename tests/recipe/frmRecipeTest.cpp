@@ -6,9 +6,12 @@
 #include "common/AppState.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
+#include "support/LayoutCheck.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -551,15 +554,72 @@ TEST_F(frmRecipeTest, SizeRule)
     QApplication::processEvents();
     EXPECT_EQ(w->size(), minimum);
 
-    // Taller: only the grid grows; the frames stay where they are.
+    // Wider and taller: the frames stay where they are, the grid takes the room.
     const int editsTop = w->fraEdits->geometry().top();
-    const int gridHeight = w->grdIngredients->height();
+    const QSize grid = w->grdIngredients->size();
     w->resize(minimum.width() + 200, minimum.height() + 150);
     QApplication::processEvents();
-    EXPECT_EQ(w->width(), minimum.width()); // the width is kept in the normal state
+    EXPECT_EQ(w->width(), minimum.width() + 200);
     EXPECT_EQ(w->height(), minimum.height() + 150);
     EXPECT_EQ(w->fraEdits->geometry().top(), editsTop);
-    EXPECT_EQ(w->grdIngredients->height(), gridHeight + 150);
+    EXPECT_EQ(w->grdIngredients->height(), grid.height() + 150);
+    EXPECT_EQ(w->grdIngredients->width(), grid.width() + 200);
+}
+
+// No control covers another, at the smallest size and a large one, whatever
+// kind of ingredient the edit panel shows; the panel keeps its place and size.
+TEST_F(frmRecipeTest, LayoutHasNoOverlapsAndTheEditPanelKeepsItsPlace)
+{
+    showWindow();
+    w->AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
+    w->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    const QSize sizes[] = {w->minimumSize(), QSize(1400, 950)};
+    for (const QSize& size : sizes) {
+        w->resize(size);
+        QApplication::processEvents();
+        QRect panel;
+        for (int row : {1, 3}) { // a malt, then a hop
+            w->grdIngredients->selectRow(row);
+            w->grdIngredients_Click();
+            QApplication::processEvents();
+            const QStringList hits = test::overlappingControls(w);
+            EXPECT_TRUE(hits.isEmpty()) << size.width() << "x" << size.height() << " row " << row << ": "
+                                        << hits.join(QStringLiteral("; ")).toStdString();
+            if (panel.isNull()) panel = w->fraEdits->geometry();
+            EXPECT_EQ(w->fraEdits->geometry(), panel) << "row " << row;
+        }
+    }
+}
+
+// A recipe opens with its grid at the top, the malts header in sight.
+TEST_F(frmRecipeTest, OpeningARecipeShowsTheGridFromTheTop)
+{
+    showWindow();
+    w->resize(w->minimumSize());
+    gRecipe.itemCount = 20;
+    for (int i = 1; i <= 20; ++i) {
+        RecipeItemRecord& it = gRecipeItems[static_cast<size_t>(i)];
+        it = RecipeItemRecord{};
+        it.itemType = static_cast<int16_t>(i % 2);
+        it.itemName = QStringLiteral("Item %1").arg(i);
+        it.quantity = 1;
+        it.characteristic = i % 2 ? 5.5 : 1.037;
+        it.colorOrBoilTime = i % 2 ? 60 : 3;
+    }
+    w->populateRecipeForm();
+    QApplication::processEvents();
+    ASSERT_GT(w->grdIngredients->verticalScrollBar()->maximum(), 0) << "the grid must be taller than its view";
+    EXPECT_EQ(w->grdIngredients->verticalScrollBar()->value(), 0);
+}
+
+// On a screen lower than the window's smallest layout the window still fits
+// the screen and its content scrolls.
+TEST_F(frmRecipeTest, FitsAScreenLowerThanItsLayout)
+{
+    showWindow();
+    const QRect avail = w->screen()->availableGeometry();
+    EXPECT_LE(w->frameGeometry().height(), avail.height());
+    EXPECT_LE(w->frameGeometry().width(), avail.width());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QDir>
 #include <QPixmap>
+#include <QTableView>
 
 using namespace qv;
 
@@ -59,6 +60,11 @@ TEST_F(LibraryScreenshots, Windows)
     recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
     recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
     save(recipe, QStringLiteral("recipe.png"));
+    recipe->grdIngredients->selectRow(1);
+    recipe->grdIngredients_Click();
+    save(recipe, QStringLiteral("recipe-malt-selected.png"));
+    recipe->resize(1200, 900);
+    save(recipe, QStringLiteral("recipe-large.png"));
     frmFermentation* f = frmFermentation::instance();
     f->txtValue[0]->setText("7");
     f->cboValueUnits[0]->setCurrentIndex(0);
