@@ -4,10 +4,16 @@
 #include "inventory/ShoppingList.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvChange.h"
+#include "inventory/dlgInvReport.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmInventoryCmts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <QLineEdit>
 #include <QTreeView>
 
 using namespace qv;
@@ -55,6 +61,21 @@ TEST_F(InventoryScreenshots, Windows)
     frmShoppingLst* s = frmShoppingLst::instance();
     s->calcTotalCost();
     save(s, QStringLiteral("shopping-list.png"));
+
+    frmInvCheck* check = frmInvCheck::instance();
+    check->addItem(0, QStringLiteral("Pale Malt"), 8, 0, 1.2);
+    check->addItem(3, QStringLiteral("London Ale"), 3, 0, 4);
+    save(check, QStringLiteral("check-inventory.png"));
+    dlgAddToShopLst add;
+    add.addToShoppingList(1, 2);
+    add.txtItem->setText(QStringLiteral("Cascade"));
+    save(&add, QStringLiteral("add-to-shopping-list.png"));
+    dlgInvChange change;
+    save(&change, QStringLiteral("inventory-change.png"));
+    dlgInvReport options;
+    save(&options, QStringLiteral("inventory-report-options.png"));
+    frmInventoryCmts comments;
+    save(&comments, QStringLiteral("inventory-comments.png"));
 }
 
 } // namespace
