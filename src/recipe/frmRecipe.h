@@ -220,6 +220,7 @@ public:
     void showRecipeUnits();
     // What the new-recipe wizard sets on a new recipe: the mash type with its
     // labels and commands.
+    void setRecipeTitle(const QString& title);
     void setMashType(int16_t mashType);
 
     // [recipe sheet]

@@ -109,6 +109,8 @@ void frmRecipe::showRecipeUnits()
     for (QLabel* l : lblRecipeVolumeUnits) setResultCaption(l, volumeUnits.value(gRecipe.recipeVolumeUnits));
 }
 
+void frmRecipe::setRecipeTitle(const QString& title) { txtRecipeTitle->setText(title); }
+
 void frmRecipe::setMashType(int16_t mashType)
 {
     gRecipe.mashType = mashType;
