@@ -32,7 +32,7 @@ test: deps
 bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 	cmake --build $(BUILD)/bench -j $(JOBS)
-	$(BUILD)/bench/bench/qv_bench
+	scripts/bench-report.sh $(BUILD)/bench/bench/qv_bench
 
 # Each fuzz target runs FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600); inputs that
 # make one fail are saved under tests/fuzz/crashes/<name>/ and replayed by make test.

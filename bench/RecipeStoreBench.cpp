@@ -7,6 +7,7 @@
 #include "common/FileIO.h"
 #include "library/RecipeCodec.h"
 #include "library/RecipeStore.h"
+#include "library/RecipeTree.h"
 #include "preferences/Measures.h"
 
 #include <QDir>
@@ -105,6 +106,26 @@ void BM_LoadOneRecipe(benchmark::State& state)
 }
 BENCHMARK(BM_LoadOneRecipe)->Arg(1)->Arg(kRecipes / 2)->Arg(kRecipes)->Unit(benchmark::kMicrosecond);
 
+// The reference for one load: the recipe's own records read straight from
+// where the generator put them (record, 8 ingredients, 2 comment chunks).
+void BM_ReadOneRecipesRecords(benchmark::State& state)
+{
+    library();
+    const int slot = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RandomAccessFile recipes(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
+        RandomAccessFile items(paths::dataFile(QString::fromLatin1(kRecipeItemFileName)), kRecipeItemRecordLength);
+        RandomAccessFile comments(paths::dataFile(QString::fromLatin1(kCommentFileName)), kCommentRecordLength);
+        QByteArray a, b, c;
+        if (recipes.open(false) || items.open(false) || comments.open(false) || recipes.readRecords(slot, 1, a) ||
+            items.readRecords((slot - 1) * kItemsPerRecipe + 1, kItemsPerRecipe, b) ||
+            comments.readRecords((slot - 1) * 2 + 1, 2, c))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(a.size() + b.size() + c.size());
+    }
+}
+BENCHMARK(BM_ReadOneRecipesRecords)->Arg(1)->Arg(kRecipes / 2)->Arg(kRecipes)->Unit(benchmark::kMicrosecond);
+
 // The three files read whole, once: the floor any reader of them pays.
 void BM_ReadFilesWhole(benchmark::State& state)
 {
@@ -121,6 +142,24 @@ void BM_ReadFilesWhole(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * library().bytes());
 }
 BENCHMARK(BM_ReadFilesWhole)->Unit(benchmark::kMillisecond);
+
+// The recipe list of the whole library in one sort mode: the reading, the
+// numbering of names, the groups and the sorted tree (the view is then filled
+// from it in one go).
+void BM_BuildRecipeList(benchmark::State& state)
+{
+    library();
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        RecipeListNodes read = readRecipeListNodes(mode, {});
+        RecipeTree tree;
+        tree.build(std::move(read.nodes), read.groupKeys);
+        if (tree.recipeNodeCount() != kRecipes) state.SkipWithError("recipes missing from the list");
+        benchmark::DoNotOptimize(tree.topLevel().size());
+    }
+    state.counters["recipes"] = kRecipes;
+}
+BENCHMARK(BM_BuildRecipeList)->DenseRange(0, kRecipeSortModes - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cstring>
 #include <functional>
 
 namespace qv::enc {
@@ -22,33 +23,59 @@ QString miniBookFilePath() { return paths::referenceFile(QStringLiteral("QuinMB.
 
 FieldReader::~FieldReader() { close(); }
 
+// The whole file is read once and kept: reading a field or searching every
+// topic then costs no system call. A file changed on disk is read again
+// (refresh), so a reader never serves stale bytes.
 int FieldReader::open(const QString& path)
 {
     close();
     path_ = path;
-    auto f = std::make_unique<QFile>(path);
-    if (!QFileInfo(path).isFile() || !f->open(QIODevice::ReadOnly)) return openErrorNumber(path, false);
-    file_ = std::move(f);
+    return load();
+}
+
+int FieldReader::load()
+{
+    const QFileInfo info(path_);
+    QFile f(path_);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) return openErrorNumber(path_, false);
+    QByteArray all = f.readAll();
+    if (f.error() != QFileDevice::NoError) return errDeviceIO;
+    data_ = std::move(all);
+    stamp_ = info.lastModified();
+    stampSize_ = info.size();
+    open_ = true;
+    pos_ = std::min<qint64>(pos_, data_.size());
     return errNone;
+}
+
+int FieldReader::refresh()
+{
+    if (!open_) return errBadFileNameOrNumber;
+    const QFileInfo info(path_);
+    if (info.exists() && info.size() == stampSize_ && info.lastModified() == stamp_) return errNone;
+    const int err = load();
+    if (err != errNone) close(); // never the old bytes for a file that changed
+    return err;
 }
 
 void FieldReader::close()
 {
-    if (file_) file_->close();
-    file_.reset();
+    data_.clear();
+    open_ = false;
+    pos_ = 0;
 }
 
-bool FieldReader::isOpen() const { return file_ && file_->isOpen(); }
+bool FieldReader::isOpen() const { return open_; }
 
-qint64 FieldReader::size() const { return file_ ? file_->size() : 0; }
+qint64 FieldReader::size() const { return open_ ? data_.size() : 0; }
 
-qint64 FieldReader::position() const { return file_ ? file_->pos() + 1 : 1; }
+qint64 FieldReader::position() const { return pos_ + 1; }
 
 void FieldReader::seek(qint64 position)
 {
-    if (!file_) return;
+    if (!open_) return;
     // A position before the start reads from the start; one past the end reads nothing.
-    file_->seek(qBound<qint64>(0, position - 1, file_->size()));
+    pos_ = qBound<qint64>(0, position - 1, data_.size());
 }
 
 int FieldReader::readBytes(qint64 count, QByteArray& out)
@@ -57,8 +84,10 @@ int FieldReader::readBytes(qint64 count, QByteArray& out)
     if (!isOpen()) return errBadFileNameOrNumber;
     if (count < 0) return 5; // invalid procedure call or argument
     if (count == 0) return errNone;
-    out = file_->read(count);
-    if (out.size() < count) return errInputPastEnd;
+    const qint64 n = std::min<qint64>(count, data_.size() - pos_);
+    out = data_.mid(pos_, n);
+    pos_ += n;
+    if (n < count) return errInputPastEnd;
     return errNone;
 }
 
@@ -97,33 +126,37 @@ int FieldReader::readRaw(qint64 length, QByteArray& bytes)
 {
     if (!isOpen()) return errBadFileNameOrNumber;
     if (length < 0) return 5; // invalid procedure call or argument
-    bytes.resize(length);
-    if (length == 0) return errNone;
-    const qint64 got = file_->read(bytes.data(), length);
-    if (got < length) {
-        bytes.resize(qMax<qint64>(0, got));
-        return errInputPastEnd;
+    const qint64 n = std::min<qint64>(length, data_.size() - pos_);
+    bytes.resize(n);
+    if (n > 0) std::memcpy(bytes.data(), data_.constData() + pos_, size_t(n));
+    pos_ += n;
+    return n < length ? errInputPastEnd : errNone;
+}
+
+QByteArrayView FieldReader::viewRaw(qint64 length, int* err)
+{
+    *err = errNone;
+    if (!isOpen()) {
+        *err = errBadFileNameOrNumber;
+        return {};
     }
-    return errNone;
+    if (length < 0) {
+        *err = 5;
+        return {};
+    }
+    const qint64 n = std::min<qint64>(length, data_.size() - pos_);
+    const QByteArrayView v(data_.constData() + pos_, n);
+    pos_ += n;
+    if (n < length) *err = errInputPastEnd;
+    return v;
 }
 
 bool FieldReader::atBlankEnd()
 {
     if (!isOpen()) return true;
-    const qint64 start = file_->pos();
-    bool blank = true;
-    while (blank) {
-        const QByteArray chunk = file_->read(256);
-        if (chunk.isEmpty()) break;
-        for (char c : chunk) {
-            if (!isPad(c) && c != '\x1a') {
-                blank = false;
-                break;
-            }
-        }
-    }
-    file_->seek(start);
-    return blank;
+    for (qint64 i = pos_; i < data_.size(); ++i)
+        if (!isPad(data_[i]) && data_[i] != '\x1a') return false;
+    return true;
 }
 
 // ---- trees -------------------------------------------------------------------
@@ -432,16 +465,22 @@ bool PhraseFinder::foundIn(QByteArrayView text) const
 QList<SearchHit> searchTopics(FieldReader& reader, const QList<qint64>& positions, const QString& phrase)
 {
     const PhraseFinder finder(phrase);
+    // A topic file changed on disk since it was read is read again first.
+    if (reader.refresh() != errNone) return {};
     const qint64 remembered = reader.position();
     QList<SearchHit> hits;
-    QByteArray title, body;
     for (int i = 0; i < positions.size(); ++i) {
         reader.seek(positions[i]);
         qint64 length = 0, photos = 0;
-        if (reader.readNumber(2, length) || reader.readRaw(length, title)) continue;
+        int err = 0;
+        if (reader.readNumber(2, length)) continue;
+        const QByteArrayView title = reader.viewRaw(length, &err);
+        if (err) continue;
         bool hit = finder.foundIn(title);
         if (!hit) {
-            if (reader.readNumber(5, length) || reader.readNumber(2, photos) || reader.readRaw(length, body)) continue;
+            if (reader.readNumber(5, length) || reader.readNumber(2, photos)) continue;
+            const QByteArrayView body = reader.viewRaw(length, &err);
+            if (err) continue;
             hit = finder.foundIn(body);
         }
         if (hit) hits.append(SearchHit{i, fromCp1252(title)});

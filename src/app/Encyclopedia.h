@@ -4,6 +4,8 @@
 // position: a number field is a fixed count of characters holding a decimal
 // integer, a text field's length is given by the number just before it, and a
 // line break is just another character of the field it falls in.
+#include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -47,13 +49,24 @@ public:
     // The field's characters as they stand in the file, into a buffer that is
     // reused from call to call.
     int readRaw(qint64 length, QByteArray& bytes);
+    // The field's characters where they lie in the reader's copy of the
+    // file: valid until the next open, refresh or close.
+    QByteArrayView viewRaw(qint64 length, int* err);
     // Nothing but blanks, tabs, line breaks or an end-of-file mark is left.
     bool atBlankEnd();
+    // Reads the file again when it changed on disk since it was read; an
+    // error closes the reader (the old bytes are never served).
+    int refresh();
 
 private:
     int readBytes(qint64 count, QByteArray& out);
+    int load();
     QString path_;
-    std::unique_ptr<QFile> file_;
+    QByteArray data_;
+    qint64 pos_ = 0;
+    bool open_ = false;
+    QDateTime stamp_;
+    qint64 stampSize_ = -1;
 };
 
 // Image keys of the topic trees.

@@ -17,7 +17,7 @@ QString commandLinePath(const QString& commandLineText)
 
 void waitOutSplash(double startTime, double seconds)
 {
-    splashDismissed = false;
+    // A click that came while the program was loading counts too.
     for (;;) {
         if (platform::clock().timer() - startTime >= seconds) break;
         platform::eventPump().processEvents();

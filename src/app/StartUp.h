@@ -9,9 +9,9 @@ namespace qv {
 // taken off (a path given in quotes names the same file).
 QString commandLinePath(const QString& commandLineText);
 
-// The splash wait: clears splashDismissed, then processes pending events until
-// `seconds` have passed since startTime (a reading of the clock's timer) or
-// the splash was clicked.
+// The splash wait: processes pending events until `seconds` have passed since
+// startTime (a reading of the clock's timer) or the splash was clicked (also
+// before the wait began: the start clears splashDismissed when the splash shows).
 void waitOutSplash(double startTime, double seconds = 4.0);
 
 } // namespace qv

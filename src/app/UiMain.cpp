@@ -1,5 +1,8 @@
 #include "app/Main.h"
 #include "app/Global.h"
+#include "app/InstanceLock.h"
+#include "app/QtInstanceServer.h"
+#include "common/AppInfo.h"
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
 #include "app/frmHelp.h"
@@ -21,6 +24,8 @@ void Main(const QString& commandLine)
 {
     commandLineText = commandLine;
 
+    // A click on the splash at any moment from here on ends the wait.
+    splashDismissed = false;
     // The splash is on screen while everything loads.
     std::unique_ptr<frmSplash> splash(new frmSplash);
     splash->show();
@@ -42,6 +47,8 @@ void Main(const QString& commandLine)
         platform::prompt().message(QStringLiteral("WARNING: Missing Help File"), MsgButtons::OK, MsgIcon::None, QString());
 
     mainForm->show();
+    // Only now, with the program on screen, is the site asked for a newer version.
+    mainForm->runUpdateCheck();
     if (withFile) {
         if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
             list->raise();
@@ -60,9 +67,27 @@ int runProgram(QApplication& app)
     setRegional(Regional::fromSystem());
     QStringList args = app.arguments().mid(1);
     paths::initFromExecutable(QCoreApplication::applicationDirPath(), paths::takeDataRootOption(args));
-    paths::ensureDataFolders();
     // The whole text after the program name.
-    Main(args.join(QLatin1Char(' ')));
+    const QString commandLine = args.join(QLatin1Char(' '));
+
+    // One program per data folder: a second start hands its command line to
+    // the running one and ends, writing nothing.
+    InstanceLock lock(paths::dataRoot());
+    const QString serverName = InstanceLock::serverName(paths::dataRoot());
+    if (!lock.tryLock()) {
+        if (InstanceServer::handOver(serverName, commandLine)) return 0;
+        platform::prompt().message(alreadyRunningMessage(paths::dataRoot()), MsgButtons::OK, MsgIcon::Exclamation,
+                                   programTitle());
+        return 0;
+    }
+    InstanceServer server;
+    server.listen(serverName);
+
+    paths::ensureDataFolders();
+    Main(commandLine);
+    server.setHandler([](const QString& handed) {
+        if (mainForm) mainForm->acceptHandOver(handed);
+    });
     return app.exec();
 }
 

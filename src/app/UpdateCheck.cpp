@@ -55,13 +55,17 @@ QString siteFolder()
 QString versionFileUrl() { return siteFolder() + kVersionFile; }
 QString downloadPageUrl() { return siteFolder() + kDownloadPage; }
 
-void checkForUpdate(int timeoutMs)
+bool updateCheckDue()
 {
-    if (defaultSettings.AutoUpdate != 1) return;
-    const QDate today = platform::clock().now().date();
-    if (!checkDue(platform::settings().get(kSection, kCheckUpdateKey, kCheckUpdateDefault), today)) return;
+    if (defaultSettings.AutoUpdate != 1) return false;
+    return checkDue(platform::settings().get(kSection, kCheckUpdateKey, kCheckUpdateDefault),
+                    platform::clock().now().date());
+}
 
-    const std::optional<VersionNumber> latest = announcedVersion(platform::http().getText(versionFileUrl(), timeoutMs));
+void answerUpdateCheck(const HttpReply& reply)
+{
+    const QDate today = platform::clock().now().date();
+    const std::optional<VersionNumber> latest = announcedVersion(reply);
     if (latest && *latest > localVersion()) {
         const MsgAnswer answer =
             platform::prompt().message(QStringLiteral("A New Version of Quintavelo is available.  Download it Now?"),
@@ -70,6 +74,12 @@ void checkForUpdate(int timeoutMs)
         if (answer == MsgAnswer::Yes) platform::launcher().openUrl(downloadPageUrl());
     }
     platform::settings().save(kSection, kCheckUpdateKey, nextCheckText(today));
+}
+
+void checkForUpdate(int timeoutMs)
+{
+    if (!updateCheckDue()) return;
+    answerUpdateCheck(platform::http().getText(versionFileUrl(), timeoutMs));
 }
 
 } // namespace qv::update

@@ -23,7 +23,7 @@ inline const QString& kUpdateSiteKey = settingsKeys::program::updateSite;
 inline const QString kUpdateSiteDefault = QStringLiteral("https://quintavelo.example/updates/");
 inline const QString kVersionFile = QStringLiteral("QVCurrent.ver");
 inline const QString kDownloadPage = QStringLiteral("download.html");
-// The check runs while the splash is up; a silent site must not hold the start long.
+// A silent site must not keep the check waiting long.
 inline constexpr int kTimeoutMs = 5000;
 inline constexpr int kDaysBetweenChecks = 5;
 
@@ -58,9 +58,15 @@ QString nextCheckText(const QDate& today);
 QString versionFileUrl();
 QString downloadPageUrl();
 
-// The whole check, when "Auto Update" is on and the check is due: fetch,
-// compare, ask, open the download page on Yes, and store the next due date.
-// Nothing is shown unless a newer version is announced.
+// Whether a check is to be made now: "Auto Update" is on and the check is due.
+bool updateCheckDue();
+// The site's answer (or failure): ask when a newer version is announced, open
+// the download page on Yes, and store the next due date.
+void answerUpdateCheck(const HttpReply& reply);
+
+// The whole check in one go, when due: fetch, then answer. Nothing is shown
+// unless a newer version is announced. The program runs the fetch in the
+// background after its main window shows, and answers when the reply comes.
 void checkForUpdate(int timeoutMs = kTimeoutMs);
 
 } // namespace qv::update

@@ -30,6 +30,8 @@
 #include "styles/frmBeerStyles.h"
 
 #include <QCloseEvent>
+#include <QThread>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -109,7 +111,16 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     giveMenuKeysPriority(this);
 }
 
-frmMain::~frmMain() { topicReader_.close(); }
+frmMain::~frmMain()
+{
+    // An update check still waiting for the site ends with the program.
+    if (updateThread_) {
+        disconnect(updateThread_, nullptr, this, nullptr);
+        updateThread_->wait();
+        delete updateThread_;
+    }
+    topicReader_.close();
+}
 
 void frmMain::buildMenus()
 {
@@ -411,35 +422,73 @@ void frmMain::Form_Load()
     }
 
     // A recipe file named on the command line becomes a new recipe of the library.
-    if (!trimBlanks(commandLineText).isEmpty()) {
-        frmRecipeList* list = frmRecipeList::instance();
-        list->show();
-        platform::eventPump().processEvents();
-        const QString path = commandLinePath(commandLineText);
-        if (fileExists(path) && QFileInfo(path).isFile()) {
-            QFile file(path);
-            if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
-                bool recognized = false;
-                // A file that stops part-way (too many ingredients, a boil time
-                // that is no number) is told of and stored as read, as the
-                // list's Import does: a bad file never ends the program.
-                const int readError = list->importRecipe(file, recognized);
-                file.close();
-                // A file that is not a recipe exchange file gives its message and adds nothing.
-                if (recognized) {
-                    list->storeImportedRecipe(readError, QFileInfo(path).fileName());
-                    list->tvRecipes_Click();
-                }
+    if (!trimBlanks(commandLineText).isEmpty()) importCommandLineFile(commandLineText);
+
+    tabTopics->setCurrentIndex(1);
+}
+
+void frmMain::importCommandLineFile(const QString& commandLine)
+{
+    const QString topicPath = enc::topicFilePath();
+    const QString proc = QStringLiteral("frmMain!Form_Load");
+    auto retry = [&](const std::function<int()>& statement) {
+        return runReportingRetry(statement, topicPath, proc);
+    };
+    frmRecipeList* list = frmRecipeList::instance();
+    list->show();
+    platform::eventPump().processEvents();
+    const QString path = commandLinePath(commandLine);
+    if (fileExists(path) && QFileInfo(path).isFile()) {
+        QFile file(path);
+        if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
+            bool recognized = false;
+            // A file that stops part-way (too many ingredients, a boil time
+            // that is no number) is told of and stored as read, as the
+            // list's Import does: a bad file never ends the program.
+            const int readError = list->importRecipe(file, recognized);
+            file.close();
+            // A file that is not a recipe exchange file gives its message and adds nothing.
+            if (recognized) {
+                list->storeImportedRecipe(readError, QFileInfo(path).fileName());
+                list->tvRecipes_Click();
             }
         }
     }
-
-    tabTopics->setCurrentIndex(1);
-
-    if (defaultSettings.AutoUpdate == 1) runUpdateCheck();
 }
 
-void frmMain::runUpdateCheck() { update::checkForUpdate(); }
+void frmMain::acceptHandOver(const QString& commandLine)
+{
+    // The running program comes to the front; a file named is imported as at start-up.
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (trimBlanks(commandLine).isEmpty()) return;
+    importCommandLineFile(commandLine);
+    if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
+        list->raise();
+        list->activateWindow();
+        list->setFocus();
+    }
+}
+
+void frmMain::runUpdateCheck()
+{
+    // The site is asked on a thread of its own: the program never waits on the
+    // network; the answer is shown when it comes.
+    if (updateThread_ || !update::updateCheckDue()) return;
+    const QString url = update::versionFileUrl();
+    auto reply = std::make_shared<HttpReply>();
+    updateThread_ = QThread::create([url, reply] { *reply = platform::http().getText(url, update::kTimeoutMs); });
+    connect(updateThread_, &QThread::finished, this, [this, reply] {
+        updateThread_->deleteLater();
+        updateThread_ = nullptr;
+        update::answerUpdateCheck(*reply);
+    });
+    updateThread_->start();
+}
+
+bool frmMain::updateCheckRunning() const { return updateThread_ != nullptr; }
 
 void frmMain::loadEncyclopediaTopics()
 {

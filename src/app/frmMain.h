@@ -17,6 +17,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QThread;
 class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
@@ -38,6 +39,18 @@ public:
     void searchForPhrase(const QString& phrase);
 
     bool topicFileOpen() const { return topicReader_.isOpen(); }
+
+    // Imports the recipe file named by a command line into the library, as at
+    // start-up (nothing for a command line that names no file).
+    void importCommandLineFile(const QString& commandLine);
+    // A second start handed over its command line: come to the front and
+    // import the file it names, selected in the recipe list.
+    void acceptHandOver(const QString& commandLine);
+
+    // The check for a newer version, when due: asked in the background once
+    // the main window shows; the answer is shown when it comes.
+    void runUpdateCheck();
+    bool updateCheckRunning() const;
 
     // Menus.
     QMenu* mnuFile = nullptr;
@@ -143,7 +156,7 @@ private:
     void loadAlsoSeeList();
     void showBookPage(QTreeWidgetItem* node);
     void navigateTopic();
-    void runUpdateCheck();
+    QThread* updateThread_ = nullptr;
     void refreshStatusClock();
     QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
 

@@ -1,8 +1,6 @@
 #include "common/TextRules.h"
 
 #include <QLocale>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -642,17 +640,61 @@ QString trimRightBlanks(QStringView text)
 
 QString trimBlanks(QStringView text) { return trimLeftBlanks(trimRightBlanks(text)); }
 
+namespace {
+
+// Windows-1252 in one fixed table: bytes 0x80-0x9F are the only ones that are
+// not the Unicode code point of the same number (the five unassigned ones
+// stand for their C1 control, so every byte reads back as itself).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+struct Cp1252Table {
+    char16_t toUnicode[256];
+    constexpr Cp1252Table() : toUnicode()
+    {
+        for (int i = 0; i < 256; ++i) toUnicode[i] = char16_t(i);
+        for (int i = 0; i < 32; ++i) toUnicode[0x80 + i] = kCp1252High[i];
+    }
+};
+constexpr Cp1252Table kCp1252;
+
+// A character the code page does not have is written as the substitute byte.
+constexpr char kSubstitute = 0x1A;
+
+char cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return char(0x80 + i);
+    return kSubstitute;
+}
+
+} // namespace
+
 QByteArray toCp1252(QStringView text)
 {
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
-    QByteArray out = enc.encode(text);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        // A character outside the basic plane is one character: one substitute.
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
+        *p++ = cp1252Byte(c);
+    }
+    out.truncate(p - out.constData());
     return out;
 }
 
 QString fromCp1252(QByteArrayView bytes)
 {
-    QStringDecoder dec("windows-1252");
-    return dec.decode(bytes);
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) p[i] = kCp1252.toUnicode[quint8(bytes[i])];
+    return out;
 }
 
 } // namespace qv

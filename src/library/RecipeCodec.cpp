@@ -75,6 +75,31 @@ QByteArray encodeRecipeRecord(const RecipeRecord& r)
     return w.data();
 }
 
+bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
+{
+    // Field offsets of the recipe record (see decodeRecipeRecord).
+    constexpr int kMashTypeAt = 190;
+    constexpr int kDateAt = 1326;
+    constexpr int kEndCodeAt = kRecipeRecordLength - 2;
+    RecordReader rd(bytes);
+    r.controlCode = rd.i16();
+    r.recipeId = rd.i16();
+    r.recipeType = rd.i16();
+    r.recipeUnitType = rd.i16();
+    r.itemCount = rd.i16();
+    r.recipeName = rd.text(60);
+    r.styleName = rd.text(60);
+    rd.skip(16);
+    r.recipeVolumeUnits = rd.i16();
+    rd.seek(kMashTypeAt);
+    r.mashType = rd.i16();
+    rd.seek(kDateAt);
+    r.dateCreated = rd.text(11);
+    rd.seek(kEndCodeAt);
+    r.endControlCode = rd.i16();
+    return rd.ok() && codesOk(r.controlCode, r.endControlCode);
+}
+
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r)
 {
     RecordReader rd(bytes);

@@ -19,6 +19,10 @@ QByteArray encodeCommentRecord(const CommentRecord& r);
 // Each decoder fills `r` from the bytes and returns whether the record is
 // sound: long enough and carrying the control codes 200 and 299.
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r);
+// Only what the recipe list shows and sorts by: codes, slot, type, unit type,
+// item count, name, style, volume unit, mash type and creation date; the other
+// fields keep their values. False for a damaged record, as above.
+bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
 bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r);
 bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r);
 

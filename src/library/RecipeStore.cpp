@@ -104,6 +104,75 @@ private:
 
 QString dataPath(const QString& name) { return paths::dataFile(name); }
 
+using PoolIndex = RecipeStore::PoolIndex;
+
+bool ensureIndex(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx)
+{
+    if (idx.matches(file.path())) return true;
+    const QFileInfo fi(file.path());
+    PoolIndex fresh;
+    fresh.size = fi.size();
+    fresh.modified = fi.lastModified();
+    RecordScanner scan(file, name, op);
+    while (const char* p = scan.next()) {
+        if (!hasRecordCodes(p, file.recordLength())) {
+            fresh.firstDamaged = std::min(fresh.firstDamaged, scan.recordNumber());
+            continue;
+        }
+        if (const int16_t owner = recordOwner(p); owner != 0) fresh.byOwner[owner].append(scan.recordNumber());
+    }
+    if (op.error != 0) return false;
+    idx = std::move(fresh);
+    return true;
+}
+
+// A recipe's records of a pool, in file order and up to `wanted`, as a scan
+// from the start would find them (stopping at a damaged record met first),
+// but read straight from where the index says they are.
+bool readOwned(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx, int slot, int wanted,
+               QList<QByteArray>& got, bool& damaged)
+{
+    for (int attempt = 0;; ++attempt) {
+        got.clear();
+        if (!ensureIndex(file, name, op, idx)) return false;
+        bool stale = false;
+        for (int n : idx.byOwner.value(slot)) {
+            if (got.size() >= wanted || n > idx.firstDamaged) break;
+            QByteArray rec;
+            if (!op.run(name, [&] { return file.read(n, rec); })) return false;
+            if (!hasRecordCodes(rec.constData(), file.recordLength()) || recordOwner(rec.constData()) != slot) {
+                stale = true;
+                break;
+            }
+            got.append(rec);
+        }
+        // A file changed behind the index is scanned again, once.
+        if (stale && attempt == 0) {
+            idx.invalidate();
+            continue;
+        }
+        damaged = got.size() < wanted && idx.firstDamaged != std::numeric_limits<int>::max();
+        return true;
+    }
+}
+
+// After this store's own change of a pool: the recipe's records are now
+// `records` (none after a delete), the rest as before.
+void updateIndex(PoolIndex& idx, bool wasCurrent, const QString& path, int slot, const QList<int>& records)
+{
+    if (!wasCurrent) {
+        idx.invalidate();
+        return;
+    }
+    if (records.isEmpty())
+        idx.byOwner.remove(slot);
+    else
+        idx.byOwner.insert(slot, records);
+    const QFileInfo fi(path);
+    idx.size = fi.size();
+    idx.modified = fi.lastModified();
+}
+
 // Readers also serve a store they may not write; a missing file is created empty.
 int openForReading(RandomAccessFile& file)
 {
@@ -302,6 +371,13 @@ RecipeRecord newRecipeRecord()
     return r;
 }
 
+bool RecipeStore::PoolIndex::matches(const QString& path) const
+{
+    if (size < 0) return false;
+    const QFileInfo fi(path);
+    return fi.exists() && fi.size() == size && fi.lastModified() == modified;
+}
+
 bool guardOrphanedRecords()
 {
     static QString guardedRoot; // once per data root and run
@@ -449,18 +525,13 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
     if (wanted > 0) {
         RandomAccessFile file(dataPath(kItemFile), kRecipeItemRecordLength);
         if (!op.run(kItemFile, [&] { return openForReading(file); })) return LoadOutcome::Damaged;
-        RecordScanner scan(file, kItemFile, op);
-        while (found < wanted) {
-            const char* p = scan.next();
-            if (!p) break;
-            if (!hasRecordCodes(p, kRecipeItemRecordLength)) {
-                itemsDamaged = true;
-                break;
+        QList<QByteArray> records;
+        if (readOwned(file, kItemFile, op, itemIndex_, slot, wanted, records, itemsDamaged)) {
+            for (const QByteArray& rec : records) {
+                RecipeItemRecord& item = gRecipeItems[++found];
+                decodeRecipeItem(rec, item);
+                checkLoadedItem(item);
             }
-            if (recordOwner(p) != slot) continue;
-            RecipeItemRecord& item = gRecipeItems[++found];
-            decodeRecipeItem(QByteArray(p, kRecipeItemRecordLength), item);
-            checkLoadedItem(item);
         }
         file.close();
         if (op.error != 0) {
@@ -481,21 +552,15 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
     if (chunks > 0) {
         RandomAccessFile file(dataPath(kCommentFile), kCommentRecordLength);
         if (!op.run(kCommentFile, [&] { return openForReading(file); })) return LoadOutcome::Damaged;
-        RecordScanner scan(file, kCommentFile, op);
         QString text;
         bool commentDamaged = false;
-        for (int taken = 0; taken < chunks;) {
-            const char* p = scan.next();
-            if (!p) break;
-            if (!hasRecordCodes(p, kCommentRecordLength)) {
-                commentDamaged = true;
-                break;
+        QList<QByteArray> records;
+        if (readOwned(file, kCommentFile, op, commentIndex_, slot, chunks, records, commentDamaged)) {
+            for (const QByteArray& rec : records) {
+                CommentRecord chunk;
+                decodeCommentRecord(rec, chunk);
+                text += chunk.commentText;
             }
-            if (recordOwner(p) != slot) continue;
-            CommentRecord chunk;
-            decodeCommentRecord(QByteArray(p, kCommentRecordLength), chunk);
-            text += chunk.commentText;
-            ++taken;
         }
         file.close();
         gRecipeComments = trimRightBlanks(text);
@@ -607,10 +672,19 @@ SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
     addInPlace(writes, items, kItemFile, itemPlan, itemRecords);
     addInPlace(writes, comments, kCommentFile, commentPlan, commentRecords);
     if (recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
-    if (!applyWrites(op, writes)) return fail();
+    const bool itemIndexCurrent = itemIndex_.matches(items.path());
+    const bool commentIndexCurrent = commentIndex_.matches(comments.path());
+    if (!applyWrites(op, writes)) {
+        itemIndex_.invalidate();
+        commentIndex_.invalidate();
+        return fail();
+    }
     recipes.close();
     items.close();
     comments.close();
+    updateIndex(itemIndex_, itemIndexCurrent, items.path(), slot, itemPlan.targets);
+    // An empty comment leaves the comment file and the chunks stored earlier alone.
+    if (chunks > 0) updateIndex(commentIndex_, commentIndexCurrent, comments.path(), slot, commentPlan.targets);
 
     out.saved = true;
     findNextRecipeSlot(); // moves past the slot just written when it was the free one
@@ -655,7 +729,12 @@ bool RecipeStore::deleteRecipe(int slot)
         }
         if (op.error != 0) return false;
     }
-    if (!applyWrites(op, writes)) return false;
+    const bool itemIndexCurrent = itemIndex_.matches(items.path());
+    const bool commentIndexCurrent = commentIndex_.matches(comments.path());
+    const bool done = applyWrites(op, writes);
+    updateIndex(itemIndex_, done && itemIndexCurrent, items.path(), slot, {});
+    updateIndex(commentIndex_, done && commentIndexCurrent, comments.path(), slot, {});
+    if (!done) return false;
     // Its batch logs are freed too: a recipe stored later in this slot starts without them.
     freeBatchLogsOfRecipe(static_cast<int16_t>(slot));
     return true;

@@ -9,7 +9,11 @@
 // recipe slot starts.
 #include "common/RecipeRecords.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QSet>
+#include <limits>
 #include <QString>
 
 namespace qv {
@@ -91,9 +95,23 @@ public:
     // The list rebuild sets where the search starts.
     void setNextFreeSlot(int slot) { nextFreeSlot_ = slot; }
 
+    // Where each recipe's records lie in a pool file, from one scan of it; used
+    // while the file is as it was scanned, and kept current by this store's
+    // own saves and deletes.
+    struct PoolIndex {
+        qint64 size = -1;
+        QDateTime modified;
+        QHash<int, QList<int>> byOwner;
+        int firstDamaged = std::numeric_limits<int>::max();
+        bool matches(const QString& path) const;
+        void invalidate() { size = -1; }
+    };
+
 private:
     int nextFreeSlot_ = 0;
     QSet<int> reportedDamagedSlots_;
+    PoolIndex itemIndex_;
+    PoolIndex commentIndex_;
 };
 
 } // namespace qv

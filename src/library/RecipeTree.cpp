@@ -9,6 +9,7 @@
 #include "preferences/Measures.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -129,24 +130,87 @@ bool treeTextLess(const QString& a, const QString& b)
 void RecipeTree::clear()
 {
     top_.clear();
+    where_.clear();
+    tagCount_.clear();
     Q_EMIT cleared();
 }
 
+void RecipeTree::index(const RecipeTreeNode& n, const QString& group)
+{
+    where_.insert(n.key, Where{group, n.text});
+    ++tagCount_[n.tag];
+}
+
+void RecipeTree::unindex(const RecipeTreeNode& n)
+{
+    where_.remove(n.key);
+    auto it = tagCount_.find(n.tag);
+    if (it != tagCount_.end() && --it.value() <= 0) tagCount_.erase(it);
+}
+
+namespace {
+// The node of that key in a sorted list, found by its text.
+RecipeTreeNode* findSorted(QList<RecipeTreeNode>& list, const QString& key, const QString& text)
+{
+    auto it = std::lower_bound(list.begin(), list.end(), text,
+                               [](const RecipeTreeNode& n, const QString& t) { return treeTextLess(n.text, t); });
+    for (; it != list.end() && !treeTextLess(text, it->text); ++it)
+        if (it->key == key) return &*it;
+    // Not where its text says: look through the list (never expected).
+    for (RecipeTreeNode& n : list)
+        if (n.key == key) return &n;
+    return nullptr;
+}
+} // namespace
+
 RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
 {
-    for (RecipeTreeNode& n : top_) {
-        if (n.key == key) {
-            if (parent) *parent = nullptr;
-            return &n;
-        }
-        for (RecipeTreeNode& c : n.children) {
-            if (c.key == key) {
-                if (parent) *parent = &n;
-                return &c;
-            }
+    const auto w = where_.constFind(key);
+    if (w == where_.constEnd()) return nullptr;
+    RecipeTreeNode* group = nullptr;
+    if (!w->group.isEmpty()) {
+        const auto g = where_.constFind(w->group);
+        if (g == where_.constEnd()) return nullptr;
+        group = findSorted(top_, w->group, g->text);
+        if (!group) return nullptr;
+    }
+    if (parent) *parent = group;
+    return findSorted(group ? group->children : top_, key, w->text);
+}
+
+void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
+{
+    top_.clear();
+    where_.clear();
+    tagCount_.clear();
+    where_.reserve(nodes.size());
+    tagCount_.reserve(nodes.size());
+    QHash<QString, qsizetype> groupAt;
+    for (RecipeTreeNode& n : nodes) {
+        if (n.group) {
+            groupAt.insert(n.key, top_.size());
+            top_.append(std::move(n));
         }
     }
-    return nullptr;
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        RecipeTreeNode& n = nodes[i];
+        if (n.group || n.key.isEmpty()) continue; // groups were moved out above
+        const QString& g = groupKeys.value(i);
+        if (g.isEmpty())
+            top_.append(std::move(n));
+        else if (const auto at = groupAt.constFind(g); at != groupAt.constEnd())
+            top_[*at].children.append(std::move(n));
+    }
+    // Stable: equal texts stay in reading order.
+    auto less = [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); };
+    for (RecipeTreeNode& t : top_)
+        if (t.group) std::stable_sort(t.children.begin(), t.children.end(), less);
+    std::stable_sort(top_.begin(), top_.end(), less);
+    for (const RecipeTreeNode& t : top_) {
+        index(t, QString());
+        for (const RecipeTreeNode& c : t.children) index(c, t.key);
+    }
+    Q_EMIT rebuilt();
 }
 
 const RecipeTreeNode* RecipeTree::node(const QString& key) const
@@ -166,11 +230,10 @@ QString RecipeTree::parentOf(const QString& key) const
 int RecipeTree::indexOf(const QString& key) const
 {
     RecipeTreeNode* parent = nullptr;
-    if (!const_cast<RecipeTree*>(this)->find(key, &parent)) return -1;
+    const RecipeTreeNode* n = const_cast<RecipeTree*>(this)->find(key, &parent);
+    if (!n) return -1;
     const QList<RecipeTreeNode>& list = parent ? parent->children : top_;
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].key == key) return i;
-    return -1;
+    return int(n - list.constData());
 }
 
 QStringList RecipeTree::childKeys(const QString& groupKey) const
@@ -215,6 +278,7 @@ bool RecipeTree::addGroup(const QString& name)
     n.image = QString::fromLatin1(kImageClosedBook);
     n.tag = QString::fromLatin1(kGroupTag);
     n.group = true;
+    index(n, QString());
     insertSorted(top_, n);
     Q_EMIT nodeAdded(name);
     return true;
@@ -230,6 +294,7 @@ bool RecipeTree::addRecipe(const QString& key, const QString& groupKey, const QS
     n.text = text;
     n.image = QString::fromLatin1(kImageLeaf);
     n.tag = tag;
+    index(n, groupKey);
     insertSorted(*list, n);
     Q_EMIT nodeAdded(key);
     return true;
@@ -241,7 +306,9 @@ bool RecipeTree::removeRecipe(const QString& key)
     RecipeTreeNode* n = find(key, &parent);
     if (!n || n->group) return false;
     QList<RecipeTreeNode>& list = parent ? parent->children : top_;
-    list.removeAt(indexOf(key));
+    const qsizetype at = n - list.constData();
+    unindex(*n);
+    list.removeAt(at);
     Q_EMIT nodeRemoved(key);
     return true;
 }
@@ -252,8 +319,9 @@ bool RecipeTree::setText(const QString& key, const QString& text)
     RecipeTreeNode* n = find(key, &parent);
     if (!n) return false;
     QList<RecipeTreeNode>& list = parent ? parent->children : top_;
-    RecipeTreeNode moved = list.takeAt(indexOf(key));
+    RecipeTreeNode moved = list.takeAt(n - list.constData());
     moved.text = text;
+    where_[key].text = text;
     insertSorted(list, std::move(moved));
     Q_EMIT nodeChanged(key);
     return true;
@@ -268,6 +336,7 @@ bool RecipeTree::moveRecipe(const QString& key, const QString& groupKey)
     find(key, &parent);
     QList<RecipeTreeNode>& from = parent ? parent->children : top_;
     RecipeTreeNode moved = from.takeAt(indexOf(key));
+    where_[key].group = groupKey;
     insertSorted(*siblingsOf(groupKey), std::move(moved));
     Q_EMIT nodeChanged(key);
     return true;
@@ -283,18 +352,12 @@ bool RecipeTree::setImage(const QString& key, const QString& image)
     return true;
 }
 
-bool RecipeTree::tagExists(const QString& tag) const
-{
-    for (const RecipeTreeNode& n : top_) {
-        if (n.tag == tag) return true;
-        for (const RecipeTreeNode& c : n.children)
-            if (c.tag == tag) return true;
-    }
-    return false;
-}
+bool RecipeTree::tagExists(const QString& tag) const { return tagCount_.contains(tag); }
 
 QString RecipeTree::uniqueName(const QString& name) const
 {
+    if (!tagCount_.contains(name)) return name;
+    if (name != QLatin1String(kGroupTag)) return name + QStringLiteral(" (Duplicate)");
     // Group nodes are passed over: only a recipe's own name counts here.
     for (const RecipeTreeNode& n : top_) {
         if (!n.group && n.tag == name) return name + QStringLiteral(" (Duplicate)");
@@ -330,7 +393,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
             QByteArray::fromRawData(all.constData() + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
-        if (!decodeRecipeRecord(bytes, scratch)) {
+        if (!decodeRecipeListFields(bytes, scratch)) {
             damaged.append(r);
             continue;
         }
@@ -344,6 +407,52 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
     }
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
+}
+
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
+{
+    RecipeListNodes out;
+    QSet<QString> keys;
+    QSet<QString> tags;
+    keys.reserve(4096);
+    tags.reserve(4096);
+    out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
+        const QString key = recipeNodeKey(recipe.recipeId);
+        if (keys.contains(key)) return; // one slot, one node
+        QString name = trimBlanks(recipe.recipeName);
+        while (tags.contains(name)) {
+            const std::optional<QString> next = nextNumberedName(name);
+            if (!next) {
+                out.numberingOverflowed = true;
+                return;
+            }
+            name = *next;
+        }
+        recipe.recipeName = fixedField(name, 60);
+        const RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
+        if (!place.group.isEmpty() && !keys.contains(place.group)) {
+            RecipeTreeNode g;
+            g.key = g.text = place.group;
+            g.image = QString::fromLatin1(kImageClosedBook);
+            g.tag = QString::fromLatin1(kGroupTag);
+            g.group = true;
+            out.nodes.append(g);
+            out.groupKeys.append(QString());
+            keys.insert(g.key);
+            tags.insert(g.tag);
+        }
+        RecipeTreeNode n;
+        n.key = key;
+        n.text = place.text;
+        n.image = QString::fromLatin1(kImageLeaf);
+        n.tag = name;
+        out.nodes.append(n);
+        out.groupKeys.append(place.group);
+        keys.insert(key);
+        tags.insert(name);
+        ++out.recipes;
+    });
+    return out;
 }
 
 } // namespace qv

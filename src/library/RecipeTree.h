@@ -11,6 +11,7 @@
 // node texts, without regard to case.
 #include "common/RecipeRecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -116,11 +117,19 @@ public:
 
     // Whether any node (of either kind) carries the tag; exact comparison.
     bool tagExists(const QString& tag) const;
+
+    // The whole tree at once, from nodes in the order they were read: groups
+    // (group = true, at the top level) and recipes under their group key. Each
+    // level is sorted once; equal texts keep their reading order, as adding
+    // them one by one would. Emits rebuilt().
+    void build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys);
     // The name, or the name and " (Duplicate)" when a recipe node's tag equals it.
     QString uniqueName(const QString& name) const;
 
 Q_SIGNALS:
     void cleared();
+    // build() replaced every node.
+    void rebuilt();
     void nodeAdded(const QString& key);
     void nodeRemoved(const QString& key);
     // Text, image or place changed.
@@ -130,15 +139,40 @@ private:
     RecipeTreeNode* find(const QString& key, RecipeTreeNode** parent = nullptr);
     QList<RecipeTreeNode>* siblingsOf(const QString& groupKey);
     static int insertSorted(QList<RecipeTreeNode>& list, RecipeTreeNode node);
+    // Where a node is: its group ("" at the top) and its text (the sort key).
+    struct Where {
+        QString group;
+        QString text;
+    };
+    void index(const RecipeTreeNode& n, const QString& group);
+    void unindex(const RecipeTreeNode& n);
 
     QList<RecipeTreeNode> top_;
+    // Key to place, and how many nodes carry each tag: no walk over the tree.
+    QHash<QString, Where> where_;
+    QHash<QString, int> tagCount_;
 };
+
+// ---- the rebuild ---------------------------------------------------------------
+
+// The nodes of the whole list in one reading of the recipe file: recipes
+// numbered to distinct names through a set of the names taken (the order of
+// the file decides who keeps a name), groups made as first needed.
+struct RecipeListNodes {
+    QList<RecipeTreeNode> nodes;
+    QStringList groupKeys; // per node
+    int recipes = 0;
+    int nextFree = 1;      // as readStoredRecipes gives it
+    bool numberingOverflowed = false; // a name past the numbering's range (its recipe is left out)
+};
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf);
 
 // ---- the rebuild's reading ---------------------------------------------------
 
 // Reads QVRecipe.dat from record 1 to the end and hands each stored recipe to
 // `add` in a scratch record whose recipeId is its record number (the slot it
-// opens from). Free records are passed over; the first of them becomes the
+// opens from), with only the fields the list shows decoded (see
+// decodeRecipeListFields). Free records are passed over; the first of them becomes the
 // next free slot. A damaged record is reported and ends the reading; other
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.

@@ -259,6 +259,31 @@ void frmRecipeList::connectTree()
         items_.clear();
         selectingInCode_ = was;
     });
+    // A whole new tree: its items are made and put in the view at once.
+    connect(&tree_, &RecipeTree::rebuilt, this, [this] {
+        const bool was = selectingInCode_;
+        selectingInCode_ = true;
+        tvRecipes->clear();
+        items_.clear();
+        QList<QTreeWidgetItem*> top;
+        top.reserve(tree_.topLevel().size());
+        items_.reserve(tree_.recipeNodeCount() + tree_.topLevel().size());
+        for (const RecipeTreeNode& n : tree_.topLevel()) {
+            QTreeWidgetItem* item = makeItem(n);
+            items_.insert(n.key, item);
+            QList<QTreeWidgetItem*> children;
+            children.reserve(n.children.size());
+            for (const RecipeTreeNode& c : n.children) {
+                QTreeWidgetItem* child = makeItem(c);
+                items_.insert(c.key, child);
+                children.append(child);
+            }
+            item->addChildren(children);
+            top.append(item);
+        }
+        tvRecipes->addTopLevelItems(top);
+        selectingInCode_ = was;
+    });
     connect(&tree_, &RecipeTree::nodeAdded, this, [this](const QString& key) {
         const RecipeTreeNode* n = tree_.node(key);
         if (!n) return;
@@ -417,10 +442,18 @@ bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
         return false;
     }
     gRecipe.recipeId = static_cast<int16_t>(slot);
-    if (!addToRecipeList(true)) return false;
+    // The name the list will give it is stored with it, and the recipe is
+    // listed only once it is stored: a refused save leaves no node behind.
+    QString name = trimBlanks(gRecipe.recipeName);
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) break; // the list's own numbering reports it
+        name = *next;
+    }
+    gRecipe.recipeName = fixedField(name, 60);
     // A save that fails is reported by the store.
-    saveCurrentRecipe();
-    return true;
+    if (!saveCurrentRecipe(SaveKind::FirstSave).saved) return false;
+    return addToRecipeList(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -441,7 +474,17 @@ void frmRecipeList::mnuSortBy_Click(int index)
         lblTitle->setText(lblTitleTag);
         tvRecipesTag = QStringLiteral("0");
 
-        const int nextFree = readStoredRecipes([this](RecipeRecord& scratch) { addRecipeNode(scratch, false, true); });
+        // One reading, names numbered through a set of the names taken, one
+        // sort per level, and the view filled at once.
+        RecipeListNodes read = readRecipeListNodes(sortMode, [this](int16_t slot) { return nodeSuffix(slot); });
+        if (read.numberingOverflowed)
+            platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
+                                       MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));
+        const int count = read.recipes;
+        const int nextFree = read.nextFree;
+        tree_.build(std::move(read.nodes), read.groupKeys);
+        tvRecipesTag = QString::number(count);
+        if (count > 0) showCount(); // an empty library keeps the title without a count
         store_.setNextFreeSlot(nextFree);
     }
     tvRecipes_Click();
@@ -562,15 +605,17 @@ bool frmRecipeList::saveChangesFirst()
     return !gRecipeChanged;
 }
 
-void frmRecipeList::mnuFileNew_Click()
+void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }
+
+bool frmRecipeList::startNewRecipe()
 {
-    if (!saveChangesFirst()) return;
+    if (!saveChangesFirst()) return false;
     int err = 0;
     const int slot = store_.findNextRecipeSlot(&err);
     if (slot <= 0) {
         platform::prompt().message(QStringLiteral("A New Recipe cannot be started: ") + errorDescription(err),
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
-        return;
+        return false;
     }
     initNewRecipe();
     gRecipe.recipeId = static_cast<int16_t>(slot);
@@ -583,6 +628,7 @@ void frmRecipeList::mnuFileNew_Click()
     recipe->show();
     recipe->raise();
     recipe->activateWindow();
+    return true;
 }
 
 void frmRecipeList::tvRecipes_DblClick()

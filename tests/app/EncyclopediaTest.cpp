@@ -277,3 +277,43 @@ TEST_F(EncyclopediaTest, BookPageListsChaptersUpToTheFirstEqualToTheLast)
 }
 
 } // namespace
+
+namespace {
+
+class TopicSearchTest : public EncyclopediaTest {};
+
+TEST_F(TopicSearchTest, FileChangedOnDiskBetweenSearchesIsReadAgain)
+{
+    ReferenceSet set = tinyReferenceSet();
+    writeSet(set);
+    enc::FieldReader reader;
+    ASSERT_EQ(reader.open(enc::topicFilePath()), 0);
+    const QList<qint64> positions{set.offsets.value(QStringLiteral("Mashing")) + 1,
+                                  set.offsets.value(QStringLiteral("Hops")) + 1,
+                                  set.offsets.value(QStringLiteral("Sparging")) + 1};
+    auto titles = [&](const QString& phrase) {
+        QStringList out;
+        for (const enc::SearchHit& h : enc::searchTopics(reader, positions, phrase)) out << h.title;
+        return out;
+    };
+    EXPECT_EQ(titles(QStringLiteral("crushed MALT")), QStringList{QStringLiteral("Mashing")});
+    EXPECT_EQ(titles(QStringLiteral("grain")), QStringList{QStringLiteral("Sparging")});
+    EXPECT_TRUE(titles(QStringLiteral("no such phrase")).isEmpty());
+
+    // The same length, other words: only a new reading finds them.
+    QByteArray changed = set.topics;
+    changed.replace("Cones of the hop plant.", "Crushed malt on a vine.");
+    ASSERT_EQ(changed.size(), set.topics.size());
+    writeFile(enc::topicFilePath(), changed);
+    QFile f(enc::topicFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    f.close();
+    EXPECT_EQ(titles(QStringLiteral("crushed MALT")), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops")}));
+
+    // A file gone is refused, not served from the old copy.
+    QFile::remove(enc::topicFilePath());
+    EXPECT_TRUE(titles(QStringLiteral("grain")).isEmpty());
+}
+
+} // namespace

@@ -32,7 +32,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
+#include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
 using namespace qv;
@@ -149,14 +151,21 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     EXPECT_EQ(pump.calls, 7);
     unloadAllWindows();
 
-    // A click during the loading is forgotten; a click during the wait ends it.
+    // A click during the wait ends it.
     pump.calls = 0;
-    onStubCall = [](const QString&) { splashDismissed = true; };
     pump.onPump = [this] {
         if (pump.calls == 2) splashDismissed = true;
     };
     Main(QString());
     EXPECT_EQ(pump.calls, 2);
+    unloadAllWindows();
+
+    // So does a click that came while the program was still loading, before the wait began.
+    pump.calls = 0;
+    pump.onPump = nullptr;
+    QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
+    Main(QString());
+    EXPECT_EQ(pump.calls, 1);
 }
 
 TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)
@@ -222,6 +231,26 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     EXPECT_EQ(gRecipe.itemCount, 25);
 }
 
+TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
+{
+    Main(QString());
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    prompt.shown.clear();
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
+    ASSERT_NE(list->tvRecipes->currentItem(), nullptr);
+    EXPECT_EQ(list->tvRecipes->currentItem(), list->findNode(QStringLiteral("R1")));
+    // A start without a file only brings the program forward.
+    mainForm->acceptHandOver(QString());
+    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
+}
+
 TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 {
     const QString file = path(QStringLiteral("notes.txt"));
@@ -259,6 +288,26 @@ TEST_F(StartUpTest, CommandLinePathLosesBlanksAndOnePairOfQuotes)
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(commandLinePath(QString::fromLatin1(c.given)), QString::fromLatin1(c.path)) << c.given;
+}
+
+TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
+{
+    // The shipped database: one category, one style.
+    auto shipped = std::make_unique<qv::StyleDatabase>();
+    shipped->categoryCount = 1;
+    shipped->categories[0].category = QStringLiteral("Lager");
+    shipped->styleCount = 1;
+    shipped->styles[0].styleName = QStringLiteral("Pils");
+    QDir().mkpath(paths::initialDataFolder());
+    ASSERT_EQ(qv::BeerStyles::writeStyleFiles(*shipped, paths::initialDataFolder()), 0);
+    QFile::remove(dataPath(QStringLiteral("QVStyle.dat")));
+    QFile::remove(dataPath(QStringLiteral("QVCategory.dat")));
+    Main(QString());
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))),
+              readFile(paths::initialDataFile(QStringLiteral("QVStyle.dat"))));
+    EXPECT_EQ(qv::BeerStyles::StyleCount, 1);
+    EXPECT_EQ(qv::trimBlanks(qv::BeerStyles::Styles[0].styleName), QStringLiteral("Pils"));
+    qv::BeerStyles::db = qv::StyleDatabase();
 }
 
 TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)

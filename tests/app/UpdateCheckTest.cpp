@@ -235,24 +235,23 @@ TEST_F(UpdateCheckTest, ASiteThatIsDownOrSilentShowsNothing)
 
 class StartUpUpdateTest : public MainWindowTest {};
 
-TEST_F(StartUpUpdateTest, StartUpAsksBeforeTheMainWindowShows)
+TEST_F(StartUpUpdateTest, StartUpShowsTheMainWindowFirstAndAsksWhenTheAnswerComes)
 {
     HttpReply newer;
     newer.ok = true;
     newer.status = 200;
     newer.body = "2.11.000\r\n";
     http.replies.insert(QStringLiteral("https://quintavelo.example/updates/QVCurrent.ver"), newer);
-    bool hiddenWhenAsked = false;
-    QString tabWhenAsked;
-    prompt.onMessage = [&](const ShownMessage&) {
-        hiddenWhenAsked = mainForm && !mainForm->isVisible();
-        tabWhenAsked = mainForm ? mainForm->currentTab : QString();
-    };
+    bool shownWhenAsked = false;
+    prompt.onMessage = [&](const ShownMessage&) { shownWhenAsked = mainForm && mainForm->isVisible(); };
     prompt.answers = {MsgAnswer::Yes};
     start();
+    // The start did not wait for the site: the answer comes afterwards.
+    ASSERT_NE(mainForm, nullptr);
+    for (int i = 0; i < 500 && mainForm->updateCheckRunning(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
     ASSERT_EQ(prompt.texts(), QStringList{QStringLiteral("A New Version of Quintavelo is available.  Download it Now?")});
-    EXPECT_TRUE(hiddenWhenAsked);
-    EXPECT_EQ(tabWhenAsked, QStringLiteral("2"));
+    EXPECT_TRUE(shownWhenAsked);
     ASSERT_EQ(launcher.calls.size(), 1);
     EXPECT_EQ(launcher.calls[0].target, QStringLiteral("https://quintavelo.example/updates/download.html"));
     EXPECT_EQ(settings.get(QStringLiteral("Settings"), QStringLiteral("Check Update"), QString()), QStringLiteral("12/19/2026"));
@@ -261,6 +260,7 @@ TEST_F(StartUpUpdateTest, StartUpAsksBeforeTheMainWindowShows)
     unloadAllWindows();
     http.requested.clear();
     start();
+    EXPECT_FALSE(mainForm->updateCheckRunning());
     EXPECT_TRUE(http.requested.isEmpty());
     EXPECT_EQ(prompt.shown.size(), 1);
 }

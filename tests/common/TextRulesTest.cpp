@@ -1,6 +1,9 @@
 #include "common/TextRules.h"
 #include "support/QvTest.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <cmath>
 
 using namespace qv;
@@ -187,6 +190,28 @@ TEST_F(TextRulesTest, Windows1252RoundTripsEveryByte)
     EXPECT_EQ(toCp1252(text), all);
     EXPECT_EQ(fromCp1252(QByteArray("\x80\xB8\xE9")), QString::fromUtf8("€¸é"));
     EXPECT_EQ(toCp1252(QString::fromUtf8("€ ¸")), QByteArray("\x80 \xB8"));
+}
+
+TEST_F(TextRulesTest, Windows1252TableAgreesWithThePlatformCodecOnEveryCharacter)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all.append(char(i));
+    QStringDecoder dec("windows-1252");
+    EXPECT_EQ(fromCp1252(all), QString(dec.decode(all)));
+    // Every character is one byte: the platform's codec drops a few invisible
+    // ones, which would shift a fixed-width field; they become the substitute.
+    QStringEncoder enc("windows-1252");
+    QString every;
+    QByteArray expected;
+    for (int c = 1; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(char32_t(c))) continue;
+        const QString one{QChar(char16_t(c))};
+        const QByteArray b = enc.encode(one);
+        every += one;
+        expected += b.size() == 1 ? b : QByteArray("\x1a");
+    }
+    EXPECT_EQ(toCp1252(every), expected);
+    EXPECT_EQ(toCp1252(QString::fromUtf8("\U0001F37A!")), QByteArray("\x1a!"));
 }
 
 } // namespace

@@ -199,4 +199,24 @@ TEST_F(RecipeCodecTest, LongTextsAreCutToTheirWidth)
     EXPECT_EQ(bytes.mid(test::recipeOffsets::styleName, 6), QByteArray("M\xe4rzen"));
 }
 
+TEST(RecipeListFieldsTest, ListDecodingReadsTheSameFieldsAsTheWholeRecord)
+{
+    const QByteArray golden = readHexGolden(QStringLiteral("recipe-record.hex"));
+    RecipeRecord whole, list;
+    ASSERT_TRUE(decodeRecipeRecord(golden, whole));
+    ASSERT_TRUE(decodeRecipeListFields(golden, list));
+    EXPECT_EQ(list.recipeId, whole.recipeId);
+    EXPECT_EQ(list.recipeType, whole.recipeType);
+    EXPECT_EQ(list.recipeUnitType, whole.recipeUnitType);
+    EXPECT_EQ(list.itemCount, whole.itemCount);
+    EXPECT_EQ(list.recipeName, whole.recipeName);
+    EXPECT_EQ(list.styleName, whole.styleName);
+    EXPECT_EQ(list.recipeVolumeUnits, whole.recipeVolumeUnits);
+    EXPECT_EQ(list.mashType, whole.mashType);
+    EXPECT_EQ(list.dateCreated, whole.dateCreated);
+    QByteArray damaged = golden;
+    damaged[kRecipeRecordLength - 1] = 0;
+    EXPECT_FALSE(decodeRecipeListFields(damaged, list));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/UiForm.h"
 #include "app/frmFind.h"
 #include "common/AppPaths.h"
+#include "common/FileIO.h"
 #include "library/RecipeExchange.h"
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
@@ -278,6 +279,35 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
         expectHeld(before);
     }
+}
+
+TEST_F(RecipeExportImportTest, ImportWhoseSaveIsRefusedLeavesNoNode)
+{
+    storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
+    frmRecipeList* w = list();
+    const QString file = folder(QStringLiteral("in")) + QStringLiteral("/porter.qvr");
+    writeBytes(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                     "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    const QByteArray recipesBefore = readFile(dataPath(QStringLiteral("QVRecipe.dat")));
+    // The disk is full and the user cancels the retry.
+    qv::testing::failWritesAfter(QStringLiteral("/Data/"), 0);
+    prompt.answers = {MsgAnswer::Cancel};
+    dialogs.paths = {file};
+    w->mnuFileImport_Click();
+    qv::testing::failWritesAfter(QString(), 0);
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("The Disk is Full")});
+    EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), recipesBefore);
+    EXPECT_EQ(terminator.calls, 0);
+
+    // With room again the same file is imported and listed.
+    prompt.shown.clear();
+    dialogs.paths = {file};
+    w->mnuFileImport_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 2"));
+    EXPECT_EQ(storedRecipes(), 2);
 }
 
 TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)

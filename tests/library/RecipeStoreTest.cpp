@@ -961,4 +961,48 @@ TEST_F(RecipeStoreTest, EmptiedRecipeFileDoesNotLeadToOverwritingUnasked)
     EXPECT_EQ(prompt.shown.size(), 1);
 }
 
+TEST_F(RecipeStoreTest, WhereEachRecipesRecordsLieStaysRightAcrossChanges)
+{
+    storeNew(QStringLiteral("A"), {"a1", "a2"}, QStringLiteral("note a"));
+    storeNew(QStringLiteral("B"), {"b1"}, QString(130, QLatin1Char('b')));
+    storeNew(QStringLiteral("C"), {"c1", "c2", "c3"});
+    auto expectItems = [&](int slot, const QStringList& names, const QString& comment) {
+        ASSERT_EQ(store.loadRecipe(slot), LoadOutcome::Loaded) << slot;
+        EXPECT_EQ(loadedItemNames(), names) << slot;
+        EXPECT_EQ(gRecipeComments, comment) << slot;
+    };
+    expectItems(1, {"a1", "a2"}, QStringLiteral("note a"));
+
+    // Save: more records, some appended.
+    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    setItems({"b1", "b2", "b3", "b4"});
+    gRecipeComments = QString(300, QLatin1Char('B'));
+    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    expectItems(2, {"b1", "b2", "b3", "b4"}, QString(300, QLatin1Char('B')));
+    expectItems(1, {"a1", "a2"}, QStringLiteral("note a"));
+    expectItems(3, {"c1", "c2", "c3"}, QString());
+
+    // Delete, then an import and a Save As take the freed records.
+    ASSERT_TRUE(store.deleteRecipe(1));
+    store.setNextFreeSlot(0);
+    const int imported = storeNew(QStringLiteral("Imported"), {"i1", "i2", "i3"}, QStringLiteral("imported"));
+    EXPECT_EQ(imported, 1);
+    ASSERT_EQ(store.loadRecipe(3), LoadOutcome::Loaded);
+    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    const SaveOutcome saveAs = store.saveCurrentRecipe(SaveKind::FirstSave);
+    ASSERT_TRUE(saveAs.saved);
+    expectItems(imported, {"i1", "i2", "i3"}, QStringLiteral("imported"));
+    expectItems(saveAs.slot, {"c1", "c2", "c3"}, QString());
+    expectItems(3, {"c1", "c2", "c3"}, QString());
+    expectItems(2, {"b1", "b2", "b3", "b4"}, QString(300, QLatin1Char('B')));
+
+    // A pool changed behind the store's back is read as it is now.
+    Files f = files();
+    QList<QByteArray> items = test::splitRecords(f.items, kRecipeItemRecordLength);
+    std::swap(items[0], items[items.size() - 1]);
+    writeFile(file(kRecipeItemFileName), items.join());
+    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    EXPECT_EQ(loadedItemNames().size(), 4);
+}
+
 } // namespace

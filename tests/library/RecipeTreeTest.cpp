@@ -1,4 +1,5 @@
 #include "library/RecipeTree.h"
+#include "support/SampleRecipes.h"
 #include "app/Global.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
@@ -19,13 +20,7 @@ class RecipeTreeTest : public test::QvTest {};
 RecipeRecord recipe(const QString& name, const QString& style = QString(), int type = 0, const QString& date = QString(),
                     int mash = 0)
 {
-    RecipeRecord r;
-    r.recipeName = fixedField(name, 60);
-    r.styleName = fixedField(style, 60);
-    r.recipeType = static_cast<int16_t>(type);
-    r.dateCreated = fixedField(date, 11);
-    r.mashType = static_cast<int16_t>(mash);
-    return r;
+    return test::sampleRecipe({0, name, style, type, date, mash});
 }
 
 TEST_F(RecipeTreeTest, NumberingRunsThroughTheDocumentedSequence)
@@ -156,6 +151,88 @@ TEST_F(RecipeTreeTest, ReadingPassesOverDamagedRecordsAndFindsTheFreeSlot)
     QFile::remove(file);
     EXPECT_EQ(readStoredRecipes([](RecipeRecord&) {}), 1);
     EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// Every key the tree holds, found through its hash where a walk finds it.
+void expectIndexMatchesAWalk(const RecipeTree& tree)
+{
+    int recipes = 0;
+    for (int i = 0; i < tree.topLevel().size(); ++i) {
+        const RecipeTreeNode& n = tree.topLevel()[i];
+        ASSERT_EQ(tree.node(n.key), &n) << n.key.toStdString();
+        EXPECT_EQ(tree.parentOf(n.key), QString());
+        EXPECT_EQ(tree.indexOf(n.key), i);
+        EXPECT_TRUE(tree.tagExists(n.tag));
+        if (!n.group) ++recipes;
+        for (int j = 0; j < n.children.size(); ++j) {
+            const RecipeTreeNode& c = n.children[j];
+            ASSERT_EQ(tree.node(c.key), &c) << c.key.toStdString();
+            EXPECT_EQ(tree.parentOf(c.key), n.key);
+            EXPECT_EQ(tree.indexOf(c.key), j);
+            EXPECT_TRUE(tree.tagExists(c.tag));
+            ++recipes;
+        }
+    }
+    EXPECT_EQ(tree.recipeNodeCount(), recipes);
+}
+
+TEST(RecipeTreeIndexTest, KeyToNodeStaysRightAcrossEveryChange)
+{
+    RecipeTree tree;
+    // A bulk build as the list makes it: groups, equal texts, several levels.
+    QList<RecipeTreeNode> nodes;
+    QStringList groups;
+    auto group = [&](const QString& name) {
+        RecipeTreeNode g;
+        g.key = g.text = name;
+        g.tag = QString::fromLatin1(kGroupTag);
+        g.group = true;
+        nodes.append(g);
+        groups.append(QString());
+    };
+    auto recipe = [&](int slot, const QString& groupKey, const QString& text) {
+        RecipeTreeNode n;
+        n.key = recipeNodeKey(slot);
+        n.text = n.tag = text;
+        nodes.append(n);
+        groups.append(groupKey);
+    };
+    group(QStringLiteral("Stout"));
+    recipe(1, QStringLiteral("Stout"), QStringLiteral("Dry"));
+    group(QStringLiteral("Ale"));
+    recipe(2, QStringLiteral("Ale"), QStringLiteral("pale"));
+    recipe(3, QStringLiteral("Ale"), QStringLiteral("Pale"));
+    recipe(4, QStringLiteral("Stout"), QStringLiteral("Oatmeal"));
+    recipe(5, QString(), QStringLiteral("Loose"));
+    tree.build(nodes, groups);
+    expectIndexMatchesAWalk(tree);
+    // Texts equal but for case take one fixed order.
+    EXPECT_EQ(tree.childKeys(QStringLiteral("Ale")), (QStringList{"R3", "R2"}));
+
+    // Save (a renamed recipe moves), Save As and import (added), delete.
+    ASSERT_TRUE(tree.setText(QStringLiteral("R4"), QStringLiteral("Attic")));
+    expectIndexMatchesAWalk(tree);
+    ASSERT_TRUE(tree.moveRecipe(QStringLiteral("R1"), QStringLiteral("Ale")));
+    expectIndexMatchesAWalk(tree);
+    ASSERT_TRUE(tree.addRecipe(QStringLiteral("R6"), QStringLiteral("Stout"), QStringLiteral("Dry"), QStringLiteral("Dry 1")));
+    ASSERT_TRUE(tree.addGroup(QStringLiteral("Cider")));
+    ASSERT_TRUE(tree.addRecipe(QStringLiteral("R7"), QStringLiteral("Cider"), QStringLiteral("Apple"), QStringLiteral("Apple")));
+    expectIndexMatchesAWalk(tree);
+    EXPECT_FALSE(tree.addRecipe(QStringLiteral("R7"), QString(), QStringLiteral("Again"), QStringLiteral("Again")));
+    ASSERT_TRUE(tree.removeRecipe(QStringLiteral("R2")));
+    EXPECT_EQ(tree.node(QStringLiteral("R2")), nullptr);
+    EXPECT_FALSE(tree.tagExists(QStringLiteral("pale")));
+    EXPECT_TRUE(tree.tagExists(QStringLiteral("Pale")));
+    expectIndexMatchesAWalk(tree);
+    EXPECT_EQ(tree.uniqueName(QStringLiteral("Pale")), QStringLiteral("Pale (Duplicate)"));
+    EXPECT_EQ(tree.uniqueName(QStringLiteral("Parent")), QStringLiteral("Parent"));
+    tree.clear();
+    EXPECT_EQ(tree.node(QStringLiteral("R3")), nullptr);
+    EXPECT_FALSE(tree.tagExists(QStringLiteral("Pale")));
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# make bench: runs the benchmarks on generated data kept in one folder, times
+# the reference tools on the same files in the same run, and prints each
+# figure next to its reference and their ratio.
+set -euo pipefail
+bench=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export QV_BENCH_DIR=$data
+
+"$bench" --benchmark_format=json --benchmark_out="$data/result.json" --benchmark_out_format=json \
+  --benchmark_format=console
+
+files=("$data/Data/QVRecipe.dat" "$data/Data/QVRItems.dat" "$data/Data/QVComment.dat")
+topic=$(find "$data" -name 'Quin.enc' | head -1)
+
+# Milliseconds per run of a command, best of five.
+best_ms() {
+  local best=""
+  for _ in 1 2 3 4 5; do
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" > /dev/null
+    t1=$(date +%s%N)
+    local ms=$(( (t1 - t0) / 1000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  awk -v us="$best" 'BEGIN { printf "%.3f", us / 1000 }'
+}
+
+cat_ms=$(best_ms cat "${files[@]}")
+grep_rare=$(best_ms grep -c -i -F "irish moss" "$topic" || true)
+grep_missing=$(best_ms grep -c -i -F "mash tun" "$topic" || true)
+grep_common=$(best_ms grep -c -i -F "yeast" "$topic" || true)
+
+# Program figures from the JSON (real time, in ms).
+figure() {
+  awk -v name="$1" '
+    /"name":/ { n = $0; sub(/.*"name": "/, "", n); sub(/".*/, "", n); sub(/\/iterations:[0-9]+$/, "", n) }
+    /"real_time":/ && n == name { t = $0; sub(/.*"real_time": /, "", t); sub(/,.*/, "", t); v = t }
+    /"time_unit":/ && n == name { u = $0; sub(/.*"time_unit": "/, "", u); sub(/".*/, "", u);
+      if (u == "us") v = v / 1000; else if (u == "ns") v = v / 1000000; print v; exit }
+  ' "$data/result.json"
+}
+
+echo
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores, $(uname -sr)"
+printf '%-44s %12s %-26s %12s %8s\n' "Figure" "Program ms" "Reference" "Ref. ms" "Ratio"
+row() {
+  local label=$1 prog=$2 refname=$3 ref=$4
+  awk -v l="$label" -v p="$prog" -v rn="$refname" -v r="$ref" \
+    'BEGIN { printf "%-44s %12.3f %-26s %12.3f %7.1fx\n", l, p, rn, r, (r > 0 ? p / r : 0) }'
+}
+whole=$(figure BM_ReadFilesWhole)
+for m in 0 1 2 3 4; do
+  row "Recipe list, 10,000 recipes, sort mode $m" "$(figure BM_BuildRecipeList/$m)" "cat of the three files" "$cat_ms"
+done
+for slot in 1 5000 10000; do
+  row "Open the recipe in slot $slot" "$(figure BM_LoadOneRecipe/$slot)" "raw read of its records" \
+    "$(figure BM_ReadOneRecipesRecords/$slot)"
+done
+row "Load all 10,000 recipes one after another" "$(figure BM_LoadAllRecipes)" "raw read of the 3 files" "$whole"
+row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
+row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
+row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"

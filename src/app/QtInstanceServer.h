@@ -1,0 +1,39 @@
+#pragma once
+// The hand-over between a second start and the program already running on
+// the same data folder, over a local socket named after the data root.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLocalServer;
+
+namespace qv {
+
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceServer(QObject* parent = nullptr);
+    ~InstanceServer() override;
+
+    // Listens under the name; a socket left by a program that is gone is removed first.
+    bool listen(const QString& serverName);
+
+    // Command lines that arrive before a handler is set wait for it (the main
+    // window may still be loading); each is handed over once.
+    void setHandler(const std::function<void(const QString&)>& handler);
+
+    // The second start: sends its command line to the program listening under
+    // the name and waits for its answer. False when nobody answered in time.
+    static bool handOver(const QString& serverName, const QString& commandLine, int timeoutMs = 5000);
+
+private:
+    void onNewConnection();
+    void deliver();
+
+    QLocalServer* server_ = nullptr;
+    std::function<void(const QString&)> handler_;
+    QStringList waiting_;
+};
+
+} // namespace qv
