@@ -7,6 +7,9 @@
 #include "app/UiForm.h"
 #include "common/AppPaths.h"
 #include "support/QvTest.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvReport.h"
+#include "styles/dlgStyleSource.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +23,7 @@
 #include <QHelpSearchResult>
 #include <QRegularExpression>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -176,6 +180,27 @@ TEST_F(HelpTest, HelpWindowRefusesAFileThatIsNotOurHelp)
     frmHelp* w = FormInstance<frmHelp>::get();
     EXPECT_FALSE(w->showPage(paths::helpFilePath(), helpContentsPage()));
     EXPECT_FALSE(w->isVisible());
+}
+
+// Dialogs without a Help button open their page with F1.
+TEST_F(HelpTest, F1OpensTheDialogsOwnPage)
+{
+    writeFile(paths::helpFilePath(), "help");
+    dlgInvReport report(nullptr);
+    dlgAddToShopLst add(nullptr);
+    dlgStyleSource source(nullptr);
+    const std::pair<QWidget*, const char*> cases[] = {
+        {&report, "inventory-report.html"}, {&add, "add-to-shopping-list.html"}, {&source, "style-sources.html"}};
+    for (const auto& [dialog, page] : cases) {
+        help.calls.clear();
+        QShortcut* f1 = nullptr;
+        for (QShortcut* s : dialog->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(QKeySequence::HelpContents)) f1 = s;
+        ASSERT_NE(f1, nullptr) << page;
+        emit f1->activated();
+        ASSERT_EQ(help.calls.size(), 1) << page;
+        EXPECT_EQ(help.calls[0].page, QString::fromLatin1(page));
+    }
 }
 
 class HelpStartTest : public MainWindowTest {};
