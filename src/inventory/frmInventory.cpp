@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "app/QtDrawTarget.h"
 #include "calculators/frmAdvMaltFormulator.h"
 
 #include "app/Global.h"
@@ -41,7 +42,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -534,13 +534,7 @@ void frmInventory::mnuFilePrintOptions_Click()
     dlg.exec();
 }
 
-void frmInventory::mnuFilePageSetup_Click()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    dialog.exec();
-}
+void frmInventory::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmInventory::mnuFileClose_Click() { close(); }
 

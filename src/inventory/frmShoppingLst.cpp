@@ -1,4 +1,5 @@
 #include "inventory/frmShoppingLst.h"
+#include "app/QtDrawTarget.h"
 
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QTableView>
@@ -235,13 +235,7 @@ void frmShoppingLst::mnuFilePrint_Click(int index)
     preview->printReport(reportShoppingList, static_cast<int16_t>(index));
 }
 
-void frmShoppingLst::mnuFilePageSetup_Click()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    dialog.exec();
-}
+void frmShoppingLst::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 namespace {
 FileDialogRequest shoppingDialog(const QString& title)

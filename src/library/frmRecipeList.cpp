@@ -761,7 +761,7 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
     tvRecipes_Click();
 }
 
-void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
+void frmRecipeList::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmRecipeList::mnuFilePrint_Click(int index)
 {

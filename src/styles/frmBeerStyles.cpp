@@ -33,7 +33,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -453,14 +452,7 @@ void frmBeerStyles::mnuFilePrint_Click(int index)
     preview->printReport(reportBeerStyles, static_cast<int16_t>(index));
 }
 
-void frmBeerStyles::mnuFilePageSetup_Click()
-{
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
-}
+void frmBeerStyles::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmBeerStyles::mnuToolsStats_Click()
 {
