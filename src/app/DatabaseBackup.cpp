@@ -111,12 +111,7 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
     const QString dated = inFolder(base, platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")));
     if (!isFolder(dated)) QDir().mkpath(dated);
 
-    startFolder = dated;
-    folderCaption = QStringLiteral("Backup All Quintavelo Databases");
-    folderMode = 0;
-    selectedFolder.clear();
-    showChooser();
-    const QString chosen = selectedFolder;
+    const QString chosen = showChooser({0, QStringLiteral("Backup All Quintavelo Databases"), dated});
     if (chosen.isEmpty()) return;
 
     if (isSameFolder(chosen, paths::dataFolder())) {
@@ -156,12 +151,7 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     auto& prompt = platform::prompt();
     if (!isFolder(paths::backupsFolder())) QDir().mkpath(paths::backupsFolder());
 
-    startFolder = backupPath();
-    folderCaption = QStringLiteral("Restore All Quintavelo Databases");
-    folderMode = 1;
-    selectedFolder.clear();
-    showChooser();
-    const QString chosen = selectedFolder;
+    const QString chosen = showChooser({1, QStringLiteral("Restore All Quintavelo Databases"), backupPath()});
     if (chosen.isEmpty()) return false;
 
     // Copying the data folder onto itself would destroy the files.

@@ -1,6 +1,8 @@
 #pragma once
 // Backup and restore of the program's data files as one set, and the
 // remembered backup folder that the inventory's own backup shares.
+#include "app/SelectFolder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,10 +42,6 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 
 // One indented line per failed file: "    QVStyle.dat (Permission denied)".
 QString failureLines(const QList<FileCopyFailure>& failed);
-
-// Shows the folder chooser modally; it reads folderMode, folderCaption and
-// startFolder and sets selectedFolder.
-using ShowFolderChooser = std::function<void()>;
 
 // The File menu's full backup.
 void backupAllDatabases(const ShowFolderChooser& showChooser);

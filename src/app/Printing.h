@@ -18,31 +18,47 @@ namespace qv {
 
 // ---- engine state (lives for the whole run; every report sets it again) ----
 
-// The printer's physical page offsets in inches (paper corner to printable corner).
-inline double printerOffsetX = 0;
-inline double printerOffsetY = 0;
-// Device pixels per nominal line width: 2.5 on the printer, 1.0 on a preview page.
-inline double lineWidthFactor = 0;
-// Drawing scale: 1.0 on the printer, the preview's zoom (1.0 = 100 %) on a page.
-inline double printScale = 0;
-// The report's body font size in points, unscaled.
-inline double currentFontSize = 0;
-// True when the last lineFeed began a new page.
-inline bool newPageStarted = false;
-// y at or below which the next line starts a new page.
-inline double pageBottom = 0;
-// x where a line starts when none is given.
-inline double leftMargin = 0;
-// Default right end of wrapped text.
-inline double rightEdge = 0;
-
 // The state of the print job, kept for the preview window and read by the engine.
 struct PrintJobState {
     bool toPrinter = false; // the report goes to the printer
     int pageCount = 0;      // number of the page being drawn, from 1
     int currentPage = 0;    // the preview page on show
 };
-inline PrintJobState printJob;
+
+struct PrintEngineState {
+    // The printer's physical page offsets in inches (paper corner to printable corner).
+    double printerOffsetX = 0;
+    double printerOffsetY = 0;
+    // Device pixels per nominal line width: 2.5 on the printer, 1.0 on a preview page.
+    double lineWidthFactor = 0;
+    // Drawing scale: 1.0 on the printer, the preview's zoom (1.0 = 100 %) on a page.
+    double printScale = 0;
+    // The report's body font size in points, unscaled.
+    double currentFontSize = 0;
+    // True when the last lineFeed began a new page.
+    bool newPageStarted = false;
+    // y at or below which the next line starts a new page.
+    double pageBottom = 0;
+    // x where a line starts when none is given.
+    double leftMargin = 0;
+    // Default right end of wrapped text.
+    double rightEdge = 0;
+    PrintJobState printJob;
+
+    void reset() { *this = PrintEngineState{}; }
+};
+inline PrintEngineState printEngine;
+
+inline double& printerOffsetX = printEngine.printerOffsetX;
+inline double& printerOffsetY = printEngine.printerOffsetY;
+inline double& lineWidthFactor = printEngine.lineWidthFactor;
+inline double& printScale = printEngine.printScale;
+inline double& currentFontSize = printEngine.currentFontSize;
+inline bool& newPageStarted = printEngine.newPageStarted;
+inline double& pageBottom = printEngine.pageBottom;
+inline double& leftMargin = printEngine.leftMargin;
+inline double& rightEdge = printEngine.rightEdge;
+inline PrintJobState& printJob = printEngine.printJob;
 
 // ---- helpers ----
 

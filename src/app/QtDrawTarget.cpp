@@ -1,4 +1,5 @@
 #include "app/QtDrawTarget.h"
+
 #include "common/AppInfo.h"
 
 #include <QApplication>

@@ -34,6 +34,7 @@ std::unique_ptr<QPrinter> makeDefaultPrinter();
 // later print run on a printer.
 void setPageSetup(const QPageLayout& layout);
 
+
 // The print dialog: where a run goes (an installed printer, or a PDF file,
 // which is what a machine without printers offers), its paper and margins.
 // Runs it on the printer given; true when the user accepted. Tests replace it.

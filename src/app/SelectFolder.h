@@ -1,15 +1,20 @@
 #pragma once
-// The folder chooser's arguments and result. Callers set the first three,
-// show dlgSelectFolder modally and read selectedFolder afterwards.
+// What the folder chooser is asked; it returns the chosen folder, or an empty
+// text when it was left without one.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qv {
 
-inline qint16 folderMode = 0;  // 0: a folder to save into; 1: a folder to read from
-inline QString folderCaption;  // the chooser's caption; empty gives "Select Folder"
-inline QString startFolder;    // the folder the chooser opens at
-inline QString selectedFolder; // the chosen folder; empty when the chooser was left without one
+struct FolderRequest {
+    qint16 folderMode = 0; // 0: a folder to save into; 1: a folder to read from
+    QString folderCaption; // the chooser's caption; empty gives "Select Folder"
+    QString startFolder;   // the folder the chooser opens at
+};
+
+// Shows a folder chooser modally and returns the chosen folder ("" = none).
+using ShowFolderChooser = std::function<QString(const FolderRequest&)>;
 
 // Whether a name typed for a new folder can name one folder inside another:
 // not blank, no "/" (it would reach into other folders), no NUL, not "." or "..".

@@ -8,6 +8,12 @@ QStringList& stubCalls()
     return calls;
 }
 
+void resetPendingCalls()
+{
+    stubCalls().clear();
+    onStubCall = nullptr;
+}
+
 void pendingProcedure(const QString& name)
 {
     stubCalls().append(name);

@@ -13,6 +13,8 @@ namespace qv {
 QStringList& stubCalls();
 // Runs at each noted call (tests look at the program's state there).
 inline std::function<void(const QString&)> onStubCall;
+// Forgets the noted calls and the watcher.
+void resetPendingCalls();
 
 // A command whose window is not built yet opens it through this stand-in: the
 // call is noted as "open " and the window's class name, and nothing is shown.

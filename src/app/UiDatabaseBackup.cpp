@@ -11,12 +11,12 @@ namespace qv {
 
 void mnuFileBackupDB_Click(QWidget* owner)
 {
-    backupAllDatabases([owner] { dlgSelectFolder::showModal(owner); });
+    backupAllDatabases([owner](const FolderRequest& r) { return dlgSelectFolder::showModal(owner, r); });
 }
 
 void mnuFileRestoreDB_Click(QWidget* owner)
 {
-    if (!restoreAllDatabases([owner] { dlgSelectFolder::showModal(owner); })) return;
+    if (!restoreAllDatabases([owner](const FolderRequest& r) { return dlgSelectFolder::showModal(owner, r); })) return;
     dataRestored = true;
     // Closing the main window runs the program's shutdown, which now saves no data.
     QPointer<QWidget> main = owner ? owner->window() : nullptr;

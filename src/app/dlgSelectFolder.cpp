@@ -56,8 +56,8 @@ int volumeIndexOf(const QComboBox* drives, const QString& folder)
 
 } // namespace
 
-dlgSelectFolder::dlgSelectFolder(QWidget* owner)
-    : QDialog(owner), life_(this, QStringLiteral("dlgSelectFolder"), QString(), PlacementKeys::None, false)
+dlgSelectFolder::dlgSelectFolder(const FolderRequest& request, QWidget* owner)
+    : QDialog(owner), request_(request), life_(this, QStringLiteral("dlgSelectFolder"), QString(), PlacementKeys::None, false)
 {
     setWindowTitle(QStringLiteral("Select Folder"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -127,32 +127,32 @@ dlgSelectFolder::dlgSelectFolder(QWidget* owner)
 
 dlgSelectFolder::~dlgSelectFolder() = default;
 
-void dlgSelectFolder::showModal(QWidget* owner)
+QString dlgSelectFolder::showModal(QWidget* owner, const FolderRequest& request)
 {
-    dlgSelectFolder dlg(owner);
+    dlgSelectFolder dlg(request, owner);
     dlg.exec();
+    return dlg.selectedFolder();
 }
 
 void dlgSelectFolder::Form_Load()
 {
-    // A result of an earlier use is never returned again.
-    selectedFolder.clear();
+    selected_.clear();
     const QString fallback = defaultFolder();
     {
         const QSignalBlocker block(Drive1);
         Drive1->setCurrentIndex(volumeIndexOf(Drive1, fallback));
     }
     lastDriveIndex = static_cast<qint16>(Drive1->currentIndex());
-    if (!openFolder(startFolder)) openFolder(fallback);
+    if (!openFolder(request_.startFolder)) openFolder(fallback);
 
-    if (folderMode == 0) {
+    if (request_.folderMode == 0) {
         lblTarget->setText(QStringLiteral("Save To:"));
         cmdSave->setText(QStringLiteral("Save To"));
-    } else if (folderMode == 1) {
+    } else if (request_.folderMode == 1) {
         lblTarget->setText(QStringLiteral("Read From:"));
         cmdSave->setText(QStringLiteral("Read From"));
     }
-    setWindowTitle(folderCaption.isEmpty() ? QStringLiteral("Select Folder") : folderCaption);
+    setWindowTitle(request_.folderCaption.isEmpty() ? QStringLiteral("Select Folder") : request_.folderCaption);
 }
 
 void dlgSelectFolder::Drive1_Change()
@@ -184,7 +184,7 @@ void dlgSelectFolder::tbMain_ButtonClick(const QString& key)
 
 void dlgSelectFolder::cmdSave_Click()
 {
-    selectedFolder = openPath_;
+    selected_ = openPath_;
     accept();
 }
 
@@ -192,7 +192,7 @@ void dlgSelectFolder::cmdCancel_Click() { reject(); }
 
 void dlgSelectFolder::reject()
 {
-    selectedFolder.clear();
+    selected_.clear();
     QDialog::reject();
 }
 

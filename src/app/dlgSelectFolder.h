@@ -1,6 +1,7 @@
 #pragma once
-// The program's folder chooser: a modal dialog over the file system that takes
-// its arguments from, and returns its result in, the SelectFolder variables.
+// The program's folder chooser: a modal dialog over the file system, asked with
+// a FolderRequest, answering the chosen folder.
+#include "app/SelectFolder.h"
 #include "app/UiForm.h"
 
 #include <QDialog>
@@ -16,11 +17,13 @@ class QTreeWidgetItem;
 class dlgSelectFolder : public QDialog {
     Q_OBJECT
 public:
-    explicit dlgSelectFolder(QWidget* owner = nullptr);
+    explicit dlgSelectFolder(const qv::FolderRequest& request = {}, QWidget* owner = nullptr);
     ~dlgSelectFolder() override;
 
-    // Shows a new chooser modally over owner; selectedFolder holds the result.
-    static void showModal(QWidget* owner);
+    // Shows a new chooser modally over owner; returns the chosen folder, "" when left without one.
+    static QString showModal(QWidget* owner, const qv::FolderRequest& request);
+    // The chosen folder; empty until Save was pressed, and after any other way out.
+    QString selectedFolder() const { return selected_; }
 
     void Form_Load();
     void Drive1_Change();
@@ -54,6 +57,8 @@ protected:
 
 private:
     qint16 lastDriveIndex = 0;
+    qv::FolderRequest request_;
+    QString selected_;
     QString openPath_;
     qv::FormLife life_;
 };

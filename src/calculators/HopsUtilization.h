@@ -9,23 +9,38 @@
 
 namespace qv {
 
-// Element i (1..18) is the utilization in percent after a boil of 5 x i
-// minutes; element 0 is unused so the numbers read as the curve's steps.
-inline QString hopsUtilTitle;
-inline double hopsUtilTable[19]{};
-// Derived from the table at every load and save, never stored: the
-// utilization at the start of step i and its rise per minute inside the step.
-inline double hopsUtilBase[19]{};
-inline double hopsUtilSlope[19]{};
-// 0 no high-gravity correction, 1 linear, 2 exponential.
-inline int16_t hopsGravityMode = 0;
-// The boil gravity above which the correction applies (1.050).
-inline double hopsGravityFactor1 = 0;
-// Divisor of the linear rule, base of the exponential one.
-inline double hopsGravityFactor2 = 0;
-// The gravity step between the curves of the chart and report; no part of any
-// bitterness.
-inline double hopsGravityFactor3 = 0;
+struct HopsTableState {
+    // Element i (1..18) is the utilization in percent after a boil of 5 x i
+    // minutes; element 0 is unused so the numbers read as the curve's steps.
+    QString hopsUtilTitle;
+    double hopsUtilTable[19]{};
+    // Derived from the table at every load and save, never stored: the
+    // utilization at the start of step i and its rise per minute inside the step.
+    double hopsUtilBase[19]{};
+    double hopsUtilSlope[19]{};
+    // 0 no high-gravity correction, 1 linear, 2 exponential.
+    int16_t hopsGravityMode = 0;
+    // The boil gravity above which the correction applies (1.050).
+    double hopsGravityFactor1 = 0;
+    // Divisor of the linear rule, base of the exponential one.
+    double hopsGravityFactor2 = 0;
+    // The gravity step between the curves of the chart and report; no part of any
+    // bitterness.
+    double hopsGravityFactor3 = 0;
+
+    // Nothing loaded yet (loadHopsUtilization fills it at start-up).
+    void reset() { *this = HopsTableState{}; }
+};
+inline HopsTableState hopsTable;
+
+inline QString& hopsUtilTitle = hopsTable.hopsUtilTitle;
+inline double (&hopsUtilTable)[19] = hopsTable.hopsUtilTable;
+inline double (&hopsUtilBase)[19] = hopsTable.hopsUtilBase;
+inline double (&hopsUtilSlope)[19] = hopsTable.hopsUtilSlope;
+inline int16_t& hopsGravityMode = hopsTable.hopsGravityMode;
+inline double& hopsGravityFactor1 = hopsTable.hopsGravityFactor1;
+inline double& hopsGravityFactor2 = hopsTable.hopsGravityFactor2;
+inline double& hopsGravityFactor3 = hopsTable.hopsGravityFactor3;
 
 // The built-in curve (its values are also the defaults of the stored keys).
 inline constexpr std::array<double, 18> kRagerCurve = {5.0,  6.0,  8.0,  10.1, 12.1, 15.3, 18.8, 22.8, 26.9,

@@ -32,6 +32,8 @@ void MashSchedule::load(const RecipeRecord& recipe)
 
 void MashSchedule::setMode(bool toFromStart)
 {
+    // Converting into the mode the list is already in would read its times wrongly.
+    if (toFromStart == fromStart) return;
     fromStart = toFromStart;
     editing = false;
     const int n = static_cast<int>(entries.size());

@@ -2,6 +2,7 @@
 #include "app/Global.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
+#include "app/UiNumericBox.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilizationReport.h"
 #include "common/AppPaths.h"
@@ -52,7 +53,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().window());
         p.setRenderHint(QPainter::Antialiasing, true);
-        const double sx = width() / 4800.0;
+        // A little room right of the chart for the last minute figure.
+        const double sx = width() / 4950.0;
         const double sy = height() / 2625.0;
         auto X = [&](double twipsX) { return (twipsX - 2280) * sx; };
         auto Y = [&](double twipsY) { return (twipsY - 390) * sy; };
@@ -240,7 +242,8 @@ void frmHopsUtilization::buildControls()
 
     lblTop[1] = coloured(QString(), kRed, gravity);
     lblBottom[1] = coloured(QString(), kRed, gravity);
-    lblTop[2] = coloured(QString(), kBlue, gravity);
+    // The exponent, smaller and raised beside its base.
+    lblTop[2] = coloured(QString(), kBlue, gravity, true);
     lblBottom[2] = coloured(QString(), kBlue, gravity);
     lblGravity[1] = coloured(QString(), kRed, gravity, true);
     lblGravity[2] = coloured(QString(), kBlue, gravity, true);
@@ -267,6 +270,7 @@ void frmHopsUtilization::buildControls()
     formula->addWidget(lblGravity[2], 3, 1);
     auto* power = new QHBoxLayout;
     power->setSpacing(0);
+    lblBottom[2]->setContentsMargins(0, lblBottom[2]->fontMetrics().height() / 2, 0, 0);
     power->addWidget(lblBottom[2], 0, Qt::AlignBottom);
     power->addWidget(lblTop[2], 0, Qt::AlignTop);
     power->addStretch(1);
@@ -279,12 +283,14 @@ void frmHopsUtilization::buildControls()
     heading->setWordWrap(true);
     factors->addWidget(heading);
     for (int i = 0; i < 3; ++i) {
-        auto* box = new QLineEdit(gravity);
+        auto* box = new NumericBox(gravity);
         box->setObjectName(QStringLiteral("txtFactor%1").arg(i));
-        box->setMaxLength(5);
+        // The limit holds for typing only: the program writes longer texts ("0.000125").
+        box->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setRightAligned(false);
         box->setFixedWidth(twipsToPixels(975, this));
-        box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, i] { txtFactor_Change(i); });
+        connect(box, &NumericBox::entered, this, [this, i] { txtFactor_GotFocus(i); });
+        connect(box, &NumericBox::left, this, [this, i] { txtFactor_LostFocus(i); });
         txtFactor[static_cast<size_t>(i)] = box;
         factors->addWidget(box);
     }
@@ -335,6 +341,7 @@ void frmHopsUtilization::Form_Load()
     edit_.load();
     showState();
     setCurrentRow(18);
+    grdUtil->scrollToTop();
 }
 
 void frmHopsUtilization::showState()
@@ -346,7 +353,7 @@ void frmHopsUtilization::showState()
         if (box->text() != edit_.factor[static_cast<size_t>(i)]) box->setText(edit_.factor[static_cast<size_t>(i)]);
         box->setEnabled(edit_.factorsEnabled);
     }
-    txtFactor[1]->setMaxLength(edit_.factor2MaxLength);
+    txtFactor[1]->setTypingLimit(edit_.factor2MaxLength);
     for (int m = 1; m <= 2; ++m) {
         lblTop[static_cast<size_t>(m)]->setText(edit_.lblTop[static_cast<size_t>(m)]);
         lblBottom[static_cast<size_t>(m)]->setText(edit_.lblBottom[static_cast<size_t>(m)]);
@@ -579,20 +586,6 @@ bool frmHopsUtilization::eventFilter(QObject* watched, QEvent* event)
             if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) grdUtil_LeaveCell();
         }
         return QWidget::eventFilter(watched, event);
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (watched != txtFactor[static_cast<size_t>(i)]) continue;
-        if (event->type() == QEvent::FocusIn) {
-            txtFactor_GotFocus(i);
-        } else if (event->type() == QEvent::FocusOut) {
-            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) txtFactor_LostFocus(i);
-        } else if (event->type() == QEvent::KeyPress) {
-            int key = typedCharacter(static_cast<QKeyEvent*>(event));
-            if (key != 0) {
-                filterNumericKey(key, false);
-                if (key == 0) return true;
-            }
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -19,6 +19,7 @@ class QTableWidget;
 namespace qv {
 
 class DrawTarget;
+class NumericBox;
 
 class frmHopsUtilization : public QWidget {
     Q_OBJECT
@@ -95,7 +96,7 @@ private:
     QWidget* chart_ = nullptr;
     QButtonGroup* optGroup_ = nullptr;
     std::array<QRadioButton*, 3> optGravity{};
-    std::array<QLineEdit*, 3> txtFactor{};
+    std::array<NumericBox*, 3> txtFactor{};
     std::array<QLabel*, 3> lblTop{};
     std::array<QLabel*, 3> lblBottom{};
     std::array<QLabel*, 3> lblGravity{};

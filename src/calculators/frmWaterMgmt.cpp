@@ -10,6 +10,7 @@
 #include "recipe/frmRecipe.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,11 +35,11 @@ public:
         pal.setColor(QPalette::Window, Qt::white);
         pal.setColor(QPalette::WindowText, Qt::black);
         setPalette(pal);
-        QFont f = font();
-        f.setStyleHint(QFont::Helvetica);
-        setFont(f);
-        const QFontMetrics fm(f);
-        setMinimumSize(fm.averageCharWidth() * 58, fm.lineSpacing() * 17);
+        // Fixed pitch: the tab stops line the values up the way the labels'
+        // lengths were chosen for.
+        setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        const QFontMetrics fm(font());
+        setMinimumSize(fm.averageCharWidth() * 72, fm.lineSpacing() * 17);
     }
 
 protected:

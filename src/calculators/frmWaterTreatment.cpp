@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -107,16 +109,27 @@ void frmWaterTreatment::buildControls()
     volumeRow->addWidget(lblVolumeUnits);
     volumeRow->addStretch(1);
 
+    // Rows as high as the salt boxes beside them; columns at least as wide as
+    // their longest text in the font in use.
+    const int rowHeight = QLineEdit().sizeHint().height();
+    const QFontMetrics fm(font());
+    auto atLeast = [&](int twips, const QString& text) {
+        return std::max(twipsToPixels(twips, this), fm.horizontalAdvance(text) + 12);
+    };
+    const int ionWidth = atLeast(495, QStringLiteral("High0"));
     grdChemical = makeGrid("grdChemical", 7, 8, this);
-    grdChemical->setColumnWidth(0, twipsToPixels(735, this));
-    grdChemical->setColumnWidth(1, twipsToPixels(2775, this));
-    for (int c = 2; c < 8; ++c) grdChemical->setColumnWidth(c, twipsToPixels(495, this));
+    grdChemical->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grdChemical->setColumnWidth(0, atLeast(735, QStringLiteral("Formula")));
+    grdChemical->setColumnWidth(1, atLeast(2775, QStringLiteral(" Magnesium Sulphate (Epsom)")));
+    for (int c = 2; c < 8; ++c) grdChemical->setColumnWidth(c, ionWidth);
     grdChemical->setFocusPolicy(Qt::NoFocus);
     fitGrid(grdChemical);
 
     grdTotals = makeGrid("grdTotals", 4, 7, this);
-    grdTotals->setColumnWidth(0, twipsToPixels(2775, this));
-    for (int c = 1; c < 7; ++c) grdTotals->setColumnWidth(c, twipsToPixels(495, this));
+    grdTotals->verticalHeader()->setDefaultSectionSize(rowHeight);
+    // The ion columns stand under those of the contributions.
+    grdTotals->setColumnWidth(0, grdChemical->columnWidth(0) + grdChemical->columnWidth(1));
+    for (int c = 1; c < 7; ++c) grdTotals->setColumnWidth(c, ionWidth);
     fitGrid(grdTotals);
     connect(grdTotals, &QTableWidget::cellClicked, this, [this](int row, int col) { grdTotals_Click(row, col); });
     connect(grdTotals, &QTableWidget::currentCellChanged, this, [this] { grdTotals_LeaveCell(); });
@@ -124,8 +137,13 @@ void frmWaterTreatment::buildControls()
     // The salt boxes sit beside their grid rows.
     auto* salts = new QGridLayout;
     salts->setVerticalSpacing(0);
-    salts->addWidget(new QLabel(QStringLiteral("Tsp"), this), 0, 0, Qt::AlignCenter);
-    salts->addWidget(new QLabel(QStringLiteral("Grams"), this), 0, 1, Qt::AlignCenter);
+    salts->setContentsMargins(0, grdChemical->frameWidth(), 0, 0);
+    for (const char* head : {"Tsp", "Grams"}) {
+        auto* l = new QLabel(QLatin1String(head), this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFixedHeight(rowHeight);
+        salts->addWidget(l, 0, head[0] == 'T' ? 0 : 1);
+    }
     for (int s = 1; s <= kSalts; ++s) {
         const auto i = static_cast<size_t>(s);
         txtTsp[i] = amountBox(this);
@@ -134,8 +152,9 @@ void frmWaterTreatment::buildControls()
         txtGrams[i]->setObjectName(QStringLiteral("txtGrams%1").arg(s));
         udcDelta[i] = new UpDown(this);
         udcDelta[i]->setObjectName(QStringLiteral("udcDelta%1").arg(s));
+        udcDelta[i]->setFixedHeight(rowHeight);
         for (QLineEdit* box : {txtTsp[i], txtGrams[i]}) {
-            box->setFixedHeight(grdChemical->rowHeight(s));
+            box->setFixedHeight(rowHeight);
             box->installEventFilter(this);
         }
         salts->addWidget(txtTsp[i], s, 0);
@@ -150,10 +169,12 @@ void frmWaterTreatment::buildControls()
         connect(udcDelta[i], &UpDown::upClicked, this, [this, s] { udcDelta_UpClick(s); });
         connect(udcDelta[i], &UpDown::downClicked, this, [this, s] { udcDelta_DownClick(s); });
     }
-    auto* chemicalRow = new QHBoxLayout;
-    chemicalRow->addLayout(salts);
-    chemicalRow->addWidget(grdChemical, 0, Qt::AlignTop);
-    chemicalRow->addStretch(1);
+    salts->setRowStretch(kSalts + 1, 1);
+    auto* grids = new QGridLayout;
+    grids->addLayout(salts, 0, 0, Qt::AlignTop);
+    grids->addWidget(grdChemical, 0, 1, Qt::AlignTop | Qt::AlignLeft);
+    grids->addWidget(grdTotals, 1, 1, Qt::AlignTop | Qt::AlignLeft);
+    grids->setColumnStretch(2, 1);
 
     txtEdit = new QLineEdit(grdTotals->viewport());
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
@@ -218,11 +239,7 @@ void frmWaterTreatment::buildControls()
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(volumeRow);
-    outer->addLayout(chemicalRow);
-    auto* totalsRow = new QHBoxLayout;
-    totalsRow->addWidget(grdTotals);
-    totalsRow->addStretch(1);
-    outer->addLayout(totalsRow);
+    outer->addLayout(grids);
     outer->addLayout(bottom);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -238,7 +255,10 @@ void frmWaterTreatment::Form_Load()
         it->setForeground(Qt::black);
         it->setTextAlignment(Qt::AlignCenter);
     }
-    for (int r = 1; r <= kSalts; ++r) grdChemical->item(r, 0)->setTextAlignment(Qt::AlignCenter);
+    for (int r = 1; r <= kSalts; ++r) {
+        grdChemical->item(r, 0)->setTextAlignment(Qt::AlignCenter);
+        for (int c = 2; c < 8; ++c) grdChemical->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     static const char* labels[4] = {"     Local Water (ppm)", "     Totals (ppm)", "     Target Concentrations (ppm)",
                                     "    Ionic Level Within Range"};
     for (int r = 0; r < 4; ++r) {

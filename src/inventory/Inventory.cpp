@@ -3,6 +3,7 @@
 #include "common/TextRules.h"
 #include "app/Printing.h"
 #include "inventory/InventoryFiles.h"
+#include "inventory/InventoryReport.h"
 #include "inventory/ShoppingList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -94,6 +95,8 @@ int initInventoryTables()
     }
 
     ensureInventoryLoaded();
+    registerReport(reportInventory, [](DrawTarget& t, double& scale) { printInventory(t, scale); },
+                   [](const QString& fileName) { printInventoryToFile(fileName); });
     registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
 
     // The import's current layout follows the columns of the lists.

@@ -1,4 +1,6 @@
 #include "inventory/frmInventory.h"
+#include "app/QtDrawTarget.h"
+#include "calculators/frmAdvMaltFormulator.h"
 
 #include "app/Global.h"
 #include "app/Printing.h"
@@ -14,10 +16,16 @@
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryPanel.h"
 #include "inventory/QtInventoryListModel.h"
+#include "app/dlgSelectFolder.h"
+#include "inventory/ImportExport.h"
+#include "inventory/InventoryBackup.h"
 #include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvReport.h"
 #include "inventory/dlgInvChange.h"
 #include "inventory/frmShoppingLst.h"
 #include "recipe/frmRecipe.h"
+#include "recipe/UiRecipeIcons.h"
+#include "library/UiRecipeListIcons.h"
 #include "inventory/frmInventoryCmts.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -26,6 +34,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -33,7 +42,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -51,6 +59,18 @@ constexpr int kDefaultHeight = 6625;
 constexpr int kMinWidth = 8055;
 constexpr int kMinHeight = 5625;
 constexpr int kDefaultColWidth = 1819;
+} // namespace
+
+namespace {
+// The tool-bar pictures the program already draws for the same commands.
+QIcon toolIcon(const QString& key)
+{
+    if (key == QLatin1String("New") || key == QLatin1String("Find") || key == QLatin1String("SortAsc") ||
+        key == QLatin1String("SortDes"))
+        return recipeListIcon(key);
+    if (key == QLatin1String("Recipes") || key == QLatin1String("Shopping")) return art::toolIcon(key);
+    return recipeIcon(key);
+}
 } // namespace
 
 frmInventory* frmInventory::instance() { return FormInstance<frmInventory>::get(); }
@@ -79,7 +99,8 @@ frmInventory::frmInventory()
     setCentralWidget(central);
     connect(tbsOptions, &QTabWidget::currentChanged, this, [this] { tbsOptions_Click(); });
 
-    setMinimumSize(twipsToPixels(kMinWidth, this) - 40, twipsToPixels(kMinHeight, this) - 80);
+    // Never smaller than the panel's boxes and captions need.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(twipsToPixels(kMinWidth, this), twipsToPixels(kMinHeight, this))));
 
     // Form_Load
     const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
@@ -176,7 +197,7 @@ void frmInventory::buildToolBar()
         {"Print", "Print", "Print", false},
         {"Preview", "Print Preview", "Preview", true},
         {"Add To Recipe", "Add To Recipe", "Recipes", false},
-        {"Add To ShopList", "Add To Shopping List", "Shopping", false},
+        {"Add To ShopList", "Add To Shopping List", "ShopLst", false},
         {"Shopping List", "Display Shopping List", "Shopping", true},
         {"Find", "Find Text in Inventory", "Find", false},
         {"SortAsc", "Sort A..Z", "SortAsc", false},
@@ -185,7 +206,7 @@ void frmInventory::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        QAction* a = tbToolBar->addAction(art::toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip));
+        QAction* a = tbToolBar->addAction(toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip));
         a->setToolTip(QString::fromLatin1(b.tip));
         a->setData(key);
         connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
@@ -232,6 +253,10 @@ void frmInventory::buildTab(int cat)
         auto* box = new QLineEdit(panel);
         box->setObjectName(QStringLiteral("txt%1Item%2").arg(invCategoryNameList()[cat]).arg(i));
         box->setMaxLength(fields[i].maxLength);
+        const QString& key = fields[i].key;
+        const int twips = key == QLatin1String("Item") ? 2775 : key == QLatin1String("Vintage") ? 1575
+                        : key == QLatin1String("Comments") ? 3000 : 855;
+        box->setMinimumWidth(twipsToPixels(twips, this));
         box->setProperty("invKey", fields[i].key);
         box->installEventFilter(this);
         boxes.push_back(box);
@@ -466,11 +491,10 @@ void frmInventory::mnuEditAddRecipe_Click()
                                        MsgIcon::Information, QStringLiteral("Invalid Request"));
             return;
         }
-        const FormulatorAddition a = invFormulatorAddition(fields, 0, chkMash->isChecked());
-        pendingProcedure(QStringLiteral("frmAdvMaltFormulator.addMalt(%1, %2, %3, %4, %5, %6, %7, %8)")
-                             .arg(a.name, a.quantity)
-                             .arg(a.units)
-                             .arg(a.cost, a.targetPct, a.color, a.extract, a.mash));
+        frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
+        const FormulatorAddition a = invFormulatorAddition(fields, formulator->computeTotalPct(), chkMash->isChecked());
+        formulator->addMalt(a.name, a.quantity, a.units, a.cost, a.targetPct, a.color, a.extract, a.mash);
+        formulator->lvMalts_Click();
         return;
     }
     if (cat == invSupplies) {
@@ -504,22 +528,79 @@ void frmInventory::mnuFilePrint_Click(int index)
     preview->printReport(reportInventory, static_cast<int16_t>(index));
 }
 
-void frmInventory::mnuFilePrintOptions_Click() { openPendingWindow(QStringLiteral("dlgInvReport")); }
-
-void frmInventory::mnuFilePageSetup_Click()
+void frmInventory::mnuFilePrintOptions_Click()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    dialog.exec();
+    dlgInvReport dlg(nullptr);
+    dlg.exec();
 }
+
+void frmInventory::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmInventory::mnuFileClose_Click() { close(); }
 
-void frmInventory::mnuFileBackup_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileBackup_Click")); }
-void frmInventory::mnuFileRestore_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileRestore_Click")); }
-void frmInventory::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmInventory.mnuFileExport_Click")); }
-void frmInventory::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmInventory.mnuFileImport_Click")); }
+void frmInventory::mnuFileBackup_Click()
+{
+    saveCurrentCategory(); // the files copied hold what the lists hold
+    backupInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
+}
+
+void frmInventory::mnuFileRestore_Click()
+{
+    restoreInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
+    unsaved_.clear();
+    enableItemFields(false, 0);
+}
+
+namespace {
+const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+
+void showOutcome(const ExchangeOutcome& o)
+{
+    if (!o.text.isEmpty()) platform::prompt().message(o.text, MsgButtons::OK, o.icon, o.title);
+}
+} // namespace
+
+void frmInventory::mnuFileExport_Click()
+{
+    const int cat = tbsOptions->currentIndex();
+    const QString name = invCategoryNameList()[cat];
+    FileDialogRequest r;
+    r.title = QStringLiteral("Export ") + name + QStringLiteral(" Inventory Items to CSV File");
+    r.fileName = QStringLiteral("QV") + name + QStringLiteral(".csv");
+    r.filter = kCsvFilter;
+    r.defaultExt = QStringLiteral("csv");
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    const QString path = platform::fileDialogs().saveFile(r);
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    showOutcome(exportInventoryCsv(cat, path));
+}
+
+void frmInventory::mnuFileImport_Click(int index)
+{
+    const int cat = tbsOptions->currentIndex();
+    const QString name = invCategoryNameList()[cat];
+    if (index == 0 &&
+        platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing ") + name +
+                                       QStringLiteral(" Inventory Items!\r\n\r\n       Are you sure you want to proceed?"),
+                                   MsgButtons::YesNo, MsgIcon::Critical,
+                                   QStringLiteral("Replace Existing Inventory Items")) != MsgAnswer::Yes)
+        return;
+    FileDialogRequest r;
+    r.title = QStringLiteral("Import ") + name + QStringLiteral(" Inventory Items from CSV File");
+    r.fileName = QStringLiteral("QV") + name + QStringLiteral(".csv");
+    r.filter = kCsvFilter;
+    r.defaultExt = QStringLiteral("csv");
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    const QString path = platform::fileDialogs().openFile(r);
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    // The panel lets go of its item: the list it came from may be replaced.
+    enableItemFields(false, 0);
+    const ExchangeOutcome o = importInventoryCsv(cat, path, index == 0);
+    if (o.changed) dataChanged = true;
+    showOutcome(o);
+}
 
 // ---------------------------------------------------------------------------
 // Tools menu

@@ -1,4 +1,5 @@
 #include "inventory/frmShoppingLst.h"
+#include "app/QtDrawTarget.h"
 
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
@@ -8,6 +9,8 @@
 #include "app/frmPreview.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "inventory/ImportExport.h"
+#include "recipe/UiRecipeIcons.h"
 #include "inventory/InventoryModel.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/dlgAddToShopLst.h"
@@ -17,13 +20,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QTableView>
@@ -77,7 +80,7 @@ frmShoppingLst::frmShoppingLst()
                    {"Close", "Close"},        {"Help", "Help"}};
     for (const auto& b : buttons) {
         const QString key = QLatin1String(b.key);
-        QAction* a = tbToolBar->addAction(art::toolIcon(key), QLatin1String(b.tip));
+        QAction* a = tbToolBar->addAction(key == QLatin1String("Close") ? QIcon() : recipeIcon(key), QLatin1String(b.tip));
         a->setToolTip(QLatin1String(b.tip));
         connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
         toolButtons.insert(key, a);
@@ -232,17 +235,49 @@ void frmShoppingLst::mnuFilePrint_Click(int index)
     preview->printReport(reportShoppingList, static_cast<int16_t>(index));
 }
 
-void frmShoppingLst::mnuFilePageSetup_Click()
+void frmShoppingLst::mnuFilePageSetup_Click() { runPageSetup(this); }
+
+namespace {
+FileDialogRequest shoppingDialog(const QString& title)
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    dialog.exec();
+    FileDialogRequest r;
+    r.title = title;
+    r.fileName = QStringLiteral("QV Shopping List.csv");
+    r.filter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    r.defaultExt = QStringLiteral("csv");
+    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
+    return r;
 }
 
-void frmShoppingLst::mnuFileExport_Click() { pendingProcedure(QStringLiteral("frmShoppingLst.mnuFileExport_Click")); }
+void showOutcome(const ExchangeOutcome& o)
+{
+    if (!o.text.isEmpty()) platform::prompt().message(o.text, MsgButtons::OK, o.icon, o.title);
+}
+} // namespace
 
-void frmShoppingLst::mnuFileImport_Click(int) { pendingProcedure(QStringLiteral("frmShoppingLst.mnuFileImport_Click")); }
+void frmShoppingLst::mnuFileExport_Click()
+{
+    const QString path = platform::fileDialogs().saveFile(shoppingDialog(QStringLiteral("Export Shopping List to CSV File")));
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    showOutcome(exportShoppingListCsv(path));
+}
+
+void frmShoppingLst::mnuFileImport_Click(int index)
+{
+    if (index == 0 &&
+        platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing Shopping List Items!\r\n\r\n"
+                                                  "       Are you sure you want to proceed?"),
+                                   MsgButtons::YesNo, MsgIcon::Critical,
+                                   QStringLiteral("Replace Existing Shopping List")) != MsgAnswer::Yes)
+        return;
+    const QString path = platform::fileDialogs().openFile(shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));
+    if (path.isEmpty()) return;
+    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
+    const ExchangeOutcome o = importShoppingListCsv(path, index == 0);
+    calcTotalCost();
+    showOutcome(o);
+}
 
 void frmShoppingLst::tbToolBar_ButtonClick(const QString& key)
 {

@@ -540,8 +540,8 @@ int skipNumber(int start, const QString& text)
 ParsedValue parseValue(const QString& text)
 {
     constexpr int kSlots = 11;
-    std::array<double, kSlots + 1> v{};
-    std::array<QChar, kSlots + 1> s{};
+    std::array<double, kSlots> v{};
+    std::array<QChar, kSlots> s{};
     int n = 0;
     int d = 0;
     const int size = len(text);
@@ -574,15 +574,19 @@ ParsedValue parseValue(const QString& text)
         // Only eleven numbers are held; a longer chain is not read.
         if (n >= kSlots) return {};
     }
+    // A step that would reach past the eleven numbers is not read either.
+    auto inside = [](int index) { return index < kSlots; };
     // Fractions.
     int k = 0;
     const int n0 = n;
     for (int i = 0; i < n0; ++i) {
         if (k > 0) {
+            if (!inside(i + k)) return {};
             v[i] = v[i + k];
             s[i] = s[i + k];
         }
         if (s[i] == QLatin1Char('/')) {
+            if (!inside(i + k + 1)) return {};
             if (v[i + k + 1] == 0) return {}; // a zero denominator is not read
             v[i] = v[i] / v[i + k + 1];
             ++k;
@@ -595,10 +599,12 @@ ParsedValue parseValue(const QString& text)
         const int n1 = n;
         for (int i = 0; i < n1; ++i) {
             if (k > 0) {
+                if (!inside(i + k)) return {};
                 v[i] = v[i + k];
                 s[i] = s[i + k];
             }
             const int j = i + k + 1;
+            if (!inside(j)) return {};
             if (v[j] < 1 && v[i] > v[j]) {
                 v[i] = v[i] + v[j];
                 ++k;

@@ -73,6 +73,7 @@ frmComments::frmComments()
     setWindowTitle(QStringLiteral("Comments"));
     buildMenus();
     buildControls();
+    nameControls();
     Form_Load();
 }
 
@@ -171,6 +172,19 @@ void frmComments::buildControls()
     connect(txtDate, &NumericBox::left, this, [this] { txtDate_LostFocus(); });
     connect(cmdDate1, &QToolButton::clicked, this, [this] { cmdDate1_Click(); });
     connect(monDate, &QCalendarWidget::clicked, this, [this](QDate d) { monDate_DateClick(d); });
+}
+
+void frmComments::nameControls()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {txtDate, "txtDate"},           {cmdDate1, "cmdDate1"},           {monDate, "monDate"},
+        {txtIDCode, "txtIDCode"},       {txtLabel, "txtLabel"},           {txtComment, "txtComment"},
+        {mnuFileImport, "mnuFileImport"}, {mnuFileExport, "mnuFileExport"}, {mnuFileSmart, "mnuFileSmart"},
+        {mnuFileClose, "mnuFileClose"}, {mnuEditUndo, "mnuEditUndo"},     {mnuEditCut, "mnuEditCut"},
+        {mnuEditCopy, "mnuEditCopy"},   {mnuEditPaste, "mnuEditPaste"},   {mnuEditAll, "mnuEditAll"},
+        {mnuHelpContents, "mnuHelpContents"},
+    };
+    for (const auto& [control, name] : named) control->setObjectName(QLatin1String(name));
 }
 
 void frmComments::Form_Load()
@@ -324,6 +338,13 @@ void frmComments::closeEvent(QCloseEvent* event)
 {
     monDate->hide();
     life_.finishClose(event);
+}
+
+void frmComments::labelTexts(QString& label, QString& date, QString& idCode) const
+{
+    label = txtLabel->text();
+    date = txtDate->text();
+    idCode = txtIDCode->text();
 }
 
 } // namespace qv

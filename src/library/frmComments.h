@@ -27,6 +27,9 @@ public:
     static frmComments* instance();
     ~frmComments() override;
 
+    // The label, date and ID code texts as typed, for the automatic label.
+    void labelTexts(QString& label, QString& date, QString& idCode) const;
+
     // A new recipe: every box empty.
     void clearRecipe();
     // The recipe's creation date, ID code, label text and its comment text.
@@ -37,24 +40,6 @@ public:
     // recipe counts as changed).
     QString commentText() const;
     void setCommentText(const QString& text);
-
-    NumericBox* txtDate = nullptr;
-    QToolButton* cmdDate1 = nullptr;
-    QCalendarWidget* monDate = nullptr;
-    NumericBox* txtIDCode = nullptr;
-    NumericBox* txtLabel = nullptr;
-    QPlainTextEdit* txtComment = nullptr;
-
-    QAction* mnuFileImport = nullptr;
-    QAction* mnuFileExport = nullptr;
-    QAction* mnuFileSmart = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuEditUndo = nullptr;
-    QAction* mnuEditCut = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuEditPaste = nullptr;
-    QAction* mnuEditAll = nullptr;
-    QAction* mnuHelpContents = nullptr;
 
     // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
     QString dateText() const;
@@ -83,6 +68,29 @@ protected:
 
 private:
     frmComments();
+    // Object names "txtDate", "mnuFileSmart", ...: the controls' own names.
+    void nameControls();
+
+    // The controls; other windows use the methods above.
+    NumericBox* txtDate = nullptr;
+    QToolButton* cmdDate1 = nullptr;
+    QCalendarWidget* monDate = nullptr;
+    NumericBox* txtIDCode = nullptr;
+    NumericBox* txtLabel = nullptr;
+    QPlainTextEdit* txtComment = nullptr;
+
+    QAction* mnuFileImport = nullptr;
+    QAction* mnuFileExport = nullptr;
+    QAction* mnuFileSmart = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditAll = nullptr;
+    QAction* mnuHelpContents = nullptr;
+
+
     void buildMenus();
     void buildControls();
     void Form_Load();

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeFormFields.h"
+#include "recipe/SmartInstructions.h"
 #include "recipe/frmRecipe.h"
 
 #include <QButtonGroup>
@@ -59,6 +60,7 @@ frmFermentation::frmFermentation()
 {
     setWindowTitle(QStringLiteral("Fermentation/Priming Instructions"));
     buildControls();
+    nameControls();
     Form_Load();
 }
 
@@ -182,6 +184,38 @@ void frmFermentation::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{lblAge[0], lblAge[1], txtValue[3], cboValueUnits[3], txtTemp[3],
                                                       lblTempUnits[3]})
         w->setEnabled(false);
+}
+
+FermentationPlanText frmFermentation::fermentationPlan() const
+{
+    FermentationPlanText plan;
+    plan.secondaryDuration = txtValue[1]->text();
+    plan.age = chkAge->isChecked();
+    plan.ageDuration = txtValue[3]->text();
+    plan.ageUnits = cboValueUnits[3]->currentText();
+    plan.ageTemp = txtTemp[3]->text();
+    return plan;
+}
+
+void frmFermentation::nameControls()
+{
+    const auto name = [](QObject* o, const char* n, int i = -1) {
+        o->setObjectName(i < 0 ? QLatin1String(n) : QStringLiteral("%1(%2)").arg(QLatin1String(n)).arg(i));
+    };
+    for (int i = 0; i < 4; ++i) {
+        name(txtValue[i], "txtValue", i);
+        name(cboValueUnits[i], "cboValueUnits", i);
+        name(txtTemp[i], "txtTemp", i);
+        name(lblTempUnits[i], "lblTempUnits", i);
+        name(optBottling[i], "optBottling", i);
+        name(optCarbonation[i], "optCarbonation", i);
+    }
+    for (int i = 0; i < 3; ++i) name(cboVessel[i], "cboVessel", i);
+    for (int i = 0; i < 2; ++i) name(lblAge[i], "lblAge", i);
+    name(chkAge, "chkAge");
+    name(txtConditioning, "txtConditioning");
+    name(cmdOK, "cmdOK");
+    name(cmdHelp, "cmdHelp");
 }
 
 void frmFermentation::Form_Load()

@@ -22,6 +22,7 @@ class QRadioButton;
 
 namespace qv {
 
+struct FermentationPlanText;
 struct RecipeRecord;
 
 class frmFermentation : public QWidget {
@@ -41,23 +42,12 @@ public:
     void showRecipe(const RecipeRecord& r);
     // Reads the boxes back into the recipe's fields.
     void gatherInto(RecipeRecord& r) const;
+    // The secondary stage and the ageing row as shown, unsaved edits included
+    // (what Smart Instructions read).
+    FermentationPlanText fermentationPlan() const;
     // Chooses a carbonation method (0..3) and replaces the conditioning
     // instructions, as the user would (the recipe counts as changed).
     void setCarbonation(int method, const QString& conditioning);
-
-    // Index 0..2: primary, secondary, tertiary stage; 3: the ageing row.
-    std::array<NumericBox*, 4> txtValue{};
-    std::array<QComboBox*, 4> cboValueUnits{};
-    std::array<NumericBox*, 4> txtTemp{};
-    std::array<QLabel*, 4> lblTempUnits{};
-    std::array<QComboBox*, 3> cboVessel{};
-    QCheckBox* chkAge = nullptr;
-    std::array<QLabel*, 2> lblAge{};
-    std::array<QRadioButton*, 4> optBottling{};
-    std::array<QRadioButton*, 4> optCarbonation{};
-    QLineEdit* txtConditioning = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdHelp = nullptr;
 
     // Which options are set (none may be, when nothing chose one yet).
     std::array<bool, 4> bottlingSet() const;
@@ -88,6 +78,24 @@ protected:
 private:
     frmFermentation();
     void buildControls();
+    // Object names "txtValue(0)", "chkAge", ...: the controls' own names.
+    void nameControls();
+
+    // The controls; other windows use the methods above. Index 0..2: primary,
+    // secondary, tertiary stage; 3: the ageing row.
+    std::array<NumericBox*, 4> txtValue{};
+    std::array<QComboBox*, 4> cboValueUnits{};
+    std::array<NumericBox*, 4> txtTemp{};
+    std::array<QLabel*, 4> lblTempUnits{};
+    std::array<QComboBox*, 3> cboVessel{};
+    QCheckBox* chkAge = nullptr;
+    std::array<QLabel*, 2> lblAge{};
+    std::array<QRadioButton*, 4> optBottling{};
+    std::array<QRadioButton*, 4> optCarbonation{};
+    QLineEdit* txtConditioning = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
     void Form_Load();
 
     FormLife life_;

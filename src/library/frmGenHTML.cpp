@@ -1,5 +1,6 @@
 #include "library/frmGenHTML.h"
 #include "app/ShowHelp.h"
+#include "app/UiLayout.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
@@ -76,26 +77,26 @@ void frmGenHTML::buildControls()
     chkTag = check(QStringLiteral("HREF Tag"), this, "chkTag");
     txtTag = new QLineEdit(this);
 
-    auto* fraBefore = new QGroupBox(QStringLiteral("Insert from File Before the Generated HTML..."), this);
+    auto [fraBefore, before] = groupRow(QStringLiteral("Insert from File Before the Generated HTML..."), this);
     chkBefore = check(QStringLiteral("Before Recipe Title"), fraBefore, "chkBefore");
     txtBefore = new QLineEdit(fraBefore);
     cmdBefore = new QPushButton(QStringLiteral("Browse"), fraBefore);
 
-    auto* fraTitle = new QGroupBox(QStringLiteral("Control Recipe Title"), this);
-    cboSize = new QComboBox(fraTitle);
-    cboSize->addItems({QStringLiteral("Large"), QStringLiteral("Medium"), QStringLiteral("Small")});
+    auto [fraTitle, title] = groupGrid(QStringLiteral("Control Recipe Title"), this);
+    cboSize = chooseOnly(QStringLiteral("cboSize"), {QStringLiteral("Large"), QStringLiteral("Medium"), QStringLiteral("Small")},
+                         fraTitle);
     chkAddTitle = check(QStringLiteral("Add Text to Title"), fraTitle, "chkAddTitle");
     txtAddTitle = new QLineEdit(fraTitle);
-    cboAddTitle = new QComboBox(fraTitle);
-    cboAddTitle->addItems({QStringLiteral("Before Title"), QStringLiteral("After Title")});
+    cboAddTitle =
+        chooseOnly(QStringLiteral("cboAddTitle"), {QStringLiteral("Before Title"), QStringLiteral("After Title")}, fraTitle);
 
-    auto* fraDownload = new QGroupBox(QStringLiteral("Include Download Instructions and Costs"), this);
+    auto [fraDownload, download] = groupGrid(QStringLiteral("Include Download Instructions and Costs"), this);
     chkDownload = check(QStringLiteral("Include \"Click here to Download\" code"), fraDownload, "chkDownload");
     lblFTP = new QLabel(QStringLiteral("FTP Directory"), fraDownload);
     txtFTP = new QLineEdit(fraDownload);
     chkCosts = check(QStringLiteral("Include Recipe Cost"), fraDownload, "chkCosts");
 
-    auto* fraAfter = new QGroupBox(QStringLiteral("Insert from File After the Generated HTML..."), this);
+    auto [fraAfter, after] = groupGrid(QStringLiteral("Insert from File After the Generated HTML..."), this);
     chkAfter = check(QStringLiteral("After Recipe"), fraAfter, "chkAfter");
     txtAfter = new QLineEdit(fraAfter);
     cmdAfter = new QPushButton(QStringLiteral("Browse"), fraAfter);
@@ -112,27 +113,23 @@ void frmGenHTML::buildControls()
     anchor->addWidget(chkTag);
     anchor->addWidget(txtTag, 1);
 
-    auto* before = new QHBoxLayout(fraBefore);
     before->addWidget(chkBefore);
     before->addWidget(txtBefore, 1);
     before->addWidget(cmdBefore);
 
-    auto* title = new QGridLayout(fraTitle);
-    title->addWidget(new QLabel(QStringLiteral("Title Size"), fraTitle), 0, 0);
+    title->addWidget(caption(QStringLiteral("Title Size"), fraTitle, Qt::AlignLeft | Qt::AlignVCenter), 0, 0);
     title->addWidget(cboSize, 0, 1);
     title->addWidget(chkAddTitle, 1, 0);
     title->addWidget(txtAddTitle, 1, 1);
     title->addWidget(cboAddTitle, 1, 2);
     title->setColumnStretch(1, 1);
 
-    auto* download = new QGridLayout(fraDownload);
     download->addWidget(chkDownload, 0, 0, 1, 2);
     download->addWidget(lblFTP, 1, 0);
     download->addWidget(txtFTP, 1, 1);
     download->addWidget(chkCosts, 2, 0, 1, 2);
     download->setColumnStretch(1, 1);
 
-    auto* after = new QGridLayout(fraAfter);
     after->addWidget(chkAfter, 0, 0);
     after->addWidget(txtAfter, 0, 1);
     after->addWidget(cmdAfter, 0, 2);

@@ -142,6 +142,7 @@ void frmRecReader::buildControls()
 {
     auto* central = new QWidget(this);
     Label1 = new QLabel(QStringLiteral("Type or cut-n-paste the ingredients list text - one ingredient per line."), central);
+    Label1->setWordWrap(true);
     txtComment = new QPlainTextEdit(central);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     txtComment->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -605,15 +605,17 @@ bool frmRecipeList::saveChangesFirst()
     return !gRecipeChanged;
 }
 
-void frmRecipeList::mnuFileNew_Click()
+void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }
+
+bool frmRecipeList::startNewRecipe()
 {
-    if (!saveChangesFirst()) return;
+    if (!saveChangesFirst()) return false;
     int err = 0;
     const int slot = store_.findNextRecipeSlot(&err);
     if (slot <= 0) {
         platform::prompt().message(QStringLiteral("A New Recipe cannot be started: ") + errorDescription(err),
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
-        return;
+        return false;
     }
     initNewRecipe();
     gRecipe.recipeId = static_cast<int16_t>(slot);
@@ -626,6 +628,7 @@ void frmRecipeList::mnuFileNew_Click()
     recipe->show();
     recipe->raise();
     recipe->activateWindow();
+    return true;
 }
 
 void frmRecipeList::tvRecipes_DblClick()
@@ -758,7 +761,7 @@ void frmRecipeList::findSelectNode(const QModelIndex& node)
     tvRecipes_Click();
 }
 
-void frmRecipeList::mnuFilePageSetup_Click() { pendingAnswer("frmRecipeList.mnuFilePageSetup_Click"); }
+void frmRecipeList::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmRecipeList::mnuFilePrint_Click(int index)
 {

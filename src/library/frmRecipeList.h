@@ -95,6 +95,9 @@ public:
     // the save the user asked for did not succeed.
     bool saveChangesFirst();
     void mnuFileNew_Click();
+    // File > New: false when the user kept the changed recipe (Cancel, or a
+    // save that failed) or no slot was free, and nothing was started.
+    bool startNewRecipe();
     void mnuFileImport_Click();
     void mnuFileExport_Click();
     void mnuFileFind_Click();

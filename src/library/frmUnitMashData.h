@@ -39,6 +39,9 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+
+private:
+    // The controls (named after themselves); the recipe window uses the methods above.
     QComboBox* cboRecipeUnitType = nullptr;
     QComboBox* cboRecipeVolumeUnits = nullptr;
     QComboBox* cboMashType = nullptr;
@@ -48,7 +51,6 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-private:
     std::unique_ptr<FormLife> life_;
 };
 

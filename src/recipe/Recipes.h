@@ -14,15 +14,24 @@ class IngredientGrid;
 
 // ---- data ------------------------------------------------------------------
 
-// Filter of the recipe window's style list: which style sources are listed
-// (0 Custom, 1 AOB, 2 BJCP) and a text the style name must contain ("" = any).
-inline std::array<bool, 3> styleFilterSources{true, true, true};
-inline QString styleFilterText;
+struct RecipeToolsState {
+    // Filter of the recipe window's style list: which style sources are listed
+    // (0 Custom, 1 AOB, 2 BJCP) and a text the style name must contain ("" = any).
+    std::array<bool, 3> styleFilterSources{true, true, true};
+    QString styleFilterText;
+    // The inventory check offers its update commands only while these are set;
+    // the recipe window sets them when it loads.
+    bool inventoryUpdatePending = false;
+    bool shoppingListUpdatePending = false;
 
-// The inventory check offers its update commands only while these are set;
-// the recipe window sets them when it loads.
-inline bool inventoryUpdatePending = false;
-inline bool shoppingListUpdatePending = false;
+    void reset() { *this = RecipeToolsState{}; }
+};
+inline RecipeToolsState recipeTools;
+
+inline std::array<bool, 3>& styleFilterSources = recipeTools.styleFilterSources;
+inline QString& styleFilterText = recipeTools.styleFilterText;
+inline bool& inventoryUpdatePending = recipeTools.inventoryUpdatePending;
+inline bool& shoppingListUpdatePending = recipeTools.shoppingListUpdatePending;
 
 // ---- totals of the ingredient grid -------------------------------------------
 // Without a grid argument they read the program's grid (ingredientGrid()).

@@ -21,12 +21,19 @@ struct StyleRanges {
     StyleRange og, fg, ibu, srm, abv;
 };
 
-// The style table answers this for a style index; until it is loaded, or for
-// an index it does not hold, there is no style to compare with.
-inline std::function<std::optional<StyleRanges>(int)> styleRangesSource;
-// The style table's styles as (source, name) in table order, for the recipe
-// window's style list; none until the table is loaded.
-inline std::function<QList<std::pair<int, QString>>()> styleNamesSource;
+struct StyleTableHooks {
+    // The style table answers this for a style index; until it is loaded, or for
+    // an index it does not hold, there is no style to compare with.
+    std::function<std::optional<StyleRanges>(int)> styleRangesSource;
+    // The style table's styles as (source, name) in table order, for the recipe
+    // window's style list; none until the table is loaded.
+    std::function<QList<std::pair<int, QString>>()> styleNamesSource;
+
+    void reset() { *this = StyleTableHooks{}; }
+};
+inline StyleTableHooks styleTableHooks;
+inline std::function<std::optional<StyleRanges>(int)>& styleRangesSource = styleTableHooks.styleRangesSource;
+inline std::function<QList<std::pair<int, QString>>()>& styleNamesSource = styleTableHooks.styleNamesSource;
 std::optional<StyleRanges> styleRangesOf(int styleIndex);
 
 // Status colours, packed 0x00BBGGRR.

@@ -98,6 +98,15 @@ NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
     return e;
 }
 
+// A line of the edit panel: its caption, box and arrows come and go together;
+// a line that goes is emptied first.
+void showLine(QLabel* caption, NumericBox* box, bool on)
+{
+    if (!on) box->clear();
+    for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(box), static_cast<QWidget*>(box->spinButtons())})
+        w->setVisible(on);
+}
+
 void hideForm(const char* className)
 {
     if (auto* w = qobject_cast<QWidget*>(loadedForm(QString::fromLatin1(className)))) w->hide();
@@ -779,15 +788,9 @@ void frmRecipe::clearEditFields()
     txtCost->clear();
     txtCost->setEnabled(false);
     udcCost->setEnabled(false);
-    lblExtract->hide();
-    txtExtraction->clear();
-    txtExtraction->hide();
-    udcExtraction->hide();
+    showLine(lblExtract, txtExtraction, false);
     lblExtPct->hide();
-    lblLovibond->hide();
-    txtColor->clear();
-    txtColor->hide();
-    udcColor->hide();
+    showLine(lblLovibond, txtColor, false);
     chkMash->setChecked(false);
     chkMash->hide();
     cmdDeleteIngredient->setEnabled(false);
@@ -819,9 +822,7 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
     case kindHops:
         if (!weightBefore) fillUnits(weightUnits);
         lblExtract->setText(kind == kindMalt ? QStringLiteral("Extraction Rating:") : QStringLiteral("Alpha %:"));
-        lblExtract->show();
-        txtExtraction->show();
-        udcExtraction->show();
+        showLine(lblExtract, txtExtraction, true);
         txtExtraction->setText(grid_.text(r, colExtraction));
         if (kind == kindMalt) {
             lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
@@ -830,9 +831,7 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
             lblExtPct->hide();
         }
         lblLovibond->setText(kind == kindMalt ? QStringLiteral("Color:") : QStringLiteral("Boil Time:"));
-        lblLovibond->show();
-        txtColor->show();
-        udcColor->show();
+        showLine(lblLovibond, txtColor, true);
         txtColor->setText(grid_.text(r, colColor));
         if (kind == kindMalt) {
             chkMash->show();
@@ -844,23 +843,11 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
     case kindOther:
     case kindYeast:
         if (previousKind != kind) fillUnits(kind == kindOther ? otherUnits : yeastUnits);
-        if (kind == kindYeast) {
-            lblExtract->setText(QStringLiteral("Attenuation %:"));
-            lblExtract->show();
-            txtExtraction->show();
-            udcExtraction->show();
-            txtExtraction->setText(grid_.text(r, colExtraction));
-        } else {
-            lblExtract->hide();
-            txtExtraction->clear();
-            txtExtraction->hide();
-            udcExtraction->hide();
-        }
+        if (kind == kindYeast) lblExtract->setText(QStringLiteral("Attenuation %:"));
+        showLine(lblExtract, txtExtraction, kind == kindYeast);
+        if (kind == kindYeast) txtExtraction->setText(grid_.text(r, colExtraction));
         lblExtPct->hide();
-        lblLovibond->hide();
-        txtColor->clear();
-        txtColor->hide();
-        udcColor->hide();
+        showLine(lblLovibond, txtColor, false);
         chkMash->setChecked(false);
         chkMash->hide();
         break;

@@ -212,6 +212,16 @@ public:
     void mnuToolsGenerateLabel_Click();
     void mnuShopListDisplayList_Click();
     void mnuViewBeerStyles_Click();
+    // [recipe tools]
+    void mnuFileSaveAs_Click();
+    void mnuFilePageSetup_Click();
+    void mnuToolsTessarolind_Click();
+    // The unit labels shown again from gRecipe (after scaling).
+    void showRecipeUnits();
+    // What the new-recipe wizard sets on a new recipe: the mash type with its
+    // labels and commands.
+    void setRecipeTitle(const QString& title);
+    void setMashType(int16_t mashType);
 
     // [recipe sheet]
     // Draws the printed recipe sheet (report 3) from what this window and its
@@ -227,7 +237,6 @@ public:
     void clearForReader();
     // Ingredient rows in the grid (header and total rows not counted).
     int ingredientRowCount() const;
-    void setRecipeTitle(const QString& title);
     // Values the boxes and the boil-time label show.
     double fermentVolumeValue() const;
     double initialBoilVolumeValue() const;

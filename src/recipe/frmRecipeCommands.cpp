@@ -32,6 +32,7 @@
 #include "inventory/frmInventory.h"
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmShoppingLst.h"
+#include "calculators/frmMash.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,8 +83,10 @@ void frmRecipe::connectWindowCommands()
         {mnuToolsWaterTreatment, &frmRecipe::mnuToolsWaterTreatment_Click},
         {mnuToolsRecipeReader, &frmRecipe::mnuToolsRecipeReader_Click},
         {mnuToolsGenerateLabel, &frmRecipe::mnuToolsGenerateLabel_Click},
+        {mnuToolsTessarolind, &frmRecipe::mnuToolsTessarolind_Click},
+        {mnuFileSaveAs, &frmRecipe::mnuFileSaveAs_Click},
+        {mnuFilePageSetup, &frmRecipe::mnuFilePageSetup_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
-        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
         {mnuQtyNextWhole, &frmRecipe::mnuQtyNextWhole_Click},
@@ -346,15 +349,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 
 void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
 
-void frmRecipe::mnuFileScaleQuantities_Click()
-{
-    // No ingredient stays in the edit panel while the quantities are scaled.
-    grid_.setRow(0);
-    grdIngredients_Click();
-    openPendingWindow(QStringLiteral("dlgScale"));
-}
-
-void frmRecipe::mnuInstructMashInfo_Click() { openPendingWindow(QStringLiteral("frmMash")); }
+void frmRecipe::mnuInstructMashInfo_Click() { frmMash::showModal(this); }
 
 void frmRecipe::mnuInstructFermetationPriming_Click()
 {
@@ -382,15 +377,11 @@ void frmRecipe::mnuToolsHopsUtilization_Click()
     w->activateWindow();
 }
 
-void frmRecipe::mnuToolsAdvanced_Click() { openPendingWindow(QStringLiteral("frmAdvMaltFormulator")); }
-
 void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this); }
 
 void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
 
 void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
-
-void frmRecipe::mnuToolsGenerateLabel_Click() { noteStubCall(QStringLiteral("generateLabel")); }
 
 void frmRecipe::mnuShopListDisplayList_Click() { frmShoppingLst::instance()->showWindow(); }
 

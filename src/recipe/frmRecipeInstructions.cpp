@@ -20,14 +20,7 @@ namespace {
 FermentationPlanText currentFermentationPlan()
 {
     const frmFermentation* f = FormInstance<frmFermentation>::loaded();
-    if (!f) return fermentationPlanOfRecipe(gRecipe);
-    FermentationPlanText plan;
-    plan.secondaryDuration = f->txtValue[1]->text();
-    plan.age = f->chkAge->isChecked();
-    plan.ageDuration = f->txtValue[3]->text();
-    plan.ageUnits = f->cboValueUnits[3]->currentText();
-    plan.ageTemp = f->txtTemp[3]->text();
-    return plan;
+    return f ? f->fermentationPlan() : fermentationPlanOfRecipe(gRecipe);
 }
 
 } // namespace

@@ -28,7 +28,6 @@ void frmRecipe::clearForReader()
 
 int frmRecipe::ingredientRowCount() const { return grid_.rows() - kFixedGridRows; }
 
-void frmRecipe::setRecipeTitle(const QString& title) { txtRecipeTitle->setText(title); }
 
 double frmRecipe::fermentVolumeValue() const { return val(txtFermentVolume->text()); }
 

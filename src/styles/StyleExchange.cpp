@@ -12,6 +12,18 @@ namespace {
 // A count as the log writes it in front of a text: one blank before, one after.
 QString cnt(int n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QLatin1Char(' '); }
 
+// A text field of the file. Line breaks become CR LF, the file's own, so that
+// csvField quotes any text that holds one (a bare LF, as typed here, would
+// otherwise end the line of the file).
+QString field(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return csvField(t);
+}
+
 QString joinRange(const std::array<double, 2>& p)
 {
     return QLatin1Char(',') + styleNumberText(p[0]) + QLatin1Char(',') + styleNumberText(p[1]);
@@ -121,8 +133,8 @@ StyleExport exportStyleFile(const StyleDatabase& d, const QString& path, const Q
         const BeerCategoryRec& c = d.categories[static_cast<size_t>(i)];
         // IDs go through csvField too, so an ID with a comma comes back whole.
         lines << QStringLiteral("cat,") + styleNumberText(i) + QLatin1Char(',') + styleNumberText(c.categorySource) +
-                     QLatin1Char(',') + csvField(c.categoryId) + QLatin1Char(',') + csvField(c.category) +
-                     QLatin1Char(',') + csvField(c.subCategory);
+                     QLatin1Char(',') + field(c.categoryId) + QLatin1Char(',') + field(c.category) +
+                     QLatin1Char(',') + field(c.subCategory);
         log << QString::number(i + 1) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
                    trimBlanks(c.subCategory);
     }
@@ -135,10 +147,10 @@ StyleExport exportStyleFile(const StyleDatabase& d, const QString& path, const Q
         const int row = d.listRow(QStringLiteral("B%1").arg(s.styleIndex));
         // A style without its list item has no comment to write.
         const QString comment = row >= 0 ? d.list[row].tag : QString();
-        lines << QStringLiteral("qv,") + csvField(s.styleName) + QLatin1Char(',') + csvField(s.styleId) +
+        lines << QStringLiteral("qv,") + field(s.styleName) + QLatin1Char(',') + field(s.styleId) +
                      QLatin1Char(',') + styleNumberText(s.styleSource) + QLatin1Char(',') +
                      styleNumberText(d.findCategory(s.categoryIndex)) + joinRange(s.og) + joinRange(s.fg) +
-                     joinRange(s.ibu) + joinRange(s.srm) + joinRange(s.abv) + QLatin1Char(',') + csvField(comment);
+                     joinRange(s.ibu) + joinRange(s.srm) + joinRange(s.abv) + QLatin1Char(',') + field(comment);
         log << QString::number(i + 1) + QStringLiteral(") ") + trimBlanks(s.styleName);
     }
     log << QString() << cnt(d.categoryCount) + QStringLiteral("Categories Exported")

@@ -1,4 +1,5 @@
 #include "styles/frmBeerStyles.h"
+#include "library/dlgNewRecipe.h"
 
 #include "app/Global.h"
 #include "app/Printing.h"
@@ -18,6 +19,7 @@
 #include "styles/StyleExchange.h"
 #include "styles/StyleListModels.h"
 #include "styles/StyleMatch.h"
+#include "styles/StyleReport.h"
 #include "app/UiItemModels.h"
 #include "styles/dlgBeerStyleStats.h"
 #include "styles/dlgStyleSource.h"
@@ -31,7 +33,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -365,8 +366,17 @@ void frmBeerStyles::showStyleDetails()
     lblValues[7]->setText(rangeText(s.ibu, QString()));
     lblValues[8]->setText(rangeText(s.srm, QString()));
     lblValues[9]->setText(rangeText(s.abv, QStringLiteral("0.0")));
-    txtDetails->setPlainText(trimBlanks(d.list[row].tag));
+    // Comments read from a file keep its CR LF line ends.
+    txtDetails->setPlainText(trimBlanks(d.list[row].tag).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
+
+void frmBeerStyles::LogHighlight(QStringList& log, int16_t fieldIndex, const QStringList& fields, int16_t lastIndex,
+                                 const QString& expected)
+{
+    qv::LogHighlight(log, fieldIndex, fields, lastIndex, expected);
+}
+
+void frmBeerStyles::printBeerStyles(DrawTarget& target, double zoom) { qv::printBeerStyles(target, zoom); }
 
 void frmBeerStyles::showStyle(const QString& name)
 {
@@ -442,14 +452,7 @@ void frmBeerStyles::mnuFilePrint_Click(int index)
     preview->printReport(reportBeerStyles, static_cast<int16_t>(index));
 }
 
-void frmBeerStyles::mnuFilePageSetup_Click()
-{
-    std::unique_ptr<QPrinter> printer = makeDefaultPrinter();
-    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(printer.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Page Setup"));
-    if (dialog.exec() == QDialog::Accepted) setPageSetup(printer->pageLayout());
-}
+void frmBeerStyles::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmBeerStyles::mnuToolsStats_Click()
 {
@@ -607,8 +610,9 @@ void frmBeerStyles::mnuToolsCreate_Click()
     if (p < 0) return;
     const NewRecipeFromStyle n = newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]);
     // The new-recipe dialog takes the style's name and target colour.
-    pendingProcedure(QStringLiteral("dlgNewRecipe(%1, %2)").arg(n.styleName, plainNumber(n.targetColor)));
-    openPendingWindow(QStringLiteral("dlgNewRecipe"));
+    dlgNewRecipe* dlg = dlgNewRecipe::instance();
+    dlg->setStyle(n.styleName, n.targetColor);
+    dlg->showModeless();
     close();
 }
 

@@ -7,6 +7,7 @@
 #include "app/UiForm.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QMap>
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ class QTableView;
 
 namespace qv {
 
+class DrawTarget;
 class StyleListModel;
 
 class frmBeerStyles : public QMainWindow, public FindOwner {
@@ -32,6 +34,11 @@ public:
     // The source chosen for an import of the older format, -1 when none.
     int16_t importStyleSource = -1;
     void lvBeerStyles_Click();
+    // Marks a wrong field name in the import's status log (the lines go to `log`).
+    static void LogHighlight(QStringList& log, int16_t fieldIndex, const QStringList& fields, int16_t lastIndex,
+                             const QString& expected);
+    // Report 5: the style list as shown, on the printer or a preview page.
+    static void printBeerStyles(DrawTarget& target, double zoom);
     void showStyle(const QString& name);
 
     // Shows the store's list again (after the store changed it).

@@ -140,7 +140,8 @@ void frmEditBeerStyle::fillFrom(int p)
         txtABV[static_cast<size_t>(k)]->setText(plainNumber(s.abv[e]));
     }
     const int row = d.listRow(QStringLiteral("B%1").arg(s.styleIndex));
-    txtComments->setPlainText(row >= 0 ? trimBlanks(d.list[row].tag) : QString());
+    txtComments->setPlainText(row >= 0 ? trimBlanks(d.list[row].tag).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       : QString());
     // A source outside the three keeps its code unless the user picks one.
     styleSourceChoice = s.styleSource;
     if (s.styleSource >= 0 && s.styleSource <= 2) optSource[static_cast<size_t>(s.styleSource)]->setChecked(true);

@@ -39,9 +39,9 @@ protected:
     // A chooser that records what it was asked and picks `answer` ("" = cancel).
     ShowFolderChooser chooser(const QString& answer)
     {
-        return [this, answer] {
-            asked.append({folderMode, folderCaption, startFolder});
-            selectedFolder = answer;
+        return [this, answer](const FolderRequest& r) {
+            asked.append({r.folderMode, r.folderCaption, r.startFolder});
+            return answer;
         };
     }
 

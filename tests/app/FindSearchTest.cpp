@@ -1,4 +1,5 @@
 #include "app/FindSearch.h"
+#include "support/SampleRecipes.h"
 #include "app/Global.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -75,9 +76,7 @@ protected:
     }
     static RecipeRecord recipe(int id, const QString& name, int commentChunks = 0)
     {
-        RecipeRecord r;
-        r.recipeId = int16_t(id);
-        r.recipeName = name;
+        RecipeRecord r = test::sampleRecipe({id, name});
         r.commentChunks = int16_t(commentChunks);
         return r;
     }

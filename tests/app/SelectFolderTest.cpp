@@ -26,10 +26,7 @@ protected:
         root = path(QStringLiteral("Backups"));
         for (const char* sub : {"2026-12-01", "2026-12-14", "Old/deep"})
             QDir().mkpath(QDir(root).filePath(QString::fromLatin1(sub)));
-        folderMode = 0;
-        folderCaption.clear();
-        startFolder = root;
-        selectedFolder.clear();
+        request = {0, QString(), root};
     }
 
     // The names the directory list shows below the open folder.
@@ -61,6 +58,7 @@ protected:
     }
 
     QString root;
+    FolderRequest request;
 };
 
 TEST_F(SelectFolderTest, CaptionAndTextsFollowTheMode)
@@ -78,9 +76,7 @@ TEST_F(SelectFolderTest, CaptionAndTextsFollowTheMode)
         {7, "", "Select Folder", "Save To:", "Save"},
     };
     for (const auto& c : cases) {
-        folderMode = c.mode;
-        folderCaption = QString::fromLatin1(c.caption);
-        dlgSelectFolder dlg;
+        dlgSelectFolder dlg({static_cast<qint16>(c.mode), QString::fromLatin1(c.caption), root});
         EXPECT_EQ(dlg.windowTitle(), QString::fromLatin1(c.title));
         EXPECT_EQ(dlg.lblTarget->text(), QString::fromLatin1(c.target));
         EXPECT_EQ(dlg.cmdSave->text(), QString::fromLatin1(c.save));
@@ -90,21 +86,21 @@ TEST_F(SelectFolderTest, CaptionAndTextsFollowTheMode)
 TEST_F(SelectFolderTest, OpensAtTheStartFolderOrTheHomeFolder)
 {
     {
-        dlgSelectFolder dlg;
+        dlgSelectFolder dlg(request);
         EXPECT_EQ(dlg.openFolderPath(), root);
         EXPECT_EQ(dlg.lblPath->text(), root);
         EXPECT_EQ(subfolderNames(dlg), (QStringList{"2026-12-01", "2026-12-14", "Old"}));
         // The folders above the open one are listed too, from the root down.
         EXPECT_EQ(dlg.Dir1->topLevelItem(0)->text(0), QStringLiteral("/"));
     }
-    startFolder = path(QStringLiteral("no/such/folder"));
-    dlgSelectFolder dlg;
+    request.startFolder = path(QStringLiteral("no/such/folder"));
+    dlgSelectFolder dlg(request);
     EXPECT_EQ(dlg.openFolderPath(), QDir::cleanPath(QDir::homePath()));
 }
 
 TEST_F(SelectFolderTest, NavigatingAndChoosing)
 {
-    dlgSelectFolder dlg;
+    dlgSelectFolder dlg(request);
     // A double click opens a folder; a single click only highlights one.
     dlg.Dir1_DblClick(itemNamed(dlg, QStringLiteral("Old")));
     EXPECT_EQ(dlg.openFolderPath(), root + QStringLiteral("/Old"));
@@ -119,18 +115,18 @@ TEST_F(SelectFolderTest, NavigatingAndChoosing)
     dlg.Dir1->setCurrentItem(itemNamed(dlg, QStringLiteral("2026-12-14")));
     pressKey(dlg.Dir1, Qt::Key_Return);
     EXPECT_EQ(dlg.openFolderPath(), root + QStringLiteral("/2026-12-14"));
-    EXPECT_TRUE(selectedFolder.isEmpty());
+    EXPECT_TRUE(dlg.selectedFolder().isEmpty());
 
     dlg.cmdSave->click();
-    EXPECT_EQ(selectedFolder, root + QStringLiteral("/2026-12-14"));
+    EXPECT_EQ(dlg.selectedFolder(), root + QStringLiteral("/2026-12-14"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 
-    dlgSelectFolder atRoot;
+    dlgSelectFolder atRoot(request);
     atRoot.openFolder(QStringLiteral("/"));
     atRoot.tbMain_ButtonClick(QStringLiteral("Up1Level"));
     EXPECT_EQ(atRoot.openFolderPath(), QStringLiteral("/"));
     atRoot.cmdSave_Click();
-    EXPECT_EQ(selectedFolder, QStringLiteral("/"));
+    EXPECT_EQ(atRoot.selectedFolder(), QStringLiteral("/"));
 }
 
 TEST_F(SelectFolderTest, EveryWayOutButSaveReturnsNoFolder)
@@ -141,11 +137,10 @@ TEST_F(SelectFolderTest, EveryWayOutButSaveReturnsNoFolder)
         [](dlgSelectFolder& d) { d.close(); },
     };
     for (const auto& leave : ways) {
-        selectedFolder = QStringLiteral("/an/earlier/result");
-        dlgSelectFolder dlg;
+        dlgSelectFolder dlg(request);
         dlg.show();
         leave(dlg);
-        EXPECT_TRUE(selectedFolder.isEmpty());
+        EXPECT_TRUE(dlg.selectedFolder().isEmpty());
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
 }
@@ -167,7 +162,7 @@ TEST_F(SelectFolderTest, NewFolderNames)
         {QString(), false},
         {std::nullopt, false},
     };
-    dlgSelectFolder dlg;
+    dlgSelectFolder dlg(request);
     QStringList expected = subfolderNames(dlg);
     for (const auto& c : cases) {
         prompt.inputs = {c.answer};
@@ -189,7 +184,7 @@ TEST_F(SelectFolderTest, NewFolderNames)
 
 TEST_F(SelectFolderTest, ADriveThatCannotBeOpenedAsksAndGoesBack)
 {
-    dlgSelectFolder dlg;
+    dlgSelectFolder dlg(request);
     dlg.Drive1->addItem(QStringLiteral("/no/such/volume"), QStringLiteral("/no/such/volume"));
     const int before = dlg.Drive1->currentIndex();
     prompt.answers = {MsgAnswer::Retry, MsgAnswer::Ignore};
@@ -212,7 +207,7 @@ TEST_F(SelectFolderTest, ADriveThatCannotBeOpenedAsksAndGoesBack)
 TEST_F(SelectFolderTest, HelpOpensTheHelpFile)
 {
     writeFile(paths::helpFilePath(), "help");
-    dlgSelectFolder dlg;
+    dlgSelectFolder dlg(request);
     dlg.cmdHelp->click();
     ASSERT_EQ(launcher.calls.size(), 1);
     EXPECT_EQ(launcher.calls[0].target, paths::helpFilePath());

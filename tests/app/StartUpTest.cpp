@@ -32,7 +32,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
+#include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
 using namespace qv;
@@ -161,8 +163,8 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     // So does a click that came while the program was still loading, before the wait began.
     pump.calls = 0;
     pump.onPump = nullptr;
-    splashDismissed = true;
-    waitOutSplash(platform::clock().timer());
+    QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
+    Main(QString());
     EXPECT_EQ(pump.calls, 1);
 }
 
@@ -286,6 +288,26 @@ TEST_F(StartUpTest, CommandLinePathLosesBlanksAndOnePairOfQuotes)
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(commandLinePath(QString::fromLatin1(c.given)), QString::fromLatin1(c.path)) << c.given;
+}
+
+TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
+{
+    // The shipped database: one category, one style.
+    auto shipped = std::make_unique<qv::StyleDatabase>();
+    shipped->categoryCount = 1;
+    shipped->categories[0].category = QStringLiteral("Lager");
+    shipped->styleCount = 1;
+    shipped->styles[0].styleName = QStringLiteral("Pils");
+    QDir().mkpath(paths::initialDataFolder());
+    ASSERT_EQ(qv::BeerStyles::writeStyleFiles(*shipped, paths::initialDataFolder()), 0);
+    QFile::remove(dataPath(QStringLiteral("QVStyle.dat")));
+    QFile::remove(dataPath(QStringLiteral("QVCategory.dat")));
+    Main(QString());
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))),
+              readFile(paths::initialDataFile(QStringLiteral("QVStyle.dat"))));
+    EXPECT_EQ(qv::BeerStyles::StyleCount, 1);
+    EXPECT_EQ(qv::trimBlanks(qv::BeerStyles::Styles[0].styleName), QStringLiteral("Pils"));
+    qv::BeerStyles::db = qv::StyleDatabase();
 }
 
 TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)

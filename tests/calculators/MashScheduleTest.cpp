@@ -62,6 +62,10 @@ TEST_F(MashScheduleTest, TimeModesRoundTrip)
     }
     // A single from-start entry is only a start: no duration.
     m.entries = {{"25", "150", "x"}};
+    m.setMode(true);
+    m.entries = {{"25", "150", "x"}};
+    m.setMode(false);
+    // Asking for the mode the list is in changes nothing.
     m.setMode(false);
     EXPECT_EQ(m.entries, (Entries{{"0", "150", "x"}}));
 }

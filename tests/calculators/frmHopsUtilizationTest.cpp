@@ -91,6 +91,10 @@ TEST_F(frmHopsUtilizationTest, FactorBoxesAndOptionsShowTheirState)
     w->txtFactor_LostFocus(2);
     EXPECT_EQ(w->factorText(2), "0.020");
     EXPECT_EQ(w->blueText(), "1.070");
+    // The box shows the whole Tinseth base, longer than a user may type.
+    w->cmdTinseth_Click();
+    EXPECT_EQ(w->factorText(1), "0.000125");
+    EXPECT_EQ(w->state().factor[1], "0.000125");
 }
 
 TEST_F(frmHopsUtilizationTest, AcceptChangesTheOpenRecipesBitterness)

@@ -43,12 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkBounds(*d);
     if (in.result != StyleImport::Result::Imported) return 0;
 
-    // What was taken in goes out and comes back the same.
-    const StyleExport ex = exportStyleFile(*d, QStringLiteral("out.csv"), now);
-    auto back = std::make_unique<StyleDatabase>();
-    const StyleImport again = importStyleFile(*back, ex.file, true, QStringLiteral("out.csv"), now, [] { return 0; });
-    if (again.result != StyleImport::Result::Imported) std::abort();
-    checkBounds(*back);
-    if (exportStyleFile(*back, QStringLiteral("out.csv"), now).file != ex.file) std::abort();
+    // What was taken in goes out and comes back in; from then on (a double
+    // quote has become "'") an export and an import give the same file again.
+    auto roundTrip = [&](const StyleDatabase& from, std::unique_ptr<StyleDatabase>& to) {
+        const QByteArray file = exportStyleFile(from, QStringLiteral("out.csv"), now).file;
+        to = std::make_unique<StyleDatabase>();
+        const StyleImport again = importStyleFile(*to, file, true, QStringLiteral("out.csv"), now, [] { return 0; });
+        if (again.result != StyleImport::Result::Imported) std::abort();
+        checkBounds(*to);
+        return file;
+    };
+    std::unique_ptr<StyleDatabase> once, twice;
+    roundTrip(*d, once);
+    const QByteArray second = roundTrip(*once, twice);
+    if (exportStyleFile(*twice, QStringLiteral("out.csv"), now).file != second) std::abort();
     return 0;
 }

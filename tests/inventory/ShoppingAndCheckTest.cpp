@@ -9,7 +9,11 @@
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
+#include "calculators/HopsUtilization.h"
+#include "common/CurrentRecipe.h"
+#include "recipe/IngredientGrid.h"
 #include "recipe/Recipes.h"
+#include "recipe/frmRecipe.h"
 #include "support/RecordingDrawTarget.h"
 
 #include <QAction>
@@ -304,6 +308,45 @@ TEST_F(ShoppingAndCheckTest, AdditionsForTheRecipeAndTheFormulator)
     inv->selectTab(invSupplies);
     inv->mnuEditAddRecipe_Click();
     EXPECT_EQ(prompt.last().text, "Supplies Cannot be Added to a Recipe");
+}
+
+TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
+{
+    LoadHopsUtilization();
+    frmRecipe* recipe = frmRecipe::instance();
+    frmRecipe::recReset();
+    recipe->mnuViewInventoryLists_Click();
+    frmInventory* inv = frmInventory::instance();
+    ASSERT_TRUE(inv->addToRecipeEnabled());
+    inv->selectTab(invHops);
+    inv->selectRow(invHops, 0);
+    inv->lvInventory_Click(invHops);
+    inv->lvInventory_DblClick(invHops);
+    const IngredientGrid& grid = recipe->grid();
+    int hop = -1;
+    for (int r = 0; r < grid.rows(); ++r)
+        if (grid.text(r, colName) == "Cascade") hop = r;
+    ASSERT_GE(hop, 0);
+    EXPECT_EQ(grid.text(hop, colCost), "$1.25");
+    EXPECT_EQ(grid.text(hop, colUnit), "Oz");
+    EXPECT_TRUE(gRecipeChanged);
+
+    // Check Inventories: the hop needed once, 2 Oz on hand.
+    inventoryUpdatePending = true;
+    shoppingListUpdatePending = true;
+    QTimer::singleShot(0, [] {
+        auto* check = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
+        ASSERT_NE(check, nullptr);
+        ASSERT_EQ(check->rows().rowCount(), 1);
+        EXPECT_EQ(check->rows().cellText(0, 5), "1.0");
+        check->close();
+    });
+    recipe->mnuShopListCheckInventories_Click();
+
+    // Closing the recipe window switches "Add To Recipe" off again.
+    appClosing = false;
+    recipe->close();
+    EXPECT_FALSE(inv->addToRecipeEnabled());
 }
 
 } // namespace

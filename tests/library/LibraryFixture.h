@@ -2,6 +2,7 @@
 // The library window tests' fixture: the recipe fixture's preferences, an
 // empty store, and a way to lay out stored recipes through the store itself.
 #include "common/CurrentRecipe.h"
+#include "support/SampleRecipes.h"
 #include "common/TextRules.h"
 #include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
@@ -12,14 +13,7 @@
 
 namespace qv::test {
 
-struct StoredRecipe {
-    int slot;
-    QString name;
-    QString style;
-    int type = 0;
-    QString date;
-    int mash = 0;
-};
+using StoredRecipe = SampleRecipe;
 
 class LibraryTest : public RecipeTest {
 protected:
@@ -40,12 +34,7 @@ protected:
         RecipeStore store;
         for (const StoredRecipe& s : recipes) {
             store.initNewRecipe();
-            gRecipe.recipeId = static_cast<int16_t>(s.slot);
-            gRecipe.recipeName = fixedField(s.name, 60);
-            gRecipe.styleName = fixedField(s.style, 60);
-            gRecipe.recipeType = static_cast<int16_t>(s.type);
-            gRecipe.dateCreated = fixedField(s.date, 11);
-            gRecipe.mashType = static_cast<int16_t>(s.mash);
+            applySample(gRecipe, s);
             store.saveCurrentRecipe();
         }
         gRecipe = keptRecipe;

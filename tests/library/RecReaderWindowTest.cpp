@@ -1,6 +1,7 @@
 // The recipe reader window: opening from the recipe window, Extract into the
 // recipe window and its fermentation window, and the text file commands.
 #include "app/Global.h"
+#include "support/WindowControls.h"
 #include "common/CurrentRecipe.h"
 #include "library/frmFermentation.h"
 #include "library/frmRecReader.h"
@@ -149,11 +150,11 @@ TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
     EXPECT_EQ(gRecipe.boilTime, 90);
 
     const frmFermentation* f = frmFermentation::instance();
-    EXPECT_EQ(f->txtValue[0]->text(), QStringLiteral("7"));
-    EXPECT_EQ(f->cboValueUnits[0]->currentIndex(), 0);
-    EXPECT_EQ(f->cboVessel[0]->currentIndex(), 1);
-    EXPECT_EQ(f->txtTemp[0]->text(), QStringLiteral("65"));
-    EXPECT_EQ(f->txtConditioning->text(), QStringLiteral("0.75 Cups - Corn Sugar"));
+    EXPECT_EQ(test::ctl(f).txtValue[0]->text(), QStringLiteral("7"));
+    EXPECT_EQ(test::ctl(f).cboValueUnits[0]->currentIndex(), 0);
+    EXPECT_EQ(test::ctl(f).cboVessel[0]->currentIndex(), 1);
+    EXPECT_EQ(test::ctl(f).txtTemp[0]->text(), QStringLiteral("65"));
+    EXPECT_EQ(test::ctl(f).txtConditioning->text(), QStringLiteral("0.75 Cups - Corn Sugar"));
 }
 
 TEST_F(RecReaderWindowTest, ExtractWithoutIngredientsKeepsTheDefaultBoilTime)

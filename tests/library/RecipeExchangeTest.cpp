@@ -1,4 +1,5 @@
 #include "library/RecipeExchange.h"
+#include "support/FailDevice.h"
 #include "app/Global.h"
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
@@ -356,6 +357,16 @@ TEST_F(RecipeExchangeTest, ExportToADeviceThatRefusesWrites)
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
     EXPECT_NE(ex::exportRecipe(readOnly), 0);
+
+    // A device that fills up part-way: the failure comes back, not a success.
+    test::FailDevice full(100);
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    EXPECT_NE(ex::exportRecipe(full), 0);
+    EXPECT_EQ(full.written(), toCp1252(ex::exchangeText()).left(100));
+    test::FailDevice roomy(1 << 20);
+    ASSERT_TRUE(roomy.open(QIODevice::WriteOnly));
+    EXPECT_EQ(ex::exportRecipe(roomy), 0);
+    EXPECT_EQ(roomy.written(), toCp1252(ex::exchangeText()));
 }
 
 // ---- round trips ----------------------------------------------------------------

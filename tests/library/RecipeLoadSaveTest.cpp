@@ -2,6 +2,7 @@
 // satellite windows around it: the way a recipe travels from the files into
 // the windows and back.
 #include "LibraryFixture.h"
+#include "support/WindowControls.h"
 #include "app/Global.h"
 #include "app/UiForm.h"
 #include "common/AppState.h"
@@ -136,10 +137,10 @@ TEST_F(RecipeLoadSaveTest, NewRecipeFormShowsTheDefaults)
     defaultSettings.RecipeType = 1;
     defaultSettings.UnitMeasure = 2;
     defaultSettings.VolumeUnits = 6;
-    ferment()->chkAge->setChecked(true);
-    ferment()->txtValue[3]->setText("2");
-    ferment()->txtValue[0]->setText("9");
-    comments()->txtComment->setPlainText("old");
+    test::ctl(ferment()).chkAge->setChecked(true);
+    test::ctl(ferment()).txtValue[3]->setText("2");
+    test::ctl(ferment()).txtValue[0]->setText("9");
+    test::ctl(comments()).txtComment->setPlainText("old");
     recipe()->initRecipeForm(QString());
 
     frmRecipe* w = recipe();
@@ -157,14 +158,14 @@ TEST_F(RecipeLoadSaveTest, NewRecipeFormShowsTheDefaults)
     for (QLabel* l : {w->lblColor, w->lblIBU, w->lblOG, w->lblFG, w->lblAlcohol}) EXPECT_EQ(l->text(), "N/A");
     EXPECT_EQ(w->grid().rows(), kFixedGridRows);
 
-    EXPECT_EQ(ferment()->txtValue[0]->text(), "");
-    EXPECT_EQ(ferment()->cboValueUnits[0]->currentIndex(), -1);
-    EXPECT_TRUE(ferment()->optBottling[0]->isChecked());
-    EXPECT_TRUE(ferment()->optCarbonation[0]->isChecked());
+    EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "");
+    EXPECT_EQ(test::ctl(ferment()).cboValueUnits[0]->currentIndex(), -1);
+    EXPECT_TRUE(test::ctl(ferment()).optBottling[0]->isChecked());
+    EXPECT_TRUE(test::ctl(ferment()).optCarbonation[0]->isChecked());
     // The ageing row is left as it was.
-    EXPECT_TRUE(ferment()->chkAge->isChecked());
-    EXPECT_EQ(ferment()->txtValue[3]->text(), "2");
-    EXPECT_EQ(comments()->txtComment->toPlainText(), "");
+    EXPECT_TRUE(test::ctl(ferment()).chkAge->isChecked());
+    EXPECT_EQ(test::ctl(ferment()).txtValue[3]->text(), "2");
+    EXPECT_EQ(test::ctl(comments()).txtComment->toPlainText(), "");
     // Satellites are loaded, and stay hidden.
     EXPECT_TRUE(isFormLoaded("frmFermentation"));
     EXPECT_FALSE(ferment()->isVisible());
@@ -207,46 +208,46 @@ TEST_F(RecipeLoadSaveTest, PopulateFillsTheWindowsAndLeavesTheRecipeUnchanged)
     EXPECT_EQ(g.text(6, colExtraction), "75");
 
     frmFermentation* f = ferment();
-    EXPECT_EQ(f->txtValue[0]->text(), "7");
-    EXPECT_EQ(f->cboValueUnits[0]->currentText(), "Days");
-    EXPECT_EQ(f->txtTemp[0]->text(), "18");
-    EXPECT_EQ(f->cboVessel[0]->currentText(), "Glass");
+    EXPECT_EQ(test::ctl(f).txtValue[0]->text(), "7");
+    EXPECT_EQ(test::ctl(f).cboValueUnits[0]->currentText(), "Days");
+    EXPECT_EQ(test::ctl(f).txtTemp[0]->text(), "18");
+    EXPECT_EQ(test::ctl(f).cboVessel[0]->currentText(), "Glass");
     // An unused stage shows nothing, whatever temperature it kept.
-    EXPECT_EQ(f->txtValue[1]->text(), "");
-    EXPECT_EQ(f->txtTemp[1]->text(), "");
-    EXPECT_EQ(f->cboVessel[1]->currentIndex(), -1);
+    EXPECT_EQ(test::ctl(f).txtValue[1]->text(), "");
+    EXPECT_EQ(test::ctl(f).txtTemp[1]->text(), "");
+    EXPECT_EQ(test::ctl(f).cboVessel[1]->currentIndex(), -1);
     // A stage stored without unit and vessel keeps them unselected.
-    EXPECT_EQ(f->txtValue[2]->text(), "14");
-    EXPECT_EQ(f->cboValueUnits[2]->currentIndex(), -1);
-    EXPECT_EQ(f->cboVessel[2]->currentIndex(), -1);
-    for (QLabel* l : f->lblTempUnits) EXPECT_EQ(l->text(), QString::fromUtf8("°C"));
+    EXPECT_EQ(test::ctl(f).txtValue[2]->text(), "14");
+    EXPECT_EQ(test::ctl(f).cboValueUnits[2]->currentIndex(), -1);
+    EXPECT_EQ(test::ctl(f).cboVessel[2]->currentIndex(), -1);
+    for (QLabel* l : test::ctl(f).lblTempUnits) EXPECT_EQ(l->text(), QString::fromUtf8("°C"));
     // A container outside the options is the first one, also in the recipe.
-    EXPECT_TRUE(f->optBottling[0]->isChecked());
+    EXPECT_TRUE(test::ctl(f).optBottling[0]->isChecked());
     EXPECT_EQ(gRecipe.primingContainer, 0);
-    EXPECT_TRUE(f->optCarbonation[2]->isChecked());
-    EXPECT_EQ(f->txtConditioning->text(), "Prime with honey");
-    EXPECT_TRUE(f->chkAge->isChecked());
-    EXPECT_TRUE(f->txtValue[3]->isEnabled());
-    EXPECT_EQ(f->txtValue[3]->text(), "3");
-    EXPECT_EQ(f->cboValueUnits[3]->currentText(), "Weeks");
-    EXPECT_EQ(f->txtTemp[3]->text(), "");
+    EXPECT_TRUE(test::ctl(f).optCarbonation[2]->isChecked());
+    EXPECT_EQ(test::ctl(f).txtConditioning->text(), "Prime with honey");
+    EXPECT_TRUE(test::ctl(f).chkAge->isChecked());
+    EXPECT_TRUE(test::ctl(f).txtValue[3]->isEnabled());
+    EXPECT_EQ(test::ctl(f).txtValue[3]->text(), "3");
+    EXPECT_EQ(test::ctl(f).cboValueUnits[3]->currentText(), "Weeks");
+    EXPECT_EQ(test::ctl(f).txtTemp[3]->text(), "");
 
     frmComments* c = comments();
-    EXPECT_EQ(c->txtDate->text(), "May-01-2008");
-    EXPECT_EQ(c->txtIDCode->text(), "PA-1");
-    EXPECT_EQ(c->txtLabel->text(), "Summer");
-    EXPECT_EQ(c->txtComment->toPlainText(), "Line one\nLine two");
+    EXPECT_EQ(test::ctl(c).txtDate->text(), "May-01-2008");
+    EXPECT_EQ(test::ctl(c).txtIDCode->text(), "PA-1");
+    EXPECT_EQ(test::ctl(c).txtLabel->text(), "Summer");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Line one\nLine two");
 
     // A recipe without ageing clears the row.
     gRecipe.agingCount = 0;
     gRecipe.agingTemp = 0;
     load();
-    EXPECT_FALSE(f->chkAge->isChecked());
-    EXPECT_EQ(f->txtValue[3]->text(), "");
-    EXPECT_FALSE(f->txtValue[3]->isEnabled());
+    EXPECT_FALSE(test::ctl(f).chkAge->isChecked());
+    EXPECT_EQ(test::ctl(f).txtValue[3]->text(), "");
+    EXPECT_FALSE(test::ctl(f).txtValue[3]->isEnabled());
     gRecipe.agingCount = 2;
     load();
-    EXPECT_EQ(f->txtTemp[3]->text(), "0");
+    EXPECT_EQ(test::ctl(f).txtTemp[3]->text(), "0");
     EXPECT_FALSE(gRecipeChanged);
 }
 
@@ -306,16 +307,16 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     w->lblAlcohol->setText("4.9");
 
     frmFermentation* f = ferment();
-    f->txtValue[0]->setText("0"); // no longer used, whatever else it shows
-    f->txtValue[1]->setText("10");
-    f->cboValueUnits[1]->setCurrentIndex(-1);
-    f->txtTemp[1]->setText("60");
-    f->optBottling[2]->setChecked(true);
-    f->optCarbonation[0]->setChecked(true);
-    f->txtConditioning->setText(" keg it");
-    f->txtTemp[3]->setText(" ");
-    comments()->txtDate->setText("Jun-02-2010");
-    comments()->txtComment->setPlainText("First\nSecond  ");
+    test::ctl(f).txtValue[0]->setText("0"); // no longer used, whatever else it shows
+    test::ctl(f).txtValue[1]->setText("10");
+    test::ctl(f).cboValueUnits[1]->setCurrentIndex(-1);
+    test::ctl(f).txtTemp[1]->setText("60");
+    test::ctl(f).optBottling[2]->setChecked(true);
+    test::ctl(f).optCarbonation[0]->setChecked(true);
+    test::ctl(f).txtConditioning->setText(" keg it");
+    test::ctl(f).txtTemp[3]->setText(" ");
+    test::ctl(comments()).txtDate->setText("Jun-02-2010");
+    test::ctl(comments()).txtComment->setPlainText("First\nSecond  ");
 
     w->mnuFileSave_Click();
     EXPECT_TRUE(prompt.shown.isEmpty()); // it has a yeast
@@ -369,7 +370,7 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     EXPECT_EQ(gRecipeComments, "First\r\nSecond");
 
     // Unticking the ageing stores none.
-    f->chkAge->setChecked(false);
+    test::ctl(f).chkAge->setChecked(false);
     w->mnuFileSave_Click();
     EXPECT_EQ(stored(1).agingCount, 0);
     EXPECT_EQ(stored(1).agingUnits, -1);
@@ -403,7 +404,7 @@ TEST_F(RecipeLoadSaveTest, SaveRetextsTheNodeForTheSortMode)
     frmRecipeList* l = list();
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Year 2008", "  2008-05-01 - Pale Ale"}));
     open("R1");
-    comments()->txtDate->setText("Jun-02-2010");
+    test::ctl(comments()).txtDate->setText("Jun-02-2010");
     recipe()->txtRecipeTitle->setText("Best Pale");
     prompt.answers = {MsgAnswer::OK};
     recipe()->mnuFileSave_Click();
@@ -435,23 +436,23 @@ TEST_F(RecipeLoadSaveTest, MainRoadStoreOpenEditSaveReopen)
     w->txtRecipeTitle->setText("Pale Ale Deluxe");
     editQuantity("Malt", "9.5");
     EXPECT_TRUE(gRecipeChanged);
-    ferment()->txtValue[0]->setText("10");
-    ferment()->cboValueUnits[0]->setCurrentIndex(0);
-    comments()->txtComment->setPlainText("Brewed for the fair.\nBottle after two weeks.");
+    test::ctl(ferment()).txtValue[0]->setText("10");
+    test::ctl(ferment()).cboValueUnits[0]->setCurrentIndex(0);
+    test::ctl(comments()).txtComment->setPlainText("Brewed for the fair.\nBottle after two weeks.");
     w->mnuFileSave_Click();
     EXPECT_FALSE(gRecipeChanged);
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Amber", "Pale Ale Deluxe"}));
 
     open("R2");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Amber");
-    EXPECT_EQ(ferment()->txtValue[0]->text(), "");
+    EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "");
     open("R1");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale Deluxe");
     EXPECT_EQ(l->findNode("R1")->text(0), w->txtRecipeTitle->text());
     EXPECT_EQ(w->grid().text(rowNamed("Malt"), colQuantity), "9.5");
-    EXPECT_EQ(ferment()->txtValue[0]->text(), "10");
-    EXPECT_EQ(ferment()->cboValueUnits[0]->currentText(), "Days");
-    EXPECT_EQ(comments()->txtComment->toPlainText(), "Brewed for the fair.\nBottle after two weeks.");
+    EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "10");
+    EXPECT_EQ(test::ctl(ferment()).cboValueUnits[0]->currentText(), "Days");
+    EXPECT_EQ(test::ctl(comments()).txtComment->toPlainText(), "Brewed for the fair.\nBottle after two weeks.");
     EXPECT_FALSE(gRecipeChanged);
 
     // The tree built afresh from the files says the same.
@@ -619,6 +620,59 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     EXPECT_NE(list()->findNode("R2"), nullptr);
     EXPECT_EQ(list()->saveCurrentRecipe().saved, false);
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
+}
+
+TEST_F(RecipeLoadSaveTest, SaveAsWithTheSameTitleAsksForACopy)
+{
+    frmRecipeList* l = list();
+    newSaved("Pale Ale");
+    open("R1");
+    frmRecipe* w = recipe();
+
+    prompt.answers = {MsgAnswer::Cancel};
+    w->mnuFileSaveAs->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Change Recipe Title to: Copy of Pale Ale?");
+    EXPECT_EQ(prompt.last().title, "Save Recipe As...");
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(storedRecipes(), 1);
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
+    EXPECT_EQ(gRecipe.recipeId, 1);
+
+    prompt.answers = {MsgAnswer::OK};
+    w->mnuFileSaveAs->trigger();
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Copy of Pale Ale");
+    EXPECT_EQ(storedRecipes(), 2);
+    EXPECT_EQ(gRecipe.recipeId, 2);
+    EXPECT_EQ(l->openRecipeKey, "R2");
+    EXPECT_EQ(l->tvRecipes->currentItem(), l->findNode("R2"));
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Pale Ale", "Pale Ale"}));
+    EXPECT_FALSE(gRecipeChanged);
+    open("R1");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
+}
+
+TEST_F(RecipeLoadSaveTest, SaveAsWithAnEditedTitleOrANeverSavedRecipe)
+{
+    frmRecipeList* l = list();
+    newSaved("Pale Ale");
+    open("R1");
+    frmRecipe* w = recipe();
+    w->txtRecipeTitle->setText("India Pale Ale");
+    w->mnuFileSaveAs_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(storedRecipes(), 2);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"India Pale Ale", "Pale Ale"}));
+
+    // A recipe never saved gets one node and one record.
+    l->mnuFileNew_Click();
+    w->txtRecipeTitle->setText("Brand New");
+    w->cmdAddNew_Click(kindYeast);
+    w->mnuFileSaveAs_Click();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+    EXPECT_EQ(storedRecipes(), 3);
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Brand New", "India Pale Ale", "Pale Ale"}));
+    EXPECT_FALSE(w->isNewRecipe);
 }
 
 } // namespace

@@ -116,6 +116,8 @@ TEST_F(RecipeReaderTest, ParseValueReadsFractionsMixedNumbersAndRanges)
         {". lbs", 1, false},      {"12", 12, false},         {"1/0 cup", 0, false},   {"2 lbs", 2, false},
         // Eleven numbers are held; a longer chain is not read and not reported.
         {"1-1-1-1-1-1-1-1-1-1-1-1", 0, false},
+        // Fractions whose reading would reach past the eleven numbers.
+        {"1/2-3/11 1 1/2/ 4- 4", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,4 +1,5 @@
 #include "library/RecipeTree.h"
+#include "support/SampleRecipes.h"
 #include "app/Global.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
@@ -19,13 +20,7 @@ class RecipeTreeTest : public test::QvTest {};
 RecipeRecord recipe(const QString& name, const QString& style = QString(), int type = 0, const QString& date = QString(),
                     int mash = 0)
 {
-    RecipeRecord r;
-    r.recipeName = fixedField(name, 60);
-    r.styleName = fixedField(style, 60);
-    r.recipeType = static_cast<int16_t>(type);
-    r.dateCreated = fixedField(date, 11);
-    r.mashType = static_cast<int16_t>(mash);
-    return r;
+    return test::sampleRecipe({0, name, style, type, date, mash});
 }
 
 TEST_F(RecipeTreeTest, NumberingRunsThroughTheDocumentedSequence)

@@ -1,6 +1,7 @@
 // The fermentation and comments windows on their own: what an edit does, the
 // key filters, the date box, the Edit menu and hiding on close.
 #include "LibraryFixture.h"
+#include "support/WindowControls.h"
 #include "app/Global.h"
 #include "app/UiForm.h"
 #include "batchlog/BatchLog.h"
@@ -51,17 +52,17 @@ TEST_F(SatelliteWindowsTest, FermentationEditsMarkTheRecipeChanged)
 {
     frmFermentation* f = frmFermentation::instance();
     EXPECT_EQ(f->windowTitle(), "Fermentation/Priming Instructions");
-    EXPECT_EQ(f->cboValueUnits[0]->count(), 3);
-    EXPECT_EQ(f->cboValueUnits[0]->itemText(2), "Months");
-    EXPECT_EQ(f->cboVessel[2]->itemText(2), "Stainless");
-    EXPECT_EQ(f->optBottling[2]->text(), "Bottles && Kegs");
-    EXPECT_EQ(f->optCarbonation[2]->text(), "Forced CO2");
-    EXPECT_EQ(f->txtConditioning->maxLength(), 80);
+    EXPECT_EQ(test::ctl(f).cboValueUnits[0]->count(), 3);
+    EXPECT_EQ(test::ctl(f).cboValueUnits[0]->itemText(2), "Months");
+    EXPECT_EQ(test::ctl(f).cboVessel[2]->itemText(2), "Stainless");
+    EXPECT_EQ(test::ctl(f).optBottling[2]->text(), "Bottles && Kegs");
+    EXPECT_EQ(test::ctl(f).optCarbonation[2]->text(), "Forced CO2");
+    EXPECT_EQ(test::ctl(f).txtConditioning->maxLength(), 80);
     const std::function<void()> edits[] = {
-        [f] { f->txtValue[1]->setText("5"); },          [f] { f->txtTemp[0]->setText("6"); },
-        [f] { f->cboValueUnits[2]->setCurrentIndex(1); }, [f] { f->cboVessel[0]->setCurrentIndex(2); },
-        [f] { f->optBottling[3]->setChecked(true); },   [f] { f->optCarbonation[1]->setChecked(true); },
-        [f] { f->txtConditioning->setText("x"); },      [f] { f->chkAge->setChecked(true); },
+        [f] { test::ctl(f).txtValue[1]->setText("5"); },          [f] { test::ctl(f).txtTemp[0]->setText("6"); },
+        [f] { test::ctl(f).cboValueUnits[2]->setCurrentIndex(1); }, [f] { test::ctl(f).cboVessel[0]->setCurrentIndex(2); },
+        [f] { test::ctl(f).optBottling[3]->setChecked(true); },   [f] { test::ctl(f).optCarbonation[1]->setChecked(true); },
+        [f] { test::ctl(f).txtConditioning->setText("x"); },      [f] { test::ctl(f).chkAge->setChecked(true); },
     };
     for (const auto& edit : edits) {
         frmRecipe::recReset();
@@ -75,57 +76,57 @@ TEST_F(SatelliteWindowsTest, LeavingAnEmptyDurationClearsItsRow)
 {
     frmFermentation* f = frmFermentation::instance();
     for (const char* duration : {"0", "", "."}) {
-        f->txtValue[1]->setText(QString::fromLatin1(duration));
-        f->cboValueUnits[1]->setCurrentIndex(1);
-        f->txtTemp[1]->setText("65");
-        f->cboVessel[1]->setCurrentIndex(1);
-        leave(f->txtValue[1]);
-        EXPECT_EQ(f->txtValue[1]->text(), "") << duration;
-        EXPECT_EQ(f->cboValueUnits[1]->currentIndex(), -1) << duration;
-        EXPECT_EQ(f->txtTemp[1]->text(), "") << duration;
-        EXPECT_EQ(f->cboVessel[1]->currentIndex(), -1) << duration;
+        test::ctl(f).txtValue[1]->setText(QString::fromLatin1(duration));
+        test::ctl(f).cboValueUnits[1]->setCurrentIndex(1);
+        test::ctl(f).txtTemp[1]->setText("65");
+        test::ctl(f).cboVessel[1]->setCurrentIndex(1);
+        leave(test::ctl(f).txtValue[1]);
+        EXPECT_EQ(test::ctl(f).txtValue[1]->text(), "") << duration;
+        EXPECT_EQ(test::ctl(f).cboValueUnits[1]->currentIndex(), -1) << duration;
+        EXPECT_EQ(test::ctl(f).txtTemp[1]->text(), "") << duration;
+        EXPECT_EQ(test::ctl(f).cboVessel[1]->currentIndex(), -1) << duration;
     }
     // A duration stays, with or without unit and vessel.
-    f->txtValue[1]->setText("12");
-    leave(f->txtValue[1]);
-    EXPECT_EQ(f->txtValue[1]->text(), "12");
-    EXPECT_EQ(f->cboValueUnits[1]->currentIndex(), -1);
+    test::ctl(f).txtValue[1]->setText("12");
+    leave(test::ctl(f).txtValue[1]);
+    EXPECT_EQ(test::ctl(f).txtValue[1]->text(), "12");
+    EXPECT_EQ(test::ctl(f).cboValueUnits[1]->currentIndex(), -1);
 
     // The ageing row: unit and temperature only; unticking empties and disables it.
-    f->chkAge->setChecked(true);
-    EXPECT_TRUE(f->txtValue[3]->isEnabled());
-    EXPECT_TRUE(f->lblAge[0]->isEnabled());
-    f->txtValue[3]->setText("4");
-    f->cboValueUnits[3]->setCurrentIndex(1);
-    f->txtTemp[3]->setText("34");
-    f->chkAge->setChecked(false);
-    EXPECT_EQ(f->txtValue[3]->text(), "");
-    EXPECT_EQ(f->cboValueUnits[3]->currentIndex(), -1);
-    EXPECT_EQ(f->txtTemp[3]->text(), "");
-    EXPECT_FALSE(f->txtValue[3]->isEnabled());
-    EXPECT_FALSE(f->lblTempUnits[3]->isEnabled());
+    test::ctl(f).chkAge->setChecked(true);
+    EXPECT_TRUE(test::ctl(f).txtValue[3]->isEnabled());
+    EXPECT_TRUE(test::ctl(f).lblAge[0]->isEnabled());
+    test::ctl(f).txtValue[3]->setText("4");
+    test::ctl(f).cboValueUnits[3]->setCurrentIndex(1);
+    test::ctl(f).txtTemp[3]->setText("34");
+    test::ctl(f).chkAge->setChecked(false);
+    EXPECT_EQ(test::ctl(f).txtValue[3]->text(), "");
+    EXPECT_EQ(test::ctl(f).cboValueUnits[3]->currentIndex(), -1);
+    EXPECT_EQ(test::ctl(f).txtTemp[3]->text(), "");
+    EXPECT_FALSE(test::ctl(f).txtValue[3]->isEnabled());
+    EXPECT_FALSE(test::ctl(f).lblTempUnits[3]->isEnabled());
     // Ticking again enables the row and leaves its boxes.
-    f->chkAge->setChecked(true);
-    EXPECT_TRUE(f->cboValueUnits[3]->isEnabled());
-    EXPECT_EQ(f->txtValue[3]->text(), "");
+    test::ctl(f).chkAge->setChecked(true);
+    EXPECT_TRUE(test::ctl(f).cboValueUnits[3]->isEnabled());
+    EXPECT_EQ(test::ctl(f).txtValue[3]->text(), "");
 }
 
 TEST_F(SatelliteWindowsTest, NumberBoxesTakeDigitsAndPointOnly)
 {
     frmFermentation* f = frmFermentation::instance();
-    type(f->txtValue[0], "1-a.5x2");
-    EXPECT_EQ(f->txtValue[0]->text(), "1.5");
+    type(test::ctl(f).txtValue[0], "1-a.5x2");
+    EXPECT_EQ(test::ctl(f).txtValue[0]->text(), "1.5");
     EXPECT_EQ(prompt.beeps, 3);
-    type(f->txtTemp[2], "-65");
-    EXPECT_EQ(f->txtTemp[2]->text(), "65");
-    EXPECT_EQ(f->txtTemp[2]->typingLimit(), 3);
+    type(test::ctl(f).txtTemp[2], "-65");
+    EXPECT_EQ(test::ctl(f).txtTemp[2]->text(), "65");
+    EXPECT_EQ(test::ctl(f).txtTemp[2]->typingLimit(), 3);
 }
 
 TEST_F(SatelliteWindowsTest, FermentationWindowHidesAndKeepsItsPlace)
 {
     frmFermentation* f = frmFermentation::instance();
     f->show();
-    f->txtValue[0]->setText("7");
+    test::ctl(f).txtValue[0]->setText("7");
     f->cmdOK_Click();
     EXPECT_FALSE(f->isVisible());
     f->show();
@@ -133,7 +134,7 @@ TEST_F(SatelliteWindowsTest, FermentationWindowHidesAndKeepsItsPlace)
     f->close();
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(isFormLoaded("frmFermentation"));
-    EXPECT_EQ(f->txtValue[0]->text(), "7");
+    EXPECT_EQ(test::ctl(f).txtValue[0]->text(), "7");
     EXPECT_TRUE(settings.contains("Fermentation", "MainLeft"));
     EXPECT_TRUE(settings.contains("Fermentation", "MainTop"));
     EXPECT_FALSE(settings.contains("Fermentation", "MainWidth"));
@@ -150,26 +151,26 @@ TEST_F(SatelliteWindowsTest, DateBoxFiltersRewritesAndPicks)
 {
     frmComments* c = frmComments::instance();
     EXPECT_EQ(c->windowTitle(), "Comments");
-    type(c->txtDate, "3/4/2008!?");
-    EXPECT_EQ(c->txtDate->text(), "3/4/2008");
+    type(test::ctl(c).txtDate, "3/4/2008!?");
+    EXPECT_EQ(test::ctl(c).txtDate->text(), "3/4/2008");
     EXPECT_EQ(prompt.beeps, 2);
-    leave(c->txtDate);
-    EXPECT_EQ(c->txtDate->text(), "Mar-04-2008");
-    c->txtDate->setText("sometime");
-    leave(c->txtDate);
-    EXPECT_EQ(c->txtDate->text(), "sometime");
+    leave(test::ctl(c).txtDate);
+    EXPECT_EQ(test::ctl(c).txtDate->text(), "Mar-04-2008");
+    test::ctl(c).txtDate->setText("sometime");
+    leave(test::ctl(c).txtDate);
+    EXPECT_EQ(test::ctl(c).txtDate->text(), "sometime");
 
     // The month view opens on the box's date, or on today.
     c->cmdDate1_Click();
-    EXPECT_FALSE(c->monDate->isHidden());
-    EXPECT_EQ(c->monDate->selectedDate(), clock.current.date());
-    c->txtDate->setText("Jul-09-2011");
+    EXPECT_FALSE(test::ctl(c).monDate->isHidden());
+    EXPECT_EQ(test::ctl(c).monDate->selectedDate(), clock.current.date());
+    test::ctl(c).txtDate->setText("Jul-09-2011");
     c->cmdDate1_Click();
-    EXPECT_EQ(c->monDate->selectedDate(), QDate(2011, 7, 9));
+    EXPECT_EQ(test::ctl(c).monDate->selectedDate(), QDate(2011, 7, 9));
     frmRecipe::recReset();
     c->monDate_DateClick(QDate(2012, 2, 29));
-    EXPECT_EQ(c->txtDate->text(), "Feb-29-2012");
-    EXPECT_TRUE(c->monDate->isHidden());
+    EXPECT_EQ(test::ctl(c).txtDate->text(), "Feb-29-2012");
+    EXPECT_TRUE(test::ctl(c).monDate->isHidden());
     EXPECT_TRUE(gRecipeChanged);
 
     int key = 13;
@@ -192,27 +193,27 @@ TEST_F(SatelliteWindowsTest, EditMenuWorksOnTheFocusedBox)
     c->show();
     c->activateWindow();
     QApplication::processEvents();
-    c->txtLabel->setText("Summer Ale");
-    c->txtLabel->setFocus();
+    test::ctl(c).txtLabel->setText("Summer Ale");
+    test::ctl(c).txtLabel->setFocus();
     QApplication::processEvents();
     c->mnuEditAll_Click();
-    EXPECT_EQ(c->txtLabel->selectedText(), "Summer Ale");
+    EXPECT_EQ(test::ctl(c).txtLabel->selectedText(), "Summer Ale");
     c->mnuEditCopy_Click();
     EXPECT_EQ(QApplication::clipboard()->text(), "Summer Ale");
     c->mnuEditCut_Click();
-    EXPECT_EQ(c->txtLabel->text(), "");
+    EXPECT_EQ(test::ctl(c).txtLabel->text(), "");
     c->mnuEditUndo_Click();
-    EXPECT_EQ(c->txtLabel->text(), "Summer Ale");
+    EXPECT_EQ(test::ctl(c).txtLabel->text(), "Summer Ale");
 
-    c->txtComment->setFocus();
+    test::ctl(c).txtComment->setFocus();
     QApplication::processEvents();
     c->mnuEditPaste_Click();
-    EXPECT_EQ(c->txtComment->toPlainText(), "Summer Ale");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Summer Ale");
     c->mnuEditAll_Click();
-    EXPECT_EQ(c->txtComment->textCursor().selectedText(), "Summer Ale");
+    EXPECT_EQ(test::ctl(c).txtComment->textCursor().selectedText(), "Summer Ale");
     // Keystrokes of the menu's shortcuts reach the box the same way.
-    EXPECT_EQ(c->mnuEditUndo->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(c->mnuEditAll->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(test::ctl(c).mnuEditUndo->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(test::ctl(c).mnuEditAll->shortcut(), QKeySequence("Ctrl+A"));
 }
 
 TEST_F(SatelliteWindowsTest, SmartInstructionsReplaceAppendOrNothing)
@@ -220,9 +221,9 @@ TEST_F(SatelliteWindowsTest, SmartInstructionsReplaceAppendOrNothing)
     frmComments* c = frmComments::instance();
     c->putSmartInstructions("Mash at 152F.\r\nBoil 60 minutes.");
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(c->txtComment->toPlainText(), "Mash at 152F.\nBoil 60 minutes.");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Mash at 152F.\nBoil 60 minutes.");
 
-    c->txtComment->setPlainText("  Old note\nsecond line  ");
+    test::ctl(c).txtComment->setPlainText("  Old note\nsecond line  ");
     prompt.answers = {MsgAnswer::Cancel};
     c->putSmartInstructions("New");
     ASSERT_EQ(prompt.shown.size(), 1);
@@ -233,14 +234,14 @@ TEST_F(SatelliteWindowsTest, SmartInstructionsReplaceAppendOrNothing)
     EXPECT_EQ(prompt.last().title, "Smart Instructions");
     EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(prompt.last().icon, MsgIcon::Question);
-    EXPECT_EQ(c->txtComment->toPlainText(), "  Old note\nsecond line  ");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "  Old note\nsecond line  ");
 
     prompt.answers = {MsgAnswer::No};
     c->putSmartInstructions("New");
-    EXPECT_EQ(c->txtComment->toPlainText(), "Old note\nsecond line\n...............\nNew");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Old note\nsecond line\n...............\nNew");
     prompt.answers = {MsgAnswer::Yes};
     c->putSmartInstructions("Newer");
-    EXPECT_EQ(c->txtComment->toPlainText(), "Newer");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Newer");
 }
 
 TEST_F(SatelliteWindowsTest, CommentsWindowHidesAndKeepsItsSize)
@@ -250,10 +251,10 @@ TEST_F(SatelliteWindowsTest, CommentsWindowHidesAndKeepsItsSize)
     EXPECT_GE(c->height(), twipsToPixels(3585, c));
     EXPECT_EQ(c->minimumSize(), QSize(twipsToPixels(5775, c), twipsToPixels(3585, c)));
     c->show();
-    c->txtComment->setPlainText("keep me");
+    test::ctl(c).txtComment->setPlainText("keep me");
     c->close();
     EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(c->txtComment->toPlainText(), "keep me");
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "keep me");
     for (const char* key : {"WindowState", "MainLeft", "MainTop", "MainWidth", "MainHeight"})
         EXPECT_TRUE(settings.contains("Comments", key)) << key;
     c->show();
@@ -273,15 +274,15 @@ TEST_F(SatelliteWindowsTest, CommentsWindowHidesAndKeepsItsSize)
 TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
 {
     frmComments* c = frmComments::instance();
-    c->txtComment->clear();
+    test::ctl(c).txtComment->clear();
     gRecipeChanged = false;
     const QString in = path("two.txt");
     writeFile(in, "first\r\nsecond\r\n");
     settings.save("Comments", "File Path", "/start");
     dialogs.paths = {in};
-    ASSERT_TRUE(c->mnuFileImport->isEnabled());
-    c->mnuFileImport->trigger();
-    EXPECT_EQ(c->txtComment->toPlainText(), "\nfirst\nsecond");
+    ASSERT_TRUE(test::ctl(c).mnuFileImport->isEnabled());
+    test::ctl(c).mnuFileImport->trigger();
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "\nfirst\nsecond");
     EXPECT_TRUE(gRecipeChanged);
     const FileDialogRequest& open = dialogs.requests.last();
     EXPECT_EQ(open.title, "Import Text File");
@@ -289,15 +290,15 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
     EXPECT_EQ(open.startFolder, "/start");
     EXPECT_EQ(settings.get("Comments", "File Path", QString()), programDir());
 
-    c->txtComment->setPlainText("Kept");
+    test::ctl(c).txtComment->setPlainText("Kept");
     dialogs.paths = {in};
-    c->mnuFileImport->trigger();
-    EXPECT_EQ(c->txtComment->toPlainText(), "Kept\nfirst\nsecond");
+    test::ctl(c).mnuFileImport->trigger();
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Kept\nfirst\nsecond");
 
     const QString out = path("out.txt");
     writeFile(out, "an older and longer file");
     dialogs.paths = {out};
-    c->mnuFileExport->trigger();
+    test::ctl(c).mnuFileExport->trigger();
     EXPECT_EQ(readFile(out), QByteArray("Kept\r\nfirst\r\nsecond\r\n"));
     EXPECT_EQ(dialogs.requests.last().title, "Export Comments to File");
     EXPECT_EQ(dialogs.requests.last().fileName, "*.txt");
@@ -305,10 +306,10 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
 
     // Cancel changes nothing.
     dialogs.paths = {QString()};
-    c->mnuFileImport->trigger();
+    test::ctl(c).mnuFileImport->trigger();
     dialogs.paths = {QString()};
-    c->mnuFileExport->trigger();
-    EXPECT_EQ(c->txtComment->toPlainText(), "Kept\nfirst\nsecond");
+    test::ctl(c).mnuFileExport->trigger();
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Kept\nfirst\nsecond");
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 

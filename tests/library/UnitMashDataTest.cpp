@@ -1,4 +1,5 @@
 #include "library/frmUnitMashData.h"
+#include "support/WindowControls.h"
 #include "common/CurrentRecipe.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -55,29 +56,29 @@ TEST_F(UnitMashDataTest, LoadShowsTheRecipeAndClearsTheChangedFlag)
 {
     frmUnitMashData dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Recipe Units/Mash Data"));
-    EXPECT_EQ(dlg.cboRecipeUnitType->count(), 3);
-    EXPECT_EQ(dlg.cboRecipeVolumeUnits->count(), 8);
-    EXPECT_EQ(dlg.cboMashType->itemText(0), QStringLiteral("No Mash"));
-    EXPECT_EQ(dlg.cboRecipeUnitType->currentIndex(), 1);
+    EXPECT_EQ(test::ctl(&dlg).cboRecipeUnitType->count(), 3);
+    EXPECT_EQ(test::ctl(&dlg).cboRecipeVolumeUnits->count(), 8);
+    EXPECT_EQ(test::ctl(&dlg).cboMashType->itemText(0), QStringLiteral("No Mash"));
+    EXPECT_EQ(test::ctl(&dlg).cboRecipeUnitType->currentIndex(), 1);
     // The recipe's own unit, not the one the measure system preselects.
-    EXPECT_EQ(dlg.cboRecipeVolumeUnits->currentIndex(), 3);
-    EXPECT_EQ(dlg.cboMashType->currentIndex(), 2);
-    EXPECT_TRUE(dlg.txtMashEfficiency->isEnabled());
-    EXPECT_EQ(dlg.txtMashEfficiency->text(), QStringLiteral("72.5"));
-    EXPECT_EQ(dlg.txtBoilTime->text(), QStringLiteral("75"));
+    EXPECT_EQ(test::ctl(&dlg).cboRecipeVolumeUnits->currentIndex(), 3);
+    EXPECT_EQ(test::ctl(&dlg).cboMashType->currentIndex(), 2);
+    EXPECT_TRUE(test::ctl(&dlg).txtMashEfficiency->isEnabled());
+    EXPECT_EQ(test::ctl(&dlg).txtMashEfficiency->text(), QStringLiteral("72.5"));
+    EXPECT_EQ(test::ctl(&dlg).txtBoilTime->text(), QStringLiteral("75"));
     EXPECT_FALSE(changed());
 }
 
 TEST_F(UnitMashDataTest, OkWritesTheFiveFields)
 {
     frmUnitMashData dlg;
-    dlg.cboRecipeUnitType->setCurrentIndex(2);
-    EXPECT_EQ(dlg.cboRecipeVolumeUnits->currentIndex(), 6); // the system's usual unit
-    dlg.cboRecipeVolumeUnits->setCurrentIndex(7);           // and the user may pick another
-    dlg.cboMashType->setCurrentIndex(4);
-    dlg.txtMashEfficiency->setText(QStringLiteral("150"));
-    dlg.txtBoilTime->setText(QStringLiteral("90"));
-    dlg.cmdOK->click();
+    test::ctl(&dlg).cboRecipeUnitType->setCurrentIndex(2);
+    EXPECT_EQ(test::ctl(&dlg).cboRecipeVolumeUnits->currentIndex(), 6); // the system's usual unit
+    test::ctl(&dlg).cboRecipeVolumeUnits->setCurrentIndex(7);           // and the user may pick another
+    test::ctl(&dlg).cboMashType->setCurrentIndex(4);
+    test::ctl(&dlg).txtMashEfficiency->setText(QStringLiteral("150"));
+    test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("90"));
+    test::ctl(&dlg).cmdOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(gRecipe.recipeUnitType, 2);
     EXPECT_EQ(gRecipe.recipeVolumeUnits, 7);
@@ -92,10 +93,10 @@ TEST_F(UnitMashDataTest, CancelWritesNothing)
 {
     const RecipeRecord before = gRecipe;
     frmUnitMashData dlg;
-    dlg.cboRecipeUnitType->setCurrentIndex(0);
-    dlg.cboMashType->setCurrentIndex(3);
-    dlg.txtBoilTime->setText(QStringLiteral("30"));
-    dlg.cmdCancel->click();
+    test::ctl(&dlg).cboRecipeUnitType->setCurrentIndex(0);
+    test::ctl(&dlg).cboMashType->setCurrentIndex(3);
+    test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("30"));
+    test::ctl(&dlg).cmdCancel->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(gRecipe.recipeUnitType, before.recipeUnitType);
     EXPECT_EQ(gRecipe.recipeVolumeUnits, before.recipeVolumeUnits);
@@ -111,10 +112,10 @@ TEST_F(UnitMashDataTest, NoMashKeepsTheDefaultEfficiency)
     gRecipe.mashEfficiency = 0.8;
     {
         frmUnitMashData dlg;
-        EXPECT_FALSE(dlg.txtMashEfficiency->isEnabled());
-        EXPECT_FALSE(dlg.lblMashEff->isEnabled());
-        EXPECT_EQ(dlg.txtMashEfficiency->text(), QStringLiteral("N/A"));
-        dlg.cmdCancel->click();
+        EXPECT_FALSE(test::ctl(&dlg).txtMashEfficiency->isEnabled());
+        EXPECT_FALSE(test::ctl(&dlg).lblMashEff->isEnabled());
+        EXPECT_EQ(test::ctl(&dlg).txtMashEfficiency->text(), QStringLiteral("N/A"));
+        test::ctl(&dlg).cmdCancel->click();
     }
     // Opening on "No Mash" sets the default efficiency, even when cancelled.
     EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
@@ -122,7 +123,7 @@ TEST_F(UnitMashDataTest, NoMashKeepsTheDefaultEfficiency)
     // OK on "No Mash" keeps it rather than the 0 that "N/A" reads as.
     gRecipe.mashEfficiency = 60;
     frmUnitMashData dlg;
-    dlg.cmdOK->click();
+    test::ctl(&dlg).cmdOK->click();
     EXPECT_EQ(gRecipe.mashType, 0);
     EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
 
@@ -130,8 +131,8 @@ TEST_F(UnitMashDataTest, NoMashKeepsTheDefaultEfficiency)
     gRecipe.mashType = 2;
     gRecipe.mashEfficiency = 70;
     frmUnitMashData again;
-    again.cboMashType->setCurrentIndex(0);
-    again.cmdOK->click();
+    test::ctl(&again).cboMashType->setCurrentIndex(0);
+    test::ctl(&again).cmdOK->click();
     EXPECT_EQ(gRecipe.mashType, 0);
     EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
 }
@@ -147,10 +148,10 @@ TEST_F(UnitMashDataTest, AnotherMashTypeShowsTheEfficiencyOrTheDefault)
         gRecipe.mashType = 0;
         frmUnitMashData dlg; // No Mash sets the default; put the case's value back
         gRecipe.mashEfficiency = c.stored;
-        dlg.cboMashType->setCurrentIndex(1);
-        EXPECT_TRUE(dlg.txtMashEfficiency->isEnabled());
-        EXPECT_TRUE(dlg.lblMashEff->isEnabled());
-        EXPECT_EQ(dlg.txtMashEfficiency->text(), QLatin1String(c.shown));
+        test::ctl(&dlg).cboMashType->setCurrentIndex(1);
+        EXPECT_TRUE(test::ctl(&dlg).txtMashEfficiency->isEnabled());
+        EXPECT_TRUE(test::ctl(&dlg).lblMashEff->isEnabled());
+        EXPECT_EQ(test::ctl(&dlg).txtMashEfficiency->text(), QLatin1String(c.shown));
         EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, c.stored);
     }
 }
@@ -161,8 +162,8 @@ TEST_F(UnitMashDataTest, BoilTimeBelowTheLongestHopBoilIsReset)
     ASSERT_TRUE(ingredientGrid().addIngredient(1, QStringLiteral("Saaz"), 1, 1, 1, 3.5, 15, 0));
     {
         frmUnitMashData dlg;
-        dlg.txtBoilTime->setText(QStringLiteral("60"));
-        dlg.cmdOK->click();
+        test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("60"));
+        test::ctl(&dlg).cmdOK->click();
         ASSERT_EQ(prompt.shown.size(), 1);
         EXPECT_EQ(prompt.last().text, QStringLiteral("You cannot set the Boil Time to less than\n"
                                                      "        the largest hops boil time\n\n"
@@ -176,8 +177,8 @@ TEST_F(UnitMashDataTest, BoilTimeBelowTheLongestHopBoilIsReset)
     // Equal to the longest hop boil is accepted.
     prompt.shown.clear();
     frmUnitMashData dlg;
-    dlg.txtBoilTime->setText(QStringLiteral("90"));
-    dlg.cmdOK->click();
+    test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("90"));
+    test::ctl(&dlg).cmdOK->click();
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
 }
@@ -188,21 +189,21 @@ TEST_F(UnitMashDataTest, BoilTimeBoxWithoutANumberKeepsTheBoilTime)
         SCOPED_TRACE(text);
         gRecipe.boilTime = 75;
         frmUnitMashData dlg;
-        dlg.txtBoilTime->setText(QLatin1String(text));
-        dlg.cmdOK->click();
+        test::ctl(&dlg).txtBoilTime->setText(QLatin1String(text));
+        test::ctl(&dlg).cmdOK->click();
         EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
     }
     // "0" is a number: a recipe without hops may have no boil.
     frmUnitMashData dlg;
-    dlg.txtBoilTime->setText(QStringLiteral("0"));
-    dlg.cmdOK->click();
+    test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("0"));
+    test::ctl(&dlg).cmdOK->click();
     EXPECT_DOUBLE_EQ(gRecipe.boilTime, 0);
 }
 
 TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
 {
     frmUnitMashData dlg;
-    for (QLineEdit* box : {dlg.txtBoilTime, dlg.txtMashEfficiency}) {
+    for (QLineEdit* box : {test::ctl(&dlg).txtBoilTime, test::ctl(&dlg).txtMashEfficiency}) {
         SCOPED_TRACE(box->objectName().toStdString());
         prompt.beeps = 0;
         box->clear();
@@ -244,22 +245,22 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
         w->cmdChgUnitMash->click();
     };
 
-    inDialog = [](frmUnitMashData& d) { d.cmdCancel->click(); };
+    inDialog = [](frmUnitMashData& d) { test::ctl(&d).cmdCancel->click(); };
     press();
     EXPECT_EQ(labels(), before);
     EXPECT_FALSE(gRecipeChanged);
 
     // OK on the values as they stand changes nothing.
-    inDialog = [](frmUnitMashData& d) { d.cmdOK->click(); };
+    inDialog = [](frmUnitMashData& d) { test::ctl(&d).cmdOK->click(); };
     press();
     EXPECT_EQ(labels(), before);
     EXPECT_FALSE(gRecipeChanged);
 
     inDialog = [](frmUnitMashData& d) {
-        d.cboRecipeUnitType->setCurrentIndex(0); // US: US Gallons
-        d.cboMashType->setCurrentIndex(0);       // No Mash
-        d.txtBoilTime->setText(QStringLiteral("90"));
-        d.cmdOK->click();
+        test::ctl(&d).cboRecipeUnitType->setCurrentIndex(0); // US: US Gallons
+        test::ctl(&d).cboMashType->setCurrentIndex(0);       // No Mash
+        test::ctl(&d).txtBoilTime->setText(QStringLiteral("90"));
+        test::ctl(&d).cmdOK->click();
     };
     press();
     EXPECT_EQ(labels(), (QStringList{measureSystems[0], "US Gallons", "US Gallons", "US Gallons", "No Mash", "N/A", "90"}));
@@ -270,9 +271,9 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
     EXPECT_FALSE(w->toolButton("WaterMgmt")->isEnabled());
 
     inDialog = [](frmUnitMashData& d) {
-        d.cboMashType->setCurrentIndex(1);
-        d.txtMashEfficiency->setText(QStringLiteral("68"));
-        d.cmdOK->click();
+        test::ctl(&d).cboMashType->setCurrentIndex(1);
+        test::ctl(&d).txtMashEfficiency->setText(QStringLiteral("68"));
+        test::ctl(&d).cmdOK->click();
     };
     press();
     EXPECT_EQ(w->lblMashType->text(), mashTypes[1]);
@@ -285,8 +286,8 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
     gRecipe.boilTime = 9.6;
     w->lblBoilTime->setText(QStringLiteral("10"));
     inDialog = [](frmUnitMashData& d) {
-        d.txtBoilTime->setText(QStringLiteral("9.5"));
-        d.cmdOK->click();
+        test::ctl(&d).txtBoilTime->setText(QStringLiteral("9.5"));
+        test::ctl(&d).cmdOK->click();
     };
     press();
     EXPECT_EQ(w->lblBoilTime->text(), QStringLiteral("10"));

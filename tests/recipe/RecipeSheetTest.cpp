@@ -1,5 +1,6 @@
 // The printed recipe sheet on the recording target.
 #include "app/Printing.h"
+#include "support/WindowControls.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeFixture.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include "support/QvTest.h"
+#include "support/WindowControls.h"
 #include "support/RecordingDrawTarget.h"
 
 namespace qv::test {
@@ -225,8 +227,8 @@ TEST_F(RecipeWindowSheetTest, PrintsWhatTheWindowsShow)
     frmRecipe* w = frmRecipe::instance();
     w->initRecipeForm(QStringLiteral("  House Pale  "));
     addUsualRecipe(w);
-    frmComments::instance()->txtIDCode->setText(QStringLiteral("HP1"));
-    frmComments::instance()->txtComment->setPlainText(QStringLiteral("First line\nSecond line"));
+    test::ctl(frmComments::instance()).txtIDCode->setText(QStringLiteral("HP1"));
+    test::ctl(frmComments::instance()).txtComment->setPlainText(QStringLiteral("First line\nSecond line"));
     RecordingDrawTarget target;
     double scale = 0.5;
     runReport(reportRecipe, target, scale);

@@ -1,4 +1,5 @@
 #include "RecipeFixture.h"
+#include "support/WindowControls.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "preferences/Measures.h"
@@ -586,15 +587,15 @@ TEST_F(SmartInstructionsTest, CommentsWindowPutsTheInstructionsOfWhatTheRecipeWi
     for (QAction* a : w->menuBar()->actions())
         for (QAction* item : a->menu()->actions()) EXPECT_NE(item->text(), QStringLiteral("S&mart Instructions"));
     frmComments* c = frmComments::instance();
-    ASSERT_TRUE(c->mnuFileSmart->isEnabled());
-    EXPECT_EQ(c->mnuFileSmart->text(), QStringLiteral("S&mart Instructions"));
+    ASSERT_TRUE(test::ctl(c).mnuFileSmart->isEnabled());
+    EXPECT_EQ(test::ctl(c).mnuFileSmart->text(), QStringLiteral("S&mart Instructions"));
 
     // An empty box receives them without a question.
-    c->txtComment->clear();
-    c->mnuFileSmart->trigger();
+    test::ctl(c).txtComment->clear();
+    test::ctl(c).mnuFileSmart->trigger();
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_TRUE(c->txtComment->toPlainText().startsWith(first)) << c->txtComment->toPlainText().toStdString();
-    const QString instructions = c->txtComment->toPlainText();
+    EXPECT_TRUE(test::ctl(c).txtComment->toPlainText().startsWith(first)) << test::ctl(c).txtComment->toPlainText().toStdString();
+    const QString instructions = test::ctl(c).txtComment->toPlainText();
 
     const struct {
         MsgAnswer answer;
@@ -606,13 +607,13 @@ TEST_F(SmartInstructionsTest, CommentsWindowPutsTheInstructionsOfWhatTheRecipeWi
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.answer));
-        c->txtComment->setPlainText(QStringLiteral("  Brewed with Sam  "));
+        test::ctl(c).txtComment->setPlainText(QStringLiteral("  Brewed with Sam  "));
         prompt.shown.clear();
         prompt.answers = {k.answer};
         c->mnuFileSmart_Click();
         ASSERT_EQ(prompt.shown.size(), 1u);
         EXPECT_EQ(prompt.last().title, QStringLiteral("Smart Instructions"));
-        EXPECT_EQ(c->txtComment->toPlainText(), k.after);
+        EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), k.after);
     }
 }
 
@@ -630,17 +631,17 @@ TEST_F(SmartInstructionsTest, InstructionsReadTheFermentationWindowAsItStands)
 
     // Typed into the fermentation window and not saved yet.
     frmFermentation* f = frmFermentation::instance();
-    f->txtValue[1]->setText(QStringLiteral("14"));
-    f->chkAge->setChecked(true);
-    f->txtValue[3]->setText(QStringLiteral("6"));
-    f->cboValueUnits[3]->setCurrentIndex(1);
-    f->txtTemp[3]->setText(QStringLiteral("34"));
+    test::ctl(f).txtValue[1]->setText(QStringLiteral("14"));
+    test::ctl(f).chkAge->setChecked(true);
+    test::ctl(f).txtValue[3]->setText(QStringLiteral("6"));
+    test::ctl(f).cboValueUnits[3]->setCurrentIndex(1);
+    test::ctl(f).txtTemp[3]->setText(QStringLiteral("34"));
     const QString text = w->buildSmartInstructions();
     EXPECT_TRUE(text.contains(QLatin1String(
         "After the primary and secondary fermentation, lager the beer for at least 6 Weeks at 34 degrees.")))
         << text.toStdString();
 
-    f->chkAge->setChecked(false);
+    test::ctl(f).chkAge->setChecked(false);
     EXPECT_FALSE(w->buildSmartInstructions().contains(QLatin1String("lager the beer")));
 }
 
@@ -648,11 +649,11 @@ TEST_F(SmartInstructionsTest, WithoutFermentablesTheCommentIsKept)
 {
     frmRecipe::instance()->grid().addIngredient(kindHops, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 60, 0);
     frmComments* c = frmComments::instance();
-    c->txtComment->setPlainText(QStringLiteral("My notes"));
+    test::ctl(c).txtComment->setPlainText(QStringLiteral("My notes"));
     prompt.answers = {MsgAnswer::Yes};
     c->mnuFileSmart_Click();
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(c->txtComment->toPlainText(), QStringLiteral("My notes"));
+    EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), QStringLiteral("My notes"));
 }
 
 } // namespace

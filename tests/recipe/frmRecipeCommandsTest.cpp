@@ -472,28 +472,6 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
 
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
-    const std::pair<QAction*, const char*> menus[] = {
-        {w->mnuFileScaleQuantities, "open dlgScale"},
-        {w->mnuInstructMashInfo, "open frmMash"},
-        {w->mnuToolsAdvanced, "open frmAdvMaltFormulator"},
-        {w->mnuToolsGenerateLabel, "generateLabel"},
-    };
-    for (const auto& [action, call] : menus) {
-        stubCalls().clear();
-        action->trigger();
-        EXPECT_EQ(stubCalls(), QStringList{call});
-    }
-
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Rescale", "open dlgScale"},          {"MaltForm", "open frmAdvMaltFormulator"},
-        {"Mash", "open frmMash"},
-    };
-    for (const auto& [key, call] : buttons) {
-        stubCalls().clear();
-        w->tbToolBar_ButtonClick(key);
-        EXPECT_EQ(stubCalls(), QStringList{call}) << key;
-    }
-
     // "From Inventory" and the View menu open the inventory ready to add to the recipe.
     for (auto open : {std::function<void()>([&] { w->cmdAddIngredients->click(); }),
                       std::function<void()>([&] { w->mnuViewInventoryLists->trigger(); })}) {
@@ -538,11 +516,23 @@ TEST_F(frmRecipeCommandsTest, ScalingStartsWithNoIngredientInTheEditPanel)
     addUsualRecipe();
     clickRow(1);
     ASSERT_EQ(w->currentEditKind(), kindMalt);
-    w->mnuFileScaleQuantities->trigger();
+    // The scaling dialog comes up modal over the emptied edit panel; Cancel.
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        poll.stop();
+        shown = dlg->objectName() == "dlgScale" && dlg->parentWidget() == w;
+        EXPECT_EQ(w->currentEditKind(), -1);
+        dlg->reject();
+    });
+    poll.start(10);
+    w->tbToolBar_ButtonClick("Rescale");
+    EXPECT_TRUE(shown);
     EXPECT_EQ(grid().row(), 0);
-    EXPECT_EQ(w->currentEditKind(), -1);
     EXPECT_FALSE(w->txtQty->isEnabled());
-    EXPECT_EQ(stubCalls(), QStringList{"open dlgScale"});
+    EXPECT_FALSE(gRecipeChanged);
 }
 
 } // namespace

@@ -3,12 +3,19 @@
 #include "StyleFixture.h"
 #include "app/FindOwner.h"
 #include "app/Printing.h"
+#include "app/frmFind.h"
 #include "styles/StyleReport.h"
 #include "styles/dlgBeerStyleStats.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/dlgStyleSource.h"
+#include "styles/frmStyleMatch.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmEditBeerStyle.h"
 #include "styles/frmEditCategories.h"
+#include "support/LayoutCheck.h"
 #include "support/RecordingDrawTarget.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QLineEdit>
 
 using namespace qv;
 using namespace qv::test;
@@ -103,6 +111,24 @@ TEST_F(BrowserTest, FindOwnerReadsNamesAndCommentsAndSelects)
     owner->findSelectItem(0, 3);
     owner->findItemClick(0);
     EXPECT_EQ(w->detailValue(4), "Cream Ale");
+}
+
+TEST_F(BrowserTest, FindWindowWalksTheListAsShown)
+{
+    frmBeerStyles* w = browser();
+    w->mnuToolsSortBy_Click(1); // Lite Lager, Cream Ale, American IPA
+    w->mnuToolsFind_Click();
+    frmFind* f = frmFind::instance();
+    EXPECT_EQ(f->Mode(), findStyles);
+    f->txtFind->setText(QStringLiteral("ale"));
+    f->cmdFindNext_Click();
+    EXPECT_EQ(w->detailValue(4), "Cream Ale");
+    // Comments are searched too: "bitter" is only in American IPA's comment.
+    f->optStyleSearch[1]->setChecked(true);
+    f->txtFind->setText(QStringLiteral("bitter"));
+    f->cmdFindNext_Click();
+    EXPECT_EQ(w->selectedRow(), 2);
+    EXPECT_EQ(w->detailValue(4), "American IPA");
 }
 
 TEST_F(BrowserTest, DeleteMovesLaterStylesDownAndKeepsTheirKeys)
@@ -254,6 +280,28 @@ TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
     const double step = yOf(4) - yOf(3);
     EXPECT_NEAR(yOf(5) - yOf(4), step * 1.8, 1e-6);
     EXPECT_NEAR(yOf(10) - yOf(9), step * 1.8, 1e-6);
+}
+
+TEST_F(BrowserTest, StyleWindowsHaveNoOverlappingControls)
+{
+    frmBeerStyles* w = browser();
+    frmEditBeerStyle edit(1);
+    frmEditCategories categories;
+    dlgBeerStyleStats stats;
+    dlgFilterBeerStyles filter;
+    dlgStyleSource source(w);
+    frmStyleMatch match({1.050, 1.010, 30, 4, 5}, QString(), nullptr);
+    const QList<QWidget*> windows = {w, &edit, &categories, &stats, &filter, &source, &match};
+    for (QWidget* window : windows) {
+        window->show();
+        for (const QSize& size : {window->minimumSizeHint(), QSize(1200, 900)}) {
+            window->resize(size.expandedTo(window->minimumSize()));
+            QApplication::processEvents();
+            const QStringList hits = test::overlappingControls(window);
+            EXPECT_TRUE(hits.isEmpty()) << window->windowTitle().toStdString() << " " << size.width() << "x"
+                                        << size.height() << ": " << hits.join(QStringLiteral("; ")).toStdString();
+        }
+    }
 }
 
 TEST_F(BrowserTest, StatisticsCountSources)

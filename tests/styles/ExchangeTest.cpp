@@ -59,6 +59,7 @@ TEST_F(ExchangeTest, ExportThenReplaceImportGivesTheSameDatabase)
     d.styles[0].styleId = fixedField(QStringLiteral("1A, x"), 20);
     d.categories[1].categoryId = fixedField(QStringLiteral("B,2"), 20);
     d.list[1].tag = QStringLiteral("Has, a comma\r\nand a \"quote\"");
+    d.list[2].tag = QStringLiteral("typed\nin the editor"); // a bare line feed, as the editor gives it
     d.styles[2].categoryIndex = -1;
     const StyleExport ex = exportStyleFile(d, QStringLiteral("C:/out.csv"), kNow);
     const QByteArray file = ex.file;
@@ -90,6 +91,7 @@ TEST_F(ExchangeTest, ExportThenReplaceImportGivesTheSameDatabase)
         EXPECT_EQ(b.abv, a.abv);
     }
     EXPECT_EQ(back->list[1].tag, "Has, a comma\r\nand a 'quote'");
+    EXPECT_EQ(back->list[2].tag, "typed\r\nin the editor");
     EXPECT_EQ(back->list[2].text, "<None>");
     // Warnings (a gravity below 1.0, a row without category) never reject a row.
     EXPECT_EQ(in.warnings, 2);

@@ -1,6 +1,7 @@
 // The styles and the current recipe: matching, the style filter, Set Recipe,
 // a new recipe from a style, and the recipe window's style list and marks
 // against the shipped style database.
+#include "library/dlgNewRecipe.h"
 #include "StyleFixture.h"
 #include "app/StubTrace.h"
 #include "calculators/HopsUtilization.h"
@@ -232,7 +233,12 @@ TEST_F(RecipeStyleTest, NewRecipeFromAStyleTakesItsNameAndMidColour)
     frmBeerStyles* browser = frmBeerStyles::instance();
     browser->show();
     browser->mnuToolsCreate_Click();
-    EXPECT_TRUE(stubCalls().contains("dlgNewRecipe(Amber, 6)"));
+    dlgNewRecipe* dlg = dlgNewRecipe::loaded();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->isModal());
+    EXPECT_EQ(dlg->lblBeerStyle->text(), "Amber");
+    EXPECT_DOUBLE_EQ(dlg->targetColor, 6);
     EXPECT_FALSE(browser->isVisible());
 }
 

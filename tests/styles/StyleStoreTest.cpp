@@ -3,6 +3,7 @@
 // database the build ships.
 #include "StyleFixture.h"
 #include "app/Global.h"
+#include "support/HexGolden.h"
 
 #include <QFile>
 
@@ -10,26 +11,6 @@ using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-QByteArray readHexGolden(const QString& name)
-{
-    QFile f(testDataPath(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray out;
-    for (QByteArray line : f.readAll().split('\n')) {
-        const qsizetype hash = line.indexOf('#');
-        if (hash >= 0) line.truncate(hash);
-        for (const QByteArray& token : line.simplified().split(' ')) {
-            if (token.isEmpty()) continue;
-            const qsizetype star = token.indexOf('*');
-            if (star >= 0)
-                out.append(QByteArray(token.mid(star + 1).toInt(), char(QByteArray::fromHex(token.left(star))[0])));
-            else
-                out.append(QByteArray::fromHex(token));
-        }
-    }
-    return out;
-}
 
 class StyleStoreTest : public StyleTest {};
 

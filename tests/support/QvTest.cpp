@@ -1,5 +1,6 @@
 #include "support/QvTest.h"
 #include "app/Global.h"
+#include "app/ProgramState.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
@@ -33,25 +34,10 @@ void QvTest::SetUp()
     platform::setTerminator(&terminator);
     platform::setEventPump(&pump);
     setRegional(Regional::usEnglish());
-    initMeasureTables();
-    resetErrorLog();
     testing::failWritesAfter(QString(), 0);
-    appClosing = false;
-    splashDismissed = false;
-    formulatorOpen = false;
-    initializing = false;
-    currentInvCategory = 0;
-    commandLineText.clear();
-    dataRestored = false;
-    // The program-wide data every test starts without: no preferences loaded,
-    // no current recipe.
-    defaultSettings = Preferences{};
-    gRecipe = RecipeRecord();
-    gRecipeItems = {};
-    gRecipeComments.clear();
-    gRecipeChanged = false;
-    gCurrentStyle = -1;
-    resetInventoryForTests();
+    // Every test starts from the program's state before its start-up: no
+    // preferences loaded, no current recipe, no inventory, nothing noted.
+    resetProgramState();
 }
 
 void QvTest::TearDown()

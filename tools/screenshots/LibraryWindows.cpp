@@ -1,6 +1,7 @@
 // Pictures of the recipe list and the two satellite windows, for looking at
 // by eye:  QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='LibraryScreenshots.*'
 #include "library/LibraryFixture.h"
+#include "support/WindowControls.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
@@ -66,23 +67,23 @@ TEST_F(LibraryScreenshots, Windows)
     recipe->resize(1200, 900);
     save(recipe, QStringLiteral("recipe-large.png"));
     frmFermentation* f = frmFermentation::instance();
-    f->txtValue[0]->setText("7");
-    f->cboValueUnits[0]->setCurrentIndex(0);
-    f->txtTemp[0]->setText("65");
-    f->cboVessel[0]->setCurrentIndex(0);
-    f->chkAge->setChecked(true);
-    f->txtValue[3]->setText("4");
-    f->cboValueUnits[3]->setCurrentIndex(1);
-    f->txtConditioning->setText("Prime with 3/4 cup corn sugar");
+    test::ctl(f).txtValue[0]->setText("7");
+    test::ctl(f).cboValueUnits[0]->setCurrentIndex(0);
+    test::ctl(f).txtTemp[0]->setText("65");
+    test::ctl(f).cboVessel[0]->setCurrentIndex(0);
+    test::ctl(f).chkAge->setChecked(true);
+    test::ctl(f).txtValue[3]->setText("4");
+    test::ctl(f).cboValueUnits[3]->setCurrentIndex(1);
+    test::ctl(f).txtConditioning->setText("Prime with 3/4 cup corn sugar");
     save(f, QStringLiteral("fermentation.png"));
 
     frmComments* c = frmComments::instance();
-    c->txtIDCode->setText("PA-08");
-    c->txtLabel->setText("Summer Pale");
-    c->txtComment->setPlainText(QStringLiteral("A bright, hoppy pale ale.\nDry hop for five days."));
+    test::ctl(c).txtIDCode->setText("PA-08");
+    test::ctl(c).txtLabel->setText("Summer Pale");
+    test::ctl(c).txtComment->setPlainText(QStringLiteral("A bright, hoppy pale ale.\nDry hop for five days."));
     save(c, QStringLiteral("comments.png"));
     c->cmdDate1_Click();
-    save(c->monDate, QStringLiteral("comments-calendar.png"));
+    save(test::ctl(c).monDate, QStringLiteral("comments-calendar.png"));
 }
 
 } // namespace

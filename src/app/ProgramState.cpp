@@ -1,0 +1,31 @@
+#include "app/ProgramState.h"
+#include "app/Global.h"
+#include "app/Printing.h"
+#include "app/StubTrace.h"
+#include "calculators/HopsUtilization.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "inventory/Inventory.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/Recipes.h"
+#include "recipe/StyleCheck.h"
+
+namespace qv {
+
+void resetProgramState()
+{
+    appState.reset();
+    currentRecipe.reset();
+    defaultSettings = Preferences{};
+    initMeasureTables();
+    printEngine.reset();
+    hopsTable.reset();
+    recipeTools.reset();
+    resetInventoryForTests();
+    styleTableHooks.reset();
+    resetErrorLog();
+    resetPendingCalls();
+}
+
+} // namespace qv

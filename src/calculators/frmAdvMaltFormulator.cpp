@@ -1,0 +1,746 @@
+#include "calculators/frmAdvMaltFormulator.h"
+#include "app/Global.h"
+#include "app/ShowHelp.h"
+#include "inventory/frmInventory.h"
+#include "app/UiIconKit.h"
+#include "app/UiNumericBox.h"
+#include "app/UiUpDown.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/UiRecipeIcons.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString kSection = QStringLiteral("Malt Formulator");
+
+// Gauge geometry in twips: 255 wide, 495 high; the high marker at 80, the low
+// one at 350, so the range spans 270.
+constexpr int kGaugeWidth = 255;
+constexpr int kGaugeHeight = 495;
+constexpr int kHighMarker = 80;
+constexpr int kLowMarker = 350;
+constexpr double kGaugeSpan = 270;
+
+constexpr uint32_t kGreen = 65280;
+constexpr uint32_t kRed = 255;
+
+QColor packedColor(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// Columns of the list.
+enum Col { cMalt, cQuantity, cUnits, cCost, cTarPct, cComPct, cColor, cExtraction, cMash, cCount };
+
+struct ColumnDesign {
+    const char* caption;
+    Qt::Alignment align;
+    int widthTwips;
+};
+const ColumnDesign kColumns[cCount] = {
+    {"Malt", Qt::AlignLeft, 3528},        {"Quantity", Qt::AlignRight, 1429}, {"Units", Qt::AlignLeft, 1429},
+    {"Cost/Unit", Qt::AlignRight, 1605},  {"Tar %", Qt::AlignHCenter, 1235}, {"Com %", Qt::AlignHCenter, 1235},
+    {"Color", Qt::AlignRight, 1235},      {"Extraction", Qt::AlignRight, 1587}, {"Mash", Qt::AlignHCenter, 1058},
+};
+
+QIcon textIcon(const QString& text, const QColor& color)
+{
+    return iconkit::iconFrom([text, color](QPainter& p) {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(text.size() > 2 ? 10 : 16);
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, text);
+    });
+}
+
+} // namespace
+
+// A style gauge: a bar from the bottom up to the value, green inside the
+// range and red outside, with the range's two marker lines across it.
+class RangeGauge : public QWidget {
+public:
+    explicit RangeGauge(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(twipsToPixels(kGaugeWidth, parent), twipsToPixels(kGaugeHeight, parent));
+        setAutoFillBackground(true);
+    }
+    int barTop = kGaugeHeight; // nothing drawn yet
+    uint32_t barColor = kGreen;
+
+    // The bar for a value against low..high with its scale (twips per unit).
+    void setValue(double value, double low, double high, double scale)
+    {
+        // A range of no width: inside only at its one value.
+        const double h = high > low ? (value - low) * scale : value < low ? -1 : value > high ? kGaugeSpan + 1 : kGaugeSpan / 2;
+        if (!std::isfinite(h)) return;
+        if (h < 0) {
+            barColor = kRed;
+            barTop = kLowMarker;
+        } else if (h <= kGaugeSpan) {
+            barColor = kGreen;
+            barTop = static_cast<int>(roundHalfEven(kLowMarker - h));
+        } else {
+            barColor = kRed;
+            barTop = 0;
+        }
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const double sy = double(height()) / kGaugeHeight;
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.fillRect(QRectF(0, barTop * sy, width(), height() - barTop * sy), packedColor(barColor));
+        p.setPen(QPen(Qt::black, 1));
+        for (int y : {kHighMarker, kLowMarker}) p.drawLine(QPointF(0, y * sy), QPointF(width(), y * sy));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+frmAdvMaltFormulator* frmAdvMaltFormulator::instance() { return FormInstance<frmAdvMaltFormulator>::get(); }
+
+frmAdvMaltFormulator* frmAdvMaltFormulator::loaded() { return FormInstance<frmAdvMaltFormulator>::loaded(); }
+
+frmAdvMaltFormulator::frmAdvMaltFormulator()
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmAdvMaltFormulator"), kSection, PlacementKeys::All, false)
+{
+    setObjectName(QStringLiteral("frmAdvMaltFormulator"));
+    setWindowTitle(QStringLiteral("Advanced Malt Formulator"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    f_.batchVolume = 5;
+    f_.batchVolumeUnit = 1;
+    buildMenus();
+    buildToolBar();
+    buildControls();
+    Form_Load();
+}
+
+frmAdvMaltFormulator::~frmAdvMaltFormulator()
+{
+    formulatorOpen = false;
+    FormInstance<frmAdvMaltFormulator>::forget();
+}
+
+void frmAdvMaltFormulator::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileExport = file->addAction(QStringLiteral("Export to Recipe"));
+    file->addSeparator();
+    mnuFileClose = file->addAction(QStringLiteral("Close"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEditAdd = edit->addAction(QStringLiteral("Add Malt"));
+    mnuEditDelete = edit->addAction(QStringLiteral("Delete Malt"));
+    QMenu* compute = menuBar()->addMenu(QStringLiteral("&Compute"));
+    mnuComputeOG = compute->addAction(QStringLiteral("For Target OG Only"));
+    mnuComputeOGColor = compute->addAction(QStringLiteral("For Target OG && Color"));
+    compute->addSeparator();
+    mnuComputeResolution[0] = compute->addAction(QStringLiteral("Resolution of 0.1"));
+    mnuComputeResolution[1] = compute->addAction(QStringLiteral("Resolution of 0.05"));
+    for (QAction* a : mnuComputeResolution) a->setCheckable(true);
+    mnuComputeResolution[0]->setChecked(true);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpContent = help->addAction(QStringLiteral("Contents..."));
+
+    connect(mnuFileExport, &QAction::triggered, this, [this] { mnuFileExport_Click(); });
+    connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+    connect(mnuEditAdd, &QAction::triggered, this, [this] { mnuEditAdd_Click(); });
+    connect(mnuEditDelete, &QAction::triggered, this, [this] { mnuEditDelete_Click(); });
+    connect(mnuComputeOG, &QAction::triggered, this, [this] { mnuComputeOG_Click(); });
+    connect(mnuComputeOGColor, &QAction::triggered, this, [this] { mnuComputeOGColor_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(mnuComputeResolution[static_cast<size_t>(i)], &QAction::triggered, this,
+                [this, i] { mnuComputeResolution_Click(i); });
+    connect(mnuHelpContent, &QAction::triggered, this, [this] { mnuHelpContent_Click(); });
+}
+
+void frmAdvMaltFormulator::buildToolBar()
+{
+    icons_.insert(QStringLiteral("Save"), recipeIcon(QStringLiteral("Save")));
+    icons_.insert(QStringLiteral("Save-Changed"), recipeIcon(QStringLiteral("Save-Changed")));
+    icons_.insert(QStringLiteral("Add"), textIcon(QStringLiteral("+"), iconkit::kGreen));
+    icons_.insert(QStringLiteral("Delete"), recipeIcon(QStringLiteral("Delete")));
+    icons_.insert(QStringLiteral("Calculate1"), textIcon(QStringLiteral("OG"), iconkit::kBlue));
+    icons_.insert(QStringLiteral("Calculate2"), textIcon(QStringLiteral("OG+C"), iconkit::kAmber));
+    icons_.insert(QStringLiteral("Close"), textIcon(QStringLiteral("x"), iconkit::kInk));
+    icons_.insert(QStringLiteral("Help"), recipeIcon(QStringLiteral("Help")));
+
+    tbToolBar = addToolBar(QStringLiteral("Tools"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Save", "Save Malts to Recipe"},         {"Add", "Add Malt"},
+        {"Delete", "Delete Malt"},                {"Calculate1", "Calculate - For OG Only"},
+        {"Calculate2", "Calculate - for OG and Color"}, {"Close", "Close"},
+        {"Help", "Help"},
+    };
+    for (const auto& [key, tip] : buttons) {
+        const QString k = QString::fromLatin1(key);
+        QAction* a = tbToolBar->addAction(icons_.value(k), QString::fromLatin1(tip));
+        a->setToolTip(QString::fromLatin1(tip));
+        a->setData(k);
+        toolButtons.insert(k, a);
+        connect(a, &QAction::triggered, this, [this, k] { tbToolBar_ButtonClick(k); });
+    }
+}
+
+void frmAdvMaltFormulator::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    // Typing boxes of the kit: the limit holds what the user types, not what the window writes.
+    auto number = [central](const char* name, const QString& text, int typingLimit, int widthTwips, bool readOnly) {
+        auto* e = new NumericBox(central);
+        e->setObjectName(QLatin1String(name));
+        e->setText(text);
+        e->setKeys(NumericBox::Keys::Any).setTypingLimit(readOnly ? 0 : typingLimit).setSelectOnEntry(!readOnly);
+        e->setReadOnly(readOnly);
+        e->setFixedWidth(twipsToPixels(widthTwips, central));
+        return e;
+    };
+    auto label = [central](const QString& text) { return new QLabel(text, central); };
+
+    lblQuantity = new QLabel(QStringLiteral("Malt Formulation for 5.0 US Gallons"), central);
+    QFont bold = lblQuantity->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    lblQuantity->setFont(bold);
+    lblQuantity->setAlignment(Qt::AlignCenter);
+
+    txtTargetOG = number("txtTargetOG", QStringLiteral("1.045"), 6, 855, false);
+    udTargetOG = new UpDown(central);
+    picRange1 = new RangeGauge(central);
+    picRange1->setToolTip(QStringLiteral("Tool Tip Text"));
+    picRange1->hide();
+    txtCompOG = number("txtCompOG", QStringLiteral("1.000"), 32767, 615, true);
+    txtTargetColor = number("txtTargetColor", QStringLiteral("8.0"), 6, 855, false);
+    udTargetColor = new UpDown(central);
+    picRange2 = new RangeGauge(central);
+    picRange2->setToolTip(QStringLiteral("Tool Tip Text - Color"));
+    picRange2->hide();
+    txtCompColor = number("txtCompColor", QStringLiteral("0.0"), 32767, 615, true);
+    txtPct = number("txtPct", QStringLiteral("0"), 5, 720, false);
+    udPct5 = new UpDown(central);
+    udPct1 = new UpDown(central);
+    lblTotal = new QLabel(QStringLiteral("(0%)"), central);
+    lblTotal->setAlignment(Qt::AlignCenter);
+    lblTotal->setAutoFillBackground(true);
+    lblTotal->setMinimumWidth(twipsToPixels(615, central));
+    txtMashEff = number("txtMashEff", QStringLiteral("85"), 5, 480, false);
+    udMashEff = new UpDown(central);
+    cmdCopyPct = new QPushButton(QStringLiteral("Copy Computed % to Target %"), central);
+    cmdCopyPct->setEnabled(false);
+
+    lvMalts = new QTreeWidget(central);
+    lvMalts->setObjectName(QStringLiteral("lvMalts"));
+    lvMalts->setRootIsDecorated(false);
+    lvMalts->setUniformRowHeights(true);
+    lvMalts->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvMalts->setAllColumnsShowFocus(true);
+    QStringList captions;
+    for (const ColumnDesign& c : kColumns) captions << QString::fromLatin1(c.caption);
+    lvMalts->setHeaderLabels(captions);
+    for (int c = 0; c < cCount; ++c) {
+        lvMalts->headerItem()->setTextAlignment(c, kColumns[c].align | Qt::AlignVCenter);
+        lvMalts->setColumnWidth(c, twipsToPixels(kColumns[c].widthTwips, central));
+    }
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(label(QStringLiteral("Target")), 0, 1);
+    boxes->addWidget(label(QStringLiteral("Computed")), 0, 4);
+    boxes->addWidget(label(QStringLiteral("Original Gravity (OG):")), 1, 0, Qt::AlignRight);
+    boxes->addWidget(txtTargetOG, 1, 1);
+    boxes->addWidget(udTargetOG, 1, 2);
+    boxes->addWidget(picRange1, 1, 3, 2, 1);
+    boxes->addWidget(txtCompOG, 1, 4);
+    boxes->addWidget(label(QStringLiteral("Color:")), 3, 0, Qt::AlignRight);
+    boxes->addWidget(txtTargetColor, 3, 1);
+    boxes->addWidget(udTargetColor, 3, 2);
+    boxes->addWidget(picRange2, 3, 3, 2, 1);
+    boxes->addWidget(txtCompColor, 3, 4);
+    boxes->setColumnMinimumWidth(3, twipsToPixels(kGaugeWidth, central));
+
+    auto* shares = new QGridLayout;
+    shares->addWidget(label(QStringLiteral("\u00b15  \u00b11")), 0, 2, 1, 2);
+    shares->addWidget(label(QStringLiteral("Fermentable % of Total:")), 1, 0, Qt::AlignRight);
+    shares->addWidget(txtPct, 1, 1);
+    shares->addWidget(udPct5, 1, 2);
+    shares->addWidget(udPct1, 1, 3);
+    shares->addWidget(lblTotal, 1, 4);
+    shares->addWidget(label(QStringLiteral("Mash Efficiency:")), 2, 0, Qt::AlignRight);
+    shares->addWidget(txtMashEff, 2, 1);
+    shares->addWidget(udMashEff, 2, 2);
+    shares->addWidget(label(QStringLiteral("%")), 2, 3);
+    shares->addWidget(cmdCopyPct, 3, 0, 1, 5, Qt::AlignRight);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(boxes);
+    top->addStretch(1);
+    top->addLayout(shares);
+    auto* main = new QVBoxLayout(central);
+    main->addWidget(lblQuantity);
+    main->addLayout(top);
+    main->addWidget(lvMalts, 1);
+
+
+    connect(txtTargetOG, &QLineEdit::textChanged, this, [this] { txtTargetOG_Change(); });
+    connect(txtTargetColor, &QLineEdit::textChanged, this, [this] { txtTargetColor_Change(); });
+    connect(txtPct, &QLineEdit::textChanged, this, [this] { txtPct_Change(); });
+    connect(udTargetOG, &UpDown::upClicked, this, [this] { udTargetOG_UpClick(); });
+    connect(udTargetOG, &UpDown::downClicked, this, [this] { udTargetOG_DownClick(); });
+    connect(udTargetColor, &UpDown::upClicked, this, [this] { stepBox(txtTargetColor, 1, 0, 400); });
+    connect(udTargetColor, &UpDown::downClicked, this, [this] { stepBox(txtTargetColor, -1, 0, 400); });
+    connect(udPct5, &UpDown::upClicked, this, [this] { stepBox(txtPct, 5, 0, 100); });
+    connect(udPct5, &UpDown::downClicked, this, [this] { stepBox(txtPct, -5, 0, 100); });
+    connect(udPct1, &UpDown::upClicked, this, [this] { stepBox(txtPct, 1, 0, 100); });
+    connect(udPct1, &UpDown::downClicked, this, [this] { stepBox(txtPct, -1, 0, 100); });
+    connect(udMashEff, &UpDown::upClicked, this, [this] { stepBox(txtMashEff, 1, 30, 100); });
+    connect(udMashEff, &UpDown::downClicked, this, [this] { stepBox(txtMashEff, -1, 30, 100); });
+    connect(cmdCopyPct, &QPushButton::clicked, this, [this] { cmdCopyPct_Click(); });
+    connect(lvMalts, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        selected_ = lvMalts->indexOfTopLevelItem(item);
+        lvMalts_Click();
+    });
+    connect(lvMalts, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (updating_ || !item) return;
+        selected_ = lvMalts->indexOfTopLevelItem(item);
+    });
+    // The targets take digits and the point only; leaving a box rewrites or checks it.
+    for (NumericBox* box : {static_cast<NumericBox*>(txtTargetOG), static_cast<NumericBox*>(txtTargetColor)})
+        box->setKeys(NumericBox::Keys::Number);
+    connect(static_cast<NumericBox*>(txtTargetOG), &NumericBox::left, this, [this] { txtTargetOG_LostFocus(); });
+    connect(static_cast<NumericBox*>(txtTargetColor), &NumericBox::left, this, [this] { txtTargetColor_LostFocus(); });
+    connect(static_cast<NumericBox*>(txtPct), &NumericBox::left, this, [this] { txtPct_Validate(); });
+    connect(static_cast<NumericBox*>(txtMashEff), &NumericBox::left, this, [this] { txtMashEff_Validate(); });
+}
+
+void frmAdvMaltFormulator::Form_Load()
+{
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    const int sw = pixelsToTwips(screen.width(), this);
+    const int sh = pixelsToTwips(screen.height(), this);
+    // Never smaller than the design, nor than its boxes need with the
+    // screen's own fonts.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(twipsToPixels(8295, this), twipsToPixels(4080, this))));
+    life_.restorePlacement(QRect((sw - 8800) / 2, (sh - 4500) / 2, 8800, 4500));
+    formulatorOpen = true;
+}
+
+// ---------------------------------------------------------------------------
+// Changed mark, list and totals
+
+void frmAdvMaltFormulator::maltsChanged()
+{
+    if (!formulationChanged) {
+        QAction* save = toolButtons.value(QStringLiteral("Save"));
+        save->setIcon(icons_.value(QStringLiteral("Save-Changed")));
+        save->setToolTip(QStringLiteral("Save Recipe - Changed"));
+        save->setData(QStringLiteral("Save-Changed"));
+        cmdCopyPct->setEnabled(true);
+    }
+    formulationChanged = true;
+}
+
+void frmAdvMaltFormulator::maltsReset()
+{
+    QAction* save = toolButtons.value(QStringLiteral("Save"));
+    save->setIcon(icons_.value(QStringLiteral("Save")));
+    save->setToolTip(QStringLiteral("Save Recipe"));
+    save->setData(QStringLiteral("Save"));
+    formulationChanged = false;
+}
+
+void frmAdvMaltFormulator::showRows()
+{
+    updating_ = true;
+    while (lvMalts->topLevelItemCount() > maltCount()) delete lvMalts->takeTopLevelItem(lvMalts->topLevelItemCount() - 1);
+    for (int i = 0; i < maltCount(); ++i) {
+        QTreeWidgetItem* item = lvMalts->topLevelItem(i);
+        if (!item) {
+            item = new QTreeWidgetItem(lvMalts);
+            for (int c = 0; c < cCount; ++c) item->setTextAlignment(c, kColumns[c].align | Qt::AlignVCenter);
+        }
+        const FormulatorRow& r = f_.rows[static_cast<size_t>(i)];
+        const QString cells[cCount] = {r.name,         r.quantity,    r.units, r.cost, r.targetPct,
+                                       r.computedPct,  r.color,       r.extraction, r.mash};
+        for (int c = 0; c < cCount; ++c)
+            if (item->text(c) != cells[c]) item->setText(c, cells[c]);
+    }
+    if (selected_ >= maltCount()) selected_ = maltCount() - 1;
+    lvMalts->setCurrentItem(selected_ >= 0 ? lvMalts->topLevelItem(selected_) : nullptr);
+    updating_ = false;
+}
+
+void frmAdvMaltFormulator::selectRow(int row)
+{
+    if (row < 0 || row >= maltCount()) return;
+    selected_ = row;
+    showRows();
+}
+
+double frmAdvMaltFormulator::computeTotalPct()
+{
+    const double total = totalTargetPct(f_);
+    QFont font = lblTotal->font();
+    font.setBold(true);
+    lblTotal->setFont(font);
+    const bool complete = total == 100;
+    QPalette p = lblTotal->palette();
+    p.setColor(QPalette::Window, packedColor(complete ? kGreen : kRed));
+    p.setColor(QPalette::WindowText, complete ? QColor(Qt::black) : QColor(Qt::white));
+    lblTotal->setPalette(p);
+    mnuComputeOG->setEnabled(complete);
+    toolButtons.value(QStringLiteral("Calculate1"))->setEnabled(complete);
+    lblTotal->setText(formatNumber(total / 100, u"(0%)"));
+    return total;
+}
+
+void frmAdvMaltFormulator::lvMalts_Click()
+{
+    if (maltCount() > 0 && selected_ >= 0) {
+        txtPct->setText(f_.rows[static_cast<size_t>(selected_)].targetPct);
+        if (isVisible()) {
+            txtPct->setFocus();
+            txtPct->selectAll();
+        }
+    }
+    computeTotalPct();
+}
+
+void frmAdvMaltFormulator::setVolume(double volume, int16_t unitIndex, int16_t mashType)
+{
+    f_.batchVolume = volume;
+    f_.batchVolumeUnit = unitIndex;
+    f_.mashType = mashType;
+    lblQuantity->setText(QStringLiteral("Malt Formulation for ") + formatNumber(volume, u"0.0") + QLatin1Char(' ') +
+                         volumeUnits.value(unitIndex));
+}
+
+void frmAdvMaltFormulator::addMalt(const QString& name, const QString& quantity, int16_t unitIndex, const QString& cost,
+                                   const QString& targetPct, const QString& color, const QString& extraction,
+                                   const QString& mash)
+{
+    f_.rows.push_back(makeFormulatorRow(name, quantity, unitIndex, cost, targetPct, color, extraction, mash));
+    selected_ = maltCount() - 1;
+    showRows();
+}
+
+void frmAdvMaltFormulator::setMashEff(const QString& text) { txtMashEff->setText(text); }
+
+void frmAdvMaltFormulator::setTargetOG(const QString& text) { txtTargetOG->setText(text); }
+
+void frmAdvMaltFormulator::setTargetColor(const QString& text) { txtTargetColor->setText(text); }
+
+void frmAdvMaltFormulator::showOwned(QWidget* owner)
+{
+    if (owner && parentWidget() != owner) {
+        const QRect placed = geometry();
+        setParent(owner, windowFlags() | Qt::Window);
+        setGeometry(placed);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Gauges
+
+void frmAdvMaltFormulator::setRange1(double low, double high)
+{
+    picRange1->show();
+    ogRangeLow = low;
+    ogRangeHigh = high;
+    picRange1->setToolTip(QStringLiteral("OG Range: ") + formatNumber(low, u"0.000") + QStringLiteral(" - ") +
+                          formatNumber(high, u"0.000"));
+    ogRangeScale = high > low ? kGaugeSpan / (high - low) : 0;
+    rangeChange1(val(txtTargetOG->text()));
+}
+
+void frmAdvMaltFormulator::setRange2(double low, double high)
+{
+    picRange2->show();
+    colorRangeLow = low;
+    colorRangeHigh = high;
+    picRange2->setToolTip(QStringLiteral("Color Range: ") + formatNumber(low, u"0.0") + QStringLiteral(" - ") +
+                          formatNumber(high, u"0.0"));
+    colorRangeScale = high > low ? kGaugeSpan / (high - low) : 0;
+    rangeChange2(val(txtTargetColor->text()));
+}
+
+void frmAdvMaltFormulator::rangeChange1(double value)
+{
+    if (picRange1->isHidden()) return;
+    picRange1->setValue(value, ogRangeLow, ogRangeHigh, ogRangeScale);
+}
+
+void frmAdvMaltFormulator::rangeChange2(double value)
+{
+    if (picRange2->isHidden()) return;
+    picRange2->setValue(value, colorRangeLow, colorRangeHigh, colorRangeScale);
+}
+
+int frmAdvMaltFormulator::gaugeBarTop(int gauge) const { return (gauge == 1 ? picRange1 : picRange2)->barTop; }
+
+uint32_t frmAdvMaltFormulator::gaugeBarColor(int gauge) const { return (gauge == 1 ? picRange1 : picRange2)->barColor; }
+
+bool frmAdvMaltFormulator::gaugeVisible(int gauge) const { return !(gauge == 1 ? picRange1 : picRange2)->isHidden(); }
+
+QString frmAdvMaltFormulator::gaugeToolTip(int gauge) const { return (gauge == 1 ? picRange1 : picRange2)->toolTip(); }
+
+// ---------------------------------------------------------------------------
+// Boxes
+
+void frmAdvMaltFormulator::txtPct_Change()
+{
+    if (maltCount() > 0 && selected_ >= 0) {
+        f_.rows[static_cast<size_t>(selected_)].targetPct = txtPct->text();
+        showRows();
+    }
+    computeTotalPct();
+}
+
+void frmAdvMaltFormulator::txtPct_Validate()
+{
+    // A text that is no number is left for the user to mend.
+    if (!parseStrict(txtPct->text())) return;
+    if (val(txtPct->text()) > 100) txtPct->setText(QStringLiteral("100"));
+    if (val(txtPct->text()) < 0) txtPct->setText(QStringLiteral("0"));
+}
+
+void frmAdvMaltFormulator::txtMashEff_Validate()
+{
+    if (!parseStrict(txtMashEff->text())) return;
+    if (val(txtMashEff->text()) > 100) txtMashEff->setText(QStringLiteral("100"));
+    if (val(txtMashEff->text()) < 30) txtMashEff->setText(QStringLiteral("30"));
+}
+
+void frmAdvMaltFormulator::txtTargetOG_Change() { rangeChange1(val(txtTargetOG->text())); }
+
+void frmAdvMaltFormulator::txtTargetOG_LostFocus()
+{
+    txtTargetOG->setText(formatNumber(val(txtTargetOG->text()), u"0.000"));
+}
+
+void frmAdvMaltFormulator::txtTargetColor_Change() { rangeChange2(val(txtTargetColor->text())); }
+
+void frmAdvMaltFormulator::txtTargetColor_LostFocus()
+{
+    txtTargetColor->setText(formatNumber(val(txtTargetColor->text()), u"0.0"));
+}
+
+void frmAdvMaltFormulator::udTargetOG_UpClick()
+{
+    txtTargetOG->setText(formatNumber(val(txtTargetOG->text()) + 0.001, u"0.000"));
+}
+
+void frmAdvMaltFormulator::udTargetOG_DownClick()
+{
+    const double v = val(txtTargetOG->text());
+    if (v > 0) txtTargetOG->setText(formatNumber(v - 0.001, u"0.000"));
+}
+
+void frmAdvMaltFormulator::udTargetColor_Change()
+{
+    if (colorSpinBusy) return;
+    colorSpinBusy = true;
+    txtTargetColor->setText(formatNumber(val(txtTargetColor->text()), u"0.0"));
+    colorSpinBusy = false;
+}
+
+void frmAdvMaltFormulator::stepBox(QLineEdit* box, double step, double low, double high)
+{
+    const double v = std::clamp(std::round(val(box->text())) + step, low, high);
+    box->setText(formatNumber(v, u"0"));
+    if (box == txtTargetColor) udTargetColor_Change();
+}
+
+// ---------------------------------------------------------------------------
+// Solvers
+
+void frmAdvMaltFormulator::gatherBoxes()
+{
+    f_.targetOG = txtTargetOG->text();
+    f_.targetColor = txtTargetColor->text();
+    f_.mashEff = txtMashEff->text();
+    f_.fineResolution = mnuComputeResolution[1]->isChecked();
+}
+
+void frmAdvMaltFormulator::showResults()
+{
+    txtCompOG->setText(f_.compOG);
+    txtCompColor->setText(f_.compColor);
+    if (txtTargetColor->text() != f_.targetColor) txtTargetColor->setText(f_.targetColor);
+    showRows();
+}
+
+void frmAdvMaltFormulator::showOutcome(const SolveOutcome& o)
+{
+    if (o.ran) maltsChanged();
+    showResults();
+    for (const FormulatorMessage& m : o.messages)
+        platform::prompt().message(m.text, MsgButtons::OK, MsgIcon::None, m.title);
+}
+
+void frmAdvMaltFormulator::mnuComputeOG_Click()
+{
+    gatherBoxes();
+    showOutcome(solveForOG(f_));
+}
+
+void frmAdvMaltFormulator::mnuComputeOGColor_Click()
+{
+    gatherBoxes();
+    showOutcome(solveForOGAndColor(f_));
+}
+
+void frmAdvMaltFormulator::mnuComputeResolution_Click(int index)
+{
+    mnuComputeResolution[0]->setChecked(index == 0);
+    mnuComputeResolution[1]->setChecked(index != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void frmAdvMaltFormulator::cmdCopyPct_Click()
+{
+    for (FormulatorRow& r : f_.rows) r.targetPct = r.computedPct;
+    showRows();
+    computeTotalPct();
+    lvMalts_Click();
+}
+
+bool frmAdvMaltFormulator::exportToRecipe()
+{
+    if (!formulationChanged) {
+        platform::prompt().message(QStringLiteral("No Calculations Performed, There are No Changes to Export"),
+                                   MsgButtons::OK, MsgIcon::None, QString());
+        return false;
+    }
+    frmRecipe* recipe = frmRecipe::instance();
+    IngredientGrid& grid = recipe->grid();
+    if (grid.rows() > 1 && grid.isItemRow(1)) {
+        const MsgAnswer a = platform::prompt().message(
+            QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe"), MsgButtons::OKCancel,
+            MsgIcon::Information, QStringLiteral("Warning"), MsgDefault::Second);
+        if (a != MsgAnswer::OK) return false;
+    }
+    while (grid.rows() > 1 && grid.isItemRow(1)) grid.removeItemRow(1);
+    for (const FormulatorRow& r : f_.rows) {
+        const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
+        recipe->AddIngredient(kindMalt, r.name, val(r.quantity), unit, readCurrency(r.cost), val(r.extraction),
+                              val(r.color), r.mashed() ? 1 : 0);
+    }
+    recipe->grdIngredients_Click();
+    recipe->computeRecipeColor();
+    recipe->computeRecipeBitterness();
+    recipe->computeRecipeCost();
+    frmRecipe::recChanged();
+    maltsReset();
+    return true;
+}
+
+void frmAdvMaltFormulator::mnuFileExport_Click()
+{
+    if (exportToRecipe()) close();
+}
+
+void frmAdvMaltFormulator::mnuFileClose_Click() { close(); }
+
+void frmAdvMaltFormulator::mnuEditAdd_Click()
+{
+    // The inventory opens in its add-to-recipe mode; its Add To Recipe sends
+    // malts here while this window is open.
+    frmInventory::instance()->showForAdding();
+}
+
+void frmAdvMaltFormulator::mnuEditDelete_Click()
+{
+    if (maltCount() == 0 || selected_ < 0) return;
+    const MsgAnswer a = platform::prompt().message(
+        QStringLiteral("Are you sure you want to Delete \"") + f_.rows[static_cast<size_t>(selected_)].name +
+            QStringLiteral("\"?"),
+        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Item"));
+    if (a != MsgAnswer::Yes) return;
+    f_.rows.erase(f_.rows.begin() + selected_);
+    showRows();
+}
+
+void frmAdvMaltFormulator::mnuHelpContent_Click() { showHelpContext(paths::helpFilePath(), hcAdvMaltFormulator); }
+
+void frmAdvMaltFormulator::tbToolBar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Save")) mnuFileExport_Click();
+    else if (key == QLatin1String("Add")) mnuEditAdd_Click();
+    else if (key == QLatin1String("Delete")) mnuEditDelete_Click();
+    else if (key == QLatin1String("Calculate1")) {
+        if (mnuComputeOG->isEnabled()) mnuComputeOG_Click();
+    } else if (key == QLatin1String("Calculate2")) mnuComputeOGColor_Click();
+    else if (key == QLatin1String("Close")) mnuFileClose_Click();
+    else if (key == QLatin1String("Help")) mnuHelpContent_Click();
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void frmAdvMaltFormulator::Form_Unload(bool& cancel)
+{
+    if (formulationChanged) {
+        const MsgAnswer a = platform::prompt().message(
+            QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?"), MsgButtons::YesNoCancel,
+            MsgIcon::Exclamation, QStringLiteral("Exit Advanced Formulator"));
+        if (a == MsgAnswer::Cancel) {
+            cancel = true;
+            return;
+        }
+        // A save the user then cancels keeps the formulation open.
+        if (a == MsgAnswer::Yes && !exportToRecipe()) {
+            cancel = true;
+            return;
+        }
+    }
+    formulatorOpen = false;
+}
+
+void frmAdvMaltFormulator::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    // The next use starts a new formulation.
+    if (life_.finishClose(event)) FormInstance<frmAdvMaltFormulator>::forget();
+}
+
+} // namespace qv

@@ -1,0 +1,16 @@
+#pragma once
+// The inventory report (report 1): drawn through the print engine, and
+// written as comma-separated text.
+#include "app/DrawTarget.h"
+
+#include <QString>
+
+namespace qv {
+
+void printInventory(DrawTarget& target, double& scale);
+// Writes the report's comma-separated form; a failure is shown to the user.
+void printInventoryToFile(const QString& fileName);
+// The lines of that form.
+QStringList inventoryReportLines();
+
+} // namespace qv

@@ -1,0 +1,98 @@
+#include "library/RecipeScaling.h"
+#include "common/TextRules.h"
+#include "preferences/Measures.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/Recipes.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+bool validVolumeUnit(int u) { return u >= 0 && u < 8; }
+
+} // namespace
+
+int16_t pickScaledUnit(int16_t unitIndex, int unitSystem, bool bySize, bool largeBatch)
+{
+    const bool metric = unitSystem == 1;
+    if (bySize) {
+        if (metric) return largeBatch ? 2 : 3;
+        return largeBatch ? 0 : 1;
+    }
+    if (metric) {
+        if (unitIndex == 0) return 2;
+        if (unitIndex == 1) return 3;
+    } else {
+        if (unitIndex == 2) return 0;
+        if (unitIndex == 3) return 1;
+    }
+    return unitIndex;
+}
+
+int unitSystemOfVolume(int volumeUnit)
+{
+    if (volumeUnit <= 2) return 0;
+    if (volumeUnit <= 4) return 1;
+    return 2;
+}
+
+int standardVolumeOf(int unitSystem)
+{
+    static const int standard[3] = {1, 4, 6};
+    return standard[unitSystem >= 0 && unitSystem < 3 ? unitSystem : 0];
+}
+
+QString convertVolumeText(const QString& text, int fromUnit, int toUnit)
+{
+    if (!validVolumeUnit(fromUnit) || !validVolumeUnit(toUnit)) return text;
+    return formatNumber(val(text) * volumeConversion[fromUnit][toUnit], u"0.0");
+}
+
+bool isLargeBatch(double volume, int volumeUnit)
+{
+    return validVolumeUnit(volumeUnit) && volume * volumeConversion[volumeUnit][1] >= 90;
+}
+
+std::optional<double> scaleFactor(double oldVolume, int oldUnit, double newVolume, int newUnit)
+{
+    if (!validVolumeUnit(oldUnit) || !validVolumeUnit(newUnit)) return std::nullopt;
+    const double oldInNew = oldVolume * volumeConversion[oldUnit][newUnit];
+    if (oldInNew == 0 || !std::isfinite(oldInNew)) return std::nullopt;
+    const double factor = newVolume / oldInNew;
+    if (!std::isfinite(factor)) return std::nullopt;
+    return factor;
+}
+
+void scaleIngredientRows(IngredientGrid& grid, double factor, int unitSystem, bool largeBatch)
+{
+    const int last = grid.lastRow();
+    int section = 0;
+    for (int row = 1; row <= last; ++row) {
+        if (!grid.isItemRow(row)) {
+            ++section;
+            continue;
+        }
+        const double quantity = val(grid.text(row, colQuantity));
+        const int unit = grid.rowData(row);
+        if (section <= kindOther && unit >= 0 && unit < 4) {
+            const int16_t newUnit = pickScaledUnit(static_cast<int16_t>(unit), unitSystem, section == kindHops, largeBatch);
+            const double conversion = weightConversion[unit][newUnit];
+            grid.setText(row, colQuantity, formatNumber(roundToTwentieth(quantity * factor * conversion), u"0.0#"));
+            // The cost per unit follows the unit; the recipe's cost scales through the quantity.
+            grid.setText(row, colCost, formatCurrency(readCurrency(grid.text(row, colCost)) / conversion));
+            grid.setText(row, colUnit, weightUnits.value(newUnit));
+            grid.setRowData(row, newUnit);
+        } else if (section <= kindOther) {
+            grid.setText(row, colQuantity, formatNumber(roundToTwentieth(quantity * factor), u"0.0#"));
+        } else if (section == kindYeast) {
+            // A scaled batch is pitched from one starter.
+            grid.setText(row, colQuantity, QStringLiteral("1"));
+            grid.setText(row, colUnit, yeastUnits.value(2));
+            grid.setRowData(row, 2);
+        }
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// "New Recipe": starts a new recipe for a beer style chosen in the style
+// browser. The user picks the kind of mash; OK starts the recipe with the
+// style, a title and the mash type, lays a starting grain bill (names and
+// target shares) into the malt formulator and opens the formulator on it.
+#include "app/UiForm.h"
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace qv {
+
+class dlgNewRecipe : public QDialog {
+    Q_OBJECT
+    friend class FormInstance<dlgNewRecipe>;
+
+public:
+    // The single dialog, created on first use.
+    static dlgNewRecipe* instance();
+    static dlgNewRecipe* loaded();
+    ~dlgNewRecipe() override;
+
+    // What the style browser sets before showing it: the style's name and
+    // the middle of its colour range.
+    void setStyle(const QString& styleName, double color);
+    // Shows it modeless (an open one comes forward with the new style).
+    void showModeless();
+
+    // The middle of the style's colour range; it alone picks the grain bill.
+    double targetColor = 0;
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
+
+    QLabel* Label1 = nullptr;
+    QLabel* lblBeerStyle = nullptr;
+    QLabel* Label2 = nullptr;
+    std::array<QRadioButton*, 3> optMashType{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Esc closes it like Cancel.
+    void reject() override;
+
+private:
+    dlgNewRecipe();
+};
+
+} // namespace qv

@@ -1,0 +1,64 @@
+// Every subsystem's state comes back to its start-up value with one call, and
+// the names other parts use are the state itself, not copies of it.
+#include "app/Printing.h"
+#include "app/ProgramState.h"
+#include "app/StubTrace.h"
+#include "calculators/HopsUtilization.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/Recipes.h"
+#include "recipe/StyleCheck.h"
+#include "support/QvTest.h"
+
+namespace qv {
+namespace {
+
+using ProgramStateTest = test::QvTest;
+
+TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
+{
+    appClosing = true;
+    dataRestored = true;
+    gRecipe.recipeId = 12;
+    gRecipeChanged = true;
+    gCurrentStyle = 4;
+    defaultSettings.MashEff = 70;
+    timeUnits.clear();
+    printScale = 2;
+    printJob.pageCount = 3;
+    hopsUtilTable[3] = 8;
+    hopsGravityMode = 2;
+    styleFilterText = QStringLiteral("Ale");
+    inventoryUpdatePending = true;
+    styleRangesSource = [](int) { return std::optional<StyleRanges>(); };
+    pendingProcedure(QStringLiteral("something"));
+
+    // The names are the members.
+    EXPECT_TRUE(appState.appClosing);
+    EXPECT_EQ(currentRecipe.gRecipe.recipeId, 12);
+    EXPECT_EQ(printEngine.printJob.pageCount, 3);
+    EXPECT_EQ(hopsTable.hopsUtilTable[3], 8);
+    EXPECT_EQ(recipeTools.styleFilterText, "Ale");
+
+    resetProgramState();
+    EXPECT_FALSE(appClosing);
+    EXPECT_FALSE(dataRestored);
+    EXPECT_EQ(gRecipe.recipeId, RecipeRecord().recipeId);
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(gCurrentStyle, -1);
+    EXPECT_EQ(defaultSettings, Preferences{});
+    EXPECT_EQ(timeUnits.size(), 3);
+    EXPECT_EQ(printScale, 0);
+    EXPECT_EQ(printJob.pageCount, 0);
+    EXPECT_EQ(hopsUtilTable[3], 0);
+    EXPECT_EQ(hopsGravityMode, 0);
+    EXPECT_TRUE(styleFilterText.isEmpty());
+    EXPECT_FALSE(inventoryUpdatePending);
+    EXPECT_FALSE(styleRangesSource);
+    EXPECT_TRUE(stubCalls().isEmpty());
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,254 @@
+#include "calculators/MaltFormulator.h"
+#include "common/TextRules.h"
+#include "support/QvTest.h"
+
+using namespace qv;
+
+namespace {
+
+class MaltFormulatorTest : public test::QvTest {
+protected:
+    Formulation f;
+
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        f.batchVolume = 5;
+        f.batchVolumeUnit = 1; // US gallons
+        f.mashEff = "75";
+        f.targetOG = "1.050";
+        f.targetColor = "10";
+    }
+
+    // Pale 1.037 / 2 L at 90 %, crystal 1.034 / 60 L at 10 %, both mashed, in pounds.
+    void paleAndCrystal()
+    {
+        f.rows.push_back(makeFormulatorRow("Pale", "0", 0, "$1.00", "90", "2", "1.037", "Yes"));
+        f.rows.push_back(makeFormulatorRow("Crystal", "0", 0, "$1.50", "10", "60", "1.034", "Yes"));
+    }
+
+    QStringList texts(const SolveOutcome& o) const
+    {
+        QStringList t;
+        for (const auto& m : o.messages) t << m.text;
+        return t;
+    }
+};
+
+TEST_F(MaltFormulatorTest, TargetGravityAloneReproducesTheWorkedExample)
+{
+    paleAndCrystal();
+    const SolveOutcome o = solveForOG(f);
+    EXPECT_TRUE(o.ran);
+    EXPECT_TRUE(o.messages.isEmpty());
+    EXPECT_EQ(f.rows[0].quantity, "8.2");
+    EXPECT_EQ(f.rows[1].quantity, "0.9");
+    EXPECT_EQ(f.rows[0].computedPct, "90");
+    EXPECT_EQ(f.rows[1].computedPct, "10");
+    EXPECT_EQ(f.compOG, "1.050");
+    EXPECT_EQ(f.compColor, "10.6");
+}
+
+TEST_F(MaltFormulatorTest, GravityAndColourReproducesTheWorkedExample)
+{
+    paleAndCrystal();
+    const SolveOutcome o = solveForOGAndColor(f);
+    EXPECT_TRUE(o.ran);
+    EXPECT_TRUE(o.messages.isEmpty()) << texts(o).join("|").toStdString();
+    // After the adjustment passes (8.7 / 0.3 before them).
+    EXPECT_EQ(f.rows[0].quantity, "8.3");
+    EXPECT_EQ(f.rows[1].quantity, "0.8");
+    EXPECT_EQ(f.compOG, "1.050");
+    EXPECT_EQ(f.compColor, "9.7");
+}
+
+TEST_F(MaltFormulatorTest, GravityAndColourBeforeTheAdjustment)
+{
+    // A target colour the first quantities already reach ends the run there.
+    paleAndCrystal();
+    f.targetColor = "5.5";
+    solveForOGAndColor(f);
+    // Shares 96.8 / 3.2 from a target of 5.5 are the same as from 10.
+    EXPECT_EQ(f.rows[0].quantity, "8.7");
+    EXPECT_EQ(f.rows[1].quantity, "0.3");
+    EXPECT_EQ(f.compColor, "5.3");
+}
+
+TEST_F(MaltFormulatorTest, PercentagesThatTotal99WhenRoundedDownAreRefused)
+{
+    paleAndCrystal();
+    f.rows[0].targetPct = "50.5";
+    f.rows[1].targetPct = "49.5";
+    EXPECT_EQ(totalTargetPct(f), 100);
+    const SolveOutcome o = solveForOG(f);
+    EXPECT_FALSE(o.ran);
+    EXPECT_EQ(texts(o), QStringList{"Percentages must total to 100% for this calculation"});
+    EXPECT_EQ(f.rows[0].quantity, "0");
+}
+
+TEST_F(MaltFormulatorTest, LimitsOfTheChecks)
+{
+    struct Case {
+        const char* og;
+        const char* eff;
+        const char* message; // nullptr: computed
+    } cases[] = {
+        {"1.001", "75", nullptr},
+        {"1.2", "75", nullptr},
+        {"1.050", "30", nullptr},
+        {"1.050", "100", nullptr},
+        {"1.0009", "75", "OG less than 1.001 will not be computed"},
+        {"", "75", "OG less than 1.001 will not be computed"},
+        {"1.2001", "75", "OG greater than 1.200 will not be computed"},
+        {"1.050", "29.9", "Mash Efficiencies less than 30% are not reasonable"},
+        {"1.050", "100.1", "Mash Efficiencies greater than 100% are not reasonable"},
+    };
+    for (const Case& c : cases) {
+        for (bool withColor : {false, true}) {
+            f.rows.clear();
+            paleAndCrystal();
+            f.targetOG = c.og;
+            f.mashEff = c.eff;
+            const SolveOutcome o = withColor ? solveForOGAndColor(f) : solveForOG(f);
+            SCOPED_TRACE(std::string(c.og) + " " + c.eff + (withColor ? " colour" : " og"));
+            if (c.message) {
+                EXPECT_FALSE(o.ran);
+                EXPECT_EQ(texts(o), QStringList{c.message});
+                EXPECT_EQ(o.messages.first().title, "Error");
+            } else {
+                EXPECT_TRUE(o.ran);
+            }
+        }
+    }
+}
+
+TEST_F(MaltFormulatorTest, ZeroVolumeIsRefusedAndComputesNothing)
+{
+    paleAndCrystal();
+    f.batchVolume = 0;
+    EXPECT_EQ(texts(solveForOG(f)), QStringList{"Must have a Non-Zero Volume quantity"});
+    f.rows[0].quantity = "8";
+    computeFormulation(f);
+    EXPECT_EQ(f.compOG, "1.000");
+    EXPECT_EQ(f.rows[0].computedPct, "0");
+}
+
+TEST_F(MaltFormulatorTest, TargetColourOutOfRangeIsCorrected)
+{
+    paleAndCrystal();
+    f.targetColor = "0.5";
+    SolveOutcome o = solveForOGAndColor(f);
+    ASSERT_FALSE(o.messages.isEmpty());
+    EXPECT_EQ(o.messages.first().text, "Color less than 1 will not be computed, adjusted to 3.0");
+    EXPECT_TRUE(o.messages.first().title.isEmpty());
+    EXPECT_EQ(f.targetColor, "3.0");
+    EXPECT_TRUE(o.ran);
+
+    f.targetColor = "650";
+    o = solveForOGAndColor(f);
+    EXPECT_EQ(o.messages.first().text, "Color greater than 500 will not be computed, adjusted to 500.0");
+    EXPECT_EQ(f.targetColor, "500.0");
+}
+
+TEST_F(MaltFormulatorTest, TwentyOneMaltsOnlyForTheGravitySolver)
+{
+    for (int i = 0; i < 21; ++i)
+        f.rows.push_back(makeFormulatorRow(QString("M%1").arg(i), "0", 0, "", i == 0 ? "100" : "0", "2", "1.037", "Yes"));
+    SolveOutcome o = solveForOGAndColor(f);
+    EXPECT_EQ(texts(o), QStringList{"Limited to using 20 malts for Malt Formulator"});
+    EXPECT_FALSE(o.ran);
+    o = solveForOG(f);
+    EXPECT_TRUE(o.ran);
+    f.rows.pop_back();
+    EXPECT_TRUE(solveForOGAndColor(f).ran);
+}
+
+TEST_F(MaltFormulatorTest, PartialMashNeedsAnExtractMaltForTheExcess)
+{
+    paleAndCrystal();
+    f.mashType = 1;
+    const SolveOutcome o = solveForOGAndColor(f);
+    EXPECT_FALSE(o.ran);
+    EXPECT_EQ(texts(o), QStringList{"Partial Mash not possible with no extract malts"});
+    EXPECT_EQ(f.rows[0].quantity, "0");
+
+    // An extract malt takes the mashed malts' excess.
+    f.rows.insert(f.rows.begin(), makeFormulatorRow("Light DME", "0", 0, "", "0", "1.5", "1.035", "No"));
+    const SolveOutcome withExtract = solveForOGAndColor(f);
+    EXPECT_TRUE(withExtract.ran);
+    EXPECT_GT(val(f.rows[0].quantity), val(f.rows[1].quantity));
+}
+
+TEST_F(MaltFormulatorTest, BadExtractionIsReportedOnceAndTheRunGoesOn)
+{
+    paleAndCrystal();
+    f.rows[1].extraction = "1.000";
+    const SolveOutcome o = solveForOG(f);
+    EXPECT_TRUE(o.ran);
+    ASSERT_EQ(texts(o), QStringList{"Crystal Extraction must be greater than 1.000"});
+    EXPECT_EQ(o.messages.first().title, "Error - Invlaid Extraction");
+    // It keeps its share of the weight, which now carries no extract.
+    EXPECT_EQ(f.rows[0].quantity, "9.0");
+    EXPECT_EQ(f.rows[1].quantity, "1.0");
+}
+
+TEST_F(MaltFormulatorTest, OneMaltAndAZeroShare)
+{
+    f.rows.push_back(makeFormulatorRow("Pale", "0", 0, "", "100", "2", "1.037", "Yes"));
+    f.rows.push_back(makeFormulatorRow("Unused", "3", 0, "", "0", "60", "1.034", "Yes"));
+    solveForOG(f);
+    // 0.05 x 5 / 0.02775 = 9.01 lb.
+    EXPECT_EQ(f.rows[0].quantity, "9.0");
+    EXPECT_EQ(f.rows[1].quantity, "0.0");
+    EXPECT_EQ(f.rows[0].computedPct, "100");
+    EXPECT_EQ(f.rows[1].computedPct, "0");
+    EXPECT_EQ(f.compOG, "1.050");
+    EXPECT_EQ(f.compColor, "2.7");
+}
+
+TEST_F(MaltFormulatorTest, FineResolutionGivesTwentieths)
+{
+    paleAndCrystal();
+    f.fineResolution = true;
+    f.rows[0].unitIndex = 2; // kilograms
+    f.rows[0].units = "Kg";
+    solveForOG(f);
+    // 9.08 lb x 0.9 = 8.172 lb = 3.7068 kg: 74 twentieths.
+    EXPECT_EQ(f.rows[0].quantity, "3.7");
+    EXPECT_EQ(f.rows[1].quantity, "0.9");
+    f.targetOG = "1.047";
+    solveForOG(f);
+    EXPECT_EQ(f.rows[0].quantity, "3.5");
+    EXPECT_EQ(f.rows[1].quantity, "0.85");
+}
+
+TEST_F(MaltFormulatorTest, UnreachableColourEndsWithTheCloseAsItGetsMessage)
+{
+    const QString close = "That's as close was the Formulator can get with these malts";
+    // Only light malts: the colour can never reach 40; the largest malt is
+    // raised and lowered again in every pass.
+    f.rows.push_back(makeFormulatorRow("Pale", "0", 0, "", "0", "2", "1.037", "Yes"));
+    f.targetColor = "40";
+    SolveOutcome o = solveForOGAndColor(f);
+    EXPECT_TRUE(o.ran);
+    EXPECT_EQ(texts(o), QStringList{close});
+
+    // A colourless malt without extract: raising it changes nothing.
+    f.rows.clear();
+    f.rows.push_back(makeFormulatorRow("Sugar", "0", 0, "", "0", "0", "1.000", "No"));
+    f.rows.push_back(makeFormulatorRow("Pale", "0", 0, "", "0", "2", "1.037", "Yes"));
+    f.rows.push_back(makeFormulatorRow("Water", "0", 0, "", "0", "0", "1.000", "No"));
+    o = solveForOGAndColor(f);
+    EXPECT_TRUE(texts(o).contains(close));
+}
+
+TEST_F(MaltFormulatorTest, AddedRowsShowColourInSixCharacters)
+{
+    const FormulatorRow r = makeFormulatorRow("Light DME", "0.0", 1, "  $0.00", "50", "1.5", "1.035", "No");
+    EXPECT_EQ(r.color, "   1.5");
+    EXPECT_EQ(r.units, "Oz");
+    EXPECT_EQ(r.computedPct, "0");
+    EXPECT_EQ(makeFormulatorRow("x", "0", 0, "", "0", "1234.567", "1", "No").color, "34.567");
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+#include "app/Global.h"
+#include "app/StubTrace.h"
+#include "calculators/frmAdvMaltFormulator.h"
+#include "inventory/Inventory.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/frmInventory.h"
+#include "common/AppState.h"
+#include "common/CurrentRecipe.h"
+#include "recipe/RecipeFixture.h"
+#include "recipe/StyleCheck.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace qv;
+
+namespace {
+
+class frmAdvMaltFormulatorTest : public test::RecipeTest {
+protected:
+    frmRecipe* recipe = nullptr;
+    frmAdvMaltFormulator* w = nullptr;
+
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        gRecipe.recipeVolumeUnits = 1;
+        gRecipe.mashType = 2;
+        gRecipe.mashEfficiency = 75;
+        recipe = frmRecipe::instance();
+        recipe->setVolumes("6.5", "5.0");
+        w = frmAdvMaltFormulator::instance();
+        w->setVolume(5, 1, 2);
+        w->setMashEff("75");
+        w->setTargetOG("1.050");
+        w->setTargetColor("10.0");
+        frmRecipe::recReset();
+    }
+    void TearDown() override
+    {
+        styleRangesSource = nullptr;
+        RecipeTest::TearDown();
+    }
+
+    void paleAndCrystal()
+    {
+        w->addMalt("Pale", "0", 0, "$1.00", "90", "2", "1.037", "Yes");
+        w->addMalt("Crystal", "0", 0, "$1.50", "10", "60", "1.034", "Yes");
+        w->lvMalts_Click();
+    }
+
+    QString recipeMalts()
+    {
+        QStringList names;
+        IngredientGrid& g = recipe->grid();
+        for (int r = 1; r < g.rows() && g.isItemRow(r); ++r)
+            names << g.text(r, colName) + " " + g.text(r, colQuantity) + " " + g.text(r, colUnit);
+        return names.join(", ");
+    }
+};
+
+TEST_F(frmAdvMaltFormulatorTest, LoadingOpensTheFormulatorForTheInventory)
+{
+    EXPECT_TRUE(formulatorOpen);
+    EXPECT_TRUE(isFormLoaded("frmAdvMaltFormulator"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 5.0 US Gallons");
+    w->setVolume(20, 4, 1);
+    EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 20.0 Liters");
+    w->close();
+    EXPECT_FALSE(formulatorOpen);
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
+}
+
+TEST_F(frmAdvMaltFormulatorTest, TotalOfTheTargetShares)
+{
+    w->addMalt("A", "0", 0, "", "60", "2", "1.037", "Yes");
+    w->addMalt("B", "0", 0, "", "40", "2", "1.037", "Yes");
+    struct Case {
+        const char* second;
+        const char* caption;
+        bool complete;
+    } cases[] = {{"40.5", "(101%)", false}, {"30", "(90%)", false}, {"40", "(100%)", true}};
+    for (const Case& c : cases) {
+        w->txtPct->setText(c.second); // the selected (last) row
+        EXPECT_EQ(w->formulation().rows[1].targetPct, c.second);
+        EXPECT_EQ(w->lblTotal->text(), c.caption);
+        EXPECT_EQ(w->mnuComputeOG->isEnabled(), c.complete);
+        EXPECT_EQ(w->toolButtons.value("Calculate1")->isEnabled(), c.complete);
+        EXPECT_EQ(w->lblTotal->palette().color(QPalette::Window), c.complete ? QColor(0, 255, 0) : QColor(255, 0, 0));
+        EXPECT_TRUE(w->mnuComputeOGColor->isEnabled());
+    }
+    w->selectRow(0);
+    w->txtPct->setText("70");
+    EXPECT_EQ(w->lblTotal->text(), "(110%)");
+    EXPECT_FALSE(w->isChanged());
+}
+
+TEST_F(frmAdvMaltFormulatorTest, AddedMaltAndItsRow)
+{
+    w->addMalt("Very Light DME", "0.0", 0, "  $0.00", "50", "1.5", "1.035", "No");
+    ASSERT_EQ(w->lvMalts->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = w->lvMalts->topLevelItem(0);
+    EXPECT_EQ(item->text(0), "Very Light DME");
+    EXPECT_EQ(item->text(2), "Lbs");
+    EXPECT_EQ(item->text(3), "  $0.00");
+    EXPECT_EQ(item->text(5), "0");
+    EXPECT_EQ(item->text(6), "   1.5");
+    EXPECT_EQ(w->selectedRow(), 0);
+    // Adding neither marks nor totals.
+    EXPECT_FALSE(w->isChanged());
+    EXPECT_EQ(w->lblTotal->text(), "(0%)");
+}
+
+TEST_F(frmAdvMaltFormulatorTest, SolverRunMarksTheFormulationChanged)
+{
+    paleAndCrystal();
+    w->mnuComputeOG->trigger();
+    EXPECT_EQ(w->formulation().rows[0].quantity, "8.2");
+    EXPECT_EQ(w->lvMalts->topLevelItem(1)->text(1), "0.9");
+    EXPECT_EQ(w->txtCompOG->text(), "1.050");
+    EXPECT_EQ(w->txtCompColor->text(), "10.6");
+    EXPECT_TRUE(w->isChanged());
+    EXPECT_TRUE(w->cmdCopyPct->isEnabled());
+    EXPECT_EQ(w->toolButtons.value("Save")->toolTip(), "Save Recipe - Changed");
+
+    // The colour solver writes one-decimal shares, then whole ones.
+    w->mnuComputeResolution_Click(1);
+    EXPECT_TRUE(w->mnuComputeResolution[1]->isChecked());
+    EXPECT_FALSE(w->mnuComputeResolution[0]->isChecked());
+    w->tbToolBar_ButtonClick("Calculate2");
+    w->cmdCopyPct_Click();
+    EXPECT_EQ(w->formulation().rows[0].targetPct, w->formulation().rows[0].computedPct);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+
+    // A refused run shows its message and marks nothing.
+    w->maltsReset();
+    w->setTargetOG("1.3");
+    w->mnuComputeOG_Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "OG greater than 1.200 will not be computed");
+    EXPECT_EQ(prompt.last().title, "Error");
+    EXPECT_FALSE(w->isChanged());
+}
+
+TEST_F(frmAdvMaltFormulatorTest, GravityGauge)
+{
+    EXPECT_FALSE(w->gaugeVisible(1));
+    w->setTargetOG("1.050");
+    w->setRange1(1.040, 1.060);
+    EXPECT_TRUE(w->gaugeVisible(1));
+    EXPECT_FALSE(w->gaugeVisible(2));
+    EXPECT_EQ(w->gaugeToolTip(1), "OG Range: 1.040 - 1.060");
+    EXPECT_EQ(w->gaugeBarTop(1), 215);
+    EXPECT_EQ(w->gaugeBarColor(1), 65280u);
+    w->setTargetOG("1.030");
+    EXPECT_EQ(w->gaugeBarTop(1), 350);
+    EXPECT_EQ(w->gaugeBarColor(1), 255u);
+    w->setTargetOG("1.070");
+    EXPECT_EQ(w->gaugeBarTop(1), 0);
+    EXPECT_EQ(w->gaugeBarColor(1), 255u);
+
+    // A range of one value: inside at it, outside either side, no division by zero.
+    w->setTargetColor("5.0");
+    w->setRange2(5, 5);
+    EXPECT_EQ(w->gaugeToolTip(2), "Color Range: 5.0 - 5.0");
+    EXPECT_EQ(w->gaugeBarColor(2), 65280u);
+    w->setTargetColor("6.0");
+    EXPECT_EQ(w->gaugeBarTop(2), 0);
+    EXPECT_EQ(w->gaugeBarColor(2), 255u);
+}
+
+TEST_F(frmAdvMaltFormulatorTest, ExportReplacesTheRecipesMaltsAndRecomputes)
+{
+    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Old Extract", 6, 0, 2, 1.036, 3, 0));
+    ASSERT_TRUE(recipe->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+    recipe->computeRecipeColor();
+    frmRecipe::recReset();
+    const QString ogBefore = recipe->lblOG->text();
+
+    paleAndCrystal();
+    w->mnuFileExport_Click();
+    EXPECT_EQ(prompt.last().text, "No Calculations Performed, There are No Changes to Export");
+    EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
+
+    w->mnuComputeOG_Click();
+    prompt.answers = {MsgAnswer::Cancel};
+    w->tbToolBar_ButtonClick("Save");
+    EXPECT_EQ(prompt.last().text, "This Action Will Replace ALL Current Malt Entries in the Recipe");
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
+    EXPECT_FALSE(gRecipeChanged);
+
+    prompt.answers = {MsgAnswer::OK};
+    w->mnuFileExport_Click();
+    EXPECT_EQ(recipeMalts(), "Pale 8.2 Lbs, Crystal 0.9 Lbs");
+    EXPECT_EQ(recipe->grid().text(recipe->grid().findSectionRow(kindHops), colName), "Cascade");
+    EXPECT_EQ(recipe->grid().text(1, colCost), "$1.00");
+    EXPECT_EQ(recipe->grid().text(2, colMash), "Yes");
+    EXPECT_EQ(recipe->lblOG->text(), "1.050");
+    EXPECT_NE(recipe->lblOG->text(), ogBefore);
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
+    EXPECT_FALSE(formulatorOpen);
+}
+
+TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
+{
+    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Old Extract", 6, 0, 2, 1.036, 3, 0));
+    frmRecipe::recReset();
+    paleAndCrystal();
+    w->mnuComputeOG_Click();
+
+    prompt.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(prompt.last().text, "Malt Formulation NOT Saved to Recipe. Save Changes?");
+    EXPECT_EQ(prompt.last().title, "Exit Advanced Formulator");
+    EXPECT_EQ(w->maltCount(), 2);
+
+    // Yes, then Cancel to the replacement: the formulation stays open.
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), w);
+    EXPECT_TRUE(formulatorOpen);
+    EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
+
+    prompt.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(formulatorOpen);
+    EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+TEST_F(frmAdvMaltFormulatorTest, DeleteAsksFirst)
+{
+    paleAndCrystal();
+    w->selectRow(0);
+    prompt.answers = {MsgAnswer::No};
+    w->tbToolBar_ButtonClick("Delete");
+    EXPECT_EQ(prompt.last().text, "Are you sure you want to Delete \"Pale\"?");
+    EXPECT_EQ(w->maltCount(), 2);
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuEditDelete_Click();
+    ASSERT_EQ(w->maltCount(), 1);
+    EXPECT_EQ(w->formulation().rows[0].name, "Crystal");
+}
+
+TEST_F(frmAdvMaltFormulatorTest, InventoryMaltsComeHereWhileItIsOpen)
+{
+    const int row = inventory().append(invMalt, "Pale Ale Malt");
+    inventory().setText(invMalt, row, "Cost", "$1.50");
+    inventory().setText(invMalt, row, "Extract", "1.037");
+    inventory().setText(invMalt, row, "Color", "3.0");
+    w->addMalt("Crystal", "0", 0, "", "60", "60", "1.034", "Yes");
+    frmInventory* inv = frmInventory::instance();
+    w->mnuEditAdd_Click();
+    EXPECT_TRUE(inv->isVisible());
+    inv->selectTab(invMalt);
+    inv->selectRow(invMalt, row);
+    inv->lvInventory_Click(invMalt);
+    inv->mnuEditAddRecipe_Click();
+    ASSERT_EQ(w->maltCount(), 2);
+    const FormulatorRow& r = w->formulation().rows[1];
+    EXPECT_EQ(r.name, "Pale Ale Malt");
+    EXPECT_EQ(r.targetPct, "40");
+    EXPECT_EQ(w->selectedRow(), 1);
+    EXPECT_EQ(w->lblTotal->text(), "(100%)");
+    EXPECT_FALSE(recipe->grid().isItemRow(1)); // nothing went into the recipe
+}
+
+class MaltHandOverTest : public frmAdvMaltFormulatorTest {
+protected:
+    void SetUp() override
+    {
+        frmAdvMaltFormulatorTest::SetUp();
+        w->close(); // the recipe window opens its own
+        w = nullptr;
+    }
+};
+
+TEST_F(MaltHandOverTest, RecipeMaltsAndTargetsWithAStyle)
+{
+    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Pale", 8, 0, 1.5, 1.037, 2, 1));
+    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Crystal", 1, 0, 2, 1.034, 60, 1));
+    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Sugar", 16, 1, 1, 1.046, 0, 0));
+    recipe->computeRecipeColor();
+    StyleRanges s;
+    s.og = {1.040, 1.060};
+    s.srm = {4, 9};
+    styleRangesSource = [s](int i) { return i == 0 ? std::optional<StyleRanges>(s) : std::nullopt; };
+    gCurrentStyle = 0;
+    recipe->tbToolBar_ButtonClick("MaltForm");
+
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->parentWidget(), recipe);
+    ASSERT_EQ(f->maltCount(), 3);
+    EXPECT_EQ(f->formulation().rows[0].targetPct, "80");
+    EXPECT_EQ(f->formulation().rows[1].targetPct, "10");
+    EXPECT_EQ(f->formulation().rows[2].targetPct, "10");
+    EXPECT_EQ(f->formulation().rows[2].units, "Oz");
+    EXPECT_EQ(f->formulation().rows[0].mash, "Yes");
+    EXPECT_EQ(f->txtMashEff->text(), recipe->lblMashEfficiency->text());
+    EXPECT_EQ(f->lblQuantity->text(), "Malt Formulation for 5.0 US Gallons");
+    // Computed results are the targets; the gauges still show the style.
+    EXPECT_EQ(f->txtTargetOG->text(), recipe->lblOG->text());
+    EXPECT_EQ(f->txtTargetColor->text(), recipe->lblColor->text());
+    EXPECT_EQ(f->gaugeToolTip(1), "OG Range: 1.040 - 1.060");
+    EXPECT_EQ(f->gaugeToolTip(2), "Color Range: 4.0 - 9.0");
+    EXPECT_EQ(f->lblTotal->text(), "(100%)");
+}
+
+TEST_F(MaltHandOverTest, NoMaltsAndNoStyle)
+{
+    recipe->mnuToolsAdvanced_Click();
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->maltCount(), 0);
+    EXPECT_EQ(f->txtTargetOG->text(), "1.036");
+    EXPECT_EQ(f->txtTargetColor->text(), "3.0");
+    EXPECT_FALSE(f->gaugeVisible(1));
+}
+
+} // namespace

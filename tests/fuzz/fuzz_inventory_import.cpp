@@ -1,0 +1,44 @@
+// The comma-separated import engine: any file must run to a known result,
+// store at most one item per data line and never more fields than a list has.
+#include "inventory/ImportExport.h"
+#include "inventory/InventoryModel.h"
+#include "preferences/Measures.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = [] {
+        qv::initMeasureTables();
+        return true;
+    }();
+    (void)ready;
+    if (size < 2) return 0;
+    const int category = data[0] % qv::kInvCategoryCount;
+    const int layout = data[1] % 2;
+    const QStringList lines =
+        qv::fileLines(QByteArray(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2)));
+
+    QStringList names;
+    std::vector<int> formats;
+    const int count = qv::invColumnCount(category);
+    for (int n = 1; n <= count; ++n) {
+        names << qv::invColumnCaption(category, n);
+        formats.push_back(n == 1 ? 50 : (n == 4 ? -2 : -1));
+    }
+    qv::initImportCounters(data[1] & 2);
+    qv::StatusLog log;
+    std::vector<qv::InvItem> target(1, qv::InvItem(count));
+    QString header = lines.value(0);
+    qv::importState.importFields[0] = qv::nextCsvField(header);
+    const int result = qv::importCsvFile(lines, header, log, count, 1, names, formats, QStringLiteral("qv"), QString(),
+                                         layout, target, category);
+    const bool known = result == -1 || result == 0 || result == 1 || result == 2 || result == 4 || result == 6 ||
+                       result == 16 || result == 24;
+    if (!known) std::abort();
+    if (target.size() > static_cast<size_t>(lines.size()) + 1) std::abort();
+    for (const qv::InvItem& item : target)
+        if (item.size() != count) std::abort();
+    return 0;
+}

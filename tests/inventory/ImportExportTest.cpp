@@ -1,0 +1,262 @@
+#include "app/Printing.h"
+#include "app/SelectFolder.h"
+#include "common/AppPaths.h"
+#include "common/TextRules.h"
+#include "inventory/ImportExport.h"
+#include "inventory/InventoryBackup.h"
+#include "inventory/InventoryFixture.h"
+#include "inventory/InventoryReport.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/frmInventory.h"
+#include "support/RecordingDrawTarget.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class ImportExportTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        startUp();
+        inventory().appendItem(invMalt, {"Pale Malt", "   10.0", "Lbs", "  $1.20", "1.032", "   3.0", "Yes", "2008",
+                                         "Base malt", "2.", "5."});
+        inventory().appendItem(invMalt, {"Crystal, 60L", "    1.5", "Kg", "$1,250.00", "1.034", "  60.0", "No", "",
+                                         "first line\r\nsecond, \"quoted\"", "0.", "0."});
+    }
+    QString csv(const QString& name, const QByteArray& text)
+    {
+        const QString p = path(name);
+        writeFile(p, text);
+        return p;
+    }
+    static QStringList statusLog() { return fileLines(readFile(paths::statusLogPath())); }
+    const QString malthead = "Inventory,Malt,Quantity,Units,Cost/Unit,Extract,Color,Mash,Vintage,Comments,Reorder At,Reorder Qty\r\n";
+};
+
+TEST_F(ImportExportTest, FieldSplittingAndFormatChecks)
+{
+    QString line = "qv,\"Crystal, 60L\",1.5, x ,\"open";
+    EXPECT_EQ(nextCsvField(line), "qv");
+    EXPECT_EQ(nextCsvField(line), "Crystal, 60L");
+    EXPECT_EQ(nextCsvField(line), "1.5");
+    EXPECT_EQ(nextCsvField(line), " x ");
+    EXPECT_EQ(nextCsvField(line), "open");
+    EXPECT_EQ(nextCsvField(line), "");
+
+    const struct {
+        const char* field;
+        int code;
+        bool fails;
+    } cases[] = {{"1.5", -1, false}, {"-1", -1, true},     {" 1.5", -1, true}, {"1.5e2", -1, true},
+                 {"$2.50", -2, false}, {"$2.50", -1, true}, {"1,000", -2, true}, {"", -1, false},
+                 {"abc", 3, false},    {"abcd", 3, true}};
+    for (const auto& c : cases) EXPECT_EQ(checkFieldFormat(c.field, c.code), c.fails) << c.field << " " << c.code;
+}
+
+TEST_F(ImportExportTest, ExportAndImportRoundTripInTheCurrentLayout)
+{
+    const QString file = path("malt.csv");
+    ExchangeOutcome out = exportInventoryCsv(invMalt, file);
+    EXPECT_EQ(out.text, "Succesfully Exported 2 Records");
+    EXPECT_EQ(out.title, "Export Success");
+    const QByteArray written = readFile(file);
+    EXPECT_TRUE(written.startsWith(malthead.toLatin1()));
+    EXPECT_TRUE(written.contains("qv,Pale Malt,10.0,Lbs,$1.20,1.032,3.0,Yes,2008,Base malt,2.,5.\r\n"));
+    EXPECT_TRUE(written.contains("qv,\"Crystal, 60L\",1.5,Kg,\"$1,250.00\""));
+    EXPECT_EQ(statusLog().mid(3), (QStringList{"Exporting to File: " + file, "1) Pale Malt", "2) Crystal, 60L", "",
+                                                " 2 Records Exported", "No Errors"}));
+
+    const std::vector<InvItem> before = inventory().items(invMalt);
+    out = importInventoryCsv(invMalt, file, true);
+    EXPECT_EQ(out.text, "Successfully Imported 2 Records");
+    EXPECT_TRUE(out.changed);
+    ASSERT_EQ(inventory().count(invMalt), 2);
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "10.0"); // trimmed on the way
+    EXPECT_EQ(field(invMalt, 1, "Item"), "Crystal, 60L");
+    EXPECT_EQ(field(invMalt, 1, "Cost"), "$1,250.00");
+    EXPECT_EQ(field(invMalt, 1, "Comments"), "first line\r\nsecond, 'quoted'");
+    EXPECT_EQ(field(invMalt, 1, "ReorderQty"), "0.");
+    // Saved and loaded again, the values are those before the exchange.
+    ASSERT_EQ(saveInventory(invMalt), 0);
+    resetInventoryForTests();
+    startUp();
+    EXPECT_EQ(field(invMalt, 1, "Cost"), "$1,250.00");
+    EXPECT_EQ(field(invMalt, 0, "Qty"), before[0][1]);
+
+    // Added to the existing entries, every item is there twice.
+    out = importInventoryCsv(invMalt, file, false);
+    EXPECT_EQ(inventory().count(invMalt), 4);
+}
+
+TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
+{
+    const QString file = csv("old.csv", "Malt,Variety,Qty,Units,Vintage,Type,Color,Extract,Notes\r\n"
+                                         "qv,Pale,10,Lbs,1999,Grain,2,1.036,Base\r\n"
+                                         "\r\n"
+                                         "xx,Bad line\r\n"
+                                         "qv,Crystal,abc,Lbs,1999,Extract,60,1.034," +
+                                             QByteArray(51, 'n') + "\r\n");
+    const ExchangeOutcome out = importInventoryCsv(invMalt, file, true);
+    EXPECT_EQ(out.text, "       Successfully Imported 2 Records\r\n\r\n1 Bad Records Skipped, See QVstatus.log for Details");
+    ASSERT_EQ(inventory().count(invMalt), 2);
+    EXPECT_EQ(inventory().item(invMalt, 0),
+              (InvItem{"Pale", "10.0", "Lbs", "$0.00", "1.036", "2", "Yes", "1999", "Base", "0.", "0."}));
+    EXPECT_EQ(field(invMalt, 1, "Qty"), "abc");
+    EXPECT_EQ(field(invMalt, 1, "Comments"), QString(50, 'n'));
+    const QStringList golden = fileLines(readFile(testDataPath("inventory/import-status.log")));
+    QStringList log = statusLog();
+    log[1] = "<date and time>";
+    log[3] = "Importing Malt Items from File: <file>";
+    EXPECT_EQ(log, golden);
+}
+
+TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
+{
+    const std::vector<InvItem> before = inventory().items(invMalt);
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty", "", "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)"},
+        {"header only", malthead.toLatin1(), ""},
+        {"other category",
+         "Inventory,Hops,Quantity\r\nqv,x\r\n",
+         "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
+        {"unit caption",
+         "Inventory,Malt,Quantity,Units,Unit,Extract\r\nqv,x\r\n",
+         "Invalid Field, Expected 'Cost/Unit' but Read 'Unit', Import Aborted (See Log File)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExchangeOutcome out = importInventoryCsv(invMalt, csv("f.csv", c.text), true);
+        EXPECT_EQ(out.text, c.message);
+        EXPECT_FALSE(out.changed);
+        EXPECT_EQ(inventory().items(invMalt), before);
+    }
+    // The header report marks the failing field under the echoed header.
+    const QStringList log = statusLog();
+    const int echo = static_cast<int>(log.indexOf("The following was read from the file...")) + 1;
+    ASSERT_GT(echo, 0);
+    EXPECT_EQ(log[echo], "Inventory,Malt,Quantity,Units,Unit,Extract,,,,,,");
+    EXPECT_EQ(log[echo + 1], QString(30, ' ') + "^^^^^^^^^");
+    EXPECT_EQ(log[echo + 3], QString(30, ' ') + "+++++++++--- Expected the string 'Cost/Unit'");
+    EXPECT_TRUE(log.contains("Fatal Errors Encountered"));
+
+    // An end line stops the import; what came before it is kept.
+    const ExchangeOutcome ended = importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,One\r\n,,,\r\nqv,Two\r\n"), true);
+    EXPECT_TRUE(ended.text.isEmpty());
+    ASSERT_EQ(inventory().count(invMalt), 1);
+    EXPECT_EQ(field(invMalt, 0, "Item"), "One");
+}
+
+TEST_F(ImportExportTest, WindowImportMarksTheCategoryChanged)
+{
+    frmInventory* w = frmInventory::instance();
+    const QString file = path("m.csv");
+    exportInventoryCsv(invMalt, file);
+    prompt.answers = {MsgAnswer::Yes};
+    dialogs.paths = {file};
+    w->mnuFileImport_Click(0);
+    EXPECT_EQ(prompt.shown[0].text, "WARNING: This will DELETE all the existing Malt Inventory Items!\r\n\r\n"
+                                    "       Are you sure you want to proceed?");
+    EXPECT_EQ(prompt.last().text, "Successfully Imported 2 Records");
+    EXPECT_TRUE(dataChanged);
+    EXPECT_EQ(settings.values.value("Inventory/File Path"), QDir(programDir()).absolutePath());
+}
+
+TEST_F(ImportExportTest, ShoppingListExchange)
+{
+    ShoppingList& l = shoppingList();
+    l.addItem(0, "Crystal, 60L", 2, true, "Lbs", 1.5);
+    l.addItem(1, "Cascade", 3, true, "Oz", 400);
+    const QString file = path("shop.csv");
+    EXPECT_EQ(exportShoppingListCsv(file).text, "Succesfully Exported 2 Records");
+    EXPECT_EQ(readFile(file), QByteArray("Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
+                                         "qv,Malt,\"Crystal, 60L\",2.0,Lbs,$1.50,$3.00\r\n"
+                                         "qv,Hops,Cascade,3.0,Oz,$400.00,\"$1,200.00\"\r\n"
+                                         "qvt,Total Cost,,,,,\"$1,203.00\"\r\n"));
+    ExchangeOutcome in = importShoppingListCsv(file, true);
+    EXPECT_EQ(in.text, "Successfully Imported 2 Record(s)");
+    ASSERT_EQ(l.rowCount(), 2);
+    EXPECT_EQ(l.cellText(0, 1), "Crystal, 60L");
+    EXPECT_EQ(l.totalText(), "$1,203.00");
+    in = importShoppingListCsv(file, false);
+    EXPECT_EQ(l.cellText(1, 2), "6.0");
+
+    const QString bad = csv("bad.csv", "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
+                                       "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nxx,1,2\r\nqv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"
+                                       "qvt,Total Cost,,,,,$3.00\r\n");
+    in = importShoppingListCsv(bad, true);
+    EXPECT_EQ(in.text, "       Successfully Imported 2 Records\r\n\r\n1 Bad Record(s) Skipped, See Log for Details");
+    EXPECT_TRUE(statusLog().contains("WARNING: Expected 'qv' or 'qvt' and read 'xx'"));
+    EXPECT_EQ(l.rowCount(), 2);
+
+    in = importShoppingListCsv(csv("wrong.csv", "Shopping,Type\r\n"), true);
+    EXPECT_EQ(in.text, "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping', Import Aborted (See Log File)");
+    EXPECT_EQ(l.rowCount(), 2);
+}
+
+TEST_F(ImportExportTest, ReportOneDrawnAndAsText)
+{
+    invPrintCategories = {0, 1, 0, 0, 0};
+    inventory().appendItem(invHops, {"Cascade", "   1.26", "Oz", "  $1.25", "   5.5", "", "  ", "0.", "0."});
+    inventory().appendItem(invHops, {"Saaz", "    0.0", "Oz", "  $1.00", "   3.5", "", "Noble", "0.", "0."});
+    RecordingDrawTarget t;
+    double scale = 1;
+    runReport(reportInventory, t, scale);
+    EXPECT_NE(t.findText("Hops Inventory"), nullptr);
+    EXPECT_EQ(t.findText("Malt Inventory"), nullptr);
+    EXPECT_NE(t.findText("Alpha %"), nullptr);
+    EXPECT_NE(t.findText("1.3"), nullptr);
+
+    invPrintNonZeroOnly = 1;
+    invPrintComments = 1;
+    EXPECT_EQ(inventoryReportLines().mid(2),
+              (QStringList{"", "Hops,Quantity,Units,Cost/Unit,Alpha %,Vintage,Comments", "Cascade,1.3,Oz,$1.25,5.5,"}));
+    invPrintCategories = {1, 0, 0, 0, 0};
+    invPrintNonZeroOnly = 0;
+    EXPECT_EQ(inventoryReportLines()[4], "Pale Malt,10.0,Lbs,$1.20,1.032,3.0,Yes,2008,Base malt");
+    EXPECT_EQ(inventoryReportLines()[5].left(22), "\"Crystal, 60L\",1.5,Kg,");
+    invPrintComments = 0;
+}
+
+TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
+{
+    for (int c = 0; c < kInvCategoryCount; ++c) saveInventory(c);
+    const QString folder = path("Safe");
+    QDir().mkpath(folder);
+    QString caption;
+    backupInventory([&](const FolderRequest& r) {
+        caption = r.folderCaption;
+        return QString(folder);
+    });
+    EXPECT_EQ(prompt.last().text, "The Inventory Database Backup Has Completed Successfully");
+    EXPECT_EQ(caption, "Backup Inventory Database");
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("QVInvSupplies.dat")));
+    EXPECT_EQ(settings.values.value("Settings/Backup Path"), folder);
+
+    inventory().remove(invMalt, 0);
+    saveInventory(invMalt);
+    restoreInventory([&](const FolderRequest&) { return QString(folder); });
+    EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
+    EXPECT_EQ(inventory().count(invMalt), 2);
+    EXPECT_FALSE(dataChanged);
+
+    // Into the data folder itself: refused.
+    backupInventory([&](const FolderRequest&) { return QString(paths::dataFolder()); });
+    EXPECT_EQ(prompt.last().title, "Invalid Folder Selected");
+    // A second backup into the same folder asks first.
+    prompt.answers = {MsgAnswer::No};
+    backupInventory([&](const FolderRequest&) { return QString(folder); });
+    EXPECT_EQ(prompt.last().text, "Quintavelo Inventory Database Backup Canceled");
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "LibraryFixture.h"
+#include "app/Global.h"
+#include "calculators/frmAdvMaltFormulator.h"
+#include "library/NewRecipeWizard.h"
+#include "library/dlgNewRecipe.h"
+#include "recipe/StyleCheck.h"
+#include "recipe/frmRecipe.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace qv;
+
+namespace {
+
+QStringList billOf(int choice, double color)
+{
+    QStringList out;
+    int total = 0;
+    for (const StarterMalt& m : starterGrainBill(choice, color)) {
+        out << m.name + " " + m.targetPct;
+        total += m.targetPct.toInt();
+    }
+    EXPECT_EQ(total, 100) << choice << " " << color;
+    return out;
+}
+
+TEST(NewRecipeGrainBills, ByMashAndColourBand)
+{
+    EXPECT_EQ(billOf(newNoMash, 3.0), (QStringList{"Very Light DME 50", "Amber DME 50"}));
+    EXPECT_EQ(billOf(newAllMash, 3.0), (QStringList{"Pale Malt 70", "American Crystal Malt  20L 30"}));
+    EXPECT_EQ(billOf(newNoMash, 6.0), (QStringList{"Very Light DME 50", "Dark DME 50"}));
+    EXPECT_EQ(billOf(newAllMash, 6.0), (QStringList{"Pale Malt 70", "American Crystal Malt  60L 30"}));
+    EXPECT_EQ(billOf(newNoMash, 20.0), (QStringList{"Very Light DME 95", "Black Patent Malt 5"}));
+    EXPECT_EQ(billOf(newAllMash, 20.0), (QStringList{"Pale Malt 95", "Black Patent Malt 5"}));
+    // Partial mash: the extract takes what the bill would otherwise lack.
+    EXPECT_EQ(billOf(newPartialMash, 5.9), (QStringList{"Very Light DME 70", "Amber DME 25", "Pale Malt 5"}));
+    EXPECT_EQ(billOf(newPartialMash, 19.9),
+              (QStringList{"Very Light DME 65", "Pale Malt 5", "Dark DME 25", "Munich Malt 5"}));
+    EXPECT_EQ(billOf(newPartialMash, 35),
+              (QStringList{"Very Light DME 88", "Pale Malt 2", "American Crystal Malt  60L 8", "Black Patent Malt 2"}));
+    EXPECT_EQ(mashTypeOfChoice(newNoMash), 0);
+    EXPECT_EQ(mashTypeOfChoice(newPartialMash), 1);
+    EXPECT_EQ(mashTypeOfChoice(newAllMash), 3);
+}
+
+class NewRecipeWizardTest : public test::LibraryTest {
+protected:
+    QList<std::pair<int, QString>> styles = {{2, "Pale Ale"}, {1, "Dry Stout"}};
+
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        styleNamesSource = [this] { return styles; };
+        StyleRanges stout;
+        stout.og = {1.036, 1.050};
+        stout.srm = {25, 40};
+        styleRangesSource = [stout](int i) { return i == 1 ? std::optional<StyleRanges>(stout) : std::nullopt; };
+        defaultSettings.MashEff = 72;
+    }
+    void TearDown() override
+    {
+        styleNamesSource = nullptr;
+        styleRangesSource = nullptr;
+        inventoryMaltLookUp = nullptr;
+        LibraryTest::TearDown();
+    }
+
+    dlgNewRecipe* open(const QString& style, double color, int choice)
+    {
+        dlgNewRecipe* d = dlgNewRecipe::instance();
+        d->setStyle(style, color);
+        d->showModeless();
+        d->optMashType[static_cast<size_t>(choice)]->setChecked(true);
+        return d;
+    }
+
+    QStringList formulatorRows()
+    {
+        QStringList out;
+        frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+        if (!f) return out;
+        for (const FormulatorRow& r : f->formulation().rows)
+            out << QStringList{r.name, r.quantity, r.units, r.cost, r.targetPct, r.color.trimmed(), r.extraction, r.mash}
+                       .join("|");
+        return out;
+    }
+};
+
+TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
+{
+    open("  Dry Stout ", 32.5, newAllMash)->cmdOK_Click();
+    frmRecipe* w = frmRecipe::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isNewRecipe);
+    EXPECT_EQ(w->beerStyleText(), "Dry Stout");
+    EXPECT_EQ(gCurrentStyle, 1);
+    EXPECT_EQ(w->txtRecipeTitle->text(), "New Dry Stout Recipe");
+    EXPECT_EQ(gRecipe.mashType, 3);
+    EXPECT_EQ(w->lblMashType->text(), "Step Infusion");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "72");
+    EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
+
+    EXPECT_EQ(formulatorRows(), (QStringList{"Pale Malt|0.0|Lbs|  $0.00|95|2.0|1.033|Yes",
+                                             "Black Patent Malt|0.0|Lbs|  $0.00|5|500.0|1.024|Yes"}));
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    // A new recipe computes nothing: the targets are the style's middles.
+    EXPECT_EQ(f->txtTargetOG->text(), "1.043");
+    EXPECT_EQ(f->txtTargetColor->text(), "32.5");
+    EXPECT_EQ(f->lblTotal->text(), "(100%)");
+    EXPECT_EQ(dlgNewRecipe::loaded(), nullptr);
+
+    // The formulator turns the shares into quantities for the style's gravity.
+    f->mnuComputeOG_Click();
+    EXPECT_EQ(f->txtCompOG->text(), "1.043");
+}
+
+TEST_F(NewRecipeWizardTest, NoMashLeavesTheMashCommandsOff)
+{
+    open("Pale Ale", 3.0, newNoMash)->cmdOK_Click();
+    frmRecipe* w = frmRecipe::instance();
+    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(w->lblMashType->text(), "No Mash");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "N/A");
+    EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_FALSE(w->mnuInstructWaterMgmt->isEnabled());
+    EXPECT_FALSE(w->toolButton("Mash")->isEnabled());
+    EXPECT_EQ(formulatorRows(), (QStringList{"Very Light DME|0.0|Lbs|  $0.00|50|1.5|1.035|No",
+                                             "Amber DME|0.0|Lbs|  $0.00|50|12.0|1.030|No"}));
+}
+
+TEST_F(NewRecipeWizardTest, InventoryMaltsTakeTheBuiltInPlaces)
+{
+    defaultSettings.MaltUnits = 2;
+    QStringList asked;
+    inventoryMaltLookUp = [&](const QString& name, double low, double high, const QString& mash) {
+        asked << QString("%1 %2-%3 %4").arg(name).arg(low).arg(high).arg(mash);
+        std::optional<InventoryMalt> m;
+        if (name == "Very Light DME") m = InventoryMalt{"very light dme", "$3.50", "1.3", "1.036", "No"};
+        return m;
+    };
+    open("Pale Ale", 3.0, newPartialMash)->cmdOK_Click();
+    EXPECT_EQ(asked, (QStringList{"Very Light DME 1-1.5 No", "Amber DME 8-13 No", "Pale Malt 1-3 Yes"}));
+    EXPECT_EQ(formulatorRows(), (QStringList{"very light dme|0.0|Kg|$3.50|70|1.3|1.036|No",
+                                             "Amber DME|0.0|Kg|  $0.00|25|12.0|1.030|No",
+                                             "Pale Malt|0.0|Kg|  $0.00|5|2.0|1.033|Yes"}));
+    EXPECT_EQ(gRecipe.mashType, 1);
+    EXPECT_EQ(frmRecipe::instance()->lblMashType->text(), "Partial");
+}
+
+TEST_F(NewRecipeWizardTest, AChangedRecipeIsOnlyReplacedAfterTheQuestion)
+{
+    frmRecipeList::instance()->mnuFileNew_Click();
+    frmRecipe* w = frmRecipe::instance();
+    w->txtRecipeTitle->setText("Unsaved Work");
+    ASSERT_TRUE(gRecipeChanged);
+
+    dlgNewRecipe* d = open("Dry Stout", 32.5, newAllMash);
+    prompt.answers = {MsgAnswer::Cancel};
+    d->cmdOK_Click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Recipe has Changed, Save Changes?");
+    EXPECT_EQ(w->txtRecipeTitle->text(), "Unsaved Work");
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
+    EXPECT_EQ(dlgNewRecipe::loaded(), d);
+
+    prompt.answers = {MsgAnswer::No};
+    d->cmdOK_Click();
+    EXPECT_EQ(w->txtRecipeTitle->text(), "New Dry Stout Recipe");
+    EXPECT_EQ(prompt.shown.size(), 2);
+}
+
+TEST_F(NewRecipeWizardTest, CancelCreatesNothing)
+{
+    dlgNewRecipe* d = open("Dry Stout", 32.5, newAllMash);
+    d->cmdCancel_Click();
+    EXPECT_EQ(dlgNewRecipe::loaded(), nullptr);
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
+    EXPECT_FALSE(isFormLoaded("frmRecipe"));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "common/CurrentRecipe.h"
+#include "library/RecipeScaling.h"
+#include "library/dlgScale.h"
+#include "preferences/Measures.h"
+#include "recipe/RecipeFixture.h"
+#include "recipe/frmRecipe.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace qv;
+
+namespace {
+
+TEST(RecipeScalingRules, PickScaledUnit)
+{
+    initMeasureTables();
+    struct Case {
+        int16_t unit;
+        int system;
+        bool bySize, large;
+        int16_t expected;
+    } cases[] = {
+        {0, 1, false, false, 2}, {1, 1, false, false, 3}, {2, 1, false, false, 2}, {3, 1, false, false, 3},
+        {2, 0, false, false, 0}, {3, 0, false, false, 1}, {0, 2, false, false, 0}, {3, 2, false, false, 1},
+        {0, 1, true, false, 3},  {1, 1, true, true, 2},   {2, 0, true, false, 1},  {3, 2, true, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pickScaledUnit(c.unit, c.system, c.bySize, c.large), c.expected)
+            << c.unit << " " << c.system << " " << c.bySize << " " << c.large;
+    EXPECT_FALSE(isLargeBatch(89.9, 1));
+    EXPECT_TRUE(isLargeBatch(90, 1));
+    EXPECT_FALSE(scaleFactor(0, 1, 20, 4).has_value());
+}
+
+class dlgScaleTest : public test::RecipeTest {
+protected:
+    frmRecipe* w = nullptr;
+
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        gRecipe.recipeVolumeUnits = 1;
+        gRecipe.recipeUnitType = 0;
+        gRecipe.mashEfficiency = 75;
+        w = frmRecipe::instance();
+        w->setVolumes("6.5", "5.0");
+        ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 10, 0, 1.5, 1.037, 2, 1));
+        ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+        ASSERT_TRUE(w->AddIngredient(kindOther, "Irish Moss", 1, 5, 0.1, 0, 15, 0));
+        ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
+        w->computeRecipeColor();
+        frmRecipe::recReset();
+    }
+
+    IngredientGrid& grid() { return w->grid(); }
+    int rowOf(const QString& name)
+    {
+        for (int r = 0; r < grid().rows(); ++r)
+            if (grid().text(r, colName) == name) return r;
+        return -1;
+    }
+    QString cell(const QString& name, int col) { return grid().text(rowOf(name), col); }
+
+    void scale(const QString& volume, int unitIndex)
+    {
+        dlgScale dlg(w);
+        dlg.cboVolume->setCurrentIndex(unitIndex);
+        dlg.txtVolume->setText(volume);
+        dlg.OKButton_Click();
+    }
+};
+
+TEST_F(dlgScaleTest, FiveUsGallonsToTwentyLitres)
+{
+    scale("20", 4);
+    EXPECT_EQ(w->fermentVolumeText(), "20.0");
+    EXPECT_EQ(w->initialBoilVolumeText(), "26.0");
+    EXPECT_EQ(cell("Pale", colQuantity), "4.8");
+    EXPECT_EQ(cell("Pale", colUnit), "Kg");
+    EXPECT_EQ(grid().rowData(rowOf("Pale")), 2);
+    EXPECT_EQ(cell("Pale", colCost), "$3.31");
+    EXPECT_EQ(cell("Cascade", colQuantity), "29.95");
+    EXPECT_EQ(cell("Cascade", colUnit), "Gr");
+    // Teaspoons only scale: 1.0567 to the nearest twentieth.
+    EXPECT_EQ(cell("Irish Moss", colQuantity), "1.05");
+    EXPECT_EQ(cell("Irish Moss", colUnit), "Tsp");
+    EXPECT_EQ(cell("Ale", colQuantity), "1");
+    EXPECT_EQ(cell("Ale", colUnit), "Starter");
+    EXPECT_EQ(grid().rowData(rowOf("Ale")), 2);
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 4);
+    EXPECT_EQ(gRecipe.recipeUnitType, 1);
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
+    for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "Liters");
+    EXPECT_TRUE(gRecipeChanged);
+    // The results follow the new figures: 4.8 kg of 2 degree malt in 20 l.
+    EXPECT_NE(w->lblOG->text(), "N/A");
+}
+
+TEST_F(dlgScaleTest, LargeBatchPutsHopsInPounds)
+{
+    scale("100", 1);
+    EXPECT_EQ(cell("Pale", colQuantity), "200.0");
+    EXPECT_EQ(cell("Pale", colUnit), "Lbs");
+    EXPECT_EQ(cell("Cascade", colQuantity), "1.25");
+    EXPECT_EQ(cell("Cascade", colUnit), "Lbs");
+    EXPECT_EQ(w->initialBoilVolumeText(), "130.0");
+}
+
+TEST_F(dlgScaleTest, UsToMetricToImperialAndBack)
+{
+    scale("20", 4);
+    scale("4.4", 6); // imperial gallons
+    EXPECT_EQ(cell("Pale", colUnit), "Lbs");
+    EXPECT_EQ(cell("Cascade", colUnit), "Oz");
+    EXPECT_EQ(gRecipe.recipeUnitType, 2);
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Imperial Measures");
+    scale("5", 1);
+    EXPECT_EQ(gRecipe.recipeUnitType, 0);
+    EXPECT_EQ(cell("Pale", colUnit), "Lbs");
+    // Back to about the starting quantity, up to the twentieths on the way.
+    EXPECT_NEAR(val(cell("Pale", colQuantity)), 10, 0.2);
+    EXPECT_NEAR(val(cell("Cascade", colQuantity)), 1, 0.06);
+    EXPECT_EQ(cell("Pale", colCost), "$1.50");
+}
+
+TEST_F(dlgScaleTest, ChoosingAVolumeUnitFollowsItsSystemAndConverts)
+{
+    dlgScale dlg(w);
+    EXPECT_TRUE(dlg.optUnits[0]->isChecked());
+    EXPECT_EQ(dlg.txtVolume->text(), "5.0");
+    dlg.cboVolume->setCurrentIndex(4);
+    EXPECT_TRUE(dlg.optUnits[1]->isChecked());
+    EXPECT_EQ(dlg.txtVolume->text(), "18.9");
+    dlg.optUnits[0]->setChecked(true);
+    EXPECT_EQ(dlg.cboVolume->currentIndex(), 1);
+    EXPECT_EQ(dlg.txtVolume->text(), "5.0");
+    dlg.CancelButton_Click();
+    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(cell("Pale", colQuantity), "10.0");
+}
+
+TEST_F(dlgScaleTest, MetricRecipeScaledWithoutChangeStaysMetric)
+{
+    scale("20", 4);
+    frmRecipe::recReset();
+    dlgScale dlg(w);
+    EXPECT_TRUE(dlg.optUnits[1]->isChecked());
+    dlg.OKButton_Click();
+    EXPECT_EQ(cell("Pale", colQuantity), "4.8");
+    EXPECT_EQ(cell("Pale", colUnit), "Kg");
+    EXPECT_EQ(cell("Cascade", colUnit), "Gr");
+}
+
+TEST_F(dlgScaleTest, SmallQuantitiesAndAZeroOldVolume)
+{
+    // 0.4 stays 0.4; 0.51 rounds to 0.5; 2.374 to 2.4 (factor 1).
+    grid().setText(rowOf("Pale"), colQuantity, "0.4");
+    grid().setText(rowOf("Cascade"), colQuantity, "2.374");
+    grid().setText(rowOf("Irish Moss"), colQuantity, "0.51");
+    scale("5.0", 1);
+    EXPECT_EQ(cell("Pale", colQuantity), "0.4");
+    EXPECT_EQ(cell("Cascade", colQuantity), "2.4");
+    EXPECT_EQ(cell("Irish Moss", colQuantity), "0.5");
+
+    // Nothing to scale from: nothing changes.
+    frmRecipe::recReset();
+    w->setVolumes("6.5", "0");
+    frmRecipe::recReset();
+    scale("20", 4);
+    EXPECT_EQ(cell("Pale", colQuantity), "0.4");
+    EXPECT_EQ(cell("Pale", colUnit), "Lbs");
+    EXPECT_EQ(gRecipe.recipeVolumeUnits, 1);
+    EXPECT_FALSE(gRecipeChanged);
+}
+
+} // namespace

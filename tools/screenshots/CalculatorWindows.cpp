@@ -1,0 +1,89 @@
+// Pictures of the brewing calculators over a small recipe, for looking at by
+// eye:  QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='CalculatorScreenshots.*'
+// Under a real display each picture also shows the whole screen, so the
+// window's fit on a small screen can be judged.
+#include "calculators/HopsUtilization.h"
+#include "calculators/frmHopsUtilization.h"
+#include "calculators/frmMash.h"
+#include "calculators/frmStarter.h"
+#include "calculators/frmWaterMgmt.h"
+#include "calculators/frmWaterTreatment.h"
+#include "recipe/RecipeCommands.h"
+#include "recipe/RecipeFixture.h"
+#include "recipe/frmRecipe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+using namespace qv;
+
+namespace {
+
+class CalculatorScreenshots : public test::RecipeTest {
+protected:
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
+        QDir().mkpath(out_);
+        LoadHopsUtilization();
+    }
+    void save(QWidget* w, const QString& name)
+    {
+        w->show();
+        w->raise();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name + QStringLiteral(".png"))));
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            s->grabWindow(0).save(QDir(out_).filePath(name + QStringLiteral("-screen.png")));
+        w->hide();
+    }
+    QString out_;
+};
+
+TEST_F(CalculatorScreenshots, Windows)
+{
+    gRecipe.recipeVolumeUnits = 1;
+    gRecipe.mashType = 3;
+    gRecipe.boilTime = 60;
+    gRecipe.mashTime[0] = 30;
+    gRecipe.mashTemp[0] = 122;
+    gRecipe.mashComments[0] = QStringLiteral("Protein rest");
+    gRecipe.mashTime[1] = 60;
+    gRecipe.mashTemp[1] = 152;
+    gRecipe.mashComments[1] = QStringLiteral("Saccharification");
+    frmRecipe* recipe = frmRecipe::instance();
+    recipe->initRecipeForm(QStringLiteral("Pale Ale"));
+    recipe->setVolumes(QStringLiteral("6.5"), QStringLiteral("5.0"));
+    recipe->AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+    recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    recipe->AddIngredient(2, QStringLiteral("Gypsum"), 1, 5, 0, 0, 0, 0);
+    recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+    recipe->computeRecipeColor();
+    recipe->computeRecipeBitterness();
+
+    frmHopsUtilization* hops = frmHopsUtilization::instance(recipe);
+    save(hops, QStringLiteral("hops-utilization"));
+    hops->cmdTinseth_Click();
+    save(hops, QStringLiteral("hops-utilization-tinseth"));
+
+    frmWaterTreatment water(recipe);
+    water.setTspText(1, QStringLiteral("0.5"));
+    save(&water, QStringLiteral("water-treatment"));
+
+    applyWaterDefaults(gRecipe, defaultSettings);
+    frmWaterMgmt mgmt(recipe, recipe->waterMgmtInputs());
+    save(&mgmt, QStringLiteral("water-management"));
+
+    frmMash mash(recipe);
+    save(&mash, QStringLiteral("mash"));
+
+    frmStarter starter(recipe);
+    save(&starter, QStringLiteral("starter"));
+}
+
+} // namespace
