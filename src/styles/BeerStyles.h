@@ -107,7 +107,7 @@ namespace BeerStyles {
 
 // The one database of the running program.
 inline StyleDatabase db;
-// The spec's module names onto it, for plain reading.
+// The module's long-standing names onto it, for plain reading.
 inline auto& Categories = db.categories;
 inline int16_t& CategoryCount = db.categoryCount;
 inline auto& Styles = db.styles;
