@@ -46,6 +46,12 @@ inline const QString section = QStringLiteral("Save To File");
 inline const QString filePath = QStringLiteral("File Path");
 } // namespace saveToFile
 
+// The last folder a window's import or export used, in the window's own section
+// (inventory, shopping list, comments, beer styles).
+namespace rememberedFolder {
+inline const QString filePath = QStringLiteral("File Path");
+}
+
 // Program-wide settings outside the preferences record.
 namespace program {
 inline const QString section = QStringLiteral("Settings");

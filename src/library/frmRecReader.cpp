@@ -1,4 +1,5 @@
 #include "library/frmRecReader.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "library/CommentText.h"
@@ -107,10 +108,7 @@ frmRecReader* frmRecReader::showFor(QWidget* owner)
 void frmRecReader::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, void (frmRecReader::*handler)(), const QKeySequence& key = {}) {
-        QAction* a = menu->addAction(text);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return addMenuCommand(menu, text, this, handler, key);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileImport = add(file, QStringLiteral("&Import..."), &frmRecReader::mnuFileImport_Click);

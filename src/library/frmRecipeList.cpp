@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "app/UiMenuKeys.h"
 #include "library/frmRecipeList.h"
 #include "app/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
@@ -144,9 +145,7 @@ frmRecipeList::~frmRecipeList() = default;
 void frmRecipeList::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, void (frmRecipeList::*handler)()) {
-        QAction* a = menu->addAction(text);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return addMenuCommand(menu, text, this, handler);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileNew = add(file, QStringLiteral("&New Recipe"), &frmRecipeList::mnuFileNew_Click);
