@@ -52,6 +52,22 @@ namespace rememberedFolder {
 inline const QString filePath = QStringLiteral("File Path");
 }
 
+// The hop utilization table of the calculators.
+namespace hopsUtilization {
+inline const QString section = QStringLiteral("Hops Utilization");
+inline const QString title = QStringLiteral("Title");
+inline const QString gravityAdjustment = QStringLiteral("Gravity Adjustment");
+inline QString utilization(int row) { return QStringLiteral("Utilization %1").arg(row); } // rows 1..18
+inline QString factor(int n) { return QStringLiteral("Factor %1").arg(n); }               // factors 1..3
+} // namespace hopsUtilization
+
+// The water treatment calculator: the chosen famous water and the user's water.
+namespace waterTreatment {
+inline const QString section = QStringLiteral("Water Treatment");
+inline const QString famousWater = QStringLiteral("Famous Water");
+inline QString userIon(const QString& ionName) { return QStringLiteral("User ") + ionName; }
+} // namespace waterTreatment
+
 // Program-wide settings outside the preferences record.
 namespace program {
 inline const QString section = QStringLiteral("Settings");

@@ -1,4 +1,5 @@
 #include "library/frmRecReader.h"
+#include "app/UiShowWindow.h"
 #include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -99,9 +100,7 @@ frmRecReader* frmRecReader::showFor(QWidget* owner)
 {
     auto* w = new frmRecReader(owner);
     w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showActivated(w);
     return w;
 }
 

@@ -533,7 +533,7 @@ void frmBeerStyles::mnuFileExport_Click()
         ex.log.removeLast(); // "No Errors"
         ex.log << QStringLiteral("*** Error: ") + platformErrorDescription(err) + QStringLiteral(" ***");
     }
-    saveWholeFile(paths::statusLogPath(), statusLogBytes(ex.log));
+    saveWholeFile(paths::statusLogPath(), cp1252Lines(ex.log));
     if (err != errNone) {
         logError(err, 0, path, QStringLiteral("mnuFileExport_Click"));
         return;
@@ -567,7 +567,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                     dialog.exec();
                     return static_cast<int>(importStyleSource);
                 });
-            saveWholeFile(paths::statusLogPath(), statusLogBytes(result.log));
+            saveWholeFile(paths::statusLogPath(), cp1252Lines(result.log));
             platform::prompt().message(result.message, MsgButtons::OK,
                                        result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);
             if (result.result == StyleImport::Result::Imported) {
