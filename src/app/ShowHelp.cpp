@@ -4,17 +4,72 @@
 
 namespace qv {
 
-namespace {
-// The viewer opens the file at its contents; the context id, search page and
-// index page are the viewer's own business.
-void openHelp(const QString& helpFile)
+const std::vector<HelpTopic>& helpTopics()
 {
-    if (fileExists(helpFile)) platform::launcher().openDocument(helpFile);
+    static const std::vector<HelpTopic> topics = {
+        {hcMain, "main-window.html"},
+        {hcRecipe, "recipe-window.html"},
+        {hcScale, "scale-recipe.html"},
+        {hcUnitMashData, "unit-mash-data.html"},
+        {hcFilterStyles, "style-filter-and-match.html"},
+        {hcRecipeList, "recipe-list.html"},
+        {hcGenHTML, "recipe-web-page.html"},
+        {hcMash, "mash-schedule.html"},
+        {hcWaterMgmt, "water-volumes.html"},
+        {hcFermentation, "fermentation.html"},
+        {hcComments, "comments.html"},
+        {hcHopsUtilization, "hop-utilization.html"},
+        {hcAdvMaltFormulator, "malt-formulator.html"},
+        {hcStarter, "starter.html"},
+        {hcWaterTreatment, "water-treatment.html"},
+        {hcRecReader, "recipe-reader.html"},
+        {hcInvCheck, "check-inventory.html"},
+        {hcBatchLog, "batch-log.html"},
+        {hcBatchLogList, "batch-log-list.html"},
+        {hcBatchLogCmts, "batch-log-comments.html"},
+        {hcInventory, "inventory.html"},
+        {hcInvChange, "inventory-change.html"},
+        {hcInvReport, "inventory-report.html"},
+        {hcInventoryCmts, "inventory-comments.html"},
+        {hcBeerStyles, "beer-styles.html"},
+        {hcEditBeerStyle, "edit-beer-style.html"},
+        {hcEditCategories, "edit-categories.html"},
+        {hcStyleSource, "style-sources.html"},
+        {hcNewRecipe, "new-recipe.html"},
+        {hcBeerStyleStats, "style-statistics.html"},
+        {hcShoppingLst, "shopping-list.html"},
+        {hcAddToShopLst, "add-to-shopping-list.html"},
+        {hcReorderScan, "reorder-scan.html"},
+        {hcProperties, "preferences.html"},
+        {hcFind, "find.html"},
+        {hcSelectFolder, "select-folder.html"},
+        {hcPreview, "print-preview.html"},
+    };
+    return topics;
 }
-} // namespace
 
-void showHelpContext(const QString& helpFile, int /*contextId*/) { openHelp(helpFile); }
-void showHelpSearch(const QString& helpFile) { openHelp(helpFile); }
-void showHelpIndex(const QString& helpFile) { openHelp(helpFile); }
+QString helpContentsPage() { return QStringLiteral("index.html"); }
+
+QString helpPageForContext(int contextId)
+{
+    for (const HelpTopic& t : helpTopics())
+        if (t.contextId == contextId) return QString::fromLatin1(t.page);
+    return helpContentsPage();
+}
+
+void showHelpContext(const QString& helpFile, int contextId)
+{
+    if (fileExists(helpFile)) platform::helpViewer().showPage(helpFile, helpPageForContext(contextId));
+}
+
+void showHelpSearch(const QString& helpFile)
+{
+    if (fileExists(helpFile)) platform::helpViewer().showSearch(helpFile);
+}
+
+void showHelpIndex(const QString& helpFile)
+{
+    if (fileExists(helpFile)) platform::helpViewer().showIndex(helpFile);
+}
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "common/AppInfo.h"
 #include "app/StartUp.h"
 #include "app/UiArtwork.h"
+#include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "common/AppPaths.h"
@@ -62,6 +63,7 @@ int runProgram(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Quintavelo 2"));
     QApplication::setWindowIcon(art::programIcon());
     installQtPlatform();
+    installHelpWindow();
     setRegional(Regional::fromSystem());
     QStringList args = app.arguments().mid(1);
     paths::initFromExecutable(QCoreApplication::applicationDirPath(), paths::takeDataRootOption(args));

@@ -42,7 +42,6 @@ namespace qv {
 namespace {
 
 const QString kSection = QStringLiteral("Batch Log");
-constexpr int kHelpContext = 2500;
 constexpr int kMaxMashRows = 11;
 
 const QStringList kFermTypeNames{QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary"),
@@ -147,7 +146,7 @@ void frmBatchLog::buildMenus()
     connect(mnuFilePrint[1], &QAction::triggered, this, [this] { mnuFilePrint_Click(1); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
     connect(mnuEditComments, &QAction::triggered, this, [this] { mnuEditComments_Click(); });
-    connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), kHelpContext); });
+    connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), hcBatchLog); });
     connect(index, &QAction::triggered, this, [] { showHelpIndex(paths::helpFilePath()); });
     connect(search, &QAction::triggered, this, [] { showHelpSearch(paths::helpFilePath()); });
 }
@@ -708,7 +707,7 @@ void frmBatchLog::tbToolBar_ButtonClick(const QString& key)
     else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
     else if (key == QLatin1String("Comments")) mnuEditComments_Click();
     else if (key == QLatin1String("Close")) mnuFileClose_Click();
-    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), kHelpContext);
+    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcBatchLog);
 }
 
 // ---------------------------------------------------------------------------

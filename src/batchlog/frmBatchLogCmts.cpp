@@ -25,7 +25,6 @@ namespace qv {
 namespace {
 const QString kSection = QStringLiteral("Batch Log Comments");
 const QString kFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-constexpr int kHelpContext = 2540;
 } // namespace
 
 frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
@@ -69,7 +68,7 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     connect(copy, &QAction::triggered, txtComment, &QPlainTextEdit::copy);
     connect(paste, &QAction::triggered, txtComment, &QPlainTextEdit::paste);
     connect(all, &QAction::triggered, this, [this] { mnuEditAll_Click(); });
-    connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), kHelpContext); });
+    connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), hcBatchLogCmts); });
     Form_Load();
 }
 

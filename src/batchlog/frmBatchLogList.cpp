@@ -26,7 +26,6 @@
 namespace qv {
 
 namespace {
-constexpr int kHelpContext = 2520;
 }
 
 frmBatchLogList* frmBatchLogList::instance() { return FormInstance<frmBatchLogList>::get(); }
@@ -202,7 +201,7 @@ void frmBatchLogList::cmdBrewForm_Click()
 
 void frmBatchLogList::cmdClose_Click() { close(); }
 
-void frmBatchLogList::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), kHelpContext); }
+void frmBatchLogList::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcBatchLogList); }
 
 void frmBatchLogList::printBrewingDayForm(DrawTarget& target, double& scale)
 {

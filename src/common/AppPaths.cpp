@@ -70,7 +70,7 @@ QString referenceFolder() { return join(gProgram, QStringLiteral("Reference")); 
 QString backupsFolder() { return join(gData, QStringLiteral("Backups")); }
 QString errorLogPath() { return join(gData, QStringLiteral("QVError.log")); }
 QString statusLogPath() { return join(gData, QStringLiteral("QVStatus.log")); }
-QString helpFilePath() { return join(gProgram, productName() + QStringLiteral(".chm")); }
+QString helpFilePath() { return join(gProgram, productName() + QStringLiteral(".qch")); }
 QString dataFile(const QString& name) { return join(dataFolder(), name); }
 QString referenceFile(const QString& name) { return join(referenceFolder(), name); }
 QString initialDataFile(const QString& name) { return join(initialDataFolder(), name); }

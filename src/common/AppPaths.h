@@ -37,7 +37,7 @@ QString referenceFolder(); // <program folder>/Reference
 QString backupsFolder();   // <data root>/Backups
 QString errorLogPath();    // <data root>/QVError.log
 QString statusLogPath();   // <data root>/QVStatus.log
-QString helpFilePath();    // <program folder>/Quintavelo2.chm
+QString helpFilePath();    // <program folder>/Quintavelo2.qch
 QString dataFile(const QString& name);      // <data root>/Data/name
 QString referenceFile(const QString& name); // <program folder>/Reference/name
 QString initialDataFile(const QString& name); // <program folder>/InitialData/name

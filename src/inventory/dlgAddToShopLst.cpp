@@ -1,5 +1,6 @@
 #include "inventory/dlgAddToShopLst.h"
-
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
 #include "app/Global.h"
 #include "app/UiForm.h"
 #include "app/UiUpDown.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace qv {
 
@@ -21,6 +23,9 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("dlgAddToShopLst"));
     setWindowTitle(QStringLiteral("Add to Shopping List"));
+    // F1 opens the dialog's help page.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showHelpContext(paths::helpFilePath(), hcAddToShopLst); });
     auto* g = new QGridLayout(this);
     txtItem = new QLineEdit(QStringLiteral("Undefined"), this);
     txtItem->setMaxLength(50);

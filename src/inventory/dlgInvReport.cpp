@@ -1,11 +1,13 @@
 #include "inventory/dlgInvReport.h"
-
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
 #include "inventory/Inventory.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -14,6 +16,9 @@ dlgInvReport::dlgInvReport(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("dlgInvReport"));
     setWindowTitle(QStringLiteral("Inventory Report Options"));
+    // F1 opens the dialog's help page.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showHelpContext(paths::helpFilePath(), hcInvReport); });
     auto* g = new QGridLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("Include in Report"), this);
     auto* fg = new QGridLayout(frame);

@@ -99,6 +99,13 @@ public:
     void processEvents() override {}
 };
 
+class NoHelp : public HelpViewer {
+public:
+    void showPage(const QString&, const QString&) override {}
+    void showIndex(const QString&) override {}
+    void showSearch(const QString&) override {}
+};
+
 template <typename T, typename Fallback>
 struct Slot {
     T* current = nullptr;
@@ -117,6 +124,7 @@ Slot<Launcher, NoLauncher> gLauncher;
 Slot<Http, NoHttp> gHttp;
 Slot<Terminator, ExitTerminator> gTerminator;
 Slot<EventPump, NoPump> gPump;
+Slot<HelpViewer, NoHelp> gHelp;
 
 } // namespace
 
@@ -130,6 +138,7 @@ Launcher& launcher() { return gLauncher.get(); }
 Http& http() { return gHttp.get(); }
 Terminator& terminator() { return gTerminator.get(); }
 EventPump& eventPump() { return gPump.get(); }
+HelpViewer& helpViewer() { return gHelp.get(); }
 
 void setPrompt(Prompt* p) { gPrompt.current = p; }
 void setFileDialogs(FileDialogs* d) { gDialogs.current = d; }
@@ -139,6 +148,7 @@ void setLauncher(Launcher* l) { gLauncher.current = l; }
 void setHttp(Http* h) { gHttp.current = h; }
 void setTerminator(Terminator* t) { gTerminator.current = t; }
 void setEventPump(EventPump* e) { gPump.current = e; }
+void setHelpViewer(HelpViewer* h) { gHelp.current = h; }
 
 void resetAll()
 {
@@ -150,6 +160,7 @@ void resetAll()
     setHttp(nullptr);
     setTerminator(nullptr);
     setEventPump(nullptr);
+    setHelpViewer(nullptr);
 }
 
 namespace {

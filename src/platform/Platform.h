@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/FileDialogs.h"
+#include "platform/HelpViewer.h"
 #include "platform/Http.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
@@ -12,7 +13,7 @@ namespace qv::platform {
 
 // The seams in use. main() installs the real ones, test fixtures scripted ones.
 // Until something is installed, quiet stand-ins answer (OK / first button,
-// in-memory settings, the real clock, nothing started, no network).
+// in-memory settings, the real clock, nothing started, no network, no help shown).
 Prompt& prompt();
 FileDialogs& fileDialogs();
 SettingsStore& settings();
@@ -21,6 +22,7 @@ Launcher& launcher();
 Http& http();
 Terminator& terminator();
 EventPump& eventPump();
+HelpViewer& helpViewer();
 
 void setPrompt(Prompt* p);
 void setFileDialogs(FileDialogs* d);
@@ -30,6 +32,7 @@ void setLauncher(Launcher* l);
 void setHttp(Http* h);
 void setTerminator(Terminator* t);
 void setEventPump(EventPump* e);
+void setHelpViewer(HelpViewer* h);
 
 // Puts the quiet stand-ins back.
 void resetAll();

@@ -1,10 +1,12 @@
 #include "styles/dlgStyleSource.h"
-
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
 #include "styles/frmBeerStyles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -13,6 +15,9 @@ namespace qv {
 dlgStyleSource::dlgStyleSource(frmBeerStyles* browser) : QDialog(browser), browser_(browser)
 {
     setWindowTitle(QStringLiteral("Select the Style Source"));
+    // F1 opens the dialog's help page.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { showHelpContext(paths::helpFilePath(), hcStyleSource); });
     auto* v = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Since you are importing an old Quintavelo Beer Style Format, please specify "
                                             "the Source of the Beer Style information from the choices below:"),

@@ -126,9 +126,9 @@ TEST_F(MainCommandsTest, ToolBarRunsTheCommandOfTheKeyAndNothingElse)
 {
     start();
     m->tbToolBar_ButtonClick(QStringLiteral("Help"));
-    ASSERT_EQ(launcher.calls.size(), 1);
-    EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("document"));
-    EXPECT_EQ(launcher.calls[0].target, paths::helpFilePath());
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].page, QStringLiteral("main-window.html"));
+    EXPECT_EQ(help.calls[0].helpFile, paths::helpFilePath());
 
     const QString pdf = path(QStringLiteral("topic.pdf"));
     setPrintToPdf(pdf);
@@ -138,7 +138,8 @@ TEST_F(MainCommandsTest, ToolBarRunsTheCommandOfTheKeyAndNothingElse)
     // Keys are compared exactly; commands not available do nothing.
     for (const char* key : {"help", "Help ", "Styles", ""})
         m->tbToolBar_ButtonClick(QString::fromLatin1(key));
-    EXPECT_EQ(launcher.calls.size(), 1);
+    EXPECT_EQ(help.calls.size(), 1);
+    EXPECT_TRUE(launcher.calls.isEmpty());
     EXPECT_TRUE(prompt.shown.isEmpty());
     // "Styles" shows the style window.
     EXPECT_TRUE(qv::frmBeerStyles::instance()->isVisible());
@@ -150,8 +151,12 @@ TEST_F(MainCommandsTest, HelpMenuOpensTheHelpFileAndTheAboutBox)
     m->mnuHelpContents->trigger();
     m->mnuHelpIndex->trigger();
     m->mnuHelpSearch->trigger();
-    ASSERT_EQ(launcher.calls.size(), 3);
-    for (const LaunchCall& c : launcher.calls) EXPECT_EQ(c.target, paths::helpFilePath());
+    ASSERT_EQ(help.calls.size(), 3);
+    EXPECT_EQ(help.calls[0].kind, QStringLiteral("page"));
+    EXPECT_EQ(help.calls[0].page, QStringLiteral("main-window.html"));
+    EXPECT_EQ(help.calls[1].kind, QStringLiteral("index"));
+    EXPECT_EQ(help.calls[2].kind, QStringLiteral("search"));
+    for (const HelpCall& c : help.calls) EXPECT_EQ(c.helpFile, paths::helpFilePath());
 
     withModal([&] { m->mnuHelpAbout->trigger(); },
               [&](QWidget* modal) {

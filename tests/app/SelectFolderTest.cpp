@@ -209,8 +209,9 @@ TEST_F(SelectFolderTest, HelpOpensTheHelpFile)
     writeFile(paths::helpFilePath(), "help");
     dlgSelectFolder dlg(request);
     dlg.cmdHelp->click();
-    ASSERT_EQ(launcher.calls.size(), 1);
-    EXPECT_EQ(launcher.calls[0].target, paths::helpFilePath());
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].helpFile, paths::helpFilePath());
+    EXPECT_EQ(help.calls[0].page, QStringLiteral("select-folder.html"));
 }
 
 } // namespace

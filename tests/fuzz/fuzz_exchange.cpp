@@ -24,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!first.recognized || first.error != 0) return 0;
         // A blank date is not written, and a file without one reads as made today.
         if (trimBlanks(gRecipe.dateCreated).isEmpty()) gRecipe.dateCreated = newRecipeRecord().dateCreated;
+        // One trip through the writer first: reading rules that join values
+        // (a hop's boil time raises the recipe's) settle in it. From then on
+        // the text must stay the same.
+        {
+            QByteArray once;
+            QBuffer b(&once);
+            b.open(QIODevice::WriteOnly);
+            QV_FUZZ_CHECK(exchange::exportRecipe(b) == 0);
+            const exchange::ImportResult settled = exchange::importRecipe(once);
+            QV_FUZZ_CHECK(settled.recognized && settled.error == 0);
+        }
         const QString written = exchange::exchangeText();
         QByteArray out;
         QBuffer buffer(&out);

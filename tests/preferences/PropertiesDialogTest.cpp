@@ -533,8 +533,9 @@ TEST_F(PropertiesDialogTest, HelpOpensTheHelpFile)
     ASSERT_EQ(shortcuts.size(), 1);
     EXPECT_EQ(shortcuts[0]->key(), QKeySequence(QKeySequence::HelpContents));
     emit shortcuts[0]->activated();
-    ASSERT_EQ(launcher.calls.size(), 1);
-    EXPECT_EQ(launcher.calls[0].target, paths::helpFilePath());
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].helpFile, paths::helpFilePath());
+    EXPECT_EQ(help.calls[0].page, QStringLiteral("preferences.html"));
 }
 
 TEST_F(PropertiesDialogTest, EnteringAWaterTreatmentBoxSelectsItsText)

@@ -33,6 +33,7 @@ void QvTest::SetUp()
     platform::setHttp(&http);
     platform::setTerminator(&terminator);
     platform::setEventPump(&pump);
+    platform::setHelpViewer(&help);
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
     // Every test starts from the program's state before its start-up: no

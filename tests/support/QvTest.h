@@ -33,6 +33,7 @@ protected:
     CannedHttp http;
     ThrowingTerminator terminator;
     CountingPump pump;
+    RecordingHelpViewer help;
 
 private:
     QTemporaryDir dir_;

@@ -91,6 +91,20 @@ public:
     bool openDocument(const QString& path) override;
 };
 
+struct HelpCall {
+    QString kind; // "page", "index", "search"
+    QString helpFile;
+    QString page;
+};
+
+class RecordingHelpViewer : public HelpViewer {
+public:
+    QList<HelpCall> calls;
+    void showPage(const QString& helpFile, const QString& page) override { calls.append({QStringLiteral("page"), helpFile, page}); }
+    void showIndex(const QString& helpFile) override { calls.append({QStringLiteral("index"), helpFile, QString()}); }
+    void showSearch(const QString& helpFile) override { calls.append({QStringLiteral("search"), helpFile, QString()}); }
+};
+
 class CannedHttp : public Http {
 public:
     QHash<QString, HttpReply> replies; // by URL; anything else fails

@@ -1,13 +1,18 @@
 // Pictures of the main window, the splash and About, for looking at by eye:
 //   QV_SCREENSHOTS=<folder> QV_PROGRAM_FOLDER=<build>/program qv_screenshots
 #include "app/Main.h"
+#include "app/ShowHelp.h"
 #include "app/frmAbout.h"
+#include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "common/AppPaths.h"
 #include "support/QvTest.h"
 
 #include <QCoreApplication>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -74,6 +79,20 @@ TEST_F(Screenshots, Windows)
     frmAbout about(mainForm);
     about.show();
     save(&about, QStringLiteral("about.png"));
+    about.hide();
+
+    // The help window over the help file the build wrote.
+    frmHelp::setCollectionFolder(path(QStringLiteral("helpcache")));
+    frmHelp* help = FormInstance<frmHelp>::get();
+    ASSERT_TRUE(help->showPage(paths::helpFilePath(), helpPageForContext(hcRecipe)));
+    // The contents are read in the background; wait for them.
+    for (int i = 0; i < 100 && !help->engine()->contentWidget()->currentIndex().isValid(); ++i)
+        QTest::qWait(50);
+    save(help, QStringLiteral("help-page.png"));
+    help->showIndex(paths::helpFilePath());
+    save(help, QStringLiteral("help-index.png"));
+    help->close();
+    frmHelp::setCollectionFolder(QString());
 }
 
 } // namespace
