@@ -659,8 +659,7 @@ void frmRecipe::switchOffInventoryAddToRecipe()
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {
-    if (!styleNamesSource) pendingAnswer("styleNames");
-    return styleNamesSource ? styleNamesSource() : QList<std::pair<int, QString>>{};
+    return styleNamesOf();
 }
 
 // ---------------------------------------------------------------------------
