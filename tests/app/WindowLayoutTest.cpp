@@ -5,6 +5,7 @@
 #include "app/dlgSelectFolder.h"
 #include "app/frmAbout.h"
 #include "app/frmFind.h"
+#include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "app/frmPreview.h"
 #include "app/frmSplash.h"
@@ -91,6 +92,7 @@ protected:
     void TearDown() override
     {
         test::unloadAllWindows();
+        frmHelp::setCollectionFolder(QString());
         resetInventoryForTests();
         resetBatchLogState();
         StyleTest::TearDown();
@@ -115,6 +117,11 @@ protected:
             {"frmMain", [] { return new frmMain(); }},
             {"frmSplash", [] { return new frmSplash(); }},
             {"frmAbout", [] { return new frmAbout(); }},
+            {"frmHelp",
+             [this] {
+                 frmHelp::setCollectionFolder(path(QStringLiteral("helpcache")));
+                 return FormInstance<frmHelp>::get();
+             }},
             {"frmFind", [] { return frmFind::instance(); }},
             {"frmPreview", [] { return frmPreview::instance(); }},
             {"frmProperties", [] { return new frmProperties(); }},
