@@ -83,6 +83,24 @@ ExchangeOutcome writeFailure(const QString& path, int err)
             QStringLiteral("Export Error"), MsgIcon::Critical, false};
 }
 
+// Writes an export's lines and closes its status log: the count exported, or
+// the failure, which is then what the brewer is told.
+ExchangeOutcome finishExport(const QString& path, const QStringList& out, int count, StatusLog& log)
+{
+    const int err = writeTextFile(path, out);
+    log.add();
+    if (err != errNone) {
+        log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
+        log.save();
+        return writeFailure(path, err);
+    }
+    log.add(logNumber(count) + QStringLiteral("Records Exported"));
+    log.add(QStringLiteral("No Errors"));
+    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
+    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
+            QStringLiteral("Export Success"), MsgIcon::None, false};
+}
+
 } // namespace
 
 void initImportCounters(bool clearFirst)
@@ -334,18 +352,7 @@ ExchangeOutcome exportInventoryCsv(int category, const QString& path)
         out << QStringLiteral("qv,") + csvLine(item);
         log.add(QString::number(count) + QStringLiteral(") ") + trimBlanks(item.value(0)));
     }
-    const int err = writeTextFile(path, out);
-    log.add();
-    if (err != errNone) {
-        log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
-        log.save();
-        return writeFailure(path, err);
-    }
-    log.add(logNumber(count) + QStringLiteral("Records Exported"));
-    log.add(QStringLiteral("No Errors"));
-    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
-    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
-            QStringLiteral("Export Success"), MsgIcon::None, false};
+    return finishExport(path, out, count, log);
 }
 
 ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace)
@@ -467,18 +474,7 @@ ExchangeOutcome exportShoppingListCsv(const QString& path)
     }
     // The total is written as any field, so a total with a thousands separator reads back.
     out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(list.totalText());
-    const int err = writeTextFile(path, out);
-    log.add();
-    if (err != errNone) {
-        log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
-        log.save();
-        return writeFailure(path, err);
-    }
-    log.add(logNumber(count) + QStringLiteral("Records Exported"));
-    log.add(QStringLiteral("No Errors"));
-    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
-    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
-            QStringLiteral("Export Success"), MsgIcon::None, false};
+    return finishExport(path, out, count, log);
 }
 
 ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
