@@ -90,6 +90,12 @@ QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QString
 // ---------------------------------------------------------------------------
 // Life
 
+MsgAnswer frmBatchLog::askToSaveChanges()
+{
+    return platform::prompt().message(QStringLiteral("Batch Log has Changed, Save Changes?"), MsgButtons::YesNoCancel,
+                                      MsgIcon::Information, QStringLiteral("Save Batch Log"), MsgDefault::Second);
+}
+
 frmBatchLog* frmBatchLog::instance() { return FormInstance<frmBatchLog>::get(); }
 frmBatchLog* frmBatchLog::loaded() { return FormInstance<frmBatchLog>::loaded(); }
 
@@ -510,9 +516,7 @@ void frmBatchLog::Form_Load()
 void frmBatchLog::closeEvent(QCloseEvent* event)
 {
     if (gBatchLogChanged) {
-        const MsgAnswer a = platform::prompt().message(QStringLiteral("Batch Log has Changed, Save Changes?"),
-                                                       MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                       QStringLiteral("Save Batch Log"));
+        const MsgAnswer a = askToSaveChanges();
         if (a == MsgAnswer::Cancel) {
             event->ignore();
             return;

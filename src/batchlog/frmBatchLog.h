@@ -7,6 +7,8 @@
 #include "batchlog/BatchLog.h"
 #include "batchlog/BatchLogRows.h"
 
+#include "platform/Prompt.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
@@ -33,6 +35,9 @@ class frmBatchLog : public QMainWindow, public BatchLogEditorView {
 public:
     // The single window, loaded on first use.
     static frmBatchLog* instance();
+    // "Batch Log has Changed, Save Changes?" with Yes, No and Cancel; No is
+    // the default, so Enter does not save.
+    static MsgAnswer askToSaveChanges();
     // The loaded window, or nullptr.
     static frmBatchLog* loaded();
     // Lets the BatchLog module reach (and load) the editor, and the print

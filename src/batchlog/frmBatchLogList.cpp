@@ -132,9 +132,7 @@ void frmBatchLogList::lvBatch_Click()
 bool frmBatchLogList::editorMayChange()
 {
     if (!frmBatchLog::loaded() || !gBatchLogChanged) return true;
-    const MsgAnswer a = platform::prompt().message(QStringLiteral("Batch Log has Changed, Save Changes?"),
-                                                   MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                   QStringLiteral("Save Batch Log"));
+    const MsgAnswer a = frmBatchLog::askToSaveChanges();
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::Yes) return SaveBatchLog();
     return true;

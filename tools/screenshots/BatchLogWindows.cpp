@@ -1,7 +1,7 @@
 // Pictures of the batch-log windows and reports, for looking at by eye:
-//   QV_SCREENSHOTS=<folder> qv_batchlog_tests --gtest_filter='BatchLogScreenshots.*'
-// Skipped unless QV_SCREENSHOTS is set.
-#include "BatchLogFixture.h"
+//   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='BatchLogScreenshots.*'
+// Needs QV_SCREENSHOTS set.
+#include "batchlog/BatchLogFixture.h"
 #include "app/frmPreview.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogList.h"
@@ -21,7 +21,7 @@ protected:
     {
         BatchLogTest::SetUp();
         out_ = qEnvironmentVariable("QV_SCREENSHOTS");
-        if (out_.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOTS not set";
+        ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
         QDir().mkpath(out_);
     }
     void save(QWidget* w, const QString& name)
