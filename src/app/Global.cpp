@@ -177,6 +177,13 @@ void filterNumericKey(int& keyAscii, bool allowMinus)
     platform::prompt().beep();
 }
 
+QString statusLogDateLine(const QDateTime& now)
+{
+    QString date = formatShortDate(now.date());
+    const qsizetype stop = (date.size() / 14 + 1) * 14;
+    return date.leftJustified(stop, QLatin1Char(' ')) + formatTime(now.time());
+}
+
 QString csvField(const QString& text)
 {
     QString t = trimBlanks(text);

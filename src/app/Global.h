@@ -3,6 +3,7 @@
 // program's own error codes, and the small helpers every window uses.
 #include "common/ErrorCodes.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -64,6 +65,10 @@ void filterNumericKey(int& keyAscii, bool allowMinus);
 // One trimmed field for a comma-separated line; quoted (double quotes turned
 // into single quotes) when it holds a carriage return, a comma or a double quote.
 QString csvField(const QString& text);
+
+// The date line of an import or export status log: the short date, blanks to
+// the next 14-column stop, the time.
+QString statusLogDateLine(const QDateTime& now);
 
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);

@@ -2,14 +2,17 @@
 #include "app/Global.h"
 #include "app/Printing.h"
 #include "app/StubTrace.h"
+#include "batchlog/BatchLog.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
 #include "common/CurrentRecipe.h"
+#include "inventory/ImportExport.h"
 #include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
+#include "styles/BeerStyles.h"
 
 namespace qv {
 
@@ -23,6 +26,10 @@ void resetProgramState()
     hopsTable.reset();
     recipeTools.reset();
     resetInventoryForTests();
+    inventoryState.reset();
+    importState = ImportState{};
+    resetBatchLogState();
+    BeerStyles::styleState.reset();
     styleTableHooks.reset();
     resetErrorLog();
     resetPendingCalls();

@@ -8,7 +8,14 @@
 //   HopsTableState     hopsTable      (calculators/HopsUtilization.h): hopsUtilTable, ...
 //   RecipeToolsState   recipeTools    (recipe/Recipes.h): styleFilterText, ...
 //   StyleTableHooks    styleTableHooks (recipe/StyleCheck.h): styleRangesSource, styleNamesSource
+//   StyleState         BeerStyles::styleState (styles/BeerStyles.h): db, Styles, EditStyleIndex, ...
+//   InventoryState     inventoryState (inventory/Inventory.h): invPrintCategories, dataChanged, ...
+//   ImportState        importState    (inventory/ImportExport.h): the import counters
 //   the inventory lists and the shopping list (inventory/Inventory.h, resetInventoryForTests)
+//   BatchLogState      batchLogState  (batchlog/BatchLog.h): gBatchLogChanged, gBatchLogRecNo, ...,
+//                      with the open log's owner and the batch list (resetBatchLogState)
+// Tables filled once at start-up from constants (the inventory's column and field
+// tables, the style field names) are not state and stay as they are.
 //   the error log's start and the stand-ins' noted calls (app/Global.h, app/StubTrace.h)
 // Windows keep their own state and are unloaded on their own.
 

@@ -26,9 +26,6 @@ void openPendingWindow(const QString& className);
 // batches, nothing in stock).
 void pendingProcedure(const QString& name);
 
-// The older name of pendingProcedure, kept while branches begun before the rename land.
-inline void noteStubCall(const QString& name) { pendingProcedure(name); }
-
 // A procedure or hook that is not built yet, asked often or doing nothing
 // visible, whose answer is that of an empty program (the batch count of every
 // recipe row, the style table before it is loaded): not noted, only named, so

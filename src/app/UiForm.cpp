@@ -96,6 +96,24 @@ void keepOnScreen(QWidget* w)
     w->move(x, y);
 }
 
+void fitWhollyOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    // Before the window manager has framed the window its frame is unknown:
+    // allow for a title bar and thin borders.
+    const QRect frame = w->frameGeometry();
+    const int side = qMax(kFrameSideAllowance, w->geometry().left() - frame.left());
+    const int top = qMax(kTitleBarAllowance, w->geometry().top() - frame.top());
+    const int width = qMax(w->minimumWidth(), qMin(w->width(), avail.width() - 2 * side));
+    const int height = qMax(w->minimumHeight(), qMin(w->height(), avail.height() - top - side));
+    w->resize(width, height);
+    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() + 1 - (width + 2 * side)));
+    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() + 1 - (height + top + side)));
+    w->move(x, y);
+}
+
 void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips)
 {
     if (keys == PlacementKeys::None) return;
@@ -116,7 +134,10 @@ void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys ke
         const int height = readTwips(section, settingsKeys::placement::mainHeight, def.height());
         if (width > 0 && height > 0) w->resize(qMax(1, twipsToPixels(width, w)), qMax(1, twipsToPixels(height, w)));
     }
-    keepOnScreen(w);
+    if (platform::settings().contains(section, settingsKeys::placement::mainLeft))
+        keepOnScreen(w);
+    else
+        fitWhollyOnScreen(w);
     if (state == 1) w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
@@ -135,7 +156,7 @@ void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& usefu
         const QRect frame = w->frameGeometry();
         w->move(avail.left() + (avail.width() - frame.width()) / 2, avail.top() + (avail.height() - frame.height()) / 2);
     }
-    keepOnScreen(w);
+    fitWhollyOnScreen(w);
 }
 
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)

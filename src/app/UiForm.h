@@ -43,6 +43,12 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 // Moves (and if need be shrinks) a window so that it lies on a visible screen:
 // a placement saved on a larger or another screen must not hide the window.
 void keepOnScreen(QWidget* w);
+// For a window that has no stored place yet: shrinks it to the screen (never
+// below its minimum size) and moves it so that it lies wholly on the screen,
+// its frame allowed for by the allowances below until the frame is known.
+constexpr int kTitleBarAllowance = 30;
+constexpr int kFrameSideAllowance = 4;
+void fitWhollyOnScreen(QWidget* w);
 // For a window that has no stored place yet (a first start): grows it to at
 // least `useful` (within the screen) and, when asked, centres it on the screen.
 // A stored placement is left as the user made it.

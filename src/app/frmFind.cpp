@@ -1,4 +1,5 @@
 #include "app/frmFind.h"
+#include "app/UiShowWindow.h"
 #include "app/ShowHelp.h"
 #include "app/UiAlwaysOnTop.h"
 #include "common/AppPaths.h"
@@ -45,9 +46,7 @@ void frmFind::showFor(int16_t mode, FindOwner* owner)
     setFindOwner(mode, owner);
     frmFind* f = instance();
     f->setMode(mode);
-    f->show();
-    f->raise();
-    f->activateWindow();
+    showActivated(f);
 }
 
 frmFind::frmFind()

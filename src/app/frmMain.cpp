@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "app/UiShowWindow.h"
 #include "app/AppIdentity.h"
 #include "app/Global.h"
 #include "app/LabelProgram.h"
@@ -460,9 +461,7 @@ void frmMain::acceptHandOver(const QString& commandLine)
 {
     // The running program comes to the front; a file named is imported as at start-up.
     if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
+    showActivated(this);
     if (trimBlanks(commandLine).isEmpty()) return;
     importCommandLineFile(commandLine);
     if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
@@ -764,9 +763,7 @@ void frmMain::mnuFilePrint_Click()
 void frmMain::mnuViewBeerStyles_Click()
 {
     frmBeerStyles* browser = frmBeerStyles::instance();
-    browser->show();
-    browser->raise();
-    browser->activateWindow();
+    showActivated(browser);
 }
 
 void frmMain::mnuViewInventory_Click() { frmInventory::instance()->showWindow(); }
@@ -776,9 +773,7 @@ void frmMain::mnuViewShoppingList_Click() { frmShoppingLst::instance()->showWind
 void frmMain::mnuViewRecipeList_Click()
 {
     frmRecipeList* list = frmRecipeList::instance();
-    list->show();
-    list->raise();
-    list->activateWindow();
+    showActivated(list);
 }
 
 void frmMain::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcMain); }

@@ -1,4 +1,5 @@
 #include "app/frmPreview.h"
+#include "app/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
@@ -183,9 +184,7 @@ void frmPreview::buildControls()
     setMinimumSize(toPixels(4635), toPixels(5745));
 
     auto addAction = [this](QMenu* menu, const QString& text, void (frmPreview::*handler)()) {
-        QAction* a = menu->addAction(text);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return addMenuCommand(menu, text, this, handler);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFilePrint = addAction(file, QStringLiteral("&Print"), &frmPreview::mnuFilePrint_Click);

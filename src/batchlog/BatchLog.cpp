@@ -4,6 +4,7 @@
 #include "common/AppPaths.h"
 #include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
+#include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -96,15 +97,7 @@ void showBatchLog(BatchLogRec rec)
 void resetBatchLogState()
 {
     openLogOwner = 0;
-    gBatchLogChanged = false;
-    gWeightUnit.clear();
-    gBatchLogKey.clear();
-    gBatchLogComments.clear();
-    gTargetExtractionText.clear();
-    gTargetExtraction = 0;
-    gBatchLogRecNo = 0;
-    gMaxBatchNo = 0;
-    gNewBatchLog = false;
+    batchLogState.reset();
     batchList().clear();
 }
 
@@ -163,7 +156,7 @@ BatchLogScan scanBatchLogs(int16_t recipeId, const QString& procName)
 {
     BatchLogScan out;
     out.error = forEachRecord(procName, [&](int recNo, const char* p) {
-        if (!batchLogHasCodes(p, kBatchLogRecordLength)) {
+        if (!hasRecordCodes(p, kBatchLogRecordLength)) {
             ++out.bad;
             return true;
         }
@@ -215,7 +208,7 @@ int16_t BatchLogCount(int16_t recipeId)
     QHash<int16_t, int> counts;
     int bad = 0;
     const int error = forEachRecord(kProcCount, [&](int, const char* p) {
-        if (!batchLogHasCodes(p, kBatchLogRecordLength)) ++bad;
+        if (!hasRecordCodes(p, kBatchLogRecordLength)) ++bad;
         else ++counts[batchLogOwner(p)];
         return true;
     });

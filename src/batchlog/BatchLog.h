@@ -22,17 +22,32 @@ inline constexpr char kBatchLogFileName[] = "QVBatchLog.dat";
 inline constexpr int kMaxBatchLogRecords = 32767;
 
 // ---- state of the open log ----------------------------------------------------
-inline bool gBatchLogChanged = false;
-inline QString gWeightUnit;             // "Kgs" or "Lbs"
-inline QString gBatchLogKey;            // "B" + record number of the open log's list entry
-inline QString gBatchLogComments;
-inline QString gTargetExtractionText;   // "N/A" without mashed grain
-inline double gTargetExtraction = 0;
-inline int32_t gBatchLogRecNo = 0;
-inline int16_t gMaxBatchNo = 0;
-inline bool gNewBatchLog = false;
+struct BatchLogState {
+    bool gBatchLogChanged = false;
+    QString gWeightUnit;           // "Kgs" or "Lbs"
+    QString gBatchLogKey;          // "B" + record number of the open log's list entry
+    QString gBatchLogComments;
+    QString gTargetExtractionText; // "N/A" without mashed grain
+    double gTargetExtraction = 0;
+    int32_t gBatchLogRecNo = 0;
+    int16_t gMaxBatchNo = 0;
+    bool gNewBatchLog = false;
 
-// Back to the state before any log was opened (start of a run; tests).
+    void reset() { *this = BatchLogState{}; }
+};
+inline BatchLogState batchLogState;
+inline bool& gBatchLogChanged = batchLogState.gBatchLogChanged;
+inline QString& gWeightUnit = batchLogState.gWeightUnit;
+inline QString& gBatchLogKey = batchLogState.gBatchLogKey;
+inline QString& gBatchLogComments = batchLogState.gBatchLogComments;
+inline QString& gTargetExtractionText = batchLogState.gTargetExtractionText;
+inline double& gTargetExtraction = batchLogState.gTargetExtraction;
+inline int32_t& gBatchLogRecNo = batchLogState.gBatchLogRecNo;
+inline int16_t& gMaxBatchNo = batchLogState.gMaxBatchNo;
+inline bool& gNewBatchLog = batchLogState.gNewBatchLog;
+
+// Back to the state before any log was opened (start of a run; tests): the
+// state above, the open log's owner and the batch list.
 void resetBatchLogState();
 
 // ---- the batch list (lvBatch) -----------------------------------------------------

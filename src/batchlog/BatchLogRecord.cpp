@@ -93,13 +93,7 @@ bool decodeBatchLog(const QByteArray& bytes, BatchLogRec& r)
     for (int16_t& v : r.containerUnits) v = d.i16();
     r.spareText = d.text(80);
     r.endControlCode = d.i16();
-    return d.ok() && r.controlCode == 200 && r.endControlCode == 299;
-}
-
-bool batchLogHasCodes(const char* record, int length)
-{
-    if (length < 4) return false;
-    return qFromLittleEndian<int16_t>(record) == 200 && qFromLittleEndian<int16_t>(record + length - 2) == 299;
+    return d.ok() && recordCodesOk(r.controlCode, r.endControlCode);
 }
 
 int16_t batchLogOwner(const char* record) { return qFromLittleEndian<int16_t>(record + kBatchOwnerOffset); }

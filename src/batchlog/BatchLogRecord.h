@@ -66,8 +66,7 @@ QByteArray encodeBatchLog(const BatchLogRec& r);
 // long enough and carries the codes 200 and 299.
 bool decodeBatchLog(const QByteArray& bytes, BatchLogRec& r);
 
-// Quick looks at a raw record.
-bool batchLogHasCodes(const char* record, int length);
+// Quick looks at a raw record (its framing codes: hasRecordCodes in common/RecordCodec.h).
 int16_t batchLogOwner(const char* record);
 
 // A stored index is trusted only inside its list: a status outside 0..4 reads

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -485,8 +486,12 @@ void frmBatchLog::Form_Load()
     const QSize content = static_cast<QScrollArea*>(centralWidget())->widget()->sizeHint();
     const int chrome = menuBar()->sizeHint().height() + tbToolBar->sizeHint().height();
     const QSize full(content.width() + 4, content.height() + chrome + 4);
-    setMaximumSize(full);
-    resize(std::min(full.width(), avail.width() - 16), std::min(full.height(), avail.height() - 40));
+    // Shorter than the form, the window scrolls: room for the scroll bar, so
+    // that the right-hand frames are not cut off.
+    const int bar = static_cast<QScrollArea*>(centralWidget())->verticalScrollBar()->sizeHint().width();
+    setMaximumSize(full.width() + bar, full.height());
+    const int fittedHeight = std::min(full.height(), avail.height() - 40);
+    resize(std::min(full.width() + (fittedHeight < full.height() ? bar : 0), avail.width() - 16), fittedHeight);
     const int w = pixelsToTwips(width(), this);
     const int h = pixelsToTwips(height(), this);
     life_.restorePlacement(

@@ -125,7 +125,6 @@ FileDialogRequest frmBatchLogCmts::request(const QString& title) const
     r.title = title;
     r.filter = kFilter;
     r.filterIndex = 1;
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
     return r;
 }
 
@@ -134,9 +133,8 @@ void frmBatchLogCmts::mnuFileExport_Click()
     FileDialogRequest r = request(QStringLiteral("Export Comments to File"));
     r.fileName = QStringLiteral("*.txt");
     r.defaultExt = QStringLiteral("txt");
-    const QString path = platform::fileDialogs().saveFile(r);
+    const QString path = platform::saveFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     QString text = txtComment->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     saveWholeFile(path, toCp1252(text + QStringLiteral("\r\n")));
@@ -145,9 +143,8 @@ void frmBatchLogCmts::mnuFileExport_Click()
 void frmBatchLogCmts::mnuFileImport_Click()
 {
     FileDialogRequest r = request(QStringLiteral("Import Text File"));
-    const QString path = platform::fileDialogs().openFile(r);
+    const QString path = platform::openFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     QByteArray bytes;
     if (readWholeFile(path, bytes) != 0) return; // the comments stay as they were
     QString text = fromCp1252(bytes);

@@ -1,4 +1,5 @@
 #include "calculators/HopsUtilization.h"
+#include "common/SettingsKeys.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
@@ -8,9 +9,10 @@ namespace qv {
 
 namespace {
 
-const QString kSection = QStringLiteral("Hops Utilization");
+namespace keys = settingsKeys::hopsUtilization;
+const QString& kSection = keys::section;
 
-QString utilizationKey(int i) { return QStringLiteral("Utilization %1").arg(i); }
+QString utilizationKey(int i) { return keys::utilization(i); }
 
 // A stored number; the default when the text is no number. A hand-edited or
 // damaged store must not keep the program from starting.
@@ -35,14 +37,14 @@ void deriveHopsUtilization()
 int LoadHopsUtilization()
 {
     for (int i = 1; i <= 18; ++i) hopsUtilTable[i] = kRagerCurve[static_cast<size_t>(i - 1)];
-    hopsUtilTitle = platform::settings().get(kSection, QStringLiteral("Title"), QStringLiteral("Rager"));
+    hopsUtilTitle = platform::settings().get(kSection, keys::title, QStringLiteral("Rager"));
     for (int i = 1; i <= 18; ++i)
         hopsUtilTable[i] = readStored(utilizationKey(i), hopsUtilTable[i], storedNumber(hopsUtilTable[i]));
-    const double mode = readStored(QStringLiteral("Gravity Adjustment"), 1, QStringLiteral("1"));
+    const double mode = readStored(keys::gravityAdjustment, 1, QStringLiteral("1"));
     hopsGravityMode = fitsInt16(mode) ? toInt16(mode) : int16_t{1};
-    hopsGravityFactor1 = readStored(QStringLiteral("Factor 1"), 1.05, QStringLiteral("1.050"));
-    hopsGravityFactor2 = readStored(QStringLiteral("Factor 2"), 0.2, QStringLiteral("0.200"));
-    hopsGravityFactor3 = readStored(QStringLiteral("Factor 3"), 0.02, QStringLiteral("0.020"));
+    hopsGravityFactor1 = readStored(keys::factor(1), 1.05, QStringLiteral("1.050"));
+    hopsGravityFactor2 = readStored(keys::factor(2), 0.2, QStringLiteral("0.200"));
+    hopsGravityFactor3 = readStored(keys::factor(3), 0.02, QStringLiteral("0.020"));
     deriveHopsUtilization();
     return 0;
 }
@@ -51,17 +53,17 @@ void saveHopsUtilization(const HopsUtilizationValues& values)
 {
     SettingsStore& store = platform::settings();
     hopsUtilTitle = values.title;
-    store.save(kSection, QStringLiteral("Title"), hopsUtilTitle);
+    store.save(kSection, keys::title, hopsUtilTitle);
     for (int i = 1; i <= 18; ++i) {
         hopsUtilTable[i] = values.table[static_cast<size_t>(i - 1)];
         store.save(kSection, utilizationKey(i), storedNumber(hopsUtilTable[i]));
     }
     hopsGravityMode = values.gravityMode;
-    store.save(kSection, QStringLiteral("Gravity Adjustment"), QString::number(hopsGravityMode));
+    store.save(kSection, keys::gravityAdjustment, QString::number(hopsGravityMode));
     double* factors[3] = {&hopsGravityFactor1, &hopsGravityFactor2, &hopsGravityFactor3};
     for (int i = 0; i < 3; ++i) {
         *factors[i] = values.factors[static_cast<size_t>(i)];
-        store.save(kSection, QStringLiteral("Factor %1").arg(i + 1), storedNumber(*factors[i]));
+        store.save(kSection, keys::factor(i + 1), storedNumber(*factors[i]));
     }
     deriveHopsUtilization();
 }

@@ -1,4 +1,5 @@
 #include "calculators/WaterTreatment.h"
+#include "common/SettingsKeys.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -38,7 +39,7 @@ const int famousWaterTable[kFamousWaters][kIons + 1] = {
 
 namespace {
 
-const QString kSection = QStringLiteral("Water Treatment");
+const QString& kSection = settingsKeys::waterTreatment::section;
 // "0; ; " and "0.0; ; ": zero and negative values show a single blank, and
 // so does a value that rounds to zero (two salts of 0.4 ppm each show nothing
 // and add nothing).
@@ -51,7 +52,7 @@ QString shown(double value, QStringView pattern)
     return val(text) == 0 ? QStringLiteral(" ") : text;
 }
 
-QString userKey(int ion) { return QStringLiteral("User ") + QLatin1String(ionNames[ion]); }
+QString userKey(int ion) { return settingsKeys::waterTreatment::userIon(QLatin1String(ionNames[ion])); }
 
 bool validSalt(int salt) { return salt >= 1 && salt <= kSalts; }
 
@@ -114,7 +115,7 @@ void WaterTreatment::load(const QString& fermentVolumeText, int16_t recipeVolume
     for (int i = 1; i <= kIons; ++i) totals[0][i] = shown(local[i], kWhole);
 
     // A stored choice that names no profile gives the default.
-    const QString stored = store.get(kSection, QStringLiteral("Famous Water"), QStringLiteral("1"));
+    const QString stored = store.get(kSection, settingsKeys::waterTreatment::famousWater, QStringLiteral("1"));
     const std::optional<double> index = parseStoredNumber(stored);
     int chosen = 1;
     if (index && *index >= 0 && *index < kFamousWaters && *index == std::floor(*index)) chosen = static_cast<int>(*index);
@@ -329,7 +330,7 @@ void WaterTreatment::cmdReset_Click()
 std::vector<SaltAddition> WaterTreatment::accept(IngredientGrid& grid)
 {
     SettingsStore& store = platform::settings();
-    store.save(kSection, QStringLiteral("Famous Water"), QString::number(famousIndex < 0 ? 1 : famousIndex));
+    store.save(kSection, settingsKeys::waterTreatment::famousWater, QString::number(famousIndex < 0 ? 1 : famousIndex));
     for (int i = 1; i <= kIons; ++i) store.save(kSection, userKey(i), famousWaters[0][i]);
 
     std::vector<SaltAddition> added;

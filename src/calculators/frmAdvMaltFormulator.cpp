@@ -1,4 +1,5 @@
 #include "calculators/frmAdvMaltFormulator.h"
+#include "app/UiShowWindow.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "inventory/frmInventory.h"
@@ -466,9 +467,7 @@ void frmAdvMaltFormulator::showOwned(QWidget* owner)
         setParent(owner, windowFlags() | Qt::Window);
         setGeometry(placed);
     }
-    show();
-    raise();
-    activateWindow();
+    showActivated(this);
 }
 
 // ---------------------------------------------------------------------------

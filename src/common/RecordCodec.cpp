@@ -6,6 +6,13 @@
 
 namespace qv {
 
+bool hasRecordCodes(const char* record, int length)
+{
+    if (length < 4) return false;
+    return qFromLittleEndian<int16_t>(record) == controlCode &&
+           qFromLittleEndian<int16_t>(record + length - 2) == endControlCode;
+}
+
 void RecordWriter::i16(int16_t v)
 {
     char b[2];

@@ -11,6 +11,11 @@ namespace qv {
 inline constexpr int16_t controlCode = 200;
 inline constexpr int16_t endControlCode = 299;
 
+// Every record is framed by the two codes; a record without them is damaged.
+inline bool recordCodesOk(int16_t first, int16_t last) { return first == controlCode && last == endControlCode; }
+// The same look at one raw record of `length` bytes, without decoding it.
+bool hasRecordCodes(const char* record, int length);
+
 class RecordWriter {
 public:
     explicit RecordWriter(int reserve = 0) { buf_.reserve(reserve); }

@@ -46,6 +46,28 @@ inline const QString section = QStringLiteral("Save To File");
 inline const QString filePath = QStringLiteral("File Path");
 } // namespace saveToFile
 
+// The last folder a window's import or export used, in the window's own section
+// (inventory, shopping list, comments, beer styles).
+namespace rememberedFolder {
+inline const QString filePath = QStringLiteral("File Path");
+}
+
+// The hop utilization table of the calculators.
+namespace hopsUtilization {
+inline const QString section = QStringLiteral("Hops Utilization");
+inline const QString title = QStringLiteral("Title");
+inline const QString gravityAdjustment = QStringLiteral("Gravity Adjustment");
+inline QString utilization(int row) { return QStringLiteral("Utilization %1").arg(row); } // rows 1..18
+inline QString factor(int n) { return QStringLiteral("Factor %1").arg(n); }               // factors 1..3
+} // namespace hopsUtilization
+
+// The water treatment calculator: the chosen famous water and the user's water.
+namespace waterTreatment {
+inline const QString section = QStringLiteral("Water Treatment");
+inline const QString famousWater = QStringLiteral("Famous Water");
+inline QString userIon(const QString& ionName) { return QStringLiteral("User ") + ionName; }
+} // namespace waterTreatment
+
 // Program-wide settings outside the preferences record.
 namespace program {
 inline const QString section = QStringLiteral("Settings");

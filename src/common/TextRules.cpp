@@ -680,6 +680,13 @@ char cp1252Byte(char16_t c)
 
 } // namespace
 
+QByteArray cp1252Lines(const QList<QString>& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines) out += toCp1252(l) + "\r\n";
+    return out;
+}
+
 QByteArray toCp1252(QStringView text)
 {
     QByteArray out(text.size(), Qt::Uninitialized);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -114,5 +115,8 @@ QString trimRightBlanks(QStringView text);
 
 QByteArray toCp1252(QStringView text);
 QString fromCp1252(QByteArrayView bytes);
+// Text lines as the program's text files store them: Windows-1252, each line
+// ending in CR LF.
+QByteArray cp1252Lines(const QList<QString>& lines);
 
 } // namespace qv

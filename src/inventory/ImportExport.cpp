@@ -73,9 +73,7 @@ QString csvLine(const QStringList& fields)
 
 int writeTextFile(const QString& path, const QStringList& lines)
 {
-    QString text;
-    for (const QString& l : lines) text += l + QStringLiteral("\r\n");
-    return saveWholeFile(path, toCp1252(text));
+    return saveWholeFile(path, cp1252Lines(lines));
 }
 
 ExchangeOutcome writeFailure(const QString& path, int err)
@@ -83,6 +81,24 @@ ExchangeOutcome writeFailure(const QString& path, int err)
     return {QStringLiteral("Unable to write ") + path + QStringLiteral(" (") + platformErrorDescription(err) +
                 QStringLiteral(")"),
             QStringLiteral("Export Error"), MsgIcon::Critical, false};
+}
+
+// Writes an export's lines and closes its status log: the count exported, or
+// the failure, which is then what the brewer is told.
+ExchangeOutcome finishExport(const QString& path, const QStringList& out, int count, StatusLog& log)
+{
+    const int err = writeTextFile(path, out);
+    log.add();
+    if (err != errNone) {
+        log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
+        log.save();
+        return writeFailure(path, err);
+    }
+    log.add(logNumber(count) + QStringLiteral("Records Exported"));
+    log.add(QStringLiteral("No Errors"));
+    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
+    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
+            QStringLiteral("Export Success"), MsgIcon::None, false};
 }
 
 } // namespace
@@ -140,11 +156,7 @@ void StatusLog::open(const QString& title)
 {
     lines.clear();
     add(title);
-    const QDateTime now = platform::clock().now();
-    QString dateText = formatShortDate(now.date());
-    const int zone = (static_cast<int>(dateText.size()) / 14 + 1) * 14;
-    dateText += QString(zone - dateText.size(), QLatin1Char(' '));
-    add(dateText + formatTime(now.time()));
+    add(statusLogDateLine(platform::clock().now()));
     add();
 }
 
@@ -340,18 +352,7 @@ ExchangeOutcome exportInventoryCsv(int category, const QString& path)
         out << QStringLiteral("qv,") + csvLine(item);
         log.add(QString::number(count) + QStringLiteral(") ") + trimBlanks(item.value(0)));
     }
-    const int err = writeTextFile(path, out);
-    log.add();
-    if (err != errNone) {
-        log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
-        log.save();
-        return writeFailure(path, err);
-    }
-    log.add(logNumber(count) + QStringLiteral("Records Exported"));
-    log.add(QStringLiteral("No Errors"));
-    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
-    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
-            QStringLiteral("Export Success"), MsgIcon::None, false};
+    return finishExport(path, out, count, log);
 }
 
 ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace)
@@ -373,17 +374,23 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     QStringList names;
     QString readForMessage;
     std::vector<InvItem> staged = inventory().items(category);
+    // The expected field names (1..fieldCount) into names; their format codes back.
+    auto expectedFields = [&](const auto& fieldNames, const auto& fieldFormats) {
+        std::vector<int> formats;
+        for (int n = 1; n <= fieldCount; ++n) {
+            names << fieldNames[n];
+            formats.push_back(fieldFormats[n]);
+        }
+        return formats;
+    };
     if (first == QLatin1String("Inventory")) {
         s.importFields[0] = first;
         s.importFields[1] = readValue(header);
         readForMessage = s.importFields[1];
         if (s.importFields[1] == name) {
             fieldCount = invImportFieldCount[category];
-            std::vector<int> formats;
-            for (int n = 1; n <= fieldCount; ++n) {
-                names << invImportFieldNames[category][n];
-                formats.push_back(invImportFieldFormats[category][n]);
-            }
+            const std::vector<int> formats =
+                expectedFields(invImportFieldNames[category], invImportFieldFormats[category]);
             result = importCsvFile(lines, header, log, fieldCount, 2, names, formats, QStringLiteral("qv"), QString(), 1,
                                    staged, category);
         } else {
@@ -397,11 +404,7 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         readForMessage = first;
         if (first == name && category >= invMalt && category <= invYeast) {
             fieldCount = invOldFieldCount[category];
-            std::vector<int> formats;
-            for (int n = 1; n <= fieldCount; ++n) {
-                names << invOldFieldNames[category][n];
-                formats.push_back(invOldFieldFormats[category][n]);
-            }
+            const std::vector<int> formats = expectedFields(invOldFieldNames[category], invOldFieldFormats[category]);
             result = importCsvFile(lines, header, log, fieldCount, 1, names, formats, QStringLiteral("qv"), QString(), 0,
                                    staged, category);
         } else {
@@ -471,18 +474,7 @@ ExchangeOutcome exportShoppingListCsv(const QString& path)
     }
     // The total is written as any field, so a total with a thousands separator reads back.
     out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(list.totalText());
-    const int err = writeTextFile(path, out);
-    log.add();
-    if (err != errNone) {
-        log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
-        log.save();
-        return writeFailure(path, err);
-    }
-    log.add(logNumber(count) + QStringLiteral("Records Exported"));
-    log.add(QStringLiteral("No Errors"));
-    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
-    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
-            QStringLiteral("Export Success"), MsgIcon::None, false};
+    return finishExport(path, out, count, log);
 }
 
 ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)

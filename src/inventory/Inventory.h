@@ -26,11 +26,25 @@ inline std::array<std::array<int, 9>, 4> invOldFieldFormats{};
 // Sub-item index of the "Reorder Qty" column of each list.
 inline constexpr std::array<int, kInvCategoryCount> reorderQtyColumn = {10, 8, 7, 9, 7};
 
-// ---- report options ("Inventory" section) ----
-inline std::array<int, kInvCategoryCount> invPrintCategories = {1, 1, 1, 1, 1};
-inline int invPrintNonZeroOnly = 0;
-inline int invPrintNewPage = 0;
-inline int invPrintComments = 0;
+// ---- the inventory's mutable state besides its lists ----
+struct InventoryState {
+    // Report options ("Inventory" section).
+    std::array<int, kInvCategoryCount> invPrintCategories = {1, 1, 1, 1, 1};
+    int invPrintNonZeroOnly = 0;
+    int invPrintNewPage = 0;
+    int invPrintComments = 0;
+    // Whether the category has edits not yet written to its file. The inventory
+    // window keeps it for its current tab; an import and Check Inventory set it too.
+    bool dataChanged = false;
+
+    void reset() { *this = InventoryState{}; }
+};
+inline InventoryState inventoryState;
+
+inline std::array<int, kInvCategoryCount>& invPrintCategories = inventoryState.invPrintCategories;
+inline int& invPrintNonZeroOnly = inventoryState.invPrintNonZeroOnly;
+inline int& invPrintNewPage = inventoryState.invPrintNewPage;
+inline int& invPrintComments = inventoryState.invPrintComments;
 void loadInvReportOptions();
 void saveInvReportOptions();
 
@@ -51,9 +65,7 @@ void reloadInventory();
 // Forgets the loaded state (tests).
 void resetInventoryForTests();
 
-// Whether the category has edits not yet written to its file. The inventory
-// window keeps it for its current tab; an import and Check Inventory set it too.
-inline bool dataChanged = false;
+inline bool& dataChanged = inventoryState.dataChanged;
 
 // ---- look-ups (first item whose text equals the name, both lower-cased) ----
 

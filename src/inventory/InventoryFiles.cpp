@@ -187,7 +187,7 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         const int16_t endCode = r.i16();
         r.seek(start + 2);
 
-        const bool good = code == controlCode && endCode == endControlCode;
+        const bool good = recordCodesOk(code, endCode);
         InvItem item;
         for (int i = 0; i < columns; ++i) item.append(QString());
         if (good) {

@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "app/UiMenuKeys.h"
 #include "app/QtDrawTarget.h"
 #include "calculators/frmAdvMaltFormulator.h"
 
@@ -133,11 +134,7 @@ frmInventory::~frmInventory() = default;
 
 void frmInventory::buildMenus()
 {
-    auto add = [this](QMenu* m, const QString& text, auto handler) {
-        QAction* a = m->addAction(text);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
+    auto add = [this](QMenu* m, const QString& text, auto handler) { return addMenuCommand(m, text, this, handler); };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileBackup = add(file, QStringLiteral("&Backup Inventory"), [this] { mnuFileBackup_Click(); });
     mnuFileRestore = add(file, QStringLiteral("&Restore Inventory"), [this] { mnuFileRestore_Click(); });
@@ -569,10 +566,8 @@ void frmInventory::mnuFileExport_Click()
     r.fileName = QStringLiteral("QV") + name + QStringLiteral(".csv");
     r.filter = kCsvFilter;
     r.defaultExt = QStringLiteral("csv");
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
-    const QString path = platform::fileDialogs().saveFile(r);
+    const QString path = platform::saveFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     showOutcome(exportInventoryCsv(cat, path));
 }
 
@@ -591,10 +586,8 @@ void frmInventory::mnuFileImport_Click(int index)
     r.fileName = QStringLiteral("QV") + name + QStringLiteral(".csv");
     r.filter = kCsvFilter;
     r.defaultExt = QStringLiteral("csv");
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
-    const QString path = platform::fileDialogs().openFile(r);
+    const QString path = platform::openFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     // The panel lets go of its item: the list it came from may be replaced.
     enableItemFields(false, 0);
     const ExchangeOutcome o = importInventoryCsv(cat, path, index == 0);

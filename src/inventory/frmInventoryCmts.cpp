@@ -92,10 +92,8 @@ void frmInventoryCmts::mnuFileExport_Click()
     r.title = QStringLiteral("Export Comments to File");
     r.fileName = QStringLiteral("*.txt");
     r.filter = kFilter;
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
-    const QString path = platform::fileDialogs().saveFile(r);
+    const QString path = platform::saveFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     QString text = txtComment->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (const int err = saveWholeFile(path, toCp1252(text + QStringLiteral("\r\n"))); err != errNone)
         platform::prompt().message(QStringLiteral("Unable to write ") + path + QStringLiteral(" (") +
@@ -108,10 +106,8 @@ void frmInventoryCmts::mnuFileImport_Click()
     FileDialogRequest r;
     r.title = QStringLiteral("Import Text File");
     r.filter = kFilter;
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
-    const QString path = platform::fileDialogs().openFile(r);
+    const QString path = platform::openFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     QByteArray bytes;
     if (readWholeFile(path, bytes) != errNone) return; // unreadable: the comment stays as it was
     QString text = fromCp1252(bytes);

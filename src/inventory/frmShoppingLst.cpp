@@ -245,7 +245,6 @@ FileDialogRequest shoppingDialog(const QString& title)
     r.fileName = QStringLiteral("QV Shopping List.csv");
     r.filter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     r.defaultExt = QStringLiteral("csv");
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
     return r;
 }
 
@@ -257,9 +256,9 @@ void showOutcome(const ExchangeOutcome& o)
 
 void frmShoppingLst::mnuFileExport_Click()
 {
-    const QString path = platform::fileDialogs().saveFile(shoppingDialog(QStringLiteral("Export Shopping List to CSV File")));
+    const QString path =
+        platform::saveFileInRememberedFolder(kSection, shoppingDialog(QStringLiteral("Export Shopping List to CSV File")));
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     showOutcome(exportShoppingListCsv(path));
 }
 
@@ -271,9 +270,9 @@ void frmShoppingLst::mnuFileImport_Click(int index)
                                    MsgButtons::YesNo, MsgIcon::Critical,
                                    QStringLiteral("Replace Existing Shopping List")) != MsgAnswer::Yes)
         return;
-    const QString path = platform::fileDialogs().openFile(shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));
+    const QString path =
+        platform::openFileInRememberedFolder(kSection, shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));
     if (path.isEmpty()) return;
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(path).absolutePath());
     const ExchangeOutcome o = importShoppingListCsv(path, index == 0);
     calcTotalCost();
     showOutcome(o);

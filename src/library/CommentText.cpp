@@ -1,4 +1,5 @@
 #include "library/CommentText.h"
+#include "common/SettingsKeys.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -38,24 +39,15 @@ int writeCommentFile(const QString& path, const QString& boxText) { return saveW
 
 namespace {
 
-const QString kFileSection = QStringLiteral("Comments");
-const QString kFileKey = QStringLiteral("File Path");
-
 FileDialogRequest commentFileRequest(const QString& title)
 {
     FileDialogRequest request;
     request.title = title;
     request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
     request.filterIndex = 1;
-    request.startFolder = platform::settings().get(kFileSection, kFileKey, QString());
     request.fileMustExist = false;
     request.overwritePrompt = false;
     return request;
-}
-
-void rememberFolder(const QString& path)
-{
-    platform::settings().save(kFileSection, kFileKey, QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -63,9 +55,8 @@ void rememberFolder(const QString& path)
 std::optional<QString> importCommentText(const QString& boxText)
 {
     const QString title = QStringLiteral("Import Text File");
-    const QString path = platform::fileDialogs().openFile(commentFileRequest(title));
+    const QString path = platform::openFileInRememberedFolder(settingsKeys::comments::section, commentFileRequest(title));
     if (path.isEmpty()) return std::nullopt;
-    rememberFolder(path);
     const std::optional<QStringList> lines = readTextFileLines(path);
     if (!lines) {
         platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be read."),
@@ -80,9 +71,8 @@ void exportCommentText(const QString& boxText)
     const QString title = QStringLiteral("Export Comments to File");
     FileDialogRequest request = commentFileRequest(title);
     request.fileName = QStringLiteral("*.txt");
-    const QString path = platform::fileDialogs().saveFile(request);
+    const QString path = platform::saveFileInRememberedFolder(settingsKeys::comments::section, request);
     if (path.isEmpty()) return;
-    rememberFolder(path);
     if (writeCommentFile(path, boxText) != 0)
         platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be written."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);

@@ -10,15 +10,7 @@ namespace {
 constexpr int kMashCommentWidth = 40;
 constexpr int kItemSpareWidth = 20;
 
-bool codesOk(int16_t first, int16_t last) { return first == controlCode && last == endControlCode; }
-
 } // namespace
-
-bool hasRecordCodes(const char* record, int length)
-{
-    return qFromLittleEndian<int16_t>(record) == controlCode &&
-           qFromLittleEndian<int16_t>(record + length - 2) == endControlCode;
-}
 
 int16_t recordOwner(const char* record) { return qFromLittleEndian<int16_t>(record + kOwnerFieldOffset); }
 
@@ -97,7 +89,7 @@ bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
     r.dateCreated = rd.text(11);
     rd.seek(kEndCodeAt);
     r.endControlCode = rd.i16();
-    return rd.ok() && codesOk(r.controlCode, r.endControlCode);
+    return rd.ok() && recordCodesOk(r.controlCode, r.endControlCode);
 }
 
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r)
@@ -149,7 +141,7 @@ bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r)
     r.agingTemp = rd.f64();
     r.spareText = rd.text(150);
     r.endControlCode = rd.i16();
-    return rd.ok() && codesOk(r.controlCode, r.endControlCode);
+    return rd.ok() && recordCodesOk(r.controlCode, r.endControlCode);
 }
 
 QByteArray encodeRecipeItem(const RecipeItemRecord& r)
@@ -191,7 +183,7 @@ bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r)
     r.spareText = bytes.mid(rd.pos(), kItemSpareWidth);
     rd.skip(kItemSpareWidth);
     r.endControlCode = rd.i16();
-    return rd.ok() && codesOk(r.controlCode, r.endControlCode);
+    return rd.ok() && recordCodesOk(r.controlCode, r.endControlCode);
 }
 
 QByteArray encodeCommentRecord(const CommentRecord& r)
@@ -212,7 +204,7 @@ bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r)
     r.recipeId = rd.i16();
     r.commentText = rd.text(kCommentChunkLength);
     r.endControlCode = rd.i16();
-    return rd.ok() && codesOk(r.controlCode, r.endControlCode);
+    return rd.ok() && recordCodesOk(r.controlCode, r.endControlCode);
 }
 
 } // namespace qv

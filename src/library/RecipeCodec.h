@@ -3,6 +3,7 @@
 // offsets. Decoding fills every field as stored (texts with their padding);
 // range checks belong to whoever puts a record to use.
 #include "common/RecipeRecords.h"
+#include "common/RecordCodec.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -26,8 +27,7 @@ bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
 bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r);
 bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r);
 
-// Quick looks at one raw record of `length` bytes, without decoding it.
-bool hasRecordCodes(const char* record, int length);
+// Quick looks at one raw record, without decoding it (hasRecordCodes: common/RecordCodec.h).
 int16_t recordOwner(const char* record);
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "library/dlgNewRecipe.h"
+#include "app/UiShowWindow.h"
 #include "app/ShowHelp.h"
 #include "app/UiForm.h"
 #include "calculators/frmAdvMaltFormulator.h"
@@ -102,9 +103,7 @@ void dlgNewRecipe::setStyle(const QString& styleName, double color)
 
 void dlgNewRecipe::showModeless()
 {
-    show();
-    raise();
-    activateWindow();
+    showActivated(this);
 }
 
 void dlgNewRecipe::cmdOK_Click()

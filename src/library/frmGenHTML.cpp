@@ -1,3 +1,4 @@
+#include "app/UiForm.h"
 #include "library/frmGenHTML.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
@@ -350,5 +351,12 @@ bool frmGenHTML::generateHTML()
 void frmGenHTML::cmdCancel_Click() { reject(); }
 
 void frmGenHTML::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcGenHTML); }
+
+void frmGenHTML::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Centred over a tall owner, the dialog's foot can fall off a small screen.
+    fitWhollyOnScreen(this);
+}
 
 } // namespace qv

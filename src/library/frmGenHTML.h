@@ -18,6 +18,11 @@ public:
     explicit frmGenHTML(QWidget* owner = nullptr);
     ~frmGenHTML() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
+public:
+
     // Writes the current recipe's page into the chosen page file. Tells the
     // user when the page could not be written; true when it was.
     bool generateHTML();

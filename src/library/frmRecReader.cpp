@@ -1,4 +1,6 @@
 #include "library/frmRecReader.h"
+#include "app/UiShowWindow.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "library/CommentText.h"
@@ -98,19 +100,14 @@ frmRecReader* frmRecReader::showFor(QWidget* owner)
 {
     auto* w = new frmRecReader(owner);
     w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showActivated(w);
     return w;
 }
 
 void frmRecReader::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, void (frmRecReader::*handler)(), const QKeySequence& key = {}) {
-        QAction* a = menu->addAction(text);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return addMenuCommand(menu, text, this, handler, key);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileImport = add(file, QStringLiteral("&Import..."), &frmRecReader::mnuFileImport_Click);

@@ -1,4 +1,6 @@
 #include "inventory/frmInventory.h"
+#include "app/UiShowWindow.h"
+#include "app/UiMenuKeys.h"
 #include "library/frmRecipeList.h"
 #include "app/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
@@ -144,9 +146,7 @@ frmRecipeList::~frmRecipeList() = default;
 void frmRecipeList::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, void (frmRecipeList::*handler)()) {
-        QAction* a = menu->addAction(text);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return addMenuCommand(menu, text, this, handler);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileNew = add(file, QStringLiteral("&New Recipe"), &frmRecipeList::mnuFileNew_Click);
@@ -625,9 +625,7 @@ bool frmRecipeList::startNewRecipe()
     recipe->populateRecipeForm();
     recipe->isNewRecipe = true;
     enableSetRecipeToThisStyle();
-    recipe->show();
-    recipe->raise();
-    recipe->activateWindow();
+    showActivated(recipe);
     return true;
 }
 
@@ -662,9 +660,7 @@ void frmRecipeList::tvRecipes_DblClick()
     recipe->mnuToolsGenerateLabel->setEnabled(labels);
     recipe->mnuToolsTessarolind->setEnabled(labels);
 
-    recipe->show();
-    recipe->raise();
-    recipe->activateWindow();
+    showActivated(recipe);
     recipe->isNewRecipe = false;
     recipe->txtRecipeTitle->setFocus(Qt::OtherFocusReason);
 }
@@ -767,9 +763,7 @@ void frmRecipeList::mnuFilePrint_Click(int index)
 {
     frmPreview* preview = frmPreview::instance();
     if (index == 0) {
-        preview->show();
-        preview->raise();
-        preview->activateWindow();
+        showActivated(preview);
     }
     preview->printReport(reportRecipeList, static_cast<int16_t>(index));
 }
@@ -807,9 +801,7 @@ void frmRecipeList::mnuInventory_Click() { frmInventory::instance()->showFromRec
 void frmRecipeList::mnuBeerStyles_Click()
 {
     frmBeerStyles* browser = frmBeerStyles::instance();
-    browser->show();
-    browser->raise();
-    browser->activateWindow();
+    showActivated(browser);
 }
 
 void frmRecipeList::enableSetRecipeToThisStyle()

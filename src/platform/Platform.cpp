@@ -1,4 +1,7 @@
 #include "platform/Platform.h"
+#include "common/SettingsKeys.h"
+
+#include <QFileInfo>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -158,6 +161,28 @@ void resetAll()
     setTerminator(nullptr);
     setEventPump(nullptr);
     setHelpViewer(nullptr);
+}
+
+namespace {
+
+QString askInRememberedFolder(const QString& section, FileDialogRequest request, bool save)
+{
+    request.startFolder = settings().get(section, settingsKeys::rememberedFolder::filePath, QString());
+    const QString path = save ? fileDialogs().saveFile(request) : fileDialogs().openFile(request);
+    if (!path.isEmpty()) settings().save(section, settingsKeys::rememberedFolder::filePath, QFileInfo(path).absolutePath());
+    return path;
+}
+
+} // namespace
+
+QString openFileInRememberedFolder(const QString& section, FileDialogRequest request)
+{
+    return askInRememberedFolder(section, std::move(request), false);
+}
+
+QString saveFileInRememberedFolder(const QString& section, FileDialogRequest request)
+{
+    return askInRememberedFolder(section, std::move(request), true);
 }
 
 } // namespace platform

@@ -37,4 +37,10 @@ void setHelpViewer(HelpViewer* h);
 // Puts the quiet stand-ins back.
 void resetAll();
 
+// The file dialogs of a window that remembers its last folder in its own
+// settings section under "File Path": the dialog starts there, and the chosen
+// file's folder is stored back. Empty after Cancel (nothing is stored then).
+QString openFileInRememberedFolder(const QString& section, FileDialogRequest request);
+QString saveFileInRememberedFolder(const QString& section, FileDialogRequest request);
+
 } // namespace qv::platform

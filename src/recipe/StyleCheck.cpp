@@ -1,5 +1,5 @@
 #include "recipe/StyleCheck.h"
-#include "app/StubTrace.h"
+#include "styles/BeerStyles.h"
 #include "common/TextRules.h"
 
 #include <algorithm>
@@ -9,9 +9,13 @@ namespace qv {
 
 std::optional<StyleRanges> styleRangesOf(int styleIndex)
 {
-    if (!styleRangesSource) pendingAnswer("styleRangesOf");
-    if (styleIndex < 0 || !styleRangesSource) return std::nullopt;
-    return styleRangesSource(styleIndex);
+    if (styleIndex < 0) return std::nullopt;
+    return styleRangesSource ? styleRangesSource(styleIndex) : BeerStyles::styleRangesAt(styleIndex);
+}
+
+QList<std::pair<int, QString>> styleNamesOf()
+{
+    return styleNamesSource ? styleNamesSource() : BeerStyles::styleSourcesAndNames();
 }
 
 uint32_t styleGradeColor(StyleGrade grade)

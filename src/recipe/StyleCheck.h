@@ -21,12 +21,12 @@ struct StyleRanges {
     StyleRange og, fg, ibu, srm, abv;
 };
 
+// The style table answers the recipe's questions (styles/BeerStyles.h); these
+// replace its answers where set (tests and tools that bring their own styles).
 struct StyleTableHooks {
-    // The style table answers this for a style index; until it is loaded, or for
-    // an index it does not hold, there is no style to compare with.
+    // The ranges of a style index; none for an index the table does not hold.
     std::function<std::optional<StyleRanges>(int)> styleRangesSource;
-    // The style table's styles as (source, name) in table order, for the recipe
-    // window's style list; none until the table is loaded.
+    // The styles as (source, name) in table order, for the recipe window's style list.
     std::function<QList<std::pair<int, QString>>()> styleNamesSource;
 
     void reset() { *this = StyleTableHooks{}; }
@@ -34,7 +34,11 @@ struct StyleTableHooks {
 inline StyleTableHooks styleTableHooks;
 inline std::function<std::optional<StyleRanges>(int)>& styleRangesSource = styleTableHooks.styleRangesSource;
 inline std::function<QList<std::pair<int, QString>>()>& styleNamesSource = styleTableHooks.styleNamesSource;
+// The ranges of the recipe's style index; none without a style (index < 0) or
+// for an index the style table does not hold (it is empty until loaded).
 std::optional<StyleRanges> styleRangesOf(int styleIndex);
+// The style table's styles as (source, name) in table order.
+QList<std::pair<int, QString>> styleNamesOf();
 
 // Status colours, packed 0x00BBGGRR.
 inline constexpr uint32_t kStyleInside = 65280; // green

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -582,9 +583,16 @@ void frmRecipe::Form_Load()
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // The designed size where the screen has room; a smaller screen gets a
     // window that fits it and scrolls.
-    const int frameH = frameGeometry().height() - height();
-    setMinimumSize(std::min(designWidth_, avail.width()), std::min(minimumHeight_, std::max(200, avail.height() - frameH - 30)));
-    resize(std::min(designWidth_, avail.width()), std::min(minimumHeight_, std::max(200, avail.height() - frameH - 30)));
+    // The frame is not known before the window manager has framed the window.
+    const int frameW = std::max(frameGeometry().width() - width(), 2 * kFrameSideAllowance);
+    const int frameH = std::max(frameGeometry().height() - height(), kTitleBarAllowance + kFrameSideAllowance);
+    const int fittedHeight = std::min(minimumHeight_, std::max(200, avail.height() - frameH));
+    // A window shorter than its layout scrolls: room for the scroll bar, so
+    // that the right-hand controls are not cut off.
+    const int bar = fittedHeight < minimumHeight_ ? scroller->verticalScrollBar()->sizeHint().width() : 0;
+    const QSize fitted(std::min(designWidth_ + bar, avail.width() - frameW), fittedHeight);
+    setMinimumSize(fitted);
+    resize(fitted);
     const int w = pixelsToTwips(width(), this);
     const int h = pixelsToTwips(height(), this);
     life_.restorePlacement(
@@ -651,8 +659,7 @@ void frmRecipe::switchOffInventoryAddToRecipe()
 
 QList<std::pair<int, QString>> frmRecipe::styleTable() const
 {
-    if (!styleNamesSource) pendingAnswer("styleNames");
-    return styleNamesSource ? styleNamesSource() : QList<std::pair<int, QString>>{};
+    return styleNamesOf();
 }
 
 // ---------------------------------------------------------------------------

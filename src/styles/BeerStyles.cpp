@@ -240,7 +240,7 @@ LoadReport parseCategoryFile(const QByteArray& bytes, StyleDatabase& d)
     d.categoryCount = 0;
     for (qsizetype at = 0; at + kCategoryRecordSize <= bytes.size(); at += kCategoryRecordSize) {
         BeerCategoryRec r = decodeCategory(bytes.mid(at, kCategoryRecordSize));
-        if (r.controlCode != controlCode || r.endControlCode != endControlCode) {
+        if (!recordCodesOk(r.controlCode, r.endControlCode)) {
             report.badRecord = true;
             continue;
         }
@@ -279,7 +279,7 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
             comment = fromCp1252(bytes.mid(at, std::min<qsizetype>(n, bytes.size() - at)));
             at = std::min<qsizetype>(at + n, bytes.size());
         }
-        if (r.controlCode != controlCode || r.endControlCode != endControlCode) {
+        if (!recordCodesOk(r.controlCode, r.endControlCode)) {
             report.badRecord = true;
             continue;
         }
@@ -313,26 +313,25 @@ int readOrCreate(const QString& path, QByteArray& out)
 
 } // namespace
 
-void connectRecipeStyleSources()
+std::optional<StyleRanges> styleRangesAt(int position)
 {
-    styleRangesSource = [](int position) -> std::optional<StyleRanges> {
-        if (position < 0 || position >= StyleCount) return std::nullopt;
-        const BeerStyleRec& s = Styles[static_cast<size_t>(position)];
-        return StyleRanges{{s.og[0], s.og[1]}, {s.fg[0], s.fg[1]}, {s.ibu[0], s.ibu[1]}, {s.srm[0], s.srm[1]},
-                           {s.abv[0], s.abv[1]}};
-    };
-    styleNamesSource = [] {
-        QList<std::pair<int, QString>> out;
-        for (int i = 0; i < StyleCount; ++i)
-            out.append({Styles[static_cast<size_t>(i)].styleSource, Styles[static_cast<size_t>(i)].styleName});
-        return out;
-    };
+    if (position < 0 || position >= StyleCount) return std::nullopt;
+    const BeerStyleRec& s = Styles[static_cast<size_t>(position)];
+    return StyleRanges{{s.og[0], s.og[1]}, {s.fg[0], s.fg[1]}, {s.ibu[0], s.ibu[1]}, {s.srm[0], s.srm[1]},
+                       {s.abv[0], s.abv[1]}};
+}
+
+QList<std::pair<int, QString>> styleSourcesAndNames()
+{
+    QList<std::pair<int, QString>> out;
+    for (int i = 0; i < StyleCount; ++i)
+        out.append({Styles[static_cast<size_t>(i)].styleSource, Styles[static_cast<size_t>(i)].styleName});
+    return out;
 }
 
 void LoadBeerStyles()
 {
     initStyleFieldNames();
-    connectRecipeStyleSources();
     registerReport(reportBeerStyles, [](DrawTarget& target, double& scale) { printBeerStyles(target, scale); });
 
     db = StyleDatabase();

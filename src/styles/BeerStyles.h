@@ -15,11 +15,14 @@
 //   }
 // The tables are loaded once at start-up (LoadBeerStyles); a style's position
 // can change when styles are deleted, its styleIndex does not (findStyle).
+#include "recipe/StyleCheck.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qv {
 
@@ -105,15 +108,24 @@ struct StyleDatabase {
 
 namespace BeerStyles {
 
-// The one database of the running program.
-inline StyleDatabase db;
-// The spec's module names onto it, for plain reading.
+// The style subsystem's mutable state: the one database of the running
+// program and the style editor's parameter.
+struct StyleState {
+    StyleDatabase db;
+    // The style editor's parameter: the position being edited, -1 when adding.
+    int16_t EditStyleIndex = -1;
+
+    void reset() { *this = StyleState{}; }
+};
+inline StyleState styleState;
+
+inline StyleDatabase& db = styleState.db;
+// The module's names onto it, for plain reading.
 inline auto& Categories = db.categories;
 inline int16_t& CategoryCount = db.categoryCount;
 inline auto& Styles = db.styles;
 inline int16_t& StyleCount = db.styleCount;
-// The style editor's parameter: the position being edited, -1 when adding.
-inline int16_t EditStyleIndex = -1;
+inline int16_t& EditStyleIndex = styleState.EditStyleIndex;
 
 inline std::array<std::array<QString, 15>, 2> StyleFieldNames;
 inline std::array<QString, 5> CategoryFieldNames;
@@ -137,8 +149,11 @@ int findStyle(int indexNumber);
 QString getCategoryName(int index, bool byIndexNumber);
 bool isRangeInvalid(double low, double high, double min, double max);
 
-// The ranges of the style at a table position (recipe window's style check).
-void connectRecipeStyleSources();
+// What the recipe window compares with and lists: the ranges of the style at a
+// table position (none outside the table), and the styles as (source, name) in
+// table order.
+std::optional<StyleRanges> styleRangesAt(int position);
+QList<std::pair<int, QString>> styleSourcesAndNames();
 
 // At a start where the data folder holds neither style file, copies the
 // shipped ones from initialData. Never overwrites a file. Returns true when

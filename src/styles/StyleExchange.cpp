@@ -33,20 +33,6 @@ QString joinRange(const std::array<double, 2>& p)
 
 QString styleNumberText(double value) { return trimBlanks(strNumber(value)); }
 
-QString statusLogDateLine(const QDateTime& now)
-{
-    QString date = formatShortDate(now.date());
-    const qsizetype stop = (date.size() / 14 + 1) * 14;
-    return date.leftJustified(stop, QLatin1Char(' ')) + formatTime(now.time());
-}
-
-QByteArray statusLogBytes(const QStringList& lines)
-{
-    QByteArray out;
-    for (const QString& l : lines) out += toCp1252(l) + "\r\n";
-    return out;
-}
-
 // ---------------------------------------------------------------------------
 // Field reader
 
@@ -155,7 +141,7 @@ StyleExport exportStyleFile(const StyleDatabase& d, const QString& path, const Q
     }
     log << QString() << cnt(d.categoryCount) + QStringLiteral("Categories Exported")
         << cnt(d.styleCount) + QStringLiteral("Records Exported") << QStringLiteral("No Errors");
-    ex.file = statusLogBytes(lines);
+    ex.file = cp1252Lines(lines);
     return ex;
 }
 

@@ -2,6 +2,7 @@
 // The comma-separated style files: the export in the format "Beer Styles 2",
 // the import of it and of the older "Beer Styles", the field reader both use,
 // and the status log QVStatus.log that each of them writes.
+#include "app/Global.h"
 #include "styles/BeerStyles.h"
 
 #include <QByteArray>
@@ -14,12 +15,6 @@ namespace qv {
 
 // Number text of the exchange files: ".998", "12", "-1".
 QString styleNumberText(double value);
-
-// The status log's date line: short date, blanks to the next 14-column stop, time.
-QString statusLogDateLine(const QDateTime& now);
-
-// The status log's lines joined by CR LF (Windows-1252).
-QByteArray statusLogBytes(const QStringList& lines);
 
 // Reads fields one at a time (quoted fields may span lines).
 class StyleFieldReader {

@@ -1,4 +1,5 @@
 #include "styles/frmBeerStyles.h"
+#include "app/UiMenuKeys.h"
 #include "library/dlgNewRecipe.h"
 
 #include "app/Global.h"
@@ -61,15 +62,9 @@ FileDialogRequest styleFileRequest(const QString& title, const QString& fileName
     r.filter = kFilter;
     r.filterIndex = 1;
     r.defaultExt = QStringLiteral("csv");
-    r.startFolder = platform::settings().get(kSection, QStringLiteral("File Path"), QString());
     r.fileName = fileName;
     r.overwritePrompt = true;
     return r;
-}
-
-void rememberFolder(const QString& file)
-{
-    platform::settings().save(kSection, QStringLiteral("File Path"), QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -91,9 +86,7 @@ frmBeerStyles::~frmBeerStyles() = default;
 void frmBeerStyles::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& text, void (frmBeerStyles::*handler)()) {
-        QAction* a = menu->addAction(text);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+        return addMenuCommand(menu, text, this, handler);
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QMenu* import = file->addMenu(QStringLiteral("&Import Beer Styles"));
@@ -530,10 +523,9 @@ void frmBeerStyles::mnuEditCategories_Click()
 
 void frmBeerStyles::mnuFileExport_Click()
 {
-    const QString path = platform::fileDialogs().saveFile(
-        styleFileRequest(QStringLiteral("Export Beer Styles to CSV File"), QStringLiteral("QVStyles2.csv")));
+    const QString path = platform::saveFileInRememberedFolder(
+        kSection, styleFileRequest(QStringLiteral("Export Beer Styles to CSV File"), QStringLiteral("QVStyles2.csv")));
     if (path.isEmpty()) return;
-    rememberFolder(path);
     StyleExport ex = exportStyleFile(BeerStyles::db, path, platform::clock().now());
     const int err = saveWholeFile(path, ex.file);
     if (err != errNone) {
@@ -541,7 +533,7 @@ void frmBeerStyles::mnuFileExport_Click()
         ex.log.removeLast(); // "No Errors"
         ex.log << QStringLiteral("*** Error: ") + platformErrorDescription(err) + QStringLiteral(" ***");
     }
-    saveWholeFile(paths::statusLogPath(), statusLogBytes(ex.log));
+    saveWholeFile(paths::statusLogPath(), cp1252Lines(ex.log));
     if (err != errNone) {
         logError(err, 0, path, QStringLiteral("mnuFileExport_Click"));
         return;
@@ -559,10 +551,9 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
             MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Replace Existing Beer Styles"));
         if (a != MsgAnswer::Yes) return;
     }
-    const QString path = platform::fileDialogs().openFile(
-        styleFileRequest(QStringLiteral("Import Beer Styles from CSV File"), QStringLiteral("QVStyles.csv")));
+    const QString path = platform::openFileInRememberedFolder(
+        kSection, styleFileRequest(QStringLiteral("Import Beer Styles from CSV File"), QStringLiteral("QVStyles.csv")));
     if (!path.isEmpty()) {
-        rememberFolder(path);
         QByteArray bytes;
         if (const int err = readWholeFile(path, bytes); err != errNone) {
             logError(err, 0, path, QStringLiteral("mnuFileImportData_Click"));
@@ -576,7 +567,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                     dialog.exec();
                     return static_cast<int>(importStyleSource);
                 });
-            saveWholeFile(paths::statusLogPath(), statusLogBytes(result.log));
+            saveWholeFile(paths::statusLogPath(), cp1252Lines(result.log));
             platform::prompt().message(result.message, MsgButtons::OK,
                                        result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);
             if (result.result == StyleImport::Result::Imported) {

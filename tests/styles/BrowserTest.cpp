@@ -193,8 +193,8 @@ TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)
 
 TEST_F(BrowserTest, EditorRefusesA251stStyle)
 {
-    QList<StyleSpec> specs;
-    for (int i = 0; i < 250; ++i) specs << StyleSpec{QStringLiteral("S%1").arg(i)};
+    QList<StyleDef> specs;
+    for (int i = 0; i < 250; ++i) specs << StyleDef{QStringLiteral("S%1").arg(i)};
     writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, specs);
     BeerStyles::LoadBeerStyles();
     frmEditBeerStyle add(-1);
@@ -251,8 +251,8 @@ TEST_F(BrowserTest, CategoryEditorRefusesA52ndCategory)
 
 TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
 {
-    QList<StyleSpec> specs;
-    for (int i = 0; i < 12; ++i) specs << StyleSpec{QStringLiteral("Style %1").arg(i)};
+    QList<StyleDef> specs;
+    for (int i = 0; i < 12; ++i) specs << StyleDef{QStringLiteral("Style %1").arg(i)};
     specs[1].name = QStringLiteral("A style name long enough to pass three inches");
     writeDatabase({makeCategory(QString(), QStringLiteral("Lager"))}, specs);
     BeerStyles::LoadBeerStyles();

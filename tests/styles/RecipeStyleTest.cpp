@@ -223,9 +223,9 @@ TEST_F(RecipeStyleTest, MatchWindowListsPreselectsAndSetsTheStyle)
 
 TEST_F(RecipeStyleTest, NewRecipeFromAStyleTakesItsNameAndMidColour)
 {
-    StyleSpec spec{QStringLiteral("Amber")};
-    spec.srm = {8, 4};
-    writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, {spec});
+    StyleDef def{QStringLiteral("Amber")};
+    def.srm = {8, 4};
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, {def});
     BeerStyles::LoadBeerStyles();
     const NewRecipeFromStyle n = newRecipeFromStyle(BeerStyles::Styles[0]);
     EXPECT_EQ(n.styleName, "Amber");

@@ -24,7 +24,7 @@ inline BeerCategoryRec makeCategory(const QString& id, const QString& name, cons
     return c;
 }
 
-struct StyleSpec {
+struct StyleDef {
     QString name;
     int16_t category = 0;
     int16_t source = 2;
@@ -37,7 +37,7 @@ struct StyleSpec {
     QString id;
 };
 
-inline BeerStyleRec makeStyle(const StyleSpec& s)
+inline BeerStyleRec makeStyle(const StyleDef& s)
 {
     BeerStyleRec r;
     r.styleSource = s.source;
@@ -83,11 +83,11 @@ protected:
         QvTest::TearDown();
     }
 
-    void writeDatabase(const QList<BeerCategoryRec>& cats, const QList<StyleSpec>& styles)
+    void writeDatabase(const QList<BeerCategoryRec>& cats, const QList<StyleDef>& styles)
     {
         QByteArray c, s;
         for (const BeerCategoryRec& r : cats) c += BeerStyles::encodeCategory(r);
-        for (const StyleSpec& spec : styles) s += styleEntry(makeStyle(spec), toCp1252(spec.comment));
+        for (const StyleDef& def : styles) s += styleEntry(makeStyle(def), toCp1252(def.comment));
         writeFile(dataPath(QString::fromLatin1(kCategoryFileName)), c);
         writeFile(dataPath(QString::fromLatin1(kStyleFileName)), s);
     }

@@ -25,9 +25,9 @@ TEST_F(StyleStoreTest, RecordsMatchTheirGoldenBytes)
     EXPECT_EQ(trimBlanks(back.subCategory), "Robust");
     EXPECT_EQ(back.categoryIndex, 3);
 
-    StyleSpec spec{QStringLiteral("American IPA"), 5, 1, {1.056, 1.07}, {1.008, 1.014}, {40, 70}, {6, 14}, {5.5, 7.5}};
-    spec.id = QStringLiteral("21A");
-    BeerStyleRec s = makeStyle(spec);
+    StyleDef def{QStringLiteral("American IPA"), 5, 1, {1.056, 1.07}, {1.008, 1.014}, {40, 70}, {6, 14}, {5.5, 7.5}};
+    def.id = QStringLiteral("21A");
+    BeerStyleRec s = makeStyle(def);
     s.styleIndex = 9;
     const QByteArray entryGolden = readHexGolden(QStringLiteral("styles/style-entry.hex"));
     ASSERT_EQ(entryGolden.size(), kStyleRecordSize + 2 + 7);
@@ -70,8 +70,8 @@ TEST_F(StyleStoreTest, TableLimitsStopTheLoadWithTheirMessages)
 {
     QList<BeerCategoryRec> cats;
     for (int i = 0; i < 51; ++i) cats << makeCategory(QString(), QStringLiteral("Cat %1").arg(i));
-    QList<StyleSpec> styles;
-    for (int i = 0; i < 252; ++i) styles << StyleSpec{QStringLiteral("Style %1").arg(i)};
+    QList<StyleDef> styles;
+    for (int i = 0; i < 252; ++i) styles << StyleDef{QStringLiteral("Style %1").arg(i)};
     writeDatabase(cats, styles);
     BeerStyles::LoadBeerStyles();
     EXPECT_EQ(BeerStyles::CategoryCount, 51);
@@ -117,7 +117,7 @@ TEST_F(StyleStoreTest, BadRecordsAreLeftOutAndReportedOnce)
 
 TEST_F(StyleStoreTest, OddStoredValuesLoadWithoutBeingUsedAsSubscripts)
 {
-    StyleSpec odd{QStringLiteral("Odd")};
+    StyleDef odd{QStringLiteral("Odd")};
     odd.source = 7;
     odd.category = 40;
     QByteArray entry = styleEntry(makeStyle(odd), QByteArray());
