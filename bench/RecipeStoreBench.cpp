@@ -22,6 +22,22 @@ namespace {
 constexpr int kRecipes = 10000;
 constexpr int kItemsPerRecipe = 8;
 
+// The recipe record of a generated recipe.
+RecipeRecord generatedRecipe(int slot)
+{
+    RecipeRecord r;
+    r.recipeId = static_cast<int16_t>(slot);
+    r.recipeName = QStringLiteral("Recipe %1").arg(slot);
+    r.styleName = QStringLiteral("American Pale Ale");
+    r.itemCount = kItemsPerRecipe;
+    r.commentChunks = 2;
+    r.recipeVolumeUnits = 1;
+    r.initialVolume = 6.5;
+    r.finalVolume = 5;
+    r.dateCreated = QStringLiteral("Dec-14-2026");
+    return r;
+}
+
 // Laid out as a library filled by saving one recipe after another: each
 // recipe's ingredients and two comment chunks follow the previous recipe's.
 class Library {
@@ -34,16 +50,7 @@ public:
 
         QByteArray recipes, items, comments;
         for (int slot = 1; slot <= kRecipes; ++slot) {
-            RecipeRecord r;
-            r.recipeId = static_cast<int16_t>(slot);
-            r.recipeName = QStringLiteral("Recipe %1").arg(slot);
-            r.styleName = QStringLiteral("American Pale Ale");
-            r.itemCount = kItemsPerRecipe;
-            r.commentChunks = 2;
-            r.recipeVolumeUnits = 1;
-            r.initialVolume = 6.5;
-            r.finalVolume = 5;
-            r.dateCreated = QStringLiteral("Dec-14-2026");
+            const RecipeRecord r = generatedRecipe(slot);
             recipes += encodeRecipeRecord(r);
             for (int i = 0; i < kItemsPerRecipe; ++i) {
                 RecipeItemRecord it;
@@ -66,6 +73,7 @@ public:
         bytes_ = recipes.size() + items.size() + comments.size();
     }
     qint64 bytes() const { return bytes_; }
+    const QString& folder() const { return folder_.path(); }
 
 private:
     BenchFolder folder_;
@@ -160,6 +168,39 @@ void BM_BuildRecipeList(benchmark::State& state)
     state.counters["recipes"] = kRecipes;
 }
 BENCHMARK(BM_BuildRecipeList)->DenseRange(0, kRecipeSortModes - 1)->Unit(benchmark::kMillisecond);
+
+// How the recipe list grows with the library, by name, from 1,000 recipes to
+// 32,000 (slots are 16-bit numbers: a library holds at most 32,767 recipes).
+// Only the recipe file is written: the list reads nothing else.
+void BM_BuildRecipeListGrowth(benchmark::State& state)
+{
+    library();
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir folder;
+    paths::setProgramFolder(folder.path());
+    QDir().mkpath(paths::dataFolder());
+    QByteArray recipes;
+    for (int slot = 1; slot <= count; ++slot) recipes += encodeRecipeRecord(generatedRecipe(slot));
+    saveWholeFile(paths::dataFile(QString::fromLatin1(kRecipeFileName)), recipes);
+    for (auto _ : state) {
+        RecipeListNodes read = readRecipeListNodes(sortByName, {});
+        RecipeTree tree;
+        tree.build(std::move(read.nodes), read.groupKeys);
+        if (tree.recipeNodeCount() != count) state.SkipWithError("recipes missing from the list");
+        benchmark::DoNotOptimize(tree.topLevel().size());
+    }
+    state.SetComplexityN(count);
+    paths::setProgramFolder(library().folder());
+}
+BENCHMARK(BM_BuildRecipeListGrowth)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -63,3 +63,17 @@ row "Load all 10,000 recipes one after another" "$(figure BM_LoadAllRecipes)" "r
 row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"
+
+# Growth of the recipe list with the library: time per n log2 n, as a
+# multiple of the figure at 1,000 recipes (1.0 everywhere is n log n growth).
+echo
+printf '%-44s %12s %26s\n' "Recipe list by name, growth" "Program ms" "per n log n, 1,000 = 1"
+base=""
+for n in 1000 2000 4000 8000 16000 32000; do
+  t=$(figure BM_BuildRecipeListGrowth/$n)
+  [ -z "$t" ] && continue
+  per=$(awk -v t="$t" -v n="$n" 'BEGIN { printf "%.9f", t / (n * log(n) / log(2)) }')
+  [ -z "$base" ] && base=$per
+  awk -v l="$n recipes" -v t="$t" -v p="$per" -v b="$base" \
+    'BEGIN { printf "%-44s %12.3f %26.2f\n", l, t, p / b }'
+done

@@ -10,8 +10,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <bit>
 #include <cstring>
 #include <functional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv::enc {
 
@@ -437,6 +441,30 @@ PhraseFinder::PhraseFinder(const QString& phrase)
     const qint64 m = folded_.size();
     shift_.fill(m);
     for (qint64 i = 0; i + 1 < m; ++i) shift_[static_cast<unsigned char>(folded_[i])] = m - 1 - i;
+    if (m == 0) return;
+    // The bytes each end character of the phrase is read from.
+    auto formsOf = [&f](unsigned char folded, std::array<unsigned char, 2>& forms) {
+        int count = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (f.canon[b] != folded) continue;
+            if (count == 2) return false;
+            forms[count++] = static_cast<unsigned char>(b);
+        }
+        if (count == 1) forms[1] = forms[0];
+        return count > 0;
+    };
+    wideScan_ = formsOf(static_cast<unsigned char>(folded_.front()), firstForms_) &&
+                formsOf(static_cast<unsigned char>(folded_.back()), lastForms_);
+}
+
+// Whether the phrase stands at t, its first and last characters already matched.
+bool PhraseFinder::foundAt(const unsigned char* t) const
+{
+    const auto& canon = caseFolding().canon;
+    const auto* p = reinterpret_cast<const unsigned char*>(folded_.constData());
+    for (qint64 j = 1; j + 1 < folded_.size(); ++j)
+        if (canon[t[j]] != p[j]) return false;
+    return true;
 }
 
 bool PhraseFinder::foundIn(QByteArrayView text) const
@@ -450,7 +478,29 @@ bool PhraseFinder::foundIn(QByteArrayView text) const
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
     const auto* p = reinterpret_cast<const unsigned char*>(folded_.constData());
     const unsigned char last = p[m - 1];
-    for (qint64 i = 0; i <= n - m;) {
+    qint64 i = 0;
+#if defined(__SSE2__)
+    if (wideScan_) {
+        // 16 places at once: where the first character and the character
+        // m - 1 further on both match, the rest of the phrase is checked.
+        const __m128i first0 = _mm_set1_epi8(static_cast<char>(firstForms_[0]));
+        const __m128i first1 = _mm_set1_epi8(static_cast<char>(firstForms_[1]));
+        const __m128i last0 = _mm_set1_epi8(static_cast<char>(lastForms_[0]));
+        const __m128i last1 = _mm_set1_epi8(static_cast<char>(lastForms_[1]));
+        for (; i + m - 1 + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
+            const __m128i hitA = _mm_or_si128(_mm_cmpeq_epi8(a, first0), _mm_cmpeq_epi8(a, first1));
+            const __m128i hitB = _mm_or_si128(_mm_cmpeq_epi8(b, last0), _mm_cmpeq_epi8(b, last1));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitA, hitB)));
+            while (mask != 0) {
+                if (foundAt(t + i + std::countr_zero(mask))) return true;
+                mask &= mask - 1;
+            }
+        }
+    }
+#endif
+    for (; i <= n - m;) {
         const unsigned char c = canon[t[i + m - 1]];
         if (c == last) {
             qint64 j = m - 2;

@@ -146,6 +146,12 @@ private:
     QByteArray folded_;         // the phrase, each character as its case-folded byte
     bool possible_ = true;      // false when the phrase has a character no topic can hold
     std::array<qint64, 256> shift_{};
+    // The two bytes (or one, twice) that fold to the first and to the last
+    // character of the phrase, for a scan of 16 positions at a time; false
+    // when a character folds from more bytes than two.
+    std::array<unsigned char, 2> firstForms_{}, lastForms_{};
+    bool wideScan_ = false;
+    bool foundAt(const unsigned char* t) const;
 };
 
 struct SearchHit {

@@ -638,7 +638,14 @@ QString trimRightBlanks(QStringView text)
     return text.left(n).toString();
 }
 
-QString trimBlanks(QStringView text) { return trimLeftBlanks(trimRightBlanks(text)); }
+QString trimBlanks(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+    qsizetype i = 0;
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    return text.sliced(i, n - i).toString();
+}
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace qv {
 
@@ -59,13 +62,60 @@ QString batchLogSuffix(int batchCount)
                           : QString();
 }
 
+namespace {
+// A creation date (blanks trimmed) as parseRecordDate reads it, the stored
+// form "Mmm-dd-yyyy" read straight from its characters.
+std::optional<QDate> readCreationDate(const QString& text)
+{
+    static const char months[12][4] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+    const auto digit = [&text](int i) {
+        const char16_t c = text.at(i).unicode();
+        return c >= '0' && c <= '9' ? int(c - '0') : -1;
+    };
+    if (text.size() == 11 && text.at(3) == QLatin1Char('-') && text.at(6) == QLatin1Char('-')) {
+        char lower[3];
+        bool letters = true;
+        for (int i = 0; i < 3; ++i) {
+            const char16_t c = text.at(i).unicode();
+            letters = letters && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+            lower[i] = char(c | 0x20);
+        }
+        const int d1 = digit(4), d2 = digit(5), y1 = digit(7), y2 = digit(8), y3 = digit(9), y4 = digit(10);
+        if (letters && d1 >= 0 && d2 >= 0 && y1 >= 0 && y2 >= 0 && y3 >= 0 && y4 >= 0) {
+            for (int m = 0; m < 12; ++m) {
+                if (std::memcmp(lower, months[m], 3) != 0) continue;
+                const QDate date(y1 * 1000 + y2 * 100 + y3 * 10 + y4, m + 1, d1 * 10 + d2);
+                if (date.isValid()) return date;
+                return std::nullopt;
+            }
+        }
+    }
+    return parseRecordDate(text);
+}
+
+// "2008-05-01 - " for a valid date.
+QString datePrefix(const QDate& date)
+{
+    const int y = date.year();
+    if (y < 1 || y > 9999) return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ");
+    const int m = date.month(), d = date.day();
+    const char text[] = {char('0' + y / 1000),      char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                         char('0' + y % 10),        '-',                      char('0' + m / 10),
+                         char('0' + m % 10),        '-',                      char('0' + d / 10),
+                         char('0' + d % 10),        ' ',                      '-',
+                         ' '};
+    return QString::fromLatin1(text, sizeof text);
+}
+} // namespace
+
 QString creationDatePrefix(const QString& dateCreated)
 {
     const QString text = trimBlanks(dateCreated);
     if (text.isEmpty()) return QString();
-    const std::optional<QDate> date = parseRecordDate(text);
+    const std::optional<QDate> date = readCreationDate(text);
     if (!date || !date->isValid()) return QString();
-    return date->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ");
+    return datePrefix(*date);
 }
 
 RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QString& name, const QString& suffix)
@@ -82,10 +132,10 @@ RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QStr
     case sortByDate: {
         // A date that cannot be read is listed like a blank one rather than
         // leaving the recipe out of the tree.
-        const std::optional<QDate> date = parseRecordDate(trimBlanks(recipe.dateCreated));
+        const std::optional<QDate> date = readCreationDate(trimBlanks(recipe.dateCreated));
         if (date && date->isValid()) {
             place.group = QStringLiteral("Year ") + QString::number(date->year());
-            place.text = creationDatePrefix(recipe.dateCreated) + place.text;
+            place.text = datePrefix(*date) + place.text;
         } else {
             place.group = QStringLiteral("Unknown Creation Date");
         }
@@ -109,6 +159,58 @@ std::optional<QString> nextNumberedName(const QString& name)
     if (n >= 1) return name.left(name.size() - 1) + QString::number(n + 1);
     return name + QStringLiteral(" 1");
 }
+
+namespace {
+
+// One character's place in the tree order: its class above its case-folded
+// code unit, so keys compare as treeTextLess compares the characters.
+uint32_t charSortKey(char16_t u)
+{
+    if (u < 0x80) {
+        if (u >= '0' && u <= '9') return (1u << 16) | u;
+        if (u >= 'a' && u <= 'z') return (2u << 16) | u;
+        if (u >= 'A' && u <= 'Z') return (2u << 16) | (u + ('a' - 'A'));
+        return u;
+    }
+    const QChar c(u);
+    return (uint32_t(charClass(c)) << 16) | c.toCaseFolded().unicode();
+}
+
+// Sorts a level of the tree as treeTextLess orders it, each text's key made
+// once instead of at every comparison; equal texts keep their order.
+void sortLevel(QList<RecipeTreeNode>& list)
+{
+    const qsizetype n = list.size();
+    if (n < 2) return;
+    std::vector<uint32_t> keys;
+    std::vector<qsizetype> start(size_t(n) + 1);
+    qsizetype total = 0;
+    for (const RecipeTreeNode& node : list) total += node.text.size();
+    keys.reserve(size_t(total));
+    for (qsizetype i = 0; i < n; ++i) {
+        start[size_t(i)] = qsizetype(keys.size());
+        for (QChar c : list.at(i).text) keys.push_back(charSortKey(c.unicode()));
+    }
+    start[size_t(n)] = qsizetype(keys.size());
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = i;
+    const uint32_t* k = keys.data();
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const uint32_t *pa = k + start[size_t(a)], *ea = k + start[size_t(a) + 1];
+        const uint32_t *pb = k + start[size_t(b)], *eb = k + start[size_t(b) + 1];
+        for (; pa != ea && pb != eb; ++pa, ++pb)
+            if (*pa != *pb) return *pa < *pb;
+        if ((pa == ea) != (pb == eb)) return pa == ea;
+        // Equal but for case: a fixed order all the same.
+        return list.at(a).text < list.at(b).text;
+    });
+    QList<RecipeTreeNode> sorted;
+    sorted.reserve(n);
+    for (qsizetype i : order) sorted.append(std::move(list[i]));
+    list = std::move(sorted);
+}
+
+} // namespace
 
 bool treeTextLess(const QString& a, const QString& b)
 {
@@ -202,10 +304,9 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
             top_[*at].children.append(std::move(n));
     }
     // Stable: equal texts stay in reading order.
-    auto less = [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); };
     for (RecipeTreeNode& t : top_)
-        if (t.group) std::stable_sort(t.children.begin(), t.children.end(), less);
-    std::stable_sort(top_.begin(), top_.end(), less);
+        if (t.group) sortLevel(t.children);
+    sortLevel(top_);
     for (const RecipeTreeNode& t : top_) {
         index(t, QString());
         for (const RecipeTreeNode& c : t.children) index(c, t.key);
@@ -412,15 +513,36 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
 RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
 {
     RecipeListNodes out;
-    QSet<QString> keys;
+    // Keys taken: recipe keys by their slot, group keys by name (a group whose
+    // name reads like a recipe key takes that key too).
+    std::vector<bool> slotTaken(size_t(kMaxRecipeSlot) + 1);
+    QSet<QString> groups;
+    bool groupLikeRecipeKey = false;
+    QString lastGroup;
     QSet<QString> tags;
-    keys.reserve(4096);
-    tags.reserve(4096);
+    const qsizetype expected =
+        qsizetype(QFileInfo(paths::dataFile(QString::fromLatin1(kRecipeFileName))).size() / kRecipeRecordLength) + 16;
+    tags.reserve(expected);
+    out.nodes.reserve(expected);
+    out.groupKeys.reserve(expected);
+    const auto keyTaken = [&](const QString& key) {
+        if (groups.contains(key)) return true;
+        const int slot = slotOfNodeKey(key);
+        return slot > 0 && slot <= kMaxRecipeSlot && slotTaken[size_t(slot)] && recipeNodeKey(slot) == key;
+    };
+    static const QString leaf = QString::fromLatin1(kImageLeaf);
+    static const QString closedBook = QString::fromLatin1(kImageClosedBook);
+    static const QString groupTag = QString::fromLatin1(kGroupTag);
     out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
-        const QString key = recipeNodeKey(recipe.recipeId);
-        if (keys.contains(key)) return; // one slot, one node
+        const int slot = recipe.recipeId;
+        QString key = recipeNodeKey(slot);
+        if (slotTaken[size_t(slot)] || (groupLikeRecipeKey && groups.contains(key))) return; // one slot, one node
         QString name = trimBlanks(recipe.recipeName);
-        while (tags.contains(name)) {
+        // One hash per name: the insert tells whether the name was free.
+        for (;;) {
+            const qsizetype before = tags.size();
+            tags.insert(name);
+            if (tags.size() != before) break;
             const std::optional<QString> next = nextNumberedName(name);
             if (!next) {
                 out.numberingOverflowed = true;
@@ -428,28 +550,30 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
             }
             name = *next;
         }
-        recipe.recipeName = fixedField(name, 60);
-        const RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
-        if (!place.group.isEmpty() && !keys.contains(place.group)) {
-            RecipeTreeNode g;
-            g.key = g.text = place.group;
-            g.image = QString::fromLatin1(kImageClosedBook);
-            g.tag = QString::fromLatin1(kGroupTag);
-            g.group = true;
-            out.nodes.append(g);
-            out.groupKeys.append(QString());
-            keys.insert(g.key);
-            tags.insert(g.tag);
+        RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
+        if (!place.group.isEmpty() && place.group != lastGroup) {
+            if (!keyTaken(place.group)) {
+                RecipeTreeNode g;
+                g.key = g.text = place.group;
+                g.image = closedBook;
+                g.tag = groupTag;
+                g.group = true;
+                out.nodes.append(std::move(g));
+                out.groupKeys.append(QString());
+                groups.insert(place.group);
+                if (place.group.startsWith(QLatin1Char('R'))) groupLikeRecipeKey = true;
+                tags.insert(groupTag);
+            }
+            lastGroup = place.group;
         }
         RecipeTreeNode n;
-        n.key = key;
-        n.text = place.text;
-        n.image = QString::fromLatin1(kImageLeaf);
-        n.tag = name;
-        out.nodes.append(n);
-        out.groupKeys.append(place.group);
-        keys.insert(key);
-        tags.insert(name);
+        n.key = std::move(key);
+        n.text = std::move(place.text);
+        n.image = leaf;
+        n.tag = std::move(name);
+        out.nodes.append(std::move(n));
+        out.groupKeys.append(std::move(place.group));
+        slotTaken[size_t(slot)] = true;
         ++out.recipes;
     });
     return out;

@@ -495,6 +495,27 @@ TEST(PhraseFinderTest, AgreesWithLowerCasedTextOnRandomTexts)
     EXPECT_LT(found, 3600);
 }
 
+// Texts long enough to be scanned many places at a time, phrases of every
+// length, matches at the start, across block edges and in the last bytes.
+TEST(PhraseFinderTest, AgreesWithLowerCasedTextOnLongTexts)
+{
+    const QByteArray alphabet("abAB Ääÿ");
+    QRandomGenerator rng(14122026);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray text;
+        const int n = static_cast<int>(rng.bounded(20, 120));
+        for (int k = 0; k < n; ++k) text.append(alphabet[static_cast<int>(rng.bounded(alphabet.size()))]);
+        const int at = static_cast<int>(rng.bounded(n));
+        const int length = static_cast<int>(rng.bounded(1, 24));
+        // Half the phrases are cut from the text itself, in the other case.
+        QString phrase = fromCp1252(text.mid(at, length));
+        phrase = i % 2 ? phrase.toUpper() : phrase.toLower();
+        if (i % 4 == 3) phrase[phrase.size() - 1] = QLatin1Char('b');
+        const bool expected = fromCp1252(text).toLower().contains(phrase.toLower());
+        ASSERT_EQ(enc::PhraseFinder(phrase).foundIn(text), expected) << text.constData() << " / " << phrase.toStdString();
+    }
+}
+
 } // namespace
 
 // Alt+H opens the Help menu although the History tab carries the same key;

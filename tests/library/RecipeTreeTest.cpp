@@ -75,6 +75,59 @@ TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
     EXPECT_EQ(slotOfNodeKey(QStringLiteral("Year 2008")), 0);
 }
 
+// The bulk build orders each level as the one-by-one comparison does, for
+// marks, digits, letters beyond ASCII and texts equal but for case.
+TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
+{
+    const QStringList texts{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
+                            "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
+                            "Bock", "\u00e9t\u00e9", "Ete", "", " lead"};
+    QList<RecipeTreeNode> nodes;
+    QStringList groups;
+    for (int i = 0; i < texts.size(); ++i) {
+        RecipeTreeNode n;
+        n.key = recipeNodeKey(i + 1);
+        n.text = n.tag = texts[i];
+        nodes.append(n);
+        groups.append(QString());
+    }
+    QList<RecipeTreeNode> expected = nodes;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); });
+    QStringList expectedKeys;
+    for (const RecipeTreeNode& n : expected) expectedKeys.append(n.key);
+    RecipeTree tree;
+    tree.build(nodes, groups);
+    EXPECT_EQ(tree.childKeys(QString()), expectedKeys);
+}
+
+// Creation dates in the stored form and near it, in the date order.
+TEST_F(RecipeTreeTest, DateOrderReadsEveryFormOfTheDate)
+{
+    const struct {
+        const char* date;
+        const char* group;
+        const char* prefix;
+    } cases[] = {
+        {"May-01-2008", "Year 2008", "2008-05-01 - "},
+        {"may-01-2008", "Year 2008", "2008-05-01 - "},
+        {"DEC-31-1999", "Year 1999", "1999-12-31 - "},
+        {"Feb-30-2008", "Unknown Creation Date", ""},
+        {"Feb-29-2008", "Year 2008", "2008-02-29 - "},
+        {"Jan-01-0000", "Unknown Creation Date", ""},
+        {"Xyz-01-2008", "Unknown Creation Date", ""},
+        {"May-1-2008", "Year 2008", "2008-05-01 - "},
+        {"May-01-08", "Year 8", "0008-05-01 - "},
+    };
+    for (const auto& c : cases) {
+        const QString date = QString::fromLatin1(c.date);
+        const RecipeNodePlace p = recipeNodePlace(sortByDate, recipe("IPA", "", 0, date), QStringLiteral("IPA"), {});
+        EXPECT_EQ(p.group, QString::fromLatin1(c.group)) << c.date;
+        EXPECT_EQ(p.text, QString::fromLatin1(c.prefix) + QStringLiteral("IPA")) << c.date;
+        EXPECT_EQ(creationDatePrefix(date), QString::fromLatin1(c.prefix)) << c.date;
+    }
+}
+
 TEST_F(RecipeTreeTest, TreeKeepsEveryLevelSortedAndGroupsStay)
 {
     RecipeTree t;
