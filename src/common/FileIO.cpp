@@ -171,6 +171,14 @@ int RandomAccessFile::readRecords(int firstRecord, int count, QByteArray& out)
     return errNone;
 }
 
+const char* RandomAccessFile::mapRecords(int count)
+{
+    if (!isOpen() || count <= 0) return nullptr;
+    const qint64 length = qint64(count) * recordLength_;
+    if (length > file_->size()) return nullptr;
+    return reinterpret_cast<const char*>(file_->map(0, length));
+}
+
 int RandomAccessFile::write(int recordNumber, const QByteArray& record)
 {
     if (recordNumber < 1) return errBadRecordNumber;

@@ -62,6 +62,10 @@ public:
     // whole file need not pay one system call per record). Records past the
     // end, and the missing bytes of a partial tail record, are zero bytes.
     int readRecords(int firstRecord, int count, QByteArray& out);
+    // The first `count` records mapped into memory for a read-only scan (no
+    // copy of a large file), valid until close(); nullptr when the file is
+    // shorter or cannot be mapped, and the caller reads them instead.
+    const char* mapRecords(int count);
     int write(int recordNumber, const QByteArray& record);
     // Writes any bytes at a 0-based offset (to patch a field in place).
     // A failed write that reached past the old end of the file is cut back to it.

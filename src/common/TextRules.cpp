@@ -647,6 +647,12 @@ QString trimBlanks(QStringView text)
     return text.sliced(i, n - i).toString();
 }
 
+QString trimBlanks(const QString& text)
+{
+    if (text.isEmpty() || (text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' '))) return text;
+    return trimBlanks(QStringView(text));
+}
+
 namespace {
 
 // Windows-1252 in one fixed table: bytes 0x80-0x9F are the only ones that are
@@ -709,6 +715,15 @@ QString fromCp1252(QByteArrayView bytes)
     char16_t* p = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) p[i] = kCp1252.toUnicode[quint8(bytes[i])];
     return out;
+}
+
+QString fromCp1252Trimmed(QByteArrayView bytes)
+{
+    qsizetype n = bytes.size();
+    while (n > 0 && bytes[n - 1] == ' ') --n;
+    qsizetype i = 0;
+    while (i < n && bytes[i] == ' ') ++i;
+    return fromCp1252(bytes.sliced(i, n - i));
 }
 
 } // namespace qv

@@ -110,11 +110,16 @@ QString formatGeneralDateTime(const QDateTime& dt);
 QString fixedField(const QString& text, int width);
 // A field's text into a box: blanks removed at both ends (only blanks).
 QString trimBlanks(QStringView text);
+// The same text (shared, no copy) when there is nothing to trim.
+QString trimBlanks(const QString& text);
 QString trimLeftBlanks(QStringView text);
 QString trimRightBlanks(QStringView text);
 
 QByteArray toCp1252(QStringView text);
 QString fromCp1252(QByteArrayView bytes);
+// fromCp1252 of the bytes without leading and trailing blanks: the same as
+// trimBlanks(fromCp1252(bytes)) in one step (only byte 0x20 reads as a blank).
+QString fromCp1252Trimmed(QByteArrayView bytes);
 // Text lines as the program's text files store them: Windows-1252, each line
 // ending in CR LF.
 QByteArray cp1252Lines(const QList<QString>& lines);

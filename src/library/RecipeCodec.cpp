@@ -1,5 +1,6 @@
 #include "library/RecipeCodec.h"
 #include "common/RecordCodec.h"
+#include "common/TextRules.h"
 
 #include <QtEndian>
 
@@ -67,9 +68,11 @@ QByteArray encodeRecipeRecord(const RecipeRecord& r)
     return w.data();
 }
 
-bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
+namespace {
+bool decodeListFields(const QByteArray& bytes, RecipeRecord& r, QString (*text)(QByteArrayView))
 {
     // Field offsets of the recipe record (see decodeRecipeRecord).
+    constexpr int kNameAt = 10;
     constexpr int kMashTypeAt = 190;
     constexpr int kDateAt = 1326;
     constexpr int kEndCodeAt = kRecipeRecordLength - 2;
@@ -79,17 +82,30 @@ bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
     r.recipeType = rd.i16();
     r.recipeUnitType = rd.i16();
     r.itemCount = rd.i16();
-    r.recipeName = rd.text(60);
-    r.styleName = rd.text(60);
-    rd.skip(16);
+    rd.skip(136);
     r.recipeVolumeUnits = rd.i16();
     rd.seek(kMashTypeAt);
     r.mashType = rd.i16();
-    rd.seek(kDateAt);
-    r.dateCreated = rd.text(11);
     rd.seek(kEndCodeAt);
     r.endControlCode = rd.i16();
-    return rd.ok() && recordCodesOk(r.controlCode, r.endControlCode);
+    if (!rd.ok() || !recordCodesOk(r.controlCode, r.endControlCode)) return false;
+    // The texts straight from the record bytes (the reader has checked the length).
+    const QByteArrayView b(bytes);
+    r.recipeName = text(b.sliced(kNameAt, 60));
+    r.styleName = text(b.sliced(kNameAt + 60, 60));
+    r.dateCreated = text(b.sliced(kDateAt, 11));
+    return true;
+}
+} // namespace
+
+bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
+{
+    return decodeListFields(bytes, r, &fromCp1252);
+}
+
+bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
+{
+    return decodeListFields(bytes, r, &fromCp1252Trimmed);
 }
 
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r)

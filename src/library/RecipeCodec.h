@@ -24,6 +24,9 @@ bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r);
 // item count, name, style, volume unit, mash type and creation date; the other
 // fields keep their values. False for a damaged record, as above.
 bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
+// The same with name, style and creation date without leading and trailing
+// blanks, as the list shows them (decoded without an untrimmed copy).
+bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
 bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r);
 bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r);
 

@@ -121,7 +121,7 @@ QString creationDatePrefix(const QString& dateCreated)
 RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QString& name, const QString& suffix)
 {
     RecipeNodePlace place;
-    place.text = name + suffix;
+    place.text = suffix.isEmpty() ? name : name + suffix; // shares the name when there is no suffix
     switch (mode) {
     case sortByStyle: {
         const QString style = trimBlanks(recipe.styleName);
@@ -234,18 +234,20 @@ void RecipeTree::clear()
     top_.clear();
     where_.clear();
     tagCount_.clear();
+    tagsCounted_ = true;
     Q_EMIT cleared();
 }
 
 void RecipeTree::index(const RecipeTreeNode& n, const QString& group)
 {
     where_.insert(n.key, Where{group, n.text});
-    ++tagCount_[n.tag];
+    if (tagsCounted_) ++tagCount_[n.tag];
 }
 
 void RecipeTree::unindex(const RecipeTreeNode& n)
 {
     where_.remove(n.key);
+    if (!tagsCounted_) return;
     auto it = tagCount_.find(n.tag);
     if (it != tagCount_.end() && --it.value() <= 0) tagCount_.erase(it);
 }
@@ -285,8 +287,9 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     top_.clear();
     where_.clear();
     tagCount_.clear();
+    // The tag counts serve later edits only: counted when first asked for.
+    tagsCounted_ = false;
     where_.reserve(nodes.size());
-    tagCount_.reserve(nodes.size());
     QHash<QString, qsizetype> groupAt;
     for (RecipeTreeNode& n : nodes) {
         if (n.group) {
@@ -453,10 +456,26 @@ bool RecipeTree::setImage(const QString& key, const QString& image)
     return true;
 }
 
-bool RecipeTree::tagExists(const QString& tag) const { return tagCount_.contains(tag); }
+void RecipeTree::countTags() const
+{
+    if (tagsCounted_) return;
+    tagCount_.reserve(where_.size());
+    for (const RecipeTreeNode& t : top_) {
+        ++tagCount_[t.tag];
+        for (const RecipeTreeNode& c : t.children) ++tagCount_[c.tag];
+    }
+    tagsCounted_ = true;
+}
+
+bool RecipeTree::tagExists(const QString& tag) const
+{
+    countTags();
+    return tagCount_.contains(tag);
+}
 
 QString RecipeTree::uniqueName(const QString& name) const
 {
+    countTags();
     if (!tagCount_.contains(name)) return name;
     if (name != QLatin1String(kGroupTag)) return name + QStringLiteral(" (Duplicate)");
     // Group nodes are passed over: only a recipe's own name counts here.
@@ -482,19 +501,23 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
     const int count = file.recordCount();
     if (count == 0) guardOrphanedRecords();
 
-    // The whole file in one read.
+    // The whole file at once: mapped where it can be, else in one read.
     QByteArray all;
-    if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
-    file.close();
+    const char* data = file.mapRecords(count);
+    if (!data) {
+        if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
+        file.close();
+        data = all.constData();
+    }
 
     int nextFree = 0;
     QList<int> damaged;
     for (int r = 1; r <= count; ++r) {
         const QByteArray bytes =
-            QByteArray::fromRawData(all.constData() + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
+            QByteArray::fromRawData(data + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
-        if (!decodeRecipeListFields(bytes, scratch)) {
+        if (!decodeTrimmedRecipeListFields(bytes, scratch)) {
             damaged.append(r);
             continue;
         }
@@ -506,6 +529,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
             nextFree = r;
         }
     }
+    file.close();
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
 }

@@ -150,7 +150,9 @@ private:
     QList<RecipeTreeNode> top_;
     // Key to place, and how many nodes carry each tag: no walk over the tree.
     QHash<QString, Where> where_;
-    QHash<QString, int> tagCount_;
+    void countTags() const;
+    mutable QHash<QString, int> tagCount_;
+    mutable bool tagsCounted_ = true;
 };
 
 // ---- the rebuild ---------------------------------------------------------------
@@ -171,8 +173,8 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 
 // Reads QVRecipe.dat from record 1 to the end and hands each stored recipe to
 // `add` in a scratch record whose recipeId is its record number (the slot it
-// opens from), with only the fields the list shows decoded (see
-// decodeRecipeListFields). Free records are passed over; the first of them becomes the
+// opens from), with only the fields the list shows decoded, their texts
+// trimmed (see decodeTrimmedRecipeListFields). Free records are passed over; the first of them becomes the
 // next free slot. A damaged record is reported and ends the reading; other
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.
