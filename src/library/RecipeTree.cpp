@@ -297,6 +297,21 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
             top_.append(std::move(n));
         }
     }
+    // Each level's room at once: no list regrows (and moves its nodes) on the way.
+    {
+        std::vector<qsizetype> sizes(size_t(top_.size()) + 1);
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const RecipeTreeNode& n = nodes.at(i);
+            if (n.group || n.key.isEmpty()) continue;
+            const QString& g = groupKeys.value(i);
+            if (g.isEmpty())
+                ++sizes.back();
+            else if (const auto at = groupAt.constFind(g); at != groupAt.constEnd())
+                ++sizes[size_t(*at)];
+        }
+        for (qsizetype t = 0; t < top_.size(); ++t) top_[t].children.reserve(sizes[size_t(t)]);
+        top_.reserve(top_.size() + sizes.back());
+    }
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         RecipeTreeNode& n = nodes[i];
         if (n.group || n.key.isEmpty()) continue; // groups were moved out above
