@@ -297,17 +297,30 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
             top_.append(std::move(n));
         }
     }
+    // The group of a node, -1 at the top level and -2 for no such group.
+    // Recipes of one group come in runs: the last answer is kept.
+    QString lastKey;
+    qsizetype lastAt = -1;
+    const auto groupOf = [&](const QString& g) -> qsizetype {
+        if (g.isEmpty()) return -1;
+        if (lastAt >= 0 && g == lastKey) return lastAt;
+        const auto at = groupAt.constFind(g);
+        if (at == groupAt.constEnd()) return -2;
+        lastKey = g;
+        lastAt = *at;
+        return lastAt;
+    };
     // Each level's room at once: no list regrows (and moves its nodes) on the way.
     {
         std::vector<qsizetype> sizes(size_t(top_.size()) + 1);
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             const RecipeTreeNode& n = nodes.at(i);
             if (n.group || n.key.isEmpty()) continue;
-            const QString& g = groupKeys.value(i);
-            if (g.isEmpty())
+            const qsizetype at = groupOf(groupKeys.value(i));
+            if (at == -1)
                 ++sizes.back();
-            else if (const auto at = groupAt.constFind(g); at != groupAt.constEnd())
-                ++sizes[size_t(*at)];
+            else if (at >= 0)
+                ++sizes[size_t(at)];
         }
         for (qsizetype t = 0; t < top_.size(); ++t) top_[t].children.reserve(sizes[size_t(t)]);
         top_.reserve(top_.size() + sizes.back());
@@ -315,11 +328,11 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         RecipeTreeNode& n = nodes[i];
         if (n.group || n.key.isEmpty()) continue; // groups were moved out above
-        const QString& g = groupKeys.value(i);
-        if (g.isEmpty())
+        const qsizetype at = groupOf(groupKeys.value(i));
+        if (at == -1)
             top_.append(std::move(n));
-        else if (const auto at = groupAt.constFind(g); at != groupAt.constEnd())
-            top_[*at].children.append(std::move(n));
+        else if (at >= 0)
+            top_[at].children.append(std::move(n));
     }
     // Stable: equal texts stay in reading order.
     for (RecipeTreeNode& t : top_)
