@@ -1,6 +1,7 @@
 // Pictures of the batch-log windows and reports, for looking at by eye:
 //   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='BatchLogScreenshots.*'
 // Needs QV_SCREENSHOTS set.
+#include "ShotFolder.h"
 #include "batchlog/BatchLogFixture.h"
 #include "app/frmPreview.h"
 #include "batchlog/frmBatchLog.h"
@@ -20,16 +21,10 @@ protected:
     void SetUp() override
     {
         BatchLogTest::SetUp();
-        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        out_ = shots::shotFolder();
         ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
-        QDir().mkpath(out_);
     }
-    void save(QWidget* w, const QString& name)
-    {
-        w->show();
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
-    }
+    void save(QWidget* w, const QString& name) { EXPECT_TRUE(shots::saveShot(w, out_, name)); }
     QString out_;
 };
 

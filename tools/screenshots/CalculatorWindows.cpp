@@ -2,6 +2,7 @@
 // eye:  QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='CalculatorScreenshots.*'
 // Under a real display each picture also shows the whole screen, so the
 // window's fit on a small screen can be judged.
+#include "ShotFolder.h"
 #include "calculators/HopsUtilization.h"
 #include "calculators/frmHopsUtilization.h"
 #include "calculators/frmMash.h"
@@ -27,9 +28,8 @@ protected:
     void SetUp() override
     {
         RecipeTest::SetUp();
-        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        out_ = shots::shotFolder();
         ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
-        QDir().mkpath(out_);
         LoadHopsUtilization();
     }
     void save(QWidget* w, const QString& name)

@@ -1,5 +1,6 @@
 // Pictures of the inventory and shopping-list windows, for looking at by eye:
 //   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='InventoryScreenshots.*'
+#include "ShotFolder.h"
 #include "inventory/InventoryFixture.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/frmInventory.h"
@@ -26,16 +27,10 @@ protected:
     {
         InventoryTest::SetUp();
         startUp();
-        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        out_ = shots::shotFolder();
         ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
-        QDir().mkpath(out_);
     }
-    void save(QWidget* w, const QString& name)
-    {
-        w->show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
-    }
+    void save(QWidget* w, const QString& name) { EXPECT_TRUE(shots::saveShot(w, out_, name)); }
     QString out_;
 };
 

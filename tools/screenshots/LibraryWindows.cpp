@@ -1,5 +1,6 @@
 // Pictures of the recipe list and the two satellite windows, for looking at
 // by eye:  QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='LibraryScreenshots.*'
+#include "ShotFolder.h"
 #include "library/LibraryFixture.h"
 #include "support/WindowControls.h"
 #include "library/frmComments.h"
@@ -25,16 +26,10 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        out_ = shots::shotFolder();
         ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
-        QDir().mkpath(out_);
     }
-    void save(QWidget* w, const QString& name)
-    {
-        w->show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
-    }
+    void save(QWidget* w, const QString& name) { EXPECT_TRUE(shots::saveShot(w, out_, name)); }
     QString out_;
 };
 

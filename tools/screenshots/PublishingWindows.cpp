@@ -1,6 +1,7 @@
 // Pictures of the recipe reader, the web page dialog and the recipe sheet and
 // recipe list in the print preview:
 //   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='PublishingScreenshots.*'
+#include "ShotFolder.h"
 #include "support/WindowControls.h"
 #include "app/Printing.h"
 #include "app/frmPreview.h"
@@ -25,16 +26,10 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        out_ = shots::shotFolder();
         ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
-        QDir().mkpath(out_);
     }
-    void save(QWidget* w, const QString& name)
-    {
-        w->show();
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
-    }
+    void save(QWidget* w, const QString& name) { EXPECT_TRUE(shots::saveShot(w, out_, name)); }
     QString out_;
 };
 

@@ -3,6 +3,7 @@
 //   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='RecipeToolScreenshots.*'
 // With QV_SCREENSHOT_WAIT=<ms> each window stays up that long, for a picture
 // of the whole screen.
+#include "ShotFolder.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "library/LibraryFixture.h"
 #include "library/dlgNewRecipe.h"
@@ -24,9 +25,8 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        out_ = qEnvironmentVariable("QV_SCREENSHOTS");
+        out_ = shots::shotFolder();
         ASSERT_FALSE(out_.isEmpty()) << "set QV_SCREENSHOTS";
-        QDir().mkpath(out_);
     }
     void TearDown() override
     {

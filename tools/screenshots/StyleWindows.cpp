@@ -1,6 +1,7 @@
 // Pictures of the beer-style windows over the shipped style database, for
 // looking at by eye:
 //   QV_SCREENSHOTS=<folder> QV_PROGRAM_FOLDER=<build>/program qv_screenshots --gtest_filter='StyleScreenshots.*'
+#include "ShotFolder.h"
 #include "common/AppPaths.h"
 #include "styles/BeerStyles.h"
 #include "styles/dlgBeerStyleStats.h"
@@ -39,12 +40,7 @@ protected:
         BeerStyles::db = StyleDatabase();
         QvTest::TearDown();
     }
-    void save(QWidget* w, const QString& name)
-    {
-        w->show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir(out_).filePath(name)));
-    }
+    void save(QWidget* w, const QString& name) { EXPECT_TRUE(shots::saveShot(w, out_, name)); }
     QString out_;
 };
 
