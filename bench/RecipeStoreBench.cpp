@@ -9,9 +9,11 @@
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
 #include "preferences/Measures.h"
+#include "app/UiItemModels.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -151,20 +153,40 @@ void BM_ReadFilesWhole(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFilesWhole)->Unit(benchmark::kMillisecond);
 
-// The recipe list of the whole library in one sort mode: the reading, the
-// numbering of names, the groups and the sorted tree (the view is then filled
-// from it in one go).
+// The recipe list of the whole library in one sort mode, as the window shows
+// it: the reading, the numbering of names, the groups, the sorted tree, the
+// view's model following it and the view laying out its rows.
+class ShownList {
+public:
+    ShownList()
+    {
+        view_.setHeaderHidden(true);
+        view_.setUniformRowHeights(true);
+        view_.resize(400, 600);
+        showTree(&view_, &tree_);
+    }
+    // Builds the list; false when a recipe is missing from the tree or the view.
+    bool build(int mode, int recipes)
+    {
+        RecipeListNodes read = readRecipeListNodes(mode, {});
+        tree_.build(std::move(read.nodes), read.groupKeys);
+        view_.doItemsLayout();
+        benchmark::DoNotOptimize(view_.indexAt(QPoint(10, 10)));
+        return tree_.recipeNodeCount() == recipes && view_.model()->rowCount() == tree_.topLevel().size();
+    }
+
+private:
+    RecipeTree tree_;
+    QTreeView view_;
+};
+
 void BM_BuildRecipeList(benchmark::State& state)
 {
     library();
     const int mode = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        RecipeListNodes read = readRecipeListNodes(mode, {});
-        RecipeTree tree;
-        tree.build(std::move(read.nodes), read.groupKeys);
-        if (tree.recipeNodeCount() != kRecipes) state.SkipWithError("recipes missing from the list");
-        benchmark::DoNotOptimize(tree.topLevel().size());
-    }
+    ShownList list;
+    for (auto _ : state)
+        if (!list.build(mode, kRecipes)) state.SkipWithError("recipes missing from the list");
     state.counters["recipes"] = kRecipes;
 }
 BENCHMARK(BM_BuildRecipeList)->DenseRange(0, kRecipeSortModes - 1)->Unit(benchmark::kMillisecond);
@@ -182,13 +204,9 @@ void BM_BuildRecipeListGrowth(benchmark::State& state)
     QByteArray recipes;
     for (int slot = 1; slot <= count; ++slot) recipes += encodeRecipeRecord(generatedRecipe(slot));
     saveWholeFile(paths::dataFile(QString::fromLatin1(kRecipeFileName)), recipes);
-    for (auto _ : state) {
-        RecipeListNodes read = readRecipeListNodes(sortByName, {});
-        RecipeTree tree;
-        tree.build(std::move(read.nodes), read.groupKeys);
-        if (tree.recipeNodeCount() != count) state.SkipWithError("recipes missing from the list");
-        benchmark::DoNotOptimize(tree.topLevel().size());
-    }
+    ShownList list;
+    for (auto _ : state)
+        if (!list.build(sortByName, count)) state.SkipWithError("recipes missing from the list");
     state.SetComplexityN(count);
     paths::setProgramFolder(library().folder());
 }
@@ -203,5 +221,3 @@ BENCHMARK(BM_BuildRecipeListGrowth)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -154,9 +154,11 @@ TreeModelAdapter::TreeModelAdapter(TreeModel* source, IconSource icons, QObject*
 {
     rebuild();
     const auto reset = [this] {
+        ++changing_;
         beginResetModel();
         rebuild();
         endResetModel();
+        --changing_;
     };
     connect(source_, &TreeModel::treeReset, this, reset);
     connect(source_, &TreeModel::cleared, this, reset);
@@ -170,18 +172,24 @@ TreeModelAdapter::~TreeModelAdapter() = default;
 void TreeModelAdapter::rebuild()
 {
     nodes_.clear();
+    indexed_ = false;
     root_ = std::make_unique<Node>();
     columns_ = std::max(1, source_->columnCount());
-    // Depth first from the root; each level in the model's order.
-    std::vector<Node*> pending{root_.get()};
+    addChildren(root_.get());
+}
+
+// The node's children as the model has them, and theirs, depth first.
+void TreeModelAdapter::addChildren(Node* top)
+{
+    std::vector<Node*> pending{top};
     while (!pending.empty()) {
         Node* n = pending.back();
         pending.pop_back();
-        for (const QString& key : source_->childKeys(n->key)) {
-            if (key.isEmpty() || nodes_.contains(key)) continue;
-            Node* child = addNode(key, n, static_cast<int>(n->children.size()));
-            pending.push_back(child);
-        }
+        if (n != root_.get() && source_->childCount(n->key) == 0) continue;
+        const QStringList keys = source_->childKeys(n->key);
+        n->children.reserve(n->children.size() + size_t(keys.size()));
+        for (const QString& key : keys)
+            if (!key.isEmpty()) pending.push_back(addNode(key, n, static_cast<int>(n->children.size())));
     }
 }
 
@@ -193,14 +201,47 @@ TreeModelAdapter::Node* TreeModelAdapter::addNode(const QString& key, Node* pare
     Node* raw = node.get();
     row = std::clamp(row, 0, static_cast<int>(parent->children.size()));
     parent->children.insert(parent->children.begin() + row, std::move(node));
-    nodes_.insert(key, raw);
+    if (indexed_) nodes_.insert(key, raw);
     return raw;
 }
 
 void TreeModelAdapter::forgetNode(Node* node)
 {
     for (const auto& child : node->children) forgetNode(child.get());
-    nodes_.remove(node->key);
+    if (indexed_) nodes_.remove(node->key);
+}
+
+// The table from key to node is made when first needed (an edit after a
+// rebuild, or a model that cannot say where a node is), then kept.
+TreeModelAdapter::Node* TreeModelAdapter::nodeOfKey(const QString& key) const
+{
+    if (!indexed_) {
+        std::vector<Node*> pending{root_.get()};
+        while (!pending.empty()) {
+            Node* n = pending.back();
+            pending.pop_back();
+            for (const auto& child : n->children) {
+                nodes_.insert(child->key, child.get());
+                pending.push_back(child.get());
+            }
+        }
+        indexed_ = true;
+    }
+    return nodes_.value(key);
+}
+
+// Where the model says the node is, when the model says it and the view
+// shows the same (always, between changes).
+TreeModelAdapter::Node* TreeModelAdapter::nodeAtModelPlace(const QString& key, int depth) const
+{
+    if (key.isEmpty() || depth > 64) return nullptr;
+    const int row = source_->rowOf(key);
+    if (row < 0) return nullptr;
+    const QString parentKey = source_->parentOf(key);
+    Node* parent = parentKey.isEmpty() ? root_.get() : nodeAtModelPlace(parentKey, depth + 1);
+    if (!parent || row >= static_cast<int>(parent->children.size())) return nullptr;
+    Node* n = parent->children[static_cast<size_t>(row)].get();
+    return n->key == key ? n : nullptr;
 }
 
 TreeModelAdapter::Node* TreeModelAdapter::nodeOf(const QModelIndex& index) const
@@ -223,55 +264,60 @@ QModelIndex TreeModelAdapter::indexOfNode(const Node* node, int column) const
     return createIndex(rowOf(node), column, const_cast<Node*>(node));
 }
 
-QModelIndex TreeModelAdapter::indexOfKey(const QString& key) const { return indexOfNode(nodes_.value(key)); }
+QModelIndex TreeModelAdapter::indexOfKey(const QString& key) const
+{
+    if (key.isEmpty()) return {};
+    if (Node* n = nodeAtModelPlace(key)) return indexOfNode(n);
+    return indexOfNode(nodeOfKey(key));
+}
 
 void TreeModelAdapter::onAdded(const QString& key)
 {
-    if (key.isEmpty() || nodes_.contains(key)) return;
-    Node* parent = source_->parentOf(key).isEmpty() ? root_.get() : nodes_.value(source_->parentOf(key));
+    if (key.isEmpty() || nodeOfKey(key)) return;
+    const QString parentKey = source_->parentOf(key);
+    Node* parent = parentKey.isEmpty() ? root_.get() : nodeOfKey(parentKey);
     if (!parent) return;
-    const int row = std::max(0, static_cast<int>(source_->childKeys(parent->key).indexOf(key)));
-    const int at = std::min(row, static_cast<int>(parent->children.size()));
+    int row = source_->rowOf(key);
+    if (row < 0) row = static_cast<int>(source_->childKeys(parent->key).indexOf(key));
+    const int at = std::clamp(row, 0, static_cast<int>(parent->children.size()));
+    ++changing_;
     beginInsertRows(indexOfNode(parent), at, at);
     Node* node = addNode(key, parent, at);
     // A node may arrive with children of its own.
-    std::vector<Node*> pending{node};
-    while (!pending.empty()) {
-        Node* n = pending.back();
-        pending.pop_back();
-        for (const QString& child : source_->childKeys(n->key)) {
-            if (child.isEmpty() || nodes_.contains(child)) continue;
-            pending.push_back(addNode(child, n, static_cast<int>(n->children.size())));
-        }
-    }
+    addChildren(node);
     endInsertRows();
+    --changing_;
 }
 
 void TreeModelAdapter::onRemoved(const QString& key)
 {
-    Node* node = nodes_.value(key);
+    Node* node = nodeOfKey(key);
     if (!node) return;
     Node* parent = node->parent;
     const int row = rowOf(node);
+    ++changing_;
     beginRemoveRows(indexOfNode(parent), row, row);
     forgetNode(node);
     parent->children.erase(parent->children.begin() + row);
     endRemoveRows();
+    --changing_;
 }
 
 void TreeModelAdapter::onChanged(const QString& key)
 {
-    Node* node = nodes_.value(key);
+    Node* node = nodeOfKey(key);
     if (!node) return;
     const QString parentKey = source_->parentOf(key);
-    Node* newParent = parentKey.isEmpty() ? root_.get() : nodes_.value(parentKey);
+    Node* newParent = parentKey.isEmpty() ? root_.get() : nodeOfKey(parentKey);
     Node* oldParent = node->parent;
     const int oldRow = rowOf(node);
     if (newParent) {
-        int newRow = static_cast<int>(source_->childKeys(newParent->key).indexOf(key));
+        int newRow = source_->rowOf(key);
+        if (newRow < 0) newRow = static_cast<int>(source_->childKeys(newParent->key).indexOf(key));
         if (newRow >= 0 && (newParent != oldParent || newRow != oldRow)) {
             // Qt counts the destination before the node leaves its place.
             const int dest = newParent == oldParent && newRow > oldRow ? newRow + 1 : newRow;
+            ++changing_;
             if (beginMoveRows(indexOfNode(oldParent), oldRow, oldRow, indexOfNode(newParent), dest)) {
                 std::unique_ptr<Node> moving = std::move(oldParent->children[static_cast<size_t>(oldRow)]);
                 oldParent->children.erase(oldParent->children.begin() + oldRow);
@@ -280,6 +326,7 @@ void TreeModelAdapter::onChanged(const QString& key)
                 newParent->children.insert(newParent->children.begin() + at, std::move(moving));
                 endMoveRows();
             }
+            --changing_;
         }
     }
     Q_EMIT dataChanged(indexOfNode(node, 0), indexOfNode(node, columns_ - 1));
@@ -319,6 +366,7 @@ QVariant TreeModelAdapter::data(const QModelIndex& index, int role) const
         return icons_(source_->nodeImage(n->key));
     case keyRole: return n->key;
     case tagRole: return source_->nodeTag(n->key);
+    case imageRole: return source_->nodeImage(n->key);
     default:
         return lookData(source_->nodeLook(n->key, index.column()), source_->nodeText(n->key, index.column()), role,
                         QBrush());

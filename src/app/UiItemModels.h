@@ -23,6 +23,7 @@ namespace qv {
 enum ItemRole : int {
     keyRole = Qt::UserRole,     // the row key or node key
     tagRole = Qt::UserRole + 1, // the node tag (trees)
+    imageRole = Qt::UserRole + 2, // the name of the node's picture (trees)
 };
 
 // Text alignment of a cell look; Auto puts numbers right and text left.
@@ -72,6 +73,9 @@ public:
     ~TreeModelAdapter() override;
 
     TreeModel* source() const { return source_; }
+    // Nodes are arriving, going, moving or being reset: a view's current node
+    // that changes now changes with the tree, not by the user.
+    bool isChanging() const { return changing_ > 0; }
     // The index of a node (column 0), invalid for an unknown key.
     QModelIndex indexOfKey(const QString& key) const;
     static QString keyOf(const QModelIndex& index) { return index.data(keyRole).toString(); }
@@ -89,7 +93,10 @@ private:
     QModelIndex indexOfNode(const Node* node, int column = 0) const;
     int rowOf(const Node* node) const;
     Node* addNode(const QString& key, Node* parent, int row);
+    void addChildren(Node* node);
     void forgetNode(Node* node);
+    Node* nodeOfKey(const QString& key) const;
+    Node* nodeAtModelPlace(const QString& key, int depth = 0) const;
     void rebuild();
     void onAdded(const QString& key);
     void onRemoved(const QString& key);
@@ -98,8 +105,10 @@ private:
     TreeModel* source_;
     IconSource icons_;
     std::unique_ptr<Node> root_;
-    QHash<QString, Node*> nodes_;
+    mutable QHash<QString, Node*> nodes_;
+    mutable bool indexed_ = false;
     int columns_ = 1;
+    int changing_ = 0;
 };
 
 // The adapter as the tree view's model; `icons` maps a node's image name to its icon.

@@ -46,7 +46,8 @@ Q_SIGNALS:
     void rowHiddenChanged(int row, bool hidden);
 };
 
-// A tree of nodes, each named by a unique key; "" names the (invisible) root.
+// A tree of nodes, each named by a unique key (a key stands once in the
+// whole tree); "" names the (invisible) root.
 class TreeModel : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +57,11 @@ public:
     virtual QStringList childKeys(const QString& parentKey) const = 0;
     // The key of the node's parent, "" for a top-level node.
     virtual QString parentOf(const QString& key) const = 0;
+    // The node's place among its siblings, -1 when unknown. A model that
+    // answers it spares its views a table of every key.
+    virtual int rowOf(const QString& /*key*/) const { return -1; }
+    // How many children a node has, without listing them.
+    virtual int childCount(const QString& parentKey) const { return int(childKeys(parentKey).size()); }
     virtual int columnCount() const { return 1; }
     virtual QString nodeText(const QString& key, int col) const = 0;
     // The name of the node's picture ("" for none); the window maps it to an icon.

@@ -46,7 +46,21 @@ QString sortModeCaption(int mode)
     return mode >= 0 && mode < kRecipeSortModes ? QString::fromLatin1(kSortCaptions[mode]) : QString();
 }
 
-QString recipeNodeKey(int slot) { return QStringLiteral("R") + QString::number(slot); }
+QString recipeNodeKey(int slot)
+{
+    if (slot < 0) return QStringLiteral("R") + QString::number(slot);
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t('0' + slot % 10);
+        slot /= 10;
+    } while (slot > 0);
+    QString key(n + 1, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    *out++ = u'R';
+    while (n > 0) *out++ = digits[--n];
+    return key;
+}
 
 int slotOfNodeKey(const QString& key)
 {
@@ -63,12 +77,20 @@ QString batchLogSuffix(int batchCount)
 }
 
 namespace {
+// A calendar date as the list shows it.
+struct ListDate {
+    int year = 0, month = 0, day = 0;
+};
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
 // A creation date (blanks trimmed) as parseRecordDate reads it, the stored
 // form "Mmm-dd-yyyy" read straight from its characters.
-std::optional<QDate> readCreationDate(const QString& text)
+std::optional<ListDate> readCreationDate(const QString& text)
 {
     static const char months[12][4] = {"jan", "feb", "mar", "apr", "may", "jun",
                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const auto digit = [&text](int i) {
         const char16_t c = text.at(i).unicode();
         return c >= '0' && c <= '9' ? int(c - '0') : -1;
@@ -85,27 +107,49 @@ std::optional<QDate> readCreationDate(const QString& text)
         if (letters && d1 >= 0 && d2 >= 0 && y1 >= 0 && y2 >= 0 && y3 >= 0 && y4 >= 0) {
             for (int m = 0; m < 12; ++m) {
                 if (std::memcmp(lower, months[m], 3) != 0) continue;
-                const QDate date(y1 * 1000 + y2 * 100 + y3 * 10 + y4, m + 1, d1 * 10 + d2);
-                if (date.isValid()) return date;
+                // The month named, the date must be real (there is no year 0).
+                const ListDate date{y1 * 1000 + y2 * 100 + y3 * 10 + y4, m + 1, d1 * 10 + d2};
+                const int days = monthDays[m] + (m == 1 && isLeapYear(date.year) ? 1 : 0);
+                if (date.year >= 1 && date.day >= 1 && date.day <= days) return date;
                 return std::nullopt;
             }
         }
     }
-    return parseRecordDate(text);
+    const std::optional<QDate> date = parseRecordDate(text);
+    if (!date || !date->isValid()) return std::nullopt;
+    return ListDate{date->year(), date->month(), date->day()};
 }
 
-// "2008-05-01 - " for a valid date.
-QString datePrefix(const QDate& date)
+// "2008-05-01 - " for a date, ahead of `rest`, in one string.
+QString withDatePrefix(const ListDate& date, const QString& rest = QString())
 {
-    const int y = date.year();
-    if (y < 1 || y > 9999) return date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ");
-    const int m = date.month(), d = date.day();
-    const char text[] = {char('0' + y / 1000),      char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                         char('0' + y % 10),        '-',                      char('0' + m / 10),
-                         char('0' + m % 10),        '-',                      char('0' + d / 10),
-                         char('0' + d % 10),        ' ',                      '-',
-                         ' '};
-    return QString::fromLatin1(text, sizeof text);
+    const int y = date.year, m = date.month, d = date.day;
+    if (y < 1 || y > 9999)
+        return QDate(y, m, d).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") + rest;
+    const char16_t prefix[] = {char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
+                               char16_t('0' + y % 10),   u'-',                        char16_t('0' + m / 10),
+                               char16_t('0' + m % 10),   u'-',                        char16_t('0' + d / 10),
+                               char16_t('0' + d % 10),   u' ',                        u'-',
+                               u' '};
+    constexpr qsizetype n = sizeof prefix / sizeof prefix[0];
+    QString text(n + rest.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    std::memcpy(out, prefix, sizeof prefix);
+    std::memcpy(out + n, rest.constData(), size_t(rest.size()) * sizeof(char16_t));
+    return text;
+}
+
+// "Year 2008"; the last year asked is kept, as a library's recipes come in
+// runs of one year.
+QString yearGroup(int year)
+{
+    thread_local int lastYear = 0;
+    thread_local QString lastGroup;
+    if (year != lastYear || lastGroup.isEmpty()) {
+        lastGroup = QStringLiteral("Year ") + QString::number(year);
+        lastYear = year;
+    }
+    return lastGroup;
 }
 } // namespace
 
@@ -113,9 +157,8 @@ QString creationDatePrefix(const QString& dateCreated)
 {
     const QString text = trimBlanks(dateCreated);
     if (text.isEmpty()) return QString();
-    const std::optional<QDate> date = readCreationDate(text);
-    if (!date || !date->isValid()) return QString();
-    return datePrefix(*date);
+    const std::optional<ListDate> date = readCreationDate(text);
+    return date ? withDatePrefix(*date) : QString();
 }
 
 RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QString& name, const QString& suffix)
@@ -132,10 +175,10 @@ RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QStr
     case sortByDate: {
         // A date that cannot be read is listed like a blank one rather than
         // leaving the recipe out of the tree.
-        const std::optional<QDate> date = readCreationDate(trimBlanks(recipe.dateCreated));
-        if (date && date->isValid()) {
-            place.group = QStringLiteral("Year ") + QString::number(date->year());
-            place.text = datePrefix(*date) + place.text;
+        const std::optional<ListDate> date = readCreationDate(trimBlanks(recipe.dateCreated));
+        if (date) {
+            place.group = yearGroup(date->year);
+            place.text = withDatePrefix(*date, place.text);
         } else {
             place.group = QStringLiteral("Unknown Creation Date");
         }
@@ -232,21 +275,58 @@ bool treeTextLess(const QString& a, const QString& b)
 void RecipeTree::clear()
 {
     top_.clear();
-    where_.clear();
+    bySlot_.clear();
+    byName_.clear();
     tagCount_.clear();
     tagsCounted_ = true;
     Q_EMIT cleared();
 }
 
+namespace {
+// The number of a recipe key as recipeNodeKey writes it ("R12"), 0 for any
+// other key (a group's name, "R012", "R0").
+int recipeKeyNumber(const QString& key)
+{
+    const qsizetype n = key.size();
+    if (n < 2 || n > 6 || key.at(0) != QLatin1Char('R') || key.at(1) == QLatin1Char('0')) return 0;
+    int slot = 0;
+    for (qsizetype i = 1; i < n; ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c < '0' || c > '9') return 0;
+        slot = slot * 10 + (c - '0');
+    }
+    return slot <= kMaxRecipeSlot ? slot : 0;
+}
+} // namespace
+
+RecipeTree::Where* RecipeTree::whereOf(const QString& key)
+{
+    if (const int slot = recipeKeyNumber(key)) {
+        if (size_t(slot) >= bySlot_.size() || !bySlot_[size_t(slot)].used) return nullptr;
+        return &bySlot_[size_t(slot)];
+    }
+    const auto it = byName_.find(key);
+    return it == byName_.end() ? nullptr : &it.value();
+}
+
 void RecipeTree::index(const RecipeTreeNode& n, const QString& group)
 {
-    where_.insert(n.key, Where{group, n.text});
+    if (const int slot = recipeKeyNumber(n.key)) {
+        if (size_t(slot) >= bySlot_.size()) bySlot_.resize(std::max(size_t(slot) + 1, bySlot_.size() * 2));
+        bySlot_[size_t(slot)] = Where{group, n.text, true, n.group};
+    } else {
+        byName_.insert(n.key, Where{group, n.text, true, n.group});
+    }
     if (tagsCounted_) ++tagCount_[n.tag];
 }
 
 void RecipeTree::unindex(const RecipeTreeNode& n)
 {
-    where_.remove(n.key);
+    if (const int slot = recipeKeyNumber(n.key)) {
+        if (size_t(slot) < bySlot_.size()) bySlot_[size_t(slot)] = Where{};
+    } else {
+        byName_.remove(n.key);
+    }
     if (!tagsCounted_) return;
     auto it = tagCount_.find(n.tag);
     if (it != tagCount_.end() && --it.value() <= 0) tagCount_.erase(it);
@@ -269,12 +349,12 @@ RecipeTreeNode* findSorted(QList<RecipeTreeNode>& list, const QString& key, cons
 
 RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
 {
-    const auto w = where_.constFind(key);
-    if (w == where_.constEnd()) return nullptr;
+    const Where* w = whereOf(key);
+    if (!w) return nullptr;
     RecipeTreeNode* group = nullptr;
     if (!w->group.isEmpty()) {
-        const auto g = where_.constFind(w->group);
-        if (g == where_.constEnd()) return nullptr;
+        const Where* g = whereOf(w->group);
+        if (!g) return nullptr;
         group = findSorted(top_, w->group, g->text);
         if (!group) return nullptr;
     }
@@ -285,11 +365,11 @@ RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
 void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
 {
     top_.clear();
-    where_.clear();
+    bySlot_.clear();
+    byName_.clear();
     tagCount_.clear();
     // The tag counts serve later edits only: counted when first asked for.
     tagsCounted_ = false;
-    where_.reserve(nodes.size());
     QHash<QString, qsizetype> groupAt;
     for (RecipeTreeNode& n : nodes) {
         if (n.group) {
@@ -342,7 +422,7 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
         index(t, QString());
         for (const RecipeTreeNode& c : t.children) index(c, t.key);
     }
-    Q_EMIT rebuilt();
+    Q_EMIT treeReset();
 }
 
 const RecipeTreeNode* RecipeTree::node(const QString& key) const
@@ -366,6 +446,35 @@ int RecipeTree::indexOf(const QString& key) const
     if (!n) return -1;
     const QList<RecipeTreeNode>& list = parent ? parent->children : top_;
     return int(n - list.constData());
+}
+
+QString RecipeTree::nodeText(const QString& key, int col) const
+{
+    const RecipeTreeNode* n = node(key);
+    return n && col == 0 ? n->text : QString();
+}
+
+QString RecipeTree::nodeImage(const QString& key) const
+{
+    const RecipeTreeNode* n = node(key);
+    return n ? n->image : QString();
+}
+
+QString RecipeTree::nodeTag(const QString& key) const
+{
+    const RecipeTreeNode* n = node(key);
+    return n ? n->tag : QString();
+}
+
+int RecipeTree::childCount(const QString& groupKey) const
+{
+    // A recipe has no children: known without looking for its node.
+    if (!groupKey.isEmpty()) {
+        const Where* w = whereOf(groupKey);
+        if (!w || !w->isGroup) return 0;
+    }
+    const QList<RecipeTreeNode>* list = const_cast<RecipeTree*>(this)->siblingsOf(groupKey);
+    return list ? int(list->size()) : 0;
 }
 
 QStringList RecipeTree::childKeys(const QString& groupKey) const
@@ -453,7 +562,7 @@ bool RecipeTree::setText(const QString& key, const QString& text)
     QList<RecipeTreeNode>& list = parent ? parent->children : top_;
     RecipeTreeNode moved = list.takeAt(n - list.constData());
     moved.text = text;
-    where_[key].text = text;
+    whereOf(key)->text = text;
     insertSorted(list, std::move(moved));
     Q_EMIT nodeChanged(key);
     return true;
@@ -468,7 +577,7 @@ bool RecipeTree::moveRecipe(const QString& key, const QString& groupKey)
     find(key, &parent);
     QList<RecipeTreeNode>& from = parent ? parent->children : top_;
     RecipeTreeNode moved = from.takeAt(indexOf(key));
-    where_[key].group = groupKey;
+    whereOf(key)->group = groupKey;
     insertSorted(*siblingsOf(groupKey), std::move(moved));
     Q_EMIT nodeChanged(key);
     return true;
@@ -487,7 +596,7 @@ bool RecipeTree::setImage(const QString& key, const QString& image)
 void RecipeTree::countTags() const
 {
     if (tagsCounted_) return;
-    tagCount_.reserve(where_.size());
+    tagCount_.reserve(recipeNodeCount() + top_.size());
     for (const RecipeTreeNode& t : top_) {
         ++tagCount_[t.tag];
         for (const RecipeTreeNode& c : t.children) ++tagCount_[c.tag];
@@ -541,6 +650,11 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
     int nextFree = 0;
     QList<int> damaged;
     for (int r = 1; r <= count; ++r) {
+        // The lines of a record ahead that the list reads, on their way while this one is decoded.
+        if (r + 4 <= count) {
+            const char* ahead = data + qsizetype(r + 3) * kRecipeRecordLength;
+            for (int at : {0, 64, 128, 190, 1326, kRecipeRecordLength - 2}) __builtin_prefetch(ahead + at);
+        }
         const QByteArray bytes =
             QByteArray::fromRawData(data + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
@@ -562,6 +676,66 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
     return nextFree != 0 ? nextFree : count + 1;
 }
 
+namespace {
+// The names given out while the list is read: each kept with a hash of its
+// characters, so a new name is compared only with names of the same hash.
+class NameTable {
+public:
+    explicit NameTable(qsizetype expected) { rehash(std::max<qsizetype>(expected, 16)); }
+
+    // Takes the name; false when it was taken already.
+    bool insert(const QString& name)
+    {
+        if ((names_.size() + 1) * 2 > qsizetype(slots_.size())) rehash(names_.size() * 2);
+        const uint32_t h = hashOf(name);
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.index < 0) {
+                slot = Slot{h, int32_t(names_.size())};
+                names_.append(name);
+                return true;
+            }
+            if (slot.hash == h && names_.at(slot.index) == name) return false;
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        int32_t index = -1;
+    };
+
+    static uint32_t hashOf(const QString& text)
+    {
+        uint64_t h = 14695981039346656037ull;
+        for (QChar c : text) h = (h ^ c.unicode()) * 1099511628211ull;
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 32;
+        return uint32_t(h);
+    }
+
+    void rehash(qsizetype names)
+    {
+        size_t size = 32;
+        while (size < size_t(names) * 2) size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+        for (qsizetype n = 0; n < names_.size(); ++n) {
+            const uint32_t h = hashOf(names_.at(n));
+            size_t i = h & mask_;
+            while (slots_[i].index >= 0) i = (i + 1) & mask_;
+            slots_[i] = Slot{h, int32_t(n)};
+        }
+        names_.reserve(names);
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    QList<QString> names_;
+};
+} // namespace
+
 RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
 {
     RecipeListNodes out;
@@ -571,10 +745,9 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
     QSet<QString> groups;
     bool groupLikeRecipeKey = false;
     QString lastGroup;
-    QSet<QString> tags;
     const qsizetype expected =
         qsizetype(QFileInfo(paths::dataFile(QString::fromLatin1(kRecipeFileName))).size() / kRecipeRecordLength) + 16;
-    tags.reserve(expected);
+    NameTable tags(expected);
     out.nodes.reserve(expected);
     out.groupKeys.reserve(expected);
     const auto keyTaken = [&](const QString& key) {
@@ -592,9 +765,7 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         QString name = trimBlanks(recipe.recipeName);
         // One hash per name: the insert tells whether the name was free.
         for (;;) {
-            const qsizetype before = tags.size();
-            tags.insert(name);
-            if (tags.size() != before) break;
+            if (tags.insert(name)) break;
             const std::optional<QString> next = nextNumberedName(name);
             if (!next) {
                 out.numberingOverflowed = true;

@@ -1,14 +1,14 @@
 #pragma once
 // The recipe library as the recipe list shows it: a tree of recipe nodes,
 // grouped by the sort mode, and the rules that place and name them. The list
-// window mirrors this model in its tree widget; the rebuild reads the stored
-// recipes into it.
+// window's view shows this model; the rebuild reads the stored recipes into it.
 //
 // Node conventions other windows rely on: a recipe node has the key "R" and
 // its slot, the image "Leaf" and the trimmed recipe name as its tag; a group
 // node has the group name as key and text, the tag "Parent" and the image
 // "ClosedBook" or "OpenBook". Every level stays in alphabetical order of the
 // node texts, without regard to case.
+#include "common/ItemModels.h"
 #include "common/RecipeRecords.h"
 
 #include <QHash>
@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -86,21 +87,30 @@ struct RecipeTreeNode {
     QList<RecipeTreeNode> children; // group nodes only, in tree order
 };
 
-class RecipeTree : public QObject {
+// The tree as a view shows it (TreeModel): nodeText is the node's text,
+// nodeImage its image and nodeTag its tag. Every change is announced after it
+// is made: treeReset when build() replaced every node, cleared, nodeAdded,
+// nodeRemoved, and nodeChanged for a new text, image or place.
+class RecipeTree : public TreeModel {
     Q_OBJECT
 public:
     void clear();
 
+    // ---- TreeModel ----
+    QStringList childKeys(const QString& parentKey) const override;
+    QString parentOf(const QString& key) const override;
+    QString nodeText(const QString& key, int col) const override;
+    QString nodeImage(const QString& key) const override;
+    QString nodeTag(const QString& key) const override;
+    int rowOf(const QString& key) const override { return indexOf(key); }
+    int childCount(const QString& parentKey) const override;
+
     bool contains(const QString& key) const;
     // The node of that key, or nullptr.
     const RecipeTreeNode* node(const QString& key) const;
-    // The key of the node's group, "" for a top-level node.
-    QString parentOf(const QString& key) const;
     // The node's position among its siblings, -1 when unknown.
     int indexOf(const QString& key) const;
     const QList<RecipeTreeNode>& topLevel() const { return top_; }
-    // Keys of a group's children ("" = the top level), in tree order.
-    QStringList childKeys(const QString& groupKey) const;
     int recipeNodeCount() const;
 
     // A group node at the top level; false when the key is taken.
@@ -121,19 +131,10 @@ public:
     // The whole tree at once, from nodes in the order they were read: groups
     // (group = true, at the top level) and recipes under their group key. Each
     // level is sorted once; equal texts keep their reading order, as adding
-    // them one by one would. Emits rebuilt().
+    // them one by one would. Emits treeReset().
     void build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys);
     // The name, or the name and " (Duplicate)" when a recipe node's tag equals it.
     QString uniqueName(const QString& name) const;
-
-Q_SIGNALS:
-    void cleared();
-    // build() replaced every node.
-    void rebuilt();
-    void nodeAdded(const QString& key);
-    void nodeRemoved(const QString& key);
-    // Text, image or place changed.
-    void nodeChanged(const QString& key);
 
 private:
     RecipeTreeNode* find(const QString& key, RecipeTreeNode** parent = nullptr);
@@ -143,13 +144,19 @@ private:
     struct Where {
         QString group;
         QString text;
+        bool used = false;
+        bool isGroup = false;
     };
     void index(const RecipeTreeNode& n, const QString& group);
     void unindex(const RecipeTreeNode& n);
+    Where* whereOf(const QString& key);
+    const Where* whereOf(const QString& key) const { return const_cast<RecipeTree*>(this)->whereOf(key); }
 
     QList<RecipeTreeNode> top_;
     // Key to place, and how many nodes carry each tag: no walk over the tree.
-    QHash<QString, Where> where_;
+    // Recipe keys ("R12") are found by their number, other keys by hash.
+    std::vector<Where> bySlot_;
+    QHash<QString, Where> byName_;
     void countTags() const;
     mutable QHash<QString, int> tagCount_;
     mutable bool tagsCounted_ = true;

@@ -9,6 +9,7 @@
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiArtwork.h"
+#include "app/UiItemModels.h"
 #include "app/frmFind.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
@@ -38,7 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -46,9 +47,6 @@ namespace qv {
 namespace {
 
 const QString& kSection = settingsKeys::recipeList::section;
-constexpr int kTagRole = Qt::UserRole;
-constexpr int kKeyRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
 // The smallest window, in twips.
 constexpr int kMinWidthTwips = 3740;
 constexpr int kMinHeightTwips = 4305;
@@ -232,128 +230,36 @@ void frmRecipeList::buildControls()
     h->addWidget(lblTitle, 1);
     v->addWidget(picTitles);
 
-    tvRecipes = new QTreeWidget(central);
+    tvRecipes = new QTreeView(central);
     tvRecipes->setHeaderHidden(true);
-    tvRecipes->setColumnCount(1);
     tvRecipes->setRootIsDecorated(true);
     tvRecipes->setUniformRowHeights(true);
     tvRecipes->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvRecipes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(tvRecipes, 1);
-
-    connect(tvRecipes, &QTreeWidget::itemClicked, this, [this] { tvRecipes_Click(); });
-    connect(tvRecipes, &QTreeWidget::currentItemChanged, this, [this] {
-        // Keys move the selection too; a selection made by the program stays quiet.
-        if (!selectingInCode_) tvRecipes_Click();
-    });
-    connect(tvRecipes, &QTreeWidget::itemDoubleClicked, this, [this] { tvRecipes_DblClick(); });
-    connect(tvRecipes, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { tvRecipes_Collapse(n); });
-    connect(tvRecipes, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { tvRecipes_Expand(n); });
 }
 
 void frmRecipeList::connectTree()
 {
-    connect(&tree_, &RecipeTree::cleared, this, [this] {
-        const bool was = selectingInCode_;
-        selectingInCode_ = true;
-        tvRecipes->clear();
-        items_.clear();
-        selectingInCode_ = was;
+    // The view shows the tree itself: a rebuild, an added, removed or moved
+    // node reaches it through the adapter, which fills only what it shows.
+    model_ = showTree(tvRecipes, &tree_, [this](const QString& image) { return imlNodes.value(image); });
+    connect(tvRecipes, &QTreeView::clicked, this, [this] { tvRecipes_Click(); });
+    connect(tvRecipes->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Keys move the selection too; a selection made by the program, or
+        // moved by a change of the tree, stays quiet.
+        if (!selectingInCode_ && !model_->isChanging()) tvRecipes_Click();
     });
-    // A whole new tree: its items are made and put in the view at once.
-    connect(&tree_, &RecipeTree::rebuilt, this, [this] {
-        const bool was = selectingInCode_;
-        selectingInCode_ = true;
-        tvRecipes->clear();
-        items_.clear();
-        QList<QTreeWidgetItem*> top;
-        top.reserve(tree_.topLevel().size());
-        items_.reserve(tree_.recipeNodeCount() + tree_.topLevel().size());
-        for (const RecipeTreeNode& n : tree_.topLevel()) {
-            QTreeWidgetItem* item = makeItem(n);
-            items_.insert(n.key, item);
-            QList<QTreeWidgetItem*> children;
-            children.reserve(n.children.size());
-            for (const RecipeTreeNode& c : n.children) {
-                QTreeWidgetItem* child = makeItem(c);
-                items_.insert(c.key, child);
-                children.append(child);
-            }
-            item->addChildren(children);
-            top.append(item);
-        }
-        tvRecipes->addTopLevelItems(top);
-        selectingInCode_ = was;
-    });
-    connect(&tree_, &RecipeTree::nodeAdded, this, [this](const QString& key) {
-        const RecipeTreeNode* n = tree_.node(key);
-        if (!n) return;
-        QTreeWidgetItem* item = makeItem(*n);
-        items_.insert(key, item);
-        placeItem(key, item);
-    });
-    connect(&tree_, &RecipeTree::nodeRemoved, this, [this](const QString& key) {
-        const bool was = selectingInCode_;
-        selectingInCode_ = true;
-        delete items_.take(key);
-        selectingInCode_ = was;
-    });
-    connect(&tree_, &RecipeTree::nodeChanged, this, [this](const QString& key) {
-        const RecipeTreeNode* n = tree_.node(key);
-        QTreeWidgetItem* item = items_.value(key);
-        if (!n || !item) return;
-        item->setText(0, n->text);
-        item->setIcon(0, imlNodes.value(n->image));
-        item->setData(0, kImageRole, n->image);
-        item->setData(0, kTagRole, n->tag);
-        placeItem(key, item);
-    });
+    connect(tvRecipes, &QTreeView::doubleClicked, this, [this] { tvRecipes_DblClick(); });
+    connect(tvRecipes, &QTreeView::collapsed, this, [this](const QModelIndex& n) { tvRecipes_Collapse(n); });
+    connect(tvRecipes, &QTreeView::expanded, this, [this](const QModelIndex& n) { tvRecipes_Expand(n); });
 }
 
-QTreeWidgetItem* frmRecipeList::makeItem(const RecipeTreeNode& node)
-{
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, node.text);
-    item->setIcon(0, imlNodes.value(node.image));
-    item->setData(0, kKeyRole, node.key);
-    item->setData(0, kImageRole, node.image);
-    item->setData(0, kTagRole, node.tag);
-    return item;
-}
+QString frmRecipeList::nodeKey(const QModelIndex& node) { return TreeModelAdapter::keyOf(node); }
+QString frmRecipeList::nodeImage(const QModelIndex& node) { return node.data(imageRole).toString(); }
+QString frmRecipeList::nodeTag(const QModelIndex& node) { return node.data(tagRole).toString(); }
 
-// Puts the item where the model has its node, keeping it current when it was.
-void frmRecipeList::placeItem(const QString& key, QTreeWidgetItem* item)
-{
-    QTreeWidgetItem* parent = items_.value(tree_.parentOf(key));
-    const int index = tree_.indexOf(key);
-    QTreeWidgetItem* oldParent = item->parent();
-    const int oldIndex = oldParent ? oldParent->indexOfChild(item) : tvRecipes->indexOfTopLevelItem(item);
-    if (oldIndex >= 0 && oldParent == parent && oldIndex == index) return;
-
-    const bool was = selectingInCode_;
-    selectingInCode_ = true;
-    const bool wasCurrent = tvRecipes->currentItem() == item;
-    if (oldIndex >= 0) {
-        if (oldParent)
-            oldParent->takeChild(oldIndex);
-        else
-            tvRecipes->takeTopLevelItem(oldIndex);
-    }
-    if (parent)
-        parent->insertChild(index, item);
-    else
-        tvRecipes->insertTopLevelItem(index, item);
-    if (wasCurrent) tvRecipes->setCurrentItem(item);
-    selectingInCode_ = was;
-}
-
-QString frmRecipeList::nodeKey(const QTreeWidgetItem* node) { return node ? node->data(0, kKeyRole).toString() : QString(); }
-QString frmRecipeList::nodeImage(const QTreeWidgetItem* node)
-{
-    return node ? node->data(0, kImageRole).toString() : QString();
-}
-QString frmRecipeList::nodeTag(const QTreeWidgetItem* node) { return node ? node->data(0, kTagRole).toString() : QString(); }
-
-QTreeWidgetItem* frmRecipeList::findNode(const QString& key) const { return items_.value(key); }
+QModelIndex frmRecipeList::findNode(const QString& key) const { return model_->indexOfKey(key); }
 
 // ---------------------------------------------------------------------------
 // Window life
@@ -512,7 +418,7 @@ bool frmRecipeList::addRecipeNode(RecipeRecord& recipe, bool selectNode, bool re
         // The recipe has its node already (one slot, one node): it stays as it is.
         if (!rebuilding) {
             openRecipeKey = key;
-            if (selectNode) selectNodeQuietly(items_.value(key));
+            if (selectNode) selectNodeQuietly(findNode(key));
         }
         return true;
     }
@@ -536,17 +442,17 @@ bool frmRecipeList::addRecipeNode(RecipeRecord& recipe, bool selectNode, bool re
     if (!rebuilding) openRecipeKey = key;
     tvRecipesTag = QString::number(tvRecipesTag.toInt() + 1);
     showCount();
-    if (selectNode) selectNodeQuietly(items_.value(key));
+    if (selectNode) selectNodeQuietly(findNode(key));
     return true;
 }
 
-void frmRecipeList::selectNodeQuietly(QTreeWidgetItem* node)
+void frmRecipeList::selectNodeQuietly(const QModelIndex& node)
 {
-    if (!node) return;
+    if (!node.isValid()) return;
     const bool was = selectingInCode_;
     selectingInCode_ = true;
-    tvRecipes->setCurrentItem(node);
-    tvRecipes->scrollToItem(node);
+    tvRecipes->setCurrentIndex(node);
+    tvRecipes->scrollTo(node);
     selectingInCode_ = was;
 }
 
@@ -569,18 +475,18 @@ QString frmRecipeList::uniqueName(const QString& name) const { return tree_.uniq
 
 void frmRecipeList::tvRecipes_Click()
 {
-    const bool recipe = nodeImage(tvRecipes->currentItem()) == QLatin1String(kImageLeaf);
+    const bool recipe = nodeImage(tvRecipes->currentIndex()) == QLatin1String(kImageLeaf);
     for (QAction* a : {mnuFileDelete, mnuFileExport, mnuFileGenHTML}) a->setEnabled(recipe);
     for (const char* key : {"Delete", "Export", "genHTML"})
         if (QAction* b = toolButtons.value(QString::fromLatin1(key))) b->setEnabled(recipe);
 }
 
-void frmRecipeList::tvRecipes_Collapse(QTreeWidgetItem* node)
+void frmRecipeList::tvRecipes_Collapse(const QModelIndex& node)
 {
     tree_.setImage(nodeKey(node), QString::fromLatin1(kImageClosedBook));
 }
 
-void frmRecipeList::tvRecipes_Expand(QTreeWidgetItem* node)
+void frmRecipeList::tvRecipes_Expand(const QModelIndex& node)
 {
     tree_.setImage(nodeKey(node), QString::fromLatin1(kImageOpenBook));
 }
@@ -631,8 +537,8 @@ bool frmRecipeList::startNewRecipe()
 
 void frmRecipeList::tvRecipes_DblClick()
 {
-    QTreeWidgetItem* node = tvRecipes->currentItem();
-    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    const QModelIndex node = tvRecipes->currentIndex();
+    if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
     if (!saveChangesFirst()) return;
 
     const QString key = nodeKey(node);
@@ -667,9 +573,9 @@ void frmRecipeList::tvRecipes_DblClick()
 
 void frmRecipeList::mnuFileDelete_Click()
 {
-    QTreeWidgetItem* node = tvRecipes->currentItem();
-    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
-    const QString text = QStringLiteral("Do you want to Delete the \"") + node->text(0) + QStringLiteral("\" Recipe?");
+    const QModelIndex node = tvRecipes->currentIndex();
+    if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    const QString text = QStringLiteral("Do you want to Delete the \"") + node.data().toString() + QStringLiteral("\" Recipe?");
     if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Recipe Delete")) !=
         MsgAnswer::Yes)
         return;
@@ -705,8 +611,8 @@ void frmRecipeList::mnuFileImport_Click()
 
 void frmRecipeList::mnuFileExport_Click()
 {
-    QTreeWidgetItem* node = tvRecipes->currentItem();
-    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    const QModelIndex node = tvRecipes->currentIndex();
+    if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
 
     const CurrentRecipeKeeper keep(openRecipeKey);
     if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
@@ -740,9 +646,9 @@ QModelIndex frmRecipeList::findFirstNode() const
     return model->rowCount() > 0 ? model->index(0, 0) : QModelIndex();
 }
 
-QString frmRecipeList::findNodeImage(const QModelIndex& node) const { return node.data(kImageRole).toString(); }
+QString frmRecipeList::findNodeImage(const QModelIndex& node) const { return nodeImage(node); }
 
-QString frmRecipeList::findNodeKey(const QModelIndex& node) const { return node.data(kKeyRole).toString(); }
+QString frmRecipeList::findNodeKey(const QModelIndex& node) const { return nodeKey(node); }
 
 void frmRecipeList::findSelectNode(const QModelIndex& node)
 {
@@ -783,8 +689,8 @@ void frmRecipeList::printRecipeListToFile(const QString& fileName)
 
 void frmRecipeList::mnuFileGenHTML_Click()
 {
-    QTreeWidgetItem* node = tvRecipes->currentItem();
-    if (!node || nodeImage(node) != QLatin1String(kImageLeaf)) return;
+    const QModelIndex node = tvRecipes->currentIndex();
+    if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
     // The page shows the recipe as stored; the recipe window's recipe comes back after.
     const CurrentRecipeKeeper keep(openRecipeKey);
     if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;

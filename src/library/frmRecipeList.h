@@ -1,8 +1,8 @@
 #pragma once
 // The "Quintavelo Recipe List" window: the recipe library as a tree, grouped
 // by the chosen sort mode, with the commands that create, open and delete
-// recipes. It owns the recipe store and the tree model (RecipeTree); the tree
-// widget mirrors the model. Closing only hides it. The Find window searches
+// recipes. It owns the recipe store and the tree model (RecipeTree), which
+// the tree view shows. Closing only hides it. The Find window searches
 // its tree in recipe mode.
 #include "app/FindOwner.h"
 #include "app/UiForm.h"
@@ -20,12 +20,12 @@
 class QAction;
 class QLabel;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace qv {
 
 class DrawTarget;
+class TreeModelAdapter;
 
 class frmRecipeList : public QMainWindow, public FindOwner {
     Q_OBJECT
@@ -74,19 +74,20 @@ public:
     QString uniqueName(const QString& name) const;
     void tvRecipes_Click();
     void tvRecipes_DblClick();
-    void tvRecipes_Collapse(QTreeWidgetItem* node);
-    void tvRecipes_Expand(QTreeWidgetItem* node);
+    void tvRecipes_Collapse(const QModelIndex& node);
+    void tvRecipes_Expand(const QModelIndex& node);
     // The batch-log suffix of a recipe's node text, as the tree shows it now.
     QString nodeSuffix(int16_t recipeId) const;
     // Brings the node of a saved recipe up to date: its text and, in a grouped
     // mode, its group.
     void updateRecipeNode(const QString& key, const RecipeRecord& recipe);
 
-    // The tree widget's nodes: key, image key and tag as the tree keeps them.
-    static QString nodeKey(const QTreeWidgetItem* node);
-    static QString nodeImage(const QTreeWidgetItem* node);
-    static QString nodeTag(const QTreeWidgetItem* node);
-    QTreeWidgetItem* findNode(const QString& key) const;
+    // The view's nodes: key, image key and tag as the tree keeps them.
+    static QString nodeKey(const QModelIndex& node);
+    static QString nodeImage(const QModelIndex& node);
+    static QString nodeTag(const QModelIndex& node);
+    // The view's node of a key; invalid when the tree has none.
+    QModelIndex findNode(const QString& key) const;
     const RecipeTree& tree() const { return tree_; }
 
     // ---- commands ----
@@ -125,7 +126,7 @@ public:
     void findSelectNode(const QModelIndex& node) override;
 
     // ---- controls ----
-    QTreeWidget* tvRecipes = nullptr;
+    QTreeView* tvRecipes = nullptr;
     QWidget* picTitles = nullptr;
     QLabel* lblTitle = nullptr;
     // The recipe count (as decimal text) and the title prefix, kept as the
@@ -168,12 +169,10 @@ private:
     // Adds a recipe's node for the current sort mode; the name is numbered in
     // place. False (and the reason shown) when it got no node.
     bool addRecipeNode(RecipeRecord& recipe, bool selectNode, bool rebuilding);
-    void selectNodeQuietly(QTreeWidgetItem* node);
+    void selectNodeQuietly(const QModelIndex& node);
 
-    // The widget follows the model.
+    // The view shows the model through an adapter.
     void connectTree();
-    QTreeWidgetItem* makeItem(const RecipeTreeNode& node);
-    void placeItem(const QString& key, QTreeWidgetItem* item);
 
     // Other windows these commands reach; they join as they are built.
     void enableSetRecipeToThisStyle();
@@ -181,7 +180,7 @@ private:
     FormLife life_;
     RecipeStore store_;
     RecipeTree tree_;
-    QHash<QString, QTreeWidgetItem*> items_;
+    TreeModelAdapter* model_ = nullptr;
     std::array<QString, kRecipeSortModes> sortNames;
     bool selectingInCode_ = false;
 };

@@ -199,10 +199,10 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         EXPECT_TRUE(list->isVisible());
         EXPECT_EQ(QApplication::activeWindow(), list);
         ++stored;
-        QTreeWidgetItem* node = list->findNode(QStringLiteral("R%1").arg(stored));
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->text(0), QString::fromUtf8(c.node));
-        EXPECT_EQ(list->tvRecipes->currentItem(), node);
+        const QModelIndex node = list->findNode(QStringLiteral("R%1").arg(stored));
+        ASSERT_TRUE(node.isValid());
+        EXPECT_EQ(node.data().toString(), QString::fromUtf8(c.node));
+        EXPECT_EQ(list->tvRecipes->currentIndex(), node);
         EXPECT_TRUE(list->mnuFileExport->isEnabled());
         ASSERT_EQ(list->loadRecipe(stored), LoadOutcome::Loaded);
         EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.node));
@@ -225,7 +225,7 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     EXPECT_TRUE(mainForm->isVisible());
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->findNode(QStringLiteral("R1")), nullptr);
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     ASSERT_EQ(list->loadRecipe(1), LoadOutcome::Loaded);
     EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
     EXPECT_EQ(gRecipe.itemCount, 25);
@@ -243,12 +243,12 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
-    ASSERT_NE(list->tvRecipes->currentItem(), nullptr);
-    EXPECT_EQ(list->tvRecipes->currentItem(), list->findNode(QStringLiteral("R1")));
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+    ASSERT_TRUE(list->tvRecipes->currentIndex().isValid());
+    EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
     // A start without a file only brings the program forward.
     mainForm->acceptHandOver(QString());
-    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 1);
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
 }
 
 TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
@@ -260,7 +260,7 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
                                            QStringLiteral("WARNING: Missing Help File")}));
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->tvRecipes->topLevelItemCount(), 0);
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 0);
     EXPECT_FALSE(QFile::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
                  QFileInfo(paths::dataFile(QStringLiteral("QVRecipe.dat"))).size() > 0);
 }

@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace qv::test {
 namespace {
@@ -148,14 +148,14 @@ TEST_F(BatchLogListTest, FirstSaveShowsTheRecipesLogCountInTheRecipeList)
     frmRecipeList* recipes = frmRecipeList::instance();
     recipes->mnuSortLogCount_Click();
     recipes->openRecipeKey = QStringLiteral("R4");
-    ASSERT_NE(recipes->findNode(QStringLiteral("R4")), nullptr);
-    EXPECT_EQ(recipes->findNode(QStringLiteral("R4"))->text(0), QStringLiteral("Stout - <Batch Log: 2>"));
+    ASSERT_TRUE(recipes->findNode(QStringLiteral("R4")).isValid());
+    EXPECT_EQ(recipes->findNode(QStringLiteral("R4")).data().toString(), QStringLiteral("Stout - <Batch Log: 2>"));
 
     // Logs 1 and 3 exist: the new log is batch 4, and the recipe has three logs.
     list->cmdAddNew_Click();
     frmBatchLog::loaded()->mnuFileSave_Click();
     EXPECT_EQ(gMaxBatchNo, 4);
-    EXPECT_EQ(recipes->findNode(QStringLiteral("R4"))->text(0), QStringLiteral("Stout - <Batch Log: 3>"));
+    EXPECT_EQ(recipes->findNode(QStringLiteral("R4")).data().toString(), QStringLiteral("Stout - <Batch Log: 3>"));
 }
 
 TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)

@@ -153,7 +153,7 @@ TEST_F(GenHtmlTest, SaveAsWebPagePublishesTheStoredRecipeAndKeepsTheOpenOne)
         EXPECT_EQ(d->proposedFileName(), QStringLiteral("Stored_Stout.htm"));
         d->cmdGenerate->click();
     });
-    list->tvRecipes->setCurrentItem(list->findNode(QStringLiteral("R1")));
+    list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
     list->tbToolBar_ButtonClick(QStringLiteral("genHTML"));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(readFile(page).contains("<H1>Stored Stout</H1>"));
@@ -163,7 +163,7 @@ TEST_F(GenHtmlTest, SaveAsWebPagePublishesTheStoredRecipeAndKeepsTheOpenOne)
 
     // A group node publishes nothing.
     list->mnuSortBy_Click(sortByType);
-    list->tvRecipes->setCurrentItem(list->findNode(recipeTypes[0]));
+    list->tvRecipes->setCurrentIndex(list->findNode(recipeTypes[0]));
     const auto requests = dialogs.requests.size();
     list->mnuFileGenHTML_Click();
     EXPECT_EQ(dialogs.requests.size(), requests);

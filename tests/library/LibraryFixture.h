@@ -8,8 +8,7 @@
 #include "library/frmRecipeList.h"
 #include "recipe/RecipeFixture.h"
 
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
+#include <QTreeView>
 
 namespace qv::test {
 
@@ -43,13 +42,14 @@ protected:
     }
 
     // The tree as indented texts: groups at the left, their recipes indented.
-    static QStringList treeTexts(QTreeWidget* tree)
+    static QStringList treeTexts(const QTreeView* tree)
     {
         QStringList out;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* top = tree->topLevelItem(i);
-            out << top->text(0);
-            for (int c = 0; c < top->childCount(); ++c) out << QStringLiteral("  ") + top->child(c)->text(0);
+        const QAbstractItemModel* m = tree->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QModelIndex top = m->index(i, 0);
+            out << top.data().toString();
+            for (int c = 0; c < m->rowCount(top); ++c) out << QStringLiteral("  ") + m->index(c, 0, top).data().toString();
         }
         return out;
     }

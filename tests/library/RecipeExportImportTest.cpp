@@ -27,7 +27,7 @@ protected:
 
     void select(const QString& key)
     {
-        list()->tvRecipes->setCurrentItem(list()->findNode(key));
+        list()->tvRecipes->setCurrentIndex(list()->findNode(key));
         list()->tvRecipes_Click();
     }
 
@@ -185,10 +185,10 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(FormInstance<frmRecipe>::loaded()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
 
     EXPECT_EQ(storedRecipes(), 3);
-    QTreeWidgetItem* added = w->findNode(QStringLiteral("R3"));
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(w->tvRecipes->currentItem(), added);
-    EXPECT_EQ(added->text(0), QStringLiteral("Amber Ale (Duplicate)"));
+    const QModelIndex added = w->findNode(QStringLiteral("R3"));
+    ASSERT_TRUE(added.isValid());
+    EXPECT_EQ(w->tvRecipes->currentIndex(), added);
+    EXPECT_EQ(added.data().toString(), QStringLiteral("Amber Ale (Duplicate)"));
     EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 3"));
 
     ASSERT_EQ(RecipeStore().loadRecipe(3), LoadOutcome::Loaded);
@@ -226,7 +226,7 @@ TEST_F(RecipeExportImportTest, CancelledDialogsAndGroupNodesDoNothing)
     EXPECT_FALSE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("Export Path")));
     EXPECT_FALSE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("Import Path")));
     EXPECT_EQ(storedRecipes(), 1);
-    EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 1);
+    EXPECT_EQ(w->tvRecipes->model()->rowCount(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
     expectHeld(before);
 
@@ -275,7 +275,7 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         w->mnuFileImport_Click();
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File")});
         EXPECT_EQ(storedRecipes(), 1);
-        EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 1);
+        EXPECT_EQ(w->tvRecipes->model()->rowCount(), 1);
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
         expectHeld(before);
     }
@@ -296,7 +296,7 @@ TEST_F(RecipeExportImportTest, ImportWhoseSaveIsRefusedLeavesNoNode)
     w->mnuFileImport_Click();
     qv::testing::failWritesAfter(QString(), 0);
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("The Disk is Full")});
-    EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 1);
+    EXPECT_EQ(w->tvRecipes->model()->rowCount(), 1);
     EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), recipesBefore);
     EXPECT_EQ(terminator.calls, 0);
@@ -346,7 +346,7 @@ TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
         EXPECT_EQ(prompt.last().title, QStringLiteral("Import Recipe"));
         expectHeld(before);
         ++slot;
-        ASSERT_NE(w->findNode(recipeNodeKey(static_cast<int16_t>(slot))), nullptr);
+        ASSERT_TRUE(w->findNode(recipeNodeKey(static_cast<int16_t>(slot))).isValid());
         ASSERT_EQ(RecipeStore().loadRecipe(slot), LoadOutcome::Loaded);
         EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.name));
         EXPECT_EQ(gRecipe.itemCount, c.items);
@@ -365,7 +365,7 @@ TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseIn
     frmRecipeList* w = list();
     select(recipeTypes[0]); // a group: the recipe commands are off
     ASSERT_FALSE(w->mnuFileExport->isEnabled());
-    ASSERT_FALSE(w->findNode(recipeTypes[0])->isExpanded());
+    ASSERT_FALSE(w->tvRecipes->isExpanded(w->findNode(recipeTypes[0])));
 
     w->mnuFileFind->trigger();
     frmFind* find = FormInstance<frmFind>::loaded();
@@ -378,16 +378,16 @@ TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseIn
     find->optRecLstSearch[0]->setChecked(true);
     find->cmdFindNext->click();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Specified region searched, No matches")});
-    EXPECT_EQ(w->tvRecipes->currentItem(), w->findNode(recipeTypes[0]));
+    EXPECT_EQ(w->tvRecipes->currentIndex(), w->findNode(recipeTypes[0]));
 
     prompt.shown.clear();
     find->optRecLstSearch[1]->setChecked(true);
     find->cmdFindNext->click();
     EXPECT_TRUE(prompt.shown.isEmpty());
-    QTreeWidgetItem* found = w->findNode(QStringLiteral("R2"));
-    EXPECT_EQ(w->tvRecipes->currentItem(), found);
-    EXPECT_TRUE(found->isSelected());
-    EXPECT_TRUE(w->findNode(recipeTypes[0])->isExpanded());
+    const QModelIndex found = w->findNode(QStringLiteral("R2"));
+    EXPECT_EQ(w->tvRecipes->currentIndex(), found);
+    EXPECT_TRUE(w->tvRecipes->selectionModel()->isSelected(found));
+    EXPECT_TRUE(w->tvRecipes->isExpanded(w->findNode(recipeTypes[0])));
     // The recipe commands follow the found recipe; the recipe window stays closed.
     EXPECT_TRUE(w->mnuFileExport->isEnabled());
     EXPECT_TRUE(w->toolButtons.value(QStringLiteral("Delete"))->isEnabled());

@@ -118,7 +118,7 @@ protected:
     }
     void open(const QString& key)
     {
-        list()->tvRecipes->setCurrentItem(list()->findNode(key));
+        list()->tvRecipes->setCurrentIndex(list()->findNode(key));
         list()->tvRecipes_DblClick();
     }
     // A new recipe from the list, titled and saved (no yeast: its notice is answered).
@@ -448,7 +448,7 @@ TEST_F(RecipeLoadSaveTest, MainRoadStoreOpenEditSaveReopen)
     EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "");
     open("R1");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale Deluxe");
-    EXPECT_EQ(l->findNode("R1")->text(0), w->txtRecipeTitle->text());
+    EXPECT_EQ(l->findNode("R1").data().toString(), w->txtRecipeTitle->text());
     EXPECT_EQ(w->grid().text(rowNamed("Malt"), colQuantity), "9.5");
     EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "10");
     EXPECT_EQ(test::ctl(ferment()).cboValueUnits[0]->currentText(), "Days");
@@ -585,7 +585,7 @@ TEST_F(RecipeLoadSaveTest, DeletedOpenRecipeIsStoredAgainBySave)
 {
     storeRecipes({{1, "Keeper", "", 0, "", 0}});
     open("R1");
-    list()->tvRecipes->setCurrentItem(list()->findNode("R1"));
+    list()->tvRecipes->setCurrentIndex(list()->findNode("R1"));
     prompt.answers = {MsgAnswer::Yes};
     list()->mnuFileDelete_Click();
     EXPECT_EQ(storedRecipes(), 0);
@@ -593,9 +593,9 @@ TEST_F(RecipeLoadSaveTest, DeletedOpenRecipeIsStoredAgainBySave)
     prompt.answers = {MsgAnswer::OK};
     recipe()->mnuFileSave_Click();
     EXPECT_EQ(storedRecipes(), 1);
-    EXPECT_EQ(list()->findNode("R1"), nullptr);
+    EXPECT_FALSE(list()->findNode("R1").isValid());
     list()->mnuSortBy_Click(2);
-    EXPECT_NE(list()->findNode("R1"), nullptr);
+    EXPECT_TRUE(list()->findNode("R1").isValid());
 }
 
 TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
@@ -610,14 +610,14 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     prompt.shown.clear();
 
     recipe()->mnuFileSave_Click();
-    list()->tvRecipes->setCurrentItem(list()->findNode("R2"));
+    list()->tvRecipes->setCurrentIndex(list()->findNode("R2"));
     prompt.answers = {MsgAnswer::Yes};
     list()->mnuFileDelete_Click(); // asked, but nothing deleted
     recipe()->close();
     EXPECT_FALSE(recipe()->isVisible());
     EXPECT_EQ(prompt.texts(), QStringList{"Do you want to Delete the \"Second\" Recipe?"});
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
-    EXPECT_NE(list()->findNode("R2"), nullptr);
+    EXPECT_TRUE(list()->findNode("R2").isValid());
     EXPECT_EQ(list()->saveCurrentRecipe().saved, false);
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
 }
@@ -645,7 +645,7 @@ TEST_F(RecipeLoadSaveTest, SaveAsWithTheSameTitleAsksForACopy)
     EXPECT_EQ(storedRecipes(), 2);
     EXPECT_EQ(gRecipe.recipeId, 2);
     EXPECT_EQ(l->openRecipeKey, "R2");
-    EXPECT_EQ(l->tvRecipes->currentItem(), l->findNode("R2"));
+    EXPECT_EQ(l->tvRecipes->currentIndex(), l->findNode("R2"));
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Pale Ale", "Pale Ale"}));
     EXPECT_FALSE(gRecipeChanged);
     open("R1");

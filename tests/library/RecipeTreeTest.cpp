@@ -1,4 +1,5 @@
 #include "library/RecipeTree.h"
+#include "app/UiItemModels.h"
 #include "support/SampleRecipes.h"
 #include "app/Global.h"
 #include "common/FileIO.h"
@@ -114,6 +115,11 @@ TEST_F(RecipeTreeTest, DateOrderReadsEveryFormOfTheDate)
         {"DEC-31-1999", "Year 1999", "1999-12-31 - "},
         {"Feb-30-2008", "Unknown Creation Date", ""},
         {"Feb-29-2008", "Year 2008", "2008-02-29 - "},
+        {"Feb-29-2000", "Year 2000", "2000-02-29 - "},
+        {"Feb-29-1900", "Unknown Creation Date", ""},
+        {"Apr-31-2008", "Unknown Creation Date", ""},
+        {"Jan-00-2008", "Unknown Creation Date", ""},
+        {"Dec-31-9999", "Year 9999", "9999-12-31 - "},
         {"Jan-01-0000", "Unknown Creation Date", ""},
         {"Xyz-01-2008", "Unknown Creation Date", ""},
         {"May-1-2008", "Year 2008", "2008-05-01 - "},
@@ -211,8 +217,19 @@ TEST_F(RecipeTreeTest, ReadingPassesOverDamagedRecordsAndFindsTheFreeSlot)
 namespace {
 
 // Every key the tree holds, found through its hash where a walk finds it.
-void expectIndexMatchesAWalk(const RecipeTree& tree)
+// The view's adapter shows the same node at the same place, found by its key.
+void expectViewMatches(const TreeModelAdapter& view, const QString& key, int row, const QString& parentKey)
 {
+    const QModelIndex at = view.indexOfKey(key);
+    ASSERT_TRUE(at.isValid()) << key.toStdString();
+    EXPECT_EQ(at.row(), row) << key.toStdString();
+    EXPECT_EQ(TreeModelAdapter::keyOf(at.parent()), parentKey) << key.toStdString();
+    EXPECT_EQ(TreeModelAdapter::keyOf(view.index(row, 0, at.parent())), key);
+}
+
+void expectIndexMatchesAWalk(const RecipeTree& tree, const TreeModelAdapter* view = nullptr)
+{
+    if (view) EXPECT_EQ(view->rowCount(), tree.topLevel().size());
     int recipes = 0;
     for (int i = 0; i < tree.topLevel().size(); ++i) {
         const RecipeTreeNode& n = tree.topLevel()[i];
@@ -220,6 +237,12 @@ void expectIndexMatchesAWalk(const RecipeTree& tree)
         EXPECT_EQ(tree.parentOf(n.key), QString());
         EXPECT_EQ(tree.indexOf(n.key), i);
         EXPECT_TRUE(tree.tagExists(n.tag));
+        if (view) {
+            expectViewMatches(*view, n.key, i, QString());
+            EXPECT_EQ(view->rowCount(view->indexOfKey(n.key)), n.children.size());
+            EXPECT_EQ(view->indexOfKey(n.key).data().toString(), n.text);
+            EXPECT_EQ(view->indexOfKey(n.key).data(imageRole).toString(), n.image);
+        }
         if (!n.group) ++recipes;
         for (int j = 0; j < n.children.size(); ++j) {
             const RecipeTreeNode& c = n.children[j];
@@ -227,6 +250,7 @@ void expectIndexMatchesAWalk(const RecipeTree& tree)
             EXPECT_EQ(tree.parentOf(c.key), n.key);
             EXPECT_EQ(tree.indexOf(c.key), j);
             EXPECT_TRUE(tree.tagExists(c.tag));
+            if (view) expectViewMatches(*view, c.key, j, n.key);
             ++recipes;
         }
     }
@@ -261,30 +285,45 @@ TEST(RecipeTreeIndexTest, KeyToNodeStaysRightAcrossEveryChange)
     recipe(3, QStringLiteral("Ale"), QStringLiteral("Pale"));
     recipe(4, QStringLiteral("Stout"), QStringLiteral("Oatmeal"));
     recipe(5, QString(), QStringLiteral("Loose"));
+    // Group names that look like recipe keys, or nearly.
+    group(QStringLiteral("R8"));
+    group(QStringLiteral("R09"));
+    recipe(9, QStringLiteral("R09"), QStringLiteral("Nine"));
+    // The view follows from here on; it finds its nodes as the tree places them.
+    const TreeModelAdapter view(&tree);
     tree.build(nodes, groups);
-    expectIndexMatchesAWalk(tree);
+    expectIndexMatchesAWalk(tree, &view);
+    EXPECT_FALSE(tree.addRecipe(QStringLiteral("R8"), QString(), QStringLiteral("Taken"), QStringLiteral("Taken")));
+    EXPECT_EQ(tree.childCount(QStringLiteral("R8")), 0);
+    EXPECT_EQ(tree.childCount(QStringLiteral("R09")), 1);
+    EXPECT_EQ(tree.childCount(QStringLiteral("R9")), 0);
     // Texts equal but for case take one fixed order.
     EXPECT_EQ(tree.childKeys(QStringLiteral("Ale")), (QStringList{"R3", "R2"}));
 
     // Save (a renamed recipe moves), Save As and import (added), delete.
     ASSERT_TRUE(tree.setText(QStringLiteral("R4"), QStringLiteral("Attic")));
-    expectIndexMatchesAWalk(tree);
+    expectIndexMatchesAWalk(tree, &view);
     ASSERT_TRUE(tree.moveRecipe(QStringLiteral("R1"), QStringLiteral("Ale")));
-    expectIndexMatchesAWalk(tree);
+    expectIndexMatchesAWalk(tree, &view);
     ASSERT_TRUE(tree.addRecipe(QStringLiteral("R6"), QStringLiteral("Stout"), QStringLiteral("Dry"), QStringLiteral("Dry 1")));
     ASSERT_TRUE(tree.addGroup(QStringLiteral("Cider")));
     ASSERT_TRUE(tree.addRecipe(QStringLiteral("R7"), QStringLiteral("Cider"), QStringLiteral("Apple"), QStringLiteral("Apple")));
-    expectIndexMatchesAWalk(tree);
+    expectIndexMatchesAWalk(tree, &view);
     EXPECT_FALSE(tree.addRecipe(QStringLiteral("R7"), QString(), QStringLiteral("Again"), QStringLiteral("Again")));
     ASSERT_TRUE(tree.removeRecipe(QStringLiteral("R2")));
     EXPECT_EQ(tree.node(QStringLiteral("R2")), nullptr);
     EXPECT_FALSE(tree.tagExists(QStringLiteral("pale")));
     EXPECT_TRUE(tree.tagExists(QStringLiteral("Pale")));
-    expectIndexMatchesAWalk(tree);
+    expectIndexMatchesAWalk(tree, &view);
     EXPECT_EQ(tree.uniqueName(QStringLiteral("Pale")), QStringLiteral("Pale (Duplicate)"));
     EXPECT_EQ(tree.uniqueName(QStringLiteral("Parent")), QStringLiteral("Parent"));
+    ASSERT_TRUE(tree.moveRecipe(QStringLiteral("R9"), QString()));
+    ASSERT_TRUE(tree.setText(QStringLiteral("R3"), QStringLiteral("Zebra")));
+    expectIndexMatchesAWalk(tree, &view);
     tree.clear();
     EXPECT_EQ(tree.node(QStringLiteral("R3")), nullptr);
+    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_FALSE(view.indexOfKey(QStringLiteral("R3")).isValid());
     EXPECT_FALSE(tree.tagExists(QStringLiteral("Pale")));
 }
 

@@ -40,11 +40,11 @@ protected:
 
     frmRecipeList* list() { return frmRecipeList::instance(); }
 
-    QTreeWidgetItem* node(const QString& key) { return list()->findNode(key); }
+    QModelIndex node(const QString& key) { return list()->findNode(key); }
 
     void select(const QString& key)
     {
-        list()->tvRecipes->setCurrentItem(node(key));
+        list()->tvRecipes->setCurrentIndex(node(key));
         list()->tvRecipes_Click();
     }
     void open(const QString& key)
@@ -84,8 +84,8 @@ TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
         for (int m = 0; m < kRecipeSortModes; ++m) EXPECT_EQ(w->mnuSortBy[m]->isChecked(), m == c.mode);
     }
     // Node conventions; the numbered name is only shown, the stored one stays.
-    QTreeWidgetItem* second = node("R2");
-    ASSERT_NE(second, nullptr);
+    const QModelIndex second = node("R2");
+    ASSERT_TRUE(second.isValid());
     EXPECT_EQ(frmRecipeList::nodeTag(second), "IPA 1");
     EXPECT_EQ(frmRecipeList::nodeImage(second), "Leaf");
     EXPECT_EQ(frmRecipeList::nodeTag(node("Infusion")), "Parent");
@@ -166,9 +166,9 @@ TEST_F(frmRecipeListTest, ToolBarAndCommandStates)
     EXPECT_EQ(treeTexts(w->tvRecipes), before);
 
     // Group images follow the expanded state.
-    node("Bock")->setExpanded(true);
+    w->tvRecipes->setExpanded(node("Bock"), true);
     EXPECT_EQ(frmRecipeList::nodeImage(node("Bock")), "OpenBook");
-    node("Bock")->setExpanded(false);
+    w->tvRecipes->setExpanded(node("Bock"), false);
     EXPECT_EQ(frmRecipeList::nodeImage(node("Bock")), "ClosedBook");
 
     // A group node is no recipe: double-click and Delete do nothing.
@@ -198,9 +198,9 @@ TEST_F(frmRecipeListTest, DeleteAsksWithTheNodeTextAndFreesTheSlotForLater)
     prompt.answers = {MsgAnswer::Yes};
     w->mnuFileDelete_Click();
     EXPECT_EQ(storedRecipes(), 4);
-    EXPECT_EQ(node("R6"), nullptr);
-    EXPECT_NE(node("Year 2009"), nullptr);
-    EXPECT_EQ(node("Year 2009")->childCount(), 0);
+    EXPECT_FALSE(node("R6").isValid());
+    EXPECT_TRUE(node("Year 2009").isValid());
+    EXPECT_EQ(w->tvRecipes->model()->rowCount(node("Year 2009")), 0);
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Date: 4");
 }
 
@@ -224,8 +224,8 @@ TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)
     r->txtRecipeTitle->setText("Reborn");
     prompt.answers = {MsgAnswer::OK}; // the yeast notice
     r->mnuFileSave_Click();
-    ASSERT_NE(node("R2"), nullptr);
-    EXPECT_EQ(node("R2")->text(0), "Reborn");
+    ASSERT_TRUE(node("R2").isValid());
+    EXPECT_EQ(node("R2").data().toString(), "Reborn");
     EXPECT_EQ(storedRecipes(), 3);
     EXPECT_EQ(w->findNextRecipeSlot(), 4);
 }
@@ -234,7 +234,7 @@ TEST_F(frmRecipeListTest, EmptyLibraryAndDeletingTheLastRecipe)
 {
     frmRecipeList* w = list();
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Name: ");
-    EXPECT_EQ(w->tvRecipes->topLevelItemCount(), 0);
+    EXPECT_EQ(w->tvRecipes->model()->rowCount(), 0);
     EXPECT_EQ(w->uniqueName("IPA"), "IPA");
     test::unloadAllWindows();
 
@@ -274,7 +274,7 @@ TEST_F(frmRecipeListTest, AddingNumbersTheCurrentRecipeAndSelectsOnRequest)
     // Numbered and written back into the current recipe, trimmed.
     EXPECT_EQ(gRecipe.recipeName, fixedField("Stout 1", 60));
     EXPECT_EQ(w->openRecipeKey, "R3");
-    EXPECT_EQ(w->tvRecipes->currentItem(), node("R3"));
+    EXPECT_EQ(w->tvRecipes->currentIndex(), node("R3"));
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
     // No click followed: the commands were not refreshed.
     EXPECT_FALSE(w->mnuFileDelete->isEnabled());
@@ -293,7 +293,7 @@ TEST_F(frmRecipeListTest, AddingNumbersTheCurrentRecipeAndSelectsOnRequest)
     EXPECT_FALSE(w->addToRecipeList(false));
     EXPECT_EQ(prompt.last().text, "In AddToRecipeList: Overflow");
     EXPECT_EQ(prompt.last().title, "Error");
-    EXPECT_EQ(node("R5"), nullptr);
+    EXPECT_FALSE(node("R5").isValid());
 }
 
 TEST_F(frmRecipeListTest, PropertiesOpenOnTheUnitAndExportPageOverTheList)

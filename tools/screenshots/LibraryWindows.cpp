@@ -44,12 +44,12 @@ TEST_F(LibraryScreenshots, Windows)
     frmRecipeList* list = frmRecipeList::instance();
     save(list, QStringLiteral("recipe-list-name.png"));
     list->mnuSortBy_Click(1);
-    for (int i = 0; i < list->tvRecipes->topLevelItemCount(); ++i) list->tvRecipes->topLevelItem(i)->setExpanded(true);
-    list->tvRecipes->setCurrentItem(list->findNode(QStringLiteral("R2")));
+    list->tvRecipes->expandToDepth(0);
+    list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R2")));
     list->tvRecipes_Click();
     save(list, QStringLiteral("recipe-list-style.png"));
 
-    list->tvRecipes->setCurrentItem(list->findNode(QStringLiteral("R1")));
+    list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
     list->tvRecipes_DblClick();
     frmRecipe* recipe = frmRecipe::instance();
     recipe->AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
