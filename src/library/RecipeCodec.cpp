@@ -69,7 +69,7 @@ QByteArray encodeRecipeRecord(const RecipeRecord& r)
 }
 
 namespace {
-bool decodeListFields(const QByteArray& bytes, RecipeRecord& r, QString (*text)(QByteArrayView))
+bool decodeListFields(const QByteArray& bytes, RecipeRecord& r, QString (*text)(QByteArrayView), unsigned texts)
 {
     // Field offsets of the recipe record (see decodeRecipeRecord).
     constexpr int kNameAt = 10;
@@ -91,21 +91,21 @@ bool decodeListFields(const QByteArray& bytes, RecipeRecord& r, QString (*text)(
     if (!rd.ok() || !recordCodesOk(r.controlCode, r.endControlCode)) return false;
     // The texts straight from the record bytes (the reader has checked the length).
     const QByteArrayView b(bytes);
-    r.recipeName = text(b.sliced(kNameAt, 60));
-    r.styleName = text(b.sliced(kNameAt + 60, 60));
-    r.dateCreated = text(b.sliced(kDateAt, 11));
+    if (texts & listTextName) r.recipeName = text(b.sliced(kNameAt, 60));
+    if (texts & listTextStyle) r.styleName = text(b.sliced(kNameAt + 60, 60));
+    if (texts & listTextDate) r.dateCreated = text(b.sliced(kDateAt, 11));
     return true;
 }
 } // namespace
 
 bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
 {
-    return decodeListFields(bytes, r, &fromCp1252);
+    return decodeListFields(bytes, r, &fromCp1252, listTextsAll);
 }
 
-bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
+bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r, unsigned texts)
 {
-    return decodeListFields(bytes, r, &fromCp1252Trimmed);
+    return decodeListFields(bytes, r, &fromCp1252Trimmed, texts);
 }
 
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r)

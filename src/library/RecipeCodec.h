@@ -24,9 +24,18 @@ bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r);
 // item count, name, style, volume unit, mash type and creation date; the other
 // fields keep their values. False for a damaged record, as above.
 bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
+// The texts the list may show: a list that groups by neither style nor date
+// needs only the name.
+enum RecipeListTexts : unsigned {
+    listTextName = 1,
+    listTextStyle = 2,
+    listTextDate = 4,
+    listTextsAll = 7,
+};
 // The same with name, style and creation date without leading and trailing
-// blanks, as the list shows them (decoded without an untrimmed copy).
-bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
+// blanks, as the list shows them (decoded without an untrimmed copy); the
+// texts not asked for keep their values.
+bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r, unsigned texts = listTextsAll);
 bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r);
 bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r);
 

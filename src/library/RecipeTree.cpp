@@ -235,12 +235,21 @@ void sortLevel(QList<RecipeTreeNode>& list)
         for (QChar c : list.at(i).text) keys.push_back(charSortKey(c.unicode()));
     }
     start[size_t(n)] = qsizetype(keys.size());
+    const uint32_t* k = keys.data();
+    // What every text of the level begins with decides nothing: the
+    // comparisons start after it (texts of one date, or one word, share much).
+    qsizetype common = start[1] - start[0];
+    for (qsizetype i = 1; i < n && common > 0; ++i) {
+        const qsizetype length = std::min(common, start[size_t(i) + 1] - start[size_t(i)]);
+        qsizetype same = 0;
+        while (same < length && k[start[0] + same] == k[start[size_t(i)] + same]) ++same;
+        common = same;
+    }
     std::vector<qsizetype> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = i;
-    const uint32_t* k = keys.data();
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const uint32_t *pa = k + start[size_t(a)], *ea = k + start[size_t(a) + 1];
-        const uint32_t *pb = k + start[size_t(b)], *eb = k + start[size_t(b) + 1];
+        const uint32_t *pa = k + start[size_t(a)] + common, *ea = k + start[size_t(a) + 1];
+        const uint32_t *pb = k + start[size_t(b)] + common, *eb = k + start[size_t(b) + 1];
         for (; pa != ea && pb != eb; ++pa, ++pb)
             if (*pa != *pb) return *pa < *pb;
         if ((pa == ea) != (pb == eb)) return pa == ea;
@@ -626,7 +635,7 @@ QString RecipeTree::uniqueName(const QString& name) const
 
 // ---- reading the stored recipes -------------------------------------------------
 
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts)
 {
     const QString fileName = QString::fromLatin1(kRecipeFileName);
     // A change cut off by the end of the process is undone before anything is read.
@@ -659,7 +668,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add)
             QByteArray::fromRawData(data + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
-        if (!decodeTrimmedRecipeListFields(bytes, scratch)) {
+        if (!decodeTrimmedRecipeListFields(bytes, scratch, texts)) {
             damaged.append(r);
             continue;
         }
@@ -774,7 +783,11 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
             name = *next;
         }
         RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
-        if (!place.group.isEmpty() && place.group != lastGroup) {
+        // Recipes of one group share the group's one name string.
+        if (!place.group.isEmpty() && place.group == lastGroup) {
+            place.group = lastGroup;
+        } else if (!place.group.isEmpty()) {
+            if (const auto known = groups.constFind(place.group); known != groups.constEnd()) place.group = *known;
             if (!keyTaken(place.group)) {
                 RecipeTreeNode g;
                 g.key = g.text = place.group;
@@ -798,7 +811,7 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         out.groupKeys.append(std::move(place.group));
         slotTaken[size_t(slot)] = true;
         ++out.recipes;
-    });
+    }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u));
     return out;
 }
 

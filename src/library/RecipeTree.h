@@ -185,6 +185,7 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 // next free slot. A damaged record is reported and ends the reading; other
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add);
+// `texts` (RecipeListTexts) says which texts are decoded.
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = 7);
 
 } // namespace qv

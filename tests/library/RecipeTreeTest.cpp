@@ -83,23 +83,26 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
     const QStringList texts{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
                             "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
                             "Bock", "\u00e9t\u00e9", "Ete", "", " lead"};
-    QList<RecipeTreeNode> nodes;
-    QStringList groups;
-    for (int i = 0; i < texts.size(); ++i) {
-        RecipeTreeNode n;
-        n.key = recipeNodeKey(i + 1);
-        n.text = n.tag = texts[i];
-        nodes.append(n);
-        groups.append(QString());
+    // Bare, and all behind one shared beginning (as the texts of one date are).
+    for (const QString prefix : {QString(), QStringLiteral("2008-05-01 - ")}) {
+        QList<RecipeTreeNode> nodes;
+        QStringList groups;
+        for (int i = 0; i < texts.size(); ++i) {
+            RecipeTreeNode n;
+            n.key = recipeNodeKey(i + 1);
+            n.text = n.tag = prefix + texts[i];
+            nodes.append(n);
+            groups.append(QString());
+        }
+        QList<RecipeTreeNode> expected = nodes;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); });
+        QStringList expectedKeys;
+        for (const RecipeTreeNode& n : expected) expectedKeys.append(n.key);
+        RecipeTree tree;
+        tree.build(nodes, groups);
+        EXPECT_EQ(tree.childKeys(QString()), expectedKeys) << prefix.toStdString();
     }
-    QList<RecipeTreeNode> expected = nodes;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const RecipeTreeNode& a, const RecipeTreeNode& b) { return treeTextLess(a.text, b.text); });
-    QStringList expectedKeys;
-    for (const RecipeTreeNode& n : expected) expectedKeys.append(n.key);
-    RecipeTree tree;
-    tree.build(nodes, groups);
-    EXPECT_EQ(tree.childKeys(QString()), expectedKeys);
 }
 
 // Creation dates in the stored form and near it, in the date order.
@@ -229,7 +232,9 @@ void expectViewMatches(const TreeModelAdapter& view, const QString& key, int row
 
 void expectIndexMatchesAWalk(const RecipeTree& tree, const TreeModelAdapter* view = nullptr)
 {
-    if (view) EXPECT_EQ(view->rowCount(), tree.topLevel().size());
+    if (view) {
+        EXPECT_EQ(view->rowCount(), tree.topLevel().size());
+    }
     int recipes = 0;
     for (int i = 0; i < tree.topLevel().size(); ++i) {
         const RecipeTreeNode& n = tree.topLevel()[i];
