@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "app/UiToolBar.h"
 #include "app/UiShowWindow.h"
 #include "app/AppIdentity.h"
 #include "app/Global.h"
@@ -168,12 +169,8 @@ void frmMain::buildMenus()
 
 void frmMain::buildToolBar()
 {
-    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
-    tbToolBar->setFloatable(false);
-    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    tbToolBar->setIconSize(QSize(28, 28));
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Toolbar"), 28);
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const struct {
         const char* key;
@@ -190,11 +187,8 @@ void frmMain::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        QAction* a = tbToolBar->addAction(art::toolIcon(key), QString::fromLatin1(b.caption));
-        a->setToolTip(QString::fromLatin1(b.tip));
-        a->setData(key);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-        toolButtons.insert(key, a);
+        QAction* a = addToolButton(tbToolBar, key, art::toolIcon(key), QString::fromLatin1(b.tip), toolButtons, click,
+                                   QString::fromLatin1(b.caption));
         toolCommands_.insert(key, b.command);
         // A button is usable exactly when the command it stands for is.
         a->setEnabled(b.command->isEnabled());

@@ -75,7 +75,7 @@ public:
     QAction* mnuHelpAbout = nullptr;
 
     QToolBar* tbToolBar = nullptr;
-    QHash<QString, QAction*> toolButtons; // by key
+    QMap<QString, QAction*> toolButtons; // by key
     QStatusBar* sbStatusBar = nullptr;
     QLabel* sbPanels[3] = {nullptr, nullptr, nullptr};
 

@@ -1,5 +1,6 @@
 #include "batchlog/frmBatchLog.h"
 #include "app/Global.h"
+#include "app/UiToolBar.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
 #include "app/UiItemModels.h"
@@ -164,10 +165,8 @@ void frmBatchLog::buildToolBar()
         imlToolbarIcons.insert(QString::fromLatin1(key), recipeIcon(QString::fromLatin1(key)));
     imlToolbarIcons.insert(QStringLiteral("Close"), style()->standardIcon(QStyle::SP_DialogCloseButton));
 
-    tbToolBar = addToolBar(QStringLiteral("Tool Bar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
-    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 24);
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
@@ -175,11 +174,8 @@ void frmBatchLog::buildToolBar()
                  {"Comments", "Add Comments"}, {"Close", "Close"},         {"Help", "Help"}};
     for (const auto& t : tools) {
         const QString key = QString::fromLatin1(t.key);
-        QAction* a = tbToolBar->addAction(imlToolbarIcons.value(key), QString::fromLatin1(t.tip));
-        a->setToolTip(QString::fromLatin1(t.tip));
+        QAction* a = addToolButton(tbToolBar, key, imlToolbarIcons.value(key), QString::fromLatin1(t.tip), toolButtons, click);
         a->setProperty("imageKey", key);
-        toolButtons.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
     }
 }
 

@@ -79,7 +79,7 @@ public:
 
     // ---- controls ----
     QToolBar* tbToolBar = nullptr;
-    QHash<QString, QAction*> toolButtons;
+    QMap<QString, QAction*> toolButtons;
     QHash<QString, QIcon> imlToolbarIcons;
     QAction* mnuFileSave = nullptr;
     std::array<QAction*, 2> mnuFilePrint{};

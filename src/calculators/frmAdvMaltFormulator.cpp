@@ -1,5 +1,6 @@
 #include "calculators/frmAdvMaltFormulator.h"
 #include "app/UiShowWindow.h"
+#include "app/UiToolBar.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "inventory/frmInventory.h"
@@ -193,9 +194,8 @@ void frmAdvMaltFormulator::buildToolBar()
     icons_.insert(QStringLiteral("Close"), textIcon(QStringLiteral("x"), iconkit::kInk));
     icons_.insert(QStringLiteral("Help"), recipeIcon(QStringLiteral("Help")));
 
-    tbToolBar = addToolBar(QStringLiteral("Tools"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Tools"));
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const std::pair<const char*, const char*> buttons[] = {
         {"Save", "Save Malts to Recipe"},         {"Add", "Add Malt"},
         {"Delete", "Delete Malt"},                {"Calculate1", "Calculate - For OG Only"},
@@ -204,11 +204,7 @@ void frmAdvMaltFormulator::buildToolBar()
     };
     for (const auto& [key, tip] : buttons) {
         const QString k = QString::fromLatin1(key);
-        QAction* a = tbToolBar->addAction(icons_.value(k), QString::fromLatin1(tip));
-        a->setToolTip(QString::fromLatin1(tip));
-        a->setData(k);
-        toolButtons.insert(k, a);
-        connect(a, &QAction::triggered, this, [this, k] { tbToolBar_ButtonClick(k); });
+        addToolButton(tbToolBar, k, icons_.value(k), QString::fromLatin1(tip), toolButtons, click);
     }
 }
 

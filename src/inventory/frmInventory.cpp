@@ -1,5 +1,6 @@
 #include "inventory/frmInventory.h"
 #include "app/UiMenuKeys.h"
+#include "app/UiToolBar.h"
 #include "app/QtDrawTarget.h"
 #include "calculators/frmAdvMaltFormulator.h"
 
@@ -179,10 +180,8 @@ void frmInventory::buildMenus()
 
 void frmInventory::buildToolBar()
 {
-    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
-    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Toolbar"));
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
@@ -203,11 +202,7 @@ void frmInventory::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        QAction* a = tbToolBar->addAction(toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip));
-        a->setToolTip(QString::fromLatin1(b.tip));
-        a->setData(key);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-        toolButtons.insert(key, a);
+        addToolButton(tbToolBar, key, toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip), toolButtons, click);
         if (b.separatorAfter) tbToolBar->addSeparator();
     }
     toolButtons.value(QStringLiteral("Delete"))->setEnabled(false);

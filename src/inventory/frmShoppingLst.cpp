@@ -1,5 +1,6 @@
 #include "inventory/frmShoppingLst.h"
 #include "app/QtDrawTarget.h"
+#include "app/UiToolBar.h"
 
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
@@ -70,9 +71,8 @@ frmShoppingLst::frmShoppingLst()
     help->addAction(QStringLiteral("Index..."), this, [] { showHelpIndex(paths::helpFilePath()); });
     help->addAction(QStringLiteral("&Search for Help On..."), this, [] { showHelpSearch(paths::helpFilePath()); });
 
-    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Toolbar"));
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
@@ -80,10 +80,8 @@ frmShoppingLst::frmShoppingLst()
                    {"Close", "Close"},        {"Help", "Help"}};
     for (const auto& b : buttons) {
         const QString key = QLatin1String(b.key);
-        QAction* a = tbToolBar->addAction(key == QLatin1String("Close") ? QIcon() : recipeIcon(key), QLatin1String(b.tip));
-        a->setToolTip(QLatin1String(b.tip));
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-        toolButtons.insert(key, a);
+        addToolButton(tbToolBar, key, key == QLatin1String("Close") ? QIcon() : recipeIcon(key), QLatin1String(b.tip),
+                      toolButtons, click);
     }
 
     auto* central = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "inventory/frmInventory.h"
 #include "app/UiShowWindow.h"
+#include "app/UiToolBar.h"
 #include "app/UiMenuKeys.h"
 #include "library/frmRecipeList.h"
 #include "app/QtDrawTarget.h"
@@ -195,19 +196,11 @@ void frmRecipeList::buildMenus()
 
 void frmRecipeList::buildToolBar()
 {
-    tbToolBar = addToolBar(QStringLiteral("Tool Bar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
-    tbToolBar->setFloatable(false);
-    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    tbToolBar->setIconSize(QSize(16, 16));
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 16);
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     for (const ToolDef& t : kTools) {
         const QString key = QString::fromLatin1(t.key);
-        QAction* a = tbToolBar->addAction(recipeListIcon(key), QString::fromLatin1(t.tip));
-        a->setToolTip(QString::fromLatin1(t.tip));
-        a->setData(key);
-        toolButtons.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        addToolButton(tbToolBar, key, recipeListIcon(key), QString::fromLatin1(t.tip), toolButtons, click);
     }
 }
 

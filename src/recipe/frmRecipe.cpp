@@ -1,6 +1,7 @@
 #include "inventory/frmInventory.h"
 #include "recipe/frmRecipe.h"
 #include "app/Printing.h"
+#include "app/UiToolBar.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
 #include "app/Global.h"
@@ -217,21 +218,16 @@ void frmRecipe::buildToolBar()
 {
     for (const QString& key : recipeIconKeys()) imlToolbarIcons.insert(key, recipeIcon(key));
 
-    tbToolBar = addToolBar(QStringLiteral("Tool Bar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
-    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 24);
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     for (const ToolDef& t : kTools) {
         const QString key = QString::fromLatin1(t.key);
         if (key.isEmpty()) {
             tbToolBar->addSeparator();
             continue;
         }
-        QAction* a = tbToolBar->addAction(imlToolbarIcons.value(key), QString::fromLatin1(t.tip));
-        a->setToolTip(QString::fromLatin1(t.tip));
+        QAction* a = addToolButton(tbToolBar, key, imlToolbarIcons.value(key), QString::fromLatin1(t.tip), toolButtons, click);
         a->setProperty("imageKey", key);
-        toolButtons.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "styles/frmBeerStyles.h"
 #include "app/UiMenuKeys.h"
+#include "app/UiToolBar.h"
 #include "library/dlgNewRecipe.h"
 
 #include "app/Global.h"
@@ -144,12 +145,8 @@ void frmBeerStyles::buildMenus()
 
 void frmBeerStyles::buildToolBar()
 {
-    tbToolBar = addToolBar(QStringLiteral("Tool Bar"));
-    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    tbToolBar->setMovable(false);
-    tbToolBar->setFloatable(false);
-    tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    tbToolBar->setIconSize(QSize(16, 16));
+    tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 16);
+    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
@@ -181,11 +178,8 @@ void frmBeerStyles::buildToolBar()
                                                       {QStringLiteral("SortDes"), QStringLiteral("Sortdes")},
                                                       {QStringLiteral("Properties"), QStringLiteral("Open")}};
         const QString image = QString::fromLatin1(b.image);
-        QAction* a = tbToolBar->addAction(recipeListIcon(images.value(image, image)), QString::fromLatin1(b.tip));
-        a->setToolTip(QString::fromLatin1(b.tip));
-        a->setData(key);
-        toolButtons.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        addToolButton(tbToolBar, key, recipeListIcon(images.value(image, image)), QString::fromLatin1(b.tip), toolButtons,
+                      click);
     }
 }
 
