@@ -57,6 +57,8 @@ QString helpPageForContext(int contextId)
     return helpContentsPage();
 }
 
+MsgHelp messageHelp(const QString& helpFile, int contextId) { return MsgHelp{helpFile, helpPageForContext(contextId)}; }
+
 void showHelpContext(const QString& helpFile, int contextId)
 {
     if (fileExists(helpFile)) platform::helpViewer().showPage(helpFile, helpPageForContext(contextId));

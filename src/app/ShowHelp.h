@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Prompt.h"
+
 #include <QString>
 #include <vector>
 
@@ -30,6 +32,9 @@ const std::vector<HelpTopic>& helpTopics();
 QString helpPageForContext(int contextId);
 // The page the help opens on when no window asks for one.
 QString helpContentsPage();
+
+// The Help button of a message box, opening that context's page.
+MsgHelp messageHelp(const QString& helpFile, int contextId);
 
 // Open the help window on a window's page, on the index, or on the search.
 // Nothing is shown when the help file is missing.

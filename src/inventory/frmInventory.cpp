@@ -619,7 +619,8 @@ void frmInventory::menuToolsShoppingListScan_Click()
     const int count = scanInventoryForOrders();
     if (frmShoppingLst* list = FormInstance<frmShoppingLst>::loaded()) list->calcTotalCost();
     platform::prompt().message(QString::number(count) + QStringLiteral(" Inventory Items Added to Shopping List"),
-                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"));
+                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"), MsgDefault::First,
+                               messageHelp(paths::helpFilePath(), hcReorderScan));
 }
 
 void frmInventory::tbToolBar_ButtonClick(const QString& key)

@@ -28,7 +28,7 @@ namespace {
 
 class QuietPrompt : public Prompt {
 public:
-    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&, MsgDefault) override
+    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&, MsgDefault, const MsgHelp&) override
     {
         switch (buttons) {
         case MsgButtons::OK:

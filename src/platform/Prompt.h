@@ -10,6 +10,12 @@ enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 // Which of the box's buttons Enter presses: the first (the usual), second or third.
 enum class MsgDefault { First, Second, Third };
+// A Help button on the box: it opens that page of the help file while the box
+// stays up. No help file, no Help button.
+struct MsgHelp {
+    QString helpFile;
+    QString page;
+};
 
 // Message box, input box and beep. The program shows real modal boxes; tests
 // answer from a queue and read back what was shown.
@@ -19,7 +25,7 @@ public:
     // title empty means the program title "Quintavelo 2".
     virtual MsgAnswer message(const QString& text, MsgButtons buttons = MsgButtons::OK,
                               MsgIcon icon = MsgIcon::None, const QString& title = QString(),
-                              MsgDefault defaultButton = MsgDefault::First) = 0;
+                              MsgDefault defaultButton = MsgDefault::First, const MsgHelp& help = {}) = 0;
     // Returns the typed text, or nothing when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                                          const QString& defaultText = QString()) = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -25,7 +26,7 @@ const char* kProgramTitle = "Quintavelo 2";
 class QtPrompt : public Prompt {
 public:
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
-                      MsgDefault defaultButton) override
+                      MsgDefault defaultButton, const MsgHelp& help) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
@@ -46,7 +47,11 @@ public:
         case MsgButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
         case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
         }
-        box.setStandardButtons(set);
+        const bool withHelp = !help.helpFile.isEmpty();
+        box.setStandardButtons(withHelp ? set | QMessageBox::Help : set);
+        // The help opens beside the box and can be read while the box waits:
+        // the box holds only its own window.
+        if (withHelp && box.parentWidget()) box.setWindowModality(Qt::WindowModal);
         const SplashYield splashAside;
         if (splashAside.yielded()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         // The buttons in the order the box names them; Enter presses the chosen one.
@@ -58,7 +63,12 @@ public:
         }
         const int want = defaultButton == MsgDefault::Second ? 1 : defaultButton == MsgDefault::Third ? 2 : 0;
         if (want < order.size()) box.setDefaultButton(order.at(want));
-        switch (box.exec()) {
+        int pressed = box.exec();
+        while (withHelp && pressed == QMessageBox::Help) {
+            if (QFileInfo::exists(help.helpFile)) platform::helpViewer().showPage(help.helpFile, help.page);
+            pressed = box.exec();
+        }
+        switch (pressed) {
         case QMessageBox::Ok: return MsgAnswer::OK;
         case QMessageBox::Cancel: return MsgAnswer::Cancel;
         case QMessageBox::Abort: return MsgAnswer::Abort;

@@ -1,3 +1,4 @@
+#include "common/AppPaths.h"
 #include "app/Printing.h"
 #include "app/StubTrace.h"
 #include "common/AppState.h"
@@ -190,6 +191,9 @@ TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
     // Munich (2 below 3) and Cascade (2 at 2) qualify; Caps have no reorder quantity.
     EXPECT_EQ(prompt.last().text, "2 Inventory Items Added to Shopping List");
     EXPECT_EQ(prompt.last().title, "Inventory Scan");
+    // Its Help button opens the scan's page of the help file.
+    EXPECT_EQ(prompt.last().help.helpFile, paths::helpFilePath());
+    EXPECT_EQ(prompt.last().help.page, "reorder-scan.html");
     inv->menuToolsShoppingListScan_Click();
     EXPECT_EQ(row(shoppingList(), 0), (QStringList{"Malt", "Munich", "10.0", "Kg", "$2.00", "$20.00"}));
 

@@ -5,9 +5,9 @@
 namespace qv::test {
 
 MsgAnswer ScriptedPrompt::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
-                                  MsgDefault defaultButton)
+                                  MsgDefault defaultButton, const MsgHelp& help)
 {
-    ShownMessage m{text, title, buttons, icon, defaultButton};
+    ShownMessage m{text, title, buttons, icon, defaultButton, help};
     shown.append(m);
     if (onMessage) onMessage(m);
     if (!answers.empty()) {

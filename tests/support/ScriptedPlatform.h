@@ -18,6 +18,7 @@ struct ShownMessage {
     MsgButtons buttons;
     MsgIcon icon;
     MsgDefault defaultButton = MsgDefault::First;
+    MsgHelp help;
 };
 
 class ScriptedPrompt : public Prompt {
@@ -32,7 +33,7 @@ public:
     std::function<void(const ShownMessage&)> onMessage;
 
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
-                      MsgDefault defaultButton) override;
+                      MsgDefault defaultButton, const MsgHelp& help) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     void beep() override { ++beeps; }
 

@@ -17,7 +17,7 @@ namespace {
 
 class CancelPrompt : public Prompt {
 public:
-    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&, MsgDefault) override
+    MsgAnswer message(const QString&, MsgButtons buttons, MsgIcon, const QString&, MsgDefault, const MsgHelp&) override
     {
         switch (buttons) {
         case MsgButtons::OK: return MsgAnswer::OK;
