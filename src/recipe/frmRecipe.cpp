@@ -258,7 +258,7 @@ void frmRecipe::buildControls()
     txtRecipeTitle->setMaxLength(40);
     cboRecipeType = new QComboBox(fraTitle);
     cboBeerStyle = new QComboBox(fraTitle);
-    cboBeerStyle->setMinimumContentsLength(18);
+    cboBeerStyle->setMinimumContentsLength(24);
     cboBeerStyle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmdSearch = new QToolButton(fraTitle);
     cmdSearch->setIcon(imlToolbarIcons.value(QStringLiteral("Search")));
