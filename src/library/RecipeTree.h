@@ -10,6 +10,7 @@
 // node texts, without regard to case.
 #include "common/ItemModels.h"
 #include "common/RecipeRecords.h"
+#include "library/RecipeCodec.h"
 
 #include <QHash>
 #include <QList>
@@ -186,6 +187,6 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.
 // `texts` (RecipeListTexts) says which texts are decoded.
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = 7);
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll);
 
 } // namespace qv
