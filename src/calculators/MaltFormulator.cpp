@@ -122,6 +122,24 @@ double rawColor(const Formulation& f)
     return colorSum / g;
 }
 
+// The raw gravity points the quantities give (what computeFormulation shows
+// rounded, less 1).
+double rawGravity(const Formulation& f)
+{
+    const double g = formulationGallons(f);
+    if (!(g > 0)) return 0;
+    const double e = mashEfficiency(f);
+    double extractSum = 0;
+    for (const FormulatorRow& r : f.rows) {
+        const double q = strictOr(r.quantity, 0);
+        if (!(q > 0)) continue;
+        double x = strictOr(r.extraction, 0);
+        if (r.mashed()) x = (x - 1) * e / 100 + 1;
+        if (x > 0) extractSum += (x - 1) * q * poundsPerUnit(r);
+    }
+    return extractSum / g;
+}
+
 } // namespace
 
 FormulatorRow makeFormulatorRow(const QString& name, const QString& quantity, int16_t unitIndex, const QString& cost,
@@ -328,27 +346,37 @@ SolveOutcome solveForOGAndColor(Formulation& f)
     computeFormulation(f);
 
     // Step-wise colour adjustment. A cycle runs from the last malt up the
-    // list and back; one that does not raise the colour never will, so the
-    // run ends there as when the largest malt is used up. A list that creeps
-    // up by tiny steps ends after a fixed number of passes the same way.
+    // list and back. Its moves depend only on the colour, the gravity and the
+    // largest malt's quantity, so a cycle that leaves all three as they were
+    // repeats for ever: the run ends there as when the largest malt is used
+    // up. (Quantities may still have moved, of malts that add neither colour
+    // nor gravity.) A cycle that moves any of them is progress, even when the
+    // colour did not rise: the largest malt then shrinks towards its end.
+    // A list that creeps on by tiny steps ends after a fixed number of passes.
     const QString closeAsItGets = QStringLiteral("That's as close was the Formulator can get with these malts");
     if (n == 0) return out;
+    struct CycleState {
+        double color, gravity, largestQuantity;
+        bool operator==(const CycleState&) const = default;
+    };
+    auto cycleState = [&] {
+        return CycleState{rawColor(f), rawGravity(f),
+                          largest < 0 ? 0.0 : strictOr(f.rows[static_cast<size_t>(largest)].quantity, 0)};
+    };
     size_t k = n; // 1-based
-    double cycleStartColor = -1;
-    bool firstCycle = true;
+    std::optional<CycleState> cycleStart;
     for (long pass = 0; strictOr(f.compColor, 0) < targetColor - 0.5; ++pass) {
         if (pass >= kMaxAdjustPasses) {
             out.messages.append({closeAsItGets, QString()});
             return out;
         }
         if (k == n) {
-            const double now = rawColor(f);
-            if (!firstCycle && !(now > cycleStartColor)) {
+            const CycleState now = cycleState();
+            if (cycleStart && now == *cycleStart) {
                 out.messages.append({closeAsItGets, QString()});
                 return out;
             }
-            firstCycle = false;
-            cycleStartColor = now;
+            cycleStart = now;
         }
         FormulatorRow& raised = f.rows[k - 1];
         writeQuantity(raised, strictOr(raised.quantity, 0) + step);

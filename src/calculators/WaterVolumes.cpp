@@ -21,6 +21,11 @@ QStringView patternOf(WaterBox box)
     }
 }
 
+// The water a hold rule adds, as its box shows it: nothing when the target
+// is already met. A need just below zero would round to "-0.0", which reads
+// back as -0 and so would pass for a real addition.
+QString holdAddition(double needed) { return !(needed > 0) ? QStringLiteral("0.0") : formatNumber(needed, u"0.0"); }
+
 // A computed volume at full precision, "." as the point.
 QString fullText(double v) { return storedNumber(v); }
 
@@ -154,8 +159,7 @@ void WaterVolumePlan::computeWaterVolumes()
     double k = runoff + val(txtAddToKettle);
 
     if (chkHoldInitialVolume) {
-        setBox(WaterBox::AddToKettle, formatNumber(val(lblTargetInitialVolume) - runoff, u"0.0"));
-        if (val(txtAddToKettle) < 0) setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
+        setBox(WaterBox::AddToKettle, holdAddition(val(lblTargetInitialVolume) - runoff));
         k = runoff + val(txtAddToKettle);
     }
 
@@ -165,8 +169,7 @@ void WaterVolumePlan::computeWaterVolumes()
     double f = k - b - h - p.LeftInKettle + val(txtAddToPrimary);
 
     if (chkHoldFinalVolume) {
-        setBox(WaterBox::AddToPrimary, formatNumber(val(lblTargetFinalVolume) - (k - b - p.LeftInKettle), u"0.0"));
-        if (val(txtAddToPrimary) < 0) setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
+        setBox(WaterBox::AddToPrimary, holdAddition(val(lblTargetFinalVolume) - (k - b - p.LeftInKettle)));
         f = k - b - p.LeftInKettle + val(txtAddToPrimary);
     }
 

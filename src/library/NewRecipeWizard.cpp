@@ -1,4 +1,6 @@
 #include "library/NewRecipeWizard.h"
+#include "common/RecipeRecords.h"
+#include "preferences/Preferences.h"
 
 namespace qv {
 
@@ -28,6 +30,11 @@ StarterMalt malt(const BuiltIn& b, int pct)
 }
 
 } // namespace
+
+void fillMissingMashTemps(RecipeRecord& recipe, const Preferences& prefs)
+{
+    if (!(recipe.spargeTemp > 0)) recipe.spargeTemp = prefs.SpargeTemp;
+}
 
 int16_t mashTypeOfChoice(int choice)
 {

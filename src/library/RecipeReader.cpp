@@ -1,5 +1,7 @@
 #include "library/RecipeReader.h"
+#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
+#include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
@@ -89,13 +91,16 @@ const std::vector<KindRow>& kindTable()
 }
 
 enum class UnitFlag { None, Weight, Volume, Can };
-enum class UnitEffect { None, TimesThree };
+enum class UnitEffect { None, TimesThree, Thousandth };
 
 struct UnitWord {
     const char* word;
     const char* unit;
     UnitFlag flag;
     UnitEffect effect;
+    // Short metric marks ("g", "l", "ml") count only as a word of their own,
+    // or "g" would take "gallons" and "l" would take "light".
+    bool wholeWord = false;
 };
 
 constexpr UnitWord kUnitWords[] = {
@@ -107,10 +112,13 @@ constexpr UnitWord kUnitWords[] = {
     {"ounce", "oz", UnitFlag::Weight, UnitEffect::None},
     {"kg", "kg", UnitFlag::Weight, UnitEffect::None},
     {"kilogram", "kg", UnitFlag::Weight, UnitEffect::None},
-    {"mg", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"kilo", "kg", UnitFlag::Weight, UnitEffect::None},
+    // A thousandth of a gram each: the weight lists stop at grams.
+    {"mg", "gr", UnitFlag::Weight, UnitEffect::Thousandth},
     {"gram", "gr", UnitFlag::Weight, UnitEffect::None},
     {"gr", "gr", UnitFlag::Weight, UnitEffect::None},
     {"g.", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"g", "gr", UnitFlag::Weight, UnitEffect::None, true},
     {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
     {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
@@ -119,6 +127,12 @@ constexpr UnitWord kUnitWords[] = {
     {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
     {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
     {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
+    {"litre", "Liters", UnitFlag::Volume, UnitEffect::None},
+    {"l", "Liters", UnitFlag::Volume, UnitEffect::None, true},
+    // Millilitres are an amount of an ingredient, never a batch volume.
+    {"ml", "mL", UnitFlag::None, UnitEffect::None, true},
+    {"milliliter", "mL", UnitFlag::None, UnitEffect::None},
+    {"millilitre", "mL", UnitFlag::None, UnitEffect::None},
     {"cup", "Cups", UnitFlag::None, UnitEffect::None},
     {"stick", "each", UnitFlag::None, UnitEffect::None},
     {"pinch", "each", UnitFlag::None, UnitEffect::None},
@@ -226,7 +240,100 @@ struct Line {
     double alpha = -1;
     QString boilTime;
     double attenuation = 0.7;
+    // A number of the line belonged to a product code (WLP004, US-05).
+    bool productCode = false;
 };
+
+// The unit word the lower-cased text begins with.
+const UnitWord* unitWordAt(const QString& lower)
+{
+    for (const UnitWord& u : kUnitWords) {
+        const QLatin1String word(u.word);
+        if (!lower.startsWith(word)) continue;
+        if (u.wholeWord && lower.size() > word.size() && lower[word.size()].isLetter()) continue;
+        return &u;
+    }
+    return nullptr;
+}
+
+// A run of number characters right behind letters, or behind letters and a
+// hyphen, names a product (WLP004, US-05, S-04): it is no amount. A lone
+// point behind a word (an abbreviation) is not such a run.
+bool isProductCode(const QString& lower, int p)
+{
+    QChar before = charAt(lower, p - 1);
+    if (before == QLatin1Char('-')) before = charAt(lower, p - 2);
+    if (before.isNull() || !before.isLetter()) return false;
+    for (int q = p; q <= len(lower) && isNumberChar(lower[q - 1]); ++q)
+        if (lower[q - 1].isDigit()) return true;
+    return false;
+}
+
+// The first number of the line that is not part of a product code; 0 when
+// there is none.
+int findAmount(Line& l, const QString& lower)
+{
+    int p = findNumber(1, lower, 1);
+    while (p > 0 && isProductCode(lower, p)) {
+        l.productCode = true;
+        int q = p;
+        while (q <= len(lower) && oneOf(lower[q - 1], "0123456789./-")) ++q;
+        p = findNumber(q, lower, 1);
+    }
+    return p;
+}
+
+// Tabs and runs of blanks, as text pasted from a web page or a table holds
+// them, count as one blank.
+QString oneBlankEach(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar b = c == QLatin1Char('\t') ? QLatin1Char(' ') : c;
+        if (b == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
+        out += b;
+    }
+    return trim(out);
+}
+
+// A line that states what the beer should come to (its gravities,
+// bitterness, colour, alcohol or batch size) rather than an ingredient:
+// every word of it is such a word, a word that qualifies one, or a unit of
+// one ("Estimated OG: 1.056 SG", "35 IBUs", "Colour: 16 EBC"). A word of
+// anything else ("40 IBU Saaz", "Chocolate Malt (350 SRM)") makes it an
+// ingredient line.
+bool isTargetLine(const QString& lower)
+{
+    static const QStringList targets = {
+        QStringLiteral("og"),     QStringLiteral("fg"),         QStringLiteral("sg"),    QStringLiteral("ibu"),
+        QStringLiteral("ibus"),   QStringLiteral("srm"),        QStringLiteral("ebc"),   QStringLiteral("abv"),
+        QStringLiteral("gravity"), QStringLiteral("bitterness"), QStringLiteral("color"), QStringLiteral("colour"),
+        QStringLiteral("alcohol"), QStringLiteral("size")};
+    static const QStringList qualifiers = {
+        QStringLiteral("original"),  QStringLiteral("final"),    QStringLiteral("specific"),  QStringLiteral("starting"),
+        QStringLiteral("est"),       QStringLiteral("estimated"), QStringLiteral("target"),   QStringLiteral("expected"),
+        QStringLiteral("measured"),  QStringLiteral("actual"),   QStringLiteral("approx"),    QStringLiteral("calculated"),
+        QStringLiteral("pre"),       QStringLiteral("post"),     QStringLiteral("batch"),     QStringLiteral("boil"),
+        QStringLiteral("volume"),    QStringLiteral("vol"),      QStringLiteral("by"),        QStringLiteral("plato"),
+        QStringLiteral("p"),         QStringLiteral("l"),        QStringLiteral("lovibond"),  QStringLiteral("tinseth"),
+        QStringLiteral("rager"),     QStringLiteral("garetz"),   QStringLiteral("morey")};
+    bool target = false;
+    QString word;
+    for (qsizetype i = 0; i <= lower.size(); ++i) {
+        if (i < lower.size() && lower[i].isLetter()) {
+            word += lower[i];
+            continue;
+        }
+        if (word.isEmpty()) continue;
+        if (targets.contains(word))
+            target = true;
+        else if (!qualifiers.contains(word))
+            return false;
+        word.clear();
+    }
+    return target;
+}
 
 void findKind(Line& l)
 {
@@ -249,13 +356,15 @@ void findKind(Line& l)
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
     const QString lower = l.line.toLower();
-    const int p = findNumber(1, lower, 1);
+    const int p = findAmount(l, lower);
     if (p == 0) return;
     const ParsedValue v = parseValue(from(lower, p));
     if (v.problem) sink.showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
     l.quantity = v.value;
-    if (l.quantity < 100 || l.kind == kYeast) {
-        const int a = skipNumber(p, lower);
+    const int a = skipNumber(p, lower);
+    // A large number keeps the line whole (it may be part of the name),
+    // unless a unit follows it: 250 g of a malt is an amount.
+    if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(from(lower, a)))) {
         if (a > 0) l.line = trim(from(l.line, a));
     }
 }
@@ -263,13 +372,13 @@ void findQuantity(Line& l, RecipeLineSink& sink)
 void findUnit(Line& l)
 {
     const QString lower = l.line.toLower();
-    for (const UnitWord& u : kUnitWords) {
-        const QLatin1String word(u.word);
-        if (!lower.startsWith(word)) continue;
-        l.unit = QString::fromLatin1(u.unit);
-        l.flag = u.flag;
+    if (const UnitWord* u = unitWordAt(lower)) {
+        const QLatin1String word(u->word);
+        l.unit = QString::fromLatin1(u->unit);
+        l.flag = u->flag;
         l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
-        if (u.effect == UnitEffect::TimesThree) l.quantity *= 3;
+        if (u->effect == UnitEffect::TimesThree) l.quantity *= 3;
+        if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
         return;
     }
     for (const DefaultUnit& d : defaultUnitTable()) {
@@ -713,8 +822,8 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 {
     Line l;
-    l.whole = trim(text);
-    l.line = text;
+    l.whole = oneBlankEach(text);
+    l.line = l.whole;
 
     findKind(l);
     findQuantity(l, sink);
@@ -725,6 +834,8 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         volumeLine(l, sink);
         return LineResult::Done;
     }
+    // A target of the beer (a batch size with its volume unit was read just above).
+    if (isTargetLine(l.whole.toLower())) return LineResult::Done;
     if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
         const QString lower = l.whole.toLower();
         static const std::pair<const char*, int> stages[] = {
@@ -791,12 +902,19 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
     const QString unit = listSpelling(l.unit);
     bool addRow = true;
     if (l.kind == kYeast) {
-        if (l.quantity <= 0 && l.unit.isEmpty()) {
+        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode) {
             addRow = false;
-        } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) && l.quantity > 10) {
-            // The number was a product number.
+        } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) &&
+                   (l.quantity > 10 || (l.productCode && l.quantity <= 0))) {
+            // The number was a product number, or the line names its yeast by a product code only.
             l.name = titleCaps(l.whole);
             l.quantity = 1;
+        } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL")) {
+            // Yeast is counted in packets, slants, starters or tubes: a weight or
+            // volume stays with the name, and the row holds one of the default unit.
+            l.name = titleCaps(l.whole);
+            l.quantity = 1;
+            l.unit.clear();
         }
     }
     if (addRow && sink.ingredientCount() >= kReaderMaxIngredients) return LineResult::RecipeFull;
@@ -837,6 +955,7 @@ QString recipeFullMessage()
 
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
+    fillMissingMashTemps(gRecipe, defaultSettings);
     const QString all = text + QStringLiteral("\r\n");
     const QString crlf = QStringLiteral("\r\n");
     bool first = true;
@@ -844,7 +963,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
     qsizetype pos = all.indexOf(crlf, start);
     while (pos >= 0) {
         if (pos > start) {
-            const QString line = trim(all.mid(start, pos - start));
+            const QString line = oneBlankEach(all.mid(start, pos - start));
             if (!line.isEmpty()) {
                 LineResult r = LineResult::Done;
                 if (first) {

@@ -105,10 +105,11 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink);
 QString recipeFullMessage();
 
 // Lines of a text (already trimmed of blanks), split at CR LF only: blank lines
-// are skipped; the first other line is the title when it is quoted, or when it
-// holds no digit or point; every other line goes to parseRecipeLine. Stops
-// (after telling the user) at the first ingredient that no longer fits.
-// Returns false when it stopped there.
+// (tabs and blanks only) are skipped; the first other line is the title when
+// it is quoted, or when it holds no digit or point; every other line goes to
+// parseRecipeLine. Stops (after telling the user) at the first ingredient that
+// no longer fits. Returns false when it stopped there. The current recipe
+// first takes the user's sparge temperature when it has none.
 bool readRecipeText(const QString& text, RecipeLineSink& sink);
 
 } // namespace qv::reader

@@ -123,6 +123,7 @@ void dlgNewRecipe::cmdOK_Click()
     for (int i = 0; i < 3; ++i)
         if (optMashType[static_cast<size_t>(i)]->isChecked()) choice = i;
     recipe->setMashType(mashTypeOfChoice(choice));
+    fillMissingMashTemps(gRecipe, defaultSettings);
 
     frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
     const int16_t unit = defaultSettings.MaltUnits;

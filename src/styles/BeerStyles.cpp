@@ -151,6 +151,18 @@ bool isRangeInvalid(double low, double high, double min, double max)
     return low > high;
 }
 
+const std::array<StyleRangeCheck, 5>& styleRangeChecks()
+{
+    static const std::array<StyleRangeCheck, 5> checks = {{
+        {&BeerStyleRec::og, 1.0, 1.2, "WARNING: Original Gravity out of Range for: "},
+        {&BeerStyleRec::fg, 0.97, 1.2, "WARNING: Final Gravity out of Range for: "},
+        {&BeerStyleRec::abv, 0, 15, "WARNING: Alcohol % out of Range for: "},
+        {&BeerStyleRec::ibu, 0, 125, "WARNING: Bitterness out of Range for: "},
+        {&BeerStyleRec::srm, 0, 500, "WARNING: Color out of Range for: "},
+    }};
+    return checks;
+}
+
 // ---------------------------------------------------------------------------
 // Records
 

@@ -149,6 +149,16 @@ int findStyle(int indexNumber);
 QString getCategoryName(int index, bool byIndexNumber);
 bool isRangeInvalid(double low, double high, double min, double max);
 
+// The ranges a style import accepts, in the order it checks them, each with
+// the warning its log gives a style outside it.
+struct StyleRangeCheck {
+    std::array<double, 2> BeerStyleRec::*range;
+    double min;
+    double max;
+    const char* warning;
+};
+const std::array<StyleRangeCheck, 5>& styleRangeChecks();
+
 // What the recipe window compares with and lists: the ranges of the style at a
 // table position (none outside the table), and the styles as (source, name) in
 // table order.

@@ -405,11 +405,8 @@ void Importer::handleQv()
     check(failed, "WARNING: Invalid Number read for: ");
     check(s.styleSource < 0 || s.styleSource > 2, "WARNING: Style Source out of Range for: ");
     check(d_.findCategory(s.categoryIndex) == -1, "WARNING: Category Index out of Range for: ");
-    check(BeerStyles::isRangeInvalid(s.og[0], s.og[1], 1.0, 1.2), "WARNING: Original Gravity out of Range for: ");
-    check(BeerStyles::isRangeInvalid(s.fg[0], s.fg[1], 0.97, 1.2), "WARNING: Final Gravity out of Range for: ");
-    check(BeerStyles::isRangeInvalid(s.abv[0], s.abv[1], 0, 15), "WARNING: Alcohol % out of Range for: ");
-    check(BeerStyles::isRangeInvalid(s.ibu[0], s.ibu[1], 0, 125), "WARNING: Bitterness out of Range for: ");
-    check(BeerStyles::isRangeInvalid(s.srm[0], s.srm[1], 0, 500), "WARNING: Color out of Range for: ");
+    for (const BeerStyles::StyleRangeCheck& c : BeerStyles::styleRangeChecks())
+        check(BeerStyles::isRangeInvalid((s.*c.range)[0], (s.*c.range)[1], c.min, c.max), c.warning);
 
     if (trimBlanks(s.styleName).isEmpty()) {
         ++skipped_;

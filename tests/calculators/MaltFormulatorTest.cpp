@@ -49,17 +49,55 @@ TEST_F(MaltFormulatorTest, TargetGravityAloneReproducesTheWorkedExample)
     EXPECT_EQ(f.compColor, "10.6");
 }
 
-TEST_F(MaltFormulatorTest, GravityAndColourReproducesTheWorkedExample)
+// The colour solver through its step-wise adjustment, to the end it comes to.
+TEST_F(MaltFormulatorTest, GravityAndColourAdjustsUntilTheLoopEnds)
 {
-    paleAndCrystal();
-    const SolveOutcome o = solveForOGAndColor(f);
-    EXPECT_TRUE(o.ran);
-    EXPECT_TRUE(o.messages.isEmpty()) << texts(o).join("|").toStdString();
-    // After the adjustment passes (8.7 / 0.3 before them).
-    EXPECT_EQ(f.rows[0].quantity, "8.3");
-    EXPECT_EQ(f.rows[1].quantity, "0.8");
-    EXPECT_EQ(f.compOG, "1.050");
-    EXPECT_EQ(f.compColor, "9.7");
+    const QString close = "That's as close was the Formulator can get with these malts";
+    struct Malt {
+        const char* extraction;
+        const char* color;
+        const char* mash;
+    };
+    const struct Case {
+        const char* what;
+        double gallons;
+        const char* og;
+        const char* color;
+        const char* eff;
+        std::vector<Malt> malts;
+        QStringList quantities;
+        const char* compOG;
+        const char* compColor;
+        QStringList messages;
+    } cases[] = {
+        // The worked example: 8.7 / 0.3 before the adjustment passes.
+        {"worked example", 5, "1.050", "10", "75", {{"1.037", "2", "Yes"}, {"1.034", "60", "Yes"}},
+         {"8.3", "0.8"}, "1.050", "9.7", {}},
+        // Both malts as dark as each other: a pass raises the second and
+        // lowers the first, so the colour stays while the quantities move on,
+        // until the first is used up.
+        {"colour out of reach", 2.5, "1.075", "22.9", "72", {{"1.035", "10", "No"}, {"1.043", "10", "No"}},
+         {"0.0", "4.9"}, "1.084", "19.6", {close}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Formulation g;
+        g.batchVolume = c.gallons;
+        g.batchVolumeUnit = 1;
+        g.targetOG = c.og;
+        g.targetColor = c.color;
+        g.mashEff = c.eff;
+        for (const Malt& m : c.malts)
+            g.rows.push_back(makeFormulatorRow("Malt", "0", 0, "", "0", m.color, m.extraction, m.mash));
+        const SolveOutcome o = solveForOGAndColor(g);
+        EXPECT_TRUE(o.ran);
+        QStringList quantities;
+        for (const FormulatorRow& r : g.rows) quantities << r.quantity;
+        EXPECT_EQ(quantities, c.quantities);
+        EXPECT_EQ(g.compOG, c.compOG);
+        EXPECT_EQ(g.compColor, c.compColor);
+        EXPECT_EQ(texts(o), c.messages);
+    }
 }
 
 TEST_F(MaltFormulatorTest, GravityAndColourBeforeTheAdjustment)

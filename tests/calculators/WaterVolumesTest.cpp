@@ -85,7 +85,11 @@ TEST_F(WaterVolumesTest, HoldInitialVolumeTopsUpTheKettle)
         const char* target;
         const char* kettle;
         double boil;
-    } cases[] = {{"6.5", "1.1", 6.54}, {"5.0", "0.0", 5.44}};
+    } cases[] = {{"6.5", "1.1", 6.54},
+                 {"5.0", "0.0", 5.44},
+                 // A need of -0.02 rounds to nothing from below: no addition, not "-0.0".
+                 {"5.42", "0.0", 5.44},
+                 {"5.44", "0.0", 5.44}};
     for (const auto& c : cases) {
         WaterVolumePlan p;
         p.open(inputs("8.0", c.target, "5.0", true, false, false));
@@ -102,6 +106,27 @@ TEST_F(WaterVolumesTest, HoldFinalVolumeIgnoresHopAbsorption)
     EXPECT_EQ(plan.txtAddToPrimary, "0.3");
     EXPECT_NEAR(val(plan.finalVolumeText), 5.96, 1e-9);
     EXPECT_EQ(line("  Water Absorbed by Hops:").value, "    0.1");
+}
+
+// 10.0 of grain leaves 5.66 for the fermenter before any top-up.
+TEST_F(WaterVolumesTest, HoldFinalVolumeNeverAddsLessThanNothing)
+{
+    const struct {
+        const char* target;
+        const char* primary;
+        double toPrimary;
+    } cases[] = {{"6.0", "0.3", 5.96},
+                 // -0.04 rounds to nothing from below.
+                 {"5.62", "0.0", 5.66},
+                 {"5.0", "0.0", 5.66}};
+    for (const auto& c : cases) {
+        WaterVolumePlan p;
+        p.open(inputs("10.0", "7.0", c.target, false, true, false));
+        p.resized();
+        EXPECT_EQ(p.txtAddToPrimary, c.primary) << c.target;
+        EXPECT_NEAR(val(p.finalVolumeText), c.toPrimary, 1e-9) << c.target;
+        EXPECT_EQ(p.report.at(p.report.size() - 2).value, QStringLiteral("    ") + c.primary) << c.target;
+    }
 }
 
 TEST_F(WaterVolumesTest, FullBoilMovesTheTopUpIntoTheKettle)

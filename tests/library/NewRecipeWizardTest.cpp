@@ -92,7 +92,10 @@ protected:
 
 TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
 {
+    defaultSettings.SpargeTemp = 168;
     open("  Dry Stout ", 32.5, newAllMash)->cmdOK_Click();
+    // A new recipe has no sparge temperature: it takes the user's.
+    EXPECT_EQ(gRecipe.spargeTemp, 168);
     frmRecipe* w = frmRecipe::instance();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isNewRecipe);

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "support/WindowControls.h"
 #include "common/CurrentRecipe.h"
+#include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "library/frmRecReader.h"
 #include "preferences/Measures.h"
@@ -155,6 +156,19 @@ TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
     EXPECT_EQ(test::ctl(f).cboVessel[0]->currentIndex(), 1);
     EXPECT_EQ(test::ctl(f).txtTemp[0]->text(), QStringLiteral("65"));
     EXPECT_EQ(test::ctl(f).txtConditioning->text(), QStringLiteral("0.75 Cups - Corn Sugar"));
+}
+
+// The Smart Instructions of a recipe the reader made, as the comments window writes them.
+TEST_F(RecReaderWindowTest, SmartInstructionsOfAReadRecipeSpargeWithTheUsersWater)
+{
+    gRecipe.spargeTemp = 0; // a new recipe has none
+    extract(QStringLiteral("8 lbs pale malt\n1 oz Cascade hops\n1 pack Wyeast London Ale"));
+    w->mnuInstructComments->trigger();
+    frmComments* c = frmComments::instance();
+    test::ctl(c).mnuFileSmart->trigger();
+    const QString text = test::ctl(c).txtComment->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sparge the grains with 170 degree water."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(" 0 degree"))) << text.toStdString();
 }
 
 TEST_F(RecReaderWindowTest, ExtractWithoutIngredientsKeepsTheDefaultBoilTime)

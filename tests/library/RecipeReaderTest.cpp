@@ -1,5 +1,6 @@
 // The recipe reader below its window: number helpers, the line parser and the
 // splitting of a whole text, written through a recording sink.
+#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
@@ -186,9 +187,12 @@ TEST_F(RecipeReaderTest, LineTable)
         {"Yeast 1056 American Ale", {"yeast|Yeast 1056 American Ale|1 Packet|0|0.7|0|0"}},
         {"2 packs yeast", {"yeast|Yeast|2 Packet|0|0.7|0|0"}},
         {"1 pack Wyeast London Ale attenuation: 75", {"yeast|Wyeast London Ale|1 Packet|0|0.75|0|0"}},
-        {"OG 1.048", {"yeast|OG 1.048|1.048 Packet|0|0.7|0|0"}},
-        // A quantity of 100 or more keeps the whole line as the name.
-        {"150 gr munich malt", {"malt|150 Gr Munich Malt|150 Lbs|0|1.033|14|1"}},
+        // A gravity is what the beer should come to, not a yeast of 1.048 packets.
+        {"OG 1.048", {}},
+        // A quantity of 100 or more keeps the whole line as the name, unless a
+        // unit follows it.
+        {"150 munich malt", {"malt|150 Munich Malt|150 Lbs|0|1.033|14|1"}},
+        {"150 gr munich malt", {"malt|Munich Malt|150 Gr|0|1.033|14|1"}},
         {"Bottle when done", {}},
         {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
         {"6.5 gallons boil volume", {"boil 6.5", "units US Gallons"}},
@@ -207,6 +211,72 @@ TEST_F(RecipeReaderTest, LineTable)
         SCOPED_TRACE(c.line);
         RecordingSink sink;
         parseRecipeLine(QString::fromLatin1(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// Lines as brewers paste them from web pages and metric recipes: amounts in
+// grams, kilograms, millilitres and litres, the beer's targets, product codes
+// and tabs.
+TEST_F(RecipeReaderTest, PastedLineTable)
+{
+    struct Case {
+        const char* line;
+        QStringList log;
+    };
+    const Case cases[] = {
+        // Metric amounts, stored in the matching units of the lists.
+        {"20 g Cascade", {"malt|Cascade|20 Gr|0|1.033|2|0"}},
+        {"20 g Cascade hops", {"boil time 60", "hops|Cascade Hops|20 Gr|0|5|60|0"}},
+        {"20g Cascade pellets - 60 min", {"boil time 60", "hops|Cascade Pellets|20 Gr|0|5|60|0"}},
+        {"15 grams Saaz hops - 15 min", {"boil time 15", "hops|Saaz Hops|15 Gr|0|3.5|15|0"}},
+        {"250 g crystal malt", {"malt|Crystal Malt|250 Gr|0|1.033|40|1"}},
+        {"5 kg Pilsner malt", {"malt|Pilsner Malt|5 Kg|0|1.033|2|1"}},
+        {"2 kilos pale malt", {"malt|Pale Malt|2 Kg|0|1.033|2|1"}},
+        {"500 mg yeast nutrient", {"other|Yeast Nutrient|0.5 Gr|0|0|0|0"}},
+        {"5 ml lactic acid", {"other|Lactic Acid|5 mL|0|0|0|0"}},
+        {"2 millilitres lactic acid", {"other|Lactic Acid|2 mL|0|0|0|0"}},
+        // "g" and "l" only as words of their own.
+        {"2 gallons", {"ferment 2.0", "boil 2.0", "units US Gallons"}},
+        {"1 lb light DME", {"malt|Light DME|1 Lbs|0|1.033|2|0"}},
+        {"23 l", {"ferment 23.0", "boil 23.0", "units Liters"}},
+        {"23 L", {"ferment 23.0", "boil 23.0", "units Liters"}},
+        {"25 litres boil volume", {"boil 25.0", "units Liters"}},
+        {"Batch size: 23 l", {"ferment 23.0", "boil 23.0", "units Liters"}},
+        {"Boil Size: 27.5 L", {"boil 27.5", "units Liters"}},
+        // The beer's targets are no ingredients.
+        {"OG 1.052", {}},
+        {"FG 1.012", {}},
+        {"OG: 1.052   FG: 1.012", {}},
+        {"Estimated OG: 1.056 SG", {}},
+        {"Original Gravity: 12 °P", {}},
+        {"IBU: 35", {}},
+        {"35 IBUs", {}},
+        {"Bitterness: 35 IBU (Tinseth)", {}},
+        {"SRM 8", {}},
+        {"Colour: 16 EBC", {}},
+        {"ABV: 5.2%", {}},
+        {"Alcohol by volume: 5.2 %", {}},
+        {"Batch size: 20", {}},
+        // ... but a word of anything else makes an ingredient.
+        {"40 IBU Saaz", {"boil time 60", "hops|Saaz|2.5 Oz|0|3.5|60|0"}},
+        {"1 lb Chocolate Malt (350 SRM)", {"malt|Chocolate Malt (350 SRM)|1 Lbs|0|1.029|350|1"}},
+        // A number inside a product code is no amount.
+        {"WLP004 Irish Ale Yeast", {"yeast|WLP004 Irish Ale Yeast|1 Packet|0|0.7|0|0"}},
+        {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
+        {"1 pack Safale S-04", {"yeast|Safale S-04|1 Packet|0|0.7|0|0"}},
+        {"2 packs Wyeast 1056", {"yeast|Wyeast 1056|2 Packet|0|0.7|0|0"}},
+        // Yeast is not counted by weight.
+        {"11.5 g Safale US-05 yeast", {"yeast|11.5 G Safale US-05 Yeast|1 Packet|0|0.7|0|0"}},
+        // Tabs and runs of blanks are one blank.
+        {"1 lb\tCrystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
+        {"2 kg\t\tMunich   malt", {"malt|Munich Malt|2 Kg|0|1.033|14|1"}},
+        {"1\toz\tCascade hops\t60 min", {"boil time 60", "hops|Cascade Hops|1 Oz|0|5|60|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
         EXPECT_EQ(lines(sink.log), lines(c.log));
     }
 }
@@ -266,6 +336,8 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         {"\r\n   \r\nMy Ale\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
         // A lone LF stays inside its line.
         {"My Ale\nIrish Moss", {"title My Ale\nIrish Moss"}},
+        // A line of tabs is blank too; a tab in a line is one blank.
+        {"\t \t\r\nMy\tAle\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"\r\n\r\n", {}},
     };
     for (const Case& c : cases) {
@@ -333,6 +405,45 @@ TEST_F(RecipeReaderTest, PastedRecipes)
                                 "units Liters",
                                 "yeast|Wyeast 3068|1 Packet|0|0.7|0|0",
                             }));
+    }
+    {
+        // Copied from a web page's table: tab-separated, metric, with the
+        // beer's targets among the ingredients and the yeast by its code.
+        RecordingSink sink;
+        readRecipeText(QStringLiteral("Summer Pale\r\n"
+                                      "Batch Size:\t20 l\r\n"
+                                      "OG:\t1.048\r\n"
+                                      "FG:\t1.010\r\n"
+                                      "IBU:\t30\r\n"
+                                      "4 kg\tPale malt\r\n"
+                                      "300 g\tCrystal malt\r\n"
+                                      "25 g\tCascade pellets - 60 min\r\n"
+                                      "US-05\r\n"),
+                       sink);
+        EXPECT_EQ(lines(sink.log), lines(QStringList{
+                                "title Summer Pale",
+                                "ferment 20.0",
+                                "boil 20.0",
+                                "units Liters",
+                                "malt|Pale Malt|4 Kg|0|1.033|2|1",
+                                "malt|Crystal Malt|300 Gr|0|1.033|40|1",
+                                "boil time 60",
+                                "hops|Cascade Pellets|25 Gr|0|5|60|0",
+                                "yeast|US-05|1 Packet|0|0.7|0|0",
+                            }));
+    }
+}
+
+// A recipe the reader makes sparges with the user's water, not with water of
+// 0 degrees; a recipe that has a sparge temperature keeps it.
+TEST_F(RecipeReaderTest, AReadRecipeWithoutASpargeTemperatureTakesTheUsersOwn)
+{
+    defaultSettings.SpargeTemp = 168;
+    for (const auto& [stored, kept] : {std::pair{0.0, 168.0}, std::pair{-5.0, 168.0}, std::pair{152.0, 152.0}}) {
+        gRecipe.spargeTemp = stored;
+        RecordingSink sink;
+        readRecipeText(QStringLiteral("8 lbs pale malt"), sink);
+        EXPECT_EQ(gRecipe.spargeTemp, kept) << stored;
     }
 }
 
