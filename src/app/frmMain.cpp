@@ -399,7 +399,13 @@ void frmMain::Form_Load()
         loadMiniBooks();
     }
     // A data folder without style files starts from the shipped initial database.
-    BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder());
+    runWithRetry(
+        [] {
+            int err = 0;
+            BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder(), &err);
+            return err;
+        },
+        paths::dataFile(QString::fromLatin1(kStyleFileName)), proc);
     BeerStyles::LoadBeerStyles();
     // The style list lives in the browser, loaded hidden.
     frmBeerStyles::instance();
