@@ -63,8 +63,9 @@ struct ExchangeOutcome {
     bool changed = false; // the list was replaced by the import
 };
 
-// Splits a file's text into lines (CR LF, LF or CR).
-QStringList fileLines(const QByteArray& bytes);
+// Splits a file's text into lines (CR LF, LF or CR). The text is read as
+// decodeImportText reads it; *replaced counts the characters it replaced.
+QStringList fileLines(const QByteArray& bytes, int* replaced = nullptr);
 
 ExchangeOutcome exportInventoryCsv(int category, const QString& path);
 ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace);

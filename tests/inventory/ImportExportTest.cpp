@@ -126,7 +126,14 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
     };
     const Case cases[] = {
         {"empty", "", "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)"},
-        {"header only", malthead.toLatin1(), ""},
+        // Nothing after the header, or only an end line or bad lines: a
+        // Replace that read no record leaves the list and says so.
+        {"header only", malthead.toLatin1(), "No Records Were Imported, the Malt List Was Left Unchanged"},
+        {"end line after the header", malthead.toLatin1() + ",,,,\r\nqv,Two\r\n",
+         "No Records Were Imported, the Malt List Was Left Unchanged"},
+        {"junk after the header", malthead.toLatin1() + "junk\r\n",
+         "No Records Were Imported, the Malt List Was Left Unchanged\r\n\r\n1 Bad Records Skipped, See QVstatus.log "
+         "for Details"},
         {"other category",
          "Inventory,Hops,Quantity\r\nqv,x\r\n",
          "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
@@ -152,7 +159,8 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
 
     // An end line stops the import; what came before it is kept.
     const ExchangeOutcome ended = importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,One\r\n,,,\r\nqv,Two\r\n"), true);
-    EXPECT_TRUE(ended.text.isEmpty());
+    EXPECT_EQ(ended.text, "Successfully Imported 1 Records\r\n\r\nThe Import Stopped at the End Line (Line 3)");
+    EXPECT_TRUE(ended.changed);
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Item"), "One");
 }
