@@ -23,8 +23,6 @@ struct WriteFault {
 // A simulated end of the process after so many more bytes written to any file.
 qint64 gCrashBytesLeft = -1;
 
-SaveFileMaker* gSaveFileMaker = nullptr;
-
 bool faultApplies(const QString& path) { return !gFault.pathPart.isEmpty() && path.contains(gFault.pathPart); }
 
 // How much of a write of n bytes gets through the injected faults, and
@@ -235,12 +233,9 @@ int readWholeFile(const QString& path, QByteArray& out)
     return errNone;
 }
 
-void setSaveFileMaker(SaveFileMaker* maker) { gSaveFileMaker = maker; }
-
 int saveWholeFile(const QString& path, const QByteArray& data)
 {
-    std::unique_ptr<QSaveFile> made = gSaveFileMaker ? gSaveFileMaker->make(path) : nullptr;
-    QSaveFile& f = made ? *made : *(made = std::make_unique<QSaveFile>(path));
+    QSaveFile f(path);
     // Unbuffered: each write reaches the file now and its failure is seen here.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return openErrorNumber(path, true);
     const Allowance allowed = chargeWrite(path, data.size(), data.size());

@@ -4,7 +4,6 @@
 // found, 70 permission denied, 61 disk full, ...).
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -92,16 +91,6 @@ int readWholeFile(const QString& path, QByteArray& out);
 int saveWholeFile(const QString& path, const QByteArray& data);
 // Copies a file through saveWholeFile (a backup's copy is checked like a save).
 int copyWholeFile(const QString& from, const QString& to);
-
-// Where saveWholeFile gets the file it writes: a plain QSaveFile, unless
-// another maker is set (tests hand in files that fail as a full disk does).
-class SaveFileMaker {
-public:
-    virtual ~SaveFileMaker() = default;
-    virtual std::unique_ptr<QSaveFile> make(const QString& path) = 0;
-};
-// nullptr goes back to the plain QSaveFile.
-void setSaveFileMaker(SaveFileMaker* maker);
 
 // Files that must change together (a set such as the two style files): each
 // new content is saved beside its file as "<name>.new", then a journal naming
