@@ -491,7 +491,7 @@ bool frmMain::updateCheckRunning() const { return updateThread_ != nullptr; }
 
 void frmMain::loadEncyclopediaTopics()
 {
-    const QList<enc::TopicNode> nodes = enc::loadTopicIndex(topicReader_, enc::indexFilePath());
+    const QList<enc::TopicNode> nodes = enc::loadTopicIndex(topicReader_, enc::indexFilePath(), &topicFileDamaged_);
     for (const enc::TopicNode& n : nodes) addNode(tvwTopics[0], nullptr, -1, n);
 }
 
@@ -502,7 +502,7 @@ void frmMain::loadMiniBooks()
         const QTreeWidgetItem* it = tvwTopics[0]->topLevelItem(i);
         topics.append(enc::TopicNode{it->text(0), nodeKey(it), nodeImage(it), nodeTag(it), {}});
     }
-    const QList<enc::TopicNode> books = enc::loadMiniBookTree(topics, enc::miniBookFilePath());
+    const QList<enc::TopicNode> books = enc::loadMiniBookTree(topics, enc::miniBookFilePath(), !topicFileDamaged_);
     for (const enc::TopicNode& b : books) addNode(tvwTopics[1], nullptr, -1, b);
 }
 

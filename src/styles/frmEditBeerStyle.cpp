@@ -211,7 +211,8 @@ void frmEditBeerStyle::cmdAccept_Click()
             d.applySort();
         }
     }
-    runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)), QStringLiteral("cmdAccept_Click"));
+    runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
+                 QStringLiteral("cmdAccept_Click"));
     accepted_ = true;
     accept();
 }
