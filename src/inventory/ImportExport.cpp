@@ -120,6 +120,7 @@ void initImportCounters(bool clearFirst)
     importState.formatWarnings = 0;
     importState.badRecords = 0;
     importState.clearTargetFirst = clearFirst;
+    importState.listFull = false;
 }
 
 QString nextCsvField(QString& line)
@@ -282,6 +283,13 @@ int importCsvFile(const QStringList& lines, QString headerRest, StatusLog& log, 
         const QString echo = line;
         s.importFields[0] = nextCsvField(line);
         const QString& tag = s.importFields[0];
+        if (tag == lineTag && target.size() >= size_t(kMaxImportItems)) {
+            // A list holds no more: the rest of the file is not read, as after an end line.
+            s.listFull = true;
+            log.add(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + QStringLiteral(", the list holds ") +
+                    logNumber(kMaxImportItems) + QStringLiteral("items, the most it can hold: the rest of the file was not read"));
+            return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
+        }
         if (tag == lineTag) {
             for (int k = 1; k <= fieldCount; ++k) {
                 QString field = nextCsvField(line);
@@ -459,8 +467,11 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
                            QStringLiteral(" Bad Records Skipped, See QVstatus.log for Details");
         else
             outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Records");
-        // An end line stops the import: what follows it was not read.
-        if (!(result & 1))
+        // An end line, or a full list, stops the import: what follows was not read.
+        if (s.listFull)
+            outcome.text += QStringLiteral("\r\n\r\nThe List Holds ") + QString::number(kMaxImportItems) +
+                            QStringLiteral(" Items, the Most It Can Hold: the Rest of the File Was Not Read");
+        else if (!(result & 1))
             outcome.text += QStringLiteral("\r\n\r\nThe Import Stopped at the End Line (Line ") +
                             QString::number(s.importLineNumber) + QStringLiteral(")");
         outcome.title = QStringLiteral("Import Success");

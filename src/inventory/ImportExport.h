@@ -24,10 +24,13 @@ struct ImportState {
     int badRecords = 0;
     int failedHeaderField = 0;
     bool clearTargetFirst = false;
+    bool listFull = false; // stopped at kMaxImportItems
 };
 inline ImportState importState;
 
 void initImportCounters(bool clearFirst);
+// The most items a list holds (its item numbers are 16-bit): an import stops there.
+inline constexpr int kMaxImportItems = 32767;
 // The first field of `line`, removed from it with its separator.
 QString nextCsvField(QString& line);
 // True when the field breaks its format code (-2 money, -1 number, n length).

@@ -355,6 +355,21 @@ TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
     EXPECT_EQ(shoppingList().rowCount(), 2);
 }
 
+TEST_F(SpreadsheetFilesTest, AnImportStopsWhereTheListIsFull)
+{
+    QByteArray text = malthead.toLatin1();
+    for (int i = 0; i < kMaxImportItems + 5; ++i) text += "qv,M" + QByteArray::number(i) + "\r\n";
+    const ExchangeOutcome out = importInventoryCsv(invMalt, csv("big.csv", text), true);
+    EXPECT_EQ(out.text, "Successfully Imported 32767 Records\r\n\r\nThe List Holds 32767 Items, the Most It Can Hold: "
+                        "the Rest of the File Was Not Read");
+    ASSERT_EQ(inventory().count(invMalt), kMaxImportItems);
+    EXPECT_EQ(field(invMalt, kMaxImportItems - 1, "Item"), "M32766");
+    // Added to a list that holds items already, fewer fit.
+    const ExchangeOutcome more = importInventoryCsv(invMalt, csv("more.csv", malthead.toLatin1() + "qv,Extra\r\n"), false);
+    EXPECT_EQ(inventory().count(invMalt), kMaxImportItems);
+    EXPECT_TRUE(more.text.startsWith("Successfully Imported 0 Records")) << more.text.toStdString();
+}
+
 TEST_F(SpreadsheetFilesTest, AnExportOnAFullDiskIsNeverToldAsExported)
 {
     const QString file = path("malt.csv");
