@@ -193,8 +193,9 @@ bool retryStep(FieldReader& r, const std::function<int()>& step, const QString& 
 
 } // namespace
 
-QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPath)
+QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPath, bool* topicFileDamaged)
 {
+    if (topicFileDamaged) *topicFileDamaged = false;
     const QString proc = QStringLiteral("frmMain!loadEncyclopediaTopics");
     QList<TopicNode> nodes;
     FieldReader toc;
@@ -230,8 +231,11 @@ QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPa
             if (int e = topicReader.readText(length, recordTitle)) return e;
             if (int e = topicReader.readNumber(5, length)) return e;
             return topicReader.readNumber(2, photoCount);
-        }, indexPath, proc);
-        if (!headRead) break;
+        }, topicReader.path().isEmpty() ? topicFilePath() : topicReader.path(), proc);
+        if (!headRead) {
+            if (topicFileDamaged) *topicFileDamaged = true;
+            break;
+        }
 
         if (!retryStep(toc, [&] { return keys.contains(title) ? errKeyNotUnique : errNone; }, indexPath, proc)) break;
         keys.insert(title);
@@ -240,7 +244,8 @@ QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPa
     return nodes;
 }
 
-QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QString& miniBookPath)
+QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QString& miniBookPath,
+                                  bool allTopicsComplete)
 {
     const QString proc = QStringLiteral("frmMain!loadMiniBooks");
     QList<TopicNode> books;
@@ -301,7 +306,7 @@ QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QStri
                 }
             }
             if (image.isEmpty()) {
-                step(errElementNotFound);
+                if (allTopicsComplete) step(errElementNotFound);
                 image = imgLeaf;
             }
             books[bookIndex].children.append(TopicNode{chapter, QString(), image, QString::number(offset + 1), {}});

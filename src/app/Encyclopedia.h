@@ -90,16 +90,21 @@ qint64 tagValue(const QString& tag);
 
 // The All Topics entries from QuinTOC.enc at indexPath, in file order. The head
 // of each topic's record is read through topicReader for its photo count.
-// Failures are reported as "frmMain!loadEncyclopediaTopics" with the index
-// path and the failing step is tried again (a bounded number of times; after
-// that the load stops with what it has).
-QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPath);
+// Failures are reported as "frmMain!loadEncyclopediaTopics" with the path of
+// the file that failed (the index, or the topic file for a topic's head) and
+// the failing step is tried again (a bounded number of times; after that the
+// load stops with what it has). *topicFileDamaged tells that the topic file
+// failed, so the entries after the failure are missing.
+QList<TopicNode> loadTopicIndex(FieldReader& topicReader, const QString& indexPath, bool* topicFileDamaged = nullptr);
 
 // The Mini-Books tree from QuinMB.enc at miniBookPath: books with their
 // chapters, each chapter taking the image of the All Topics entry of its title.
 // Failures are reported as "frmMain!loadMiniBooks" with the mini-book path,
-// and the load goes on with the next step.
-QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QString& miniBookPath);
+// and the load goes on with the next step. With allTopicsComplete false (the
+// topic file's damage was told already) a chapter missing from allTopics is
+// no fault of the mini-book file and is not reported.
+QList<TopicNode> loadMiniBookTree(const QList<TopicNode>& allTopics, const QString& miniBookPath,
+                                  bool allTopicsComplete = true);
 
 struct TopicPhoto {
     QString file;

@@ -31,7 +31,13 @@ QString errorDescription(int errNumber) { return QString::fromLatin1(errorCodeEn
 
 bool isFatalError(int n) { return errorCodeEntry(n).fatal; }
 
-void resetErrorLog() { gErrorLogStarted = false; }
+QStringList& keptDamage();
+
+void resetErrorLog()
+{
+    gErrorLogStarted = false;
+    keptDamage().clear();
+}
 
 namespace {
 ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
@@ -167,6 +173,60 @@ int runReferenceRetry(const std::function<int()>& statement, const QString& file
         if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
         ++attempt;
     }
+}
+
+// The damage already kept this run: the file's path, size and time.
+QStringList& keptDamage()
+{
+    static QStringList kept;
+    return kept;
+}
+
+namespace {
+QString damageKey(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|') +
+           QString::number(fi.lastModified().toMSecsSinceEpoch());
+}
+
+// Copies the file into a dated folder of Backups; the folder, or empty.
+QString copyToBackups(const QString& path)
+{
+    const QString folder = QDir(paths::backupsFolder())
+                               .filePath(QStringLiteral("Damaged files ") +
+                                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    if (!QDir().mkpath(folder)) return {};
+    if (copyWholeFile(path, QDir(folder).filePath(QFileInfo(path).fileName())) != errNone) return {};
+    return folder;
+}
+} // namespace
+
+QString keepDamagedFile(const QString& path)
+{
+    const QString key = damageKey(path);
+    if (keptDamage().contains(key)) return {};
+    keptDamage() << key;
+    return copyToBackups(path);
+}
+
+QString reportDamagedFile(int errNumber, const QString& path, const QString& whatLost, const QString& procName)
+{
+    const QString key = damageKey(path);
+    if (keptDamage().contains(key)) return {};
+    keptDamage() << key;
+    const QString folder = copyToBackups(path);
+    const QString name = QFileInfo(path).fileName();
+    QString text = QStringLiteral("The data file %1 is damaged: %2.").arg(name, whatLost);
+    text += folder.isEmpty()
+                ? QStringLiteral(" No copy of it could be put in %1: copy the Data folder now if you want to keep what "
+                                 "could not be read.")
+                      .arg(QDir::toNativeSeparators(paths::backupsFolder()))
+                : QStringLiteral(" A copy of the damaged file was put in %1 before the next save writes what could be "
+                                 "read.")
+                      .arg(QDir::toNativeSeparators(folder));
+    report(errNumber, 0, path, procName, text, /*neverFatal=*/true);
+    return folder;
 }
 
 void filterNumericKey(int& keyAscii, bool allowMinus)

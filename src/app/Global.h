@@ -31,6 +31,16 @@ bool isFatalError(int errNumber);
 ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records);
 QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records);
 
+// A data file found damaged or cut by a load: a copy of it is put in a
+// folder of Backups (so the next save, which writes only what was read, does
+// not make the loss final) and one report names the file and what was lost.
+// The same damage met again by a later load in the same run is not reported
+// again. Returns the folder of the copy (empty when no copy could be made).
+QString reportDamagedFile(int errNumber, const QString& path, const QString& whatLost, const QString& procName);
+// The copy alone, for damage that has a report of its own; also once per
+// damage and run. Returns the folder of the copy (empty when none was made).
+QString keepDamagedFile(const QString& path);
+
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
 

@@ -1,8 +1,12 @@
 #include "app/InstanceLock.h"
 
+#include "common/AppInfo.h"
+#include "platform/Platform.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace qv {
 
@@ -32,11 +36,45 @@ bool InstanceLock::tryLock()
     // still found stale, and taken over.
     lock_->setStaleLockTime(0);
     locked_ = lock_->tryLock(0);
-    if (!locked_ && lock_->error() == QLockFile::LockFailedError) {
-        // Another program holds it; nothing more to do.
-        return false;
+    otherHost_.clear();
+    if (locked_ || lock_->error() != QLockFile::LockFailedError) return locked_;
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock_->getLockInfo(&pid, &host, &app)) {
+        // Empty or unreadable: no program can be named by it. The removal
+        // fails while a program still holds the file open and locked.
+        if (lock_->removeStaleLockFile()) locked_ = lock_->tryLock(0);
+        return locked_;
     }
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) otherHost_ = host;
+    // A live program of this computer holds it (one that is gone was taken over above).
+    return false;
+}
+
+bool InstanceLock::takeOver()
+{
+    if (locked_) return true;
+    if (!lock_) return tryLock();
+    if (lock_->removeStaleLockFile()) locked_ = lock_->tryLock(0);
+    if (locked_) otherHost_.clear();
     return locked_;
+}
+
+QString otherComputerLockMessage(const QString& dataRoot, const QString& host)
+{
+    return QStringLiteral("The data folder %1 is in use by Quintavelo 2 on the computer \"%2\", or was left locked by "
+                          "it. If the program is running there, close it first: two programs on one data folder "
+                          "overwrite each other's changes.\r\n\r\nUse the data folder on this computer anyway?")
+        .arg(QDir::toNativeSeparators(dataRoot), host);
+}
+
+bool askToTakeOverLock(InstanceLock& lock)
+{
+    if (lock.otherHost().isEmpty()) return false;
+    const MsgAnswer a = platform::prompt().message(otherComputerLockMessage(lock.dataRoot(), lock.otherHost()),
+                                                   MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(),
+                                                   MsgDefault::Second);
+    return a == MsgAnswer::Yes && lock.takeOver();
 }
 
 QString alreadyRunningMessage(const QString& dataRoot)

@@ -1,7 +1,10 @@
 #include "app/StartUp.h"
+#include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
+#include "styles/BeerStyles.h"
 
 #include <QThread>
 
@@ -25,6 +28,23 @@ void waitOutSplash(double startTime, double seconds)
         // Waiting, not spinning: the splash needs no more than a few repaints a second.
         QThread::msleep(10);
     }
+}
+
+QStringList ownDataFileNames()
+{
+    return {QStringLiteral("QVBatchLog.dat"),  QStringLiteral("QVCategory.dat"),  QStringLiteral("QVComment.dat"),
+            QStringLiteral("QVInvHops.dat"),   QStringLiteral("QVInvMalt.dat"),   QStringLiteral("QVInvOther.dat"),
+            QStringLiteral("QVInvSupplies.dat"), QStringLiteral("QVInvYeast.dat"), QStringLiteral("QVRItems.dat"),
+            QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVStyle.dat"),
+            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
+}
+
+int removeLeftoverSaveFiles()
+{
+    // The style pair's ".new" files belong to its journal, not to the leftovers.
+    BeerStyles::recoverStyleFiles(paths::dataFolder());
+    const QStringList own = ownDataFileNames();
+    return removeLeftoverTemporaries(paths::dataRoot(), own) + removeLeftoverTemporaries(paths::dataFolder(), own);
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 // The parts of the start procedure that need no window.
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -13,5 +14,12 @@ QString commandLinePath(const QString& commandLineText);
 // startTime (a reading of the clock's timer) or the splash was clicked (also
 // before the wait began: the start clears splashDismissed when the splash shows).
 void waitOutSplash(double startTime, double seconds = 4.0);
+
+// The program's own file names in the data root and its Data folder.
+QStringList ownDataFileNames();
+// Removes the temporary files that saves cut short by an end of the program
+// left in the data root and Data (only those of the program's own files; a
+// style save's set is finished or undone first). Returns how many were removed.
+int removeLeftoverSaveFiles();
 
 } // namespace qv

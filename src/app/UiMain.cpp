@@ -23,6 +23,8 @@ namespace qv {
 void Main(const QString& commandLine)
 {
     commandLineText = commandLine;
+    // What saves cut short by the end of the last run left behind goes first.
+    removeLeftoverSaveFiles();
 
     // A click on the splash at any moment from here on ends the wait.
     splashDismissed = false;
@@ -74,7 +76,9 @@ int runProgram(QApplication& app)
     // the running one and ends, writing nothing.
     InstanceLock lock(paths::dataRoot());
     const QString serverName = InstanceLock::serverName(paths::dataRoot());
-    if (!lock.tryLock()) {
+    if (!lock.tryLock() && !askToTakeOverLock(lock)) {
+        // A lock of another computer that the user keeps: nothing to hand over here.
+        if (!lock.otherHost().isEmpty()) return 0;
         if (InstanceServer::handOver(serverName, commandLine)) return 0;
         platform::prompt().message(alreadyRunningMessage(paths::dataRoot()), MsgButtons::OK, MsgIcon::Exclamation,
                                    programTitle());

@@ -1,6 +1,7 @@
 #include "app/frmHelp.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
+#include "common/FileIO.h"
 #include "platform/Platform.h"
 
 #include <QCloseEvent>
@@ -145,7 +146,8 @@ bool frmHelp::openHelpFile(const QString& helpFile)
         QDir(folder).removeRecursively();
         return false;
     }
-    if (sf.open(QIODevice::WriteOnly | QIODevice::Truncate)) sf.write(stamp.toUtf8());
+    // A cache stamp: a failed write only means the next start rebuilds the cache.
+    saveWholeFile(stampFile, stamp.toUtf8());
 
     engine_ = engine;
     helpFile_ = helpFile;

@@ -399,7 +399,13 @@ void frmMain::Form_Load()
         loadMiniBooks();
     }
     // A data folder without style files starts from the shipped initial database.
-    BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder());
+    runWithRetry(
+        [] {
+            int err = 0;
+            BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder(), &err);
+            return err;
+        },
+        paths::dataFile(QString::fromLatin1(kStyleFileName)), proc);
     BeerStyles::LoadBeerStyles();
     // The style list lives in the browser, loaded hidden.
     frmBeerStyles::instance();
@@ -485,7 +491,7 @@ bool frmMain::updateCheckRunning() const { return updateThread_ != nullptr; }
 
 void frmMain::loadEncyclopediaTopics()
 {
-    const QList<enc::TopicNode> nodes = enc::loadTopicIndex(topicReader_, enc::indexFilePath());
+    const QList<enc::TopicNode> nodes = enc::loadTopicIndex(topicReader_, enc::indexFilePath(), &topicFileDamaged_);
     for (const enc::TopicNode& n : nodes) addNode(tvwTopics[0], nullptr, -1, n);
 }
 
@@ -496,7 +502,7 @@ void frmMain::loadMiniBooks()
         const QTreeWidgetItem* it = tvwTopics[0]->topLevelItem(i);
         topics.append(enc::TopicNode{it->text(0), nodeKey(it), nodeImage(it), nodeTag(it), {}});
     }
-    const QList<enc::TopicNode> books = enc::loadMiniBookTree(topics, enc::miniBookFilePath());
+    const QList<enc::TopicNode> books = enc::loadMiniBookTree(topics, enc::miniBookFilePath(), !topicFileDamaged_);
     for (const enc::TopicNode& b : books) addNode(tvwTopics[1], nullptr, -1, b);
 }
 

@@ -162,6 +162,7 @@ private:
 
     FormLife life_;
     enc::FieldReader topicReader_;
+    bool topicFileDamaged_ = false; // told once; the mini-books do not blame their file for it
     QHash<QString, QAction*> toolCommands_; // tool bar key -> the command it runs
     QSplitter* splitter_ = nullptr;
 };

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -234,21 +236,119 @@ int readWholeFile(const QString& path, QByteArray& out)
 int saveWholeFile(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return openErrorNumber(path, true);
+    // Unbuffered: each write reaches the file now and its failure is seen here.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return openErrorNumber(path, true);
     const Allowance allowed = chargeWrite(path, data.size(), data.size());
     errno = 0;
-    if (allowed.bytes > 0 && f.write(data.constData(), allowed.bytes) != allowed.bytes) {
-        const int err = writeErrorNumber();
-        f.cancelWriting();
-        return err;
+    qint64 done = 0;
+    while (done < allowed.bytes) {
+        const qint64 n = f.write(data.constData() + done, allowed.bytes - done);
+        if (n <= 0) {
+            const int err = errno != 0 ? writeErrorNumber() : errDiskFull;
+            f.cancelWriting();
+            return err;
+        }
+        done += n;
     }
     if (allowed.crash) throw testing::SimulatedCrash();
     if (allowed.bytes < data.size()) {
         f.cancelWriting();
         return errDiskFull;
     }
-    if (!f.commit()) return writeErrorNumber();
+    // The commit ignores a failed sync; a full disk may only tell here.
+    errno = 0;
+    if (f.handle() >= 0 && ::fsync(f.handle()) != 0) {
+        const int err = writeErrorNumber();
+        f.cancelWriting();
+        return err;
+    }
+    errno = 0;
+    if (!f.commit()) return errno != 0 ? writeErrorNumber() : errDiskNotReady;
     return errNone;
+}
+
+int copyWholeFile(const QString& from, const QString& to)
+{
+    QByteArray bytes;
+    if (const int err = readWholeFile(from, bytes); err != errNone) return err;
+    return saveWholeFile(to, bytes);
+}
+
+namespace {
+
+QString newFilePath(const QString& path) { return path + QStringLiteral(".new"); }
+
+// Moves a file over another in one step (the old one is replaced, never missing).
+int moveOver(const QString& from, const QString& to)
+{
+    errno = 0;
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return writeErrorNumber();
+    return errNone;
+}
+
+} // namespace
+
+int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files)
+{
+    QStringList paths;
+    for (const auto& [path, unused] : files) paths << path;
+    // A set that an earlier end of the program left half moved is finished
+    // first: its journal must never commit the new files written below.
+    if (const int err = recoverFileSet(journalPath, paths); err != errNone) return err;
+    QStringList names;
+    for (const auto& [path, bytes] : files) {
+        if (const int err = saveWholeFile(newFilePath(path), bytes); err != errNone) {
+            for (const auto& [written, unused] : files) QFile::remove(newFilePath(written));
+            return err;
+        }
+        names << QFileInfo(path).fileName();
+    }
+    // The journal is the moment the new set counts: before it the old set stands.
+    if (const int err = saveWholeFile(journalPath, (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        err != errNone) {
+        for (const auto& [written, unused] : files) QFile::remove(newFilePath(written));
+        return err;
+    }
+    return recoverFileSet(journalPath, paths);
+}
+
+int recoverFileSet(const QString& journalPath, const QStringList& paths)
+{
+    if (QFileInfo::exists(journalPath)) {
+        QByteArray journal;
+        if (const int err = readWholeFile(journalPath, journal); err != errNone) return err;
+        QStringList named;
+        for (const QByteArray& line : journal.split('\n')) named << QString::fromUtf8(line).trimmed();
+        for (const QString& path : paths) {
+            // Only the set's own files, and only those the journal names.
+            if (!named.contains(QFileInfo(path).fileName())) continue;
+            if (!QFileInfo::exists(newFilePath(path))) continue; // moved before the end came
+            if (const int err = moveOver(newFilePath(path), path); err != errNone) return err;
+        }
+        if (!QFile::remove(journalPath)) return openErrorNumber(journalPath, true);
+        return errNone;
+    }
+    // No journal: a save that stopped before it; its new files never counted.
+    for (const QString& path : paths)
+        if (QFileInfo::exists(newFilePath(path))) QFile::remove(newFilePath(path));
+    return errNone;
+}
+
+bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames)
+{
+    static const QRegularExpression tail(QStringLiteral("^(.+?)(\\.new)?\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = tail.match(fileName);
+    return m.hasMatch() && ownNames.contains(m.captured(1));
+}
+
+int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (isLeftoverTemporary(name, ownNames) && QFile::remove(dir.filePath(name))) ++removed;
+    return removed;
 }
 
 int appendToFile(const QString& path, const QByteArray& data)

@@ -717,6 +717,49 @@ QString fromCp1252(QByteArrayView bytes)
     return out;
 }
 
+QString decodeImportText(QByteArrayView bytes, int* replaced)
+{
+    if (replaced) *replaced = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    bool ascii = true;
+    for (const char c : bytes)
+        if (quint8(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii || !bytes.isValidUtf8()) return fromCp1252(bytes);
+    const QString text = QString::fromUtf8(bytes);
+    QString out;
+    out.reserve(text.size());
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (!pair && cp1252Byte(c) != kSubstitute) {
+            out += QChar(c);
+            continue;
+        }
+        ++count;
+        QChar nearest(u'?');
+        if (!pair) {
+            // The letter under the accents: "Ł" has none and stays "?".
+            const QString bare = QString(QChar(c)).normalized(QString::NormalizationForm_D);
+            if (!bare.isEmpty() && bare[0].unicode() < 0x80 && bare[0].isLetter()) nearest = bare[0];
+        } else {
+            ++i;
+        }
+        out += nearest;
+    }
+    if (replaced) *replaced = count;
+    return out;
+}
+
+QString replacedCharactersLine(int replaced)
+{
+    return QStringLiteral("Note: ") + QString::number(replaced) +
+           QStringLiteral(" character(s) that cannot be stored were replaced by the nearest letter or '?'");
+}
+
 QString fromCp1252Trimmed(QByteArrayView bytes)
 {
     qsizetype n = bytes.size();

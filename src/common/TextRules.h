@@ -124,4 +124,13 @@ QString fromCp1252Trimmed(QByteArrayView bytes);
 // ending in CR LF.
 QByteArray cp1252Lines(const QList<QString>& lines);
 
+// The text of a comma-separated file from another program: a byte-order mark
+// is skipped; valid UTF-8 (as spreadsheets save "CSV UTF-8") is read as
+// UTF-8, anything else as Windows-1252. Each character Windows-1252 cannot
+// hold becomes its letter without accents, else "?", and is counted in
+// *replaced, so every text read can be stored as it now reads.
+QString decodeImportText(QByteArrayView bytes, int* replaced = nullptr);
+// The status-log line that tells how many characters were replaced.
+QString replacedCharactersLine(int replaced);
+
 } // namespace qv

@@ -64,6 +64,13 @@ QString readValue(QString& line)
     return trimRightBlanks(value);
 }
 
+// A value read from a file as a message shows it: a huge one is cut.
+QString shownValue(const QString& value)
+{
+    constexpr int kShown = 80;
+    return value.size() > kShown ? value.left(kShown) + QStringLiteral("...") : value;
+}
+
 QString csvLine(const QStringList& fields)
 {
     QStringList out;
@@ -87,7 +94,9 @@ ExchangeOutcome writeFailure(const QString& path, int err)
 // the failure, which is then what the brewer is told.
 ExchangeOutcome finishExport(const QString& path, const QStringList& out, int count, StatusLog& log)
 {
-    const int err = writeTextFile(path, out);
+    // A full disk is told and may be retried; the old file stays whole meanwhile.
+    const QByteArray bytes = cp1252Lines(out);
+    const int err = runWithRetry([&] { return saveWholeFile(path, bytes); }, path, QStringLiteral("mnuFileExport_Click"));
     log.add();
     if (err != errNone) {
         log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
@@ -111,6 +120,7 @@ void initImportCounters(bool clearFirst)
     importState.formatWarnings = 0;
     importState.badRecords = 0;
     importState.clearTargetFirst = clearFirst;
+    importState.listFull = false;
 }
 
 QString nextCsvField(QString& line)
@@ -273,6 +283,13 @@ int importCsvFile(const QStringList& lines, QString headerRest, StatusLog& log, 
         const QString echo = line;
         s.importFields[0] = nextCsvField(line);
         const QString& tag = s.importFields[0];
+        if (tag == lineTag && target.size() >= size_t(kMaxImportItems)) {
+            // A list holds no more: the rest of the file is not read, as after an end line.
+            s.listFull = true;
+            log.add(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + QStringLiteral(", the list holds ") +
+                    logNumber(kMaxImportItems) + QStringLiteral("items, the most it can hold: the rest of the file was not read"));
+            return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
+        }
         if (tag == lineTag) {
             for (int k = 1; k <= fieldCount; ++k) {
                 QString field = nextCsvField(line);
@@ -311,9 +328,9 @@ int importCsvFile(const QStringList& lines, QString headerRest, StatusLog& log, 
     return 1;
 }
 
-QStringList fileLines(const QByteArray& bytes)
+QStringList fileLines(const QByteArray& bytes, int* replaced)
 {
-    QString text = fromCp1252(bytes);
+    QString text = decodeImportText(bytes, replaced);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList physical = text.split(QLatin1Char('\n'));
     // A field that opens a quote and holds a line break (a comment of several
@@ -360,10 +377,13 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     const QString name = invCategoryNameList().value(category);
     QByteArray bytes;
     readWholeFile(path, bytes); // an unreadable file reads as empty: the wrong structure
-    const QStringList lines = fileLines(bytes);
+    int replaced = 0;
+    const QStringList lines = fileLines(bytes, &replaced);
+    bytes.clear();
     StatusLog log;
     log.open(QStringLiteral("Import Inventory Status Log"));
     log.add(QStringLiteral("Importing ") + name + QStringLiteral(" Items from File: ") + path);
+    if (replaced > 0) log.add(replacedCharactersLine(replaced));
     initImportCounters(replace);
     auto& s = importState;
 
@@ -407,6 +427,15 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
             const std::vector<int> formats = expectedFields(invOldFieldNames[category], invOldFieldFormats[category]);
             result = importCsvFile(lines, header, log, fieldCount, 1, names, formats, QStringLiteral("qv"), QString(), 0,
                                    staged, category);
+        } else if (first == name && category == invSupplies) {
+            // Supplies have no older layout: a header that starts with their
+            // name is the current one without its leading "Inventory".
+            s.importFields[1] = first;
+            fieldCount = invImportFieldCount[category];
+            const std::vector<int> formats =
+                expectedFields(invImportFieldNames[category], invImportFieldFormats[category]);
+            result = importCsvFile(lines, header, log, fieldCount, 2, names, formats, QStringLiteral("qv"), QString(), 1,
+                                   staged, category);
         } else {
             // Supplies have no older layout: their name alone is a wrong structure too.
             fieldCount = 1;
@@ -417,7 +446,20 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     }
 
     ExchangeOutcome outcome;
-    if (result >= 0 && (result & 1)) {
+    const bool headerFailed = result >= 0 && (result & 24);
+    // Read to the file's end, or to an end line: the lines before it count.
+    const bool completed = result >= 0 && !headerFailed;
+    if ((completed || result == -1) && s.recordsImported == 0 && (replace || result == -1)) {
+        // Nothing was read: the list stays as it was, whatever the mode.
+        logImportSummary(log, true);
+        outcome.title = QStringLiteral("Import");
+        outcome.icon = MsgIcon::Exclamation;
+        outcome.text = QStringLiteral("No Records Were Imported, the ") + name +
+                       QStringLiteral(" List Was Left Unchanged");
+        if (s.badRecords > 0)
+            outcome.text += QStringLiteral("\r\n\r\n") + QString::number(s.badRecords) +
+                            QStringLiteral(" Bad Records Skipped, See QVstatus.log for Details");
+    } else if (completed) {
         logImportSummary(log, true);
         if (s.badRecords > 0)
             outcome.text = QStringLiteral("       Successfully Imported ") + QString::number(s.recordsImported) +
@@ -425,8 +467,17 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
                            QStringLiteral(" Bad Records Skipped, See QVstatus.log for Details");
         else
             outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Records");
+        // An end line, or a full list, stops the import: what follows was not read.
+        if (s.listFull)
+            outcome.text += QStringLiteral("\r\n\r\nThe List Holds ") + QString::number(kMaxImportItems) +
+                            QStringLiteral(" Items, the Most It Can Hold: the Rest of the File Was Not Read");
+        else if (!(result & 1))
+            outcome.text += QStringLiteral("\r\n\r\nThe Import Stopped at the End Line (Line ") +
+                            QString::number(s.importLineNumber) + QStringLiteral(")");
         outcome.title = QStringLiteral("Import Success");
-    } else if (result >= 0 && (result & 24)) {
+        inventory().replaceAll(category, std::move(staged));
+        outcome.changed = true;
+    } else {
         const QString expected = s.failedHeaderField == 0 ? name : names.value(s.failedHeaderField - 1);
         logImportHeaderError(log, s.failedHeaderField, fieldCount, expected);
         logImportSummary(log, false);
@@ -434,16 +485,11 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         outcome.icon = MsgIcon::Critical;
         if (s.failedHeaderField == 0)
             outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + name + QStringLiteral("' but Read '") +
-                           readForMessage + QStringLiteral("', Import Aborted (See Log File)");
+                           shownValue(readForMessage) + QStringLiteral("', Import Aborted (See Log File)");
         else
             outcome.text = QStringLiteral("Invalid Field, Expected '") + expected + QStringLiteral("' but Read '") +
-                           s.importFields[s.failedHeaderField] + QStringLiteral("', Import Aborted (See Log File)");
-    }
-    // A completed import (to the file's end or an end line) replaces the list;
-    // a header failure or a file with nothing after its header leaves it.
-    if (result >= 0 && !(result & 24)) {
-        inventory().replaceAll(category, std::move(staged));
-        outcome.changed = true;
+                           shownValue(s.importFields[s.failedHeaderField]) +
+                           QStringLiteral("', Import Aborted (See Log File)");
     }
     if (s.badRecords > 0)
         writeAdvice(log, kInventoryAdvice,
@@ -483,10 +529,12 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
     readWholeFile(path, bytes);
     // The file as a stream of values: a line end separates values as a comma does.
     QStringList values;
-    for (QString line : fileLines(bytes)) {
+    int replaced = 0;
+    for (QString line : fileLines(bytes, &replaced)) {
         if (trimBlanks(line).isEmpty()) continue;
         while (!line.isEmpty()) values << readValue(line);
     }
+    bytes.clear();
     int pos = 0;
     auto atEnd = [&] { return pos >= values.size(); };
     auto next = [&] { return atEnd() ? QString() : values[pos++]; };
@@ -494,6 +542,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
     StatusLog log;
     log.open(QStringLiteral("Import Shopping List Status Log"));
     log.add(QStringLiteral("Importing Shopping List Items from File: ") + path);
+    if (replaced > 0) log.add(replacedCharactersLine(replaced));
     initImportCounters(replace);
     auto& s = importState;
     int status = 0;
@@ -572,10 +621,21 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
         }
     }
     ExchangeOutcome outcome;
-    if (status & 1) {
-        // The file was read to its end: the rows go on the list together. A
-        // file without rows replaces nothing.
-        if (replace && s.recordsImported > 0) shoppingList().clear();
+    // A file that ends after a data row without the closing row is read to
+    // its end as well: the rows read count.
+    if (status == 0 && atEnd()) status = 1;
+    if ((status & 1) && s.recordsImported == 0) {
+        // Nothing was read: the list stays as it was.
+        logImportSummary(log, true);
+        outcome.title = QStringLiteral("Import");
+        outcome.icon = MsgIcon::Exclamation;
+        outcome.text = QStringLiteral("No Records Were Imported, the Shopping List Was Left Unchanged");
+        if (s.badRecords > 0)
+            outcome.text += QStringLiteral("\r\n\r\n") + QString::number(s.badRecords) +
+                            QStringLiteral(" Bad Record(s) Skipped, See Log for Details");
+    } else if (status & 1) {
+        // The file was read to its end: the rows go on the list together.
+        if (replace) shoppingList().clear();
         for (const Row& r : rows) shoppingList().addItem(r.cat, r.item, r.qty, true, r.units, r.cost);
         shoppingList().calcTotalCost();
         outcome.changed = true;
@@ -587,17 +647,12 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
                            QStringLiteral(" Bad Record(s) Skipped, See Log for Details");
         else
             outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Record(s)");
-    } else if (status == 8 || status == 16) {
+    } else {
         logImportSummary(log, false);
         outcome.title = QStringLiteral("Import Error");
         outcome.icon = MsgIcon::Critical;
         outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + expected + QStringLiteral("' but Read '") +
-                       read + QStringLiteral("', Import Aborted (See Log File)");
-    } else {
-        // Ended after a data row without the closing row: the rows read are kept.
-        if (replace && s.recordsImported > 0) shoppingList().clear();
-        for (const Row& r : rows) shoppingList().addItem(r.cat, r.item, r.qty, true, r.units, r.cost);
-        shoppingList().calcTotalCost();
+                       shownValue(read) + QStringLiteral("', Import Aborted (See Log File)");
     }
     if (s.badRecords > 0)
         writeAdvice(log, kShoppingAdvice,

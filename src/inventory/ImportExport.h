@@ -24,10 +24,13 @@ struct ImportState {
     int badRecords = 0;
     int failedHeaderField = 0;
     bool clearTargetFirst = false;
+    bool listFull = false; // stopped at kMaxImportItems
 };
 inline ImportState importState;
 
 void initImportCounters(bool clearFirst);
+// The most items a list holds (its item numbers are 16-bit): an import stops there.
+inline constexpr int kMaxImportItems = 32767;
 // The first field of `line`, removed from it with its separator.
 QString nextCsvField(QString& line);
 // True when the field breaks its format code (-2 money, -1 number, n length).
@@ -63,8 +66,9 @@ struct ExchangeOutcome {
     bool changed = false; // the list was replaced by the import
 };
 
-// Splits a file's text into lines (CR LF, LF or CR).
-QStringList fileLines(const QByteArray& bytes);
+// Splits a file's text into lines (CR LF, LF or CR). The text is read as
+// decodeImportText reads it; *replaced counts the characters it replaced.
+QStringList fileLines(const QByteArray& bytes, int* replaced = nullptr);
 
 ExchangeOutcome exportInventoryCsv(int category, const QString& path);
 ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace);

@@ -180,7 +180,11 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
     r.seek(kInvHeaderLength);
     const int length = invRecordLength(category);
     const int columns = invColumnCount(category);
-    while (r.remaining() >= length) {
+    while (r.remaining() > 0) {
+        if (r.remaining() < length) {
+            result.cutRecord = true;
+            break;
+        }
         const int start = r.pos();
         const int16_t code = r.i16();
         r.seek(start + length - 2);
@@ -226,12 +230,14 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         // The comment follows every record, a bad one too: skipping it keeps
         // the next read on the next record.
         if (r.remaining() < 2) {
+            if (r.remaining() > 0) result.cutComment = true;
             if (good) result.items.push_back(item);
             break;
         }
         const int16_t commentLength = r.i16();
         QString comment;
         if (commentLength > 0) {
+            if (commentLength > r.remaining()) result.cutComment = true;
             const int n = std::min<int>(commentLength, r.remaining());
             comment = fromCp1252(QByteArrayView(bytes.constData() + r.pos(), n));
             r.skip(n);
@@ -255,18 +261,31 @@ int loadInventoryCategory(int category)
     if (!QFile::exists(path)) {
         // A first start has no inventory: an empty category file, header only.
         paths::ensureDataFolders();
-        const int err = saveWholeFile(path, encodeInvFileHeader());
-        if (err != errNone) logError(err, 0, name, proc);
-        return err;
+        return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
     QByteArray bytes;
-    if (const int err = readWholeFile(path, bytes); err != errNone) {
-        logError(err, 0, name, proc);
-        return err;
+    if (const int err = runWithRetry([&] { return readWholeFile(path, bytes); }, name, proc); err != errNone) return err;
+    if (bytes.size() < kInvHeaderLength) {
+        // The file is there, so it is no missing file: it was emptied or cut.
+        reportDamagedFile(errBadInventoryRecord, path,
+                          bytes.isEmpty() ? QStringLiteral("it is empty, so every item of the category is lost")
+                                          : QStringLiteral("it ends inside its header, so no item could be read"),
+                          proc);
+        return errBadInventoryRecord;
     }
     InvFileContent content = decodeInventoryFile(category, bytes);
     for (InvItem& item : content.items) inventory().appendItem(category, std::move(item));
+    if (content.error == errBadInventoryRecord) keepDamagedFile(path);
     if (content.error != 0) logError(content.error, 0, name, proc);
+    if (content.cutRecord)
+        reportDamagedFile(errBadInventoryRecord, path,
+                          QStringLiteral("it ends in the middle of an item, so its last item could not be read"), proc);
+    else if (content.cutComment)
+        reportDamagedFile(errBadInventoryRecord, path,
+                          QStringLiteral("it ends in the middle of the comment of its last item, so the end of that "
+                                         "comment is lost"),
+                          proc);
+    if (content.error == 0 && (content.cutRecord || content.cutComment)) return errBadInventoryRecord;
     return content.error;
 }
 
@@ -278,9 +297,9 @@ int saveInventory(int category)
     if (dataRestored) return 0;
     const QString name = inventoryFileName(category);
     paths::ensureDataFolders();
-    const int err = saveWholeFile(paths::dataFile(name), encodeInventoryFile(category, inventory().items(category)));
-    if (err != errNone) logError(err, 0, name, QLatin1String(kSavers[category]));
-    return err;
+    const QByteArray bytes = encodeInventoryFile(category, inventory().items(category));
+    return runWithRetry([&] { return saveWholeFile(paths::dataFile(name), bytes); }, name,
+                        QLatin1String(kSavers[category]));
 }
 
 } // namespace qv

@@ -36,6 +36,10 @@ struct InvFileContent {
     // 32011 (some records had wrong control codes; the good ones are in items).
     int error = 0;
     int badRecords = 0;
+    // The file ends inside an item's record (the item is lost) or inside the
+    // last item's comment (the comment is cut).
+    bool cutRecord = false;
+    bool cutComment = false;
 };
 InvFileContent decodeInventoryFile(int category, const QByteArray& bytes);
 
@@ -45,7 +49,8 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes);
 int loadInventoryCategory(int category);
 
 // Writes a category's file from the program's inventory. A failure is
-// reported and returned; the old file then stays as it was.
+// reported (a full disk may be retried) and returned; the old file then stays
+// as it was.
 int saveInventory(int category);
 
 } // namespace qv

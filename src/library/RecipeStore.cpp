@@ -378,10 +378,15 @@ bool RecipeStore::PoolIndex::matches(const QString& path) const
     return fi.exists() && fi.size() == size && fi.lastModified() == modified;
 }
 
-bool guardOrphanedRecords()
+bool guardOrphanedRecords(int recipeCount)
 {
     static QString guardedRoot; // once per data root and run
     if (guardedRoot == paths::dataRoot()) return false;
+    // A file that holds recipes is looked at once per run (its end may have
+    // been cut since the last one); a missing or empty one at every read.
+    static QString checkedRoot;
+    if (recipeCount > 0 && checkedRoot == paths::dataRoot()) return false;
+    checkedRoot = paths::dataRoot();
     const struct {
         const QString& name;
         int length;
@@ -394,7 +399,9 @@ bool guardOrphanedRecords()
         Operation op;
         RecordScanner scan(file, pool.name, op);
         while (const char* p = scan.next()) {
-            if (hasRecordCodes(p, pool.length) && recordOwner(p) != 0) {
+            // Owned by a recipe the recipe file no longer holds: a new recipe
+            // would be given that number and overwrite them.
+            if (hasRecordCodes(p, pool.length) && recordOwner(p) > recipeCount) {
                 owned = true;
                 break;
             }
@@ -408,16 +415,19 @@ bool guardOrphanedRecords()
     bool copied = QDir().mkpath(folder);
     for (const QString& name : {kRecipeFile, kItemFile, kCommentFile}) {
         const QString from = dataPath(name);
-        if (copied && QFileInfo::exists(from)) copied = QFile::copy(from, QDir(folder).filePath(name));
+        if (copied && QFileInfo::exists(from))
+            copied = copyWholeFile(from, QDir(folder).filePath(name)) == errNone;
     }
+    const QString what = recipeCount == 0 ? QStringLiteral("The recipe file %1 is missing or empty")
+                                          : QStringLiteral("The recipe file %1 has lost recipes at its end");
     const QString text =
-        copied ? QStringLiteral("The recipe file %1 is missing or empty, while %2 and %3 still hold the ingredients and "
-                                "comments of stored recipes. A copy of the three files was put in %4 before new recipes "
-                                "reuse those records.")
+        copied ? (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes. "
+                                        "A copy of the three files was put in %4 before new recipes reuse those "
+                                        "records."))
                      .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(folder))
-               : QStringLiteral("The recipe file %1 is missing or empty, while %2 and %3 still hold the ingredients and "
-                                "comments of stored recipes, and no copy of them could be put in %4. New recipes will "
-                                "reuse those records: copy the Data folder now if you want to keep them.")
+               : (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes, "
+                                        "and no copy of them could be put in %4. New recipes will reuse those records: "
+                                        "copy the Data folder now if you want to keep them."))
                      .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(paths::backupsFolder()));
     platform::prompt().message(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Recipe Library"));
     return copied;

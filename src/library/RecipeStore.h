@@ -55,11 +55,12 @@ RecipeRecord newRecipeRecord();
 struct RecipeRecord;
 void checkLoadedRecipe(RecipeRecord& r);
 
-// When the recipe file is missing or empty while the ingredient or comment
-// file still holds records owned by recipes, a new recipe would reuse (and
-// overwrite) them: a copy of the three files is put in the Backups folder
-// first and the user is told once per run. True when such a copy was made.
-bool guardOrphanedRecords();
+// When the recipe file is missing, empty or cut short (it holds recipeCount
+// records) while the ingredient or comment file still holds records owned by
+// recipes past its end, a new recipe would reuse (and overwrite) them: a copy
+// of the three files is put in the Backups folder first and the user is told
+// once per run. True when such a copy was made.
+bool guardOrphanedRecords(int recipeCount = 0);
 
 class RecipeStore {
 public:

@@ -645,7 +645,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     const bool missing = !QFileInfo::exists(file.path());
     if (runWithRetry([&] { return file.open(missing); }, fileName, kProcRebuild) != 0) return 1;
     const int count = file.recordCount();
-    if (count == 0) guardOrphanedRecords();
+    guardOrphanedRecords(count);
 
     // The whole file at once: mapped where it can be, else in one read.
     QByteArray all;

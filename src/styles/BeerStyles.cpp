@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace qv {
@@ -263,6 +264,7 @@ LoadReport parseCategoryFile(const QByteArray& bytes, StyleDatabase& d)
             break;
         }
     }
+    if (!report.full && bytes.size() % kCategoryRecordSize != 0) report.cutRecord = true;
     return report;
 }
 
@@ -273,7 +275,11 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
     d.list.clear();
     d.selected = -1;
     qsizetype at = 0;
-    while (at + kStyleRecordSize <= bytes.size()) {
+    while (at < bytes.size()) {
+        if (at + kStyleRecordSize > bytes.size()) {
+            report.cutRecord = true;
+            break;
+        }
         BeerStyleRec r = decodeStyle(bytes.mid(at, kStyleRecordSize));
         at += kStyleRecordSize;
         int n = 0;
@@ -283,11 +289,14 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
             n = len.i16();
             at += 2;
         } else {
+            // Not even the comment's length is there.
+            if (at < bytes.size()) report.cutComment = true;
             at = bytes.size();
         }
         QString comment;
         if (n > 0) {
             // A length past the file's end gives what is there.
+            if (at + n > bytes.size()) report.cutComment = true;
             comment = fromCp1252(bytes.mid(at, std::min<qsizetype>(n, bytes.size() - at)));
             at = std::min<qsizetype>(at + n, bytes.size());
         }
@@ -315,12 +324,43 @@ namespace {
 int readOrCreate(const QString& path, QByteArray& out)
 {
     out.clear();
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return openErrorNumber(path, true);
-        return errNone;
-    }
+    if (!QFile::exists(path)) return saveWholeFile(path, QByteArray());
     return readWholeFile(path, out);
+}
+
+QString countOf(int n, const char* one, const char* many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+// The damage a load met that has no report of its own: a file cut inside a
+// record or comment, or one file of the pair emptied while the other holds data.
+void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, const LoadReport& cat,
+                         const QString& stylePath, const QByteArray& styleBytes, const LoadReport& sty)
+{
+    if (cat.cutRecord)
+        reportDamagedFile(errBadCategoryRecord, catPath,
+                          QStringLiteral("it ends in the middle of a category, so its last category could not be read"),
+                          kProc);
+    else if (catBytes.isEmpty() && !styleBytes.isEmpty() && db.styleCount > 0)
+        reportDamagedFile(errBadCategoryRecord, catPath,
+                          QStringLiteral("it is empty while %1 holds %2, so the categories of those styles are lost")
+                              .arg(QFileInfo(stylePath).fileName(), countOf(db.styleCount, "style", "styles")),
+                          kProc);
+    if (sty.cutRecord)
+        reportDamagedFile(errBadStyleRecord, stylePath,
+                          QStringLiteral("it ends in the middle of a style, so its last style could not be read"),
+                          kProc);
+    else if (sty.cutComment)
+        reportDamagedFile(errBadStyleRecord, stylePath,
+                          QStringLiteral("it ends in the middle of the comment of its last style, so the end of that "
+                                         "comment is lost"),
+                          kProc);
+    else if (styleBytes.isEmpty() && !catBytes.isEmpty() && db.categoryCount > 0)
+        reportDamagedFile(errBadStyleRecord, stylePath,
+                          QStringLiteral("it is empty while %1 holds %2, so the styles may be lost")
+                              .arg(QFileInfo(catPath).fileName(), countOf(db.categoryCount, "category", "categories")),
+                          kProc);
 }
 
 } // namespace
@@ -347,24 +387,36 @@ void LoadBeerStyles()
     registerReport(reportBeerStyles, [](DrawTarget& target, double& scale) { printBeerStyles(target, scale); });
 
     db = StyleDatabase();
+    // A save cut short by the end of the program is finished or undone first.
+    runWithRetry([] { return recoverStyleFiles(paths::dataFolder()); },
+                 paths::dataFile(QString::fromLatin1(kStyleJournalFileName)), kProc);
     const QString catPath = paths::dataFile(QString::fromLatin1(kCategoryFileName));
-    QByteArray bytes;
-    if (const int err = readOrCreate(catPath, bytes); err != errNone) {
-        logError(err, 0, catPath, kProc);
-    } else {
-        const LoadReport r = parseCategoryFile(bytes, db);
-        if (r.badRecord) logError(errBadCategoryRecord, 0, catPath, kProc);
-        if (r.full) logError(errMaxCategories, 0, catPath, kProc);
+    QByteArray catBytes;
+    LoadReport cat;
+    if (const int err = runWithRetry([&] { return readOrCreate(catPath, catBytes); }, catPath, kProc);
+        err == errNone) {
+        cat = parseCategoryFile(catBytes, db);
+        if (cat.badRecord) {
+            keepDamagedFile(catPath);
+            logError(errBadCategoryRecord, 0, catPath, kProc);
+        }
+        if (cat.full) logError(errMaxCategories, 0, catPath, kProc);
     }
 
     const QString stylePath = paths::dataFile(QString::fromLatin1(kStyleFileName));
-    if (const int err = readOrCreate(stylePath, bytes); err != errNone) {
-        logError(err, 0, stylePath, kProc);
-    } else {
-        const LoadReport r = parseStyleFile(bytes, db);
-        if (r.badRecord) logError(errBadStyleRecord, 0, stylePath, kProc);
-        if (r.full) logError(errMaxStyles, 0, stylePath, kProc);
+    QByteArray styleBytes;
+    LoadReport sty;
+    if (const int err =
+            runWithRetry([&] { return readOrCreate(stylePath, styleBytes); }, stylePath, kProc);
+        err == errNone) {
+        sty = parseStyleFile(styleBytes, db);
+        if (sty.badRecord) {
+            keepDamagedFile(stylePath);
+            logError(errBadStyleRecord, 0, stylePath, kProc);
+        }
+        if (sty.full) logError(errMaxStyles, 0, stylePath, kProc);
     }
+    reportCutStyleFiles(catPath, catBytes, cat, stylePath, styleBytes, sty);
     if (!db.list.isEmpty()) db.selected = 0;
 }
 
@@ -436,34 +488,46 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder)
     renumberCategories(d);
     // The links moved with the renumbering: the list's category texts stay
     // as they were made (as the browser shows them until an item changes).
-    if (const int err = saveWholeFile(QDir(folder).filePath(QString::fromLatin1(kCategoryFileName)),
-                                      categoryFileBytes(d));
-        err != errNone)
-        return err;
-    return saveWholeFile(QDir(folder).filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d));
+    // The pair changes as one: new categories never stand beside old links.
+    const QDir dir(folder);
+    return saveFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
+                       {{dir.filePath(QString::fromLatin1(kCategoryFileName)), categoryFileBytes(d)},
+                        {dir.filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d)}});
+}
+
+int recoverStyleFiles(const QString& dataFolder)
+{
+    const QDir dir(dataFolder);
+    return recoverFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
+                          {dir.filePath(QString::fromLatin1(kCategoryFileName)),
+                           dir.filePath(QString::fromLatin1(kStyleFileName))});
 }
 
 int saveStyleDatabase() { return writeStyleFiles(db, paths::dataFolder()); }
 
-bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder)
+bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error)
 {
+    if (error) *error = errNone;
     const QDir from(initialDataFolder);
     const QDir to(dataFolder);
     const QString cat = QString::fromLatin1(kCategoryFileName);
     const QString sty = QString::fromLatin1(kStyleFileName);
-    if (to.exists(cat) || to.exists(sty)) return false;
-    if (!from.exists(cat) || !from.exists(sty)) return false;
     if (!to.exists() && !QDir().mkpath(dataFolder)) return false;
-    if (!QFile::copy(from.filePath(cat), to.filePath(cat))) return false;
-    if (!QFile::copy(from.filePath(sty), to.filePath(sty))) {
-        QFile::remove(to.filePath(cat));
-        return false;
-    }
-    // Shipped files may be read-only; the user's copies are not.
-    for (const QString& f : {cat, sty})
-        QFile(to.filePath(f)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther);
-    return true;
+    recoverStyleFiles(dataFolder);
+    // Both files there and both empty: what a first start that could not
+    // write them leaves; they hold nothing of the user's.
+    const bool bothEmpty = to.exists(cat) && to.exists(sty) && QFileInfo(to.filePath(cat)).size() == 0 &&
+                           QFileInfo(to.filePath(sty)).size() == 0;
+    if ((to.exists(cat) || to.exists(sty)) && !bothEmpty) return false;
+    if (!from.exists(cat) || !from.exists(sty)) return false;
+    QByteArray catBytes, styBytes;
+    int err = readWholeFile(from.filePath(cat), catBytes);
+    if (err == errNone) err = readWholeFile(from.filePath(sty), styBytes);
+    if (err == errNone)
+        err = saveFileSet(to.filePath(QString::fromLatin1(kStyleJournalFileName)),
+                          {{to.filePath(cat), catBytes}, {to.filePath(sty), styBytes}});
+    if (error) *error = err;
+    return err == errNone;
 }
 
 } // namespace BeerStyles

@@ -34,6 +34,8 @@ inline constexpr int kMaxCommentLength = 32767;
 
 inline constexpr char kCategoryFileName[] = "QVCategory.dat";
 inline constexpr char kStyleFileName[] = "QVStyle.dat";
+// The journal of a save of the two style files (they change as one).
+inline constexpr char kStyleJournalFileName[] = "QVStyle.jnl";
 
 enum StyleSource : int16_t { sourceCustom = 0, sourceAOB = 1, sourceBJCP = 2 };
 
@@ -165,10 +167,15 @@ const std::array<StyleRangeCheck, 5>& styleRangeChecks();
 std::optional<StyleRanges> styleRangesAt(int position);
 QList<std::pair<int, QString>> styleSourcesAndNames();
 
-// At a start where the data folder holds neither style file, copies the
-// shipped ones from initialData. Never overwrites a file. Returns true when
-// it copied.
-bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder);
+// At a start where the data folder holds neither style file (or both empty,
+// as a first start on a full disk left them), copies the shipped ones from
+// initialData as one set. Never overwrites a file that holds data. Returns
+// true when it copied; a failed copy sets *error and leaves the folder as it was.
+bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error = nullptr);
+
+// Finishes or drops a save of the pair that the end of the program cut
+// short, so the folder holds the old pair or the new one. Returns 0 or the error.
+int recoverStyleFiles(const QString& dataFolder);
 
 // ---- records and files (no global state) ----
 QByteArray encodeCategory(const BeerCategoryRec& r);
@@ -189,6 +196,10 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder);
 struct LoadReport {
     bool badRecord = false;
     bool full = false;
+    // The file ends inside a record (the record is lost) or inside the last
+    // style's comment (the comment is cut).
+    bool cutRecord = false;
+    bool cutComment = false;
 };
 // Parses the files' bytes into d (list included, no selection). Each bad
 // record is counted; a full table stops the reading.

@@ -21,7 +21,12 @@ QString field(const QString& text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return csvField(t);
+    QString out = csvField(t);
+    // The reader drops tabs around an unquoted field: a text that starts or
+    // ends with one is quoted, so it comes back whole.
+    if (!out.startsWith(QLatin1Char('"')) && (out.startsWith(QLatin1Char('\t')) || out.endsWith(QLatin1Char('\t'))))
+        out = QLatin1Char('"') + out + QLatin1Char('"');
+    return out;
 }
 
 QString joinRange(const std::array<double, 2>& p)
@@ -36,7 +41,7 @@ QString styleNumberText(double value) { return trimBlanks(strNumber(value)); }
 // ---------------------------------------------------------------------------
 // Field reader
 
-StyleFieldReader::StyleFieldReader(const QByteArray& bytes) : data_(fromCp1252(bytes)) {}
+StyleFieldReader::StyleFieldReader(const QByteArray& bytes) : data_(decodeImportText(bytes, &replaced_)) {}
 
 bool StyleFieldReader::atEnd() const { return pos_ >= data_.size(); }
 
@@ -227,6 +232,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
 {
     log_ << QStringLiteral("Beer Style Import Status Log") << statusLogDateLine(now) << QString()
          << QStringLiteral("Importing File: ") + path;
+    if (in_.replacedCharacters() > 0) log_ << replacedCharactersLine(in_.replacedCharacters());
 
     const QString tag = in_.text();
     fields_[0] = tag;

@@ -26,8 +26,12 @@ public:
     // through ok=false (the value is then 0).
     double number(bool& ok);
     int16_t integer(bool& ok);
+    // Characters of the file that Windows-1252 cannot hold, read as their
+    // nearest letter or "?".
+    int replacedCharacters() const { return replaced_; }
 
 private:
+    int replaced_ = 0;
     QString data_;
     qsizetype pos_ = 0;
 };

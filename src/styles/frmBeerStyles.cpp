@@ -494,8 +494,8 @@ void frmBeerStyles::mnuEditDelete_Click()
     for (int i = p; i < d.styleCount; ++i) d.styles[static_cast<size_t>(i)] = d.styles[static_cast<size_t>(i + 1)];
     if (d.selected >= d.list.size()) d.selected = static_cast<int>(d.list.size()) - 1;
     if (d.selected > row) --d.selected;
-    if (const int err = BeerStyles::saveStyleDatabase(); err != errNone)
-        logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)), QStringLiteral("mnuEditDelete_Click"));
+    runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
+                 QStringLiteral("mnuEditDelete_Click"));
     refreshList();
     tellRecipeWindow();
     if (d.list.isEmpty()) {
@@ -521,17 +521,16 @@ void frmBeerStyles::mnuFileExport_Click()
         kSection, styleFileRequest(QStringLiteral("Export Beer Styles to CSV File"), QStringLiteral("QVStyles2.csv")));
     if (path.isEmpty()) return;
     StyleExport ex = exportStyleFile(BeerStyles::db, path, platform::clock().now());
-    const int err = saveWholeFile(path, ex.file);
+    // A full disk is told and may be retried; a file that could not be
+    // written is never reported as exported.
+    const int err =
+        runWithRetry([&] { return saveWholeFile(path, ex.file); }, path, QStringLiteral("mnuFileExport_Click"));
     if (err != errNone) {
-        // A file that could not be written is told, never reported as exported.
         ex.log.removeLast(); // "No Errors"
         ex.log << QStringLiteral("*** Error: ") + platformErrorDescription(err) + QStringLiteral(" ***");
     }
     saveWholeFile(paths::statusLogPath(), cp1252Lines(ex.log));
-    if (err != errNone) {
-        logError(err, 0, path, QStringLiteral("mnuFileExport_Click"));
-        return;
-    }
+    if (err != errNone) return;
     platform::prompt().message(QStringLiteral("Succesfully Exported ") + QString::number(BeerStyles::StyleCount) +
                                    QStringLiteral(" Records"),
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Export Success"));
@@ -542,7 +541,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
     if (index == 0) {
         const MsgAnswer a = platform::prompt().message(
             QStringLiteral("WARNING: This will DELETE all the exisitng beer styles!\n\n       Are you sure you want to proceed?"),
-            MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Replace Existing Beer Styles"));
+            MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Replace Existing Beer Styles"), MsgDefault::Second);
         if (a != MsgAnswer::Yes) return;
     }
     const QString path = platform::openFileInRememberedFolder(
@@ -567,8 +566,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
             if (result.result == StyleImport::Result::Imported) {
                 BeerStyles::db = *work;
                 tellRecipeWindow();
-                if (const int err = BeerStyles::saveStyleDatabase(); err != errNone)
-                    logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)),
+                runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
                              QStringLiteral("mnuFileImportData_Click"));
             }
         }

@@ -211,8 +211,8 @@ void frmEditBeerStyle::cmdAccept_Click()
             d.applySort();
         }
     }
-    if (const int err = BeerStyles::saveStyleDatabase(); err != 0)
-        logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)), QStringLiteral("cmdAccept_Click"));
+    runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
+                 QStringLiteral("cmdAccept_Click"));
     accepted_ = true;
     accept();
 }

@@ -242,8 +242,8 @@ void frmEditCategories::done(int r)
         // The box being typed in counts before the files are written.
         for (int k = 1; k <= 3; ++k)
             if (txtFields[static_cast<size_t>(k)]->isEnabled()) txtFields_LostFocus(k);
-        if (const int err = BeerStyles::saveStyleDatabase(); err != 0)
-            logError(err, 0, paths::dataFile(QString::fromLatin1(kCategoryFileName)), QStringLiteral("Form_Unload"));
+        runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kCategoryFileName)),
+                     QStringLiteral("Form_Unload"));
     }
     QDialog::done(r);
 }

@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
+#include "support/FullDisk.h"
 #include "support/QvTest.h"
 
 #include <QApplication>
@@ -298,6 +299,30 @@ TEST_F(DatabaseBackupTest, CancelledRestoreFromTheMenuKeepsTheProgramRunning)
     EXPECT_FALSE(dataRestored);
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class BackupOnAFullDiskTest : public DatabaseBackupTest {};
+
+TEST_F(BackupOnAFullDiskTest, NoEmptyCopyIsLeftAndEachFailedFileIsNamed)
+{
+    // Data files larger than the room left, beside an earlier backup.
+    for (const QString& name : databaseFileNames()) writeFile(dataPath(name), QByteArray(400, 'd'));
+    const QString target = path(QStringLiteral("Target"));
+    writeFile(QDir(target).filePath(QStringLiteral("QVStyle.dat")), "earlier styles");
+    prompt.answers = {MsgAnswer::Yes}; // overwrite the earlier backup? not asked: no QVRecipe.dat there
+    {
+        test::FullDisk disk(100);
+        backupAllDatabases(chooser(target));
+    }
+    EXPECT_TRUE(prompt.last().text.startsWith("The Full Database Backup Did Not Complete."));
+    for (const QString& name : databaseFileNames())
+        EXPECT_TRUE(prompt.last().text.contains("    " + name + " (Disk full)")) << name.toStdString();
+    EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVStyle.dat"))), "earlier styles");
+    EXPECT_FALSE(QFile::exists(QDir(target).filePath(QStringLiteral("QVRecipe.dat"))));
 }
 
 } // namespace

@@ -134,11 +134,12 @@ TEST_F(EncyclopediaTest, DamagedIndexIsReportedAndTheProgramGoesOn)
         std::function<void(ReferenceSet&)> damage;
         int err;
         int entriesKept;
+        bool topicFile = false; // the damage is in Quin.enc, not in the index
     } cases[] = {
         {"index cut inside its last entry", [](ReferenceSet& s) { s.index.chop(3); }, 62, 2},
         {"index entry without digits", [](ReferenceSet& s) { s.index += "abcdefgh02xx"; }, 13, 3},
         {"title given twice", [](ReferenceSet& s) { s.index += refNumber(s.offsets.value(QStringLiteral("Hops")), 8) + refText(QStringLiteral("Hops"), 2); }, enc::errKeyNotUnique, 3},
-        {"topic file cut inside a record head", [](ReferenceSet& s) { s.topics.truncate(s.offsets.value(QStringLiteral("Sparging")) + 5); }, 62, -1},
+        {"topic file cut inside a record head", [](ReferenceSet& s) { s.topics.truncate(s.offsets.value(QStringLiteral("Sparging")) + 5); }, 62, -1, true},
         {"number of 19 digits", [](ReferenceSet& s) { s.index += "999999999999999999902xx"; }, 62, 3},
     };
     for (const Case& c : cases) {
@@ -152,14 +153,31 @@ TEST_F(EncyclopediaTest, DamagedIndexIsReportedAndTheProgramGoesOn)
         if (c.entriesKept >= 0) EXPECT_EQ(nodes.size(), c.entriesKept) << c.what;
         ASSERT_EQ(prompt.shown.size(), 1) << c.what;
         EXPECT_EQ(prompt.last().title, QStringLiteral("Error")) << c.what;
-        EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The encyclopedia file ") + enc::indexFilePath() +
+        const QString named = c.topicFile ? enc::topicFilePath() : enc::indexFilePath();
+        EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The encyclopedia file ") + named +
                                                   QStringLiteral(" is missing or damaged (Error #") + QString::number(c.err)))
             << c.what << " " << prompt.last().text.toStdString();
         const QByteArray log = readFile(paths::errorLogPath());
-        EXPECT_TRUE(log.contains("Affecting File: " + enc::indexFilePath().toLatin1())) << c.what;
+        EXPECT_TRUE(log.contains("Affecting File: " + named.toLatin1())) << c.what;
         EXPECT_TRUE(log.endsWith("Program Continued Execution\r\n\r\n")) << c.what;
         resetErrorLog();
     }
+}
+
+TEST_F(EncyclopediaTest, ADamagedTopicFileIsToldOnceNamingIt)
+{
+    ReferenceSet set = tinyReferenceSet();
+    set.topics.truncate(set.offsets.value(QStringLiteral("Sparging")) + 5);
+    writeSet(set);
+    enc::FieldReader topics;
+    ASSERT_EQ(topics.open(enc::topicFilePath()), 0);
+    bool damaged = false;
+    const QList<enc::TopicNode> nodes = enc::loadTopicIndex(topics, enc::indexFilePath(), &damaged);
+    EXPECT_TRUE(damaged);
+    // The mini-books name topics the cut file no longer reaches: not their fault.
+    enc::loadMiniBookTree(nodes, enc::miniBookFilePath(), !damaged);
+    ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join('\n').toStdString();
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The encyclopedia file ") + enc::topicFilePath()));
 }
 
 TEST_F(EncyclopediaTest, MissingIndexFileLeavesTheTreeEmpty)

@@ -3,6 +3,7 @@
 #include "support/QvTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -52,6 +53,53 @@ TEST_F(SingleInstanceTest, LockOfAProgramThatIsGoneIsTakenOver)
     // And it is held now: the next start is refused.
     InstanceLock next(root.path());
     EXPECT_FALSE(next.tryLock());
+}
+
+TEST_F(SingleInstanceTest, AnEmptyOrUnreadableLockIsTakenOver)
+{
+    // An end between creating the lock file and writing it leaves it empty.
+    for (const QByteArray& content : {QByteArray(), QByteArray("\n\n"), QByteArray("not a number\nx\ny\n")}) {
+        SCOPED_TRACE(content.toStdString());
+        QTemporaryDir root;
+        test::QvTest::writeFile(InstanceLock::lockFilePath(root.path()), content);
+        InstanceLock lock(root.path());
+        EXPECT_TRUE(lock.tryLock());
+        EXPECT_TRUE(lock.otherHost().isEmpty());
+        InstanceLock next(root.path());
+        EXPECT_FALSE(next.tryLock());
+        EXPECT_TRUE(next.otherHost().isEmpty()); // held here: no question of another computer
+    }
+}
+
+TEST_F(SingleInstanceTest, ALockOfAnotherComputerIsToldAndTakenOverOnlyWhenTheUserSaysSo)
+{
+    QTemporaryDir root;
+    const QString lockPath = InstanceLock::lockFilePath(root.path());
+    // Our own process id: alive here, but the lock names another computer.
+    const QByteArray other = QByteArray::number(QCoreApplication::applicationPid()) + "\nquintavelo\nbrewshed-pc\n";
+    test::QvTest::writeFile(lockPath, other);
+
+    InstanceLock lock(root.path());
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_EQ(lock.otherHost(), "brewshed-pc");
+
+    prompt.answers = {MsgAnswer::No};
+    EXPECT_FALSE(askToTakeOverLock(lock));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.contains("\"brewshed-pc\""));
+    EXPECT_TRUE(prompt.last().text.contains(QDir::toNativeSeparators(root.path())));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
+    // Taking over can cost the other program's changes: it is not the default.
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+    EXPECT_FALSE(lock.isLocked());
+    EXPECT_EQ(test::QvTest::readFile(lockPath), other);
+
+    prompt.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(askToTakeOverLock(lock));
+    EXPECT_TRUE(lock.isLocked());
+    InstanceLock next(root.path());
+    EXPECT_FALSE(next.tryLock());
+    EXPECT_TRUE(next.otherHost().isEmpty());
 }
 
 TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)

@@ -8,6 +8,7 @@
 #include "inventory/InventoryReport.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/frmInventory.h"
+#include "support/FullDisk.h"
 #include "support/RecordingDrawTarget.h"
 
 #include <QDir>
@@ -126,7 +127,14 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
     };
     const Case cases[] = {
         {"empty", "", "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)"},
-        {"header only", malthead.toLatin1(), ""},
+        // Nothing after the header, or only an end line or bad lines: a
+        // Replace that read no record leaves the list and says so.
+        {"header only", malthead.toLatin1(), "No Records Were Imported, the Malt List Was Left Unchanged"},
+        {"end line after the header", malthead.toLatin1() + ",,,,\r\nqv,Two\r\n",
+         "No Records Were Imported, the Malt List Was Left Unchanged"},
+        {"junk after the header", malthead.toLatin1() + "junk\r\n",
+         "No Records Were Imported, the Malt List Was Left Unchanged\r\n\r\n1 Bad Records Skipped, See QVstatus.log "
+         "for Details"},
         {"other category",
          "Inventory,Hops,Quantity\r\nqv,x\r\n",
          "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
@@ -152,7 +160,8 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
 
     // An end line stops the import; what came before it is kept.
     const ExchangeOutcome ended = importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,One\r\n,,,\r\nqv,Two\r\n"), true);
-    EXPECT_TRUE(ended.text.isEmpty());
+    EXPECT_EQ(ended.text, "Successfully Imported 1 Records\r\n\r\nThe Import Stopped at the End Line (Line 3)");
+    EXPECT_TRUE(ended.changed);
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Item"), "One");
 }
@@ -257,6 +266,130 @@ TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
     prompt.answers = {MsgAnswer::No};
     backupInventory([&](const FolderRequest&) { return QString(folder); });
     EXPECT_EQ(prompt.last().text, "Quintavelo Inventory Database Backup Canceled");
+}
+
+} // namespace
+
+namespace {
+
+class SpreadsheetFilesTest : public ImportExportTest {};
+
+TEST_F(SpreadsheetFilesTest, ACsvUtf8FileWithAByteOrderMarkAndAccentsImports)
+{
+    // As a spreadsheet saves "CSV UTF-8": a byte-order mark, then UTF-8 text.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString inv = csv("utf8.csv", bom + malthead.toUtf8() +
+                                            QStringLiteral("qv,Pilsner Malz Weyermann\u00ae,1,Lbs,$1.00,1.037,2,Yes,,"
+                                                           "Gr\u00fcn und \u0141\u00f3d\u017a \u2603,0,0\r\n")
+                                                .toUtf8());
+    ExchangeOutcome out = importInventoryCsv(invMalt, inv, true);
+    EXPECT_EQ(out.text, "Successfully Imported 1 Records");
+    ASSERT_EQ(inventory().count(invMalt), 1);
+    EXPECT_EQ(field(invMalt, 0, "Item"), QStringLiteral("Pilsner Malz Weyermann\u00ae"));
+    // Letters Windows-1252 has stay; the others become their plain letter, or "?".
+    EXPECT_EQ(field(invMalt, 0, "Comments"), QStringLiteral("Gr\u00fcn und ?\u00f3dz ?"));
+    EXPECT_EQ(statusLog().filter("character(s) that cannot be stored").size(), 1);
+    EXPECT_TRUE(statusLog().contains(
+        "Note: 3 character(s) that cannot be stored were replaced by the nearest letter or '?'"));
+
+    // A Windows-1252 file (not valid UTF-8) reads as before, with no note.
+    importInventoryCsv(invMalt, csv("ansi.csv", malthead.toLatin1() + "qv,Gr\xfcn\r\n"), true);
+    EXPECT_EQ(field(invMalt, 0, "Item"), QStringLiteral("Gr\u00fcn"));
+    EXPECT_TRUE(statusLog().filter("cannot be stored").isEmpty());
+
+    const QString shop = csv("shop8.csv", bom + QStringLiteral("Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
+                                                               "qv,Malt,M\u00fcnchner \u0141,1.0,Lbs,$1.00,$1.00\r\n"
+                                                               "qvt,Total Cost,,,,,$1.00\r\n")
+                                                    .toUtf8());
+    out = importShoppingListCsv(shop, true);
+    EXPECT_EQ(out.text, "Successfully Imported 1 Record(s)");
+    EXPECT_EQ(shoppingList().cellText(0, 1), QStringLiteral("M\u00fcnchner ?"));
+    EXPECT_TRUE(statusLog().contains(
+        "Note: 1 character(s) that cannot be stored were replaced by the nearest letter or '?'"));
+}
+
+TEST_F(SpreadsheetFilesTest, ASuppliesFileThatStartsWithItsNameImports)
+{
+    const QString file = csv("s.csv", "Supplies,Quantity,Units,Cost/Unit,Vintage,Comments,Reorder At,Reorder Qty\r\n"
+                                      "qv,Sanitizer,2,Oz,$3.00,,Star,0,0\r\n");
+    const ExchangeOutcome out = importInventoryCsv(invSupplies, file, true);
+    EXPECT_EQ(out.text, "Successfully Imported 1 Records");
+    ASSERT_EQ(inventory().count(invSupplies), 1);
+    EXPECT_EQ(field(invSupplies, 0, "Item"), "Sanitizer");
+    EXPECT_EQ(field(invSupplies, 0, "Comments"), "Star");
+    // A wrong field after it is still refused, naming what was read.
+    const ExchangeOutcome wrong = importInventoryCsv(invSupplies, csv("w.csv", "Supplies,Qty\r\n"), true);
+    EXPECT_EQ(wrong.text, "Invalid Field, Expected 'Quantity' but Read 'Qty', Import Aborted (See Log File)");
+    EXPECT_EQ(inventory().count(invSupplies), 1);
+}
+
+TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
+{
+    shoppingList().addItem(0, "Pale", 1, true, "Lbs", 1);
+    const QByteArray head = "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* message;
+    } cases[] = {
+        {"header only", head, "No Records Were Imported, the Shopping List Was Left Unchanged"},
+        {"only bad rows", head + "xx,1,2\r\n",
+         "No Records Were Imported, the Shopping List Was Left Unchanged\r\n\r\n1 Bad Record(s) Skipped, See Log for "
+         "Details"},
+        {"a huge first value", QByteArray(200000, 'x') + "\r\n",
+         "Wrong File Structure Type, Expected 'Shopping List' but Read '"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...', Import Aborted (See "
+         "Log File)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExchangeOutcome out = importShoppingListCsv(csv("s.csv", c.text), true);
+        EXPECT_EQ(out.text, c.message);
+        EXPECT_FALSE(out.changed);
+        ASSERT_EQ(shoppingList().rowCount(), 1);
+        EXPECT_EQ(shoppingList().cellText(0, 1), "Pale");
+    }
+    // A file that ends after a row without the closing row is told too.
+    const ExchangeOutcome open = importShoppingListCsv(csv("o.csv", head + "qv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"), false);
+    EXPECT_EQ(open.text, "Successfully Imported 1 Record(s)");
+    EXPECT_EQ(shoppingList().rowCount(), 2);
+}
+
+TEST_F(SpreadsheetFilesTest, AnImportStopsWhereTheListIsFull)
+{
+    QByteArray text = malthead.toLatin1();
+    for (int i = 0; i < kMaxImportItems + 5; ++i) text += "qv,M" + QByteArray::number(i) + "\r\n";
+    const ExchangeOutcome out = importInventoryCsv(invMalt, csv("big.csv", text), true);
+    EXPECT_EQ(out.text, "Successfully Imported 32767 Records\r\n\r\nThe List Holds 32767 Items, the Most It Can Hold: "
+                        "the Rest of the File Was Not Read");
+    ASSERT_EQ(inventory().count(invMalt), kMaxImportItems);
+    EXPECT_EQ(field(invMalt, kMaxImportItems - 1, "Item"), "M32766");
+    // Added to a list that holds items already, fewer fit.
+    const ExchangeOutcome more = importInventoryCsv(invMalt, csv("more.csv", malthead.toLatin1() + "qv,Extra\r\n"), false);
+    EXPECT_EQ(inventory().count(invMalt), kMaxImportItems);
+    EXPECT_TRUE(more.text.startsWith("Successfully Imported 0 Records")) << more.text.toStdString();
+}
+
+TEST_F(SpreadsheetFilesTest, AnExportOnAFullDiskIsNeverToldAsExported)
+{
+    const QString file = path("malt.csv");
+    writeFile(file, "earlier export");
+    prompt.answers = {MsgAnswer::Cancel};
+    ExchangeOutcome out;
+    {
+        test::FullDisk disk(20);
+        out = exportInventoryCsv(invMalt, file);
+    }
+    EXPECT_EQ(prompt.last().text, "The Disk is Full");
+    EXPECT_EQ(out.title, "Export Error");
+    EXPECT_FALSE(out.text.contains("Exported"));
+    EXPECT_EQ(readFile(file), "earlier export");
+    // Answered with OK once there is room, the export is written.
+    test::FullDisk disk(20);
+    prompt.onMessage = [&](const test::ShownMessage&) { disk.makeRoom(); };
+    out = exportInventoryCsv(invMalt, file);
+    EXPECT_EQ(out.text, "Succesfully Exported 2 Records");
+    EXPECT_TRUE(readFile(file).startsWith("Inventory,Malt,"));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "app/Global.h"
+#include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "inventory/InventoryFixture.h"
+#include "support/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace qv;
 using namespace qv::test;
@@ -236,6 +241,103 @@ TEST_F(InventoryFilesTest, DefaultUnitsFollowTheMeasureSystem)
     EXPECT_EQ(defaultSettings.HopsUnits, 1);
     EXPECT_EQ(defaultSettings.OtherUnits, 5);
     EXPECT_EQ(defaultSettings.YeastUnits, 0);
+}
+
+} // namespace
+
+namespace {
+
+class InventoryFileFaultsTest : public InventoryFilesTest {};
+
+TEST_F(InventoryFileFaultsTest, ADamagedFileIsToldOnceNamingWhatWasLostAndKeptInBackups)
+{
+    // The golden entry with a comment of five characters.
+    const QByteArray hops = readHexGolden(QStringLiteral("inventory/hops-entry.hex")).left(kHopsInvRecordLength) +
+                            QByteArray("\x05\x00", 2) + "Fresh";
+    const QByteArray full = header() + hops + hops;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString lost;
+        int items;
+    };
+    const Case cases[] = {
+        {"emptied", QByteArray(), "it is empty, so every item of the category is lost", 0},
+        {"cut inside the header", header().left(30), "it ends inside its header, so no item could be read", 0},
+        {"cut inside an item", full.left(full.size() - hops.size() + 20),
+         "it ends in the middle of an item, so its last item could not be read", 1},
+        {"cut inside a comment", full.left(full.size() - 2),
+         "it ends in the middle of the comment of its last item, so the end of that comment is lost", 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetInventoryForTests();
+        prompt.shown.clear();
+        clock.current = QDateTime(QDate(2026, 3, 1), QTime(9, 0, ++n));
+        writeFile(dataPath(inventoryFileName(invHops)), c.bytes);
+        loadInventoryCategory(invHops);
+        EXPECT_EQ(inventory().count(invHops), c.items);
+        ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join('\n').toStdString();
+        const QString folder = QDir(paths::backupsFolder())
+                                   .filePath(QStringLiteral("Damaged files 2026-03-01 09.00.%1").arg(n, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(prompt.last().text,
+                  QStringLiteral("The data file QVInvHops.dat is damaged: %1. A copy of the damaged file was put in %2 "
+                                 "before the next save writes what could be read.")
+                      .arg(c.lost, QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat"))), c.bytes);
+        // The same damage met again is not told again.
+        resetInventoryForTests();
+        loadInventoryCategory(invHops);
+        EXPECT_EQ(prompt.shown.size(), 1);
+    }
+}
+
+TEST_F(InventoryFileFaultsTest, AFullDiskIsToldAndARetrySaves)
+{
+    writeCategory(invHops, readHexGolden(QStringLiteral("inventory/hops-entry.hex")));
+    startUp();
+    const QByteArray old = readFile(dataPath(inventoryFileName(invHops)));
+    inventory().append(invHops, "Saaz");
+    {
+        test::FullDisk disk(static_cast<rlim_t>(old.size()));
+        // The user frees some room and answers the disk-full report with OK.
+        prompt.onMessage = [&](const test::ShownMessage& m) {
+            EXPECT_EQ(readFile(dataPath(inventoryFileName(invHops))), old);
+            if (m.text == QLatin1String("The Disk is Full")) disk.makeRoom();
+        };
+        EXPECT_EQ(saveInventory(invHops), 0);
+    }
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "The Disk is Full");
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    resetInventoryForTests();
+    loadInventoryCategory(invHops);
+    EXPECT_EQ(inventory().count(invHops), 2);
+
+    // Cancel gives up: the old file stays.
+    prompt.onMessage = nullptr;
+    inventory().append(invHops, "Hallertau");
+    const QByteArray two = readFile(dataPath(inventoryFileName(invHops)));
+    prompt.answers = {MsgAnswer::Cancel};
+    {
+        test::FullDisk disk(static_cast<rlim_t>(two.size()));
+        EXPECT_EQ(saveInventory(invHops), int(errDiskFull));
+    }
+    EXPECT_EQ(readFile(dataPath(inventoryFileName(invHops))), two);
+}
+
+TEST_F(InventoryFileFaultsTest, AFirstStartOnAFullDiskLeavesNoEmptyFile)
+{
+    prompt.answers = {MsgAnswer::Cancel};
+    {
+        test::FullDisk disk(10);
+        EXPECT_EQ(loadInventoryCategory(invMalt), int(errDiskFull));
+    }
+    EXPECT_FALSE(QFile::exists(dataPath(inventoryFileName(invMalt))));
+    EXPECT_EQ(prompt.last().text, "The Disk is Full");
+    EXPECT_EQ(loadInventoryCategory(invMalt), 0);
+    EXPECT_EQ(readFile(dataPath(inventoryFileName(invMalt))), header());
 }
 
 } // namespace

@@ -98,6 +98,40 @@ TEST_F(ExchangeTest, ExportThenReplaceImportGivesTheSameDatabase)
     EXPECT_EQ(in.title, "Import Success w/Warnings");
 }
 
+TEST_F(ExchangeTest, TabsAroundTextsComeBackWholeAtEveryRoundTrip)
+{
+    loadSmallDatabase();
+    StyleDatabase& d = BeerStyles::db;
+    d.styles[0].styleName = fixedField(QStringLiteral("Lite Lager\t"), 60);
+    d.styles[1].styleId = fixedField(QStringLiteral("\t21A"), 20);
+    d.list[0].tag = QStringLiteral("Thin.\t");
+    QByteArray file = exportStyleFile(d, QStringLiteral("C:/out.csv"), kNow).file;
+    for (int trip = 1; trip <= 3; ++trip) {
+        SCOPED_TRACE(trip);
+        auto back = std::make_unique<StyleDatabase>();
+        ASSERT_EQ(import(*back, file).result, StyleImport::Result::Imported);
+        EXPECT_EQ(trimBlanks(back->styles[0].styleName), "Lite Lager\t");
+        EXPECT_EQ(trimBlanks(back->styles[1].styleId), "\t21A");
+        EXPECT_EQ(back->list[0].tag, "Thin.\t");
+        const QByteArray again = exportStyleFile(*back, QStringLiteral("C:/out.csv"), kNow).file;
+        EXPECT_EQ(again, file);
+        file = again;
+    }
+}
+
+TEST_F(ExchangeTest, ACsvUtf8FileWithAByteOrderMarkImports)
+{
+    loadSmallDatabase();
+    QByteArray file = exportStyleFile(BeerStyles::db, QStringLiteral("C:/out.csv"), kNow).file;
+    file.replace("Lite Lager", QStringLiteral("K\u00f6lsch \u0141agr").toUtf8());
+    auto back = std::make_unique<StyleDatabase>();
+    const StyleImport in = import(*back, "\xEF\xBB\xBF" + file);
+    ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+    EXPECT_EQ(trimBlanks(back->styles[0].styleName), QStringLiteral("K\u00f6lsch ?agr"));
+    EXPECT_EQ(in.log.filter("cannot be stored"),
+              QStringList{"Note: 1 character(s) that cannot be stored were replaced by the nearest letter or '?'"});
+}
+
 TEST_F(ExchangeTest, OldFormatTakesTheChosenSourceAndFinalGravityOne)
 {
     loadSmallDatabase();

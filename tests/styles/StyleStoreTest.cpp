@@ -3,9 +3,14 @@
 // database the build ships.
 #include "StyleFixture.h"
 #include "app/Global.h"
+#include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "support/FullDisk.h"
 #include "support/HexGolden.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace qv;
 using namespace qv::test;
@@ -256,6 +261,148 @@ TEST_F(StyleStoreTest, ShippedInitialDatabaseLoadsWithBothGuides)
     ASSERT_GE(ipa, 0);
     EXPECT_EQ(trimBlanks(d.styles[ipa].styleId), "21A");
     EXPECT_DOUBLE_EQ(d.styles[ipa].og[0], 1.056);
+}
+
+} // namespace
+
+namespace {
+
+class StylePairTest : public qv::test::StyleTest {
+protected:
+    QString catPath() const { return dataPath(QString::fromLatin1(kCategoryFileName)); }
+    QString stylePath() const { return dataPath(QString::fromLatin1(kStyleFileName)); }
+    QStringList dataFiles() const { return QDir(dataPath(QString())).entryList(QDir::Files, QDir::Name); }
+    // A change that renumbers the categories and so moves every style's link.
+    void renumberingChange()
+    {
+        auto& cats = BeerStyles::Categories;
+        std::swap(cats[0], cats[1]);
+        BeerStyles::db.list[0].tag = QStringLiteral("A new comment for the first style");
+    }
+};
+
+TEST_F(StylePairTest, AnEndOfTheProgramAtAnyByteOfASaveLeavesTheOldPairOrTheNewOne)
+{
+    loadSmallDatabase();
+    const std::pair<QByteArray, QByteArray> oldPair{readFile(catPath()), readFile(stylePath())};
+    const StyleDatabase loaded = BeerStyles::db;
+    renumberingChange();
+    ASSERT_EQ(BeerStyles::saveStyleDatabase(), 0);
+    const std::pair<QByteArray, QByteArray> newPair{readFile(catPath()), readFile(stylePath())};
+    ASSERT_NE(oldPair.first, newPair.first);
+    ASSERT_NE(oldPair.second, newPair.second);
+
+    int ended = 0;
+    for (qint64 budget = 0;; ++budget) {
+        writeFile(catPath(), oldPair.first);
+        writeFile(stylePath(), oldPair.second);
+        BeerStyles::db = loaded;
+        renumberingChange();
+        qv::testing::crashAfterBytes(budget);
+        bool crashed = false;
+        try {
+            BeerStyles::saveStyleDatabase();
+        } catch (const qv::testing::SimulatedCrash&) {
+            crashed = true;
+        }
+        qv::testing::crashAfterBytes(-1);
+        // The next start.
+        ASSERT_EQ(BeerStyles::recoverStyleFiles(dataPath(QString())), 0);
+        const std::pair<QByteArray, QByteArray> now{readFile(catPath()), readFile(stylePath())};
+        EXPECT_TRUE(now == oldPair || now == newPair) << "end after " << budget << " bytes";
+        EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("QVCategory.dat"), QStringLiteral("QVStyle.dat")}))
+            << budget;
+        if (!crashed) break;
+        ++ended;
+    }
+    EXPECT_GT(ended, 500); // every byte of both files and of the journal
+}
+
+TEST_F(StylePairTest, AFullDiskLeavesBothFilesAsTheyWereAndARetrySaves)
+{
+    loadSmallDatabase();
+    const QByteArray oldCat = readFile(catPath());
+    const QByteArray oldStyle = readFile(stylePath());
+    renumberingChange();
+    {
+        // Room for the category file, not for the style file.
+        test::FullDisk disk(static_cast<rlim_t>(oldCat.size() + 10));
+        EXPECT_EQ(BeerStyles::saveStyleDatabase(), int(errDiskFull));
+    }
+    EXPECT_EQ(readFile(catPath()), oldCat);
+    EXPECT_EQ(readFile(stylePath()), oldStyle);
+    EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("QVCategory.dat"), QStringLiteral("QVStyle.dat")}));
+    ASSERT_EQ(BeerStyles::saveStyleDatabase(), 0);
+    EXPECT_NE(readFile(catPath()), oldCat);
+}
+
+TEST_F(StylePairTest, AFirstStartOnAFullDiskLeavesNoEmptyDatabaseBehind)
+{
+    const QString shipped = QStringLiteral(QV_INITIAL_DATA_DIR);
+    const QString data = dataPath(QString());
+    int err = 0;
+    {
+        test::FullDisk disk(64);
+        EXPECT_FALSE(BeerStyles::installInitialStyles(shipped, data, &err));
+    }
+    EXPECT_EQ(err, int(errDiskFull));
+    EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(' ').toStdString();
+    // What an earlier program left on such a start, two empty files, is no database of the user's.
+    writeFile(catPath(), QByteArray());
+    writeFile(stylePath(), QByteArray());
+    ASSERT_TRUE(BeerStyles::installInitialStyles(shipped, data, &err));
+    EXPECT_EQ(err, 0);
+    BeerStyles::LoadBeerStyles();
+    EXPECT_EQ(BeerStyles::StyleCount, 250);
+}
+
+TEST_F(StylePairTest, ACutOrEmptiedFileIsToldOnceAndKeptBeforeTheNextSave)
+{
+    loadSmallDatabase();
+    const QByteArray cat = readFile(catPath());
+    const QByteArray sty = readFile(stylePath());
+    struct Case {
+        const char* name;
+        QByteArray cat, sty;
+        QString file;
+        QString lost;
+        int categories, styles;
+    };
+    const Case cases[] = {
+        {"style cut inside a record", cat, sty.left(sty.size() - 100), stylePath(),
+         "it ends in the middle of a style, so its last style could not be read", 2, 2},
+        {"style cut inside a comment", cat, sty.left(sty.size() - kStyleRecordSize - 2 - 3), stylePath(),
+         "it ends in the middle of the comment of its last style, so the end of that comment is lost", 2, 2},
+        {"style file emptied", cat, QByteArray(), stylePath(),
+         "it is empty while QVCategory.dat holds 2 categories, so the styles may be lost", 2, 0},
+        {"category cut inside a record", cat.left(cat.size() - 1), sty, catPath(),
+         "it ends in the middle of a category, so its last category could not be read", 1, 3},
+        {"category file emptied", QByteArray(), sty, catPath(),
+         "it is empty while QVStyle.dat holds 3 styles, so the categories of those styles are lost", 0, 3},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.shown.clear();
+        clock.current = QDateTime(QDate(2026, 3, 1), QTime(10, 0, ++n));
+        writeFile(catPath(), c.cat);
+        writeFile(stylePath(), c.sty);
+        const QByteArray damaged = readFile(c.file);
+        BeerStyles::LoadBeerStyles();
+        EXPECT_EQ(BeerStyles::CategoryCount, c.categories);
+        EXPECT_EQ(BeerStyles::StyleCount, c.styles);
+        ASSERT_EQ(prompt.shown.size(), 1) << prompt.texts().join('\n').toStdString();
+        const QString folder = QDir(paths::backupsFolder())
+                                   .filePath(QStringLiteral("Damaged files 2026-03-01 10.00.%1").arg(n, 2, 10, QLatin1Char('0')));
+        const QString name = QFileInfo(c.file).fileName();
+        EXPECT_EQ(prompt.last().text, QStringLiteral("The data file %1 is damaged: %2. A copy of the damaged file was put in "
+                                                     "%3 before the next save writes what could be read.")
+                                          .arg(name, c.lost, QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(readFile(QDir(folder).filePath(name)), damaged);
+        // Loaded again (the recipe window does): no second report.
+        BeerStyles::LoadBeerStyles();
+        EXPECT_EQ(prompt.shown.size(), 1);
+    }
 }
 
 } // namespace
