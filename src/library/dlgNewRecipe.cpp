@@ -91,6 +91,12 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    // However it closes (OK, Cancel, Escape, the title bar), it is gone: the
+    // next request starts a fresh dialog.
+    connect(this, &QDialog::finished, this, [this] {
+        FormInstance<dlgNewRecipe>::forget();
+        deleteLater();
+    });
 }
 
 dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }
@@ -136,19 +142,10 @@ void dlgNewRecipe::cmdOK_Click()
                                 m.extraction, m.mash);
     }
     recipe->mnuToolsAdvanced_Click();
-    close();
+    accept();
 }
 
-void dlgNewRecipe::cmdCancel_Click() { close(); }
-
-void dlgNewRecipe::closeEvent(QCloseEvent* event)
-{
-    // Discarded as it closes: the next request starts a fresh dialog.
-    FormInstance<dlgNewRecipe>::forget();
-    QDialog::closeEvent(event);
-}
-
-void dlgNewRecipe::reject() { close(); }
+void dlgNewRecipe::cmdCancel_Click() { reject(); }
 
 void dlgNewRecipe::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcNewRecipe); }
 
