@@ -792,6 +792,12 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // Every question about unsaved work comes first: a Cancel keeps every
+    // window as it was and the program running.
+    if (!settleUnsavedWorkBeforeQuitting()) {
+        e->ignore();
+        return;
+    }
     appClosing = true;
     // Every other window unloads, the most recently loaded first; each saves what it keeps.
     const QList<QObject*> forms = loadedForms();

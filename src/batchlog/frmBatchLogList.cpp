@@ -172,7 +172,7 @@ void frmBatchLogList::cmdDelete_Click()
     const BatchListEntry entry = batchList().entries().at(row);
     const QString q = QStringLiteral("Do you want to Delete BatchLog #") + entry.text + QStringLiteral(" of the \"") +
                       lblTitle->text() + QStringLiteral("\" Recipe?");
-    if (platform::prompt().message(q, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Batch Log")) !=
+    if (platform::prompt().message(q, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Batch Log"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     const int32_t recNo = recordNumberOfKey(entry.key);

@@ -305,7 +305,7 @@ void frmMash::cmdNew_Click()
 void frmMash::cmdDelete_Click()
 {
     if (platform::prompt().message(QStringLiteral("Are you sure you want to Delete this Data Entry?"), MsgButtons::YesNo,
-                                   MsgIcon::Question, QStringLiteral("Delete Data")) == MsgAnswer::No)
+                                   MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
     mash_.cmdDelete();
     fillFields();

@@ -88,7 +88,7 @@ void frmInvCheck::mnuFileUpdate_Click(int index)
 {
     if (index == 0 || index == 2) {
         if (platform::prompt().message(QStringLiteral("WARNING: This action will reduce the Inventory Quantities. Continue?"),
-                                       MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Warning")) != MsgAnswer::Yes)
+                                       MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Warning"), MsgDefault::Second) != MsgAnswer::Yes)
             return;
         rows_.updateInventory();
         inventoryUpdatePending = false;

@@ -460,7 +460,7 @@ void frmInventory::mnuEditDelete_Click()
     if (!itemLoaded_) return;
     const QString text = QStringLiteral("Do you want to Delete \"") + inventory().subItem(currentCat_, currentRow_, 0) +
                          QStringLiteral("\" from Inventory?");
-    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Inventory Item")) !=
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Inventory Item"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     itemLoaded_ = false;
@@ -574,7 +574,7 @@ void frmInventory::mnuFileImport_Click(int index)
         platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing ") + name +
                                        QStringLiteral(" Inventory Items!\r\n\r\n       Are you sure you want to proceed?"),
                                    MsgButtons::YesNo, MsgIcon::Critical,
-                                   QStringLiteral("Replace Existing Inventory Items")) != MsgAnswer::Yes)
+                                   QStringLiteral("Replace Existing Inventory Items"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     FileDialogRequest r;
     r.title = QStringLiteral("Import ") + name + QStringLiteral(" Inventory Items from CSV File");

@@ -182,7 +182,7 @@ void frmShoppingLst::mnuEditClear_Click()
 {
     if (shoppingList().rowCount() == 0) return;
     if (platform::prompt().message(QStringLiteral("Are you sure you want Clear the Shopping List?"), MsgButtons::YesNo,
-                                   MsgIcon::None, QStringLiteral("Clear Shopping List")) != MsgAnswer::Yes)
+                                   MsgIcon::None, QStringLiteral("Clear Shopping List"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     shoppingList().clear();
     calcTotalCost();
@@ -195,7 +195,7 @@ void frmShoppingLst::mnuEditDelete_Click()
     if (row < 0) return;
     const QString text = QStringLiteral("Do you want to Delete '") + shoppingList().row(row).item +
                          QStringLiteral("' from Shopping List?");
-    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Delete from List")) !=
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Delete from List"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     shoppingList().removeRow(row);
@@ -266,7 +266,7 @@ void frmShoppingLst::mnuFileImport_Click(int index)
         platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing Shopping List Items!\r\n\r\n"
                                                   "       Are you sure you want to proceed?"),
                                    MsgButtons::YesNo, MsgIcon::Critical,
-                                   QStringLiteral("Replace Existing Shopping List")) != MsgAnswer::Yes)
+                                   QStringLiteral("Replace Existing Shopping List"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     const QString path =
         platform::openFileInRememberedFolder(kSection, shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));

@@ -280,7 +280,7 @@ void frmComments::putSmartInstructions(const QString& instructions)
         return;
     }
     switch (platform::prompt().message(smartInstructionsQuestion(), MsgButtons::YesNoCancel, MsgIcon::Question,
-                                       QStringLiteral("Smart Instructions"))) {
+                                       QStringLiteral("Smart Instructions"), MsgDefault::Second)) {
     case MsgAnswer::Yes: txtComment->setPlainText(text); break;
     case MsgAnswer::No:
         txtComment->setPlainText(appendSmartInstructions(txtComment->toPlainText(), text, QStringLiteral("\n")));

@@ -481,7 +481,7 @@ void frmBeerStyles::mnuEditDelete_Click()
     if (row < 0) return;
     const MsgAnswer answer = platform::prompt().message(
         QStringLiteral("Do you want to Delete the \"") + d.list[row].styleName + QStringLiteral("\" Beer Style?"),
-        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Beer Style"));
+        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Beer Style"), MsgDefault::Second);
     if (answer != MsgAnswer::Yes) return;
     const int p = d.styleOfRow(row);
     if (p < 0) {
@@ -542,7 +542,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
     if (index == 0) {
         const MsgAnswer a = platform::prompt().message(
             QStringLiteral("WARNING: This will DELETE all the exisitng beer styles!\n\n       Are you sure you want to proceed?"),
-            MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Replace Existing Beer Styles"));
+            MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Replace Existing Beer Styles"), MsgDefault::Second);
         if (a != MsgAnswer::Yes) return;
     }
     const QString path = platform::openFileInRememberedFolder(
