@@ -1,4 +1,5 @@
 #include "app/frmHelp.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
@@ -84,6 +85,9 @@ frmHelp::frmHelp() : QWidget(nullptr), life_(this, QStringLiteral("frmHelp"), QS
     layout->addWidget(splitter);
     resize(900, 560);
     splitter->setSizes({260, 640});
+    // Escape and the Close key, as in every tool window.
+    closeOnEscape(this, [this] { close(); });
+    addCloseKey(this, nullptr);
 }
 
 frmHelp::~frmHelp() = default;

@@ -111,6 +111,11 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     buildStatusBar();
     buildBrowser();
     giveMenuKeysPriority(this);
+    // F1 opens the window's help page.
+    addHelpKey(this, hcMain);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileExit, QKeySequence::Quit);
+    giveStandardKey(mnuFilePrint, QKeySequence::Print);
 }
 
 frmMain::~frmMain()

@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLog.h"
+#include "app/UiMenuKeys.h"
 #include "app/Global.h"
 #include "app/UiToolBar.h"
 #include "app/Printing.h"
@@ -126,6 +127,11 @@ frmBatchLog::frmBatchLog()
     buildControls();
     connectHandlers();
     Form_Load();
+    // F1 opens the window's help page.
+    addHelpKey(this, hcBatchLog);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileSave, QKeySequence::Save);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmBatchLog::~frmBatchLog()

@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLogList.h"
+#include "app/UiMenuKeys.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
 #include "app/UiItemModels.h"
@@ -95,6 +96,10 @@ frmBatchLogList::frmBatchLogList()
     registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {
         if (frmBatchLogList* l = loaded()) l->printBrewingDayForm(target, scale);
     });
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcBatchLogList);
+    closeOnEscape(this, [this] { cmdClose_Click(); });
+    addCloseKey(this, nullptr, [this] { cmdClose_Click(); });
 }
 
 frmBatchLogList::~frmBatchLogList() = default;

@@ -1,4 +1,5 @@
 #include "calculators/frmAdvMaltFormulator.h"
+#include "app/UiMenuKeys.h"
 #include "app/UiShowWindow.h"
 #include "app/UiToolBar.h"
 #include "app/Global.h"
@@ -143,6 +144,10 @@ frmAdvMaltFormulator::frmAdvMaltFormulator()
     buildToolBar();
     buildControls();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcAdvMaltFormulator);
+    closeOnEscape(this, [this] { mnuFileClose_Click(); });
+    addCloseKey(this, mnuFileClose);
 }
 
 frmAdvMaltFormulator::~frmAdvMaltFormulator()

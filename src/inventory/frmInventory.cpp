@@ -129,6 +129,11 @@ frmInventory::frmInventory()
         enableItemFields(false, 0);
         currentInvCategory_ = saved;
     }
+    // F1 opens the window's help page.
+    addHelpKey(this, hcInventory);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuToolsFind, QKeySequence::Find);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmInventory::~frmInventory() = default;

@@ -1,4 +1,5 @@
 #include "inventory/frmShoppingLst.h"
+#include "app/UiMenuKeys.h"
 #include "app/QtDrawTarget.h"
 #include "app/UiToolBar.h"
 
@@ -123,6 +124,12 @@ frmShoppingLst::frmShoppingLst()
     calcTotalCost();
     enableListCommands(false);
     if (shoppingList().rowCount() > 0) enableListCommands(true);
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcShoppingLst);
+    closeOnEscape(this, [this] { close(); });
+    addCloseKey(this, mnuFileClose);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmShoppingLst::~frmShoppingLst() = default;

@@ -1,4 +1,5 @@
 #include "library/dlgNewRecipe.h"
+#include "app/UiMenuKeys.h"
 #include "app/UiShowWindow.h"
 #include "app/ShowHelp.h"
 #include "app/UiForm.h"
@@ -97,6 +98,9 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
         FormInstance<dlgNewRecipe>::forget();
         deleteLater();
     });
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcNewRecipe);
 }
 
 dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }

@@ -1,4 +1,5 @@
 #include "library/frmComments.h"
+#include "app/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -75,6 +76,10 @@ frmComments::frmComments()
     buildControls();
     nameControls();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcComments);
+    closeOnEscape(this, [this] { mnuFileClose_Click(); });
+    addCloseKey(this, mnuFileClose);
 }
 
 frmComments::~frmComments() = default;

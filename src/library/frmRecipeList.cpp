@@ -135,6 +135,11 @@ frmRecipeList::frmRecipeList()
     registerReport(
         reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
         [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
+    // F1 opens the window's help page.
+    addHelpKey(this, hcRecipeList);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileFind, QKeySequence::Find);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmRecipeList::~frmRecipeList() = default;

@@ -1,4 +1,6 @@
 #include "inventory/frmInventory.h"
+#include "app/ShowHelp.h"
+#include "app/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
 #include "app/Printing.h"
 #include "app/UiToolBar.h"
@@ -131,6 +133,11 @@ frmRecipe::frmRecipe()
     Form_Load();
     connectWindowCommands();
     registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
+    // F1 opens the window's help page.
+    addHelpKey(this, hcRecipe);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileSave, QKeySequence::Save);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmRecipe::~frmRecipe() = default;

@@ -80,6 +80,11 @@ frmBeerStyles::frmBeerStyles()
     buildToolBar();
     buildControls();
     Form_Load();
+    // F1 opens the window's help page.
+    addHelpKey(this, hcBeerStyles);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuToolsFind, QKeySequence::Find);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmBeerStyles::~frmBeerStyles() = default;

@@ -86,7 +86,8 @@ TEST_F(HelpTest, EveryContextIdAWindowUsesIsInTheTable)
     QFile table(qEnvironmentVariable("QV_TEST_SOURCE_DIR") + QStringLiteral("/../src/app/ShowHelp.cpp"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QString tableText = QString::fromUtf8(table.readAll());
-    const QRegularExpression use(QStringLiteral("showHelpContext\\([^,]*,\\s*(\\w+)\\)"));
+    // A window's page through its help command or its F1 key.
+    const QRegularExpression use(QStringLiteral("(?:showHelpContext\\([^,]*|addHelpKey\\(this),\\s*(hc\\w+)\\)"));
     int uses = 0;
     QDirIterator it(qEnvironmentVariable("QV_TEST_SOURCE_DIR") + QStringLiteral("/../src"), {QStringLiteral("*.cpp")},
                     QDir::Files, QDirIterator::Subdirectories);

@@ -1,24 +1,52 @@
 // Every window's commands as a user reaches them: each menu entry, tool-bar
 // button, push button and key of every window leads somewhere.
 #include "EveryWindow.h"
+#include "common/AppPaths.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTest>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <map>
+#include <string>
 
 using namespace qv;
 
 namespace {
 
-class WindowCommandsTest : public test::EveryWindowTest {};
+class WindowCommandsTest : public test::EveryWindowTest {
+protected:
+    void SetUp() override
+    {
+        EveryWindowTest::SetUp();
+        writeFile(paths::helpFilePath(), "help");
+    }
+
+    // Shows the window as the active one, as the user has it in front.
+    static QWidget* bringUp(QWidget* w)
+    {
+        // A window opened from another one has it open behind.
+        if (QWidget* owner = w->parentWidget()) owner->window()->show();
+        w->show();
+        w->activateWindow();
+        // The offscreen platform can leave the focus with a window just hidden.
+        if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        return w->focusWidget() ? w->focusWidget() : w;
+    }
+};
 
 // Whether anything listens to a signal of an object (Qt lets only the object
 // itself ask; a pointer to the inherited member asks for any object).
@@ -127,6 +155,145 @@ TEST_F(WindowCommandsTest, TheScanFindsAnEntryThatRunsNothing)
     button->setObjectName(QStringLiteral("cmdIdle"));
     EXPECT_EQ(commandsThatRunNothing(&w),
               (QStringList{QStringLiteral("action \"Forgotten\""), QStringLiteral("button cmdIdle \"Idle\"")}));
+}
+
+// F1 where the user is: the page of the window in front.
+TEST_F(WindowCommandsTest, F1OpensTheHelpPageOfTheWindowInFront)
+{
+    for (const test::WindowCase& c : windows()) {
+        if (c.helpContext < 0) continue;
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        QWidget* focus = bringUp(w);
+        help.calls.clear();
+        QTest::keyClick(focus, Qt::Key_F1);
+        EXPECT_EQ(help.calls.size(), 1) << c.name;
+        if (!help.calls.isEmpty()) EXPECT_EQ(help.calls.last().page, helpPageForContext(c.helpContext)) << c.name;
+        w->hide();
+    }
+}
+
+// Escape in a dialog or tool window does what its Cancel or Close does; a
+// document window (a recipe, the lists) stays. Ctrl+W closes the tool windows.
+TEST_F(WindowCommandsTest, EscapeClosesDialogsAndToolWindows)
+{
+    const QStringList stays = {"frmMain", "frmSplash", "frmRecipeList", "frmRecipe", "frmBeerStyles", "frmInventory",
+                               "frmBatchLog"};
+    const QStringList closeKey = {"frmHelp", "frmPreview", "frmFermentation", "frmComments", "frmRecReader",
+                                  "frmHopsUtilization", "frmAdvMaltFormulator", "frmShoppingLst", "frmBatchLogList",
+                                  "frmStyleMatch"};
+    for (const bool byCloseKey : {false, true}) {
+        for (const test::WindowCase& c : windows()) {
+            const QString name = QString::fromLatin1(c.name);
+            if (byCloseKey && !closeKey.contains(name)) continue;
+            SCOPED_TRACE(std::string(c.name) + (byCloseKey ? " Ctrl+W" : " Escape"));
+            QPointer<QWidget> w = c.open();
+            QWidget* focus = bringUp(w);
+            if (byCloseKey)
+                QTest::keySequence(focus, QKeySequence::Close);
+            else
+                QTest::keyClick(focus, Qt::Key_Escape);
+            EXPECT_EQ(w && w->isVisible(), !byCloseKey && stays.contains(name)) << c.name;
+            EXPECT_TRUE(prompt.shown.isEmpty()) << c.name;
+            if (w) w->hide();
+        }
+    }
+}
+
+// Enter in a box of a dialog presses the dialog's real default button and no
+// other: in the category editor it used to press "Move Up" and reorder the
+// categories. With the default buttons out of the way, Enter must press none.
+TEST_F(WindowCommandsTest, EnterInABoxPressesNoButtonButTheDefault)
+{
+    for (const test::WindowCase& c : windows()) {
+        auto* dialog = qobject_cast<QDialog*>(c.open());
+        if (!dialog) continue;
+        SCOPED_TRACE(c.name);
+        // The buttons made the default as the dialog was built, before it shows.
+        QList<QPushButton*> designedDefaults;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault()) designedDefaults << b;
+        bringUp(dialog);
+        QStringList pressed;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            if (designedDefaults.contains(b)) b->setEnabled(false);
+            QObject::connect(b, &QPushButton::clicked, dialog, [&pressed, b] { pressed << b->text(); });
+        }
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Return);
+            if (!dialog->isVisible()) break;
+        }
+        EXPECT_TRUE(pressed.isEmpty()) << c.name << ": " << pressed.join(QStringLiteral(", ")).toStdString();
+        dialog->hide();
+    }
+}
+
+// Notes which command a key reaches, without running it.
+class ShortcutCatcher : public QObject {
+public:
+    QAction* reached = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut) return false;
+        reached = qobject_cast<QAction*>(watched);
+        return true;
+    }
+};
+
+QAction* commandNamed(const QWidget* window, const QString& text)
+{
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == text && !a->associatedObjects().isEmpty()) return a;
+    return nullptr;
+}
+
+// The keys a desktop user types reach the window's command, and its menu
+// shows them. The main window's other entries keep no key.
+TEST_F(WindowCommandsTest, StandardKeysReachTheirCommands)
+{
+    const struct {
+        const char* window;
+        QKeySequence::StandardKey key;
+        const char* command;
+    } cases[] = {
+        {"frmMain", QKeySequence::Quit, "E&xit"},
+        {"frmMain", QKeySequence::Print, "&Print..."},
+        {"frmRecipe", QKeySequence::Save, "&Save"},
+        {"frmRecipe", QKeySequence::Print, "&Print"},
+        {"frmBatchLog", QKeySequence::Save, "Save Changes"},
+        {"frmBatchLog", QKeySequence::Print, "Print"},
+        {"frmRecipeList", QKeySequence::Find, "&Find"},
+        {"frmRecipeList", QKeySequence::Print, "&Print"},
+        {"frmBeerStyles", QKeySequence::Find, "&Find"},
+        {"frmBeerStyles", QKeySequence::Print, "&Print"},
+        {"frmInventory", QKeySequence::Find, "Find..."},
+        {"frmInventory", QKeySequence::Print, "&Print"},
+        {"frmShoppingLst", QKeySequence::Print, "Print"},
+        {"frmPreview", QKeySequence::Print, "&Print"},
+        {"frmComments", QKeySequence::Close, "&Close"},
+        {"frmAdvMaltFormulator", QKeySequence::Close, "Close"},
+        {"frmRecReader", QKeySequence::Close, "&Exit"},
+    };
+    std::map<std::string, std::function<QWidget*()>> open;
+    for (const test::WindowCase& c : windows()) open[c.name] = c.open;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.command);
+        // A key the platform does not have (Quit where programs end with the
+        // window's close) is not given.
+        if (QKeySequence::keyBindings(c.key).isEmpty()) continue;
+        QWidget* w = open.at(c.window)();
+        QAction* command = commandNamed(w, QString::fromLatin1(c.command));
+        ASSERT_NE(command, nullptr);
+        EXPECT_TRUE(command->shortcuts().contains(QKeySequence(c.key)));
+        ShortcutCatcher catcher;
+        command->installEventFilter(&catcher);
+        QTest::keySequence(bringUp(w), QKeySequence(c.key));
+        command->removeEventFilter(&catcher);
+        EXPECT_EQ(catcher.reached, command);
+        w->hide();
+    }
 }
 
 } // namespace
