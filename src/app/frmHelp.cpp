@@ -4,7 +4,9 @@
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QWindow>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -234,6 +236,15 @@ void frmHelp::selectInContents(const QUrl& url)
 
 void frmHelp::bringUp()
 {
+    // Asked for from a modal dialog (its Help button, F1), the help belongs to
+    // that dialog while it is up: the user can read and use it while the
+    // dialog waits, and it stays above the dialog.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->windowHandle()) {
+        winId();
+        if (QWindow* own = windowHandle(); own && own->transientParent() != modal->windowHandle())
+            own->setTransientParent(modal->windowHandle());
+    }
     if (isMinimized()) showNormal();
     else show();
     keepOnScreen(this);
