@@ -1,6 +1,8 @@
 // Every window's commands as a user reaches them: each menu entry, tool-bar
 // button, push button and key of every window leads somewhere.
 #include "EveryWindow.h"
+#include "recipe/RecipeWindowSteps.h"
+#include "inventory/ShoppingList.h"
 #include "common/AppPaths.h"
 
 #include <QAction>
@@ -294,6 +296,79 @@ TEST_F(WindowCommandsTest, StandardKeysReachTheirCommands)
         EXPECT_EQ(catcher.reached, command);
         w->hide();
     }
+}
+
+// A single key never throws work away: Enter saves a changed recipe or batch
+// log, and a question that deletes or replaces data keeps it. Each question is
+// reached through the window's own menu entry or button.
+TEST_F(WindowCommandsTest, SaveQuestionsDefaultToSavingAndDeleteQuestionsToKeeping)
+{
+    const struct {
+        const char* title;
+        std::function<void()> ask;
+        MsgDefault expected;
+    } cases[] = {
+        {"Save Recipe",
+         [this] {
+             frmRecipe* r = recipe();
+             r->show();
+             r->txtRecipeTitle->setText(QStringLiteral("Changed"));
+             r->mnuFileClose->trigger();
+         },
+         MsgDefault::First},
+        {"Delete Ingredient",
+         [this] {
+             frmRecipe* r = recipe();
+             test::clickRow(r, 1);
+             r->cmdDeleteIngredient->click();
+         },
+         MsgDefault::Second},
+        {"Delete Beer Style",
+         [] {
+             frmBeerStyles* w = frmBeerStyles::instance();
+             w->selectRow(0);
+             commandNamed(w, QStringLiteral("&Delete Beer Style"))->trigger();
+         },
+         MsgDefault::Second},
+        {"Replace Existing Beer Styles",
+         [] { commandNamed(frmBeerStyles::instance(), QStringLiteral("&Replace Exiting Styles..."))->trigger(); },
+         MsgDefault::Second},
+        {"Clear Shopping List",
+         [] {
+             frmShoppingLst* w = frmShoppingLst::instance();
+             w->addItem(0, QStringLiteral("Pale Malt"), 5, false, QStringLiteral("Lbs"), 1.2);
+             commandNamed(w, QStringLiteral("Clear Shopping List"))->trigger();
+         },
+         MsgDefault::Second},
+        {"Delete from List",
+         [] {
+             frmShoppingLst* w = frmShoppingLst::instance();
+             w->selectRow(0);
+             commandNamed(w, QStringLiteral("Delete Item"))->trigger();
+         },
+         MsgDefault::Second},
+        {"Replace Existing Shopping List",
+         [] { commandNamed(frmShoppingLst::instance(), QStringLiteral("Replace Existing Entries..."))->trigger(); },
+         MsgDefault::Second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompt.shown.clear();
+        // Cancel where the question has it, else No: nothing is saved or deleted.
+        prompt.onMessage = [this](const test::ShownMessage& m) {
+            prompt.answers = {m.buttons == MsgButtons::YesNoCancel || m.buttons == MsgButtons::OKCancel ? MsgAnswer::Cancel
+                              : m.buttons == MsgButtons::YesNo                                         ? MsgAnswer::No
+                                                                                                        : MsgAnswer::OK};
+        };
+        c.ask();
+        prompt.onMessage = nullptr;
+        ASSERT_FALSE(prompt.shown.isEmpty());
+        EXPECT_EQ(prompt.shown.first().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(prompt.shown.first().defaultButton, c.expected);
+    }
+    // The answers kept everything.
+    EXPECT_EQ(recipe()->ingredientRowCount(), 3);
+    EXPECT_EQ(shoppingList().rowCount(), 1);
 }
 
 } // namespace
