@@ -123,7 +123,7 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
 
     if (isFile(inFolder(chosen, kMarkerFile))) {
         const MsgAnswer a = prompt.message(QStringLiteral("Backup files already exist in this folder.  Overwrite them?"),
-                                           MsgButtons::YesNo, MsgIcon::Information, kBackupTitle);
+                                           MsgButtons::YesNo, MsgIcon::Information, kBackupTitle, MsgDefault::Second);
         if (a != MsgAnswer::Yes) {
             prompt.message(QStringLiteral("Quintavelo Database Backup Canceled"), MsgButtons::OK, MsgIcon::None,
                            kBackupTitle);

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 
 #include <QFocusEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -173,6 +174,24 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
     if (keys == PlacementKeys::LeftTopState) return;
     st.save(section, settingsKeys::placement::mainWidth, QString::number(r.width()));
     st.save(section, settingsKeys::placement::mainHeight, QString::number(r.height()));
+}
+
+bool settleUnsavedWorkBeforeQuitting()
+{
+    QList<std::pair<QPointer<QObject>, MsgAnswer>> answers;
+    const QList<QObject*> forms = loadedForms();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        auto* work = dynamic_cast<UnsavedWork*>(*it);
+        if (!work || !work->hasUnsavedWork()) continue;
+        const MsgAnswer a = work->askToSaveWork();
+        if (a == MsgAnswer::Cancel) return false;
+        answers.append({QPointer<QObject>(*it), a});
+    }
+    for (const auto& [form, answer] : answers) {
+        auto* work = dynamic_cast<UnsavedWork*>(form.data());
+        if (work && !work->settleUnsavedWork(answer)) return false;
+    }
+    return true;
 }
 
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly)

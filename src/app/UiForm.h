@@ -2,6 +2,8 @@
 // The life every window of the program shares: registration as the single
 // loaded instance of its class, the placement in its settings section (twips),
 // and hiding instead of unloading while the program runs.
+#include "platform/Prompt.h"
+
 #include <QCloseEvent>
 #include <QPointer>
 #include <QRect>
@@ -82,6 +84,24 @@ private:
     PlacementKeys keys_;
     bool hideOnly_;
 };
+
+// A window holding work the user has not saved. When the program ends, every
+// such window asks its question before anything is saved, dropped or unloaded,
+// so a Cancel leaves the whole program as it was.
+class UnsavedWork {
+public:
+    virtual ~UnsavedWork() = default;
+    virtual bool hasUnsavedWork() const = 0;
+    // The window's own question (Yes saves, No drops, Cancel keeps working).
+    virtual MsgAnswer askToSaveWork() = 0;
+    // Saves on Yes (false when nothing could be saved), drops the changes on No.
+    virtual bool settleUnsavedWork(MsgAnswer answer) = 0;
+};
+
+// Asks every loaded window with unsaved work, the most recently loaded first.
+// Returns false, having changed nothing, when one is answered Cancel; else
+// saves or drops each as answered and returns false only when a save failed.
+bool settleUnsavedWorkBeforeQuitting();
 
 // The single instance of a window class, created (loaded, hidden) on first use.
 template <class T>

@@ -1,6 +1,10 @@
 #include "app/UiMenuKeys.h"
+#include "app/ShowHelp.h"
+#include "common/AppPaths.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -51,7 +55,93 @@ private:
     QPointer<QMainWindow> window_;
 };
 
+// Escape that no control of the window used: it reaches the window last.
+class EscapeCloses : public QObject {
+public:
+    EscapeCloses(QWidget* window, std::function<void()> close) : QObject(window), close_(std::move(close)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        close_();
+        return true;
+    }
+
+private:
+    std::function<void()> close_;
+};
+
+// Keeps the push buttons of a dialog from taking Enter as they get the focus.
+class DefaultButtonOnly : public QObject {
+public:
+    explicit DefaultButtonOnly(QDialog* dialog) : QObject(dialog) { apply(dialog); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Buttons added after the dialog was built are caught before it shows
+        // (the dialog picks a default of its own only after the show).
+        if (event->type() == QEvent::Show && watched == parent()) apply(static_cast<QDialog*>(watched));
+        return false;
+    }
+
+private:
+    static void apply(QDialog* dialog)
+    {
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (!b->isDefault()) b->setAutoDefault(false);
+    }
+};
+
 } // namespace
+
+QAction* addWindowKey(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& run)
+{
+    auto* action = new QAction(window);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    QObject::connect(action, &QAction::triggered, window, run);
+    return action;
+}
+
+void addHelpKey(QWidget* window, int helpContext)
+{
+    addWindowKey(window, QKeySequence::keyBindings(QKeySequence::HelpContents),
+                 [helpContext] { showHelpContext(paths::helpFilePath(), helpContext); })
+        ->setObjectName(QStringLiteral("actHelpKey"));
+}
+
+void closeOnEscape(QWidget* window, const std::function<void()>& close)
+{
+    window->installEventFilter(new EscapeCloses(window, close));
+}
+
+void addCloseKey(QWidget* window, QAction* closeCommand, const std::function<void()>& close)
+{
+    if (closeCommand) {
+        giveStandardKey(closeCommand, QKeySequence::Close);
+        return;
+    }
+    addWindowKey(window, QKeySequence::keyBindings(QKeySequence::Close), [window, close] {
+        if (close)
+            close();
+        else
+            window->close();
+    })->setObjectName(QStringLiteral("actCloseKey"));
+}
+
+void onlyDefaultButtonTakesEnter(QDialog* dialog)
+{
+    dialog->installEventFilter(new DefaultButtonOnly(dialog));
+}
+
+void giveStandardKey(QAction* command, QKeySequence::StandardKey key)
+{
+    if (!command->shortcut().isEmpty()) return;
+    command->setShortcuts(key);
+}
 
 void giveMenuKeysPriority(QMainWindow* window)
 {

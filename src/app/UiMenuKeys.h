@@ -4,15 +4,43 @@
 // keys come first, as brewers know them from their desktop.
 #include <QAction>
 #include <QKeySequence>
+#include <QList>
 #include <QMenu>
 #include <QString>
+#include <functional>
 
+class QDialog;
 class QMainWindow;
+class QWidget;
 
 namespace qv {
 
 // Installs the priority on the window; it lasts as long as the window does.
 void giveMenuKeysPriority(QMainWindow* window);
+
+// Keys of the window (in no menu) that run `run` wherever the focus is in the
+// window.
+QAction* addWindowKey(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& run);
+
+// F1 anywhere in the window opens the window's page of the help file
+// (context 0: the contents page).
+void addHelpKey(QWidget* window, int helpContext);
+
+// Escape in the window does what its Cancel or Close does. A control that uses
+// Escape itself (an open list, a cell being edited) keeps it.
+void closeOnEscape(QWidget* window, const std::function<void()>& close);
+
+// The platform's Close key (Ctrl+W) for a tool window: on its Close command
+// when it has one in a menu, otherwise as a key of the window.
+void addCloseKey(QWidget* window, QAction* closeCommand, const std::function<void()>& close = {});
+
+// In a dialog only its real default button (if any) takes Enter: the other
+// push buttons never become the default because they or a box has the focus.
+void onlyDefaultButtonTakesEnter(QDialog* dialog);
+
+// A command's standard key, shown in its menu. A key the command already has
+// (its own, as the program has always had it) stays.
+void giveStandardKey(QAction* command, QKeySequence::StandardKey key);
 
 // Adds a command to a menu that calls handler (a member function of receiver,
 // or any callable living as long as receiver) when chosen.

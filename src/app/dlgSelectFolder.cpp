@@ -1,4 +1,5 @@
 #include "app/dlgSelectFolder.h"
+#include "app/UiMenuKeys.h"
 #include "app/SelectFolder.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -123,6 +124,8 @@ dlgSelectFolder::dlgSelectFolder(const FolderRequest& request, QWidget* owner)
 
     Form_Load();
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int) { Drive1_Change(); });
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 dlgSelectFolder::~dlgSelectFolder() = default;

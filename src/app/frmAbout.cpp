@@ -1,4 +1,6 @@
 #include "app/frmAbout.h"
+#include "app/ShowHelp.h"
+#include "app/UiMenuKeys.h"
 #include "app/AppIdentity.h"
 #include "app/UiArtwork.h"
 #include "app/UiForm.h"
@@ -95,6 +97,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     const QSize designed(twipsToPixels(5865, this), twipsToPixels(3585, this));
     lblDescription->setMinimumWidth(designed.width() - 40);
     setFixedSize(sizeHint().expandedTo(designed));
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, 0);
 }
 
 frmAbout::~frmAbout() = default;

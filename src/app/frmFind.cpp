@@ -1,4 +1,5 @@
 #include "app/frmFind.h"
+#include "app/UiMenuKeys.h"
 #include "app/UiShowWindow.h"
 #include "app/ShowHelp.h"
 #include "app/UiAlwaysOnTop.h"
@@ -139,6 +140,8 @@ frmFind::frmFind()
     setAlwaysOnTop(this, true);
     search.newSearch = true;
     setMode(mode_);
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 frmFind::~frmFind() = default;

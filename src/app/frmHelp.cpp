@@ -1,10 +1,13 @@
 #include "app/frmHelp.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "platform/Platform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QWindow>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -85,6 +88,9 @@ frmHelp::frmHelp() : QWidget(nullptr), life_(this, QStringLiteral("frmHelp"), QS
     layout->addWidget(splitter);
     resize(900, 560);
     splitter->setSizes({260, 640});
+    // Escape and the Close key, as in every tool window.
+    closeOnEscape(this, [this] { close(); });
+    addCloseKey(this, nullptr);
 }
 
 frmHelp::~frmHelp() = default;
@@ -232,6 +238,15 @@ void frmHelp::selectInContents(const QUrl& url)
 
 void frmHelp::bringUp()
 {
+    // Asked for from a modal dialog (its Help button, F1), the help belongs to
+    // that dialog while it is up: the user can read and use it while the
+    // dialog waits, and it stays above the dialog.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->windowHandle()) {
+        winId();
+        if (QWindow* own = windowHandle(); own && own->transientParent() != modal->windowHandle())
+            own->setTransientParent(modal->windowHandle());
+    }
     if (isMinimized()) showNormal();
     else show();
     keepOnScreen(this);

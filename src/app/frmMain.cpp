@@ -111,6 +111,11 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     buildStatusBar();
     buildBrowser();
     giveMenuKeysPriority(this);
+    // F1 opens the window's help page.
+    addHelpKey(this, hcMain);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileExit, QKeySequence::Quit);
+    giveStandardKey(mnuFilePrint, QKeySequence::Print);
 }
 
 frmMain::~frmMain()
@@ -798,6 +803,12 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // Every question about unsaved work comes first: a Cancel keeps every
+    // window as it was and the program running.
+    if (!settleUnsavedWorkBeforeQuitting()) {
+        e->ignore();
+        return;
+    }
     appClosing = true;
     // Every other window unloads, the most recently loaded first; each saves what it keeps.
     const QList<QObject*> forms = loadedForms();

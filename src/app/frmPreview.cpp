@@ -175,6 +175,21 @@ frmPreview::frmPreview()
     printJob.pageCount = 1;
     printJob.currentPage = 1;
     loaded_ = true;
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcPreview);
+    closeOnEscape(this, [this] { mnuFileClose_Click(); });
+    addCloseKey(this, mnuFileClose);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFilePrint, QKeySequence::Print);
+    giveStandardKey(mnuViewPrevious, QKeySequence::MoveToPreviousPage);
+    giveStandardKey(mnuViewNext, QKeySequence::MoveToNextPage);
+    // Home and End turn to the first and the last page.
+    addWindowKey(this, {QKeySequence(Qt::Key_Home)}, [this] {
+        while (printJob.currentPage > 1) mnuViewPrevious_Click();
+    });
+    addWindowKey(this, {QKeySequence(Qt::Key_End)}, [this] {
+        while (printJob.currentPage < picPageImage.size()) mnuViewNext_Click();
+    });
 }
 
 frmPreview::~frmPreview() = default;
@@ -248,7 +263,11 @@ void frmPreview::buildControls()
               QIcon::fromTheme(QStringLiteral("window-close"), st->standardIcon(QStyle::SP_DialogCloseButton)));
 
     auto* area = new ViewArea(this);
+    // The page area holds the focus when the preview opens, so the page keys
+    // turn pages instead of moving in the zoom box.
+    area->setFocusPolicy(Qt::StrongFocus);
     setCentralWidget(area);
+    area->setFocus();
     picViewPort = new QWidget(area);
     picViewPort->setAutoFillBackground(true);
     QPalette pal = picViewPort->palette();

@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLog.h"
+#include "app/UiMenuKeys.h"
 #include "app/Global.h"
 #include "app/UiToolBar.h"
 #include "app/Printing.h"
@@ -93,8 +94,9 @@ QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QString
 
 MsgAnswer frmBatchLog::askToSaveChanges()
 {
+    // Enter saves: a single key never throws the brewer's work away.
     return platform::prompt().message(QStringLiteral("Batch Log has Changed, Save Changes?"), MsgButtons::YesNoCancel,
-                                      MsgIcon::Information, QStringLiteral("Save Batch Log"), MsgDefault::Second);
+                                      MsgIcon::Information, QStringLiteral("Save Batch Log"), MsgDefault::First);
 }
 
 frmBatchLog* frmBatchLog::instance() { return FormInstance<frmBatchLog>::get(); }
@@ -125,6 +127,11 @@ frmBatchLog::frmBatchLog()
     buildControls();
     connectHandlers();
     Form_Load();
+    // F1 opens the window's help page.
+    addHelpKey(this, hcBatchLog);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileSave, QKeySequence::Save);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmBatchLog::~frmBatchLog()
@@ -509,20 +516,26 @@ void frmBatchLog::Form_Load()
     registerWithModule();
 }
 
+bool frmBatchLog::hasUnsavedWork() const { return gBatchLogChanged; }
+
+MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
+
+bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
+{
+    if (answer == MsgAnswer::Yes) return SaveBatchLog();
+    gBatchLogChanged = false;
+    return true;
+}
+
 void frmBatchLog::closeEvent(QCloseEvent* event)
 {
-    if (gBatchLogChanged) {
-        const MsgAnswer a = askToSaveChanges();
-        if (a == MsgAnswer::Cancel) {
-            event->ignore();
-            return;
-        }
+    if (hasUnsavedWork()) {
+        const MsgAnswer a = askToSaveWork();
         // A save that could not write keeps the window open with the changes.
-        if (a == MsgAnswer::Yes && !SaveBatchLog()) {
+        if (a == MsgAnswer::Cancel || !settleUnsavedWork(a)) {
             event->ignore();
             return;
         }
-        if (a == MsgAnswer::No) gBatchLogChanged = false;
     }
     life_.finishClose(event);
 }
@@ -937,7 +950,7 @@ void frmBatchLog::cmdAddMash_Click()
 void frmBatchLog::cmdDeleteMash_Click()
 {
     if (platform::prompt().message(QStringLiteral("Are you sure you want to Delete this Data Entry?"), MsgButtons::YesNo,
-                                   MsgIcon::Question, QStringLiteral("Delete Data")) == MsgAnswer::No)
+                                   MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
     for (QLineEdit* e : {txtTime, txtTemp, txtInfusion}) e->clear();
     mashRows_.removeRow(currentMashItem);
@@ -992,7 +1005,7 @@ void frmBatchLog::cmdToday_Click()
 void frmBatchLog::cmdDelete_Click()
 {
     if (platform::prompt().message(QStringLiteral("Are you sure you want to Delete this Data Entry?"), MsgButtons::YesNo,
-                                   MsgIcon::Question, QStringLiteral("Delete Data")) == MsgAnswer::No)
+                                   MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
     cboFermType->setCurrentIndex(-1);
     for (QLineEdit* e : {txtReadDate, txtReadTemp, txtReadGravity, txtReadNote}) e->clear();

@@ -28,7 +28,7 @@ namespace qv {
 
 class DrawTarget;
 
-class frmBatchLog : public QMainWindow, public BatchLogEditorView {
+class frmBatchLog : public QMainWindow, public BatchLogEditorView, public UnsavedWork {
     Q_OBJECT
     friend class FormInstance<frmBatchLog>;
 
@@ -152,6 +152,11 @@ public:
     // temperature, gravity, note.
     const TextRows& mashRows() const { return mashRows_; }
     const TextRows& readingRows() const { return readingRows_; }
+
+    // Unsaved work, asked about before the program ends.
+    bool hasUnsavedWork() const override;
+    MsgAnswer askToSaveWork() override;
+    bool settleUnsavedWork(MsgAnswer answer) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

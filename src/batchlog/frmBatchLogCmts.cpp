@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLogCmts.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "batchlog/BatchLog.h"
 #include "batchlog/frmBatchLog.h"
@@ -70,6 +71,9 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     connect(all, &QAction::triggered, this, [this] { mnuEditAll_Click(); });
     connect(contents, &QAction::triggered, this, [] { showHelpContext(paths::helpFilePath(), hcBatchLogCmts); });
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcBatchLogCmts);
 }
 
 frmBatchLogCmts::~frmBatchLogCmts() = default;

@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLogList.h"
+#include "app/UiMenuKeys.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
 #include "app/UiItemModels.h"
@@ -95,6 +96,10 @@ frmBatchLogList::frmBatchLogList()
     registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {
         if (frmBatchLogList* l = loaded()) l->printBrewingDayForm(target, scale);
     });
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcBatchLogList);
+    closeOnEscape(this, [this] { cmdClose_Click(); });
+    addCloseKey(this, nullptr, [this] { cmdClose_Click(); });
 }
 
 frmBatchLogList::~frmBatchLogList() = default;
@@ -172,7 +177,7 @@ void frmBatchLogList::cmdDelete_Click()
     const BatchListEntry entry = batchList().entries().at(row);
     const QString q = QStringLiteral("Do you want to Delete BatchLog #") + entry.text + QStringLiteral(" of the \"") +
                       lblTitle->text() + QStringLiteral("\" Recipe?");
-    if (platform::prompt().message(q, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Batch Log")) !=
+    if (platform::prompt().message(q, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Batch Log"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     const int32_t recNo = recordNumberOfKey(entry.key);

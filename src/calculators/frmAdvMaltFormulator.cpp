@@ -1,4 +1,5 @@
 #include "calculators/frmAdvMaltFormulator.h"
+#include "app/UiMenuKeys.h"
 #include "app/UiShowWindow.h"
 #include "app/UiToolBar.h"
 #include "app/Global.h"
@@ -143,6 +144,10 @@ frmAdvMaltFormulator::frmAdvMaltFormulator()
     buildToolBar();
     buildControls();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcAdvMaltFormulator);
+    closeOnEscape(this, [this] { mnuFileClose_Click(); });
+    addCloseKey(this, mnuFileClose);
 }
 
 frmAdvMaltFormulator::~frmAdvMaltFormulator()
@@ -684,7 +689,7 @@ void frmAdvMaltFormulator::mnuEditDelete_Click()
     const MsgAnswer a = platform::prompt().message(
         QStringLiteral("Are you sure you want to Delete \"") + f_.rows[static_cast<size_t>(selected_)].name +
             QStringLiteral("\"?"),
-        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Item"));
+        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Item"), MsgDefault::Second);
     if (a != MsgAnswer::Yes) return;
     f_.rows.erase(f_.rows.begin() + selected_);
     showRows();
@@ -707,18 +712,28 @@ void frmAdvMaltFormulator::tbToolBar_ButtonClick(const QString& key)
 // ---------------------------------------------------------------------------
 // Closing
 
+bool frmAdvMaltFormulator::hasUnsavedWork() const { return formulationChanged; }
+
+MsgAnswer frmAdvMaltFormulator::askToSaveWork()
+{
+    return platform::prompt().message(QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?"),
+                                      MsgButtons::YesNoCancel, MsgIcon::Exclamation,
+                                      QStringLiteral("Exit Advanced Formulator"));
+}
+
+bool frmAdvMaltFormulator::settleUnsavedWork(MsgAnswer answer)
+{
+    // A save the user then cancels keeps the formulation open.
+    if (answer == MsgAnswer::Yes) return exportToRecipe();
+    formulationChanged = false;
+    return true;
+}
+
 void frmAdvMaltFormulator::Form_Unload(bool& cancel)
 {
-    if (formulationChanged) {
-        const MsgAnswer a = platform::prompt().message(
-            QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?"), MsgButtons::YesNoCancel,
-            MsgIcon::Exclamation, QStringLiteral("Exit Advanced Formulator"));
-        if (a == MsgAnswer::Cancel) {
-            cancel = true;
-            return;
-        }
-        // A save the user then cancels keeps the formulation open.
-        if (a == MsgAnswer::Yes && !exportToRecipe()) {
+    if (hasUnsavedWork()) {
+        const MsgAnswer a = askToSaveWork();
+        if (a == MsgAnswer::Cancel || !settleUnsavedWork(a)) {
             cancel = true;
             return;
         }

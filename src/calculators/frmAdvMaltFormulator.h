@@ -26,7 +26,7 @@ namespace qv {
 class UpDown;
 class RangeGauge;
 
-class frmAdvMaltFormulator : public QMainWindow {
+class frmAdvMaltFormulator : public QMainWindow, public UnsavedWork {
     Q_OBJECT
     friend class FormInstance<frmAdvMaltFormulator>;
 
@@ -116,6 +116,11 @@ public:
     QAction* mnuComputeOGColor = nullptr;
     std::array<QAction*, 2> mnuComputeResolution{};
     QAction* mnuHelpContent = nullptr;
+
+    // Unsaved work, asked about before the program ends.
+    bool hasUnsavedWork() const override;
+    MsgAnswer askToSaveWork() override;
+    bool settleUnsavedWork(MsgAnswer answer) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,4 +1,5 @@
 #include "calculators/frmHopsUtilization.h"
+#include "app/UiMenuKeys.h"
 #include "app/Global.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
@@ -152,6 +153,10 @@ frmHopsUtilization::frmHopsUtilization(QWidget* owner)
     buildControls();
     registerReport();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcHopsUtilization);
+    closeOnEscape(this, [this] { cmdCancel_Click(); });
+    addCloseKey(this, nullptr, [this] { cmdCancel_Click(); });
 }
 
 frmHopsUtilization::~frmHopsUtilization() = default;

@@ -1,4 +1,5 @@
 #include "calculators/frmMash.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
@@ -104,6 +105,9 @@ frmMash::frmMash(QWidget* owner) : QDialog(owner)
     life_ = std::make_unique<FormLife>(this, QStringLiteral("frmMash"), QString(), PlacementKeys::None, false);
     buildControls();
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcMash);
 }
 
 frmMash::~frmMash() = default;
@@ -305,7 +309,7 @@ void frmMash::cmdNew_Click()
 void frmMash::cmdDelete_Click()
 {
     if (platform::prompt().message(QStringLiteral("Are you sure you want to Delete this Data Entry?"), MsgButtons::YesNo,
-                                   MsgIcon::Question, QStringLiteral("Delete Data")) == MsgAnswer::No)
+                                   MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
     mash_.cmdDelete();
     fillFields();

@@ -1,4 +1,5 @@
 #include "calculators/frmStarter.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
@@ -31,6 +32,9 @@ frmStarter::frmStarter(QWidget* owner) : QDialog(owner)
     life_ = std::make_unique<FormLife>(this, QStringLiteral("frmStarter"), QString(), PlacementKeys::None, false);
     buildControls();
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcStarter);
 }
 
 frmStarter::~frmStarter() = default;

@@ -1,4 +1,5 @@
 #include "calculators/frmWaterMgmt.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
@@ -96,6 +97,9 @@ frmWaterMgmt::frmWaterMgmt(QWidget* owner, const WaterMgmtInputs& in) : QDialog(
     // The opener's writes: each check box through its click rule.
     plan_.open(in);
     showState();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcWaterMgmt);
 }
 
 frmWaterMgmt::~frmWaterMgmt() = default;

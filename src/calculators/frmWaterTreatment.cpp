@@ -1,4 +1,5 @@
 #include "calculators/frmWaterTreatment.h"
+#include "app/UiMenuKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiUpDown.h"
@@ -84,6 +85,9 @@ frmWaterTreatment::frmWaterTreatment(QWidget* owner) : QDialog(owner)
                                        false);
     buildControls();
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcWaterTreatment);
 }
 
 frmWaterTreatment::~frmWaterTreatment() = default;

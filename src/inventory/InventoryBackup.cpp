@@ -40,7 +40,7 @@ void backupInventory(const ShowFolderChooser& showChooser)
     rememberBackupPath(chosen);
     if (QFileInfo(QDir(chosen).filePath(QStringLiteral("QVInvHops.dat"))).isFile()) {
         if (prompt.message(QStringLiteral("Inventory Backup files already exist in this folder.  Overwrite them?"),
-                           MsgButtons::YesNo, MsgIcon::Information, kBackupTitle) != MsgAnswer::Yes) {
+                           MsgButtons::YesNo, MsgIcon::Information, kBackupTitle, MsgDefault::Second) != MsgAnswer::Yes) {
             prompt.message(QStringLiteral("Quintavelo Inventory Database Backup Canceled"), MsgButtons::OK, MsgIcon::None,
                            kBackupTitle);
             return;

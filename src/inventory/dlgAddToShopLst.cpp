@@ -1,4 +1,5 @@
 #include "inventory/dlgAddToShopLst.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "app/Global.h"
@@ -60,6 +61,8 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner)
     connect(udcQty, &UpDown::downClicked, this, [this] { udcQty_Click(-1.0); });
     connect(udcUnitCost, &UpDown::upClicked, this, [this] { udcUnitCost_Click(0.05); });
     connect(udcUnitCost, &UpDown::downClicked, this, [this] { udcUnitCost_Click(-0.05); });
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)

@@ -1,4 +1,5 @@
 #include "inventory/dlgInvChange.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -64,6 +65,9 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
     savedQty_ = QStringLiteral("1.0");
     invQtyDelta = 0;
     optDelta[0]->setChecked(true);
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcInvChange);
 }
 
 double dlgInvChange::ask(QWidget* owner)

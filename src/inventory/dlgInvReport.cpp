@@ -1,4 +1,5 @@
 #include "inventory/dlgInvReport.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "inventory/Inventory.h"
@@ -46,6 +47,8 @@ dlgInvReport::dlgInvReport(QWidget* owner) : QDialog(owner)
     chkNonZero->setChecked(invPrintNonZeroOnly != 0);
     chkOnNewPage->setChecked(invPrintNewPage != 0);
     chkComments->setChecked(invPrintComments != 0);
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 void dlgInvReport::OKButton_Click()

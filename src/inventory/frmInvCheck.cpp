@@ -1,4 +1,5 @@
 #include "inventory/frmInvCheck.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/ShowHelp.h"
 #include "app/UiItemModels.h"
@@ -59,6 +60,9 @@ frmInvCheck::frmInvCheck()
     life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kWidth) / 2,
                                  (pixelsToTwips(avail.height(), this) - kHeight) / 2, kWidth, kHeight));
     enableUpdates();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcInvCheck);
 }
 
 frmInvCheck::~frmInvCheck() = default;
@@ -88,7 +92,7 @@ void frmInvCheck::mnuFileUpdate_Click(int index)
 {
     if (index == 0 || index == 2) {
         if (platform::prompt().message(QStringLiteral("WARNING: This action will reduce the Inventory Quantities. Continue?"),
-                                       MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Warning")) != MsgAnswer::Yes)
+                                       MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Warning"), MsgDefault::Second) != MsgAnswer::Yes)
             return;
         rows_.updateInventory();
         inventoryUpdatePending = false;

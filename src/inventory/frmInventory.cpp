@@ -129,6 +129,11 @@ frmInventory::frmInventory()
         enableItemFields(false, 0);
         currentInvCategory_ = saved;
     }
+    // F1 opens the window's help page.
+    addHelpKey(this, hcInventory);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuToolsFind, QKeySequence::Find);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmInventory::~frmInventory() = default;
@@ -460,7 +465,7 @@ void frmInventory::mnuEditDelete_Click()
     if (!itemLoaded_) return;
     const QString text = QStringLiteral("Do you want to Delete \"") + inventory().subItem(currentCat_, currentRow_, 0) +
                          QStringLiteral("\" from Inventory?");
-    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Inventory Item")) !=
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Inventory Item"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     itemLoaded_ = false;
@@ -574,7 +579,7 @@ void frmInventory::mnuFileImport_Click(int index)
         platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing ") + name +
                                        QStringLiteral(" Inventory Items!\r\n\r\n       Are you sure you want to proceed?"),
                                    MsgButtons::YesNo, MsgIcon::Critical,
-                                   QStringLiteral("Replace Existing Inventory Items")) != MsgAnswer::Yes)
+                                   QStringLiteral("Replace Existing Inventory Items"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     FileDialogRequest r;
     r.title = QStringLiteral("Import ") + name + QStringLiteral(" Inventory Items from CSV File");

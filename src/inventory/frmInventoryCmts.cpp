@@ -1,4 +1,5 @@
 #include "inventory/frmInventoryCmts.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -67,6 +68,9 @@ frmInventoryCmts::frmInventoryCmts(QWidget* owner)
     const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     life_.restorePlacement(QRect((pixelsToTwips(avail.width(), this) - kWidth) / 2,
                                  (pixelsToTwips(avail.height(), this) - kHeight) / 2, kWidth, kHeight));
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcInventoryCmts);
 }
 
 frmInventoryCmts::~frmInventoryCmts() = default;

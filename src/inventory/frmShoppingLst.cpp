@@ -1,4 +1,5 @@
 #include "inventory/frmShoppingLst.h"
+#include "app/UiMenuKeys.h"
 #include "app/QtDrawTarget.h"
 #include "app/UiToolBar.h"
 
@@ -123,6 +124,12 @@ frmShoppingLst::frmShoppingLst()
     calcTotalCost();
     enableListCommands(false);
     if (shoppingList().rowCount() > 0) enableListCommands(true);
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcShoppingLst);
+    closeOnEscape(this, [this] { close(); });
+    addCloseKey(this, mnuFileClose);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmShoppingLst::~frmShoppingLst() = default;
@@ -182,7 +189,7 @@ void frmShoppingLst::mnuEditClear_Click()
 {
     if (shoppingList().rowCount() == 0) return;
     if (platform::prompt().message(QStringLiteral("Are you sure you want Clear the Shopping List?"), MsgButtons::YesNo,
-                                   MsgIcon::None, QStringLiteral("Clear Shopping List")) != MsgAnswer::Yes)
+                                   MsgIcon::None, QStringLiteral("Clear Shopping List"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     shoppingList().clear();
     calcTotalCost();
@@ -195,7 +202,7 @@ void frmShoppingLst::mnuEditDelete_Click()
     if (row < 0) return;
     const QString text = QStringLiteral("Do you want to Delete '") + shoppingList().row(row).item +
                          QStringLiteral("' from Shopping List?");
-    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Delete from List")) !=
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Delete from List"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     shoppingList().removeRow(row);
@@ -266,7 +273,7 @@ void frmShoppingLst::mnuFileImport_Click(int index)
         platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing Shopping List Items!\r\n\r\n"
                                                   "       Are you sure you want to proceed?"),
                                    MsgButtons::YesNo, MsgIcon::Critical,
-                                   QStringLiteral("Replace Existing Shopping List")) != MsgAnswer::Yes)
+                                   QStringLiteral("Replace Existing Shopping List"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     const QString path =
         platform::openFileInRememberedFolder(kSection, shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));

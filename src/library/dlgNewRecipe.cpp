@@ -1,4 +1,5 @@
 #include "library/dlgNewRecipe.h"
+#include "app/UiMenuKeys.h"
 #include "app/UiShowWindow.h"
 #include "app/ShowHelp.h"
 #include "app/UiForm.h"
@@ -91,6 +92,15 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    // However it closes (OK, Cancel, Escape, the title bar), it is gone: the
+    // next request starts a fresh dialog.
+    connect(this, &QDialog::finished, this, [this] {
+        FormInstance<dlgNewRecipe>::forget();
+        deleteLater();
+    });
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcNewRecipe);
 }
 
 dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }
@@ -137,19 +147,10 @@ void dlgNewRecipe::cmdOK_Click()
                                 m.extraction, m.mash);
     }
     recipe->mnuToolsAdvanced_Click();
-    close();
+    accept();
 }
 
-void dlgNewRecipe::cmdCancel_Click() { close(); }
-
-void dlgNewRecipe::closeEvent(QCloseEvent* event)
-{
-    // Discarded as it closes: the next request starts a fresh dialog.
-    FormInstance<dlgNewRecipe>::forget();
-    QDialog::closeEvent(event);
-}
-
-void dlgNewRecipe::reject() { close(); }
+void dlgNewRecipe::cmdCancel_Click() { reject(); }
 
 void dlgNewRecipe::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcNewRecipe); }
 

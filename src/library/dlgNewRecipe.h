@@ -45,11 +45,6 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdHelp = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Esc closes it like Cancel.
-    void reject() override;
-
 private:
     dlgNewRecipe();
 };

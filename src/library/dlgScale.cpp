@@ -1,4 +1,5 @@
 #include "library/dlgScale.h"
+#include "app/UiMenuKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiForm.h"
@@ -87,6 +88,8 @@ dlgScale::dlgScale(QWidget* owner) : QDialog(owner)
     connect(help, &QShortcut::activated, this, [] { showHelpContext(paths::helpFilePath(), hcScale); });
 
     Form_Load();
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 dlgScale::~dlgScale() = default;

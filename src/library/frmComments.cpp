@@ -1,4 +1,5 @@
 #include "library/frmComments.h"
+#include "app/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -75,6 +76,10 @@ frmComments::frmComments()
     buildControls();
     nameControls();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcComments);
+    closeOnEscape(this, [this] { mnuFileClose_Click(); });
+    addCloseKey(this, mnuFileClose);
 }
 
 frmComments::~frmComments() = default;
@@ -280,7 +285,7 @@ void frmComments::putSmartInstructions(const QString& instructions)
         return;
     }
     switch (platform::prompt().message(smartInstructionsQuestion(), MsgButtons::YesNoCancel, MsgIcon::Question,
-                                       QStringLiteral("Smart Instructions"))) {
+                                       QStringLiteral("Smart Instructions"), MsgDefault::Second)) {
     case MsgAnswer::Yes: txtComment->setPlainText(text); break;
     case MsgAnswer::No:
         txtComment->setPlainText(appendSmartInstructions(txtComment->toPlainText(), text, QStringLiteral("\n")));

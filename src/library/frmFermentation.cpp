@@ -1,4 +1,5 @@
 #include "library/frmFermentation.h"
+#include "app/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -62,6 +63,10 @@ frmFermentation::frmFermentation()
     buildControls();
     nameControls();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcFermentation);
+    closeOnEscape(this, [this] { close(); });
+    addCloseKey(this, nullptr);
 }
 
 frmFermentation::~frmFermentation() = default;

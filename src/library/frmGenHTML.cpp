@@ -1,4 +1,5 @@
 #include "app/UiForm.h"
+#include "app/UiMenuKeys.h"
 #include "library/frmGenHTML.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
@@ -69,6 +70,9 @@ frmGenHTML::frmGenHTML(QWidget* owner) : QDialog(owner)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcGenHTML);
 }
 
 frmGenHTML::~frmGenHTML() { Form_Unload(); }

@@ -92,6 +92,10 @@ frmRecReader::frmRecReader(QWidget* owner) : QMainWindow(owner, Qt::Window)
     buildMenus();
     buildControls();
     Form_Load();
+    // F1, Escape and the Close key, as in every tool window.
+    addHelpKey(this, hcRecReader);
+    closeOnEscape(this, [this] { mnuFileExit_Click(); });
+    addCloseKey(this, mnuFileExit);
 }
 
 frmRecReader::~frmRecReader() = default;

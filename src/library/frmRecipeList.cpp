@@ -135,6 +135,11 @@ frmRecipeList::frmRecipeList()
     registerReport(
         reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
         [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
+    // F1 opens the window's help page.
+    addHelpKey(this, hcRecipeList);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileFind, QKeySequence::Find);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmRecipeList::~frmRecipeList() = default;
@@ -494,9 +499,7 @@ bool frmRecipeList::saveChangesFirst()
     // The changes live in the recipe window; without it there is nothing to save.
     frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
     if (!recipe) return true;
-    const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
-                                                        MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                        QStringLiteral("Save Recipe"), MsgDefault::Second);
+    const MsgAnswer answer = recipe->askToSaveWork();
     if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) return true;
     recipe->mnuFileSave_Click();
@@ -569,7 +572,7 @@ void frmRecipeList::mnuFileDelete_Click()
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
     const QString text = QStringLiteral("Do you want to Delete the \"") + node.data().toString() + QStringLiteral("\" Recipe?");
-    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Recipe Delete")) !=
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Recipe Delete"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     const QString key = nodeKey(node);

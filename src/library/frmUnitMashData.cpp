@@ -1,4 +1,5 @@
 #include "library/frmUnitMashData.h"
+#include "app/UiMenuKeys.h"
 #include "app/Global.h"
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
@@ -115,6 +116,8 @@ frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner)
     connect(help, &QShortcut::activated, this, [] { showHelpContext(paths::helpFilePath(), hcUnitMashData); });
 
     Form_Load();
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 frmUnitMashData::~frmUnitMashData() = default;

@@ -9,6 +9,8 @@ enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, Retr
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 // Which of the box's buttons Enter presses: the first (the usual), second or third.
+// A question whose answer deletes, replaces or drops data makes the answer that
+// keeps it the default, so a single key never throws work away.
 enum class MsgDefault { First, Second, Third };
 // A Help button on the box: it opens that page of the help file while the box
 // stays up. No help file, no Help button.

@@ -1,4 +1,5 @@
 #include "preferences/frmProperties.h"
+#include "app/UiMenuKeys.h"
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
 #include "app/Global.h"
@@ -100,6 +101,8 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
 
     Form_Load();
     tbsOptions_Click();
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 frmProperties::~frmProperties() = default;

@@ -1,4 +1,6 @@
 #include "inventory/frmInventory.h"
+#include "app/ShowHelp.h"
+#include "app/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
 #include "app/Printing.h"
 #include "app/UiToolBar.h"
@@ -131,6 +133,11 @@ frmRecipe::frmRecipe()
     Form_Load();
     connectWindowCommands();
     registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
+    // F1 opens the window's help page.
+    addHelpKey(this, hcRecipe);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuFileSave, QKeySequence::Save);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmRecipe::~frmRecipe() = default;
@@ -618,23 +625,36 @@ void frmRecipe::closeEvent(QCloseEvent* event)
     life_.finishClose(event);
 }
 
+// After a restore of the data files nothing is saved, so nothing is asked.
+bool frmRecipe::hasUnsavedWork() const { return gRecipeChanged && !dataRestored; }
+
+MsgAnswer frmRecipe::askToSaveWork()
+{
+    // Lets the box being edited write its value back before the question.
+    cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
+    // Enter saves: a single key never throws the brewer's work away.
+    return platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"), MsgButtons::YesNoCancel,
+                                      MsgIcon::Information, QStringLiteral("Save Recipe"), MsgDefault::First);
+}
+
+bool frmRecipe::settleUnsavedWork(MsgAnswer answer)
+{
+    if (answer == MsgAnswer::Yes)
+        mnuFileSave_Click();
+    else
+        recReset();
+    return !gRecipeChanged;
+}
+
 void frmRecipe::Form_Unload(bool& cancel)
 {
-    // After a restore of the data files nothing is saved, so nothing is asked.
-    if (gRecipeChanged && !dataRestored) {
-        // Lets the box being edited write its value back before the question.
-        cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
-        const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
-                                                            MsgButtons::YesNoCancel, MsgIcon::Information,
-                                                            QStringLiteral("Save Recipe"), MsgDefault::Second);
+    if (hasUnsavedWork()) {
+        const MsgAnswer answer = askToSaveWork();
         if (answer == MsgAnswer::Cancel) {
             cancel = true;
             return;
         }
-        if (answer == MsgAnswer::Yes)
-            mnuFileSave_Click();
-        else
-            recReset();
+        settleUnsavedWork(answer);
     }
     hideForm("frmComments");
     hideForm("frmFermentation");
@@ -1000,7 +1020,7 @@ void frmRecipe::cmdDeleteIngredient_Click()
     const int r = grid_.row();
     const QString text = QStringLiteral("Do you want to Delete \"") + grid_.text(r, colName) +
                          QStringLiteral("\" from the Recipe?");
-    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Ingredient")) !=
+    if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Ingredient"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
     if (!grid_.removeItemRow(r)) return;

@@ -48,7 +48,7 @@ class RowModelAdapter;
 class UpDown;
 struct WaterMgmtInputs;
 
-class frmRecipe : public QMainWindow {
+class frmRecipe : public QMainWindow, public UnsavedWork {
     Q_OBJECT
     friend class FormInstance<frmRecipe>;
 
@@ -384,6 +384,11 @@ public:
     QAction* mnuQtyPrevHalf = nullptr;
     QAction* mnuQtyPrevQtr = nullptr;
     QAction* mnuQtyPrevTenth = nullptr;
+
+    // Unsaved work, asked about before the program ends.
+    bool hasUnsavedWork() const override;
+    MsgAnswer askToSaveWork() override;
+    bool settleUnsavedWork(MsgAnswer answer) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -87,6 +87,7 @@ void frmRecipe::connectWindowCommands()
         {mnuFileSaveAs, &frmRecipe::mnuFileSaveAs_Click},
         {mnuFilePageSetup, &frmRecipe::mnuFilePageSetup_Click},
         {mnuShopListAddRecipe, &frmRecipe::mnuShopListAddRecipe_Click},
+        {mnuShopListCheckInventories, &frmRecipe::mnuShopListCheckInventories_Click},
         {mnuShopListDisplayList, &frmRecipe::mnuShopListDisplayList_Click},
         {mnuViewBeerStyles, &frmRecipe::mnuViewBeerStyles_Click},
         {mnuQtyNextWhole, &frmRecipe::mnuQtyNextWhole_Click},

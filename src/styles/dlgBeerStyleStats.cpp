@@ -1,4 +1,5 @@
 #include "styles/dlgBeerStyleStats.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -38,6 +39,9 @@ dlgBeerStyleStats::dlgBeerStyleStats(QWidget* parent) : QDialog(parent)
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcBeerStyleStats);
 }
 
 void dlgBeerStyleStats::Form_Load()

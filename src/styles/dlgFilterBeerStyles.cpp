@@ -1,4 +1,5 @@
 #include "styles/dlgFilterBeerStyles.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -45,6 +46,9 @@ dlgFilterBeerStyles::dlgFilterBeerStyles(QWidget* parent) : QDialog(parent)
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcFilterStyles);
 }
 
 void dlgFilterBeerStyles::Form_Load()

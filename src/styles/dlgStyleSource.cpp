@@ -1,4 +1,5 @@
 #include "styles/dlgStyleSource.h"
+#include "app/UiMenuKeys.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "styles/frmBeerStyles.h"
@@ -45,6 +46,8 @@ dlgStyleSource::dlgStyleSource(frmBeerStyles* browser) : QDialog(browser), brows
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     selectedSource = 0;
     sourceChosen = false;
+    // Enter presses only the real default button.
+    onlyDefaultButtonTakesEnter(this);
 }
 
 dlgStyleSource::~dlgStyleSource() = default;

@@ -80,6 +80,11 @@ frmBeerStyles::frmBeerStyles()
     buildToolBar();
     buildControls();
     Form_Load();
+    // F1 opens the window's help page.
+    addHelpKey(this, hcBeerStyles);
+    // The standard keys of the commands, shown in the menus.
+    giveStandardKey(mnuToolsFind, QKeySequence::Find);
+    giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
 }
 
 frmBeerStyles::~frmBeerStyles() = default;
@@ -481,7 +486,7 @@ void frmBeerStyles::mnuEditDelete_Click()
     if (row < 0) return;
     const MsgAnswer answer = platform::prompt().message(
         QStringLiteral("Do you want to Delete the \"") + d.list[row].styleName + QStringLiteral("\" Beer Style?"),
-        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Beer Style"));
+        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Beer Style"), MsgDefault::Second);
     if (answer != MsgAnswer::Yes) return;
     const int p = d.styleOfRow(row);
     if (p < 0) {

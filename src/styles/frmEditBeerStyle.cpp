@@ -1,4 +1,5 @@
 #include "styles/frmEditBeerStyle.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -110,6 +111,9 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
         optSource[0]->setChecked(true);
         styleSourceChoice = 0;
     }
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcEditBeerStyle);
 }
 
 frmEditBeerStyle::~frmEditBeerStyle() = default;

@@ -1,4 +1,5 @@
 #include "styles/frmEditCategories.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -101,6 +102,9 @@ frmEditCategories::frmEditCategories(QWidget* parent) : QDialog(parent)
     enableFields(false);
     lblKey->setEnabled(true);
     Form_Load();
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcEditCategories);
 }
 
 frmEditCategories::~frmEditCategories() = default;

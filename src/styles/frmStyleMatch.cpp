@@ -1,4 +1,5 @@
 #include "styles/frmStyleMatch.h"
+#include "app/UiMenuKeys.h"
 
 #include "app/Global.h"
 #include "app/ShowHelp.h"
@@ -62,6 +63,10 @@ frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString&
     connect(cmdSetRecipe, &QPushButton::clicked, this, [this] { cmdSetRecipe_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     Form_Load(recipe, recipeStyle);
+    // Enter presses only the real default button; F1 opens the help page.
+    onlyDefaultButtonTakesEnter(this);
+    addHelpKey(this, hcFilterStyles);
+    addCloseKey(this, nullptr);
 }
 
 frmStyleMatch::~frmStyleMatch() { unregisterForm(this); }

@@ -25,7 +25,12 @@
 #include <QSet>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QDialog>
+#include <QApplication>
 
 namespace qv::test {
 namespace {
@@ -86,7 +91,8 @@ TEST_F(HelpTest, EveryContextIdAWindowUsesIsInTheTable)
     QFile table(qEnvironmentVariable("QV_TEST_SOURCE_DIR") + QStringLiteral("/../src/app/ShowHelp.cpp"));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QString tableText = QString::fromUtf8(table.readAll());
-    const QRegularExpression use(QStringLiteral("showHelpContext\\([^,]*,\\s*(\\w+)\\)"));
+    // A window's page through its help command or its F1 key.
+    const QRegularExpression use(QStringLiteral("(?:showHelpContext\\([^,]*|addHelpKey\\(this),\\s*(hc\\w+)\\)"));
     int uses = 0;
     QDirIterator it(qEnvironmentVariable("QV_TEST_SOURCE_DIR") + QStringLiteral("/../src"), {QStringLiteral("*.cpp")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -201,6 +207,35 @@ TEST_F(HelpTest, F1OpensTheDialogsOwnPage)
         ASSERT_EQ(help.calls.size(), 1) << page;
         EXPECT_EQ(help.calls[0].page, QString::fromLatin1(page));
     }
+}
+
+// Help asked for from a modal dialog can be used while the dialog waits: a
+// click on its tabs is taken, not held back by the dialog.
+TEST_F(HelpTest, HelpOpenedFromAModalDialogCanBeUsedWhileTheDialogWaits)
+{
+    installHelpFile();
+    installHelpWindow(); // the program's own help window, not the recording one
+    QWidget owner;
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.setObjectName(QStringLiteral("modalDialog"));
+    int tabAfterClick = -1;
+    bool stillModal = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        showHelpContext(paths::helpFilePath(), hcWaterTreatment);
+        frmHelp* w = FormInstance<frmHelp>::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        QTabBar* tabs = w->tabNavigation->tabBar();
+        // Through the window, as the platform delivers a click (a blocked window drops it).
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, tabs->mapTo(w, tabs->tabRect(1).center()));
+        tabAfterClick = w->currentTab();
+        stillModal = QApplication::activeModalWidget() == &dialog;
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(stillModal);
+    EXPECT_EQ(tabAfterClick, 1);
 }
 
 class HelpStartTest : public MainWindowTest {};

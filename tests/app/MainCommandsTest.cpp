@@ -41,7 +41,13 @@ protected:
         QStringList out;
         for (QAction* a : menu->actions()) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+            // Only Exit and Print carry a key: the platform's standard one.
+            const QList<QKeySequence> standard = a->text() == QLatin1String("E&xit")
+                                                     ? QKeySequence::keyBindings(QKeySequence::Quit)
+                                                 : a->text() == QLatin1String("&Print...")
+                                                     ? QKeySequence::keyBindings(QKeySequence::Print)
+                                                     : QList<QKeySequence>();
+            EXPECT_EQ(a->shortcuts(), standard) << a->text().toStdString();
         }
         return out;
     }

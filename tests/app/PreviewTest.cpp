@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QScrollBar>
+#include <QTest>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -187,6 +188,27 @@ TEST_F(PreviewTest, PagesThroughAMultiPageReport)
     EXPECT_EQ(p->txtPageNum->text(), QStringLiteral("Pg 1 of 1"));
     EXPECT_FALSE(enabled(p, QStringLiteral("Next")));
     EXPECT_FALSE(enabled(p, QStringLiteral("Previous")));
+}
+
+// The page keys turn the pages wherever the focus is in the preview.
+TEST_F(PreviewTest, PageKeysTurnThePages)
+{
+    frmPreview* p = shownPreview();
+    p->printReport(reportBeerStyles, 0);
+    ASSERT_EQ(p->picPageImage.size(), 3);
+    p->activateWindow();
+    if (QApplication::activeWindow() != p) QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    const struct {
+        int key;
+        int page;
+    } steps[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3}, {Qt::Key_Home, 1},
+                 {Qt::Key_PageUp, 1},   {Qt::Key_End, 3},      {Qt::Key_PageUp, 2},   {Qt::Key_Home, 1}};
+    for (const auto& step : steps) {
+        QTest::keyClick(p->focusWidget() ? p->focusWidget() : p, static_cast<Qt::Key>(step.key));
+        EXPECT_EQ(p->shownPage(), step.page) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(p->txtPageNum->text(), QStringLiteral("Page %1 of 3").arg(step.page));
+    }
 }
 
 TEST_F(PreviewTest, ZoomRedrawsTheLastReportAndKeepsThePageOnShow)

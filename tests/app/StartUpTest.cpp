@@ -16,6 +16,9 @@
 #include "inventory/Inventory.h"
 #include "preferences/Preferences.h"
 #include "library/frmRecipeList.h"
+#include "recipe/frmRecipe.h"
+#include "app/UiForm.h"
+#include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
 
@@ -388,6 +391,97 @@ TEST_F(StartUpTest, ClosingTheMainWindowUnloadsTheOthersLastCreatedFirst)
     EXPECT_FALSE(main->topicFileOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(main);
+}
+
+// A window with work to save, answering as scripted and noting what it did.
+class WorkingForm : public NotingForm, public UnsavedWork {
+public:
+    WorkingForm(const QString& name, QStringList& log) : NotingForm(name, false, log), log_(log), name_(name) {}
+    bool hasUnsavedWork() const override { return changed; }
+    MsgAnswer askToSaveWork() override { return platform::prompt().message(name_ + QStringLiteral(" changed"), MsgButtons::YesNoCancel); }
+    bool settleUnsavedWork(MsgAnswer a) override
+    {
+        log_ << name_ + (a == MsgAnswer::Yes ? QStringLiteral(" saved") : QStringLiteral(" dropped"));
+        changed = false;
+        return true;
+    }
+    bool changed = true;
+
+private:
+    QStringList& log_;
+    QString name_;
+};
+
+// Quitting asks every window with unsaved work before anything is saved,
+// dropped or unloaded: a Cancel at any question leaves all as it was.
+TEST_F(StartUpTest, CancelAtAnySaveQuestionKeepsTheProgramAsItWas)
+{
+    Main(QString());
+    prompt.shown.clear(); // the start's own notes
+    QStringList log;
+    auto* recipe = new WorkingForm(QStringLiteral("Recipe"), log);
+    auto* batch = new WorkingForm(QStringLiteral("Batch"), log);
+    recipe->show();
+    batch->show();
+    QPointer<frmMain> main = mainForm;
+    main->show();
+
+    // The batch log (loaded last) is asked first; Yes there, then Cancel.
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Batch changed"), QStringLiteral("Recipe changed")}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(QStringLiteral(", ")).toStdString(); // nothing saved, dropped or closed
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->topicFileOpen());
+    for (QWidget* w : {static_cast<QWidget*>(recipe), static_cast<QWidget*>(batch)}) EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(batch->changed && recipe->changed);
+
+    // Asked again, Yes and No: each is settled as answered, then all unload.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Batch saved"), QStringLiteral("Recipe dropped"), QStringLiteral("Batch"),
+                                QStringLiteral("Recipe")}));
+    EXPECT_EQ(prompt.shown.size(), 2);
+    EXPECT_TRUE(appClosing);
+}
+
+// The same with the program's own windows: the recipe list, the recipe
+// window with a changed recipe, and a recipe window question answered Cancel.
+TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
+{
+    Main(QString());
+    prompt.shown.clear(); // the start's own notes
+    QPointer<frmMain> main = mainForm;
+    main->show();
+    QPointer<frmRecipeList> list = frmRecipeList::instance();
+    list->show();
+    list->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
+    ASSERT_TRUE(gRecipeChanged);
+
+    prompt.answers = {MsgAnswer::Cancel};
+    main->mnuFileExit->trigger();
+    ASSERT_EQ(prompt.texts(), QStringList{QStringLiteral("Recipe has Changed, Save Changes?")});
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::First); // Enter saves
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main && list && recipe);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(recipe->isVisible());
+    EXPECT_EQ(recipe->txtRecipeTitle->text(), QStringLiteral("Unsaved Work"));
+    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipeList")));
+
+    // Closing the recipe window alone hides it; the program goes on.
+    prompt.answers = {MsgAnswer::No};
+    recipe->close();
+    EXPECT_FALSE(appClosing);
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)

@@ -1,52 +1,8 @@
 // Every window of the program as a user meets it: shown, laid out at its
 // smallest and at a large size, no control covering another, and a first
 // opening that fits a small 1024x600 screen.
+#include "EveryWindow.h"
 #include "MainWindowFixture.h"
-#include "app/dlgSelectFolder.h"
-#include "app/frmAbout.h"
-#include "app/frmFind.h"
-#include "app/frmHelp.h"
-#include "app/frmMain.h"
-#include "app/frmPreview.h"
-#include "app/frmSplash.h"
-#include "batchlog/BatchLog.h"
-#include "batchlog/frmBatchLog.h"
-#include "batchlog/frmBatchLogCmts.h"
-#include "batchlog/frmBatchLogList.h"
-#include "calculators/HopsUtilization.h"
-#include "calculators/frmAdvMaltFormulator.h"
-#include "calculators/frmHopsUtilization.h"
-#include "calculators/frmMash.h"
-#include "calculators/frmStarter.h"
-#include "calculators/frmWaterMgmt.h"
-#include "calculators/frmWaterTreatment.h"
-#include "inventory/InventoryFixture.h"
-#include "inventory/dlgAddToShopLst.h"
-#include "inventory/dlgInvChange.h"
-#include "inventory/dlgInvReport.h"
-#include "inventory/frmInvCheck.h"
-#include "inventory/frmInventory.h"
-#include "inventory/frmInventoryCmts.h"
-#include "inventory/frmShoppingLst.h"
-#include "library/dlgNewRecipe.h"
-#include "library/dlgScale.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
-#include "library/frmGenHTML.h"
-#include "library/frmRecReader.h"
-#include "library/frmRecipeList.h"
-#include "library/frmUnitMashData.h"
-#include "preferences/frmProperties.h"
-#include "recipe/RecipeFixture.h"
-#include "recipe/frmRecipe.h"
-#include "styles/StyleFixture.h"
-#include "styles/dlgBeerStyleStats.h"
-#include "styles/dlgFilterBeerStyles.h"
-#include "styles/dlgStyleSource.h"
-#include "styles/frmBeerStyles.h"
-#include "styles/frmEditBeerStyle.h"
-#include "styles/frmEditCategories.h"
-#include "styles/frmStyleMatch.h"
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
@@ -63,106 +19,9 @@ namespace {
 
 const QSize kLargeSize(1600, 1000);
 
-struct WindowCase {
-    const char* name;
-    std::function<QWidget*()> open;
-};
+using test::WindowCase;
 
-// A recipe in memory, the inventory lists and the style database loaded, the
-// batch log state fresh: what the windows read when they open.
-class WindowLayoutTest : public test::StyleTest {
-protected:
-    void SetUp() override
-    {
-        StyleTest::SetUp();
-        test::loadFirstStartPreferences();
-        clearStyleFilter();
-        ingredientGrid().reset();
-        resetInventoryForTests();
-        initInventoryTables();
-        loadSettings();
-        resetBatchLogState();
-        LoadHopsUtilization();
-        loadSmallDatabase();
-        gRecipe.recipeId = 4;
-        gRecipe.recipeName = QStringLiteral("Stout");
-        gRecipe.recipeVolumeUnits = 1;
-        gRecipe.boilTime = 60;
-    }
-    void TearDown() override
-    {
-        test::unloadAllWindows();
-        frmHelp::setCollectionFolder(QString());
-        resetInventoryForTests();
-        resetBatchLogState();
-        StyleTest::TearDown();
-    }
-
-    frmRecipe* recipe()
-    {
-        frmRecipe* r = frmRecipe::instance();
-        if (!recipeFilled_) {
-            recipeFilled_ = true;
-            r->initRecipeForm(QStringLiteral("Stout"));
-            r->AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
-            r->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
-            r->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
-        }
-        return r;
-    }
-
-    std::vector<WindowCase> windows()
-    {
-        return {
-            {"frmMain", [] { return new frmMain(); }},
-            {"frmSplash", [] { return new frmSplash(); }},
-            {"frmAbout", [] { return new frmAbout(); }},
-            {"frmHelp",
-             [this] {
-                 frmHelp::setCollectionFolder(path(QStringLiteral("helpcache")));
-                 return FormInstance<frmHelp>::get();
-             }},
-            {"frmFind", [] { return frmFind::instance(); }},
-            {"frmPreview", [] { return frmPreview::instance(); }},
-            {"frmProperties", [] { return new frmProperties(); }},
-            {"dlgSelectFolder", [this] { return new dlgSelectFolder({0, QStringLiteral("Choose a folder"), programDir()}); }},
-            {"frmRecipeList", [] { return frmRecipeList::instance(); }},
-            {"frmRecipe", [this] { return recipe(); }},
-            {"frmFermentation", [] { return frmFermentation::instance(); }},
-            {"frmComments", [] { return frmComments::instance(); }},
-            {"frmUnitMashData", [this] { return new frmUnitMashData(recipe()); }},
-            {"frmRecReader", [this] { return new frmRecReader(recipe()); }},
-            {"frmGenHTML", [] { return new frmGenHTML(frmRecipeList::instance()); }},
-            {"dlgScale", [this] { return new dlgScale(recipe()); }},
-            {"dlgNewRecipe", [] { return dlgNewRecipe::instance(); }},
-            {"frmBeerStyles", [] { return frmBeerStyles::instance(); }},
-            {"frmEditBeerStyle", [] { return new frmEditBeerStyle(1); }},
-            {"frmEditCategories", [] { return new frmEditCategories(); }},
-            {"dlgStyleSource", [] { return new dlgStyleSource(frmBeerStyles::instance()); }},
-            {"dlgFilterBeerStyles", [] { return new dlgFilterBeerStyles(); }},
-            {"dlgBeerStyleStats", [] { return new dlgBeerStyleStats(); }},
-            {"frmStyleMatch", [] { return new frmStyleMatch({1.050, 1.010, 30, 4, 5}, QString(), nullptr); }},
-            {"frmHopsUtilization", [this] { return frmHopsUtilization::instance(recipe()); }},
-            {"frmWaterTreatment", [this] { return new frmWaterTreatment(recipe()); }},
-            {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), recipe()->waterMgmtInputs()); }},
-            {"frmMash", [this] { return new frmMash(recipe()); }},
-            {"frmStarter", [this] { return new frmStarter(recipe()); }},
-            {"frmAdvMaltFormulator", [] { return frmAdvMaltFormulator::instance(); }},
-            {"frmInventory", [] { return frmInventory::instance(); }},
-            {"dlgInvChange", [] { return new dlgInvChange(); }},
-            {"dlgInvReport", [] { return new dlgInvReport(); }},
-            {"frmInventoryCmts", [] { return new frmInventoryCmts(); }},
-            {"frmInvCheck", [] { return frmInvCheck::instance(); }},
-            {"frmShoppingLst", [] { return frmShoppingLst::instance(); }},
-            {"dlgAddToShopLst", [] { return new dlgAddToShopLst(); }},
-            {"frmBatchLog", [] { return frmBatchLog::instance(); }},
-            {"frmBatchLogList", [] { return frmBatchLogList::instance(); }},
-            {"frmBatchLogCmts", [] { return new frmBatchLogCmts(frmBatchLog::instance()); }},
-        };
-    }
-
-    bool recipeFilled_ = false;
-};
+class WindowLayoutTest : public test::EveryWindowTest {};
 
 void settle()
 {

@@ -233,7 +233,7 @@ TEST_F(frmBatchLogTest, ClosingAsksAndAFailedWriteKeepsTheChanges)
     EXPECT_FALSE(f->close());
     EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
     EXPECT_EQ(prompt.last().title, "Save Batch Log");
-    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second); // Enter does not save
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::First); // Enter saves, never discards
     EXPECT_TRUE(gBatchLogChanged);
 
     // Yes, but the disk is full: the window stays with its changes, nothing listed.

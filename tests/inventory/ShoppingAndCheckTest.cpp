@@ -335,17 +335,20 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
     EXPECT_EQ(grid.text(hop, colUnit), "Oz");
     EXPECT_TRUE(gRecipeChanged);
 
-    // Check Inventories: the hop needed once, 2 Oz on hand.
+    // Shopping List > Check Inventories: the hop needed once, 2 Oz on hand.
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
-    QTimer::singleShot(0, [] {
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
         auto* check = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
         ASSERT_NE(check, nullptr);
+        shown = true;
         ASSERT_EQ(check->rows().rowCount(), 1);
         EXPECT_EQ(check->rows().cellText(0, 5), "1.0");
         check->close();
     });
-    recipe->mnuShopListCheckInventories_Click();
+    recipe->mnuShopListCheckInventories->trigger(); // the menu entry, as the user chooses it
+    EXPECT_TRUE(shown);
 
     // Closing the recipe window switches "Add To Recipe" off again.
     appClosing = false;

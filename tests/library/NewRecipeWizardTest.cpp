@@ -7,7 +7,12 @@
 #include "recipe/frmRecipe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -186,6 +191,41 @@ TEST_F(NewRecipeWizardTest, CancelCreatesNothing)
     EXPECT_EQ(dlgNewRecipe::loaded(), nullptr);
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
     EXPECT_FALSE(isFormLoaded("frmRecipe"));
+}
+
+// The wizard closes as a dialog does: OK after its work, Cancel, Escape and
+// the title bar's close box without changing anything; the next request
+// starts a fresh one.
+TEST_F(NewRecipeWizardTest, OkCancelEscapeAndTheCloseBoxCloseIt)
+{
+    const struct {
+        const char* how;
+        std::function<void(dlgNewRecipe*)> leave;
+        bool starts; // a recipe is started
+    } ways[] = {
+        {"OK", [](dlgNewRecipe* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); }, true},
+        {"Enter", [](dlgNewRecipe* d) { QTest::keyClick(d->optMashType[2], Qt::Key_Return); }, true},
+        {"Cancel", [](dlgNewRecipe* d) { QTest::mouseClick(d->cmdCancel, Qt::LeftButton); }, false},
+        {"Escape", [](dlgNewRecipe* d) { QTest::keyClick(d->optMashType[2], Qt::Key_Escape); }, false},
+        {"close box", [](dlgNewRecipe* d) { d->close(); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        QPointer<dlgNewRecipe> d = open("Dry Stout", 32.5, newAllMash);
+        way.leave(d);
+        EXPECT_FALSE(d && d->isVisible());
+        EXPECT_EQ(dlgNewRecipe::loaded(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(d.isNull());
+        EXPECT_EQ(frmAdvMaltFormulator::loaded() != nullptr, way.starts);
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        test::unloadAllWindows();
+        frmRecipe::recReset();
+    }
+    // A second request is a new dialog, shown, on its own style.
+    dlgNewRecipe* again = open("Pale Ale", 3.0, newNoMash);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->lblBeerStyle->text(), "Pale Ale");
 }
 
 } // namespace

@@ -491,7 +491,7 @@ TEST_F(RecipeLoadSaveTest, LeavingAChangedRecipeAsksFirst)
         EXPECT_EQ(prompt.shown.first().text, "Recipe has Changed, Save Changes?");
         EXPECT_EQ(prompt.shown.first().title, "Save Recipe");
         EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::YesNoCancel);
-        EXPECT_EQ(prompt.shown.first().defaultButton, MsgDefault::Second); // Enter does not save
+        EXPECT_EQ(prompt.shown.first().defaultButton, MsgDefault::First); // Enter saves, never discards
         const QString expectedTitle = !c.replaced ? "First" : c.byNew ? "A Beer Recipe" : "Second";
         EXPECT_EQ(recipe()->txtRecipeTitle->text(), expectedTitle) << int(c.answer) << c.byNew;
         EXPECT_EQ(gRecipeChanged, !c.replaced);

@@ -191,7 +191,7 @@ TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
         EXPECT_EQ(prompt.shown.first().text, "Recipe has Changed, Save Changes?");
         EXPECT_EQ(prompt.shown.first().title, "Save Recipe");
         EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::YesNoCancel);
-        EXPECT_EQ(prompt.shown.first().defaultButton, MsgDefault::Second); // Enter does not save
+        EXPECT_EQ(prompt.shown.first().defaultButton, MsgDefault::First); // Enter saves, never discards
         EXPECT_EQ(prompt.shown.first().icon, MsgIcon::Information);
         EXPECT_EQ(w->isVisible(), c.staysVisible);
         EXPECT_EQ(fermentation->isVisible(), c.staysVisible);
