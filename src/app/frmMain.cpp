@@ -440,11 +440,13 @@ void frmMain::importCommandLineFile(const QString& commandLine)
             // A file that stops part-way (too many ingredients, a boil time
             // that is no number) is told of and stored as read, as the
             // list's Import does: a bad file never ends the program.
-            const int readError = list->importRecipe(file, recognized);
+            // Read beside the recipe window's recipe, which stays as it is.
+            RecipeData recipe;
+            const int readError = list->importRecipe(file, recipe, recognized);
             file.close();
             // A file that is not a recipe exchange file gives its message and adds nothing.
             if (recognized) {
-                list->storeImportedRecipe(readError, QFileInfo(path).fileName());
+                list->storeImportedRecipe(recipe, readError, QFileInfo(path).fileName());
                 list->tvRecipes_Click();
             }
         }

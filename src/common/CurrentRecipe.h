@@ -8,11 +8,7 @@
 namespace qv {
 
 struct CurrentRecipeState {
-    RecipeRecord gRecipe;
-    // Elements 1..25; elements 1..gRecipe.itemCount are the ingredients in order.
-    // Element 0 is not used.
-    std::array<RecipeItemRecord, kMaxRecipeItems + 1> gRecipeItems{};
-    QString gRecipeComments;
+    RecipeData data;
     bool gRecipeChanged = false; // set by recChanged, cleared by recReset
     int gCurrentStyle = -1;      // index into the style table, -1 = none
 
@@ -21,9 +17,9 @@ struct CurrentRecipeState {
 };
 inline CurrentRecipeState currentRecipe;
 
-inline RecipeRecord& gRecipe = currentRecipe.gRecipe;
-inline std::array<RecipeItemRecord, kMaxRecipeItems + 1>& gRecipeItems = currentRecipe.gRecipeItems;
-inline QString& gRecipeComments = currentRecipe.gRecipeComments;
+inline RecipeRecord& gRecipe = currentRecipe.data.recipe;
+inline std::array<RecipeItemRecord, kMaxRecipeItems + 1>& gRecipeItems = currentRecipe.data.items;
+inline QString& gRecipeComments = currentRecipe.data.comments;
 inline bool& gRecipeChanged = currentRecipe.gRecipeChanged;
 inline int& gCurrentStyle = currentRecipe.gCurrentStyle;
 

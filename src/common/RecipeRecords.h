@@ -87,4 +87,13 @@ struct CommentRecord {
     int16_t endControlCode = 299;
 };
 
+// One whole recipe as the store keeps it: its record, its ingredients and its
+// comment text. Elements 1..recipe.itemCount of `items` are the ingredients in
+// order; element 0 is not used.
+struct RecipeData {
+    RecipeRecord recipe;
+    std::array<RecipeItemRecord, kMaxRecipeItems + 1> items{};
+    QString comments;
+};
+
 } // namespace qv

@@ -85,38 +85,6 @@ bool readStoredBool(const QString& text, bool fallback)
 const QString kExportFilter = QStringLiteral("Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
 const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
 
-// Export and Import work through the current recipe. Whatever the recipe
-// window holds (with its unsaved changes, its style and its save target)
-// is put back when the command ends.
-class CurrentRecipeKeeper {
-public:
-    explicit CurrentRecipeKeeper(QString& openRecipeKey)
-        : openRecipeKey_(openRecipeKey), key_(openRecipeKey), recipe_(gRecipe), items_(gRecipeItems),
-          comments_(gRecipeComments), changed_(gRecipeChanged), style_(gCurrentStyle)
-    {
-    }
-    CurrentRecipeKeeper(const CurrentRecipeKeeper&) = delete;
-    CurrentRecipeKeeper& operator=(const CurrentRecipeKeeper&) = delete;
-    ~CurrentRecipeKeeper()
-    {
-        gRecipe = recipe_;
-        gRecipeItems = items_;
-        gRecipeComments = comments_;
-        gRecipeChanged = changed_;
-        gCurrentStyle = style_;
-        openRecipeKey_ = key_;
-    }
-
-private:
-    QString& openRecipeKey_;
-    const QString key_;
-    const RecipeRecord recipe_;
-    const std::array<RecipeItemRecord, kMaxRecipeItems + 1> items_;
-    const QString comments_;
-    const bool changed_;
-    const int style_;
-};
-
 } // namespace
 
 frmRecipeList* frmRecipeList::instance() { return FormInstance<frmRecipeList>::get(); }
@@ -302,32 +270,37 @@ int16_t frmRecipeList::findNextRecipeSlot()
 
 SaveOutcome frmRecipeList::saveCurrentRecipe(SaveKind kind)
 {
+    return storeRecipe(currentRecipe.data, kind);
+}
+
+SaveOutcome frmRecipeList::storeRecipe(RecipeData& recipe, SaveKind kind)
+{
     // The files now hold a restored backup that this recipe must not overwrite.
     if (dataRestored) {
         SaveOutcome none;
-        none.requestedSlot = none.slot = gRecipe.recipeId;
+        none.requestedSlot = none.slot = recipe.recipe.recipeId;
         return none;
     }
-    return store_.saveCurrentRecipe(kind);
+    return store_.saveRecipe(recipe, kind);
 }
 
 bool frmRecipeList::deleteRecipe(int slot) { return !dataRestored && store_.deleteRecipe(slot); }
 
-LoadOutcome frmRecipeList::loadRecipe(int slot) { return store_.loadRecipe(slot); }
+LoadOutcome frmRecipeList::loadRecipe(int slot, RecipeData& into) { return store_.loadRecipe(slot, into); }
 
-void frmRecipeList::initNewRecipe() { store_.initNewRecipe(); }
+void frmRecipeList::initNewRecipe() { RecipeStore::initNewRecipe(currentRecipe.data); }
 
-int frmRecipeList::confirmNewRecipeSlot() { return store_.confirmNewRecipeSlot(); }
+int frmRecipeList::confirmNewRecipeSlot() { return store_.confirmNewRecipeSlot(gRecipe); }
 
-int frmRecipeList::importRecipe(QIODevice& file, bool& recognized)
+int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recognized)
 {
     const exchange::ImportResult r =
-        exchange::importRecipe(file, [this](const QString& name) { return uniqueName(name); });
+        exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
     recognized = r.recognized;
     return r.error;
 }
 
-bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
+bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
 {
     // A file that stops part-way still gives the recipe as read; the user is told.
     if (readError != 0)
@@ -340,19 +313,23 @@ bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
         return false;
     }
-    gRecipe.recipeId = static_cast<int16_t>(slot);
+    recipe.recipe.recipeId = static_cast<int16_t>(slot);
     // The name the list will give it is stored with it, and the recipe is
     // listed only once it is stored: a refused save leaves no node behind.
-    QString name = trimBlanks(gRecipe.recipeName);
+    QString name = trimBlanks(recipe.recipe.recipeName);
     while (tree_.tagExists(name)) {
         const std::optional<QString> next = nextNumberedName(name);
         if (!next) break; // the list's own numbering reports it
         name = *next;
     }
-    gRecipe.recipeName = fixedField(name, 60);
+    recipe.recipe.recipeName = fixedField(name, 60);
     // A save that fails is reported by the store.
-    if (!saveCurrentRecipe(SaveKind::FirstSave).saved) return false;
-    return addToRecipeList(true);
+    if (!storeRecipe(recipe, SaveKind::FirstSave).saved) return false;
+    // The recipe window keeps its recipe: the imported one is only listed.
+    const QString open = openRecipeKey;
+    const bool listed = addRecipeNode(recipe.recipe, true, false);
+    openRecipeKey = open;
+    return listed;
 }
 
 // ---------------------------------------------------------------------------
@@ -536,19 +513,15 @@ void frmRecipeList::tvRecipes_DblClick()
 
     const QString key = nodeKey(node);
     // Read first: a recipe that cannot be read leaves the open one as it was.
-    if (loadRecipe(slotOfNodeKey(key)) == LoadOutcome::NotLoaded) return;
-    const RecipeRecord loaded = gRecipe;
-    const auto loadedItems = gRecipeItems;
-    const QString loadedComments = gRecipeComments;
+    RecipeData loaded;
+    if (loadRecipe(slotOfNodeKey(key), loaded) == LoadOutcome::NotLoaded) return;
 
     frmRecipe* recipe = frmRecipe::instance();
     clearStyleFilter();
     recipe->LoadBeerStyles();
     if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
     // Refilling the style list acts on the current recipe; it is the one just read.
-    gRecipe = loaded;
-    gRecipeItems = loadedItems;
-    gRecipeComments = loadedComments;
+    currentRecipe.data = loaded;
 
     openRecipeKey = key;
     recipe->initRecipeForm(QString());
@@ -593,12 +566,12 @@ void frmRecipeList::mnuFileImport_Click()
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
 
-    const CurrentRecipeKeeper keep(openRecipeKey);
+    RecipeData recipe;
     const exchange::ImportResult read =
-        exchange::importRecipeFromFile(path, [this](const QString& name) { return uniqueName(name); });
+        exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
     // A file that is not a recipe exchange file gives its message and adds nothing.
     if (!read.recognized) return;
-    storeImportedRecipe(read.error, QFileInfo(path).fileName());
+    storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
     // The commands' enabled state follows the next click in the tree.
 }
 
@@ -607,12 +580,12 @@ void frmRecipeList::mnuFileExport_Click()
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
 
-    const CurrentRecipeKeeper keep(openRecipeKey);
-    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
+    RecipeData recipe;
+    if (loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
 
     const Preferences& p = defaultSettings;
-    const QString base = p.ShortFilenames == 1 ? makeShortName(gRecipe.recipeName)
-                                               : makeSafeFileName(gRecipe.recipeName, p.UnixFilenames == 1);
+    const QString name = recipe.recipe.recipeName;
+    const QString base = p.ShortFilenames == 1 ? makeShortName(name) : makeSafeFileName(name, p.UnixFilenames == 1);
     auto& st = platform::settings();
     FileDialogRequest request;
     request.title = QStringLiteral("Export Recipe");
@@ -625,7 +598,7 @@ void frmRecipeList::mnuFileExport_Click()
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::exportPath, QFileInfo(path).absolutePath());
     // A file that could not be written is reported there.
-    exchange::exportRecipeToFile(path);
+    exchange::exportRecipeToFile(recipe, path);
 }
 
 void frmRecipeList::mnuFileFind_Click() { frmFind::showFor(findRecipes, this); }
@@ -684,10 +657,10 @@ void frmRecipeList::mnuFileGenHTML_Click()
 {
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
-    // The page shows the recipe as stored; the recipe window's recipe comes back after.
-    const CurrentRecipeKeeper keep(openRecipeKey);
-    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
-    frmGenHTML dialog(this);
+    // The page shows the recipe as stored.
+    RecipeData recipe;
+    if (loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
+    frmGenHTML dialog(recipe, this);
     dialog.exec();
 }
 

@@ -44,25 +44,28 @@ public:
     // ---- the recipe store ----
     // The first free recipe slot (0 when the library could not be read or is full).
     int16_t findNextRecipeSlot();
-    // Stores the current recipe under gRecipe.recipeId. Writes nothing after
+    // Stores the current recipe under its recipeId. Writes nothing after
     // the data files were restored from a backup.
     SaveOutcome saveCurrentRecipe(SaveKind kind = SaveKind::Stored);
+    // Stores a recipe under its recipeId, likewise.
+    SaveOutcome storeRecipe(RecipeData& recipe, SaveKind kind);
     bool deleteRecipe(int slot);
-    LoadOutcome loadRecipe(int slot);
+    LoadOutcome loadRecipe(int slot, RecipeData& into);
     void initNewRecipe();
     // For a recipe not stored yet: keeps its slot free of other recipes (see RecipeStore).
     int confirmNewRecipeSlot();
 
-    // Reads one recipe exchange text from the open file into the current recipe
-    // (a name already listed gets " (Duplicate)"). Returns 0 or the error number
-    // of a reading that stopped part-way (the recipe as read is current);
+    // Reads one recipe exchange text from the open file into `into` (a name
+    // already listed gets " (Duplicate)"). Returns 0 or the error number of a
+    // reading that stopped part-way (`into` holds the recipe as read);
     // `recognized` is false when the text is not a recipe exchange text (the
-    // message was shown and the current recipe is untouched).
-    int importRecipe(QIODevice& file, bool& recognized);
+    // message was shown and `into` is untouched).
+    int importRecipe(QIODevice& file, RecipeData& into, bool& recognized);
     // After importRecipe recognized a file: tells of a reading that stopped
-    // part-way (readError), then gives the current recipe a free slot, lists it
-    // selected and stores it. False when it got no slot or no node (told).
-    bool storeImportedRecipe(int readError, const QString& fileName);
+    // part-way (readError), then gives the recipe a free slot, stores it and
+    // lists it selected; the recipe window keeps its own recipe. False when
+    // it got no slot or no node (told).
+    bool storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName);
 
     // ---- the tree ----
     void mnuSortBy_Click(int index);

@@ -11,6 +11,7 @@
 namespace qv {
 
 class IngredientGrid;
+struct RecipeData;
 
 // ---- data ------------------------------------------------------------------
 
@@ -48,10 +49,10 @@ double getMaxBoilTime(const IngredientGrid& grid);
 // The first row after the header of a section (0 malts .. 3 yeast), 0 when none.
 int16_t findSectionRow(int16_t section);
 
-// ---- totals of the stored recipe (gRecipe, gRecipeItems) -----------------------
+// ---- totals of a recipe as stored (its ingredient records) ---------------------
 
-double getStoredMashGrainWeight();
-double getStoredRecipeCost();
+double getStoredMashGrainWeight(const RecipeData& recipe);
+double getStoredRecipeCost(const RecipeData& recipe);
 
 // ---- text helpers --------------------------------------------------------------
 

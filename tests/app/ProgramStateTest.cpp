@@ -37,7 +37,7 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
 
     // The names are the members.
     EXPECT_TRUE(appState.appClosing);
-    EXPECT_EQ(currentRecipe.gRecipe.recipeId, 12);
+    EXPECT_EQ(currentRecipe.data.recipe.recipeId, 12);
     EXPECT_EQ(printEngine.printJob.pageCount, 3);
     EXPECT_EQ(hopsTable.hopsUtilTable[3], 8);
     EXPECT_EQ(recipeTools.styleFilterText, "Ale");

@@ -204,9 +204,10 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         EXPECT_EQ(node.data().toString(), QString::fromUtf8(c.node));
         EXPECT_EQ(list->tvRecipes->currentIndex(), node);
         EXPECT_TRUE(list->mnuFileExport->isEnabled());
-        ASSERT_EQ(list->loadRecipe(stored), LoadOutcome::Loaded);
-        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.node));
-        EXPECT_EQ(gRecipe.itemCount, 1);
+        RecipeData read;
+        ASSERT_EQ(list->loadRecipe(stored, read), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(read.recipe.recipeName), QString::fromUtf8(c.node));
+        EXPECT_EQ(read.recipe.itemCount, 1);
         unloadAllWindows();
     }
 }
@@ -226,9 +227,10 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
-    ASSERT_EQ(list->loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
-    EXPECT_EQ(gRecipe.itemCount, 25);
+    RecipeData read;
+    ASSERT_EQ(list->loadRecipe(1, read), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(read.recipe.recipeName), QStringLiteral("Kitchen Sink"));
+    EXPECT_EQ(read.recipe.itemCount, 25);
 }
 
 TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)

@@ -132,7 +132,7 @@ protected:
             {"frmComments", [] { return frmComments::instance(); }},
             {"frmUnitMashData", [this] { return new frmUnitMashData(recipe()); }},
             {"frmRecReader", [this] { return new frmRecReader(recipe()); }},
-            {"frmGenHTML", [] { return new frmGenHTML(frmRecipeList::instance()); }},
+            {"frmGenHTML", [] { return new frmGenHTML(RecipeData{}, frmRecipeList::instance()); }},
             {"dlgScale", [this] { return new dlgScale(recipe()); }},
             {"dlgNewRecipe", [] { return dlgNewRecipe::instance(); }},
             {"frmBeerStyles", [] { return frmBeerStyles::instance(); }},

@@ -27,18 +27,13 @@ protected:
     // follow the records already there, or reuse one).
     static void storeRecipes(const QList<StoredRecipe>& recipes)
     {
-        const RecipeRecord keptRecipe = gRecipe;
-        const auto keptItems = gRecipeItems;
-        const QString keptComments = gRecipeComments;
         RecipeStore store;
         for (const StoredRecipe& s : recipes) {
-            store.initNewRecipe();
-            applySample(gRecipe, s);
-            store.saveCurrentRecipe();
+            RecipeData d;
+            RecipeStore::initNewRecipe(d);
+            applySample(d.recipe, s);
+            store.saveRecipe(d);
         }
-        gRecipe = keptRecipe;
-        gRecipeItems = keptItems;
-        gRecipeComments = keptComments;
     }
 
     // The tree as indented texts: groups at the left, their recipes indented.

@@ -34,9 +34,9 @@ protected:
     // Stores a full recipe under a slot through the store.
     static void storeFullRecipe(int slot, const QString& name, const QString& comment)
     {
-        RecipeStore store;
-        store.initNewRecipe();
-        RecipeRecord& r = gRecipe;
+        RecipeData recipe;
+        RecipeStore::initNewRecipe(recipe);
+        RecipeRecord& r = recipe.recipe;
         r.recipeId = static_cast<int16_t>(slot);
         r.recipeName = fixedField(name, 60);
         r.recipeType = 0;
@@ -54,7 +54,7 @@ protected:
         r.fermentTemp[0] = 19;
         r.fermentVessel[0] = 1;
         r.itemCount = 2;
-        RecipeItemRecord& malt = gRecipeItems[1];
+        RecipeItemRecord& malt = recipe.items[1];
         malt = RecipeItemRecord{};
         malt.recipeId = r.recipeId;
         malt.itemType = 0;
@@ -64,7 +64,7 @@ protected:
         malt.characteristic = 1.037;
         malt.colorOrBoilTime = 3;
         malt.mash = -1;
-        RecipeItemRecord& hop = gRecipeItems[2];
+        RecipeItemRecord& hop = recipe.items[2];
         hop = RecipeItemRecord{};
         hop.recipeId = r.recipeId;
         hop.itemType = 1;
@@ -73,8 +73,8 @@ protected:
         hop.units = 3;
         hop.characteristic = 4.5;
         hop.colorOrBoilTime = 60;
-        gRecipeComments = comment;
-        store.saveCurrentRecipe();
+        recipe.comments = comment;
+        RecipeStore().saveRecipe(recipe);
     }
 
     int storedRecipes() const
@@ -191,23 +191,24 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(added.data().toString(), QStringLiteral("Amber Ale (Duplicate)"));
     EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 3"));
 
-    ASSERT_EQ(RecipeStore().loadRecipe(3), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Amber Ale (Duplicate)"));
-    EXPECT_EQ(gRecipe.recipeUnitType, 1);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 4);
-    EXPECT_DOUBLE_EQ(gRecipe.initialVolume, 23);
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
-    EXPECT_EQ(gRecipe.mashType, 2);
-    EXPECT_DOUBLE_EQ(gRecipe.mashTemp[0], 67);
-    EXPECT_DOUBLE_EQ(gRecipe.fermentTemp[0], 19);
-    ASSERT_EQ(gRecipe.itemCount, 2);
-    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), QStringLiteral("Maris Otter, floor malted"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[1].quantity, 4.5);
-    EXPECT_EQ(gRecipeItems[1].units, 2);
-    EXPECT_EQ(gRecipeItems[1].mash, -1);
-    EXPECT_EQ(trimBlanks(gRecipeItems[2].itemName), QStringLiteral("Fuggle"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[2].colorOrBoilTime, 60);
-    EXPECT_EQ(gRecipeComments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
+    RecipeData stored;
+    ASSERT_EQ(RecipeStore().loadRecipe(3, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), QStringLiteral("Amber Ale (Duplicate)"));
+    EXPECT_EQ(stored.recipe.recipeUnitType, 1);
+    EXPECT_EQ(stored.recipe.recipeVolumeUnits, 4);
+    EXPECT_DOUBLE_EQ(stored.recipe.initialVolume, 23);
+    EXPECT_DOUBLE_EQ(stored.recipe.boilTime, 75);
+    EXPECT_EQ(stored.recipe.mashType, 2);
+    EXPECT_DOUBLE_EQ(stored.recipe.mashTemp[0], 67);
+    EXPECT_DOUBLE_EQ(stored.recipe.fermentTemp[0], 19);
+    ASSERT_EQ(stored.recipe.itemCount, 2);
+    EXPECT_EQ(trimBlanks(stored.items[1].itemName), QStringLiteral("Maris Otter, floor malted"));
+    EXPECT_DOUBLE_EQ(stored.items[1].quantity, 4.5);
+    EXPECT_EQ(stored.items[1].units, 2);
+    EXPECT_EQ(stored.items[1].mash, -1);
+    EXPECT_EQ(trimBlanks(stored.items[2].itemName), QStringLiteral("Fuggle"));
+    EXPECT_DOUBLE_EQ(stored.items[2].colorOrBoilTime, 60);
+    EXPECT_EQ(stored.comments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
 }
 
 TEST_F(RecipeExportImportTest, CancelledDialogsAndGroupNodesDoNothing)
@@ -347,12 +348,10 @@ TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
         expectHeld(before);
         ++slot;
         ASSERT_TRUE(w->findNode(recipeNodeKey(static_cast<int16_t>(slot))).isValid());
-        ASSERT_EQ(RecipeStore().loadRecipe(slot), LoadOutcome::Loaded);
-        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.name));
-        EXPECT_EQ(gRecipe.itemCount, c.items);
-        gRecipe = before.recipe;
-        gRecipeItems = before.items;
-        gRecipeComments = before.comments;
+        RecipeData stored;
+        ASSERT_EQ(RecipeStore().loadRecipe(slot, stored), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(stored.recipe.recipeName), QString::fromUtf8(c.name));
+        EXPECT_EQ(stored.recipe.itemCount, c.items);
     }
 }
 

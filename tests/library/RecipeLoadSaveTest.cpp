@@ -100,15 +100,9 @@ protected:
 
     static RecipeRecord stored(int slot)
     {
-        const RecipeRecord kept = gRecipe;
-        const auto keptItems = gRecipeItems;
-        const QString keptComments = gRecipeComments;
-        RecipeStore().loadRecipe(slot);
-        RecipeRecord r = gRecipe;
-        gRecipe = kept;
-        gRecipeItems = keptItems;
-        gRecipeComments = keptComments;
-        return r;
+        RecipeData d;
+        RecipeStore().loadRecipe(slot, d);
+        return d.recipe;
     }
     static int storedRecipes()
     {
@@ -357,17 +351,18 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     EXPECT_EQ(gRecipeComments, "First\r\nSecond  ");
 
     ASSERT_EQ(r.itemCount, 3);
-    ASSERT_EQ(RecipeStore().loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), "Pale");
-    EXPECT_EQ(gRecipeItems[1].quantity, 5.5);
-    EXPECT_EQ(gRecipeItems[1].unitCost, 1.25);
-    EXPECT_EQ(gRecipeItems[1].mash, -1);
-    EXPECT_EQ(gRecipeItems[2].itemType, 1);
-    EXPECT_EQ(gRecipeItems[2].characteristic, 3.5);
-    EXPECT_EQ(gRecipeItems[3].itemType, 3);
-    EXPECT_EQ(gRecipeItems[3].characteristic, 0.75);
+    RecipeData d;
+    ASSERT_EQ(RecipeStore().loadRecipe(1, d), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(d.items[1].itemName), "Pale");
+    EXPECT_EQ(d.items[1].quantity, 5.5);
+    EXPECT_EQ(d.items[1].unitCost, 1.25);
+    EXPECT_EQ(d.items[1].mash, -1);
+    EXPECT_EQ(d.items[2].itemType, 1);
+    EXPECT_EQ(d.items[2].characteristic, 3.5);
+    EXPECT_EQ(d.items[3].itemType, 3);
+    EXPECT_EQ(d.items[3].characteristic, 0.75);
     // Blanks at the end of a comment do not survive the store.
-    EXPECT_EQ(gRecipeComments, "First\r\nSecond");
+    EXPECT_EQ(d.comments, "First\r\nSecond");
 
     // Unticking the ageing stores none.
     test::ctl(f).chkAge->setChecked(false);

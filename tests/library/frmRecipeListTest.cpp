@@ -90,8 +90,9 @@ TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
     EXPECT_EQ(frmRecipeList::nodeImage(second), "Leaf");
     EXPECT_EQ(frmRecipeList::nodeTag(node("Infusion")), "Parent");
     EXPECT_EQ(frmRecipeList::nodeImage(node("Infusion")), "ClosedBook");
-    ASSERT_EQ(RecipeStore().loadRecipe(2), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), "IPA");
+    RecipeData stored;
+    ASSERT_EQ(RecipeStore().loadRecipe(2, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "IPA");
     // The rebuild left the free slot for the next new recipe.
     EXPECT_EQ(w->findNextRecipeSlot(), 5);
 }

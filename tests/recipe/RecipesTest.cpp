@@ -72,8 +72,9 @@ TEST_F(RecipesTest, SectionRows)
 
 TEST_F(RecipesTest, StoredTotals)
 {
-    EXPECT_EQ(getStoredMashGrainWeight(), 0);
-    EXPECT_EQ(getStoredRecipeCost(), 0);
+    RecipeData d;
+    EXPECT_EQ(getStoredMashGrainWeight(d), 0);
+    EXPECT_EQ(getStoredRecipeCost(d), 0);
     auto item = [](int type, double qty, int units, double cost, int mash) {
         RecipeItemRecord r;
         r.itemType = static_cast<int16_t>(type);
@@ -83,18 +84,18 @@ TEST_F(RecipesTest, StoredTotals)
         r.mash = static_cast<int16_t>(mash);
         return r;
     };
-    gRecipeItems[1] = item(0, 2, 0, 1.5, -1);
-    gRecipeItems[2] = item(0, 16, 1, 2, -1);
-    gRecipeItems[3] = item(0, 4, 0, 1, 0);
-    gRecipeItems[4] = item(1, 2, 1, 1.25, -1); // hops never count as grain
-    gRecipeItems[5] = item(0, 100, 0, 100, -1); // beyond the item count
-    gRecipe.itemCount = 4;
-    EXPECT_DOUBLE_EQ(getStoredMashGrainWeight(), 3.0);
-    EXPECT_DOUBLE_EQ(getStoredRecipeCost(), 3 + 32 + 4 + 2.5);
-    gRecipe.itemCount = 0;
-    EXPECT_EQ(getStoredMashGrainWeight(), 0);
-    gRecipe.itemCount = 500; // a damaged count reads no further than the 25 items
-    EXPECT_GT(getStoredRecipeCost(), 0);
+    d.items[1] = item(0, 2, 0, 1.5, -1);
+    d.items[2] = item(0, 16, 1, 2, -1);
+    d.items[3] = item(0, 4, 0, 1, 0);
+    d.items[4] = item(1, 2, 1, 1.25, -1); // hops never count as grain
+    d.items[5] = item(0, 100, 0, 100, -1); // beyond the item count
+    d.recipe.itemCount = 4;
+    EXPECT_DOUBLE_EQ(getStoredMashGrainWeight(d), 3.0);
+    EXPECT_DOUBLE_EQ(getStoredRecipeCost(d), 3 + 32 + 4 + 2.5);
+    d.recipe.itemCount = 0;
+    EXPECT_EQ(getStoredMashGrainWeight(d), 0);
+    d.recipe.itemCount = 500; // a damaged count reads no further than the 25 items
+    EXPECT_GT(getStoredRecipeCost(d), 0);
 }
 
 TEST_F(RecipesTest, ReplaceCharAt)

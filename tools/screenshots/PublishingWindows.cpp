@@ -5,6 +5,7 @@
 #include "support/WindowControls.h"
 #include "app/Printing.h"
 #include "app/frmPreview.h"
+#include "common/CurrentRecipe.h"
 #include "library/LibraryFixture.h"
 #include "library/frmComments.h"
 #include "library/frmGenHTML.h"
@@ -64,7 +65,7 @@ TEST_F(PublishingScreenshots, Windows)
     list->mnuFilePrint_Click(0);
     save(preview, QStringLiteral("recipe-list-preview.png"));
 
-    frmGenHTML dialog(list);
+    frmGenHTML dialog(currentRecipe.data, list);
     save(&dialog, QStringLiteral("generate-html.png"));
 }
 
