@@ -17,7 +17,6 @@
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
@@ -28,6 +27,7 @@
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
+#include "recipe/RecipeDocument.h"
 #include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
@@ -408,7 +408,7 @@ void frmMain::Form_Load()
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;
-    gRecipeChanged = false;
+    currentRecipe().recReset();
     currentTab = QStringLiteral("1");
 
     if (QTreeWidgetItem* first = tvwTopics[0]->topLevelItem(0)) {

@@ -63,6 +63,8 @@ struct RecipeRecord {
     double agingTemp = 0;          // -9999.0 = not given
     QString spareText;             // T150
     int16_t endControlCode = 299;
+
+    bool operator==(const RecipeRecord&) const = default;
 };
 
 struct RecipeItemRecord {

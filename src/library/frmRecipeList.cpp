@@ -15,7 +15,6 @@
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeExchange.h"
@@ -268,12 +267,7 @@ int16_t frmRecipeList::findNextRecipeSlot()
     return static_cast<int16_t>(std::clamp(slot, 0, kMaxRecipeSlot));
 }
 
-SaveOutcome frmRecipeList::saveCurrentRecipe(SaveKind kind)
-{
-    return storeRecipe(currentRecipe.data, kind);
-}
-
-SaveOutcome frmRecipeList::storeRecipe(RecipeData& recipe, SaveKind kind)
+SaveOutcome frmRecipeList::saveRecipe(RecipeData& recipe, SaveKind kind)
 {
     // The files now hold a restored backup that this recipe must not overwrite.
     if (dataRestored) {
@@ -288,9 +282,26 @@ bool frmRecipeList::deleteRecipe(int slot) { return !dataRestored && store_.dele
 
 LoadOutcome frmRecipeList::loadRecipe(int slot, RecipeData& into) { return store_.loadRecipe(slot, into); }
 
-void frmRecipeList::initNewRecipe() { RecipeStore::initNewRecipe(currentRecipe.data); }
+void frmRecipeList::listNewRecipe(RecipeData& recipe, bool select)
+{
+    // Another recipe (an import) may have been stored under the slot meanwhile.
+    store_.confirmNewRecipeSlot(recipe.recipe);
+    addRecipeNode(recipe.recipe, select, false);
+}
 
-int frmRecipeList::confirmNewRecipeSlot() { return store_.confirmNewRecipeSlot(gRecipe); }
+void frmRecipeList::updateListedRecipe(const RecipeData& recipe)
+{
+    // The node of the recipe being saved is the one of its own slot.
+    openRecipeKey = recipeNodeKey(recipe.recipe.recipeId);
+    updateRecipeNode(openRecipeKey, recipe.recipe);
+}
+
+bool frmRecipeList::storeRecipe(RecipeData& recipe, bool firstSave)
+{
+    const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
+    if (saved.slotChanged()) openRecipeKey = recipeNodeKey(recipe.recipe.recipeId);
+    return saved.saved;
+}
 
 int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recognized)
 {
@@ -324,7 +335,7 @@ bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const
     }
     recipe.recipe.recipeName = fixedField(name, 60);
     // A save that fails is reported by the store.
-    if (!storeRecipe(recipe, SaveKind::FirstSave).saved) return false;
+    if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return false;
     // The recipe window keeps its recipe: the imported one is only listed.
     const QString open = openRecipeKey;
     const bool listed = addRecipeNode(recipe.recipe, true, false);
@@ -379,7 +390,10 @@ QString frmRecipeList::nodeSuffix(int16_t recipeId) const
     return mnuSortLogCount->isChecked() ? batchLogSuffix(BatchLogCount(recipeId)) : QString();
 }
 
-bool frmRecipeList::addToRecipeList(bool selectNode) { return addRecipeNode(gRecipe, selectNode, false); }
+bool frmRecipeList::addToRecipeList(RecipeRecord& recipe, bool selectNode)
+{
+    return addRecipeNode(recipe, selectNode, false);
+}
 
 bool frmRecipeList::addRecipeNode(RecipeRecord& recipe, bool selectNode, bool rebuilding)
 {
@@ -467,8 +481,9 @@ void frmRecipeList::tvRecipes_Expand(const QModelIndex& node)
 bool frmRecipeList::saveChangesFirst()
 {
     // After a restore nothing is saved: the recipe in memory is older than the files.
-    if (!gRecipeChanged || dataRestored) return true;
-    // The changes live in the recipe window; without it there is nothing to save.
+    RecipeDocument& doc = currentRecipe();
+    if (!doc.isChanged() || dataRestored) return true;
+    // The changes are made in the recipe window; without it there is nothing to save.
     frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
     if (!recipe) return true;
     const MsgAnswer answer = platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"),
@@ -476,16 +491,22 @@ bool frmRecipeList::saveChangesFirst()
                                                         QStringLiteral("Save Recipe"), MsgDefault::Second);
     if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) return true;
-    recipe->mnuFileSave_Click();
-    // A save that failed keeps the changes in the window, so the recipe stays.
-    return !gRecipeChanged;
+    recipe->saveRecipe();
+    // A save that failed keeps the changes, so the recipe stays.
+    return !doc.isChanged();
 }
 
 void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }
 
 bool frmRecipeList::startNewRecipe()
 {
-    if (!saveChangesFirst()) return false;
+    if (!saveChangesFirst() || !openNewRecipe(QString())) return false;
+    showActivated(frmRecipe::instance());
+    return true;
+}
+
+bool frmRecipeList::openNewRecipe(const QString& title)
+{
     int err = 0;
     const int slot = store_.findNextRecipeSlot(&err);
     if (slot <= 0) {
@@ -493,15 +514,17 @@ bool frmRecipeList::startNewRecipe()
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
         return false;
     }
-    initNewRecipe();
-    gRecipe.recipeId = static_cast<int16_t>(slot);
+    RecipeData recipe;
+    RecipeStore::initNewRecipe(recipe);
+    recipe.recipe.recipeId = static_cast<int16_t>(slot);
+    if (!title.isEmpty()) recipe.recipe.recipeName = fixedField(title, 60);
 
-    frmRecipe* recipe = frmRecipe::instance();
-    recipe->initRecipeForm(QString());
-    recipe->populateRecipeForm();
-    recipe->isNewRecipe = true;
+    frmRecipe::instance(); // the window shows the recipe from its start
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(recipe);
+    doc.setNewRecipe(true);
     enableSetRecipeToThisStyle();
-    showActivated(recipe);
     return true;
 }
 
@@ -517,24 +540,18 @@ void frmRecipeList::tvRecipes_DblClick()
     if (loadRecipe(slotOfNodeKey(key), loaded) == LoadOutcome::NotLoaded) return;
 
     frmRecipe* recipe = frmRecipe::instance();
+    // Every style is listed again, so the recipe's own style is found.
     clearStyleFilter();
-    recipe->LoadBeerStyles();
     if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
-    // Refilling the style list acts on the current recipe; it is the one just read.
-    currentRecipe.data = loaded;
 
     openRecipeKey = key;
-    recipe->initRecipeForm(QString());
-    recipe->populateRecipeForm();
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(loaded);
+    doc.setNewRecipe(false);
 
     enableSetRecipeToThisStyle();
-    const bool labels = defaultSettings.ActivateTessarolind == 1;
-    recipe->mnuToolsGenerateLabel->setEnabled(labels);
-    recipe->mnuToolsTessarolind->setEnabled(labels);
-
-    showActivated(recipe);
-    recipe->isNewRecipe = false;
-    recipe->txtRecipeTitle->setFocus(Qt::OtherFocusReason);
+    recipe->showOpened(defaultSettings.ActivateTessarolind == 1);
 }
 
 void frmRecipeList::mnuFileDelete_Click()

@@ -20,6 +20,7 @@ struct StageBoxes {
     int16_t units = -1;
     QString temp;
     int16_t vessel = -1;
+    bool operator==(const StageBoxes&) const = default;
 };
 
 // The boxes of a stored stage. A duration of 0 or below is an unused stage:

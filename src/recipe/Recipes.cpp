@@ -28,8 +28,6 @@ int storedItemCount(const RecipeData& recipe) { return std::clamp<int>(recipe.re
 
 } // namespace
 
-double getMashGrainWeight() { return getMashGrainWeight(ingredientGrid()); }
-
 double getMashGrainWeight(const IngredientGrid& grid)
 {
     double total = 0;
@@ -39,8 +37,6 @@ double getMashGrainWeight(const IngredientGrid& grid)
     }
     return total;
 }
-
-double getHopWeight(int16_t& longestBoil) { return getHopWeight(ingredientGrid(), longestBoil); }
 
 double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil)
 {
@@ -55,8 +51,6 @@ double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil)
     return total;
 }
 
-double getMaxBoilTime() { return getMaxBoilTime(ingredientGrid()); }
-
 double getMaxBoilTime(const IngredientGrid& grid)
 {
     double longest = 0;
@@ -67,8 +61,6 @@ double getMaxBoilTime(const IngredientGrid& grid)
     }
     return longest;
 }
-
-int16_t findSectionRow(int16_t section) { return static_cast<int16_t>(ingredientGrid().findSectionRow(section)); }
 
 double getStoredMashGrainWeight(const RecipeData& recipe)
 {

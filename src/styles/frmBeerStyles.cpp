@@ -16,7 +16,7 @@
 #include "common/TextRules.h"
 #include "library/UiRecipeListIcons.h"
 #include "platform/Platform.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "styles/BeerStyles.h"
 #include "styles/StyleExchange.h"
 #include "styles/StyleListModels.h"
@@ -403,10 +403,10 @@ void frmBeerStyles::mnuToolsSortBy_Click(int index)
 // ---------------------------------------------------------------------------
 // Commands
 
-// The recipe window's style list and its style follow a changed table.
-static void tellRecipeWindow()
+// The open recipe finds its style again in a changed table (its list follows).
+static void tellCurrentRecipe()
 {
-    if (frmRecipe* recipe = FormInstance<frmRecipe>::loaded()) recipe->styleTableChanged();
+    if (isFormLoaded(QStringLiteral("frmRecipe"))) currentRecipe().styleTableChanged();
 }
 
 void frmBeerStyles::lvBeerStyles_DblClick() { mnuEditEdit_Click(); }
@@ -459,7 +459,7 @@ void frmBeerStyles::runStyleEditor(int position)
     refreshList();
     if (editor.accepted()) {
         lvBeerStyles_Click();
-        tellRecipeWindow();
+        tellCurrentRecipe();
     }
 }
 
@@ -497,7 +497,7 @@ void frmBeerStyles::mnuEditDelete_Click()
     if (const int err = BeerStyles::saveStyleDatabase(); err != errNone)
         logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)), QStringLiteral("mnuEditDelete_Click"));
     refreshList();
-    tellRecipeWindow();
+    tellCurrentRecipe();
     if (d.list.isEmpty()) {
         for (QLabel* v : lblValues) v->clear();
         txtDetails->clear();
@@ -566,7 +566,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                                        result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);
             if (result.result == StyleImport::Result::Imported) {
                 BeerStyles::db = *work;
-                tellRecipeWindow();
+                tellCurrentRecipe();
                 if (const int err = BeerStyles::saveStyleDatabase(); err != errNone)
                     logError(err, 0, paths::dataFile(QString::fromLatin1(kStyleFileName)),
                              QStringLiteral("mnuFileImportData_Click"));
@@ -608,8 +608,7 @@ void frmBeerStyles::mnuToolsSetRecipe_Click()
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
-    if (frmRecipe* recipe = FormInstance<frmRecipe>::loaded())
-        recipe->setBeerStyleText(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
+    currentRecipe().chooseListedStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
 }
 
 // ---------------------------------------------------------------------------

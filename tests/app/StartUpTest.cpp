@@ -11,7 +11,7 @@
 #include "calculators/HopsUtilization.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "preferences/Preferences.h"
@@ -54,7 +54,7 @@ protected:
         stubCalls().clear();
         onStubCall = nullptr;
         clock.step = 0.5;
-        gRecipe.recipeId = 0;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 0; });
     }
     void TearDown() override
     {
@@ -89,7 +89,7 @@ const QStringList kLoadStubs = {};
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
     weightUnits.clear();
-    gRecipeChanged = true;
+    currentRecipe().recChanged();
     formulatorOpen = true;
     QStringList seen;
     onStubCall = [&](const QString& name) {
@@ -121,7 +121,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
     EXPECT_EQ(topLevel(QStringLiteral("frmSplash")), nullptr);
     EXPECT_TRUE(mainForm->topicFileOpen());
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_FALSE(formulatorOpen);
     EXPECT_FALSE(appClosing);
 

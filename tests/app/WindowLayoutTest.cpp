@@ -77,17 +77,19 @@ protected:
         StyleTest::SetUp();
         test::loadFirstStartPreferences();
         clearStyleFilter();
-        ingredientGrid().reset();
+        currentRecipe().grid().reset();
         resetInventoryForTests();
         initInventoryTables();
         loadSettings();
         resetBatchLogState();
         LoadHopsUtilization();
         loadSmallDatabase();
-        gRecipe.recipeId = 4;
-        gRecipe.recipeName = QStringLiteral("Stout");
-        gRecipe.recipeVolumeUnits = 1;
-        gRecipe.boilTime = 60;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeId = 4;
+            r.recipeName = QStringLiteral("Stout");
+            r.recipeVolumeUnits = 1;
+            r.boilTime = 60;
+        });
     }
     void TearDown() override
     {
@@ -103,10 +105,10 @@ protected:
         frmRecipe* r = frmRecipe::instance();
         if (!recipeFilled_) {
             recipeFilled_ = true;
-            r->initRecipeForm(QStringLiteral("Stout"));
-            r->AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
-            r->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
-            r->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+            currentRecipe().initRecipeForm(QStringLiteral("Stout"));
+            currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+            currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+            currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
         }
         return r;
     }
@@ -144,7 +146,7 @@ protected:
             {"frmStyleMatch", [] { return new frmStyleMatch({1.050, 1.010, 30, 4, 5}, QString(), nullptr); }},
             {"frmHopsUtilization", [this] { return frmHopsUtilization::instance(recipe()); }},
             {"frmWaterTreatment", [this] { return new frmWaterTreatment(recipe()); }},
-            {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), recipe()->waterMgmtInputs()); }},
+            {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), currentRecipe().waterMgmtInputs()); }},
             {"frmMash", [this] { return new frmMash(recipe()); }},
             {"frmStarter", [this] { return new frmStarter(recipe()); }},
             {"frmAdvMaltFormulator", [] { return frmAdvMaltFormulator::instance(); }},

@@ -184,11 +184,13 @@ TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
 
 TEST_F(BatchLogListTest, BrewingDayFormLinesSitAtTheirHeights)
 {
-    gRecipe.mashTime[0] = 60;
-    gRecipe.mashTemp[0] = 152.5;
-    gRecipe.mashTime[2] = 10;
-    gRecipe.mashTemp[2] = 168;
-    gRecipe.mashTime[11] = 5; // step 12 is never printed
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashTime[0] = 60;
+        r.mashTemp[0] = 152.5;
+        r.mashTime[2] = 10;
+        r.mashTemp[2] = 168;
+        r.mashTime[11] = 5; // step 12 is never printed
+    });
     RecordingDrawTarget t;
     double scale = 1.0;
     list->printBrewingDayForm(t, scale);

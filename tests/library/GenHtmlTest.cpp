@@ -141,10 +141,12 @@ TEST_F(GenHtmlTest, SaveAsWebPagePublishesTheStoredRecipeAndKeepsTheOpenOne)
 {
     storeRecipes({{1, "Stored Stout", "", 0, "", 2}});
     frmRecipeList* list = frmRecipeList::instance();
-    gRecipe.recipeName = fixedField(QStringLiteral("Unsaved Work"), 60);
-    gRecipe.recipeId = 7;
-    gRecipeChanged = true;
-    const RecipeRecord held = gRecipe;
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.recipeName = fixedField(QStringLiteral("Unsaved Work"), 60);
+        r.recipeId = 7;
+    });
+    currentRecipe().recChanged();
+    const RecipeRecord held = currentRecipe().recipe();
 
     const QString page = path(QStringLiteral("stout.htm"));
     dialogs.paths = {page};
@@ -160,9 +162,9 @@ TEST_F(GenHtmlTest, SaveAsWebPagePublishesTheStoredRecipeAndKeepsTheOpenOne)
     list->tbToolBar_ButtonClick(QStringLiteral("genHTML"));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(readFile(page).contains("<H1>Stored Stout</H1>"));
-    EXPECT_EQ(gRecipe.recipeName, held.recipeName);
-    EXPECT_EQ(gRecipe.recipeId, 7);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().recipe().recipeName, held.recipeName);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 7);
+    EXPECT_TRUE(currentRecipe().isChanged());
 
     // A group node publishes nothing.
     list->mnuSortBy_Click(sortByType);

@@ -1,7 +1,7 @@
 #pragma once
 // The library window tests' fixture: the recipe fixture's preferences, an
 // empty store, and a way to lay out stored recipes through the store itself.
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "support/SampleRecipes.h"
 #include "common/TextRules.h"
 #include "library/RecipeStore.h"
@@ -20,7 +20,6 @@ protected:
     {
         RecipeTest::SetUp();
         defaultSettings.VolumeUnits = 1;
-        gRecipeComments.clear();
     }
 
     // Writes recipes into the three files, in the order given (slots must

@@ -95,11 +95,11 @@ TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
     open("  Dry Stout ", 32.5, newAllMash)->cmdOK_Click();
     frmRecipe* w = frmRecipe::instance();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->isNewRecipe);
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
     EXPECT_EQ(w->beerStyleText(), "Dry Stout");
-    EXPECT_EQ(gCurrentStyle, 1);
+    EXPECT_EQ(currentRecipe().currentStyle(), 1);
     EXPECT_EQ(w->txtRecipeTitle->text(), "New Dry Stout Recipe");
-    EXPECT_EQ(gRecipe.mashType, 3);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 3);
     EXPECT_EQ(w->lblMashType->text(), "Step Infusion");
     EXPECT_EQ(w->lblMashEfficiency->text(), "72");
     EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
@@ -125,7 +125,7 @@ TEST_F(NewRecipeWizardTest, NoMashLeavesTheMashCommandsOff)
 {
     open("Pale Ale", 3.0, newNoMash)->cmdOK_Click();
     frmRecipe* w = frmRecipe::instance();
-    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 0);
     EXPECT_EQ(w->lblMashType->text(), "No Mash");
     EXPECT_EQ(w->lblMashEfficiency->text(), "N/A");
     EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
@@ -150,7 +150,7 @@ TEST_F(NewRecipeWizardTest, InventoryMaltsTakeTheBuiltInPlaces)
     EXPECT_EQ(formulatorRows(), (QStringList{"very light dme|0.0|Kg|$3.50|70|1.3|1.036|No",
                                              "Amber DME|0.0|Kg|  $0.00|25|12.0|1.030|No",
                                              "Pale Malt|0.0|Kg|  $0.00|5|2.0|1.033|Yes"}));
-    EXPECT_EQ(gRecipe.mashType, 1);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 1);
     EXPECT_EQ(frmRecipe::instance()->lblMashType->text(), "Partial");
 }
 
@@ -159,7 +159,7 @@ TEST_F(NewRecipeWizardTest, AChangedRecipeIsOnlyReplacedAfterTheQuestion)
     frmRecipeList::instance()->mnuFileNew_Click();
     frmRecipe* w = frmRecipe::instance();
     w->txtRecipeTitle->setText("Unsaved Work");
-    ASSERT_TRUE(gRecipeChanged);
+    ASSERT_TRUE(currentRecipe().isChanged());
 
     dlgNewRecipe* d = open("Dry Stout", 32.5, newAllMash);
     prompt.answers = {MsgAnswer::Cancel};

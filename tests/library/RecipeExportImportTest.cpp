@@ -93,18 +93,23 @@ protected:
         int style;
         QString key;
     };
-    Held held() { return {gRecipe, gRecipeItems, gRecipeComments, gRecipeChanged, gCurrentStyle, list()->openRecipeKey}; }
+    Held held()
+    {
+        const RecipeDocument& d = currentRecipe();
+        return {d.recipe(), d.data().items, d.comments().comment, d.isChanged(), d.currentStyle(), list()->openRecipeKey};
+    }
     void expectHeld(const Held& h)
     {
-        EXPECT_EQ(gRecipe.recipeId, h.recipe.recipeId);
-        EXPECT_EQ(gRecipe.recipeName, h.recipe.recipeName);
-        EXPECT_EQ(gRecipe.itemCount, h.recipe.itemCount);
-        EXPECT_EQ(gRecipe.recipeVolumeUnits, h.recipe.recipeVolumeUnits);
-        EXPECT_DOUBLE_EQ(gRecipe.boilTime, h.recipe.boilTime);
-        for (int i = 1; i <= kMaxRecipeItems; ++i) EXPECT_EQ(gRecipeItems[i].itemName, h.items[i].itemName) << i;
-        EXPECT_EQ(gRecipeComments, h.comments);
-        EXPECT_EQ(gRecipeChanged, h.changed);
-        EXPECT_EQ(gCurrentStyle, h.style);
+        EXPECT_EQ(currentRecipe().recipe().recipeId, h.recipe.recipeId);
+        EXPECT_EQ(currentRecipe().recipe().recipeName, h.recipe.recipeName);
+        EXPECT_EQ(currentRecipe().recipe().itemCount, h.recipe.itemCount);
+        EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, h.recipe.recipeVolumeUnits);
+        EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, h.recipe.boilTime);
+        for (int i = 1; i <= kMaxRecipeItems; ++i)
+            EXPECT_EQ(currentRecipe().data().items[i].itemName, h.items[i].itemName) << i;
+        EXPECT_EQ(currentRecipe().comments().comment, h.comments);
+        EXPECT_EQ(currentRecipe().isChanged(), h.changed);
+        EXPECT_EQ(currentRecipe().currentStyle(), h.style);
         EXPECT_EQ(list()->openRecipeKey, h.key);
     }
 
@@ -116,11 +121,13 @@ protected:
         frmRecipe* w = FormInstance<frmRecipe>::loaded();
         ASSERT_NE(w, nullptr);
         w->txtRecipeTitle->setText(QStringLiteral("Work in Progress"));
-        gRecipe.recipeName = fixedField(QStringLiteral("Work in Progress"), 60);
-        gRecipe.boilTime = 45;
-        gCurrentStyle = 7;
-        frmRecipe::recChanged();
-        ASSERT_TRUE(gRecipeChanged);
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeName = fixedField(QStringLiteral("Work in Progress"), 60);
+            r.boilTime = 45;
+        });
+        currentRecipe().chooseStyle(StyleEntry::Listed, QStringLiteral("Porter"), 7);
+        currentRecipe().recChanged();
+        ASSERT_TRUE(currentRecipe().isChanged());
     }
 
     QString folder(const QString& name)
@@ -215,7 +222,7 @@ TEST_F(RecipeExportImportTest, CancelledDialogsAndGroupNodesDoNothing)
 {
     storeFullRecipe(1, QStringLiteral("Amber Ale"), QString());
     frmRecipeList* w = list();
-    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeName = fixedField(QStringLiteral("Held"), 60); });
     const Held before = held();
 
     select(QStringLiteral("R1"));
@@ -265,7 +272,7 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
 {
     storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
     frmRecipeList* w = list();
-    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeName = fixedField(QStringLiteral("Held"), 60); });
     const Held before = held();
     const QString file = folder(QStringLiteral("in")) + QStringLiteral("/notes.txt");
     writeBytes(file, "Just a shopping list\r\nMalt, hops\r\n");
@@ -314,7 +321,7 @@ TEST_F(RecipeExportImportTest, ImportWhoseSaveIsRefusedLeavesNoNode)
 TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
 {
     frmRecipeList* w = list();
-    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeName = fixedField(QStringLiteral("Held"), 60); });
     const Held before = held();
     const QString dir = folder(QStringLiteral("in"));
 

@@ -5,7 +5,7 @@
 #include "support/WindowControls.h"
 #include "app/Printing.h"
 #include "app/frmPreview.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "library/LibraryFixture.h"
 #include "library/frmComments.h"
 #include "library/frmGenHTML.h"
@@ -38,7 +38,7 @@ TEST_F(PublishingScreenshots, Windows)
 {
     storeRecipes({{1, "Bob's Best Bitter", "", 0, "Dec-04-2026", 3}, {2, "Oatmeal Stout", "", 0, "", 2}});
     frmRecipe* recipe = frmRecipe::instance();
-    recipe->initRecipeForm(QString());
+    currentRecipe().initRecipeForm(QString());
     recipe->show();
     frmRecReader* reader = frmRecReader::showFor(recipe);
     reader->txtComment->setPlainText(QStringLiteral("\"Bob's Best Bitter\"\n\n8 lbs. 2-row pale malt\n"
@@ -65,7 +65,7 @@ TEST_F(PublishingScreenshots, Windows)
     list->mnuFilePrint_Click(0);
     save(preview, QStringLiteral("recipe-list-preview.png"));
 
-    frmGenHTML dialog(currentRecipe.data, list);
+    frmGenHTML dialog(currentRecipe().data(), list);
     save(&dialog, QStringLiteral("generate-html.png"));
 }
 
