@@ -15,7 +15,9 @@
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "preferences/Preferences.h"
+#include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
+#include "recipe/frmRecipe.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
 
@@ -251,6 +253,37 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     // A start without a file only brings the program forward.
     mainForm->acceptHandOver(QString());
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+}
+
+// A file handed over while a recipe is open in the recipe window is stored
+// beside it: the open recipe, unsaved changes and all, stays the one open.
+TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
+{
+    Main(QString());
+    frmRecipeList* list = frmRecipeList::instance();
+    ASSERT_TRUE(list->startNewRecipe());
+    RecipeDocument& open = currentRecipe();
+    open.setTitle(QStringLiteral("Work in Progress"));
+    const int16_t openSlot = open.recipe().recipeId;
+    const QString openKey = list->openRecipeKey;
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+    EXPECT_EQ(open.title(), QStringLiteral("Work in Progress"));
+    EXPECT_EQ(open.recipe().recipeId, openSlot);
+    EXPECT_TRUE(open.isChanged());
+    EXPECT_TRUE(open.isNewRecipe());
+    EXPECT_EQ(list->openRecipeKey, openKey);
+
+    // Its save adds it as a recipe of its own (in another slot, should the
+    // import have taken the one it was given).
+    prompt.answers = {MsgAnswer::OK};
+    frmRecipe::instance()->mnuFileSave_Click();
+    QStringList names;
+    readStoredRecipes([&](RecipeRecord& r) { names << trimBlanks(r.recipeName); });
+    EXPECT_EQ(names, (QStringList{"Porter", "Work in Progress"}));
 }
 
 TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)

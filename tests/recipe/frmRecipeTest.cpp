@@ -5,6 +5,7 @@
 #include "app/UiUpDown.h"
 #include "common/AppState.h"
 #include "library/frmFermentation.h"
+#include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
 #include "support/LayoutCheck.h"
 
@@ -589,6 +590,55 @@ TEST_F(frmRecipeTest, LayoutHasNoOverlapsAndTheEditPanelKeepsItsPlace)
             EXPECT_EQ(w->fraEdits->geometry(), panel) << "row " << row;
         }
     }
+}
+
+// A tool changes the recipe, never the window: what the window shows follows
+// from the recipe's signals alone.
+TEST_F(frmRecipeTest, AToolsChangeReachesTheWindowThroughTheRecipeAlone)
+{
+    showWindow();
+    RecipeDocument& recipe = currentRecipe();
+    recipe.setVolumeUnits(1);
+    recipe.setVolumes(QStringLiteral("5.0"), QStringLiteral("5.0"));
+    recipe.recReset();
+    ASSERT_EQ(w->lblOG->text(), "N/A");
+    const QColor palest = w->picColor->palette().color(QPalette::Window);
+
+    // What the inventory's Add to Recipe hands over.
+    recipe.addIngredients({{kindMalt, QStringLiteral("Two-Row"), 8, 0, 1.5, 1.036, 3, 0}});
+    EXPECT_EQ(w->txtFermentVolume->text(), "5.0");
+    EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), "US Gallons");
+    EXPECT_EQ(w->lblOG->text(), "1.058");
+    EXPECT_EQ(w->lblColor->text(), "4.8");
+    EXPECT_NE(w->picColor->palette().color(QPalette::Window), palest);
+    const int row = rowNamed(QStringLiteral("Two-Row"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(viewText(grid().lastRow(), colCost), formatCurrency(12));
+    // The edit panel shows the row added, as after a click on it.
+    EXPECT_EQ(w->currentEditRow(), row);
+    EXPECT_EQ(w->txtItem->text(), "Two-Row");
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
+    expectViewMirrorsModel();
+
+    // What scaling sets: the units and volumes follow, and the results with them.
+    {
+        const RecipeDocument::Batch scaling(recipe);
+        recipe.setRecipeUnits(1, 4);
+        recipe.setVolumes(QStringLiteral("20.0"), QStringLiteral("20.0"));
+    }
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
+    for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "Liters");
+    EXPECT_EQ(w->txtFermentVolume->text(), "20.0");
+    EXPECT_EQ(w->lblOG->text(), "1.055"); // 8 lb in 20 litres
+    EXPECT_EQ(w->lblColor->text(), "4.5");
+
+    // What the new-recipe wizard sets: the title and the mash commands.
+    recipe.setTitle(QStringLiteral("New Amber Recipe"));
+    recipe.setMashType(3);
+    EXPECT_EQ(w->txtRecipeTitle->text(), "New Amber Recipe");
+    EXPECT_EQ(w->lblMashType->text(), mashTypes[3]);
+    EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
 }
 
 // A recipe opens with its grid at the top, the malts header in sight.
