@@ -39,6 +39,7 @@ TEST_F(PublishingScreenshots, Windows)
     storeRecipes({{1, "Bob's Best Bitter", "", 0, "Dec-04-2026", 3}, {2, "Oatmeal Stout", "", 0, "", 2}});
     frmRecipe* recipe = frmRecipe::instance();
     currentRecipe().initRecipeForm(QString());
+    currentRecipe().recReset(); // nothing to save before the reader's new recipe
     recipe->show();
     frmRecReader* reader = frmRecReader::showFor(recipe);
     reader->txtComment->setPlainText(QStringLiteral("\"Bob's Best Bitter\"\n\n8 lbs. 2-row pale malt\n"
