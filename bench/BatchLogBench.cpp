@@ -3,9 +3,9 @@
 #include "BenchFolder.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "preferences/Measures.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -49,7 +49,10 @@ LogFile& logFile()
 void BM_LoadLogList(benchmark::State& state)
 {
     logFile();
-    gRecipe.recipeId = 1000;
+    // The logs listed are those of the open recipe.
+    RecipeData recipe;
+    recipe.recipe.recipeId = 1000;
+    currentRecipe().populateRecipeForm(recipe);
     for (auto _ : state) {
         LoadLogList();
         benchmark::DoNotOptimize(batchList().entries().size());

@@ -3,7 +3,7 @@
 // that folder (for comparing with other readers of the files).
 #include "BenchFolder.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "common/FileIO.h"
 #include "library/RecipeCodec.h"
 #include "library/RecipeStore.h"
@@ -92,11 +92,12 @@ void BM_LoadAllRecipes(benchmark::State& state)
 {
     library();
     RecipeStore store;
+    RecipeData recipe;
     for (auto _ : state) {
         for (int slot = 1; slot <= kRecipes; ++slot) {
-            if (store.loadRecipe(slot) != LoadOutcome::Loaded) state.SkipWithError("load failed");
+            if (store.loadRecipe(slot, recipe) != LoadOutcome::Loaded) state.SkipWithError("load failed");
         }
-        benchmark::DoNotOptimize(gRecipe.itemCount);
+        benchmark::DoNotOptimize(recipe.recipe.itemCount);
     }
     state.counters["recipes"] = kRecipes;
 }
@@ -109,9 +110,10 @@ void BM_LoadOneRecipe(benchmark::State& state)
     library();
     RecipeStore store;
     const int slot = static_cast<int>(state.range(0));
+    RecipeData recipe;
     for (auto _ : state) {
-        if (store.loadRecipe(slot) != LoadOutcome::Loaded) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(gRecipe.itemCount);
+        if (store.loadRecipe(slot, recipe) != LoadOutcome::Loaded) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(recipe.recipe.itemCount);
     }
 }
 BENCHMARK(BM_LoadOneRecipe)->Arg(1)->Arg(kRecipes / 2)->Arg(kRecipes)->Unit(benchmark::kMicrosecond);

@@ -5,11 +5,11 @@
 #include "batchlog/BatchLog.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "inventory/ImportExport.h"
 #include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
 #include "styles/BeerStyles.h"
@@ -19,7 +19,7 @@ namespace qv {
 void resetProgramState()
 {
     appState.reset();
-    currentRecipe.reset();
+    resetCurrentRecipe();
     defaultSettings = Preferences{};
     initMeasureTables();
     printEngine.reset();

@@ -2,7 +2,7 @@
 // The program's mutable state lives in one struct per subsystem, each with its
 // own reset(); the names other parts read stay as references into them:
 //   AppState           appState       (common/AppState.h): appClosing, dataRestored, ...
-//   CurrentRecipeState currentRecipe  (common/CurrentRecipe.h): gRecipe, gRecipeChanged, ...
+//   RecipeDocument     currentRecipe() (recipe/RecipeDocument.h): the current recipe, made afresh
 //   Preferences        defaultSettings (preferences/Preferences.h) and the unit tables (Measures.h)
 //   PrintEngineState   printEngine    (app/Printing.h): printScale, newPageStarted, printJob, ...
 //   HopsTableState     hopsTable      (calculators/HopsUtilization.h): hopsUtilTable, ...
@@ -22,7 +22,7 @@
 namespace qv {
 
 // Every subsystem's state back to what the program holds before its start-up:
-// no preferences loaded, no current recipe, the unit tables filled.
+// no preferences loaded, a fresh current recipe, the unit tables filled.
 void resetProgramState();
 
 } // namespace qv

@@ -17,7 +17,6 @@
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
@@ -28,6 +27,7 @@
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
+#include "recipe/RecipeDocument.h"
 #include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
@@ -419,7 +419,7 @@ void frmMain::Form_Load()
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;
-    gRecipeChanged = false;
+    currentRecipe().recReset();
     currentTab = QStringLiteral("1");
 
     if (QTreeWidgetItem* first = tvwTopics[0]->topLevelItem(0)) {
@@ -451,11 +451,13 @@ void frmMain::importCommandLineFile(const QString& commandLine)
             // A file that stops part-way (too many ingredients, a boil time
             // that is no number) is told of and stored as read, as the
             // list's Import does: a bad file never ends the program.
-            const int readError = list->importRecipe(file, recognized);
+            // Read beside the recipe window's recipe, which stays as it is.
+            RecipeData recipe;
+            const int readError = list->importRecipe(file, recipe, recognized);
             file.close();
             // A file that is not a recipe exchange file gives its message and adds nothing.
             if (recognized) {
-                list->storeImportedRecipe(readError, QFileInfo(path).fileName());
+                list->storeImportedRecipe(recipe, readError, QFileInfo(path).fileName());
                 list->tvRecipes_Click();
             }
         }

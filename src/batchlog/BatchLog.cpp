@@ -2,12 +2,12 @@
 #include "app/Global.h"
 #include "batchlog/BatchLogCalc.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 
 #include <QChar>
@@ -75,8 +75,8 @@ BatchLogCaptions captionsForRecipe()
 {
     BatchLogCaptions c;
     c.title = titleProvider ? titleProvider() : QString();
-    c.volumeUnit = volumeUnits.value(gRecipe.recipeVolumeUnits);
-    c.metric = gRecipe.recipeUnitType == 1;
+    c.volumeUnit = volumeUnits.value(currentRecipe().recipe().recipeVolumeUnits);
+    c.metric = currentRecipe().recipe().recipeUnitType == 1;
     c.targetExtraction = gTargetExtractionText;
     return c;
 }
@@ -86,7 +86,7 @@ void showBatchLog(BatchLogRec rec)
     clampBatchLog(rec);
     BatchLogEditorView* editor = editorProvider ? editorProvider() : nullptr;
     gBatchLogComments = trimBlanks(rec.generalComments);
-    gWeightUnit = gRecipe.recipeUnitType == 1 ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
+    gWeightUnit = currentRecipe().recipe().recipeUnitType == 1 ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
     if (!editor) return;
     editor->showRecord(rec, captionsForRecipe());
     editor->logReset();
@@ -174,7 +174,7 @@ BatchLogScan scanBatchLogs(int16_t recipeId, const QString& procName)
 void LoadLogList()
 {
     batchList().clear();
-    const BatchLogScan scan = scanBatchLogs(gRecipe.recipeId, kProcList);
+    const BatchLogScan scan = scanBatchLogs(currentRecipe().recipe().recipeId, kProcList);
     gMaxBatchNo = scan.maxBatchNo;
     for (const BatchListEntry& e : scan.entries) batchList().add(e);
     if (scan.bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcList);
@@ -253,11 +253,11 @@ BatchLogRec newBatchLogRecord(int16_t recipeId, int16_t batchNumber, const QStri
 void newBatchLog()
 {
     gNewBatchLog = true;
-    openLogOwner = gRecipe.recipeId;
+    openLogOwner = currentRecipe().recipe().recipeId;
     gBatchLogRecNo = findFreeBatchLogRecord();
     const int16_t next = gMaxBatchNo < 32767 ? static_cast<int16_t>(gMaxBatchNo + 1) : gMaxBatchNo;
-    showBatchLog(newBatchLogRecord(gRecipe.recipeId, next, formatRecordDate(platform::clock().now().date()),
-                                   getMashGrainWeight()));
+    showBatchLog(newBatchLogRecord(currentRecipe().recipe().recipeId, next, formatRecordDate(platform::clock().now().date()),
+                                   getMashGrainWeight(currentRecipe().grid())));
 }
 
 void openBatchLog(int32_t recNo)
@@ -340,14 +340,14 @@ bool SaveBatchLog()
     BatchLogRec rec = editor->gatherRecord();
     rec.controlCode = 200;
     rec.endControlCode = 299;
-    rec.recipeId = openLogOwner != 0 ? openLogOwner : gRecipe.recipeId;
+    rec.recipeId = openLogOwner != 0 ? openLogOwner : currentRecipe().recipe().recipeId;
     rec.generalComments = gBatchLogComments;
     rec.spareText.clear();
     if (gNewBatchLog && gBatchLogRecNo < 1) gBatchLogRecNo = findFreeBatchLogRecord();
     if (writeBatchLogRecord(gBatchLogRecNo, rec) != 0) return false;
 
     const QString status = batchStateName(rec.logStatus);
-    if (gNewBatchLog && rec.recipeId != gRecipe.recipeId) {
+    if (gNewBatchLog && rec.recipeId != currentRecipe().recipe().recipeId) {
         // The list shows another recipe's logs now; the log is stored all the same.
         gBatchLogKey = QStringLiteral("B") + QString::number(gBatchLogRecNo);
         gNewBatchLog = false;

@@ -1,10 +1,10 @@
 #include "batchlog/BatchLogCalc.h"
 #include "batchlog/BatchLog.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
+#include "recipe/RecipeDocument.h"
 
 namespace qv {
 
@@ -60,7 +60,8 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficie
 
 void calcTargetExtraction()
 {
-    const TargetExtraction t = calcTargetExtraction(ingredientGrid(), gRecipe.mashEfficiency, defaultSettings.MaltUnits);
+    const TargetExtraction t = calcTargetExtraction(currentRecipe().grid(), currentRecipe().recipe().mashEfficiency,
+                                                      defaultSettings.MaltUnits);
     gTargetExtraction = t.value;
     gTargetExtractionText = t.text;
 }

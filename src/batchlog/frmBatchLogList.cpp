@@ -9,10 +9,10 @@
 #include "batchlog/BatchLogReport.h"
 #include "batchlog/frmBatchLog.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -90,7 +90,7 @@ frmBatchLogList::frmBatchLogList()
     // After a log's first save the recipe list's entry shows the new count.
     setRecipeNodeRefresher([] {
         if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded())
-            list->updateRecipeNode(list->openRecipeKey, gRecipe);
+            list->updateRecipeNode(list->openRecipeKey, currentRecipe().recipe());
     });
     frmBatchLog::registerWithModule();
     registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {
@@ -210,11 +210,12 @@ void frmBatchLogList::printBrewingDayForm(DrawTarget& target, double& scale)
 {
     BrewingDayFormData d;
     d.title = lblTitle->text();
-    d.metric = gRecipe.recipeUnitType == 1;
-    d.volumeWord = volumeUnits.value(gRecipe.recipeVolumeUnits);
+    const RecipeRecord& r = currentRecipe().recipe();
+    d.metric = r.recipeUnitType == 1;
+    d.volumeWord = volumeUnits.value(r.recipeVolumeUnits);
     for (int i = 0; i < 13; ++i) {
-        d.mashTime[i] = gRecipe.mashTime[i];
-        d.mashTemp[i] = gRecipe.mashTemp[i];
+        d.mashTime[i] = r.mashTime[i];
+        d.mashTemp[i] = r.mashTemp[i];
     }
     drawBrewingDayForm(target, scale, d);
 }

@@ -16,7 +16,7 @@
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/UiRecipeIcons.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -646,25 +646,21 @@ bool frmAdvMaltFormulator::exportToRecipe()
                                    MsgButtons::OK, MsgIcon::None, QString());
         return false;
     }
-    frmRecipe* recipe = frmRecipe::instance();
-    IngredientGrid& grid = recipe->grid();
+    RecipeDocument& recipe = currentRecipe();
+    const IngredientGrid& grid = recipe.grid();
     if (grid.rows() > 1 && grid.isItemRow(1)) {
         const MsgAnswer a = platform::prompt().message(
             QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe"), MsgButtons::OKCancel,
             MsgIcon::Information, QStringLiteral("Warning"), MsgDefault::Second);
         if (a != MsgAnswer::OK) return false;
     }
-    while (grid.rows() > 1 && grid.isItemRow(1)) grid.removeItemRow(1);
+    std::vector<NewIngredient> malts;
     for (const FormulatorRow& r : f_.rows) {
         const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
-        recipe->AddIngredient(kindMalt, r.name, val(r.quantity), unit, readCurrency(r.cost), val(r.extraction),
-                              val(r.color), r.mashed() ? 1 : 0);
+        malts.push_back({kindMalt, r.name, val(r.quantity), unit, readCurrency(r.cost), val(r.extraction), val(r.color),
+                         static_cast<int16_t>(r.mashed() ? 1 : 0)});
     }
-    recipe->grdIngredients_Click();
-    recipe->computeRecipeColor();
-    recipe->computeRecipeBitterness();
-    recipe->computeRecipeCost();
-    frmRecipe::recChanged();
+    recipe.replaceMalts(malts);
     maltsReset();
     return true;
 }

@@ -9,7 +9,7 @@
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -515,7 +515,7 @@ void frmHopsUtilization::saveHopsUtilization()
     grdUtil_LeaveCell();
     qv::saveHopsUtilization(edit_.values());
     // The open recipe's bitterness follows the new curve at once.
-    if (isFormLoaded(QStringLiteral("frmRecipe"))) frmRecipe::instance()->computeRecipeBitterness();
+    if (isFormLoaded(QStringLiteral("frmRecipe"))) currentRecipe().computeRecipeBitterness();
 }
 
 void frmHopsUtilization::cmdAccept_Click()

@@ -4,10 +4,9 @@
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -215,7 +214,7 @@ void frmMash::buildControls()
 void frmMash::Form_Load()
 {
     updatingFields = true;
-    mash_.load(gRecipe);
+    mash_.load(currentRecipe().recipe());
     optTime[1]->setChecked(true);
     showList();
     drawMashChart();
@@ -267,7 +266,7 @@ void frmMash::drawMashChart()
 {
     const double w = pixelsToTwips(picChart->width(), picChart);
     const double h = pixelsToTwips(picChart->height(), picChart);
-    chart_ = layoutMashChart(mash_.entries, mash_.fromStart, gRecipe.mashType, w, h);
+    chart_ = layoutMashChart(mash_.entries, mash_.fromStart, currentRecipe().recipe().mashType, w, h);
     if (chart_.truncated) platform::prompt().message(QStringLiteral("Max plot points is limited to 100"), MsgButtons::OK);
     picChart->update();
 }
@@ -370,8 +369,7 @@ void frmMash::setFields(const QString& time, const QString& temp, const QString&
 void frmMash::cmdOK_Click()
 {
     optTime[1]->setChecked(true);
-    mash_.store(gRecipe);
-    frmRecipe::recChanged();
+    currentRecipe().setMashSchedule([this](RecipeRecord& r) { mash_.store(r); });
     closing_ = true;
     accept();
 }

@@ -4,13 +4,10 @@
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
 #include "platform/Platform.h"
 #include "recipe/IngredientGrid.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QGridLayout>
 #include <QSignalBlocker>
@@ -121,23 +118,23 @@ void frmStarter::Form_Load()
 {
     carbonationLevel = 1;
     optLevel[1]->setChecked(true);
-    frmRecipe* recipe = frmRecipe::instance();
+    const RecipeDocument& recipe = currentRecipe();
     {
         const QSignalBlocker quiet(txtGravity);
-        txtGravity->setText(recipe->originalGravityCaption());
+        txtGravity->setText(recipe.results().og);
     }
     {
         const QSignalBlocker quiet(txtVolume);
-        txtVolume->setText(recipe->fermentVolumeText());
+        txtVolume->setText(recipe.fermentVolumeText());
     }
-    lblVolume->setText(recipe->volumeUnitsCaption());
+    lblVolume->setText(recipe.volumeUnitsCaption());
     txtVolume_Change();
     computeKraeuseningVolume();
 }
 
 void frmStarter::txtVolume_Change()
 {
-    const std::optional<StarterResult> r = starterVolume(val(txtVolume->text()), gRecipe.recipeUnitType);
+    const std::optional<StarterResult> r = starterVolume(val(txtVolume->text()), currentRecipe().recipe().recipeUnitType);
     if (!r) {
         lblYbox->setText(QStringLiteral("Yeast Starter Volume = N/A"));
         lblKbox->setText(QStringLiteral(" Kraeusening Volume = N/A"));
@@ -158,8 +155,8 @@ void frmStarter::txtGravity_Change() { computeKraeuseningVolume(); }
 void frmStarter::computeKraeuseningVolume()
 {
     const std::optional<StarterResult> r = kraeuseningVolume(val(txtGravity->text()), val(txtVolume->text()),
-                                                             carbonationLevel, gRecipe.recipeUnitType,
-                                                             gRecipe.recipeVolumeUnits);
+                                                             carbonationLevel, currentRecipe().recipe().recipeUnitType,
+                                                             currentRecipe().recipe().recipeVolumeUnits);
     if (!r) {
         lblKbox->setText(QStringLiteral(" Kraeusening Volume = N/A"));
         cmdAddKraeusen->setEnabled(false);
@@ -181,23 +178,27 @@ void frmStarter::optLevel_Click(int index)
 
 void frmStarter::insertStarterVolume()
 {
-    frmComments* comments = frmComments::instance();
-    comments->setCommentText(insertStarterLine(comments->commentText(), starterText));
+    RecipeDocument& recipe = currentRecipe();
+    recipe.setComment(insertStarterLine(recipe.comments().comment, starterText));
 }
 
 void frmStarter::cmdAddYeast_Click()
 {
     insertStarterVolume();
-    if (setYeastRowsToStarter(ingredientGrid())) frmRecipe::instance()->setEditQuantityAndUnit(QStringLiteral("1"), 2);
+    currentRecipe().changeIngredients([](IngredientGrid& grid) { setYeastRowsToStarter(grid); });
     platform::prompt().message(lblYbox->text() + QStringLiteral(" added to Comments Window"), MsgButtons::OK);
     cmdAddYeast->setEnabled(false);
 }
 
 void frmStarter::cmdAddKraeusen_Click()
 {
-    frmFermentation::instance()->setCarbonation(1, QStringLiteral("Use ") + kraeuseningText + QStringLiteral(" for ") +
-                                                       carbonationLevelName(carbonationLevel) +
-                                                       QStringLiteral(" carbonation."));
+    {
+        RecipeDocument& recipe = currentRecipe();
+        const RecipeDocument::Batch kraeusening(recipe);
+        recipe.setCarbonation(1);
+        recipe.setConditioning(QStringLiteral("Use ") + kraeuseningText + QStringLiteral(" for ") +
+                               carbonationLevelName(carbonationLevel) + QStringLiteral(" carbonation."));
+    }
     platform::prompt().message(lblKbox->text() + QStringLiteral(" added to \nFermentation/Priming Instructions Window"),
                                MsgButtons::OK);
     cmdAddKraeusen->setEnabled(false);

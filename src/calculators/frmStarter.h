@@ -2,7 +2,7 @@
 // "Starter/Kraeusening": the yeast starter volume for the recipe's
 // fermentation volume and the kraeusening wort for a carbonation level; each
 // result can be added to the recipe (comment text and yeast rows, or the
-// fermentation window's conditioning instructions). Modal over the recipe window.
+// carbonation and conditioning instructions). Modal over the recipe window.
 #include "app/UiForm.h"
 #include "calculators/YeastStarter.h"
 

@@ -4,11 +4,10 @@
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "preferences/PropertiesBoxes.h"
 #include "preferences/frmProperties.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -298,14 +297,12 @@ void frmWaterMgmt::resizeEvent(QResizeEvent* event)
 void frmWaterMgmt::cmdOK_Click()
 {
     const WaterVolumePlan::WriteBack w = plan_.ok();
-    frmRecipe* recipe = frmRecipe::instance();
-    if (w.writeVolumes) recipe->setVolumes(w.initialBoilVolume, w.fermentVolume);
-    gRecipe.mashRate = w.mashRate;
-    gRecipe.spargeRate = w.spargeRate;
-    gRecipe.spargeTemp = w.spargeTemp;
-    gRecipe.spargeVolume = w.spargeVolume;
-    gRecipe.mashWaterVolume = w.mashWaterVolume;
-    if (w.changed) frmRecipe::recChanged();
+    RecipeDocument& recipe = currentRecipe();
+    {
+        const RecipeDocument::Batch plan(recipe);
+        if (w.writeVolumes) recipe.setVolumes(w.initialBoilVolume, w.fermentVolume);
+        recipe.setWaterPlan(w.mashRate, w.spargeRate, w.spargeTemp, w.spargeVolume, w.mashWaterVolume, w.changed);
+    }
     accept();
 }
 

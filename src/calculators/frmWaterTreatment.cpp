@@ -4,12 +4,11 @@
 #include "app/ShowHelp.h"
 #include "app/UiUpDown.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "platform/Platform.h"
 #include "preferences/PropertiesBoxes.h"
 #include "preferences/frmProperties.h"
 #include "recipe/IngredientGrid.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -282,13 +281,13 @@ void frmWaterTreatment::Form_Load()
     for (int c = 1; c < 7; ++c)
         for (int r = 0; r < 3; ++r) grdTotals->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    frmRecipe* recipe = frmRecipe::instance();
-    calc_.load(recipe->fermentVolumeText(), gRecipe.recipeVolumeUnits);
+    const RecipeDocument& recipe = currentRecipe();
+    calc_.load(recipe.fermentVolumeText(), recipe.recipe().recipeVolumeUnits);
     optIncrement[0]->setChecked(true);
-    txtVolume->setText(recipe->fermentVolumeText());
-    lblVolumeUnits->setText(recipe->volumeUnitsCaption());
+    txtVolume->setText(recipe.fermentVolumeText());
+    lblVolumeUnits->setText(recipe.volumeUnitsCaption());
     showState();
-    calc_.loadRecipeSalts(ingredientGrid());
+    calc_.loadRecipeSalts(recipe.grid());
     showState();
 }
 
@@ -417,10 +416,10 @@ void frmWaterTreatment::grdTotals_LeaveCell()
 void frmWaterTreatment::cmdAccept_Click()
 {
     grdTotals_LeaveCell();
-    const std::vector<SaltAddition> added = calc_.accept(ingredientGrid());
-    frmRecipe* recipe = frmRecipe::instance();
-    for (const SaltAddition& a : added) recipe->AddIngredient(kindOther, a.name, a.teaspoons, 5, 0, 0, 0, 0);
-    frmRecipe::recChanged();
+    // The salts already in the recipe take their new amounts; the others are added.
+    currentRecipe().changeIngredients([this](IngredientGrid& grid) {
+        for (const SaltAddition& a : calc_.accept(grid)) grid.addIngredient(kindOther, a.name, a.teaspoons, 5, 0, 0, 0, 0);
+    });
     closing_ = true;
     accept();
 }

@@ -63,6 +63,8 @@ struct RecipeRecord {
     double agingTemp = 0;          // -9999.0 = not given
     QString spareText;             // T150
     int16_t endControlCode = 299;
+
+    bool operator==(const RecipeRecord&) const = default;
 };
 
 struct RecipeItemRecord {
@@ -85,6 +87,15 @@ struct CommentRecord {
     int16_t recipeId = 0;          // owning slot; 0 = free
     QString commentText;           // T120
     int16_t endControlCode = 299;
+};
+
+// One whole recipe as the store keeps it: its record, its ingredients and its
+// comment text. Elements 1..recipe.itemCount of `items` are the ingredients in
+// order; element 0 is not used.
+struct RecipeData {
+    RecipeRecord recipe;
+    std::array<RecipeItemRecord, kMaxRecipeItems + 1> items{};
+    QString comments;
 };
 
 } // namespace qv

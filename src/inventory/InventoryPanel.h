@@ -51,7 +51,7 @@ QString invQtyAfterDelta(const QString& fieldText, double delta);
 
 namespace qv {
 
-// What "Add To Recipe" hands the recipe window for the item in the panel:
+// What "Add To Recipe" hands the current recipe for the item in the panel:
 // the preferred quantity in the preferred unit, the unit cost brought to that
 // unit (malt and hops), and the kind's values.
 struct RecipeAddition {

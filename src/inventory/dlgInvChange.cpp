@@ -63,7 +63,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
 
     // Form_Load
     savedQty_ = QStringLiteral("1.0");
-    invQtyDelta = 0;
+    delta_ = 0;
     optDelta[0]->setChecked(true);
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
@@ -74,7 +74,7 @@ double dlgInvChange::ask(QWidget* owner)
 {
     dlgInvChange dlg(owner);
     dlg.exec();
-    return invQtyDelta;
+    return dlg.delta();
 }
 
 void dlgInvChange::showEvent(QShowEvent* e)
@@ -113,11 +113,11 @@ void dlgInvChange::udQty_Change(int step)
 void dlgInvChange::OKButton_Click()
 {
     if (optDelta[2]->isChecked())
-        invQtyDelta = kInvQtySetToZero;
+        delta_ = kInvQtySetToZero;
     else if (optDelta[1]->isChecked())
-        invQtyDelta = -invNumberValue(txtQty->text());
+        delta_ = -invNumberValue(txtQty->text());
     else
-        invQtyDelta = invNumberValue(txtQty->text());
+        delta_ = invNumberValue(txtQty->text());
     accept();
 }
 

@@ -13,17 +13,16 @@ namespace qv {
 
 class UpDown;
 
-// The change the dialog reported: positive to add, negative to subtract,
-// kInvQtySetToZero for "Set to Zero", 0 after Cancel.
-inline double invQtyDelta = 0;
-
 class dlgInvChange : public QDialog {
     Q_OBJECT
 public:
     explicit dlgInvChange(QWidget* owner = nullptr);
 
-    // Shows the dialog modal and returns invQtyDelta.
+    // Shows the dialog modal and returns its change.
     static double ask(QWidget* owner);
+    // The change chosen: positive to add, negative to subtract,
+    // kInvQtySetToZero for "Set to Zero", 0 after Cancel.
+    double delta() const { return delta_; }
 
     void optDelta_Click(int index);
     void txtQty_Validate();
@@ -46,6 +45,7 @@ protected:
 
 private:
     QString savedQty_ = QStringLiteral("1.0");
+    double delta_ = 0;
     bool updatingQty_ = false;
 };
 

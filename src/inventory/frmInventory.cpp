@@ -25,7 +25,7 @@
 #include "inventory/dlgInvReport.h"
 #include "inventory/dlgInvChange.h"
 #include "inventory/frmShoppingLst.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/UiRecipeIcons.h"
 #include "library/UiRecipeListIcons.h"
 #include "inventory/frmInventoryCmts.h"
@@ -502,13 +502,7 @@ void frmInventory::mnuEditAddRecipe_Click()
     // With no item in the panel there is no unit to convert the cost from.
     if (!itemLoaded_) return;
     const RecipeAddition a = invRecipeAddition(cat, fields, cboUnits[cat]->currentIndex(), cat == invMalt && chkMash->isChecked());
-    frmRecipe* recipe = frmRecipe::instance();
-    recipe->AddIngredient(a.kind, a.name, a.quantity, a.units, a.unitCost, a.value1, a.value2, a.mash);
-    recipe->grdIngredients_Click();
-    recipe->computeRecipeColor();
-    recipe->computeRecipeBitterness();
-    recipe->computeRecipeCost();
-    frmRecipe::recChanged();
+    currentRecipe().addIngredients({{a.kind, a.name, a.quantity, a.units, a.unitCost, a.value1, a.value2, a.mash}});
 }
 
 // ---------------------------------------------------------------------------

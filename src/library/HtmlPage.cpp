@@ -1,5 +1,4 @@
 #include "library/HtmlPage.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
@@ -66,9 +65,10 @@ void copyFileToOutput(PageWriter& out, const QString& path, const std::function<
     }
 }
 
-void writePage(PageWriter& out, const HtmlPageOptions& o, const std::function<void(const QString&)>& notFound)
+void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
+               const std::function<void(const QString&)>& notFound)
 {
-    RecipeRecord& r = gRecipe;
+    RecipeRecord& r = recipe.recipe;
     const QString name = htmlEscape(trimmed(r.recipeName));
     const QString type = htmlEscape(entry(recipeTypes, r.recipeType, 6));
     const QString volumeUnit = entry(volumeUnits, r.recipeVolumeUnits, 7);
@@ -123,7 +123,7 @@ void writePage(PageWriter& out, const HtmlPageOptions& o, const std::function<vo
     if (r.mashType != 0) row("Mash Efficiency", printForm(r.mashEfficiency), "%<BR>");
     row("Approx Alcohol", formatNumber(r.alcohol, u"0.0"), "%<BR>");
     if (o.costs) {
-        const double cost = getStoredRecipeCost();
+        const double cost = getStoredRecipeCost(recipe);
         row("Approx Cost", cost < 0.01 ? QStringLiteral("<Not Specified>") : formatCurrency(cost), "<BR>");
     }
     out.line(QStringLiteral("</TABLE>"));
@@ -134,7 +134,7 @@ void writePage(PageWriter& out, const HtmlPageOptions& o, const std::function<vo
     out.line(table);
     if (r.itemCount > kMaxRecipeItems) throw OutOfList();
     for (int i = 1; i <= r.itemCount; ++i) {
-        const RecipeItemRecord& it = gRecipeItems[static_cast<size_t>(i)];
+        const RecipeItemRecord& it = recipe.items[static_cast<size_t>(i)];
         out.part(QStringLiteral("<TR><TD ALIGN=right>") + printForm(it.quantity) + QLatin1Char(' '));
         const QString itemName = htmlEscape(trimmed(it.itemName));
         switch (it.itemType) {
@@ -172,7 +172,7 @@ void writePage(PageWriter& out, const HtmlPageOptions& o, const std::function<vo
              QStringLiteral(" is used in this recipe<BR>"));
     if (r.mashType != 0) {
         const QString grainUnit = entry(weightUnits, defaultSettings.MaltUnits, 3);
-        const double g = getStoredMashGrainWeight();
+        const double g = getStoredMashGrainWeight(recipe);
         r.mashWaterVolume = r.mashRate * g;
         if (r.mashWaterVolume > 0) {
             out.line(QStringLiteral("Mash the grains with ") + formatNumber(r.mashWaterVolume, u"0.0") + QLatin1Char(' ') +
@@ -253,7 +253,7 @@ void writePage(PageWriter& out, const HtmlPageOptions& o, const std::function<vo
         out.line(QString());
     }
 
-    const QString comments = trimmed(gRecipeComments);
+    const QString comments = trimmed(recipe.comments);
     if (!comments.isEmpty()) out.line(QStringLiteral("<B>Comments:</B><BR>"));
     for (const QString& piece : comments.split(QStringLiteral("\r\n"))) {
         if (piece.isEmpty()) continue;
@@ -300,13 +300,13 @@ QString htmlEscape(const QString& text)
     return out;
 }
 
-HtmlPageResult generateHtmlPage(const HtmlPageOptions& options,
+HtmlPageResult generateHtmlPage(RecipeData& recipe, const HtmlPageOptions& options,
                                 const std::function<void(const QString& path)>& fileNotFound)
 {
     PageWriter out;
     HtmlPageResult result;
     try {
-        writePage(out, options, fileNotFound);
+        writePage(out, recipe, options, fileNotFound);
     } catch (const OutOfList&) {
         result.complete = false;
     }

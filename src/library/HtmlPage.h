@@ -1,9 +1,11 @@
 #pragma once
-// The current recipe (gRecipe, gRecipeItems, gRecipeComments) as an HTML page
-// for a web site: title, optional download paragraph, summary table,
+// A recipe (its record, ingredients and comment text) as an HTML page for a
+// web site: title, optional download paragraph, summary table,
 // ingredients, mash and sparge, fermentation, conditioning, ageing and
 // comments, with the user's own HTML files copied in before the heading and
 // after the comments. Windows-1252 text with CR LF line ends.
+#include "common/RecipeRecords.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -42,10 +44,10 @@ struct HtmlPageResult {
     bool complete = true;
 };
 
-// The page of the current recipe. Sets gRecipe.mashWaterVolume and
-// gRecipe.spargeVolume for a mashed recipe. A before- or after-file that
-// cannot be read is passed to fileNotFound and left out.
-HtmlPageResult generateHtmlPage(const HtmlPageOptions& options,
+// The page of a recipe. Sets its mashWaterVolume and spargeVolume for a
+// mashed recipe. A before- or after-file that cannot be read is passed to
+// fileNotFound and left out.
+HtmlPageResult generateHtmlPage(RecipeData& recipe, const HtmlPageOptions& options,
                                 const std::function<void(const QString& path)>& fileNotFound);
 
 // The message of a before- or after-file that cannot be read.

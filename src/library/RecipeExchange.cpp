@@ -1,6 +1,5 @@
 #include "library/RecipeExchange.h"
 #include "app/Global.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeStore.h"
@@ -280,11 +279,7 @@ private:
 };
 
 // What one reading fills before it becomes the current recipe.
-struct ScratchRecipe {
-    RecipeRecord recipe;
-    std::array<RecipeItemRecord, kMaxRecipeItems + 1> items;
-    QString comments;
-};
+using ScratchRecipe = RecipeData;
 
 // The whole number of a value: nearest, halves to the even neighbour.
 int16_t wholeNumber(const QString& value) { return toInt16(val(value)); }
@@ -572,19 +567,19 @@ void notRecognized()
 
 // ---- writing -----------------------------------------------------------------------
 
-QString exchangeText()
+QString exchangeText(const RecipeData& recipe)
 {
-    const RecipeRecord& r = gRecipe;
+    const RecipeRecord& r = recipe.recipe;
     LineWriter w;
     w.line(kHeader);
 
-    QStringList recipe{pair("Type", quoted(nameOf(recipeTypes, r.recipeType))),
+    QStringList head{pair("Type", quoted(nameOf(recipeTypes, r.recipeType))),
                        pair("Name", quoted(withTildes(r.recipeName))), pair("BoilTime", number(r.boilTime, "0"))};
     const std::pair<const char*, const QString*> optional[] = {
         {"Date", &r.dateCreated}, {"Code", &r.idCode}, {"Label", &r.labelText}, {"Style", &r.styleName}};
     for (const auto& [key, text] : optional)
-        if (!trimBlanks(*text).isEmpty()) recipe << pair(key, quoted(withTildes(*text)));
-    w.line(QStringLiteral("<Recipe>"), recipe);
+        if (!trimBlanks(*text).isEmpty()) head << pair(key, quoted(withTildes(*text)));
+    w.line(QStringLiteral("<Recipe>"), head);
 
     const QString volumeUnit = quoted(nameOf(volumeUnits, r.recipeVolumeUnits));
     w.line(QStringLiteral("<Volume>"), {pair("Initial", number(r.initialVolume, "0.0")),
@@ -598,7 +593,7 @@ QString exchangeText()
 
     const int count = std::clamp<int>(r.itemCount, 0, kMaxRecipeItems);
     for (int i = 1; i <= count; ++i) {
-        const RecipeItemRecord& it = gRecipeItems[i];
+        const RecipeItemRecord& it = recipe.items[i];
         // A kind outside the four has no line of its own.
         if (it.itemType < 0 || it.itemType > 3) continue;
         w.line(QLatin1String(kItemTags[it.itemType]), itemPairs(it));
@@ -644,7 +639,7 @@ QString exchangeText()
     }
 
     w.line(QStringLiteral("<Comments_Start>"));
-    QString comment = crLfLines(trimBlanks(gRecipeComments));
+    QString comment = crLfLines(trimBlanks(recipe.comments));
     comment.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     w.raw(quoted(comment));
     w.line(QStringLiteral("<Comments_End>"));
@@ -652,18 +647,18 @@ QString exchangeText()
     return w.text();
 }
 
-int exportRecipe(QIODevice& out)
+int exportRecipe(const RecipeData& recipe, QIODevice& out)
 {
-    const QByteArray bytes = toCp1252(exchangeText());
+    const QByteArray bytes = toCp1252(exchangeText(recipe));
     errno = 0;
     if (out.write(bytes) != bytes.size()) return errno == ENOSPC ? errDiskFull : errDeviceIO;
     if (auto* f = qobject_cast<QFileDevice*>(&out); f && !f->flush()) return errno == ENOSPC ? errDiskFull : errDeviceIO;
     return errNone;
 }
 
-bool exportRecipeToFile(const QString& path)
+bool exportRecipeToFile(const RecipeData& recipe, const QString& path)
 {
-    const QByteArray bytes = toCp1252(exchangeText());
+    const QByteArray bytes = toCp1252(exchangeText(recipe));
     for (int attempt = 0;; ++attempt) {
         const int err = saveWholeFile(path, bytes);
         if (err == errNone) return true;
@@ -676,7 +671,7 @@ bool exportRecipeToFile(const QString& path)
 
 // ---- reading ---------------------------------------------------------------------------
 
-ImportResult importRecipe(const QByteArray& bytes, const UniqueNameFn& uniqueName)
+ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const UniqueNameFn& uniqueName)
 {
     ImportResult result;
     FieldReader in(fromCp1252(bytes));
@@ -693,31 +688,29 @@ ImportResult importRecipe(const QByteArray& bytes, const UniqueNameFn& uniqueNam
     }
     result.recognized = true;
 
-    ScratchRecipe s{newRecipeRecord(), gRecipeItems, QString()};
+    ScratchRecipe s{newRecipeRecord(), into.items, QString()};
     Reader reader(in, s, uniqueName);
     result.error = reader.run();
     // A reading that stopped part-way keeps the ingredients read so far.
     s.recipe.itemCount = static_cast<int16_t>(reader.itemCount());
     fillMissingUnits(s, reader.itemCount());
-    gRecipe = s.recipe;
-    gRecipeItems = s.items;
-    gRecipeComments = s.comments;
+    into = s;
     return result;
 }
 
-ImportResult importRecipe(QIODevice& in, const UniqueNameFn& uniqueName)
+ImportResult importRecipe(QIODevice& in, RecipeData& into, const UniqueNameFn& uniqueName)
 {
-    return importRecipe(in.readAll(), uniqueName);
+    return importRecipe(in.readAll(), into, uniqueName);
 }
 
-ImportResult importRecipeFromFile(const QString& path, const UniqueNameFn& uniqueName)
+ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const UniqueNameFn& uniqueName)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         notRecognized();
         return {};
     }
-    return importRecipe(f, uniqueName);
+    return importRecipe(f, into, uniqueName);
 }
 
 QString partialReadMessage(int error, const QString& fileName)

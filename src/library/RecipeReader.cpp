@@ -1,5 +1,4 @@
 #include "library/RecipeReader.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
@@ -955,7 +954,7 @@ QString recipeFullMessage()
 
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
-    fillMissingMashTemps(gRecipe, defaultSettings);
+    sink.takeDefaultMashTemps();
     const QString all = text + QStringLiteral("\r\n");
     const QString crlf = QStringLiteral("\r\n");
     bool first = true;

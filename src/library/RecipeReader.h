@@ -3,7 +3,7 @@
 // paste it) into the current recipe. There is no grammar; a line is
 // recognised by keywords found anywhere in it, so the order of the tests
 // decides. The reader writes only through a RecipeLineSink, which the reader
-// window implements over the recipe and fermentation windows.
+// window implements over the current recipe.
 //
 // Positions in this interface are 1-based character positions; 0 means none.
 #include <QString>
@@ -44,12 +44,12 @@ QString titleCaps(const QString& text);
 double valueFrom(const QString& text, int p);
 
 // Everything a line can change. The reader window writes these into the
-// recipe window and its fermentation window.
+// current recipe.
 class RecipeLineSink {
 public:
     virtual ~RecipeLineSink() = default;
 
-    // What the recipe window shows now.
+    // What the recipe holds now, as the recipe window shows it.
     virtual double fermentVolume() const = 0;      // value of the fermentation volume box
     virtual double initialBoilVolume() const = 0;  // value of the initial boil volume box
     virtual double boilTimeShown() const = 0;      // number shown as the recipe's boil time
@@ -82,6 +82,10 @@ public:
 
     // A message box with an OK button.
     virtual void showMessage(const QString& text, const QString& title) = 0;
+
+    // The recipe takes the user's mash temperatures where it has none, so
+    // that its instructions never ask for water of 0 degrees.
+    virtual void takeDefaultMashTemps() {}
 };
 
 // The most ingredient rows a recipe holds.

@@ -2,7 +2,6 @@
 #include "app/Global.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
@@ -433,10 +432,10 @@ bool guardOrphanedRecords(int recipeCount)
     return copied;
 }
 
-void RecipeStore::initNewRecipe()
+void RecipeStore::initNewRecipe(RecipeData& recipe)
 {
-    gRecipe = newRecipeRecord();
-    gRecipeComments.clear();
+    recipe.recipe = newRecipeRecord();
+    recipe.comments.clear();
 }
 
 int RecipeStore::findNextRecipeSlot(int* errorNumber)
@@ -483,7 +482,7 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
     return slot;
 }
 
-int RecipeStore::confirmNewRecipeSlot(int* errorNumber)
+int RecipeStore::confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber)
 {
     if (errorNumber) *errorNumber = 0;
     SlotState state = SlotState::Invalid;
@@ -491,18 +490,18 @@ int RecipeStore::confirmNewRecipeSlot(int* errorNumber)
         RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
         Operation op;
         if (!op.run(kRecipeFile, [&] { return openForReading(file); }) ||
-            (state = slotState(file, op, gRecipe.recipeId), op.error != 0)) {
+            (state = slotState(file, op, recipe.recipeId), op.error != 0)) {
             if (errorNumber) *errorNumber = op.error;
             return 0;
         }
     }
-    if (state == SlotState::Free) return gRecipe.recipeId;
+    if (state == SlotState::Free) return recipe.recipeId;
     const int fresh = findNextRecipeSlot(errorNumber);
-    if (fresh != 0) gRecipe.recipeId = static_cast<int16_t>(fresh);
+    if (fresh != 0) recipe.recipeId = static_cast<int16_t>(fresh);
     return fresh;
 }
 
-LoadOutcome RecipeStore::loadRecipe(int slot)
+LoadOutcome RecipeStore::loadRecipe(int slot, RecipeData& into)
 {
     Operation op{kProcLoad};
     if (!recovered(op)) return LoadOutcome::NotLoaded;
@@ -525,10 +524,10 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
     checkLoadedRecipe(rec);
     const int storedCount = rec.itemCount;
     const int wanted = std::clamp(storedCount, 0, kMaxRecipeItems);
-    gRecipe = rec;
-    gRecipe.itemCount = 0;
+    into.recipe = rec;
+    into.recipe.itemCount = 0;
     // Cleared now, so no text of the previous recipe survives a load that ends early.
-    gRecipeComments.clear();
+    into.comments.clear();
 
     int found = 0;
     bool itemsDamaged = false;
@@ -538,19 +537,19 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
         QList<QByteArray> records;
         if (readOwned(file, kItemFile, op, itemIndex_, slot, wanted, records, itemsDamaged)) {
             for (const QByteArray& rec : records) {
-                RecipeItemRecord& item = gRecipeItems[++found];
+                RecipeItemRecord& item = into.items[++found];
                 decodeRecipeItem(rec, item);
                 checkLoadedItem(item);
             }
         }
         file.close();
         if (op.error != 0) {
-            gRecipe.itemCount = static_cast<int16_t>(found);
+            into.recipe.itemCount = static_cast<int16_t>(found);
             return LoadOutcome::Damaged;
         }
     }
-    // The count covers only what is really in gRecipeItems.
-    gRecipe.itemCount = static_cast<int16_t>(found);
+    // The count covers only what is really in into.items.
+    into.recipe.itemCount = static_cast<int16_t>(found);
     if (itemsDamaged) {
         op.reportDamage(errBadRecipeItem, kItemFile);
         return LoadOutcome::Damaged;
@@ -558,7 +557,7 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
     const bool itemsMissing = found < storedCount;
     if (itemsMissing) showItemsNotLoaded();
 
-    const int chunks = gRecipe.commentChunks;
+    const int chunks = into.recipe.commentChunks;
     if (chunks > 0) {
         RandomAccessFile file(dataPath(kCommentFile), kCommentRecordLength);
         if (!op.run(kCommentFile, [&] { return openForReading(file); })) return LoadOutcome::Damaged;
@@ -573,7 +572,7 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
             }
         }
         file.close();
-        gRecipeComments = trimRightBlanks(text);
+        into.comments = trimRightBlanks(text);
         if (op.error != 0) return LoadOutcome::Damaged;
         if (commentDamaged) {
             op.reportDamage(errBadCommentRecord, kCommentFile);
@@ -583,15 +582,15 @@ LoadOutcome RecipeStore::loadRecipe(int slot)
     return itemsMissing ? LoadOutcome::ItemsMissing : LoadOutcome::Loaded;
 }
 
-SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
+SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
 {
     Operation op{kProcSave};
     SaveOutcome out;
-    out.requestedSlot = gRecipe.recipeId;
-    out.slot = gRecipe.recipeId;
+    out.requestedSlot = recipe.recipe.recipeId;
+    out.slot = recipe.recipe.recipeId;
     auto fail = [&] {
         out.error = op.error;
-        out.slot = gRecipe.recipeId;
+        out.slot = recipe.recipe.recipeId;
         return out;
     };
     if (!recovered(op)) return fail();
@@ -603,43 +602,43 @@ SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
     {
         RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
         if (!op.run(kRecipeFile, [&] { return file.open(); })) return fail();
-        state = slotState(file, op, gRecipe.recipeId);
+        state = slotState(file, op, recipe.recipe.recipeId);
         if (op.error != 0) return fail();
     }
     const bool keepSlot = kind == SaveKind::Stored ? state != SlotState::Invalid : state == SlotState::Free;
     if (!keepSlot) {
         int err = 0;
-        if (confirmNewRecipeSlot(&err) == 0) {
+        if (confirmNewRecipeSlot(recipe.recipe, &err) == 0) {
             op.error = err;
             logError(err, 0, kRecipeFile, kProcSave);
             return fail();
         }
         state = SlotState::Free;
     }
-    const int slot = gRecipe.recipeId;
+    const int slot = recipe.recipe.recipeId;
     out.slot = slot;
 
-    // Never more ingredients than gRecipeItems holds.
-    if (gRecipe.itemCount > kMaxRecipeItems) {
-        gRecipe.itemCount = kMaxRecipeItems;
+    // Never more ingredients than recipe.items holds.
+    if (recipe.recipe.itemCount > kMaxRecipeItems) {
+        recipe.recipe.itemCount = kMaxRecipeItems;
         platform::prompt().message(QStringLiteral("Only the first 25 Recipe Items were saved for this Recipe"),
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Warning"));
     }
-    if (gRecipe.itemCount < 0) gRecipe.itemCount = 0;
-    const int itemCount = gRecipe.itemCount;
+    if (recipe.recipe.itemCount < 0) recipe.recipe.itemCount = 0;
+    const int itemCount = recipe.recipe.itemCount;
 
     // One byte per character, as stored; a text beyond what the 16-bit chunk
     // count can hold (nearly 4 million characters) is cut there.
-    QString comment = fromCp1252(toCp1252(gRecipeComments));
+    QString comment = fromCp1252(toCp1252(recipe.comments));
     comment.truncate(kMaxCommentChunks * kCommentChunkLength);
     const int chunks = int((comment.size() + kCommentChunkLength - 1) / kCommentChunkLength);
-    gRecipe.commentChunks = static_cast<int16_t>(chunks);
+    recipe.recipe.commentChunks = static_cast<int16_t>(chunks);
 
-    gRecipe.controlCode = controlCode;
-    gRecipe.endControlCode = endControlCode;
+    recipe.recipe.controlCode = controlCode;
+    recipe.recipe.endControlCode = endControlCode;
     QList<QByteArray> itemRecords;
     for (int i = 1; i <= itemCount; ++i) {
-        RecipeItemRecord& item = gRecipeItems[i];
+        RecipeItemRecord& item = recipe.items[i];
         item.controlCode = controlCode;
         item.recipeId = static_cast<int16_t>(slot);
         item.endControlCode = endControlCode;
@@ -673,7 +672,7 @@ SaveOutcome RecipeStore::saveCurrentRecipe(SaveKind kind)
     // Write order. Appends come first, then a recipe already stored gets its
     // record, then the records in place; a recipe new on disk gets its record
     // last. The journal makes the whole of it one change.
-    const QByteArray recipeRecord = encodeRecipeRecord(gRecipe);
+    const QByteArray recipeRecord = encodeRecipeRecord(recipe.recipe);
     const bool recipeLast = state != SlotState::Taken;
     QList<PendingWrite> writes;
     addAppends(writes, items, kItemFile, itemPlan, itemRecords);

@@ -1,8 +1,8 @@
 #pragma once
 // The recipe library on disk: QVRecipe.dat (one record per slot), QVRItems.dat
 // and QVComment.dat (pools of ingredient and comment records, each owned by a
-// slot or free). Moves one recipe at a time between those files and the
-// current recipe (gRecipe, gRecipeItems, gRecipeComments).
+// slot or free). Moves one recipe at a time between those files and a
+// RecipeData (its record, its ingredients and its comment text).
 //
 // The recipe list window owns one store and forwards its procedures to it;
 // the store keeps the window's `nextFreeSlot`, where the search for a free
@@ -25,29 +25,29 @@ inline constexpr char kCommentFileName[] = "QVComment.dat";
 // The slot is held in a 16-bit field.
 inline constexpr int kMaxRecipeSlot = 32767;
 
-// What a load left in the current recipe.
+// What a load left in the recipe read into.
 enum class LoadOutcome {
-    Loaded,       // the whole stored recipe is current
-    ItemsMissing, // current, with fewer ingredients than the record counts (the warning was shown)
+    Loaded,       // the whole stored recipe was read
+    ItemsMissing, // read, with fewer ingredients than the record counts (the warning was shown)
     Damaged,      // the ingredient or comment file is damaged (reported): the recipe, its
-                  // ingredients up to the damage and no further comment text are current
-    NotLoaded,    // the recipe record is damaged or unreadable (reported); the current recipe is untouched
+                  // ingredients up to the damage and no further comment text were read
+    NotLoaded,    // the recipe record is damaged or unreadable (reported); nothing was read
 };
 
-// Whether gRecipe.recipeId is the recipe's own stored slot, or a slot handed
-// out for a recipe that is not stored yet (New, import, Save As).
+// Whether the recipe's recipeId is its own stored slot, or a slot handed out
+// for a recipe that is not stored yet (New, import, Save As).
 enum class SaveKind { Stored, FirstSave };
 
 struct SaveOutcome {
     bool saved = false;     // every record was written
     int error = 0;          // the error that stopped the save (already reported)
-    int requestedSlot = 0;  // gRecipe.recipeId when the save began
-    int slot = 0;           // gRecipe.recipeId now: the slot stored under
+    int requestedSlot = 0;  // the recipe's recipeId when the save began
+    int slot = 0;           // its recipeId now: the slot stored under
     bool slotChanged() const { return slot != requestedSlot; }
 };
 
 // A new recipe from the preferences (slot 0, no ingredients): what
-// initNewRecipe makes current, for readers that fill a scratch recipe first.
+// initNewRecipe gives, for readers that fill a scratch recipe first.
 RecipeRecord newRecipeRecord();
 
 // Indexes read from a file are only trusted inside their lists; a bad one
@@ -64,9 +64,9 @@ bool guardOrphanedRecords(int recipeCount = 0);
 
 class RecipeStore {
 public:
-    // Resets gRecipe to a new recipe from the preferences (slot 0) and empties
-    // the comment text; the caller gives it a slot.
-    void initNewRecipe();
+    // A new recipe from the preferences (slot 0) with an empty comment text;
+    // the caller gives it a slot.
+    static void initNewRecipe(RecipeData& recipe);
 
     // The first free slot at or after nextFreeSlot (or the slot after the last
     // record); also becomes nextFreeSlot. Returns 0 when the file could not be
@@ -74,19 +74,21 @@ public:
     // reported: the caller decides). Damaged records are reported and passed over.
     int findNextRecipeSlot(int* errorNumber = nullptr);
 
-    // For a recipe not stored yet: makes sure gRecipe.recipeId is still free on
+    // For a recipe not stored yet: makes sure its recipeId is still free on
     // disk, and gives the recipe a fresh slot when another recipe has been
     // stored there meanwhile. Returns the slot (0 with *errorNumber on failure).
-    // saveCurrentRecipe(SaveKind::FirstSave) does this itself; a caller that
-    // lists the recipe under its slot before saving calls it first.
-    int confirmNewRecipeSlot(int* errorNumber = nullptr);
+    // saveRecipe(SaveKind::FirstSave) does this itself; a caller that lists
+    // the recipe under its slot before saving calls it first.
+    int confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber = nullptr);
 
-    LoadOutcome loadRecipe(int slot);
+    // Reads the recipe of a slot into `into` (untouched when NotLoaded).
+    LoadOutcome loadRecipe(int slot, RecipeData& into);
 
-    // Stores the current recipe under gRecipe.recipeId. Everything it will
-    // write is checked first; a damaged record in the pools, or a file that
-    // cannot be read, stops the save before anything is written.
-    SaveOutcome saveCurrentRecipe(SaveKind kind = SaveKind::Stored);
+    // Stores the recipe under its recipeId (its slot, control codes, item
+    // count and comment chunk count are brought up to date in it). Everything
+    // it will write is checked first; a damaged record in the pools, or a file
+    // that cannot be read, stops the save before anything is written.
+    SaveOutcome saveRecipe(RecipeData& recipe, SaveKind kind = SaveKind::Stored);
 
     // Frees the recipe record of the slot and the records it owns. False when
     // an error stopped it (reported).

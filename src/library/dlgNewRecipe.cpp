@@ -5,13 +5,13 @@
 #include "app/UiForm.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryModel.h"
 #include "library/NewRecipeWizard.h"
 #include "library/frmRecipeList.h"
 #include "preferences/Preferences.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/frmRecipe.h"
 
 #include <QHBoxLayout>
@@ -123,17 +123,17 @@ void dlgNewRecipe::cmdOK_Click()
     // The user may keep the changed recipe: then nothing is started.
     if (!list->startNewRecipe()) return;
 
-    frmRecipe* recipe = frmRecipe::instance();
+    RecipeDocument& recipe = currentRecipe();
     const QString style = trimBlanks(lblBeerStyle->text());
     // A style the recipe's list does not offer (a filter hides it) still names the recipe.
-    const QString shown = recipe->setBeerStyleText(style) ? recipe->beerStyleText() : style;
-    recipe->setRecipeTitle(QStringLiteral("New ") + shown + QStringLiteral(" Recipe"));
+    const QString shown = recipe.chooseListedStyle(style) ? recipe.listedStyle() : style;
+    recipe.setTitle(QStringLiteral("New ") + shown + QStringLiteral(" Recipe"));
 
     int choice = 0;
     for (int i = 0; i < 3; ++i)
         if (optMashType[static_cast<size_t>(i)]->isChecked()) choice = i;
-    recipe->setMashType(mashTypeOfChoice(choice));
-    fillMissingMashTemps(gRecipe, defaultSettings);
+    recipe.setMashType(mashTypeOfChoice(choice));
+    recipe.changeRecord([](RecipeRecord& r) { fillMissingMashTemps(r, defaultSettings); });
 
     frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
     const int16_t unit = defaultSettings.MaltUnits;
@@ -146,7 +146,7 @@ void dlgNewRecipe::cmdOK_Click()
             formulator->addMalt(m.name, QStringLiteral("0.0"), unit, QStringLiteral("  $0.00"), m.targetPct, m.color,
                                 m.extraction, m.mash);
     }
-    recipe->mnuToolsAdvanced_Click();
+    frmRecipe::instance()->openMaltFormulator();
     accept();
 }
 

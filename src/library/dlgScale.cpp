@@ -5,11 +5,10 @@
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "library/RecipeScaling.h"
 #include "preferences/Measures.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -109,13 +108,14 @@ void dlgScale::selectUnitSystem(int index)
 
 void dlgScale::Form_Load()
 {
+    const RecipeDocument& recipe = currentRecipe();
+    const int16_t units = recipe.recipe().recipeVolumeUnits;
     updating = true;
-    selectUnitSystem(gRecipe.recipeUnitType);
-    txtVolume->setText(frmRecipe::instance()->fermentVolumeText());
+    selectUnitSystem(recipe.recipe().recipeUnitType);
+    txtVolume->setText(recipe.fermentVolumeText());
     cboVolume->clear();
     cboVolume->addItems(volumeUnits.mid(0, 8));
-    cboVolume->setCurrentIndex(gRecipe.recipeVolumeUnits >= 0 && gRecipe.recipeVolumeUnits < 8 ? gRecipe.recipeVolumeUnits
-                                                                                                : 1);
+    cboVolume->setCurrentIndex(units >= 0 && units < 8 ? units : 1);
     updating = false;
     currentVolumeUnits = static_cast<int16_t>(cboVolume->currentIndex());
 }
@@ -142,11 +142,11 @@ void dlgScale::cboVolume_Click()
 
 void dlgScale::OKButton_Click()
 {
-    frmRecipe* recipe = frmRecipe::instance();
+    RecipeDocument& recipe = currentRecipe();
     updating = true;
     const int newUnits = cboVolume->currentIndex();
-    const int oldUnits = gRecipe.recipeVolumeUnits;
-    const double oldVolume = val(recipe->fermentVolumeText());
+    const int oldUnits = recipe.recipe().recipeVolumeUnits;
+    const double oldVolume = val(recipe.fermentVolumeText());
     const double newVolume = val(txtVolume->text());
     // Without an old volume there is nothing to scale from: the recipe stays as it is.
     const std::optional<double> factor = scaleFactor(oldVolume, oldUnits, newVolume, newUnits);
@@ -156,19 +156,19 @@ void dlgScale::OKButton_Click()
         return;
     }
     const double conversion = volumeConversion[oldUnits][newUnits];
-    recipe->setVolumes(formatNumber(val(recipe->initialBoilVolumeText()) * *factor * conversion, u"0.0"),
-                       formatNumber(newVolume, u"0.0"));
-    largeBatch = isLargeBatch(newVolume, newUnits);
-    scaleIngredientRows(recipe->grid(), *factor, unitSystem, largeBatch);
-    gRecipe.recipeVolumeUnits = static_cast<int16_t>(newUnits);
-    gRecipe.recipeUnitType = unitSystem;
-    recipe->showRecipeUnits();
+    {
+        // One change of the recipe: its results are worked out once, at the end.
+        const RecipeDocument::Batch scaling(recipe);
+        recipe.setVolumes(formatNumber(val(recipe.initialBoilVolumeText()) * *factor * conversion, u"0.0"),
+                          formatNumber(newVolume, u"0.0"));
+        largeBatch = isLargeBatch(newVolume, newUnits);
+        recipe.changeIngredients(
+            [&](IngredientGrid& grid) { scaleIngredientRows(grid, *factor, unitSystem, largeBatch); });
+        recipe.setRecipeUnits(unitSystem, static_cast<int16_t>(newUnits));
+        recipe.recompute();
+        recipe.recChanged();
+    }
     updating = false;
-    // Colour first: the bitterness reads the gravity of the scaled grid.
-    recipe->computeRecipeColor();
-    recipe->computeRecipeBitterness();
-    recipe->computeRecipeCost();
-    frmRecipe::recChanged();
     accept();
 }
 

@@ -12,7 +12,7 @@
 #include "library/SmartComment.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeFormFields.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -69,12 +69,16 @@ QIcon calendarIcon()
 frmComments* frmComments::instance() { return FormInstance<frmComments>::get(); }
 
 frmComments::frmComments()
-    : QMainWindow(nullptr), life_(this, QStringLiteral("frmComments"), kSection, PlacementKeys::All, true)
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmComments"), kSection, PlacementKeys::All, true),
+      doc_(currentRecipe())
 {
     setWindowTitle(QStringLiteral("Comments"));
     buildMenus();
     buildControls();
     nameControls();
+    showComments();
+    connect(&doc_, &RecipeDocument::recipeReplaced, this, [this] { showComments(); });
+    connect(&doc_, &RecipeDocument::commentsChanged, this, [this] { showComments(); });
     Form_Load();
     // F1, Escape and the Close key, as in every tool window.
     addHelpKey(this, hcComments);
@@ -171,9 +175,19 @@ void frmComments::buildControls()
     monDate->setGridVisible(true);
     monDate->hide();
 
-    const auto changed = [] { frmRecipe::recChanged(); };
-    connect(txtComment, &QPlainTextEdit::textChanged, this, changed);
-    for (QLineEdit* box : {txtDate, txtIDCode, txtLabel}) connect(box, &QLineEdit::textChanged, this, changed);
+    // Every edit goes into the recipe.
+    connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
+        if (!updating_) doc_.setComment(commentFromBox(txtComment->toPlainText()));
+    });
+    connect(txtDate, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!updating_) doc_.setDateCreated(t);
+    });
+    connect(txtIDCode, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!updating_) doc_.setIdCode(t);
+    });
+    connect(txtLabel, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!updating_) doc_.setLabelText(t);
+    });
     connect(txtDate, &NumericBox::left, this, [this] { txtDate_LostFocus(); });
     connect(cmdDate1, &QToolButton::clicked, this, [this] { cmdDate1_Click(); });
     connect(monDate, &QCalendarWidget::clicked, this, [this](QDate d) { monDate_DateClick(d); });
@@ -205,41 +219,25 @@ void frmComments::Form_Load()
                                  kDesignHeightTwips));
 }
 
-void frmComments::clearRecipe()
+void frmComments::showComments()
 {
-    txtDate->clear();
-    txtIDCode->clear();
-    txtLabel->clear();
-    txtComment->clear();
+    const CommentsForm& c = doc_.comments();
+    updating_ = true;
+    if (txtDate->text() != c.date) txtDate->setText(c.date);
+    if (txtIDCode->text() != c.idCode) txtIDCode->setText(c.idCode);
+    if (txtLabel->text() != c.label) txtLabel->setText(c.label);
+    // The text being typed keeps its cursor: only another text is shown.
+    if (commentFromBox(txtComment->toPlainText()) != c.comment) txtComment->setPlainText(commentForBox(c.comment));
+    updating_ = false;
 }
 
-void frmComments::showRecipe(const RecipeRecord& r, const QString& comment)
-{
-    txtDate->setText(trimBlanks(r.dateCreated));
-    txtIDCode->setText(trimBlanks(r.idCode));
-    txtLabel->setText(trimBlanks(r.labelText));
-    txtComment->setPlainText(commentForBox(comment));
-}
-
-void frmComments::gatherInto(RecipeRecord& r, QString& comment) const
-{
-    r.dateCreated = fixedField(txtDate->text(), 11);
-    r.idCode = fixedField(txtIDCode->text(), 10);
-    r.labelText = fixedField(txtLabel->text(), 35);
-    comment = commentFromBox(txtComment->toPlainText());
-}
-
-// The comment box's change handling marks the recipe changed.
+// The comment box's change handling puts the text into the recipe.
 void frmComments::mnuFileImport_Click()
 {
     if (const std::optional<QString> text = importCommentText(txtComment->toPlainText())) txtComment->setPlainText(*text);
 }
 
 void frmComments::mnuFileExport_Click() { exportCommentText(txtComment->toPlainText()); }
-
-QString frmComments::dateText() const { return txtDate->text(); }
-QString frmComments::idCodeText() const { return txtIDCode->text(); }
-QString frmComments::commentText() const { return commentFromBox(txtComment->toPlainText()); }
 
 void frmComments::txtDate_LostFocus()
 {
@@ -270,7 +268,7 @@ void frmComments::monDate_DateClick(const QDate& date)
 
 void frmComments::mnuFileSmart_Click()
 {
-    const QString instructions = frmRecipe::instance()->buildSmartInstructions();
+    const QString instructions = doc_.buildSmartInstructions();
     // A recipe without fermentables has no instructions: the comment is kept
     // rather than replaced by nothing.
     if (instructions.isEmpty()) return;
@@ -344,19 +342,5 @@ void frmComments::closeEvent(QCloseEvent* event)
     monDate->hide();
     life_.finishClose(event);
 }
-
-void frmComments::labelTexts(QString& label, QString& date, QString& idCode) const
-{
-    label = txtLabel->text();
-    date = txtDate->text();
-    idCode = txtIDCode->text();
-}
-
-} // namespace qv
-
-namespace qv {
-
-
-void frmComments::setCommentText(const QString& text) { txtComment->setPlainText(commentForBox(text)); }
 
 } // namespace qv

@@ -1,8 +1,8 @@
 #pragma once
 // The "Comments" window: the current recipe's comment text, creation date, ID
-// code and label text. While a recipe is open its boxes are the only copy of
-// these values: the recipe window fills them when it loads a recipe
-// (clearRecipe, showRecipe) and reads them on Save (gatherInto). Every edit marks the recipe changed. Closing only hides it.
+// code and label text, as the recipe (RecipeDocument) holds them. Every edit
+// goes into the recipe, which counts as changed; the window shows the recipe
+// again when it changes. Closing only hides it.
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 
@@ -16,7 +16,7 @@ class QToolButton;
 
 namespace qv {
 
-struct RecipeRecord;
+class RecipeDocument;
 
 class frmComments : public QMainWindow {
     Q_OBJECT
@@ -26,24 +26,6 @@ public:
     // The single window, loaded (hidden) on first use.
     static frmComments* instance();
     ~frmComments() override;
-
-    // The label, date and ID code texts as typed, for the automatic label.
-    void labelTexts(QString& label, QString& date, QString& idCode) const;
-
-    // A new recipe: every box empty.
-    void clearRecipe();
-    // The recipe's creation date, ID code, label text and its comment text.
-    void showRecipe(const RecipeRecord& r, const QString& comment);
-    // Reads the boxes back into the recipe's fields and the comment text.
-    void gatherInto(RecipeRecord& r, QString& comment) const;
-    // The comment text as it stands (lines ended by CR LF, as stored), and replacing it as typing would (the
-    // recipe counts as changed).
-    QString commentText() const;
-    void setCommentText(const QString& text);
-
-    // What the recipe sheet prints: the boxes' texts (the comment with CR LF line ends).
-    QString dateText() const;
-    QString idCodeText() const;
 
     // Handlers.
     void txtDate_LostFocus();
@@ -96,8 +78,12 @@ private:
     void Form_Load();
     // The box the Edit menu works on: the one that has (or last had) the focus.
     QWidget* activeBox() const;
+    // The recipe's comment data into the boxes, quietly.
+    void showComments();
 
     FormLife life_;
+    RecipeDocument& doc_;
+    bool updating_ = false; // the window writes its own boxes
 };
 
 } // namespace qv

@@ -11,8 +11,7 @@
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeFormFields.h"
-#include "recipe/SmartInstructions.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,11 +56,15 @@ QComboBox* listBox(const QStringList& items, QWidget* parent)
 frmFermentation* frmFermentation::instance() { return FormInstance<frmFermentation>::get(); }
 
 frmFermentation::frmFermentation()
-    : QWidget(nullptr, Qt::Window), life_(this, QStringLiteral("frmFermentation"), kSection, PlacementKeys::LeftTopOnly, true)
+    : QWidget(nullptr, Qt::Window), life_(this, QStringLiteral("frmFermentation"), kSection, PlacementKeys::LeftTopOnly, true),
+      doc_(currentRecipe())
 {
     setWindowTitle(QStringLiteral("Fermentation/Priming Instructions"));
     buildControls();
     nameControls();
+    showFermentation();
+    connect(&doc_, &RecipeDocument::recipeReplaced, this, [this] { showFermentation(); });
+    connect(&doc_, &RecipeDocument::fermentationChanged, this, [this] { showFermentation(); });
     Form_Load();
     // F1, Escape and the Close key, as in every tool window.
     addHelpKey(this, hcFermentation);
@@ -163,24 +166,36 @@ void frmFermentation::buildControls()
     buttons->addWidget(cmdHelp);
     outer->addLayout(buttons);
 
-    // Every edit marks the recipe changed.
-    const auto changed = [] { frmRecipe::recChanged(); };
+    // Every edit goes into the recipe.
     for (int i = 0; i < 4; ++i) {
-        connect(txtValue[i], &QLineEdit::textChanged, this, changed);
-        connect(txtTemp[i], &QLineEdit::textChanged, this, changed);
-        connect(cboValueUnits[i], &QComboBox::currentIndexChanged, this, changed);
+        connect(txtValue[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (!updating_) doc_.setStageDuration(i, t);
+        });
+        connect(txtTemp[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (!updating_) doc_.setStageTemp(i, t);
+        });
+        connect(cboValueUnits[i], &QComboBox::currentIndexChanged, this, [this, i](int at) {
+            if (!updating_) doc_.setStageUnits(i, static_cast<int16_t>(at));
+        });
         connect(txtValue[i], &NumericBox::left, this, [this, i] { txtValue_LostFocus(i); });
     }
-    for (QComboBox* c : cboVessel) connect(c, &QComboBox::currentIndexChanged, this, changed);
-    for (int i = 0; i < 4; ++i) {
-        connect(optBottling[i], &QRadioButton::toggled, this, [](bool on) {
-            if (on) frmRecipe::recChanged();
-        });
-        connect(optCarbonation[i], &QRadioButton::toggled, this, [](bool on) {
-            if (on) frmRecipe::recChanged();
+    for (int i = 0; i < 3; ++i) {
+        connect(cboVessel[i], &QComboBox::currentIndexChanged, this, [this, i](int at) {
+            if (!updating_) doc_.setStageVessel(i, static_cast<int16_t>(at));
         });
     }
-    connect(txtConditioning, &QLineEdit::textChanged, this, changed);
+    for (int i = 0; i < 4; ++i) {
+        const auto option = static_cast<int16_t>(i);
+        connect(optBottling[i], &QRadioButton::toggled, this, [this, option](bool on) {
+            if (on && !updating_) doc_.setBottling(option);
+        });
+        connect(optCarbonation[i], &QRadioButton::toggled, this, [this, option](bool on) {
+            if (on && !updating_) doc_.setCarbonation(option);
+        });
+    }
+    connect(txtConditioning, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!updating_) doc_.setConditioning(t);
+    });
     connect(chkAge, &QCheckBox::toggled, this, [this] { chkAge_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -189,17 +204,6 @@ void frmFermentation::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{lblAge[0], lblAge[1], txtValue[3], cboValueUnits[3], txtTemp[3],
                                                       lblTempUnits[3]})
         w->setEnabled(false);
-}
-
-FermentationPlanText frmFermentation::fermentationPlan() const
-{
-    FermentationPlanText plan;
-    plan.secondaryDuration = txtValue[1]->text();
-    plan.age = chkAge->isChecked();
-    plan.ageDuration = txtValue[3]->text();
-    plan.ageUnits = cboValueUnits[3]->currentText();
-    plan.ageTemp = txtTemp[3]->text();
-    return plan;
 }
 
 void frmFermentation::nameControls()
@@ -236,135 +240,65 @@ void frmFermentation::Form_Load()
         QRect((pixelsToTwips(avail.width(), this) - w) / 2, (pixelsToTwips(avail.height(), this) - h) / 2, w, h));
 }
 
-std::array<bool, 4> frmFermentation::bottlingSet() const
-{
-    std::array<bool, 4> set{};
-    for (int i = 0; i < 4; ++i) set[static_cast<size_t>(i)] = optBottling[i]->isChecked();
-    return set;
-}
-
-std::array<bool, 4> frmFermentation::carbonationSet() const
-{
-    std::array<bool, 4> set{};
-    for (int i = 0; i < 4; ++i) set[static_cast<size_t>(i)] = optCarbonation[i]->isChecked();
-    return set;
-}
-
-QString frmFermentation::conditioningText() const { return txtConditioning->text(); }
-bool frmFermentation::ageingTicked() const { return chkAge->isChecked(); }
-QString frmFermentation::ageingValueText() const { return txtValue[3]->text(); }
-QString frmFermentation::ageingUnitText() const { return cboValueUnits[3]->currentText(); }
-QString frmFermentation::ageingTempText() const { return txtTemp[3]->text(); }
-
-void frmFermentation::setStageDuration(int stage, const QString& text, int unitIndex)
-{
-    if (stage < 0 || stage > 2) return;
-    txtValue[stage]->setText(text);
-    cboValueUnits[stage]->setCurrentIndex(unitIndex);
-}
-
-void frmFermentation::setStageVessel(int stage, int vesselIndex)
-{
-    if (stage >= 0 && stage <= 2) cboVessel[stage]->setCurrentIndex(vesselIndex);
-}
-
-void frmFermentation::setStageTemp(int stage, const QString& text)
-{
-    if (stage >= 0 && stage <= 2) txtTemp[stage]->setText(text);
-}
-
-void frmFermentation::setConditioning(const QString& text) { txtConditioning->setText(text); }
-
 void frmFermentation::txtValue_LostFocus(int index)
 {
-    if (clearingStage || index < 0 || index > 3) return;
-    if (val(txtValue[index]->text()) > 0) return;
     // A row without a duration holds nothing else either.
-    clearingStage = true;
-    txtValue[index]->clear();
-    cboValueUnits[index]->setCurrentIndex(-1);
-    txtTemp[index]->clear();
-    if (index < 3) cboVessel[index]->setCurrentIndex(-1);
-    clearingStage = false;
+    if (!updating_) doc_.clearStageWithoutDuration(index);
 }
 
 void frmFermentation::chkAge_Click()
 {
-    const bool on = chkAge->isChecked();
-    if (!on) {
-        txtValue[3]->clear();
-        txtValue_LostFocus(3);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{lblAge[0], lblAge[1], txtValue[3], cboValueUnits[3], txtTemp[3],
-                                                      lblTempUnits[3]})
-        w->setEnabled(on);
-    frmRecipe::recChanged();
+    if (!updating_) doc_.setAgeing(chkAge->isChecked());
 }
 
 void frmFermentation::cmdOK_Click() { hide(); }
 
 void frmFermentation::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcFermentation); }
 
-void frmFermentation::clearRecipe()
+namespace {
+
+void showText(QLineEdit* box, const QString& text)
 {
-    for (int i = 0; i < 3; ++i) {
-        txtValue[i]->clear();
-        txtTemp[i]->clear();
-        cboValueUnits[i]->setCurrentIndex(-1);
-        cboVessel[i]->setCurrentIndex(-1);
-    }
-    optCarbonation[0]->setChecked(true);
-    optBottling[0]->setChecked(true);
-    txtConditioning->clear();
+    if (box->text() != text) box->setText(text);
 }
 
-void frmFermentation::showRecipe(const RecipeRecord& r)
+// One option of a group, or none (-1).
+void showOption(const std::array<QRadioButton*, 4>& options, int16_t option)
 {
-    // Every row's temperature unit follows the recipe's measure system.
-    for (int i = 0; i < 3; ++i) {
-        const auto k = static_cast<size_t>(i);
-        const StageBoxes b = stageBoxes(r.fermentDuration[k], r.fermentUnits[k], r.fermentTemp[k], r.fermentVessel[k]);
-        txtValue[i]->setText(b.duration);
-        cboValueUnits[i]->setCurrentIndex(b.units);
-        txtTemp[i]->setText(b.temp);
-        cboVessel[i]->setCurrentIndex(b.vessel);
+    if (option >= 0 && option < 4) {
+        options[static_cast<size_t>(option)]->setChecked(true);
+        return;
     }
-    for (QLabel* l : lblTempUnits) l->setText(temperatureUnitLabel(r.recipeUnitType));
-
-    optBottling[checkedOption(r.primingContainer)]->setChecked(true);
-    optCarbonation[checkedOption(r.carbonation)]->setChecked(true);
-    txtConditioning->setText(trimBlanks(r.primingComments));
-
-    if (r.agingCount < 1) {
-        chkAge->setChecked(false);
-    } else {
-        chkAge->setChecked(true);
-        txtValue[3]->setText(formatNumber(r.agingCount, u"0"));
-        if (r.agingUnits >= 0 && r.agingUnits < timeUnits.size()) cboValueUnits[3]->setCurrentIndex(r.agingUnits);
-        txtTemp[3]->setText(agingTempText(r.agingTemp));
-    }
+    // An exclusive group keeps one button checked: it lets go for a moment.
+    QButtonGroup* group = options[0]->group();
+    if (group) group->setExclusive(false);
+    for (QRadioButton* b : options) b->setChecked(false);
+    if (group) group->setExclusive(true);
 }
 
-void frmFermentation::gatherInto(RecipeRecord& r) const
-{
-    for (int i = 0; i < 3; ++i) {
-        const StageFields s = stageFields({txtValue[i]->text(), static_cast<int16_t>(cboValueUnits[i]->currentIndex()),
-                                           txtTemp[i]->text(), static_cast<int16_t>(cboVessel[i]->currentIndex())});
-        const auto k = static_cast<size_t>(i);
-        r.fermentDuration[k] = s.duration;
-        r.fermentUnits[k] = s.units;
-        r.fermentTemp[k] = s.temp;
-        r.fermentVessel[k] = s.vessel;
-    }
-    r.primingContainer = firstSetOption(bottlingSet());
-    r.carbonation = firstSetOption(carbonationSet());
-    r.primingComments = fixedField(txtConditioning->text(), 80);
+} // namespace
 
-    const AgingFields a = agingFields(chkAge->isChecked(), txtValue[3]->text(),
-                                      static_cast<int16_t>(cboValueUnits[3]->currentIndex()), txtTemp[3]->text());
-    r.agingCount = a.count;
-    r.agingUnits = a.units;
-    r.agingTemp = a.temp;
+void frmFermentation::showFermentation()
+{
+    const FermentationForm& f = doc_.fermentation();
+    updating_ = true;
+    for (int i = 0; i < 4; ++i) {
+        const StageBoxes& row = i < 3 ? f.stages[static_cast<size_t>(i)] : f.ageingRow;
+        showText(txtValue[i], row.duration);
+        cboValueUnits[i]->setCurrentIndex(row.units);
+        showText(txtTemp[i], row.temp);
+        if (i < 3) cboVessel[i]->setCurrentIndex(row.vessel);
+        lblTempUnits[i]->setText(f.temperatureUnit);
+    }
+    chkAge->setChecked(f.ageing);
+    // The ageing row is off until "Include" is ticked.
+    for (QWidget* w : std::initializer_list<QWidget*>{lblAge[0], lblAge[1], txtValue[3], cboValueUnits[3], txtTemp[3],
+                                                      lblTempUnits[3]})
+        w->setEnabled(f.ageing);
+    showOption(optBottling, f.bottling);
+    showOption(optCarbonation, f.carbonation);
+    showText(txtConditioning, f.conditioning);
+    updating_ = false;
 }
 
 void frmFermentation::closeEvent(QCloseEvent* event)
@@ -374,16 +308,6 @@ void frmFermentation::closeEvent(QCloseEvent* event)
     platform::settings().save(kSection, settingsKeys::placement::mainLeft, QString::number(r.x()));
     platform::settings().save(kSection, settingsKeys::placement::mainTop, QString::number(r.y()));
     life_.finishClose(event);
-}
-
-} // namespace qv
-
-namespace qv {
-
-void frmFermentation::setCarbonation(int method, const QString& conditioning)
-{
-    if (method >= 0 && method < static_cast<int>(optCarbonation.size())) optCarbonation[static_cast<size_t>(method)]->setChecked(true);
-    txtConditioning->setText(conditioning);
 }
 
 } // namespace qv

@@ -4,7 +4,6 @@
 #include "app/ShowHelp.h"
 #include "app/UiLayout.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "library/HtmlPage.h"
 #include "platform/Platform.h"
@@ -47,7 +46,7 @@ QString checkText(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("
 
 } // namespace
 
-frmGenHTML::frmGenHTML(QWidget* owner) : QDialog(owner)
+frmGenHTML::frmGenHTML(const RecipeData& recipe, QWidget* owner) : QDialog(owner), recipe_(recipe)
 {
     setObjectName(QStringLiteral("frmGenHTML"));
     setWindowTitle(QStringLiteral("Control HTML Generation"));
@@ -290,8 +289,8 @@ void frmGenHTML::checkFileSpecified(QCheckBox* check, QLineEdit* box, const QStr
 
 QString frmGenHTML::proposedFileName() const
 {
-    if (chkShortName->isChecked()) return makeShortName(gRecipe.recipeName) + QStringLiteral(".htm");
-    return makeSafeFileName(gRecipe.recipeName, chkUnixName->isChecked()) + QStringLiteral(".htm");
+    if (chkShortName->isChecked()) return makeShortName(recipe_.recipe.recipeName) + QStringLiteral(".htm");
+    return makeSafeFileName(recipe_.recipe.recipeName, chkUnixName->isChecked()) + QStringLiteral(".htm");
 }
 
 void frmGenHTML::cmdGenerate_Click()
@@ -332,7 +331,7 @@ bool frmGenHTML::generateHTML()
     o.afterFile = txtAfter->text();
     o.returnLink = chkReturn->isChecked();
     o.pageFile = pageFile_;
-    const HtmlPageResult page = generateHtmlPage(o, [](const QString& path) {
+    const HtmlPageResult page = generateHtmlPage(recipe_, o, [](const QString& path) {
         platform::prompt().message(htmlFileNotFoundMessage(path), MsgButtons::OK, MsgIcon::Critical,
                                    QStringLiteral("File Not Found"));
     });

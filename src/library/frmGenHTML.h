@@ -1,7 +1,9 @@
 #pragma once
 // "Control HTML Generation": the options of the recipe web page (kept in the
 // settings section "HTMLgen"), the choice of the page file, and the writing of
-// the current recipe's page. Created for each opening, modal over the recipe list.
+// a recipe's page. Created for each opening, modal over the recipe list.
+#include "common/RecipeRecords.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -15,7 +17,8 @@ namespace qv {
 class frmGenHTML : public QDialog {
     Q_OBJECT
 public:
-    explicit frmGenHTML(QWidget* owner = nullptr);
+    // The page will show `recipe` (as stored).
+    explicit frmGenHTML(const RecipeData& recipe, QWidget* owner = nullptr);
     ~frmGenHTML() override;
 
 protected:
@@ -23,7 +26,7 @@ protected:
 
 public:
 
-    // Writes the current recipe's page into the chosen page file. Tells the
+    // Writes the recipe's page into the chosen page file. Tells the
     // user when the page could not be written; true when it was.
     bool generateHTML();
 
@@ -39,7 +42,7 @@ public:
     void cmdCancel_Click();
     void cmdHelp_Click();
 
-    // The file name proposed for the page of the current recipe.
+    // The file name proposed for the page of the recipe.
     QString proposedFileName() const;
 
     // ---- controls ----
@@ -80,6 +83,7 @@ private:
     void checkFileSpecified(QCheckBox* check, QLineEdit* box, const QString& label);
     QString browse(const QString& title);
 
+    RecipeData recipe_;
     QString pageFile_;
     bool unloaded_ = false;
 };

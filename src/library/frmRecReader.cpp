@@ -4,11 +4,14 @@
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "library/CommentText.h"
+#include "library/NewRecipeWizard.h"
 #include "library/RecipeReader.h"
-#include "library/frmFermentation.h"
+#include "library/frmRecipeList.h"
 #include "platform/Platform.h"
+#include "preferences/Preferences.h"
+#include "common/TextRules.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/RecipeFormFields.h"
-#include "recipe/frmRecipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,45 +34,53 @@ const QString kSection = QStringLiteral("Recipe Reader");
 constexpr int kWidthTwips = 5775;
 constexpr int kHeightTwips = 3585;
 
-// The recipe window and its fermentation window as the reader sees them.
-class RecipeWindowSink : public reader::RecipeLineSink {
+// The current recipe as the reader fills it.
+class RecipeSink : public reader::RecipeLineSink {
 public:
-    explicit RecipeWindowSink(frmRecipe* recipe) : r_(recipe) {}
+    explicit RecipeSink(RecipeDocument& recipe) : r_(recipe) {}
 
-    double fermentVolume() const override { return r_->fermentVolumeValue(); }
-    double initialBoilVolume() const override { return r_->initialBoilVolumeValue(); }
-    double boilTimeShown() const override { return r_->boilTimeShown(); }
-    int ingredientCount() const override { return r_->ingredientRowCount(); }
-    void setFermentVolume(const QString& t) override { r_->setFermentVolumeText(t); }
-    void setInitialBoilVolume(const QString& t) override { r_->setInitialBoilVolumeText(t); }
-    void setVolumeUnits(int16_t index) override { r_->setRecipeVolumeUnits(index); }
-    void setBoilTime(double minutes) override { r_->setRecipeBoilTime(minutes); }
+    double fermentVolume() const override { return val(r_.fermentVolumeText()); }
+    double initialBoilVolume() const override { return val(r_.initialBoilVolumeText()); }
+    double boilTimeShown() const override { return val(r_.boilTimeCaption()); }
+    int ingredientCount() const override { return r_.ingredientRowCount(); }
+    void setFermentVolume(const QString& t) override { r_.setFermentVolumeText(t); }
+    void setInitialBoilVolume(const QString& t) override { r_.setInitialBoilVolumeText(t); }
+    void setVolumeUnits(int16_t index) override { r_.setVolumeUnits(index); }
+    void setBoilTime(double minutes) override { r_.setBoilTime(minutes); }
     void setStageDuration(int stage, const QString& t, int unit) override
     {
-        frmFermentation::instance()->setStageDuration(stage, t, unit);
+        if (stage < 0 || stage > 2) return;
+        r_.setStageDuration(stage, t);
+        r_.setStageUnits(stage, static_cast<int16_t>(unit));
     }
-    void setStageVessel(int stage, int vessel) override { frmFermentation::instance()->setStageVessel(stage, vessel); }
-    void setStageTemp(int stage, const QString& t) override { frmFermentation::instance()->setStageTemp(stage, t); }
-    void setConditioning(const QString& t) override { frmFermentation::instance()->setConditioning(t); }
+    void setStageVessel(int stage, int vessel) override
+    {
+        if (stage >= 0 && stage <= 2) r_.setStageVessel(stage, static_cast<int16_t>(vessel));
+    }
+    void setStageTemp(int stage, const QString& t) override
+    {
+        if (stage >= 0 && stage <= 2) r_.setStageTemp(stage, t);
+    }
+    void setConditioning(const QString& t) override { r_.setConditioning(t); }
     void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unit, double cost, double ch,
                        double colorOrBoil, int16_t mash) override
     {
-        r_->AddIngredient(kind, name, quantity, unit, cost, ch, colorOrBoil, mash);
+        r_.AddIngredient(kind, name, quantity, unit, cost, ch, colorOrBoil, mash);
     }
-    void recChanged() override { frmRecipe::recChanged(); }
-    void recompute() override
+    void recChanged() override { r_.recChanged(); }
+    void recompute() override { r_.recompute(); }
+    void setTitle(const QString& title) override { r_.setTitle(title); }
+    void takeDefaultMashTemps() override
     {
-        r_->computeRecipeColor();
-        r_->computeRecipeBitterness();
+        r_.changeRecord([](RecipeRecord& r) { fillMissingMashTemps(r, defaultSettings); });
     }
-    void setTitle(const QString& title) override { r_->setRecipeTitle(title); }
     void showMessage(const QString& text, const QString& title) override
     {
         platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, title);
     }
 
 private:
-    frmRecipe* r_;
+    RecipeDocument& r_;
 };
 
 // Only blanks count as blanks: line breaks and tabs stay.
@@ -189,15 +200,23 @@ void frmRecReader::mnuFileExtractRecipe_Click()
             MsgButtons::OK, MsgIcon::None, QStringLiteral("Missing Text"));
         return;
     }
-    frmRecipe* recipe = frmRecipe::instance();
-    if (recipe->ingredientRowCount() > 0 &&
+    // The text becomes a new recipe: the open one is saved first when the
+    // user wants it, and stays in the library as it was stored.
+    RecipeDocument& recipe = currentRecipe();
+    frmRecipeList* list = frmRecipeList::instance();
+    if (!list->saveChangesFirst()) return;
+    if (recipe.ingredientRowCount() > 0 &&
         platform::prompt().message(QStringLiteral("This Action Will Replace ALL ingredients in the Recipe"),
                                    MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
                                    MsgDefault::Second) != MsgAnswer::OK)
         return;
-    recipe->clearForReader();
-    RecipeWindowSink sink(recipe);
+    // The title survives, unless the text gives one.
+    if (!list->openNewRecipe(recipe.title())) return;
+    const RecipeDocument::Batch reading(recipe);
+    RecipeSink sink(recipe);
     reader::readRecipeText(text, sink);
+    // Whatever the text held, the new recipe is not stored yet.
+    recipe.recChanged();
 }
 
 void frmRecReader::mnuFileImport_Click()

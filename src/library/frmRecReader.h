@@ -1,6 +1,7 @@
 #pragma once
 // "Recipe Reader": the user pastes or types a recipe as free text, one
-// ingredient per line, and Extract turns it into the recipe window's content.
+// ingredient per line, and Extract turns it into a new recipe in the recipe
+// window (the recipe open before stays in the library as it was stored).
 // The recipe window opens it modal; closing unloads it, so each opening starts
 // with an empty text.
 #include "app/UiForm.h"

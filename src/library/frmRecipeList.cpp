@@ -15,7 +15,6 @@
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeExchange.h"
@@ -84,38 +83,6 @@ bool readStoredBool(const QString& text, bool fallback)
 // The file dialogs of Export and Import: recipe files first, then all files.
 const QString kExportFilter = QStringLiteral("Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
 const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
-
-// Export and Import work through the current recipe. Whatever the recipe
-// window holds (with its unsaved changes, its style and its save target)
-// is put back when the command ends.
-class CurrentRecipeKeeper {
-public:
-    explicit CurrentRecipeKeeper(QString& openRecipeKey)
-        : openRecipeKey_(openRecipeKey), key_(openRecipeKey), recipe_(gRecipe), items_(gRecipeItems),
-          comments_(gRecipeComments), changed_(gRecipeChanged), style_(gCurrentStyle)
-    {
-    }
-    CurrentRecipeKeeper(const CurrentRecipeKeeper&) = delete;
-    CurrentRecipeKeeper& operator=(const CurrentRecipeKeeper&) = delete;
-    ~CurrentRecipeKeeper()
-    {
-        gRecipe = recipe_;
-        gRecipeItems = items_;
-        gRecipeComments = comments_;
-        gRecipeChanged = changed_;
-        gCurrentStyle = style_;
-        openRecipeKey_ = key_;
-    }
-
-private:
-    QString& openRecipeKey_;
-    const QString key_;
-    const RecipeRecord recipe_;
-    const std::array<RecipeItemRecord, kMaxRecipeItems + 1> items_;
-    const QString comments_;
-    const bool changed_;
-    const int style_;
-};
 
 } // namespace
 
@@ -305,34 +272,51 @@ int16_t frmRecipeList::findNextRecipeSlot()
     return static_cast<int16_t>(std::clamp(slot, 0, kMaxRecipeSlot));
 }
 
-SaveOutcome frmRecipeList::saveCurrentRecipe(SaveKind kind)
+SaveOutcome frmRecipeList::saveRecipe(RecipeData& recipe, SaveKind kind)
 {
     // The files now hold a restored backup that this recipe must not overwrite.
     if (dataRestored) {
         SaveOutcome none;
-        none.requestedSlot = none.slot = gRecipe.recipeId;
+        none.requestedSlot = none.slot = recipe.recipe.recipeId;
         return none;
     }
-    return store_.saveCurrentRecipe(kind);
+    return store_.saveRecipe(recipe, kind);
 }
 
 bool frmRecipeList::deleteRecipe(int slot) { return !dataRestored && store_.deleteRecipe(slot); }
 
-LoadOutcome frmRecipeList::loadRecipe(int slot) { return store_.loadRecipe(slot); }
+LoadOutcome frmRecipeList::loadRecipe(int slot, RecipeData& into) { return store_.loadRecipe(slot, into); }
 
-void frmRecipeList::initNewRecipe() { store_.initNewRecipe(); }
+void frmRecipeList::listNewRecipe(RecipeData& recipe, bool select)
+{
+    // Another recipe (an import) may have been stored under the slot meanwhile.
+    store_.confirmNewRecipeSlot(recipe.recipe);
+    addRecipeNode(recipe.recipe, select, false);
+}
 
-int frmRecipeList::confirmNewRecipeSlot() { return store_.confirmNewRecipeSlot(); }
+void frmRecipeList::updateListedRecipe(const RecipeData& recipe)
+{
+    // The node of the recipe being saved is the one of its own slot.
+    openRecipeKey = recipeNodeKey(recipe.recipe.recipeId);
+    updateRecipeNode(openRecipeKey, recipe.recipe);
+}
 
-int frmRecipeList::importRecipe(QIODevice& file, bool& recognized)
+bool frmRecipeList::storeRecipe(RecipeData& recipe, bool firstSave)
+{
+    const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
+    if (saved.slotChanged()) openRecipeKey = recipeNodeKey(recipe.recipe.recipeId);
+    return saved.saved;
+}
+
+int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recognized)
 {
     const exchange::ImportResult r =
-        exchange::importRecipe(file, [this](const QString& name) { return uniqueName(name); });
+        exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
     recognized = r.recognized;
     return r.error;
 }
 
-bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
+bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
 {
     // A file that stops part-way still gives the recipe as read; the user is told.
     if (readError != 0)
@@ -345,19 +329,23 @@ bool frmRecipeList::storeImportedRecipe(int readError, const QString& fileName)
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
         return false;
     }
-    gRecipe.recipeId = static_cast<int16_t>(slot);
+    recipe.recipe.recipeId = static_cast<int16_t>(slot);
     // The name the list will give it is stored with it, and the recipe is
     // listed only once it is stored: a refused save leaves no node behind.
-    QString name = trimBlanks(gRecipe.recipeName);
+    QString name = trimBlanks(recipe.recipe.recipeName);
     while (tree_.tagExists(name)) {
         const std::optional<QString> next = nextNumberedName(name);
         if (!next) break; // the list's own numbering reports it
         name = *next;
     }
-    gRecipe.recipeName = fixedField(name, 60);
+    recipe.recipe.recipeName = fixedField(name, 60);
     // A save that fails is reported by the store.
-    if (!saveCurrentRecipe(SaveKind::FirstSave).saved) return false;
-    return addToRecipeList(true);
+    if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return false;
+    // The recipe window keeps its recipe: the imported one is only listed.
+    const QString open = openRecipeKey;
+    const bool listed = addRecipeNode(recipe.recipe, true, false);
+    openRecipeKey = open;
+    return listed;
 }
 
 // ---------------------------------------------------------------------------
@@ -407,7 +395,10 @@ QString frmRecipeList::nodeSuffix(int16_t recipeId) const
     return mnuSortLogCount->isChecked() ? batchLogSuffix(BatchLogCount(recipeId)) : QString();
 }
 
-bool frmRecipeList::addToRecipeList(bool selectNode) { return addRecipeNode(gRecipe, selectNode, false); }
+bool frmRecipeList::addToRecipeList(RecipeRecord& recipe, bool selectNode)
+{
+    return addRecipeNode(recipe, selectNode, false);
+}
 
 bool frmRecipeList::addRecipeNode(RecipeRecord& recipe, bool selectNode, bool rebuilding)
 {
@@ -495,23 +486,30 @@ void frmRecipeList::tvRecipes_Expand(const QModelIndex& node)
 bool frmRecipeList::saveChangesFirst()
 {
     // After a restore nothing is saved: the recipe in memory is older than the files.
-    if (!gRecipeChanged || dataRestored) return true;
-    // The changes live in the recipe window; without it there is nothing to save.
+    RecipeDocument& doc = currentRecipe();
+    if (!doc.isChanged() || dataRestored) return true;
+    // The changes are made in the recipe window; without it there is nothing to save.
     frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
     if (!recipe) return true;
     const MsgAnswer answer = recipe->askToSaveWork();
     if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) return true;
-    recipe->mnuFileSave_Click();
-    // A save that failed keeps the changes in the window, so the recipe stays.
-    return !gRecipeChanged;
+    recipe->saveRecipe();
+    // A save that failed keeps the changes, so the recipe stays.
+    return !doc.isChanged();
 }
 
 void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }
 
 bool frmRecipeList::startNewRecipe()
 {
-    if (!saveChangesFirst()) return false;
+    if (!saveChangesFirst() || !openNewRecipe(QString())) return false;
+    showActivated(frmRecipe::instance());
+    return true;
+}
+
+bool frmRecipeList::openNewRecipe(const QString& title)
+{
     int err = 0;
     const int slot = store_.findNextRecipeSlot(&err);
     if (slot <= 0) {
@@ -519,15 +517,17 @@ bool frmRecipeList::startNewRecipe()
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
         return false;
     }
-    initNewRecipe();
-    gRecipe.recipeId = static_cast<int16_t>(slot);
+    RecipeData recipe;
+    RecipeStore::initNewRecipe(recipe);
+    recipe.recipe.recipeId = static_cast<int16_t>(slot);
+    if (!title.isEmpty()) recipe.recipe.recipeName = fixedField(title, 60);
 
-    frmRecipe* recipe = frmRecipe::instance();
-    recipe->initRecipeForm(QString());
-    recipe->populateRecipeForm();
-    recipe->isNewRecipe = true;
+    frmRecipe::instance(); // the window shows the recipe from its start
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(recipe);
+    doc.setNewRecipe(true);
     enableSetRecipeToThisStyle();
-    showActivated(recipe);
     return true;
 }
 
@@ -539,32 +539,22 @@ void frmRecipeList::tvRecipes_DblClick()
 
     const QString key = nodeKey(node);
     // Read first: a recipe that cannot be read leaves the open one as it was.
-    if (loadRecipe(slotOfNodeKey(key)) == LoadOutcome::NotLoaded) return;
-    const RecipeRecord loaded = gRecipe;
-    const auto loadedItems = gRecipeItems;
-    const QString loadedComments = gRecipeComments;
+    RecipeData loaded;
+    if (loadRecipe(slotOfNodeKey(key), loaded) == LoadOutcome::NotLoaded) return;
 
     frmRecipe* recipe = frmRecipe::instance();
+    // Every style is listed again, so the recipe's own style is found.
     clearStyleFilter();
-    recipe->LoadBeerStyles();
     if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
-    // Refilling the style list acts on the current recipe; it is the one just read.
-    gRecipe = loaded;
-    gRecipeItems = loadedItems;
-    gRecipeComments = loadedComments;
 
     openRecipeKey = key;
-    recipe->initRecipeForm(QString());
-    recipe->populateRecipeForm();
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(loaded);
+    doc.setNewRecipe(false);
 
     enableSetRecipeToThisStyle();
-    const bool labels = defaultSettings.ActivateTessarolind == 1;
-    recipe->mnuToolsGenerateLabel->setEnabled(labels);
-    recipe->mnuToolsTessarolind->setEnabled(labels);
-
-    showActivated(recipe);
-    recipe->isNewRecipe = false;
-    recipe->txtRecipeTitle->setFocus(Qt::OtherFocusReason);
+    recipe->showOpened(defaultSettings.ActivateTessarolind == 1);
 }
 
 void frmRecipeList::mnuFileDelete_Click()
@@ -596,12 +586,12 @@ void frmRecipeList::mnuFileImport_Click()
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
 
-    const CurrentRecipeKeeper keep(openRecipeKey);
+    RecipeData recipe;
     const exchange::ImportResult read =
-        exchange::importRecipeFromFile(path, [this](const QString& name) { return uniqueName(name); });
+        exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
     // A file that is not a recipe exchange file gives its message and adds nothing.
     if (!read.recognized) return;
-    storeImportedRecipe(read.error, QFileInfo(path).fileName());
+    storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
     // The commands' enabled state follows the next click in the tree.
 }
 
@@ -610,12 +600,12 @@ void frmRecipeList::mnuFileExport_Click()
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
 
-    const CurrentRecipeKeeper keep(openRecipeKey);
-    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
+    RecipeData recipe;
+    if (loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
 
     const Preferences& p = defaultSettings;
-    const QString base = p.ShortFilenames == 1 ? makeShortName(gRecipe.recipeName)
-                                               : makeSafeFileName(gRecipe.recipeName, p.UnixFilenames == 1);
+    const QString name = recipe.recipe.recipeName;
+    const QString base = p.ShortFilenames == 1 ? makeShortName(name) : makeSafeFileName(name, p.UnixFilenames == 1);
     auto& st = platform::settings();
     FileDialogRequest request;
     request.title = QStringLiteral("Export Recipe");
@@ -628,7 +618,7 @@ void frmRecipeList::mnuFileExport_Click()
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::exportPath, QFileInfo(path).absolutePath());
     // A file that could not be written is reported there.
-    exchange::exportRecipeToFile(path);
+    exchange::exportRecipeToFile(recipe, path);
 }
 
 void frmRecipeList::mnuFileFind_Click() { frmFind::showFor(findRecipes, this); }
@@ -687,10 +677,10 @@ void frmRecipeList::mnuFileGenHTML_Click()
 {
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
-    // The page shows the recipe as stored; the recipe window's recipe comes back after.
-    const CurrentRecipeKeeper keep(openRecipeKey);
-    if (loadRecipe(slotOfNodeKey(nodeKey(node))) == LoadOutcome::NotLoaded) return;
-    frmGenHTML dialog(this);
+    // The page shows the recipe as stored.
+    RecipeData recipe;
+    if (loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
+    frmGenHTML dialog(recipe, this);
     dialog.exec();
 }
 

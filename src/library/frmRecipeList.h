@@ -8,6 +8,7 @@
 #include "app/UiForm.h"
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -27,7 +28,7 @@ namespace qv {
 class DrawTarget;
 class TreeModelAdapter;
 
-class frmRecipeList : public QMainWindow, public FindOwner {
+class frmRecipeList : public QMainWindow, public FindOwner, public RecipeLibrarian {
     Q_OBJECT
     friend class FormInstance<frmRecipeList>;
 
@@ -44,33 +45,36 @@ public:
     // ---- the recipe store ----
     // The first free recipe slot (0 when the library could not be read or is full).
     int16_t findNextRecipeSlot();
-    // Stores the current recipe under gRecipe.recipeId. Writes nothing after
-    // the data files were restored from a backup.
-    SaveOutcome saveCurrentRecipe(SaveKind kind = SaveKind::Stored);
+    // Stores a recipe under its recipeId. Writes nothing after the data
+    // files were restored from a backup.
+    SaveOutcome saveRecipe(RecipeData& recipe, SaveKind kind);
     bool deleteRecipe(int slot);
-    LoadOutcome loadRecipe(int slot);
-    void initNewRecipe();
-    // For a recipe not stored yet: keeps its slot free of other recipes (see RecipeStore).
-    int confirmNewRecipeSlot();
+    LoadOutcome loadRecipe(int slot, RecipeData& into);
 
-    // Reads one recipe exchange text from the open file into the current recipe
-    // (a name already listed gets " (Duplicate)"). Returns 0 or the error number
-    // of a reading that stopped part-way (the recipe as read is current);
+    // ---- what the current recipe asks of the library ----
+    void listNewRecipe(RecipeData& recipe, bool select) override;
+    void updateListedRecipe(const RecipeData& recipe) override;
+    bool storeRecipe(RecipeData& recipe, bool firstSave) override;
+
+    // Reads one recipe exchange text from the open file into `into` (a name
+    // already listed gets " (Duplicate)"). Returns 0 or the error number of a
+    // reading that stopped part-way (`into` holds the recipe as read);
     // `recognized` is false when the text is not a recipe exchange text (the
-    // message was shown and the current recipe is untouched).
-    int importRecipe(QIODevice& file, bool& recognized);
+    // message was shown and `into` is untouched).
+    int importRecipe(QIODevice& file, RecipeData& into, bool& recognized);
     // After importRecipe recognized a file: tells of a reading that stopped
-    // part-way (readError), then gives the current recipe a free slot, lists it
-    // selected and stores it. False when it got no slot or no node (told).
-    bool storeImportedRecipe(int readError, const QString& fileName);
+    // part-way (readError), then gives the recipe a free slot, stores it and
+    // lists it selected; the recipe window keeps its own recipe. False when
+    // it got no slot or no node (told).
+    bool storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName);
 
     // ---- the tree ----
     void mnuSortBy_Click(int index);
     void mnuSortLogCount_Click();
-    // Adds the node of the current recipe (numbering its name when another
-    // node carries it) and makes it the open recipe's node. False when the
-    // recipe got no node (the reason was shown).
-    bool addToRecipeList(bool selectNode);
+    // Adds the node of a recipe (numbering its name when another node
+    // carries it) and makes it the open recipe's node. False when the recipe
+    // got no node (the reason was shown).
+    bool addToRecipeList(RecipeRecord& recipe, bool selectNode);
     QString uniqueName(const QString& name) const;
     void tvRecipes_Click();
     void tvRecipes_DblClick();
@@ -99,6 +103,10 @@ public:
     // File > New: false when the user kept the changed recipe (Cancel, or a
     // save that failed) or no slot was free, and nothing was started.
     bool startNewRecipe();
+    // A new recipe in the recipe window, in the next free slot and not listed
+    // until its first save; `title` names it ("" for the preference's name).
+    // Nothing is asked first. False when no slot was free (told).
+    bool openNewRecipe(const QString& title);
     void mnuFileImport_Click();
     void mnuFileExport_Click();
     void mnuFileFind_Click();

@@ -5,13 +5,12 @@
 #include "app/UiLayout.h"
 #include "app/UiNumericBox.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -133,8 +132,7 @@ void frmUnitMashData::Form_Load()
     fill(cboRecipeVolumeUnits, volumeUnits.mid(0, 8));
     fill(cboRecipeUnitType, measureSystems.mid(0, 3));
     fill(cboMashType, mashTypes.mid(0, 6));
-    showRecipe(gRecipe);
-    frmRecipe::instance()->unitMashChanged = false;
+    showRecipe(currentRecipe().recipe());
 }
 
 void frmUnitMashData::showRecipe(const RecipeRecord& r)
@@ -159,12 +157,13 @@ void frmUnitMashData::cboMashType_Click()
         lblMashEff->setEnabled(false);
         txtMashEfficiency->setEnabled(false);
         txtMashEfficiency->setText(QStringLiteral("N/A"));
-        gRecipe.mashEfficiency = defaultSettings.MashEff;
+        // Whatever the dialog's outcome, the recipe takes the default efficiency.
+        currentRecipe().takeDefaultMashEfficiency();
         return;
     }
     lblMashEff->setEnabled(true);
     txtMashEfficiency->setEnabled(true);
-    const double eff = gRecipe.mashEfficiency;
+    const double eff = currentRecipe().recipe().mashEfficiency;
     if (eff >= 25 && eff <= 100)
         txtMashEfficiency->setText(strNumber(eff).trimmed());
     else
@@ -173,13 +172,17 @@ void frmUnitMashData::cboMashType_Click()
 
 void frmUnitMashData::cmdOK_Click()
 {
-    gatherInto(gRecipe);
-    frmRecipe::instance()->unitMashChanged = true;
+    RecipeDocument& recipe = currentRecipe();
+    UnitMashData d;
+    gatherInto(d);
+    recipe.setUnitMashData(d);
     accept();
 }
 
-void frmUnitMashData::gatherInto(RecipeRecord& r)
+void frmUnitMashData::gatherInto(UnitMashData& r)
 {
+    const RecipeRecord& now = currentRecipe().recipe();
+    r = {now.recipeUnitType, now.recipeVolumeUnits, now.mashType, now.mashEfficiency, now.boilTime};
     storeIndex(cboRecipeUnitType, r.recipeUnitType);
     storeIndex(cboRecipeVolumeUnits, r.recipeVolumeUnits);
     storeIndex(cboMashType, r.mashType);
@@ -187,7 +190,7 @@ void frmUnitMashData::gatherInto(RecipeRecord& r)
     // one, ready for a mash type chosen later.
     r.mashEfficiency = r.mashType == 0 ? defaultSettings.MashEff : val(txtMashEfficiency->text());
 
-    const double longestHopBoil = getMaxBoilTime();
+    const double longestHopBoil = getMaxBoilTime(currentRecipe().grid());
     // A box without a number keeps the recipe's boil time.
     const double boil = holdsNumber(txtBoilTime->text()) ? val(txtBoilTime->text()) : r.boilTime;
     if (boil >= longestHopBoil) {

@@ -1,8 +1,9 @@
 #pragma once
 // "Recipe Units/Mash Data": the recipe window's modal dialog for the measure
 // system, volume unit, mash type, mash efficiency and boil time of the current
-// recipe. OK writes them into gRecipe and sets the recipe window's
-// unitMashChanged, so the window refreshes its labels; Cancel writes nothing.
+// recipe. OK writes them into the current recipe, whose labels in the recipe
+// window follow; Cancel writes nothing, except that choosing "No Mash" gives
+// the recipe the default mash efficiency at once.
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 
@@ -17,6 +18,7 @@ class QPushButton;
 namespace qv {
 
 struct RecipeRecord;
+struct UnitMashData;
 
 class frmUnitMashData : public QDialog {
     Q_OBJECT
@@ -25,15 +27,15 @@ public:
     ~frmUnitMashData() override;
 
     // Opens the dialog modally over `owner`; returns the QDialog result
-    // (Accepted after OK).
+    // (Accepted after OK, when the recipe took the choices).
     static int showModal(QWidget* owner);
 
     void Form_Load();
     // The recipe's measure system, volume unit, mash type, efficiency and boil time.
     void showRecipe(const RecipeRecord& r);
-    // Reads the choices back into the recipe; a boil time below the longest hop
-    // boil is told and replaced by it.
-    void gatherInto(RecipeRecord& r);
+    // The choices, from the current recipe's values; a boil time below the
+    // longest hop boil is told and replaced by it.
+    void gatherInto(UnitMashData& r);
     void cboRecipeUnitType_Click();
     void cboMashType_Click();
     void cmdOK_Click();

@@ -280,12 +280,6 @@ const QStringList& unitListOfKind(int kind)
     }
 }
 
-IngredientGrid& ingredientGrid()
-{
-    static IngredientGrid grid;
-    return grid;
-}
-
 WeightUnitChange convertWeightUnit(double quantity, double unitCost, int oldUnit, int newUnit)
 {
     if (!validUnit(oldUnit) || !validUnit(newUnit)) return {quantity, unitCost};

@@ -1,7 +1,8 @@
 #pragma once
-// The rows of the recipe window's ingredient grid. While a recipe is open this
-// is its only ingredient list: the window shows it, the calculations, totals,
-// instructions and the save read it.
+// The rows of the recipe window's ingredient grid. The current recipe
+// (RecipeDocument) owns one: while a recipe is open it is its only ingredient
+// list; the window shows it, the calculations, totals, instructions and the
+// save read it.
 //
 // Layout: row 0 is the "Malts" header; the sections malts, hops, other
 // ingredients and yeast follow each other, each a header row and its item rows;
@@ -138,9 +139,6 @@ private:
 // The unit list of an ingredient kind: weightUnits for malt and hops,
 // otherUnits for other ingredients, yeastUnits for yeast.
 const QStringList& unitListOfKind(int kind);
-
-// The program's ingredient grid, shown by the recipe window.
-IngredientGrid& ingredientGrid();
 
 // A weight-unit change of a malt or hop row: the quantity converted and rounded
 // to a twentieth, the unit cost converted back so the row costs the same.

@@ -1,8 +1,8 @@
 #pragma once
-// How the recipe window and its two satellite windows map onto the current
-// recipe: the rules of loading a record into their boxes and of reading the
-// boxes back on Save, over plain values, so they can be checked without the
-// windows.
+// How a recipe's record maps onto what the recipe window and its two
+// satellite windows show: the rules of loading a record into their boxes and
+// of reading the boxes back on Save, over plain values (the current recipe
+// keeps the boxes' contents as typed).
 #include "common/RecipeRecords.h"
 
 #include <QString>
@@ -20,6 +20,7 @@ struct StageBoxes {
     int16_t units = -1;
     QString temp;
     int16_t vessel = -1;
+    bool operator==(const StageBoxes&) const = default;
 };
 
 // The boxes of a stored stage. A duration of 0 or below is an unused stage:

@@ -1,5 +1,5 @@
 #include "recipe/Recipes.h"
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -24,11 +24,9 @@ double weightFactor(int from, int to)
 // Whole minutes of a boil-time cell, rounded down.
 double wholeMinutes(const QString& cell) { return std::floor(val(cell)); }
 
-int storedItemCount() { return std::clamp<int>(gRecipe.itemCount, 0, kMaxRecipeItems); }
+int storedItemCount(const RecipeData& recipe) { return std::clamp<int>(recipe.recipe.itemCount, 0, kMaxRecipeItems); }
 
 } // namespace
-
-double getMashGrainWeight() { return getMashGrainWeight(ingredientGrid()); }
 
 double getMashGrainWeight(const IngredientGrid& grid)
 {
@@ -39,8 +37,6 @@ double getMashGrainWeight(const IngredientGrid& grid)
     }
     return total;
 }
-
-double getHopWeight(int16_t& longestBoil) { return getHopWeight(ingredientGrid(), longestBoil); }
 
 double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil)
 {
@@ -55,8 +51,6 @@ double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil)
     return total;
 }
 
-double getMaxBoilTime() { return getMaxBoilTime(ingredientGrid()); }
-
 double getMaxBoilTime(const IngredientGrid& grid)
 {
     double longest = 0;
@@ -68,24 +62,22 @@ double getMaxBoilTime(const IngredientGrid& grid)
     return longest;
 }
 
-int16_t findSectionRow(int16_t section) { return static_cast<int16_t>(ingredientGrid().findSectionRow(section)); }
-
-double getStoredMashGrainWeight()
+double getStoredMashGrainWeight(const RecipeData& recipe)
 {
     double total = 0;
-    for (int i = 1; i <= storedItemCount(); ++i) {
-        const RecipeItemRecord& item = gRecipeItems[static_cast<size_t>(i)];
+    for (int i = 1; i <= storedItemCount(recipe); ++i) {
+        const RecipeItemRecord& item = recipe.items[static_cast<size_t>(i)];
         if (item.itemType == kindMalt && item.mash != 0)
             total += item.quantity * weightFactor(item.units, defaultSettings.MaltUnits);
     }
     return total;
 }
 
-double getStoredRecipeCost()
+double getStoredRecipeCost(const RecipeData& recipe)
 {
     double total = 0;
-    for (int i = 1; i <= storedItemCount(); ++i) {
-        const RecipeItemRecord& item = gRecipeItems[static_cast<size_t>(i)];
+    for (int i = 1; i <= storedItemCount(recipe); ++i) {
+        const RecipeItemRecord& item = recipe.items[static_cast<size_t>(i)];
         total += item.unitCost * item.quantity;
     }
     return total;

@@ -11,6 +11,7 @@
 namespace qv {
 
 class IngredientGrid;
+struct RecipeData;
 
 // ---- data ------------------------------------------------------------------
 
@@ -34,24 +35,18 @@ inline bool& inventoryUpdatePending = recipeTools.inventoryUpdatePending;
 inline bool& shoppingListUpdatePending = recipeTools.shoppingListUpdatePending;
 
 // ---- totals of the ingredient grid -------------------------------------------
-// Without a grid argument they read the program's grid (ingredientGrid()).
 
 // Weight of the malt rows marked "Yes" for mashing, in Preferences.MaltUnits.
-double getMashGrainWeight();
 double getMashGrainWeight(const IngredientGrid& grid);
 // Total hop weight in ounces; longestBoil gets the longest boil in whole minutes.
-double getHopWeight(int16_t& longestBoil);
 double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil);
 // The longest hop boil time in whole minutes, 0 without hops.
-double getMaxBoilTime();
 double getMaxBoilTime(const IngredientGrid& grid);
-// The first row after the header of a section (0 malts .. 3 yeast), 0 when none.
-int16_t findSectionRow(int16_t section);
 
-// ---- totals of the stored recipe (gRecipe, gRecipeItems) -----------------------
+// ---- totals of a recipe as stored (its ingredient records) ---------------------
 
-double getStoredMashGrainWeight();
-double getStoredRecipeCost();
+double getStoredMashGrainWeight(const RecipeData& recipe);
+double getStoredRecipeCost(const RecipeData& recipe);
 
 // ---- text helpers --------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "recipe/SmartInstructions.h"
 #include "common/SettingsKeys.h"
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -19,7 +19,7 @@ namespace qv {
 // ---------------------------------------------------------------------------
 // Water volumes
 
-void computeRecipeWaterVolumes(const IngredientGrid& grid, QStringView initialBoilVolumeText,
+void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid, QStringView initialBoilVolumeText,
                                QStringView fermentVolumeText, double& kettleTopUp, double& fermenterTopUp)
 {
     const Preferences& p = defaultSettings;
@@ -32,11 +32,11 @@ void computeRecipeWaterVolumes(const IngredientGrid& grid, QStringView initialBo
     const double boilVolume = val(initialBoilVolumeText);
     const double fermentVolume = val(fermentVolumeText);
 
-    const double mash = gRecipe.mashRate * grain;
-    gRecipe.mashWaterVolume = mash;
+    const double mash = recipe.mashRate * grain;
+    recipe.mashWaterVolume = mash;
     const double absorbed = p.WaterAbsorption * grain;
-    const double sparge = gRecipe.spargeRate * grain;
-    gRecipe.spargeVolume = sparge;
+    const double sparge = recipe.spargeRate * grain;
+    recipe.spargeVolume = sparge;
 
     const double runoff = mash - absorbed + sparge;
     double kettle = runoff;
@@ -139,15 +139,15 @@ double weightFactor(int from, int to)
 class InstructionWriter {
 public:
     explicit InstructionWriter(const SmartInstructionInputs& in)
-        : in_(in), grid_(in.grid ? *in.grid : ingredientGrid())
+        : in_(in), grid_(*in.grid), recipe_(*in.recipe)
     {
     }
 
     QString build()
     {
-        metric_ = gRecipe.recipeUnitType == 1;
-        extractRecipe_ = gRecipe.mashType == 0;
-        computeRecipeWaterVolumes(grid_, in_.initialBoilVolume, in_.fermentVolume, kettleTopUp_, fermenterTopUp_);
+        metric_ = recipe_.recipeUnitType == 1;
+        extractRecipe_ = recipe_.mashType == 0;
+        computeRecipeWaterVolumes(recipe_, grid_, in_.initialBoilVolume, in_.fermentVolume, kettleTopUp_, fermenterTopUp_);
 
         sortIngredients();
         listHops();
@@ -312,9 +312,9 @@ private:
                                        MsgButtons::OK, MsgIcon::Information, QStringLiteral("Smart Instructions"));
             return;
         }
-        if (gRecipe.mashRate <= 0 || gRecipe.mashRate > 3.0) gRecipe.mashRate = p.MashPerLbs;
-        if (gRecipe.spargeRate <= 0 || gRecipe.spargeRate > 3.0) gRecipe.spargeRate = p.SpargeRate;
-        if (gRecipe.spargeTemp < 10) gRecipe.spargeTemp = p.SpargeTemp;
+        if (recipe_.mashRate <= 0 || recipe_.mashRate > 3.0) recipe_.mashRate = p.MashPerLbs;
+        if (recipe_.spargeRate <= 0 || recipe_.spargeRate > 3.0) recipe_.spargeRate = p.SpargeRate;
+        if (recipe_.spargeTemp < 10) recipe_.spargeTemp = p.SpargeTemp;
     }
 
     // ---- wort ----
@@ -324,7 +324,7 @@ private:
 
     QString boilVolume() const { return in_.initialBoilVolume + QLatin1Char(' ') + in_.volumeUnits; }
     QString fermentVolume() const { return in_.fermentVolume + QLatin1Char(' ') + in_.volumeUnits; }
-    QString spargeTemp() const { return plainNumber(gRecipe.spargeTemp); }
+    QString spargeTemp() const { return plainNumber(recipe_.spargeTemp); }
 
     // About a quart of water per quarter of grain weight (an eighth of a litre
     // per unit in metric recipes), never less than one.
@@ -528,8 +528,8 @@ private:
         if (val(in_.initialBoilVolume) > p.KettleCapacity)
             add(QStringLiteral("You may need to boil the wort in more than one pot since you end up with more than ") +
                 plainNumber(p.KettleCapacity) + QStringLiteral(" gallons of liquid.  "));
-        if (gRecipe.boilTime > longestBoil_) {
-            add(QStringLiteral("Boil the wort for ") + plainNumber(gRecipe.boilTime - longestBoil_) +
+        if (recipe_.boilTime > longestBoil_) {
+            add(QStringLiteral("Boil the wort for ") + plainNumber(recipe_.boilTime - longestBoil_) +
                 QStringLiteral(" minutes before adding any hops.  "));
             if (moreHops)
                 add(QStringLiteral("Next, add the ") + H + QStringLiteral(" hops and boil this mixture for ") + longest +
@@ -538,7 +538,7 @@ private:
             else
                 add(QStringLiteral("Add the ") + H + QStringLiteral(" hops to the wort and boil for ") + longest +
                     QStringLiteral(" minutes.  "));
-            add(QStringLiteral("The total boil time should be ") + plainNumber(gRecipe.boilTime) +
+            add(QStringLiteral("The total boil time should be ") + plainNumber(recipe_.boilTime) +
                 QStringLiteral(" minutes.  "));
         } else if (moreHops) {
             add(QStringLiteral("Boil the wort for ") + longest + QStringLiteral(" minutes with the ") + H +
@@ -636,6 +636,7 @@ private:
 
     const SmartInstructionInputs& in_;
     const IngredientGrid& grid_;
+    RecipeRecord& recipe_;
     QString text_;
 
     bool metric_ = false;

@@ -2,7 +2,7 @@
 // Water planning of a brew day and the "Smart Instructions": a step-by-step
 // brewing text written from the ingredients of the recipe window's grid.
 //
-// Both work on the current recipe (gRecipe) and the preferences
+// Both work on a recipe's record and ingredient rows and the preferences
 // (defaultSettings); what they need of the windows comes in as plain text,
 // exactly as the boxes show it, so the sentences quote the user's own figures.
 #include <QString>
@@ -11,16 +11,16 @@
 namespace qv {
 
 class IngredientGrid;
+struct RecipeRecord;
 
 // ---- water volumes ---------------------------------------------------------------
 
-// Plans the water for the recipe: stores the mash and sparge water in
-// gRecipe.mashWaterVolume and gRecipe.spargeVolume (without marking the recipe
-// changed) and gives the cold water to add to the kettle before the boil and
+// Plans the water for the recipe: stores the mash and sparge water in its
+// mashWaterVolume and spargeVolume and gives the cold water to add to the kettle before the boil and
 // to the fermenter afterwards, in the recipe's volume unit. The two texts are
 // the initial-boil and fermentation volume boxes; a text that does not start
 // with a number counts as 0. The boil-off uses the longest hop boil of the grid.
-void computeRecipeWaterVolumes(const IngredientGrid& grid, QStringView initialBoilVolumeText,
+void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid, QStringView initialBoilVolumeText,
                                QStringView fermentVolumeText, double& kettleTopUp, double& fermenterTopUp);
 
 // ---- Smart Instructions ------------------------------------------------------------
@@ -34,13 +34,13 @@ struct FermentationPlanText {
     QString ageTemp;           // as typed ("" = no temperature)
 };
 
-struct RecipeRecord;
 // The same as the fermentation window shows it for a recipe just loaded.
 FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe);
 
-// What the recipe window shows, as the user sees it.
+// The recipe, and what the recipe window shows of it as the user sees it.
 struct SmartInstructionInputs {
-    const IngredientGrid* grid = nullptr; // nullptr: the program's grid
+    const IngredientGrid* grid = nullptr; // the ingredient rows
+    RecipeRecord* recipe = nullptr;       // units, mash type, water data, boil time
     QString initialBoilVolume;            // text of the initial boil volume box
     QString fermentVolume;                // text of the fermentation volume box
     QString volumeUnits;                  // name of the recipe's volume unit
@@ -48,10 +48,10 @@ struct SmartInstructionInputs {
     FermentationPlanText fermentation;
 };
 
-// The brewing text for the current recipe, "" when the malt section holds no
+// The brewing text for the recipe, "" when the malt section holds no
 // fermentable at all. Plans the water first (see computeRecipeWaterVolumes)
 // and fills a missing or absurd mash rate, sparge rate or sparge temperature
-// of gRecipe with the preferred values. Advice and internal errors are shown
+// of the record with the preferred values. Advice and internal errors are shown
 // through the prompt; after an internal error the text goes on with the next step.
 QString buildSmartInstructions(const SmartInstructionInputs& in);
 

@@ -13,12 +13,13 @@
 #include "app/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
+#include "recipe/RecipeCalc.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/UiRecipeIcons.h"
@@ -122,7 +123,7 @@ frmRecipe* frmRecipe::instance() { return FormInstance<frmRecipe>::get(); }
 
 frmRecipe::frmRecipe()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipe"), kSection, PlacementKeys::All, true),
-      grid_(ingredientGrid())
+      doc_(currentRecipe()), grid_(doc_.grid())
 {
     setWindowTitle(QStringLiteral("Recipe Calculator"));
     buildMenus();
@@ -132,6 +133,7 @@ frmRecipe::frmRecipe()
     connectEditPanel();
     Form_Load();
     connectWindowCommands();
+    connectDocument();
     registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
     // F1 opens the window's help page.
     addHelpKey(this, hcRecipe);
@@ -532,8 +534,7 @@ void frmRecipe::Form_Load()
 {
     // Placement waits until the layout knows the window's size (end of this).
 
-    // The grid: five fixed rows; the last one ends up current.
-    grid_.reset();
+    // The grid: its fixed rows (and whatever the recipe holds); the last one ends up current.
     // The designed widths, widened where this screen's bold font needs more
     // room for a column's captions.
     QFont bold = grdIngredients->font();
@@ -552,8 +553,6 @@ void frmRecipe::Form_Load()
     grdIngredients->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_.setCurrent(grid_.lastRow(), kGridColumns - 1, 1);
 
-    gCurrentStyle = -1;
-
     for (int k = 1; k <= 26; ++k)
         for (int c = 0; c < 3; ++c) colorStops[c][k] = kColorStops[k - 1][c];
     paintSwatch(QColor(colorStops[0][1], colorStops[1][1], colorStops[2][1]));
@@ -566,8 +565,9 @@ void frmRecipe::Form_Load()
     isUpdating = false;
     isNewItem = false;
 
-    for (QLabel* l : {lblOG, lblFG, lblIBU, lblColor, lblAlcohol}) setResultCaption(l, QStringLiteral("N/A"));
-    showSaveState(gRecipeChanged);
+    showFields();
+    showResults();
+    showSaveState(doc_.isChanged());
 
     enableSetRecipeToThisStyle(true);
     inventoryUpdatePending = true;
@@ -626,7 +626,7 @@ void frmRecipe::closeEvent(QCloseEvent* event)
 }
 
 // After a restore of the data files nothing is saved, so nothing is asked.
-bool frmRecipe::hasUnsavedWork() const { return gRecipeChanged && !dataRestored; }
+bool frmRecipe::hasUnsavedWork() const { return doc_.isChanged() && !dataRestored; }
 
 MsgAnswer frmRecipe::askToSaveWork()
 {
@@ -642,8 +642,8 @@ bool frmRecipe::settleUnsavedWork(MsgAnswer answer)
     if (answer == MsgAnswer::Yes)
         mnuFileSave_Click();
     else
-        recReset();
-    return !gRecipeChanged;
+        doc_.recReset();
+    return !doc_.isChanged();
 }
 
 void frmRecipe::Form_Unload(bool& cancel)
@@ -673,28 +673,89 @@ void frmRecipe::switchOffInventoryAddToRecipe()
     if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
 }
 
-QList<std::pair<int, QString>> frmRecipe::styleTable() const
-{
-    return styleNamesOf();
-}
-
 // ---------------------------------------------------------------------------
-// Changed state
+// Showing the current recipe
 
-void frmRecipe::recChanged()
+void frmRecipe::connectDocument()
 {
-    if (!gRecipeChanged) {
-        if (frmRecipe* w = FormInstance<frmRecipe>::loaded()) w->showSaveState(true);
-    }
-    gRecipeChanged = true;
+    connect(&doc_, &RecipeDocument::recipeReplaced, this, [this] { showNewRecipe(); });
+    connect(&doc_, &RecipeDocument::fieldsChanged, this, [this] { showFields(); });
+    connect(&doc_, &RecipeDocument::styleListChanged, this, [this] { LoadBeerStyles(); });
+    connect(&doc_, &RecipeDocument::ingredientsChanged, this, [this] { showIngredientsChanged(); });
+    connect(&doc_, &RecipeDocument::resultsChanged, this, [this] { showResults(); });
+    connect(&doc_, &RecipeDocument::changedStateChanged, this, [this](bool changed) { showSaveState(changed); });
+    connect(&doc_, &RecipeDocument::tooBitter, this, [] {
+        platform::prompt().message(tooBitterText(), MsgButtons::OK, MsgIcon::Information, QString());
+    });
+    connect(&doc_, &RecipeDocument::styleNotRecognized, this, [](const QString& name) {
+        platform::prompt().message(QStringLiteral("Beer Style '") + name +
+                                       QStringLiteral("' is Not Recognized by Quintavelo"),
+                                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Unknown Beer Style"));
+    });
 }
 
-void frmRecipe::recReset()
+namespace {
+
+// A box shows a new text; the same text leaves it (and its cursor) alone.
+void showText(QLineEdit* box, const QString& text)
 {
-    if (gRecipeChanged) {
-        if (frmRecipe* w = FormInstance<frmRecipe>::loaded()) w->showSaveState(false);
+    if (box->text() != text) box->setText(text);
+}
+
+void showCaption(QLabel* label, const QString& text)
+{
+    if (label->text() != text) label->setText(text);
+}
+
+} // namespace
+
+void frmRecipe::showNewRecipe()
+{
+    const bool was = isUpdating;
+    isUpdating = true;
+    clearEditFields();
+    isUpdating = was;
+    showFields();
+    showResults();
+    // No ingredient row shows as selected, and the grid shows its first rows.
+    setSelectionHighlight(false);
+    grdIngredients->scrollToTop();
+}
+
+void frmRecipe::showFields()
+{
+    const bool was = isUpdating;
+    isUpdating = true;
+    showText(txtRecipeTitle, doc_.title());
+    if (doc_.recipeType() >= 0 && doc_.recipeType() < cboRecipeType->count())
+        cboRecipeType->setCurrentIndex(doc_.recipeType());
+    showStyleEntry();
+    showText(txtInitalBoilVolume, doc_.initialBoilVolumeText());
+    showText(txtFermentVolume, doc_.fermentVolumeText());
+    showCaption(lblRecipeUnitType, doc_.unitTypeCaption());
+    for (QLabel* l : lblRecipeVolumeUnits) showCaption(l, doc_.volumeUnitsCaption());
+    showCaption(lblMashType, doc_.mashTypeCaption());
+    showCaption(lblMashEfficiency, doc_.mashEfficiencyCaption());
+    showCaption(lblBoilTime, doc_.boilTimeCaption());
+    enableMashCommands(doc_.recipe().mashType != 0);
+    isUpdating = was;
+}
+
+void frmRecipe::showStyleEntry()
+{
+    int at = static_cast<int>(doc_.styleEntry());
+    if (doc_.styleEntry() == StyleEntry::Listed) {
+        at = cboBeerStyle->findText(doc_.listedStyle(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (at < 2) at = static_cast<int>(StyleEntry::NotSpecified);
     }
-    gRecipeChanged = false;
+    const QSignalBlocker quiet(cboBeerStyle);
+    cboBeerStyle->setCurrentIndex(at);
+}
+
+void frmRecipe::showIngredientsChanged()
+{
+    if (isUpdating) return;
+    grdIngredients_Click();
 }
 
 void frmRecipe::showSaveState(bool changed)
@@ -755,17 +816,14 @@ void frmRecipe::tbToolBar_ButtonClick(const QString& key)
 
 void frmRecipe::LoadBeerStyles()
 {
-    {
-        // Filling the list is no choice of the user's; only the final selection is.
-        const QSignalBlocker quiet(cboBeerStyle);
-        cboBeerStyle->clear();
-        // The two entries without a style stand first, as their "<" sorts.
-        cboBeerStyle->addItem(QStringLiteral("<Not A Recognized Beer Style>"), -1);
-        cboBeerStyle->addItem(QStringLiteral("<Not Specified>"), -1);
-        for (const StyleListEntry& e : filteredStyleList(styleTable())) cboBeerStyle->addItem(e.text, e.index);
-        cboBeerStyle->setCurrentIndex(-1);
-    }
-    cboBeerStyle->setCurrentIndex(1);
+    // Filling the list is no choice of the user's: it shows the recipe's style.
+    const QSignalBlocker quiet(cboBeerStyle);
+    cboBeerStyle->clear();
+    // The two entries without a style stand first, as their "<" sorts.
+    cboBeerStyle->addItem(QStringLiteral("<Not A Recognized Beer Style>"), -1);
+    cboBeerStyle->addItem(QStringLiteral("<Not Specified>"), -1);
+    for (const StyleListEntry& e : doc_.styleList()) cboBeerStyle->addItem(e.text, e.index);
+    showStyleEntry();
 }
 
 void frmRecipe::loadRecipeTypes()
@@ -777,21 +835,7 @@ void frmRecipe::loadRecipeTypes()
 // ---------------------------------------------------------------------------
 // Ingredient rows
 
-bool frmRecipe::AddIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex, double unitCost,
-                              double characteristic, double colorOrBoilTime, int16_t mash)
-{
-    return grid_.addIngredient(kind, name, quantity, unitIndex, unitCost, characteristic, colorOrBoilTime, mash);
-}
-
 int16_t frmRecipe::getRowKind() const { return grid_.getRowKind(); }
-
-void frmRecipe::clearIngredientRows() { grid_.clearIngredientRows(); }
-
-void frmRecipe::swapRows(int rowA, int rowB)
-{
-    grid_.swapRows(rowA, rowB);
-    recChanged();
-}
 
 // ---------------------------------------------------------------------------
 // Edit panel
@@ -958,59 +1002,30 @@ bool frmRecipe::eventFilter(QObject* watched, QEvent* event)
 void frmRecipe::cboUnits_Click()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    grid_.setText(currentRow, colUnit, cboUnits->currentText());
-    const int oldUnit = grid_.rowData(currentRow);
-    const int newUnit = cboUnits->currentIndex();
-    grid_.setRowData(currentRow, newUnit);
-
+    // A weight is converted: the boxes show the row's new quantity and cost.
+    const WeightUnitChange change =
+        doc_.setIngredientUnit(currentRow, cboUnits->currentIndex(), val(txtQty->text()), currentUnitCost);
     if (currentItemType == kindMalt || currentItemType == kindHops) {
-        const WeightUnitChange change = convertWeightUnit(val(txtQty->text()), currentUnitCost, oldUnit, newUnit);
-        txtQty->setText(formatNumber(change.quantity, u"0.0#"));
+        isUpdating = true;
+        txtQty->setText(grid_.text(currentRow, colQuantity));
         currentUnitCost = change.unitCost;
-        txtCost->setText(formatCurrency(currentUnitCost));
+        txtCost->setText(grid_.text(currentRow, colCost));
+        isUpdating = false;
     }
-
-    recomputeAfterQuantityChange();
 }
 
 void frmRecipe::chkMash_Click()
 {
     if (isUpdating) return;
-    grid_.setText(currentRow, colMash, chkMash->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
-    recomputeAfterMaltChange();
-    recChanged();
+    doc_.setIngredientMash(currentRow, chkMash->isChecked());
 }
 
 void frmRecipe::cmdAddNew_Click(int index)
 {
-    const Preferences& p = defaultSettings;
-    bool added = false;
-    switch (index) {
-    case kindMalt:
-        added = AddIngredient(kindMalt, trimBlanks(p.MaltName), p.MaltQty, p.MaltUnits, p.MaltCost, p.MaltExtraction,
-                              p.MaltColor, p.MaltMash);
-        break;
-    case kindHops:
-        added = AddIngredient(kindHops, trimBlanks(p.HopsName), p.HopsQty, p.HopsUnits, p.HopsCost, p.HopsAlpha,
-                              p.HopsBoil, 0);
-        break;
-    case kindOther:
-        added = AddIngredient(kindOther, trimBlanks(p.OtherName), p.OtherQty, p.OtherUnits, p.OtherCost, 0, 0, 0);
-        break;
-    case kindYeast:
-        added = AddIngredient(kindYeast, trimBlanks(p.YeastName), p.YeastQty, p.YeastUnits, p.YeastCost,
-                              p.YeastAttenuation, 0, 0);
-        break;
-    default: return;
-    }
-    if (!added) return;
+    // The recipe shows the new row in the edit panel, its name box focused.
     isNewItem = true;
-    grdIngredients_Click();
+    doc_.addNewIngredient(index);
     isNewItem = false;
-    recChanged();
-    computeRecipeColor();
-    computeRecipeBitterness();
-    computeRecipeCost();
 }
 
 void frmRecipe::cmdAddIngredients_Click() { mnuViewInventoryLists_Click(); }
@@ -1023,19 +1038,14 @@ void frmRecipe::cmdDeleteIngredient_Click()
     if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Ingredient"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
-    if (!grid_.removeItemRow(r)) return;
-    grdIngredients_Click();
-    computeRecipeColor();
-    computeRecipeBitterness();
-    computeRecipeCost();
-    recChanged();
+    doc_.removeIngredient(r);
 }
 
 void frmRecipe::mnuSortUp_Click()
 {
     const int r = grid_.row();
     if (!grid_.canMoveUp(r)) return;
-    swapRows(r, r - 1);
+    doc_.swapIngredients(r, r - 1);
     // The selection and the edit panel go with the moved ingredient.
     grid_.setRow(r - 1);
     grdIngredients_Click();
@@ -1045,7 +1055,7 @@ void frmRecipe::mnuSortDown_Click()
 {
     const int r = grid_.row();
     if (!grid_.canMoveDown(r)) return;
-    swapRows(r, r + 1);
+    doc_.swapIngredients(r, r + 1);
     grid_.setRow(r + 1);
     grdIngredients_Click();
 }
@@ -1055,7 +1065,7 @@ void frmRecipe::mnuSortRecipe_Click(int index)
     if (index < 0 || index > 2) return;
     grid_.setRow(0);
     grdIngredients_Click();
-    if (grid_.sortSections(static_cast<GridSort>(index)) > 0) recChanged();
+    doc_.sortIngredients(static_cast<GridSort>(index));
 }
 
 } // namespace qv

@@ -1,22 +1,25 @@
 #pragma once
-// The "Recipe Calculator" window: the one editor of the current recipe. Its
-// ingredient grid shows the program's IngredientGrid; the edit panel shows one
-// row of it; the result labels show what the calculations make of it. The
-// window loads once per run and only hides when closed.
+// The "Recipe Calculator" window: the editor of the current recipe
+// (RecipeDocument). Its ingredient grid shows the recipe's rows; the edit
+// panel shows one row of it; the labels show the recipe's units, mash data
+// and results. Its handlers call the recipe's operations, and it shows the
+// recipe again when the recipe signals a change. The window loads once per
+// run and only hides when closed.
 //
-// The class is split over five files by subject; a "[...]" marker below starts
+// The class is split over six files by subject; a "[...]" marker below starts
 // a group kept in another file, the rest is in frmRecipe.cpp:
-//   frmRecipe.cpp              building the window, its life, the changed state,
+//   frmRecipe.cpp              building the window, its life, showing the recipe,
 //                              ingredient rows, the grid handlers, the sort menu
-//   frmRecipeCalc.cpp          [calculations and edit panel]: results, the style
-//                              check, the edit panel's boxes and spin buttons
+//   frmRecipeCalc.cpp          [calculations and edit panel]: results, style marks
+//                              and swatch, the edit panel's boxes and spin buttons
 //   frmRecipeCommands.cpp      [window commands]: style and type lists, units/mash
 //                              data, printing, Properties, quantity steps, the
 //                              shopping list, the tool windows (and
 //                              mnuViewInventoryLists_Click, cboBeerStyle_Click)
-//   frmRecipeInstructions.cpp  [instructions and water volumes]: Smart Instructions
-//   frmRecipeLoadSave.cpp      [loading and saving]: initRecipeForm,
-//                              populateRecipeForm, gatherRecipe, mnuFileSave_Click
+//   frmRecipeLoadSave.cpp      [loading and saving]: showOpened, mnuFileSave_Click
+//   frmRecipeTools.cpp         [recipe tools]: Save As, Page Setup, scaling, the
+//                              malt formulator, the label program
+//   frmRecipePrint.cpp         [recipe sheet]: printRecipe
 #include "app/UiForm.h"
 #include "app/UiNumericBox.h"
 
@@ -42,11 +45,10 @@ class QToolButton;
 namespace qv {
 
 class DrawTarget;
-struct RecipeSheetData;
 class IngredientGrid;
+class RecipeDocument;
 class RowModelAdapter;
 class UpDown;
-struct WaterMgmtInputs;
 
 class frmRecipe : public QMainWindow, public UnsavedWork {
     Q_OBJECT
@@ -57,45 +59,26 @@ public:
     static frmRecipe* instance();
     ~frmRecipe() override;
 
-    // Set by the unit/mash dialog when the user confirms it.
-    bool unitMashChanged = false;
-    // The last computed total cost of the ingredients.
-    double recipeTotalCost = 0;
-    // The recipe shown has never been saved.
-    bool isNewRecipe = false;
+    // ---- what other windows ask of it ----
+    // [loading and saving]
+    // Shows the recipe just opened from the recipe list, the title box
+    // focused; the label commands follow the label program preference.
+    void showOpened(bool labelCommands);
+    // The malt formulator on the recipe's malts (also for the new-recipe wizard).
+    void openMaltFormulator();
+    // File > Save: the recipe into the library.
+    void mnuFileSave_Click();
+    // The save behind it, for the windows that save the recipe before
+    // replacing it; false when nothing was stored.
+    bool saveRecipe();
 
-    // ---- changed state of the current recipe ----
-    // Every writer of the recipe reports here; the Save button shows the state.
-    static void recChanged();
-    static void recReset();
-
-    // ---- ingredient rows ----
-    // Adds an item row at the end of its section and makes it the current row;
-    // false (no row) for a kind outside 0..3 or a unit outside the kind's list.
-    bool AddIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex, double unitCost,
-                       double characteristic, double colorOrBoilTime, int16_t mash);
+    // ---- lists and the edit panel ----
     void LoadBeerStyles();
     void loadRecipeTypes();
     void clearEditFields();
 
-    // ---- calculations ----
-    void computeRecipeColor();
-    void computeRecipeBitterness();
-    double computeRecipeCost();
-    void compareWithStyle();
     // [calculations and edit panel]
-    // Writes a result label and runs its reaction, whoever writes it: the style
-    // check, and for the colour first the swatch. Also the one writer of the
-    // unit/mash labels (lblRecipeUnitType, lblRecipeVolumeUnits, lblMashType,
-    // lblMashEfficiency, lblBoilTime), whose new caption marks the recipe changed.
-    void setResultCaption(QLabel* label, const QString& text);
-    void lblOG_Change();
-    void lblFG_Change();
-    void lblIBU_Change();
-    void lblColor_Change();
-    void lblAlcohol_Change();
-
-    // Boxes of the edit panel and of the recipe: writing back and recomputing.
+    // Boxes of the edit panel and of the recipe: writing into the recipe.
     void txtItem_Change();
     void txtExtraction_Change();
     void txtColor_Change();
@@ -119,20 +102,11 @@ public:
     void udcColor_DownClick();
     void udcColor_UpClick();
 
-    // ---- commands reached from other windows ----
-    void mnuFileSave_Click();
+    // ---- commands ----
     void mnuViewInventoryLists_Click();
     void tbToolBar_ButtonClick(const QString& key);
-    // [loading and saving]
-    // An empty new recipe in the window, with the user's default units and
-    // mash data; "Beer Recipe" when the title is empty. gRecipe is not read.
-    void initRecipeForm(const QString& title);
-    // The current recipe (gRecipe, its items and comment) into the window and
-    // its two satellite windows, results recomputed, marked unchanged.
-    // initRecipeForm runs first.
-    void populateRecipeForm();
 
-    // ---- grid handlers (also run by the tools that change rows) ----
+    // ---- grid handlers ----
     void grdIngredients_Click();
     void grdIngredients_EnterCell();
     void grdIngredients_DblClick();
@@ -157,35 +131,13 @@ public:
     void cmdDetails_Click();
     void cmdFilter_Click();
     void cmdSearch_Click();
-    // The style tools' way in: shows the style of that name when the list
-    // offers it (its Click handler then makes it the recipe's style); a name
-    // the filter hides leaves the recipe's style as it is. False then.
-    bool setBeerStyleText(const QString& name);
-    // The style table changed (a style deleted, edited or imported): the list
-    // is filled again and the recipe's style found again by its name, since
-    // its position in the table may have moved.
-    void styleTableChanged();
     QString beerStyleText() const;
-    // The numbers the result labels show: OG, FG, IBU, colour, alcohol.
-    std::array<double, 5> resultValues() const;
-    // The units/mash dialog; after a confirmed change the labels, the mash
-    // commands and the results follow the recipe's new data.
+    // The units/mash dialog; it changes the recipe, which the labels follow.
     void cmdChgUnitMash_Click();
-    // Reactions of the unit/mash labels (run by setResultCaption when their
-    // caption changes): the recipe counts as changed.
-    void lblRecipeUnitType_Change();
-    void lblRecipeVolumeUnits_Change(int index);
-    void lblMashType_Change();
-    void lblMashEfficiency_Change();
-    void lblBoilTime_Change();
     // 0 previews the recipe sheet, 1 prints it.
     void mnuFilePrint_Click(int index);
     void mnuFileProperties_Click();
     void mnuInstructWaterMgmt_Click();
-    // What the water-management window is opened with, from this window and
-    // the current recipe (whose out-of-range water data the command replaces
-    // with the preferences first).
-    WaterMgmtInputs waterMgmtInputs() const;
     // The "Quantity" pop-up menu: the shown ingredient's quantity to the next
     // or previous whole, half, quarter or tenth unit.
     void mnuQtyNextWhole_Click();
@@ -216,61 +168,13 @@ public:
     void mnuFileSaveAs_Click();
     void mnuFilePageSetup_Click();
     void mnuToolsTessarolind_Click();
-    // The unit labels shown again from gRecipe (after scaling).
-    void showRecipeUnits();
-    // What the new-recipe wizard sets on a new recipe: the mash type with its
-    // labels and commands.
-    void setRecipeTitle(const QString& title);
-    void setMashType(int16_t mashType);
 
     // [recipe sheet]
-    // Draws the printed recipe sheet (report 3) from what this window and its
-    // two satellite windows show; scale becomes the print engine's scale.
+    // Draws the printed recipe sheet (report 3) of the current recipe; scale
+    // becomes the print engine's scale.
     void printRecipe(DrawTarget& target, double& scale);
-    // What the sheet prints, gathered from the windows.
-    RecipeSheetData recipeSheetData();
 
-    // [recipe reader]
-    // Empties the window for a recipe read from text: a new recipe's state with
-    // its title kept. The recipe's units, mash type, mash efficiency and boil
-    // time become what the window then shows, so the calculations and Save use them.
-    void clearForReader();
-    // Ingredient rows in the grid (header and total rows not counted).
-    int ingredientRowCount() const;
-    // Values the boxes and the boil-time label show.
-    double fermentVolumeValue() const;
-    double initialBoilVolumeValue() const;
-    double boilTimeShown() const;
-    void setFermentVolumeText(const QString& text);
-    void setInitialBoilVolumeText(const QString& text);
-    // The recipe's volume unit, in gRecipe and its three labels.
-    void setRecipeVolumeUnits(int16_t index);
-    // The recipe's boil time, in gRecipe and its label.
-    void setRecipeBoilTime(double minutes);
-
-    // [instructions and water volumes]
-    // The Smart Instructions of the current recipe from what this window shows
-    // (volumes as typed, the grid, the recipe type) and the fermentation
-    // window's secondary stage and ageing row. The comments window's "Smart
-    // Instructions" command puts them into the recipe's comment.
-    QString buildSmartInstructions();
-
-    // ---- what the calculators read and write ----
-    // The fermentation volume and initial boil volume boxes as typed.
-    QString fermentVolumeText() const;
-    QString initialBoilVolumeText() const;
-    // The name of the recipe's volume unit, as the window shows it.
-    QString volumeUnitsCaption() const;
-    // The original gravity as shown ("1.048" or "N/A").
-    QString originalGravityCaption() const;
-    // Writes both volume boxes, as typing them would (their change handling runs).
-    void setVolumes(const QString& initialBoilVolume, const QString& fermentVolume);
-    // The edit panel's quantity and unit of the current row, as the user sets
-    // them (the window's own change handling runs).
-    void setEditQuantityAndUnit(const QString& quantity, int unitIndex);
-
-    // ---- what the grid and tool bar show (for the tools and tests) ----
-    IngredientGrid& grid() const { return grid_; }
+    // ---- what the grid and tool bar show (for the tests) ----
     bool selectionHighlight() const { return highlight_; }
     // The image-list key a tool button shows ("Save" or "Save-Changed" on "Save").
     QString toolButtonImage(const QString& key) const;
@@ -405,14 +309,29 @@ private:
     void Form_Resize();
     // Cancel keeps the window open; otherwise the caller hides or unloads it.
     void Form_Unload(bool& cancel);
+    // After a save: the notice of a recipe without yeast.
+    void tellIfNoYeast(bool hasYeast);
 
     int16_t getRowKind() const;
-    void clearIngredientRows();
-    void swapRows(int rowA, int rowB);
     void showIngredientDetails(int16_t kind, int16_t previousKind);
     void setSelectionHighlight(bool on);
     void showSaveState(bool changed);
     void paintSwatch(const QColor& color);
+
+    // ---- showing the current recipe ----
+    // Follows the document's signals; the controls are written quietly
+    // (isUpdating), and a box only when its text differs, so the box being
+    // typed in keeps its cursor.
+    void connectDocument();
+    // A whole recipe came in: every field, an empty edit panel, the grid at its top.
+    void showNewRecipe();
+    void showFields();
+    void showResults();
+    void showStyleEntry();
+    // The style marks and the "Style Details" button.
+    void showStyleMarks();
+    // A tool changed the rows: the edit panel shows the current row again.
+    void showIngredientsChanged();
 
     // The grid view shows the model through its adapter.
     void connectGrid();
@@ -422,16 +341,8 @@ private:
     // Other windows this one switches on and off; they join as they are built.
     void enableSetRecipeToThisStyle(bool enable);
     void switchOffInventoryAddToRecipe();
-    // The style database as (source, name) in table order.
-    QList<std::pair<int, QString>> styleTable() const;
 
     // [private: calculations and edit panel]
-    // A malt changed: colour, gravities and alcohol, and the bitterness too when
-    // a gravity correction makes it depend on the malts.
-    void recomputeAfterMaltChange();
-    // The current row's quantity or unit changed: its section's figures, then
-    // the cost; the recipe is marked changed.
-    void recomputeAfterQuantityChange();
     void connectEditPanel();
     // Steps a box's number by `step` up or down (down only from a value above
     // 0) and writes it in `format`; the box's change handling does the rest.
@@ -439,16 +350,6 @@ private:
     // The preference increments of the kind shown.
     double qtyIncrement() const;
     double costIncrement() const;
-    // The gravity excess OG - 1 of the last colour computation with a volume;
-    // the bitterness reads it.
-    double gravityPoints = 0;
-
-    // [private: loading and saving]
-    // The window, its grid and the satellite windows back into gRecipe,
-    // gRecipeItems and gRecipeComments; hasYeast tells whether a yeast row was met.
-    void gatherRecipe(bool& hasYeast);
-
-    // [private: instructions and water volumes]
 
     // [private: window commands]
     // Connects the commands' controls; after Form_Load, whose filling of the
@@ -460,6 +361,7 @@ private:
     void enableMashCommands(bool enable);
 
     FormLife life_;
+    RecipeDocument& doc_;
     IngredientGrid& grid_;
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet

@@ -1,14 +1,12 @@
-// The recipe window's calculations, style check and colour swatch, and the
-// ingredient edit panel: what each box writes back and what it recomputes.
+// The recipe window's results, style marks and colour swatch, and the
+// ingredient edit panel: what each box writes into the recipe.
 #include "recipe/frmRecipe.h"
 #include "app/UiUpDown.h"
-#include "calculators/HopsUtilization.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
-#include "recipe/RecipeCalc.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
 
@@ -81,102 +79,25 @@ void frmRecipe::connectEditPanel()
 }
 
 // ---------------------------------------------------------------------------
-// Calculations
+// Results, style marks and swatch
 
-double frmRecipe::computeRecipeCost()
+void frmRecipe::showResults()
 {
-    recipeTotalCost = recipeCost(snapshotRows(grid_));
-    grid_.setText(grid_.lastRow(), colCost, formatCurrency(recipeTotalCost));
-    return recipeTotalCost;
-}
-
-void frmRecipe::computeRecipeColor()
-{
-    GravityInputs in;
-    in.fermentVolume = val(txtFermentVolume->text());
-    in.volumeUnits = gRecipe.recipeVolumeUnits;
-    in.mashEfficiency = gRecipe.mashEfficiency;
-    in.defaultAttenuation = defaultSettings.YeastAttenuation;
-    const GravityResult r = computeGravity(snapshotRows(grid_), in);
-    if (r.computed) gravityPoints = r.gravityPoints;
-    setResultCaption(lblColor, r.colorText);
-    setResultCaption(lblOG, r.ogText);
-    setResultCaption(lblFG, r.fgText);
-    setResultCaption(lblAlcohol, r.alcoholText);
-}
-
-void frmRecipe::computeRecipeBitterness()
-{
-    BitternessInputs in;
-    in.fermentVolume = val(txtFermentVolume->text());
-    in.boilVolume = val(txtInitalBoilVolume->text());
-    in.volumeUnits = gRecipe.recipeVolumeUnits;
-    in.gravityPoints = gravityPoints;
-    const BitternessResult r = computeBitterness(snapshotRows(grid_), in);
-    setResultCaption(lblIBU, r.text);
-    if (r.tooBitter) platform::prompt().message(tooBitterText(), MsgButtons::OK, MsgIcon::Information, QString());
-}
-
-// ---------------------------------------------------------------------------
-// Result labels, style check and swatch
-
-void frmRecipe::setResultCaption(QLabel* label, const QString& text)
-{
-    const bool changed = label->text() != text;
-    label->setText(text);
-    if (label == lblOG)
-        lblOG_Change();
-    else if (label == lblFG)
-        lblFG_Change();
-    else if (label == lblIBU)
-        lblIBU_Change();
-    else if (label == lblColor)
-        lblColor_Change();
-    else if (label == lblAlcohol)
-        lblAlcohol_Change();
-    // The unit/mash labels mark the recipe changed, so only a new caption
-    // counts: writing the same data again changes nothing.
-    else if (!changed)
-        return;
-    else if (label == lblRecipeUnitType)
-        lblRecipeUnitType_Change();
-    else if (label == lblMashType)
-        lblMashType_Change();
-    else if (label == lblMashEfficiency)
-        lblMashEfficiency_Change();
-    else if (label == lblBoilTime)
-        lblBoilTime_Change();
-    else
-        for (int i = 0; i < static_cast<int>(lblRecipeVolumeUnits.size()); ++i)
-            if (label == lblRecipeVolumeUnits[static_cast<size_t>(i)]) lblRecipeVolumeUnits_Change(i);
-}
-
-void frmRecipe::lblOG_Change() { compareWithStyle(); }
-
-void frmRecipe::lblFG_Change() { compareWithStyle(); }
-
-void frmRecipe::lblIBU_Change() { compareWithStyle(); }
-
-void frmRecipe::lblAlcohol_Change() { compareWithStyle(); }
-
-void frmRecipe::lblColor_Change()
-{
+    const RecipeResultTexts& r = doc_.results();
+    lblOG->setText(r.og);
+    lblFG->setText(r.fg);
+    lblIBU->setText(r.ibu);
+    lblAlcohol->setText(r.alcohol);
+    lblColor->setText(r.color);
     // A caption that is no number ("N/A") shows the palest stop.
-    const std::array<int16_t, 3> rgb = swatchColor(val(lblColor->text()), colorStops);
+    const std::array<int16_t, 3> rgb = swatchColor(val(r.color), colorStops);
     paintSwatch(QColor(rgb[0], rgb[1], rgb[2]));
-    compareWithStyle();
+    showStyleMarks();
 }
 
-void frmRecipe::compareWithStyle()
+void frmRecipe::showStyleMarks()
 {
-    const std::optional<StyleRanges> style = styleRangesOf(gCurrentStyle);
-    RecipeResults results;
-    results.og = val(lblOG->text());
-    results.fg = val(lblFG->text());
-    results.ibu = val(lblIBU->text());
-    results.color = val(lblColor->text());
-    results.alcohol = val(lblAlcohol->text());
-    const std::array<StyleMark, 5> marks = compareResults(results, style);
+    const std::array<StyleMark, 5>& marks = doc_.styleMarks();
     QLabel* const status[5] = {lblTargetOG, lblTargetFG, lblTargetIBU, lblTargetColor, lblTargetAlcohol};
     for (size_t i = 0; i < 5; ++i) {
         status[i]->setText(marks[i].caption);
@@ -185,109 +106,60 @@ void frmRecipe::compareWithStyle()
                                                                         : packedColor(styleGradeColor(marks[i].grade)));
         status[i]->setPalette(p);
     }
-    cmdDetails->setEnabled(style.has_value());
+    cmdDetails->setEnabled(doc_.hasStyleRanges());
 }
 
 // ---------------------------------------------------------------------------
-// Edit panel: writing back
+// Edit panel: writing into the recipe
 
 void frmRecipe::txtItem_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    grid_.setText(currentRow, colName, txtItem->text());
-    recChanged();
-}
-
-void frmRecipe::recomputeAfterMaltChange()
-{
-    computeRecipeColor();
-    // Only a gravity correction makes the bitterness depend on the malts.
-    if (hopsGravityMode != 0) computeRecipeBitterness();
-}
-
-void frmRecipe::recomputeAfterQuantityChange()
-{
-    isUpdating = true;
-    if (currentItemType == kindMalt)
-        recomputeAfterMaltChange();
-    else if (currentItemType == kindHops)
-        computeRecipeBitterness();
-    computeRecipeCost();
-    recChanged();
-    isUpdating = false;
+    doc_.setIngredientName(currentRow, txtItem->text());
 }
 
 void frmRecipe::txtQty_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    grid_.setText(currentRow, colQuantity, txtQty->text());
-    recomputeAfterQuantityChange();
+    doc_.setIngredientQuantity(currentRow, txtQty->text());
 }
 
 void frmRecipe::txtCost_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    grid_.setText(currentRow, colCost, txtCost->text());
-    computeRecipeCost();
-    recChanged();
+    doc_.setIngredientCost(currentRow, txtCost->text());
 }
 
 void frmRecipe::txtExtraction_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    grid_.setText(currentRow, colExtraction, txtExtraction->text());
-    isUpdating = true;
-    switch (currentItemType) {
-    case kindMalt:
-        lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
-        recomputeAfterMaltChange();
-        break;
-    case kindHops: computeRecipeBitterness(); break;
-    case kindYeast: computeRecipeColor(); break;
-    default: break;
-    }
-    recChanged();
-    isUpdating = false;
+    if (currentItemType == kindMalt) lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
+    doc_.setIngredientCharacteristic(currentRow, txtExtraction->text());
 }
 
 void frmRecipe::txtColor_Change()
 {
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
-    grid_.setText(currentRow, colColor, txtColor->text());
-    isUpdating = true;
-    if (currentItemType == kindMalt) {
-        computeRecipeColor();
-    } else if (currentItemType == kindHops) {
-        computeRecipeBitterness();
-        // A hop boiled longer than the recipe raises the recipe's boil time;
-        // a shorter one never lowers it. Without two numbers nothing changes.
-        const std::optional<double> recipeBoil = parseStrict(lblBoilTime->text());
-        const std::optional<double> hopBoil = parseStrict(txtColor->text());
-        if (recipeBoil && hopBoil && *recipeBoil < *hopBoil) {
-            gRecipe.boilTime = *hopBoil;
-            setResultCaption(lblBoilTime, formatNumber(*hopBoil, u"0"));
-        }
-    }
-    recChanged();
-    isUpdating = false;
+    doc_.setIngredientColorOrBoil(currentRow, txtColor->text());
 }
 
 void frmRecipe::txtFermentVolume_Change()
 {
-    recChanged();
-    // The volume dilutes colour and gravity as well as the bitterness, and the
-    // bitterness reads the gravity: colour first.
-    computeRecipeColor();
-    computeRecipeBitterness();
+    if (isUpdating) return;
+    doc_.setFermentVolumeText(txtFermentVolume->text());
 }
 
 void frmRecipe::txtInitalBoilVolume_Change()
 {
-    recChanged();
-    computeRecipeBitterness();
+    if (isUpdating) return;
+    doc_.setInitialBoilVolumeText(txtInitalBoilVolume->text());
 }
 
-void frmRecipe::txtRecipeTitle_Change() { recChanged(); }
+void frmRecipe::txtRecipeTitle_Change()
+{
+    if (isUpdating) return;
+    doc_.setTitle(txtRecipeTitle->text());
+}
 
 // ---------------------------------------------------------------------------
 // Edit panel: leaving a box

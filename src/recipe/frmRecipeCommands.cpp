@@ -9,13 +9,13 @@
 #include "batchlog/frmBatchLogList.h"
 #include "app/ShowHelp.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/RecipeCommands.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "recipe/frmRecipe.h"
 #include "library/frmComments.h"
@@ -112,19 +112,19 @@ void frmRecipe::cboBeerStyle_Click()
 {
     if (isUpdating) return;
     // The two entries without a style stand first.
-    if (cboBeerStyle->currentIndex() <= 1) {
-        gRecipe.styleName = fixedField(QString(), 60);
-        gCurrentStyle = -1;
-    } else {
-        gRecipe.styleName = fixedField(cboBeerStyle->currentText(), 60);
-        gCurrentStyle = static_cast<int16_t>(cboBeerStyle->currentData().toInt());
-    }
-    recChanged();
-    compareWithStyle();
+    const int at = cboBeerStyle->currentIndex();
+    if (at < 0) return;
+    if (at <= 1)
+        doc_.chooseStyle(static_cast<StyleEntry>(at));
+    else
+        doc_.chooseStyle(StyleEntry::Listed, cboBeerStyle->currentText(), cboBeerStyle->currentData().toInt());
 }
 
-// The type is read from the list when the recipe is saved.
-void frmRecipe::cboRecipeType_Click() { recChanged(); }
+void frmRecipe::cboRecipeType_Click()
+{
+    if (isUpdating) return;
+    doc_.setRecipeType(static_cast<int16_t>(cboRecipeType->currentIndex()));
+}
 
 void frmRecipe::cmdDetails_Click()
 {
@@ -136,18 +136,13 @@ void frmRecipe::cmdDetails_Click()
 
 void frmRecipe::cmdFilter_Click()
 {
-    const QString shown = cboBeerStyle->currentText();
     {
         dlgFilterBeerStyles dialog(this);
         dialog.exec();
     }
     // Only what the list offers changes; the recipe keeps its style even when
     // the filter no longer lists it (the list then shows "<Not Specified>").
-    isUpdating = true;
-    LoadBeerStyles();
-    const int i = cboBeerStyle->findText(shown);
-    if (i >= 0) cboBeerStyle->setCurrentIndex(i);
-    isUpdating = false;
+    doc_.styleFilterChanged();
 }
 
 void frmRecipe::cmdSearch_Click()
@@ -158,76 +153,19 @@ void frmRecipe::cmdSearch_Click()
         open->activateWindow();
         return;
     }
-    auto* match = new frmStyleMatch(resultValues(), cboBeerStyle->currentText(), this);
+    auto* match = new frmStyleMatch(doc_.resultValues(), cboBeerStyle->currentText(), this);
     match->show();
 }
 
-bool frmRecipe::setBeerStyleText(const QString& name)
-{
-    const int i = cboBeerStyle->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) return false;
-    cboBeerStyle->setCurrentIndex(i);
-    return true;
-}
-
-void frmRecipe::styleTableChanged()
-{
-    const QString shown = cboBeerStyle->currentText();
-    const int shownIndex = cboBeerStyle->currentIndex();
-    isUpdating = true;
-    LoadBeerStyles();
-    const int again = shownIndex <= 1 ? shownIndex : cboBeerStyle->findText(shown);
-    if (again >= 0) cboBeerStyle->setCurrentIndex(again);
-    isUpdating = false;
-    gCurrentStyle = -1;
-    if (cboBeerStyle->currentIndex() > 1) {
-        gCurrentStyle = static_cast<int16_t>(cboBeerStyle->currentData().toInt());
-    } else if (const QString name = trimBlanks(gRecipe.styleName); !name.isEmpty()) {
-        const QList<std::pair<int, QString>> table = styleTable();
-        for (int i = 0; i < table.size(); ++i)
-            if (trimBlanks(table[i].second) == name) {
-                gCurrentStyle = static_cast<int16_t>(i);
-                break;
-            }
-    }
-    compareWithStyle();
-}
-
 QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
-
-std::array<double, 5> frmRecipe::resultValues() const
-{
-    return {val(lblOG->text()), val(lblFG->text()), val(lblIBU->text()), val(lblColor->text()),
-            val(lblAlcohol->text())};
-}
 
 // ---------------------------------------------------------------------------
 // Units and mash data
 
 void frmRecipe::cmdChgUnitMash_Click()
 {
-    // The dialog edits gRecipe and sets the flag when the user confirms.
-    const RecipeRecord before = gRecipe;
-    unitMashChanged = false;
+    // The dialog changes the recipe; the labels and the results follow it.
     frmUnitMashData::showModal(this);
-    if (!unitMashChanged) return;
-    // A new caption marks the recipe changed through its label; a value that
-    // shows as before once rounded (a boil time of 9.6 after 10) must too.
-    const RecipeRecord& r = gRecipe;
-    if (r.recipeUnitType != before.recipeUnitType || r.recipeVolumeUnits != before.recipeVolumeUnits ||
-        r.mashType != before.mashType || r.mashEfficiency != before.mashEfficiency || r.boilTime != before.boilTime)
-        recChanged();
-
-    // An index outside its list shows an empty label rather than failing.
-    setResultCaption(lblRecipeUnitType, measureSystems.value(gRecipe.recipeUnitType));
-    for (QLabel* l : lblRecipeVolumeUnits) setResultCaption(l, volumeUnits.value(gRecipe.recipeVolumeUnits));
-    setResultCaption(lblMashType, mashTypes.value(gRecipe.mashType));
-    setResultCaption(lblMashEfficiency,
-                     gRecipe.mashType != 0 ? formatNumber(gRecipe.mashEfficiency, u"0") : QStringLiteral("N/A"));
-    setResultCaption(lblBoilTime, formatNumber(gRecipe.boilTime, u"0"));
-    enableMashCommands(gRecipe.mashType != 0);
-    computeRecipeColor();
-    computeRecipeBitterness();
 }
 
 void frmRecipe::enableMashCommands(bool enable)
@@ -237,16 +175,6 @@ void frmRecipe::enableMashCommands(bool enable)
     for (const char* key : {"Mash", "WaterMgmt"})
         if (QAction* a = toolButtons.value(QString::fromLatin1(key))) a->setEnabled(enable);
 }
-
-void frmRecipe::lblRecipeUnitType_Change() { recChanged(); }
-
-void frmRecipe::lblRecipeVolumeUnits_Change(int) { recChanged(); }
-
-void frmRecipe::lblMashType_Change() { recChanged(); }
-
-void frmRecipe::lblMashEfficiency_Change() { recChanged(); }
-
-void frmRecipe::lblBoilTime_Change() { recChanged(); }
 
 // ---------------------------------------------------------------------------
 // Printing and Properties
@@ -267,41 +195,10 @@ void frmRecipe::mnuFileProperties_Click() { frmProperties::showModal(this, pgRec
 // ---------------------------------------------------------------------------
 // Water management
 
-WaterMgmtInputs frmRecipe::waterMgmtInputs() const
-{
-    int16_t longestBoil = 0;
-    const double hopMass = getHopWeight(grid_, longestBoil);
-    return qv::waterMgmtInputs(gRecipe, defaultSettings, getMashGrainWeight(grid_), hopMass,
-                               txtInitalBoilVolume->text(), txtFermentVolume->text());
-}
-
 void frmRecipe::mnuInstructWaterMgmt_Click()
 {
-    applyWaterDefaults(gRecipe, defaultSettings);
-    frmWaterMgmt::showModal(this, waterMgmtInputs());
-}
-
-// ---------------------------------------------------------------------------
-// What the calculators read and write
-
-QString frmRecipe::fermentVolumeText() const { return txtFermentVolume->text(); }
-
-QString frmRecipe::initialBoilVolumeText() const { return txtInitalBoilVolume->text(); }
-
-QString frmRecipe::volumeUnitsCaption() const { return lblRecipeVolumeUnits[0]->text(); }
-
-QString frmRecipe::originalGravityCaption() const { return lblOG->text(); }
-
-void frmRecipe::setVolumes(const QString& initialBoilVolume, const QString& fermentVolume)
-{
-    txtInitalBoilVolume->setText(initialBoilVolume);
-    txtFermentVolume->setText(fermentVolume);
-}
-
-void frmRecipe::setEditQuantityAndUnit(const QString& quantity, int unitIndex)
-{
-    txtQty->setText(quantity);
-    cboUnits->setCurrentIndex(unitIndex);
+    doc_.applyWaterDefaults();
+    frmWaterMgmt::showModal(this, doc_.waterMgmtInputs());
 }
 
 // ---------------------------------------------------------------------------
@@ -348,7 +245,7 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(txtRecipeTitle->text()); }
+void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(doc_.title()); }
 
 void frmRecipe::mnuInstructMashInfo_Click() { frmMash::showModal(this); }
 

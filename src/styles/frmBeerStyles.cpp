@@ -16,7 +16,7 @@
 #include "common/TextRules.h"
 #include "library/UiRecipeListIcons.h"
 #include "platform/Platform.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "styles/BeerStyles.h"
 #include "styles/StyleExchange.h"
 #include "styles/StyleListModels.h"
@@ -408,10 +408,10 @@ void frmBeerStyles::mnuToolsSortBy_Click(int index)
 // ---------------------------------------------------------------------------
 // Commands
 
-// The recipe window's style list and its style follow a changed table.
-static void tellRecipeWindow()
+// The open recipe finds its style again in a changed table (its list follows).
+static void tellCurrentRecipe()
 {
-    if (frmRecipe* recipe = FormInstance<frmRecipe>::loaded()) recipe->styleTableChanged();
+    if (isFormLoaded(QStringLiteral("frmRecipe"))) currentRecipe().styleTableChanged();
 }
 
 void frmBeerStyles::lvBeerStyles_DblClick() { mnuEditEdit_Click(); }
@@ -464,7 +464,7 @@ void frmBeerStyles::runStyleEditor(int position)
     refreshList();
     if (editor.accepted()) {
         lvBeerStyles_Click();
-        tellRecipeWindow();
+        tellCurrentRecipe();
     }
 }
 
@@ -502,7 +502,7 @@ void frmBeerStyles::mnuEditDelete_Click()
     runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
                  QStringLiteral("mnuEditDelete_Click"));
     refreshList();
-    tellRecipeWindow();
+    tellCurrentRecipe();
     if (d.list.isEmpty()) {
         for (QLabel* v : lblValues) v->clear();
         txtDetails->clear();
@@ -570,7 +570,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                                        result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);
             if (result.result == StyleImport::Result::Imported) {
                 BeerStyles::db = *work;
-                tellRecipeWindow();
+                tellCurrentRecipe();
                 runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
                              QStringLiteral("mnuFileImportData_Click"));
             }
@@ -611,8 +611,7 @@ void frmBeerStyles::mnuToolsSetRecipe_Click()
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
-    if (frmRecipe* recipe = FormInstance<frmRecipe>::loaded())
-        recipe->setBeerStyleText(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
+    currentRecipe().chooseListedStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "app/UiForm.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
-#include "recipe/frmRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "styles/frmBeerStyles.h"
 
 #include <QHBoxLayout>
@@ -130,9 +130,9 @@ void frmStyleMatch::cmdSetRecipe_Click()
 {
     const int row = selectedRow();
     if (row < 0) return;
-    frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
-    if (!recipe) return;
-    recipe->setBeerStyleText(rowText(row, 0).trimmed());
+    // Only a recipe open in the recipe window takes a style.
+    if (!isFormLoaded(QStringLiteral("frmRecipe"))) return;
+    currentRecipe().chooseListedStyle(rowText(row, 0).trimmed());
     close();
 }
 

@@ -39,6 +39,7 @@
 #include "library/frmUnitMashData.h"
 #include "preferences/frmProperties.h"
 #include "recipe/RecipeFixture.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/frmRecipe.h"
 #include "styles/StyleFixture.h"
 #include "styles/dlgBeerStyleStats.h"
@@ -70,17 +71,19 @@ protected:
         StyleTest::SetUp();
         loadFirstStartPreferences();
         clearStyleFilter();
-        ingredientGrid().reset();
+        currentRecipe().grid().reset();
         resetInventoryForTests();
         initInventoryTables();
         loadSettings();
         resetBatchLogState();
         LoadHopsUtilization();
         loadSmallDatabase();
-        gRecipe.recipeId = 4;
-        gRecipe.recipeName = QStringLiteral("Stout");
-        gRecipe.recipeVolumeUnits = 1;
-        gRecipe.boilTime = 60;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeId = 4;
+            r.recipeName = QStringLiteral("Stout");
+            r.recipeVolumeUnits = 1;
+            r.boilTime = 60;
+        });
     }
     void TearDown() override
     {
@@ -96,10 +99,10 @@ protected:
         frmRecipe* r = frmRecipe::instance();
         if (!recipeFilled_) {
             recipeFilled_ = true;
-            r->initRecipeForm(QStringLiteral("Stout"));
-            r->AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
-            r->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
-            r->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+            currentRecipe().initRecipeForm(QStringLiteral("Stout"));
+            currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+            currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+            currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
         }
         return r;
     }
@@ -126,7 +129,7 @@ protected:
             {"frmComments", [] { return frmComments::instance(); }, hcComments},
             {"frmUnitMashData", [this] { return new frmUnitMashData(recipe()); }, hcUnitMashData},
             {"frmRecReader", [this] { return new frmRecReader(recipe()); }, hcRecReader},
-            {"frmGenHTML", [] { return new frmGenHTML(frmRecipeList::instance()); }, hcGenHTML},
+            {"frmGenHTML", [] { return new frmGenHTML(RecipeData{}, frmRecipeList::instance()); }, hcGenHTML},
             {"dlgScale", [this] { return new dlgScale(recipe()); }, hcScale},
             {"dlgNewRecipe", [] { return dlgNewRecipe::instance(); }, hcNewRecipe},
             {"frmBeerStyles", [] { return frmBeerStyles::instance(); }, hcBeerStyles},
@@ -138,7 +141,7 @@ protected:
             {"frmStyleMatch", [] { return new frmStyleMatch({1.050, 1.010, 30, 4, 5}, QString(), nullptr); }, hcFilterStyles},
             {"frmHopsUtilization", [this] { return frmHopsUtilization::instance(recipe()); }, hcHopsUtilization},
             {"frmWaterTreatment", [this] { return new frmWaterTreatment(recipe()); }, hcWaterTreatment},
-            {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), recipe()->waterMgmtInputs()); }, hcWaterMgmt},
+            {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), currentRecipe().waterMgmtInputs()); }, hcWaterMgmt},
             {"frmMash", [this] { return new frmMash(recipe()); }, hcMash},
             {"frmStarter", [this] { return new frmStarter(recipe()); }, hcStarter},
             {"frmAdvMaltFormulator", [] { return frmAdvMaltFormulator::instance(); }, hcAdvMaltFormulator},

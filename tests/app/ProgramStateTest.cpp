@@ -5,7 +5,7 @@
 #include "app/StubTrace.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
@@ -21,9 +21,9 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
 {
     appClosing = true;
     dataRestored = true;
-    gRecipe.recipeId = 12;
-    gRecipeChanged = true;
-    gCurrentStyle = 4;
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 12; });
+    currentRecipe().chooseStyle(StyleEntry::Listed, QStringLiteral("Porter"), 4);
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, QStringLiteral("Pale"), 8, 0, 1, 1.036, 3, 0));
     defaultSettings.MashEff = 70;
     timeUnits.clear();
     printScale = 2;
@@ -37,7 +37,8 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
 
     // The names are the members.
     EXPECT_TRUE(appState.appClosing);
-    EXPECT_EQ(currentRecipe.gRecipe.recipeId, 12);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 12);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(printEngine.printJob.pageCount, 3);
     EXPECT_EQ(hopsTable.hopsUtilTable[3], 8);
     EXPECT_EQ(recipeTools.styleFilterText, "Ale");
@@ -45,9 +46,10 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
     resetProgramState();
     EXPECT_FALSE(appClosing);
     EXPECT_FALSE(dataRestored);
-    EXPECT_EQ(gRecipe.recipeId, RecipeRecord().recipeId);
-    EXPECT_FALSE(gRecipeChanged);
-    EXPECT_EQ(gCurrentStyle, -1);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, RecipeRecord().recipeId);
+    EXPECT_FALSE(currentRecipe().isChanged());
+    EXPECT_EQ(currentRecipe().currentStyle(), -1);
+    EXPECT_EQ(currentRecipe().grid().rows(), kFixedGridRows); // its rows go with it
     EXPECT_EQ(defaultSettings, Preferences{});
     EXPECT_EQ(timeUnits.size(), 3);
     EXPECT_EQ(printScale, 0);

@@ -11,10 +11,11 @@
 #include "calculators/HopsUtilization.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "preferences/Preferences.h"
+#include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
 #include "recipe/frmRecipe.h"
 #include "app/UiForm.h"
@@ -57,7 +58,7 @@ protected:
         stubCalls().clear();
         onStubCall = nullptr;
         clock.step = 0.5;
-        gRecipe.recipeId = 0;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 0; });
     }
     void TearDown() override
     {
@@ -92,7 +93,7 @@ const QStringList kLoadStubs = {};
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
     weightUnits.clear();
-    gRecipeChanged = true;
+    currentRecipe().recChanged();
     formulatorOpen = true;
     QStringList seen;
     onStubCall = [&](const QString& name) {
@@ -124,7 +125,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
     EXPECT_EQ(topLevel(QStringLiteral("frmSplash")), nullptr);
     EXPECT_TRUE(mainForm->topicFileOpen());
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_FALSE(formulatorOpen);
     EXPECT_FALSE(appClosing);
 
@@ -207,9 +208,10 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         EXPECT_EQ(node.data().toString(), QString::fromUtf8(c.node));
         EXPECT_EQ(list->tvRecipes->currentIndex(), node);
         EXPECT_TRUE(list->mnuFileExport->isEnabled());
-        ASSERT_EQ(list->loadRecipe(stored), LoadOutcome::Loaded);
-        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.node));
-        EXPECT_EQ(gRecipe.itemCount, 1);
+        RecipeData read;
+        ASSERT_EQ(list->loadRecipe(stored, read), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(read.recipe.recipeName), QString::fromUtf8(c.node));
+        EXPECT_EQ(read.recipe.itemCount, 1);
         unloadAllWindows();
     }
 }
@@ -229,9 +231,10 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
-    ASSERT_EQ(list->loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
-    EXPECT_EQ(gRecipe.itemCount, 25);
+    RecipeData read;
+    ASSERT_EQ(list->loadRecipe(1, read), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(read.recipe.recipeName), QStringLiteral("Kitchen Sink"));
+    EXPECT_EQ(read.recipe.itemCount, 25);
 }
 
 TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
@@ -252,6 +255,37 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     // A start without a file only brings the program forward.
     mainForm->acceptHandOver(QString());
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+}
+
+// A file handed over while a recipe is open in the recipe window is stored
+// beside it: the open recipe, unsaved changes and all, stays the one open.
+TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
+{
+    Main(QString());
+    frmRecipeList* list = frmRecipeList::instance();
+    ASSERT_TRUE(list->startNewRecipe());
+    RecipeDocument& open = currentRecipe();
+    open.setTitle(QStringLiteral("Work in Progress"));
+    const int16_t openSlot = open.recipe().recipeId;
+    const QString openKey = list->openRecipeKey;
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+    EXPECT_EQ(open.title(), QStringLiteral("Work in Progress"));
+    EXPECT_EQ(open.recipe().recipeId, openSlot);
+    EXPECT_TRUE(open.isChanged());
+    EXPECT_TRUE(open.isNewRecipe());
+    EXPECT_EQ(list->openRecipeKey, openKey);
+
+    // Its save adds it as a recipe of its own (in another slot, should the
+    // import have taken the one it was given).
+    prompt.answers = {MsgAnswer::OK};
+    frmRecipe::instance()->mnuFileSave_Click();
+    QStringList names;
+    readStoredRecipes([&](RecipeRecord& r) { names << trimBlanks(r.recipeName); });
+    EXPECT_EQ(names, (QStringList{"Porter", "Work in Progress"}));
 }
 
 TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)

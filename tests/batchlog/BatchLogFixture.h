@@ -2,7 +2,7 @@
 // A recipe current in memory, the batch-log file in the test's own program
 // folder, and small helpers to type into the editor's boxes.
 #include "batchlog/BatchLog.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "common/FileIO.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
@@ -20,10 +20,11 @@ protected:
     {
         QvTest::SetUp();
         resetBatchLogState();
-        gRecipe = RecipeRecord{};
-        gRecipe.recipeId = 4;
-        gRecipe.recipeName = QStringLiteral("Stout");
-        gRecipe.recipeVolumeUnits = 1;
+        RecipeData stout;
+        stout.recipe.recipeId = 4;
+        stout.recipe.recipeName = QStringLiteral("Stout");
+        stout.recipe.recipeVolumeUnits = 1;
+        currentRecipe().populateRecipeForm(stout);
         gTargetExtractionText = QStringLiteral("N/A");
     }
     void TearDown() override

@@ -135,16 +135,15 @@ TEST_F(BatchLogListTest, DeletingTheOpenLogClosesTheEditorSoASaveCannotBringItBa
 
 TEST_F(BatchLogListTest, FirstSaveShowsTheRecipesLogCountInTheRecipeList)
 {
-    const RecipeRecord current = gRecipe;
     RecipeStore store;
+    RecipeData d;
     for (const char* name : {"Mild", "Porter", "Bitter", "Stout"}) { // slots 1 to 4
-        store.initNewRecipe();
-        gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
-        gRecipe.recipeName = fixedField(QString::fromLatin1(name), 60);
-        ASSERT_TRUE(store.saveCurrentRecipe(SaveKind::FirstSave).saved);
+        RecipeStore::initNewRecipe(d);
+        d.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        d.recipe.recipeName = fixedField(QString::fromLatin1(name), 60);
+        ASSERT_TRUE(store.saveRecipe(d, SaveKind::FirstSave).saved);
     }
-    ASSERT_EQ(gRecipe.recipeId, 4);
-    gRecipe = current;
+    ASSERT_EQ(d.recipe.recipeId, 4);
     frmRecipeList* recipes = frmRecipeList::instance();
     recipes->mnuSortLogCount_Click();
     recipes->openRecipeKey = QStringLiteral("R4");
@@ -185,11 +184,13 @@ TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
 
 TEST_F(BatchLogListTest, BrewingDayFormLinesSitAtTheirHeights)
 {
-    gRecipe.mashTime[0] = 60;
-    gRecipe.mashTemp[0] = 152.5;
-    gRecipe.mashTime[2] = 10;
-    gRecipe.mashTemp[2] = 168;
-    gRecipe.mashTime[11] = 5; // step 12 is never printed
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashTime[0] = 60;
+        r.mashTemp[0] = 152.5;
+        r.mashTime[2] = 10;
+        r.mashTemp[2] = 168;
+        r.mashTime[11] = 5; // step 12 is never printed
+    });
     RecordingDrawTarget t;
     double scale = 1.0;
     list->printBrewingDayForm(t, scale);

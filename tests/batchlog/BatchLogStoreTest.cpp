@@ -2,7 +2,7 @@
 // free records and their reuse, damaged records, and saving.
 #include "app/Global.h"
 #include "batchlog/BatchLog.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "common/FileIO.h"
 #include "library/RecipeStore.h"
 #include "support/QvTest.h"
@@ -38,8 +38,9 @@ protected:
     {
         QvTest::SetUp();
         resetBatchLogState();
-        gRecipe = RecipeRecord{};
-        gRecipe.recipeId = 4;
+        RecipeData recipe;
+        recipe.recipe.recipeId = 4;
+        currentRecipe().populateRecipeForm(recipe);
     }
     void TearDown() override
     {

@@ -184,7 +184,7 @@ TEST_F(frmBatchLogTest, NumericBoxRules)
 
 TEST_F(frmBatchLogTest, MetricLogCorrectsCelsiusReadings)
 {
-    gRecipe.recipeUnitType = 1;
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeUnitType = 1; });
     frmBatchLog* f = startNew();
     EXPECT_EQ(f->lblMash->text(), "Kgs of Grain Mashed:");
     EXPECT_EQ(f->lblTempUnits[1]->text(), QString::fromUtf8("\u00B0C"));
@@ -293,7 +293,7 @@ TEST_F(frmBatchLogTest, ALogStaysWithItsRecipeWhenAnotherRecipeIsOpened)
     openBatchLog(1);
     frmBatchLog* f = frmBatchLog::loaded();
     f->txtBoilTime->setText("60");
-    gRecipe.recipeId = 9; // the recipe window now holds another recipe
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 9; }); // the recipe window now holds another recipe
     f->mnuFileSave_Click();
     BatchLogRec back;
     ASSERT_TRUE(readBatchLogRecord(1, back));

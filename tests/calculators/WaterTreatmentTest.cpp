@@ -12,7 +12,7 @@ enum Ion { Ca = 1, Cl, CO3, Mg, Na, SO4 };
 class WaterTreatmentTest : public test::RecipeTest {
 protected:
     WaterTreatment w;
-    IngredientGrid& grid = ingredientGrid();
+    IngredientGrid grid;
 
     void open(const QString& volume = "5.0", int16_t unit = 1)
     {

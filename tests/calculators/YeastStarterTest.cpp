@@ -65,7 +65,7 @@ TEST_F(YeastStarterTest, StarterLineInTheComment)
 
 TEST_F(YeastStarterTest, YeastRowsBecomeOneStarter)
 {
-    IngredientGrid& grid = ingredientGrid();
+    IngredientGrid grid;
     ASSERT_TRUE(grid.addIngredient(kindOther, "Gypsum", 1, 5, 0, 0, 0, 0));
     ASSERT_TRUE(grid.addIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
     ASSERT_TRUE(grid.addIngredient(kindYeast, "Lager", 1, 3, 2, 0.75, 0, 0));

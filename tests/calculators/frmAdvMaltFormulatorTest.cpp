@@ -5,7 +5,7 @@
 #include "inventory/InventoryModel.h"
 #include "inventory/frmInventory.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/RecipeFixture.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
@@ -28,17 +28,19 @@ protected:
     void SetUp() override
     {
         RecipeTest::SetUp();
-        gRecipe.recipeVolumeUnits = 1;
-        gRecipe.mashType = 2;
-        gRecipe.mashEfficiency = 75;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeVolumeUnits = 1;
+            r.mashType = 2;
+            r.mashEfficiency = 75;
+        });
         recipe = frmRecipe::instance();
-        recipe->setVolumes("6.5", "5.0");
+        currentRecipe().setVolumes("6.5", "5.0");
         w = frmAdvMaltFormulator::instance();
         w->setVolume(5, 1, 2);
         w->setMashEff("75");
         w->setTargetOG("1.050");
         w->setTargetColor("10.0");
-        frmRecipe::recReset();
+        currentRecipe().recReset();
     }
     void TearDown() override
     {
@@ -56,7 +58,7 @@ protected:
     QString recipeMalts()
     {
         QStringList names;
-        IngredientGrid& g = recipe->grid();
+        IngredientGrid& g = currentRecipe().grid();
         for (int r = 1; r < g.rows() && g.isItemRow(r); ++r)
             names << g.text(r, colName) + " " + g.text(r, colQuantity) + " " + g.text(r, colUnit);
         return names.join(", ");
@@ -176,10 +178,10 @@ TEST_F(frmAdvMaltFormulatorTest, GravityGauge)
 
 TEST_F(frmAdvMaltFormulatorTest, ExportReplacesTheRecipesMaltsAndRecomputes)
 {
-    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Old Extract", 6, 0, 2, 1.036, 3, 0));
-    ASSERT_TRUE(recipe->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
-    recipe->computeRecipeColor();
-    frmRecipe::recReset();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Old Extract", 6, 0, 2, 1.036, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+    currentRecipe().computeRecipeColor();
+    currentRecipe().recReset();
     const QString ogBefore = recipe->lblOG->text();
 
     paleAndCrystal();
@@ -193,25 +195,25 @@ TEST_F(frmAdvMaltFormulatorTest, ExportReplacesTheRecipesMaltsAndRecomputes)
     EXPECT_EQ(prompt.last().text, "This Action Will Replace ALL Current Malt Entries in the Recipe");
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
     EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     prompt.answers = {MsgAnswer::OK};
     w->mnuFileExport_Click();
     EXPECT_EQ(recipeMalts(), "Pale 8.2 Lbs, Crystal 0.9 Lbs");
-    EXPECT_EQ(recipe->grid().text(recipe->grid().findSectionRow(kindHops), colName), "Cascade");
-    EXPECT_EQ(recipe->grid().text(1, colCost), "$1.00");
-    EXPECT_EQ(recipe->grid().text(2, colMash), "Yes");
+    EXPECT_EQ(currentRecipe().grid().text(currentRecipe().grid().findSectionRow(kindHops), colName), "Cascade");
+    EXPECT_EQ(currentRecipe().grid().text(1, colCost), "$1.00");
+    EXPECT_EQ(currentRecipe().grid().text(2, colMash), "Yes");
     EXPECT_EQ(recipe->lblOG->text(), "1.050");
     EXPECT_NE(recipe->lblOG->text(), ogBefore);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
     EXPECT_FALSE(formulatorOpen);
 }
 
 TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
 {
-    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Old Extract", 6, 0, 2, 1.036, 3, 0));
-    frmRecipe::recReset();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Old Extract", 6, 0, 2, 1.036, 3, 0));
+    currentRecipe().recReset();
     paleAndCrystal();
     w->mnuComputeOG_Click();
 
@@ -232,7 +234,7 @@ TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(formulatorOpen);
     EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmAdvMaltFormulatorTest, DeleteAsksFirst)
@@ -269,7 +271,7 @@ TEST_F(frmAdvMaltFormulatorTest, InventoryMaltsComeHereWhileItIsOpen)
     EXPECT_EQ(r.targetPct, "40");
     EXPECT_EQ(w->selectedRow(), 1);
     EXPECT_EQ(w->lblTotal->text(), "(100%)");
-    EXPECT_FALSE(recipe->grid().isItemRow(1)); // nothing went into the recipe
+    EXPECT_FALSE(currentRecipe().grid().isItemRow(1)); // nothing went into the recipe
 }
 
 class MaltHandOverTest : public frmAdvMaltFormulatorTest {
@@ -284,15 +286,15 @@ protected:
 
 TEST_F(MaltHandOverTest, RecipeMaltsAndTargetsWithAStyle)
 {
-    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Pale", 8, 0, 1.5, 1.037, 2, 1));
-    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Crystal", 1, 0, 2, 1.034, 60, 1));
-    ASSERT_TRUE(recipe->AddIngredient(kindMalt, "Sugar", 16, 1, 1, 1.046, 0, 0));
-    recipe->computeRecipeColor();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 8, 0, 1.5, 1.037, 2, 1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Crystal", 1, 0, 2, 1.034, 60, 1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Sugar", 16, 1, 1, 1.046, 0, 0));
+    currentRecipe().computeRecipeColor();
     StyleRanges s;
     s.og = {1.040, 1.060};
     s.srm = {4, 9};
     styleRangesSource = [s](int i) { return i == 0 ? std::optional<StyleRanges>(s) : std::nullopt; };
-    gCurrentStyle = 0;
+    currentRecipe().chooseStyle(StyleEntry::Listed, QStringLiteral("Amber"), 0);
     recipe->tbToolBar_ButtonClick("MaltForm");
 
     frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();

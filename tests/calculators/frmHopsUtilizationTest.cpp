@@ -99,7 +99,7 @@ TEST_F(frmHopsUtilizationTest, FactorBoxesAndOptionsShowTheirState)
 
 TEST_F(frmHopsUtilizationTest, AcceptChangesTheOpenRecipesBitterness)
 {
-    gRecipe.recipeVolumeUnits = 1; // US gallons
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeVolumeUnits = 1; }); // US gallons
     frmRecipe* r = frmRecipe::instance();
     r->txtFermentVolume->setText("5.0");
     r->txtInitalBoilVolume->setText("5.0");

@@ -16,14 +16,16 @@ protected:
     {
         RecipeTest::SetUp();
         recipe = frmRecipe::instance();
-        gRecipe.mashType = 3;
-        gRecipe.mashTime[0] = 10;
-        gRecipe.mashTemp[0] = 150;
-        gRecipe.mashComments[0] = fixedField("A", 40);
-        gRecipe.mashTime[2] = 30;
-        gRecipe.mashTemp[2] = 158;
-        gRecipe.mashComments[2] = fixedField("B", 40);
-        frmRecipe::recReset();
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.mashType = 3;
+            r.mashTime[0] = 10;
+            r.mashTemp[0] = 150;
+            r.mashComments[0] = fixedField("A", 40);
+            r.mashTime[2] = 30;
+            r.mashTemp[2] = 158;
+            r.mashComments[2] = fixedField("B", 40);
+        });
+        currentRecipe().recReset();
     }
 };
 
@@ -58,17 +60,19 @@ TEST_F(frmMashTest, EditingAnEntryAndSwitchingModes)
     EXPECT_EQ(w.listRows(), QStringList({"0|150|A", "10|156|Sacch", "55|156|"}));
     EXPECT_FALSE(w.moveEnabled());
     w.cmdOK_Click();
-    EXPECT_TRUE(gRecipeChanged);
-    EXPECT_EQ(gRecipe.mashTime[1], 45);
-    EXPECT_EQ(gRecipe.mashTemp[1], 156);
-    EXPECT_EQ(gRecipe.mashTime[2], 0);
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_EQ(currentRecipe().recipe().mashTime[1], 45);
+    EXPECT_EQ(currentRecipe().recipe().mashTemp[1], 156);
+    EXPECT_EQ(currentRecipe().recipe().mashTime[2], 0);
 }
 
 TEST_F(frmMashTest, NewBeyondTheLimitShowsTheMessage)
 {
     for (size_t i = 0; i < 11; ++i) {
-        gRecipe.mashTime[i] = 5;
-        gRecipe.mashTemp[i] = 150;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.mashTime[i] = 5;
+            r.mashTemp[i] = 150;
+        });
     }
     frmMash w(recipe);
     w.cmdNew_Click();
@@ -99,8 +103,8 @@ TEST_F(frmMashTest, DeleteAsksAndClosingAsksAfterChanges)
     prompt.answers = {MsgAnswer::No};
     w.cmdCancel_Click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(gRecipe.mashTime[0], 10);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().recipe().mashTime[0], 10);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmMashTest, TheRecipeCommandOpensItModal)

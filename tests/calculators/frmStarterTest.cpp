@@ -1,6 +1,7 @@
 #include "calculators/frmStarter.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "support/WindowControls.h"
 #include "recipe/RecipeFixture.h"
 #include "recipe/frmRecipe.h"
 
@@ -18,11 +19,13 @@ protected:
     void SetUp() override
     {
         RecipeTest::SetUp();
-        gRecipe.recipeUnitType = 0;
-        gRecipe.recipeVolumeUnits = 1;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeUnitType = 0;
+            r.recipeVolumeUnits = 1;
+        });
         recipe = frmRecipe::instance();
-        recipe->setVolumes("5.0", "5.0");
-        frmComments::instance()->setCommentText(QString());
+        currentRecipe().setVolumes("5.0", "5.0");
+        currentRecipe().setComment(QString());
     }
 };
 
@@ -57,9 +60,11 @@ TEST_F(frmStarterTest, StarterForEachVolumeUnit)
                  {1, 4, "20", "Yeast Starter Volume = 0.5 Liters"},
                  {2, 6, "5", "Yeast Starter Volume = 15 Imp Fl Oz"}};
     for (const auto& c : cases) {
-        gRecipe.recipeUnitType = c.system;
-        gRecipe.recipeVolumeUnits = c.unit;
-        recipe->setVolumes(c.volume, c.volume);
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeUnitType = c.system;
+            r.recipeVolumeUnits = c.unit;
+        });
+        currentRecipe().setVolumes(c.volume, c.volume);
         frmStarter w(recipe);
         EXPECT_EQ(w.starterLine(), c.line);
     }
@@ -67,15 +72,17 @@ TEST_F(frmStarterTest, StarterForEachVolumeUnit)
 
 TEST_F(frmStarterTest, AddingTheStarterWritesTheCommentAndTheYeastRows)
 {
-    frmComments::instance()->setCommentText("Brew day notes.");
-    ASSERT_TRUE(recipe->AddIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
-    ASSERT_TRUE(recipe->AddIngredient(kindYeast, "Lager", 1, 3, 2, 0.75, 0, 0));
+    currentRecipe().setComment("Brew day notes.");
+    frmComments* comments = frmComments::instance();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindYeast, "Lager", 1, 3, 2, 0.75, 0, 0));
     frmStarter w(recipe);
     w.cmdAddYeast_Click();
-    EXPECT_EQ(frmComments::instance()->commentText(), "Brew day notes.\r\n\r\nYeast Starter Volume: 16 US Fl Oz");
+    EXPECT_EQ(currentRecipe().comments().comment, "Brew day notes.\r\n\r\nYeast Starter Volume: 16 US Fl Oz");
+    EXPECT_EQ(test::ctl(comments).txtComment->toPlainText(), "Brew day notes.\n\nYeast Starter Volume: 16 US Fl Oz");
     EXPECT_EQ(prompt.last().text, "Yeast Starter Volume = 16 US Fl Oz added to Comments Window");
     EXPECT_FALSE(w.addYeastEnabled());
-    const IngredientGrid& grid = ingredientGrid();
+    const IngredientGrid& grid = currentRecipe().grid();
     const int lastItem = grid.rows() - 2;
     EXPECT_EQ(grid.text(lastItem, colQuantity), "1");
     EXPECT_EQ(grid.text(lastItem - 1, colUnit), "Starter");
@@ -83,8 +90,8 @@ TEST_F(frmStarterTest, AddingTheStarterWritesTheCommentAndTheYeastRows)
     w.setVolumeText("6.0");
     EXPECT_TRUE(w.addYeastEnabled());
     w.cmdAddYeast_Click();
-    EXPECT_EQ(frmComments::instance()->commentText(), "Brew day notes.\r\n\r\nYeast Starter Volume: 19 US Fl Oz");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().comments().comment, "Brew day notes.\r\n\r\nYeast Starter Volume: 19 US Fl Oz");
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 TEST_F(frmStarterTest, AddingTheKraeuseningWritesTheConditioning)
@@ -93,10 +100,12 @@ TEST_F(frmStarterTest, AddingTheKraeuseningWritesTheConditioning)
     w.setGravityText("1.050");
     w.cmdAddKraeusen_Click();
     frmFermentation* f = frmFermentation::instance();
-    RecipeRecord r;
-    f->gatherInto(r);
-    EXPECT_EQ(trimBlanks(r.primingComments), "Use 51 US Fl Oz for Medium carbonation.");
-    EXPECT_TRUE(f->carbonationSet()[1]);
+    bool hasYeast = false;
+    currentRecipe().gatherRecipe(hasYeast);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().primingComments), "Use 51 US Fl Oz for Medium carbonation.");
+    EXPECT_EQ(currentRecipe().recipe().carbonation, 1);
+    EXPECT_TRUE(test::ctl(f).optCarbonation[1]->isChecked());
+    EXPECT_EQ(test::ctl(f).txtConditioning->text(), "Use 51 US Fl Oz for Medium carbonation.");
     EXPECT_EQ(prompt.last().text, " Kraeusening Volume = 51 US Fl Oz added to \nFermentation/Priming Instructions Window");
     EXPECT_FALSE(w.addKraeusenEnabled());
 }

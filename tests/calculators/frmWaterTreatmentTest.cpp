@@ -18,11 +18,11 @@ protected:
     void SetUp() override
     {
         RecipeTest::SetUp();
-        gRecipe.recipeVolumeUnits = 1;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeVolumeUnits = 1; });
         recipe = frmRecipe::instance();
-        recipe->setVolumes("5.0", "5.0");
+        currentRecipe().setVolumes("5.0", "5.0");
     }
-    IngredientGrid& grid() { return ingredientGrid(); }
+    IngredientGrid& grid() { return currentRecipe().grid(); }
     // The rows of the other-ingredient section as "name qty unit".
     QStringList otherRows()
     {
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(frmWaterTreatmentTest, OpensFromTheRecipeModalWithTheRecipesSalts)
 {
-    ASSERT_TRUE(recipe->AddIngredient(kindOther, "Gypsum", 1.0, 5, 0, 0, 0, 0));
-    frmRecipe::recReset();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Gypsum", 1.0, 5, 0, 0, 0, 0));
+    currentRecipe().recReset();
     QString caption, tsp, grams, volume;
     bool modal = false;
     QTimer::singleShot(0, [&] {
@@ -54,8 +54,8 @@ TEST_F(frmWaterTreatmentTest, OpensFromTheRecipeModalWithTheRecipesSalts)
     EXPECT_EQ(caption, "Water Treatment Calculator");
     EXPECT_EQ(tsp, "1.0");
     EXPECT_EQ(grams, "4.8");
-    EXPECT_EQ(volume, "5.0 " + recipe->volumeUnitsCaption());
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(volume, "5.0 " + currentRecipe().volumeUnitsCaption());
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmWaterTreatmentTest, GridsShowContributionsTotalsAndColouredVerdicts)
@@ -83,15 +83,15 @@ TEST_F(frmWaterTreatmentTest, GridsShowContributionsTotalsAndColouredVerdicts)
 
 TEST_F(frmWaterTreatmentTest, AcceptWritesTeaspoonsIntoTheRecipe)
 {
-    ASSERT_TRUE(recipe->AddIngredient(kindOther, "Calcium Chloride", 2.5, 3, 0, 0, 0, 0));
-    ASSERT_TRUE(recipe->AddIngredient(kindOther, "Irish Moss", 1, 5, 0, 0, 0, 0));
-    frmRecipe::recReset();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Calcium Chloride", 2.5, 3, 0, 0, 0, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Irish Moss", 1, 5, 0, 0, 0, 0));
+    currentRecipe().recReset();
     frmWaterTreatment w(recipe);
     EXPECT_EQ(w.tspText(2), "0.5");
     w.udcDelta_UpClick(4); // Epsom, half a teaspoon
     w.cmdAccept_Click();
     EXPECT_EQ(otherRows(), QStringList({"Calcium Chloride 0.5 Tsp", "Irish Moss 1.0 Tsp", "Epsom 0.5 Tsp"}));
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(settings.values.value("Water Treatment/Famous Water"), "1");
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
@@ -118,7 +118,7 @@ TEST_F(frmWaterTreatmentTest, ClosingAsksOnlyAfterASaltChanged)
                  {MsgAnswer::Cancel, false, -1}};
     for (const auto& c : cases) {
         grid().reset();
-        frmRecipe::recReset();
+        currentRecipe().recReset();
         prompt.shown.clear();
         prompt.answers = {c.answer};
         frmWaterTreatment w(recipe);

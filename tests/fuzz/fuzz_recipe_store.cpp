@@ -3,7 +3,7 @@
 // must load back as it was saved, and no operation may change another recipe.
 // Input: the recipe file, the ingredient file and the comment file, split at
 // "\n--8<--\n" lines.
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "library/RecipeCodec.h"
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
@@ -15,20 +15,22 @@ using namespace qv;
 
 namespace {
 
-// The recipe of a slot as a load leaves it, in stored form; empty when it
-// does not load whole.
-QByteArray loadedForm()
+// A recipe in stored form.
+QByteArray loadedForm(const RecipeData& recipe)
 {
-    QByteArray out = encodeRecipeRecord(gRecipe);
-    for (int i = 1; i <= gRecipe.itemCount; ++i) out += encodeRecipeItem(gRecipeItems[i]);
-    out += gRecipeComments.toUtf8();
+    QByteArray out = encodeRecipeRecord(recipe.recipe);
+    for (int i = 1; i <= recipe.recipe.itemCount; ++i) out += encodeRecipeItem(recipe.items[i]);
+    out += recipe.comments.toUtf8();
     return out;
 }
 
+// The recipe of a slot as a load leaves it, in stored form; empty when it
+// does not load whole.
 QByteArray snapshot(RecipeStore& store, int slot)
 {
-    if (store.loadRecipe(slot) != LoadOutcome::Loaded) return QByteArray();
-    return loadedForm();
+    RecipeData recipe;
+    if (store.loadRecipe(slot, recipe) != LoadOutcome::Loaded) return QByteArray();
+    return loadedForm(recipe);
 }
 
 QMap<int, QByteArray> snapshots(RecipeStore& store, const QList<int>& stored, int except)
@@ -49,10 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::writeDataFile(QString::fromLatin1(kRecipeFileName), parts[0]);
     fuzz::writeDataFile(QString::fromLatin1(kRecipeItemFileName), parts[1]);
     fuzz::writeDataFile(QString::fromLatin1(kCommentFileName), parts[2]);
-    gRecipe = RecipeRecord();
-    gRecipeItems = {};
-    gRecipeComments.clear();
-
     try {
         QList<int> stored;
         const int nextFree = readStoredRecipes([&](RecipeRecord& r) {
@@ -63,12 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         // Re-save of each recipe that loads whole.
         for (int slot : stored) {
-            if (store.loadRecipe(slot) != LoadOutcome::Loaded) continue;
+            RecipeData recipe;
+            if (store.loadRecipe(slot, recipe) != LoadOutcome::Loaded) continue;
             const QMap<int, QByteArray> before = snapshots(store, stored, slot);
-            QV_FUZZ_CHECK(store.loadRecipe(slot) == LoadOutcome::Loaded);
-            const SaveOutcome saved = store.saveCurrentRecipe(SaveKind::Stored);
+            QV_FUZZ_CHECK(store.loadRecipe(slot, recipe) == LoadOutcome::Loaded);
+            const SaveOutcome saved = store.saveRecipe(recipe, SaveKind::Stored);
             if (!saved.saved) continue;
-            const QByteArray expected = loadedForm();
+            const QByteArray expected = loadedForm(recipe);
             QV_FUZZ_CHECK(snapshot(store, saved.slot) == expected);
             QV_FUZZ_CHECK(snapshots(store, stored, slot) == before);
         }
@@ -76,19 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A new recipe stored in the next free slot.
         {
             const QMap<int, QByteArray> before = snapshots(store, stored, -1);
-            store.initNewRecipe();
-            gRecipe.recipeName = QStringLiteral("Fuzz Ale");
-            gRecipe.itemCount = 1;
-            gRecipeItems[1] = RecipeItemRecord();
-            gRecipeItems[1].itemName = QStringLiteral("Pale Malt");
-            gRecipeComments = QStringLiteral("A comment longer than one chunk of the comment file, so that it takes "
+            RecipeData recipe;
+            RecipeStore::initNewRecipe(recipe);
+            recipe.recipe.recipeName = QStringLiteral("Fuzz Ale");
+            recipe.recipe.itemCount = 1;
+            recipe.items[1] = RecipeItemRecord();
+            recipe.items[1].itemName = QStringLiteral("Pale Malt");
+            recipe.comments = QStringLiteral("A comment longer than one chunk of the comment file, so that it takes "
                                              "two of them when it is stored; and then some more text.");
             const int slot = store.findNextRecipeSlot();
             if (slot > 0) {
-                gRecipe.recipeId = static_cast<int16_t>(slot);
-                const SaveOutcome saved = store.saveCurrentRecipe(SaveKind::FirstSave);
+                recipe.recipe.recipeId = static_cast<int16_t>(slot);
+                const SaveOutcome saved = store.saveRecipe(recipe, SaveKind::FirstSave);
                 if (saved.saved) {
-                    const QByteArray expected = loadedForm();
+                    const QByteArray expected = loadedForm(recipe);
                     QV_FUZZ_CHECK(snapshot(store, saved.slot) == expected);
                     QV_FUZZ_CHECK(snapshots(store, stored, saved.slot) == before);
                 }

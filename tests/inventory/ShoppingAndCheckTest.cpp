@@ -11,7 +11,7 @@
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
 #include "calculators/HopsUtilization.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/Recipes.h"
 #include "recipe/frmRecipe.h"
@@ -318,7 +318,7 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
 {
     LoadHopsUtilization();
     frmRecipe* recipe = frmRecipe::instance();
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     recipe->mnuViewInventoryLists_Click();
     frmInventory* inv = frmInventory::instance();
     ASSERT_TRUE(inv->addToRecipeEnabled());
@@ -326,14 +326,14 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
     inv->selectRow(invHops, 0);
     inv->lvInventory_Click(invHops);
     inv->lvInventory_DblClick(invHops);
-    const IngredientGrid& grid = recipe->grid();
+    const IngredientGrid& grid = currentRecipe().grid();
     int hop = -1;
     for (int r = 0; r < grid.rows(); ++r)
         if (grid.text(r, colName) == "Cascade") hop = r;
     ASSERT_GE(hop, 0);
     EXPECT_EQ(grid.text(hop, colCost), "$1.25");
     EXPECT_EQ(grid.text(hop, colUnit), "Oz");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 
     // Shopping List > Check Inventories: the hop needed once, 2 Oz on hand.
     inventoryUpdatePending = true;

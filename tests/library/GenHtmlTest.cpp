@@ -19,13 +19,16 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        gRecipe.recipeName = fixedField(QStringLiteral("Amber Ale"), 60);
+        amber.recipe.recipeName = fixedField(QStringLiteral("Amber Ale"), 60);
     }
+
+    // The recipe the dialog publishes.
+    RecipeData amber;
 };
 
 TEST_F(GenHtmlTest, FirstOpeningShowsTheDefaults)
 {
-    frmGenHTML d;
+    frmGenHTML d(amber);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Control HTML Generation"));
     EXPECT_TRUE(d.chkTag->isChecked());
     EXPECT_EQ(d.txtTag->text(), QStringLiteral("Top"));
@@ -60,7 +63,7 @@ TEST_F(GenHtmlTest, FirstOpeningShowsTheDefaults)
 TEST_F(GenHtmlTest, OptionsAreKeptInTheirOrderHoweverTheDialogCloses)
 {
     {
-        frmGenHTML d;
+        frmGenHTML d(amber);
         d.chkDownload->setChecked(true);
         d.txtFTP->setText(QStringLiteral("/recipes/"));
         d.cboSize->setCurrentIndex(2);
@@ -72,7 +75,7 @@ TEST_F(GenHtmlTest, OptionsAreKeptInTheirOrderHoweverTheDialogCloses)
                            "HTMLgen/Title Text", "HTMLgen/Title Text Loc", "HTMLgen/FTP Check", "HTMLgen/FTP Dir",
                            "HTMLgen/Include Costs", "HTMLgen/After Check", "HTMLgen/After File", "HTMLgen/Return Check",
                            "HTMLgen/Short Filename", "HTMLgen/Unix Filename"}));
-    frmGenHTML again;
+    frmGenHTML again(amber);
     EXPECT_TRUE(again.chkDownload->isChecked());
     EXPECT_TRUE(again.txtFTP->isEnabled());
     EXPECT_EQ(again.txtFTP->text(), QStringLiteral("/recipes/"));
@@ -81,7 +84,7 @@ TEST_F(GenHtmlTest, OptionsAreKeptInTheirOrderHoweverTheDialogCloses)
 
 TEST_F(GenHtmlTest, BrowseKeepsThePathAsChosen)
 {
-    frmGenHTML d;
+    frmGenHTML d(amber);
     d.chkBefore->setChecked(true);
     dialogs.paths = {QStringLiteral("/Web/Site/Header.htm")};
     d.cmdBefore->click();
@@ -101,7 +104,7 @@ TEST_F(GenHtmlTest, GenerateWritesThePageAndClosesTheDialog)
 {
     const QString page = path(QStringLiteral("Amber_Ale.htm"));
     {
-        frmGenHTML d;
+        frmGenHTML d(amber);
         d.chkBefore->setChecked(true);
         dialogs.paths = {page};
         d.cmdGenerate->click();
@@ -122,7 +125,7 @@ TEST_F(GenHtmlTest, GenerateWritesThePageAndClosesTheDialog)
     EXPECT_EQ(settings.get(QStringLiteral("HTMLgen"), QStringLiteral("HTML Path"), QString()), programDir());
 
     // Cancel in the file dialog leaves the dialog open; a failed write is told.
-    frmGenHTML d;
+    frmGenHTML d(amber);
     dialogs.paths = {QString()};
     d.cmdGenerate->click();
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -138,10 +141,12 @@ TEST_F(GenHtmlTest, SaveAsWebPagePublishesTheStoredRecipeAndKeepsTheOpenOne)
 {
     storeRecipes({{1, "Stored Stout", "", 0, "", 2}});
     frmRecipeList* list = frmRecipeList::instance();
-    gRecipe.recipeName = fixedField(QStringLiteral("Unsaved Work"), 60);
-    gRecipe.recipeId = 7;
-    gRecipeChanged = true;
-    const RecipeRecord held = gRecipe;
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.recipeName = fixedField(QStringLiteral("Unsaved Work"), 60);
+        r.recipeId = 7;
+    });
+    currentRecipe().recChanged();
+    const RecipeRecord held = currentRecipe().recipe();
 
     const QString page = path(QStringLiteral("stout.htm"));
     dialogs.paths = {page};
@@ -157,9 +162,9 @@ TEST_F(GenHtmlTest, SaveAsWebPagePublishesTheStoredRecipeAndKeepsTheOpenOne)
     list->tbToolBar_ButtonClick(QStringLiteral("genHTML"));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(readFile(page).contains("<H1>Stored Stout</H1>"));
-    EXPECT_EQ(gRecipe.recipeName, held.recipeName);
-    EXPECT_EQ(gRecipe.recipeId, 7);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().recipe().recipeName, held.recipeName);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 7);
+    EXPECT_TRUE(currentRecipe().isChanged());
 
     // A group node publishes nothing.
     list->mnuSortBy_Click(sortByType);

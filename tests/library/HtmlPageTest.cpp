@@ -1,5 +1,5 @@
 // The HTML recipe page, byte for byte against golden pages.
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "common/TextRules.h"
 #include "library/HtmlPage.h"
 #include "preferences/Measures.h"
@@ -17,15 +17,15 @@ protected:
     {
         QvTest::SetUp();
         defaultSettings.MaltUnits = 0;
-        gRecipe = RecipeRecord();
-        gRecipeItems = {};
-        gRecipeComments.clear();
     }
 
-    static void item(int i, int16_t type, const QString& name, double qty, int16_t units, double cost, double ch,
+    // The recipe of the page.
+    RecipeData recipe;
+
+    void item(int i, int16_t type, const QString& name, double qty, int16_t units, double cost, double ch,
                      double cb, int16_t mash)
     {
-        RecipeItemRecord& it = gRecipeItems[static_cast<size_t>(i)];
+        RecipeItemRecord& it = recipe.items[static_cast<size_t>(i)];
         it.itemType = type;
         it.itemName = fixedField(name, 50);
         it.quantity = qty;
@@ -34,13 +34,13 @@ protected:
         it.characteristic = ch;
         it.colorOrBoilTime = cb;
         it.mash = mash;
-        gRecipe.itemCount = static_cast<int16_t>(std::max<int>(gRecipe.itemCount, i));
+        recipe.recipe.itemCount = static_cast<int16_t>(std::max<int>(recipe.recipe.itemCount, i));
     }
 
     // An all-grain ale with every section.
-    static void amberAle()
+    void amberAle()
     {
-        RecipeRecord& r = gRecipe;
+        RecipeRecord& r = recipe.recipe;
         r.recipeName = fixedField(QStringLiteral("Amber Ale"), 60);
         r.recipeType = 0;
         r.recipeUnitType = 0;
@@ -81,7 +81,7 @@ protected:
         item(3, 1, QStringLiteral("Cascade"), 1.5, 1, 1.25, 5.5, 60, 0);
         item(4, 2, QStringLiteral("Irish Moss"), 1, 5, 0, 0, 0, 0);
         item(5, 3, QStringLiteral("London Ale"), 1, 0, 6, 0.73, 0, 0);
-        gRecipeComments = QStringLiteral("A smooth amber.\r\n\r\nServe at 50F.");
+        recipe.comments = QStringLiteral("A smooth amber.\r\n\r\nServe at 50F.");
     }
 
     HtmlPageOptions options(const QString& pageName = QStringLiteral("Amber Ale.htm")) const
@@ -103,18 +103,18 @@ protected:
 TEST_F(HtmlPageTest, DefaultOptions)
 {
     amberAle();
-    const HtmlPageResult page = generateHtmlPage(options(), {});
+    const HtmlPageResult page = generateHtmlPage(recipe, options(), {});
     EXPECT_TRUE(page.complete);
     expectGolden(page.bytes, QStringLiteral("amber-default.htm"));
     // The mash and sparge water follow the mashed malt: 9 lbs.
-    EXPECT_DOUBLE_EQ(gRecipe.mashWaterVolume, 9 * 0.3125);
-    EXPECT_DOUBLE_EQ(gRecipe.spargeVolume, 4.5);
+    EXPECT_DOUBLE_EQ(recipe.recipe.mashWaterVolume, 9 * 0.3125);
+    EXPECT_DOUBLE_EQ(recipe.recipe.spargeVolume, 4.5);
 }
 
 TEST_F(HtmlPageTest, EveryOptionOnWithIncludeFiles)
 {
     amberAle();
-    gRecipe.recipeUnitType = 1; // metric: degrees C, numbers as stored
+    recipe.recipe.recipeUnitType = 1; // metric: degrees C, numbers as stored
     const QString before = path(QStringLiteral("header.htm"));
     const QString after = path(QStringLiteral("footer.htm"));
     // Included as they are: CR LF, a lone CR and a last line without an end.
@@ -132,22 +132,22 @@ TEST_F(HtmlPageTest, EveryOptionOnWithIncludeFiles)
     o.costs = true;
     o.after = true;
     o.afterFile = after;
-    const HtmlPageResult page = generateHtmlPage(o, {});
+    const HtmlPageResult page = generateHtmlPage(recipe, o, {});
     expectGolden(page.bytes, QStringLiteral("amber-all-options.htm"));
 }
 
 TEST_F(HtmlPageTest, OptionsOffAndMissingIncludeFiles)
 {
     amberAle();
-    gRecipe.mashType = 0;
-    gRecipe.idCode = fixedField(QString(), 10);
-    gRecipe.agingTemp = -9999;
-    gRecipe.fermentDuration = {0, 0, 0};
-    gRecipe.carbonation = 2;
-    gRecipe.primingComments = fixedField(QString(), 80);
-    gRecipe.primingContainer = 3;
-    gRecipeComments = QStringLiteral("x");
-    gRecipe.mashWaterVolume = 1.5;
+    recipe.recipe.mashType = 0;
+    recipe.recipe.idCode = fixedField(QString(), 10);
+    recipe.recipe.agingTemp = -9999;
+    recipe.recipe.fermentDuration = {0, 0, 0};
+    recipe.recipe.carbonation = 2;
+    recipe.recipe.primingComments = fixedField(QString(), 80);
+    recipe.recipe.primingContainer = 3;
+    recipe.comments = QStringLiteral("x");
+    recipe.recipe.mashWaterVolume = 1.5;
     HtmlPageOptions o = options();
     o.anchor = false;
     o.returnLink = false;
@@ -160,28 +160,28 @@ TEST_F(HtmlPageTest, OptionsOffAndMissingIncludeFiles)
     o.addTitleText = QStringLiteral(" (2nd place)");
     o.costs = true;
     QStringList missing;
-    const HtmlPageResult page = generateHtmlPage(o, [&missing](const QString& p) { missing << p; });
+    const HtmlPageResult page = generateHtmlPage(recipe, o, [&missing](const QString& p) { missing << p; });
     EXPECT_EQ(missing, (QStringList{o.beforeFile, o.afterFile}));
     EXPECT_EQ(htmlFileNotFoundMessage(o.beforeFile), QStringLiteral("File '") + o.beforeFile + "' Not Found, Ignored");
     expectGolden(page.bytes, QStringLiteral("amber-options-off.htm"));
     // Without a mash the water volumes are left alone.
-    EXPECT_DOUBLE_EQ(gRecipe.mashWaterVolume, 1.5);
+    EXPECT_DOUBLE_EQ(recipe.recipe.mashWaterVolume, 1.5);
 }
 
 // A recipe from someone else's file cannot put markup into the page.
 TEST_F(HtmlPageTest, RecipeTextIsEscaped)
 {
-    gRecipe.recipeName = fixedField(QStringLiteral("<script>alert(1)</script> & \"Co\""), 60);
-    gRecipe.dateCreated = fixedField(QStringLiteral("<b>"), 11);
-    gRecipe.idCode = fixedField(QStringLiteral("a&b"), 10);
-    gRecipe.primingComments = fixedField(QStringLiteral("</P>"), 80);
+    recipe.recipe.recipeName = fixedField(QStringLiteral("<script>alert(1)</script> & \"Co\""), 60);
+    recipe.recipe.dateCreated = fixedField(QStringLiteral("<b>"), 11);
+    recipe.recipe.idCode = fixedField(QStringLiteral("a&b"), 10);
+    recipe.recipe.primingComments = fixedField(QStringLiteral("</P>"), 80);
     item(1, 0, QStringLiteral("<img src=x onerror=y>"), 1, 0, 0, 1.036, 2, 0);
     item(2, 7, QStringLiteral("odd kind"), 2, 0, 0, 0, 0, 0);
-    gRecipeComments = QStringLiteral("1 < 2 & \"3\"");
+    recipe.comments = QStringLiteral("1 < 2 & \"3\"");
     // With costs asked for and none given, the cost row says so.
     HtmlPageOptions o = options(QStringLiteral("odd.htm"));
     o.costs = true;
-    const HtmlPageResult page = generateHtmlPage(o, {});
+    const HtmlPageResult page = generateHtmlPage(recipe, o, {});
     EXPECT_TRUE(page.complete);
     expectGolden(page.bytes, QStringLiteral("escaped.htm"));
     EXPECT_FALSE(page.bytes.contains("<script>"));
@@ -191,8 +191,8 @@ TEST_F(HtmlPageTest, RecipeTextIsEscaped)
 TEST_F(HtmlPageTest, AnIndexOutsideItsListEndsThePage)
 {
     amberAle();
-    gRecipeItems[3].units = 9; // hops in a unit the weight list lacks
-    const HtmlPageResult page = generateHtmlPage(options(), {});
+    recipe.items[3].units = 9; // hops in a unit the weight list lacks
+    const HtmlPageResult page = generateHtmlPage(recipe, options(), {});
     EXPECT_FALSE(page.complete);
     EXPECT_TRUE(page.bytes.endsWith("<TR><TD ALIGN=right> 1.5  "));
 }

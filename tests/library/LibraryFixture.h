@@ -1,7 +1,7 @@
 #pragma once
 // The library window tests' fixture: the recipe fixture's preferences, an
 // empty store, and a way to lay out stored recipes through the store itself.
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "support/SampleRecipes.h"
 #include "common/TextRules.h"
 #include "library/RecipeStore.h"
@@ -20,25 +20,19 @@ protected:
     {
         RecipeTest::SetUp();
         defaultSettings.VolumeUnits = 1;
-        gRecipeComments.clear();
     }
 
     // Writes recipes into the three files, in the order given (slots must
     // follow the records already there, or reuse one).
     static void storeRecipes(const QList<StoredRecipe>& recipes)
     {
-        const RecipeRecord keptRecipe = gRecipe;
-        const auto keptItems = gRecipeItems;
-        const QString keptComments = gRecipeComments;
         RecipeStore store;
         for (const StoredRecipe& s : recipes) {
-            store.initNewRecipe();
-            applySample(gRecipe, s);
-            store.saveCurrentRecipe();
+            RecipeData d;
+            RecipeStore::initNewRecipe(d);
+            applySample(d.recipe, s);
+            store.saveRecipe(d);
         }
-        gRecipe = keptRecipe;
-        gRecipeItems = keptItems;
-        gRecipeComments = keptComments;
     }
 
     // The tree as indented texts: groups at the left, their recipes indented.

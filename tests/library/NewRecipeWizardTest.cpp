@@ -100,14 +100,14 @@ TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
     defaultSettings.SpargeTemp = 168;
     open("  Dry Stout ", 32.5, newAllMash)->cmdOK_Click();
     // A new recipe has no sparge temperature: it takes the user's.
-    EXPECT_EQ(gRecipe.spargeTemp, 168);
+    EXPECT_EQ(currentRecipe().recipe().spargeTemp, 168);
     frmRecipe* w = frmRecipe::instance();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->isNewRecipe);
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
     EXPECT_EQ(w->beerStyleText(), "Dry Stout");
-    EXPECT_EQ(gCurrentStyle, 1);
+    EXPECT_EQ(currentRecipe().currentStyle(), 1);
     EXPECT_EQ(w->txtRecipeTitle->text(), "New Dry Stout Recipe");
-    EXPECT_EQ(gRecipe.mashType, 3);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 3);
     EXPECT_EQ(w->lblMashType->text(), "Step Infusion");
     EXPECT_EQ(w->lblMashEfficiency->text(), "72");
     EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
@@ -133,7 +133,7 @@ TEST_F(NewRecipeWizardTest, NoMashLeavesTheMashCommandsOff)
 {
     open("Pale Ale", 3.0, newNoMash)->cmdOK_Click();
     frmRecipe* w = frmRecipe::instance();
-    EXPECT_EQ(gRecipe.mashType, 0);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 0);
     EXPECT_EQ(w->lblMashType->text(), "No Mash");
     EXPECT_EQ(w->lblMashEfficiency->text(), "N/A");
     EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
@@ -158,7 +158,7 @@ TEST_F(NewRecipeWizardTest, InventoryMaltsTakeTheBuiltInPlaces)
     EXPECT_EQ(formulatorRows(), (QStringList{"very light dme|0.0|Kg|$3.50|70|1.3|1.036|No",
                                              "Amber DME|0.0|Kg|  $0.00|25|12.0|1.030|No",
                                              "Pale Malt|0.0|Kg|  $0.00|5|2.0|1.033|Yes"}));
-    EXPECT_EQ(gRecipe.mashType, 1);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 1);
     EXPECT_EQ(frmRecipe::instance()->lblMashType->text(), "Partial");
 }
 
@@ -167,7 +167,7 @@ TEST_F(NewRecipeWizardTest, AChangedRecipeIsOnlyReplacedAfterTheQuestion)
     frmRecipeList::instance()->mnuFileNew_Click();
     frmRecipe* w = frmRecipe::instance();
     w->txtRecipeTitle->setText("Unsaved Work");
-    ASSERT_TRUE(gRecipeChanged);
+    ASSERT_TRUE(currentRecipe().isChanged());
 
     dlgNewRecipe* d = open("Dry Stout", 32.5, newAllMash);
     prompt.answers = {MsgAnswer::Cancel};

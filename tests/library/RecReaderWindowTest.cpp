@@ -1,10 +1,12 @@
-// The recipe reader window: opening from the recipe window, Extract into the
-// recipe window and its fermentation window, and the text file commands.
+// The recipe reader window: opening from the recipe window, Extract into a
+// new recipe in the recipe window and its fermentation window (the recipe
+// open before stays in the library as it was), and the text file commands.
 #include "app/Global.h"
 #include "support/WindowControls.h"
-#include "common/CurrentRecipe.h"
 #include "library/frmComments.h"
+#include "recipe/RecipeDocument.h"
 #include "library/frmFermentation.h"
+#include "library/LibraryFixture.h"
 #include "library/frmRecReader.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
@@ -33,8 +35,8 @@ protected:
     {
         RecipeTest::SetUp();
         w = frmRecipe::instance();
-        w->initRecipeForm(QStringLiteral("Old Title"));
-        frmRecipe::recReset();
+        currentRecipe().initRecipeForm(QStringLiteral("Old Title"));
+        currentRecipe().recReset();
         reader = frmRecReader::showFor(w);
     }
 
@@ -47,7 +49,7 @@ protected:
     QStringList names() const
     {
         QStringList out;
-        const IngredientGrid& g = w->grid();
+        const IngredientGrid& g = currentRecipe().grid();
         for (int r = 0; r < g.rows(); ++r)
             if (g.isItemRow(r)) out << g.text(r, colName) + QLatin1Char('|') + g.text(r, colQuantity) + QLatin1Char(' ') + g.text(r, colUnit);
         return out;
@@ -86,7 +88,7 @@ TEST_F(RecReaderWindowTest, BlankTextIsMissingAndChangesNothing)
     EXPECT_EQ(prompt.last().title, QStringLiteral("Missing Text"));
     EXPECT_EQ(prompt.last().text,
               QStringLiteral("Nothing to process, please cut 'n paste the recipe text into the text area."));
-    EXPECT_EQ(w->ingredientRowCount(), 3);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
 }
 
 TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
@@ -98,21 +100,24 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
     EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
-    EXPECT_EQ(w->ingredientRowCount(), 3);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     prompt.answers = {MsgAnswer::OK};
     reader->cmdExtract->click();
     EXPECT_EQ(names(), QStringList{"Pale Malt|8.0 Lbs"});
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("New Ale"));
-    EXPECT_TRUE(gRecipeChanged);
+    // A new recipe, not stored yet.
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
     // The text stays for another try.
     EXPECT_FALSE(reader->txtComment->toPlainText().isEmpty());
 
     // An empty recipe is replaced without a question; a first line that is an
     // ingredient keeps the title.
-    w->initRecipeForm(QStringLiteral("Keep Me"));
+    currentRecipe().initRecipeForm(QStringLiteral("Keep Me"));
+    currentRecipe().recReset();
     prompt.shown.clear();
     extract(QStringLiteral("1 oz Cascade hops"));
     EXPECT_TRUE(prompt.shown.isEmpty());
@@ -121,11 +126,14 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
 
 TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
 {
-    // An older recipe's data that the window does not show any more after the reset.
-    gRecipe.mashType = 3;
-    gRecipe.recipeUnitType = 2;
-    gRecipe.recipeVolumeUnits = 6;
-    gRecipe.boilTime = 120;
+    // An older recipe's data that the new recipe does not take over.
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 3;
+        r.recipeUnitType = 2;
+        r.recipeVolumeUnits = 6;
+        r.boilTime = 120;
+    });
+    currentRecipe().recReset();
     extract(QStringLiteral("\"Bob's Bitter\"\n"
                            "\n"
                            "8 lbs. 2-row pale malt\n"
@@ -143,12 +151,12 @@ TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
     EXPECT_EQ(w->lblBoilTime->text(), QStringLiteral("90"));
     EXPECT_NE(w->lblOG->text(), QStringLiteral("N/A"));
 
-    // The recipe follows what the window shows.
+    // The new recipe's units and mash data are the preferences'.
     const Preferences& p = defaultSettings;
-    EXPECT_EQ(gRecipe.mashType, 0);
-    EXPECT_EQ(gRecipe.recipeUnitType, p.UnitMeasure);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 1);
-    EXPECT_EQ(gRecipe.boilTime, 90);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 0);
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, p.UnitMeasure);
+    EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, 1);
+    EXPECT_EQ(currentRecipe().recipe().boilTime, 90);
 
     const frmFermentation* f = frmFermentation::instance();
     EXPECT_EQ(test::ctl(f).txtValue[0]->text(), QStringLiteral("7"));
@@ -161,7 +169,9 @@ TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
 // The Smart Instructions of a recipe the reader made, as the comments window writes them.
 TEST_F(RecReaderWindowTest, SmartInstructionsOfAReadRecipeSpargeWithTheUsersWater)
 {
-    gRecipe.spargeTemp = 0; // a new recipe has none
+    // A recipe with no sparge temperature.
+    currentRecipe().changeRecord([](RecipeRecord& r) { r.spargeTemp = 0; });
+    currentRecipe().recReset();
     extract(QStringLiteral("8 lbs pale malt\n1 oz Cascade hops\n1 pack Wyeast London Ale"));
     w->mnuInstructComments->trigger();
     frmComments* c = frmComments::instance();
@@ -173,11 +183,12 @@ TEST_F(RecReaderWindowTest, SmartInstructionsOfAReadRecipeSpargeWithTheUsersWate
 
 TEST_F(RecReaderWindowTest, ExtractWithoutIngredientsKeepsTheDefaultBoilTime)
 {
-    gRecipe.boilTime = 120;
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 120; });
+    currentRecipe().recReset();
     extract(QStringLiteral("\n\n"));
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(gRecipe.boilTime, defaultSettings.BoilTime);
-    EXPECT_EQ(w->ingredientRowCount(), 0);
+    EXPECT_EQ(currentRecipe().recipe().boilTime, defaultSettings.BoilTime);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
 }
 
 TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)
@@ -185,7 +196,7 @@ TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)
     QStringList lines;
     for (int i = 0; i < 30; ++i) lines << QStringLiteral("1 lb malt %1").arg(i);
     extract(lines.join(QLatin1Char('\n')));
-    EXPECT_EQ(w->ingredientRowCount(), 25);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 25);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
     EXPECT_TRUE(prompt.last().text.endsWith(QStringLiteral("1 lb malt 25")));
@@ -236,6 +247,120 @@ TEST_F(RecReaderWindowTest, ImportAppendsLinesAndExportWritesTheText)
     reader->mnuFileImport->trigger();
     EXPECT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("a"));
+}
+
+// ---- Extract and the library --------------------------------------------------
+
+class ExtractIntoLibraryTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        // A stored recipe with a malt and a yeast.
+        RecipeData ale;
+        RecipeStore::initNewRecipe(ale);
+        ale.recipe.recipeId = 1;
+        ale.recipe.recipeName = fixedField(QStringLiteral("American Pale Ale"), 60);
+        ale.recipe.itemCount = 2;
+        ale.items[1].itemType = kindMalt;
+        ale.items[1].itemName = fixedField(QStringLiteral("Two-Row"), 50);
+        ale.items[1].quantity = 10;
+        ale.items[2].itemType = kindYeast;
+        ale.items[2].itemName = fixedField(QStringLiteral("American Ale"), 50);
+        ale.items[2].quantity = 1;
+        ale.items[2].characteristic = 0.75;
+        ASSERT_TRUE(RecipeStore().saveRecipe(ale, SaveKind::FirstSave).saved);
+        list = frmRecipeList::instance();
+        list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
+        list->tvRecipes_DblClick();
+        w = FormInstance<frmRecipe>::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->txtRecipeTitle->text(), QStringLiteral("American Pale Ale"));
+        stored = readFile(dataPath(QStringLiteral("QVRecipe.dat")));
+        reader = frmRecReader::showFor(w);
+        prompt.shown.clear();
+    }
+
+    void extract(const QString& text)
+    {
+        reader->txtComment->setPlainText(text);
+        reader->cmdExtract->click();
+    }
+
+    static QStringList storedNames()
+    {
+        QStringList out;
+        readStoredRecipes([&](RecipeRecord& r) { out << trimBlanks(r.recipeName); });
+        return out;
+    }
+
+    frmRecipeList* list = nullptr;
+    frmRecipe* w = nullptr;
+    QPointer<frmRecReader> reader;
+    QByteArray stored; // the recipe file with the open recipe as stored
+};
+
+const QString kBitter = QStringLiteral("\"Simple Bitter\"\n6 lbs pale malt\n1 pack ale yeast");
+
+TEST_F(ExtractIntoLibraryTest, ExtractedRecipeIsSavedBesideTheOpenOne)
+{
+    prompt.answers = {MsgAnswer::OK}; // replace the ingredients shown
+    extract(kBitter);
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Simple Bitter"));
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 2);
+    // Nothing is stored by reading.
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+
+    w->mnuFileSave_Click();
+    EXPECT_FALSE(currentRecipe().isChanged());
+    EXPECT_EQ(storedNames(), (QStringList{"American Pale Ale", "Simple Bitter"}));
+    EXPECT_EQ(treeTexts(list->tvRecipes), (QStringList{"American Pale Ale", "Simple Bitter"}));
+    // The stored recipe is as it was: its record and its two ingredients.
+    RecipeData first;
+    ASSERT_EQ(RecipeStore().loadRecipe(1, first), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(first.recipe.recipeName), QStringLiteral("American Pale Ale"));
+    EXPECT_EQ(first.recipe.itemCount, 2);
+    EXPECT_EQ(trimBlanks(first.items[1].itemName), QStringLiteral("Two-Row"));
+    RecipeData second;
+    ASSERT_EQ(RecipeStore().loadRecipe(2, second), LoadOutcome::Loaded);
+    EXPECT_EQ(second.recipe.itemCount, 2);
+    EXPECT_EQ(trimBlanks(second.items[1].itemName), QStringLiteral("Pale Malt"));
+}
+
+TEST_F(ExtractIntoLibraryTest, UnsavedChangesAreAskedAboutFirst)
+{
+    w->txtRecipeTitle->setText(QStringLiteral("American Pale Ale, hoppier"));
+    ASSERT_TRUE(currentRecipe().isChanged());
+
+    // Cancel: the open recipe stays, changed, and nothing is read.
+    prompt.answers = {MsgAnswer::Cancel};
+    extract(kBitter);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Recipe has Changed, Save Changes?"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("American Pale Ale, hoppier"));
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_FALSE(currentRecipe().isNewRecipe());
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+
+    // Yes: the change is saved into the open recipe first, then the text
+    // becomes a new recipe (the ingredients shown are replaced, as asked).
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    extract(kBitter);
+    ASSERT_EQ(prompt.texts(), (QStringList{QStringLiteral("Recipe has Changed, Save Changes?"),
+                                           QStringLiteral("This Action Will Replace ALL ingredients in the Recipe")}));
+    EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Simple Bitter"));
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
+
+    // No: the new recipe read before is dropped, the library keeps what it had.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::No, MsgAnswer::OK};
+    extract(QStringLiteral("\"Mild\"\n5 lbs mild malt"));
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Mild"));
+    EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});
 }
 
 } // namespace

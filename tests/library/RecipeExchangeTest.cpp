@@ -2,7 +2,7 @@
 #include "support/FailDevice.h"
 #include "app/Global.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeCodec.h"
@@ -36,16 +36,16 @@ RecipeItemRecord item(int kind, const QString& name, double qty, int units, doub
     return it;
 }
 
-void setItems(const QList<RecipeItemRecord>& items)
+void setItems(RecipeData& d, const QList<RecipeItemRecord>& items)
 {
-    gRecipe.itemCount = static_cast<int16_t>(items.size());
-    for (int i = 0; i < items.size(); ++i) gRecipeItems[i + 1] = items[i];
+    d.recipe.itemCount = static_cast<int16_t>(items.size());
+    for (int i = 0; i < items.size(); ++i) d.items[i + 1] = items[i];
 }
 
 // A full recipe: every line of the format, values that survive the number forms.
-void makeAmberAle()
+void makeAmberAle(RecipeData& d)
 {
-    RecipeRecord& r = gRecipe;
+    RecipeRecord& r = d.recipe;
     r = RecipeRecord();
     r.recipeType = 0;
     r.recipeName = fixedField(QStringLiteral("Amber Ale, Batch 3"), 60);
@@ -88,7 +88,7 @@ void makeAmberAle()
     r.agingCount = 4;
     r.agingUnits = 1;
     r.agingTemp = 55;
-    setItems({
+    setItems(d, {
         item(0, QStringLiteral("Pale Malt 2-Row"), 8.5, 0, 1.037, 2, -1, 1.25),
         item(0, QStringLiteral("Crystal 60, English"), 1, 0, 1.034, 60, -1),
         item(0, QStringLiteral("Light DME"), 0.5, 2, 1.044, 4, 0, 3.5),
@@ -97,7 +97,7 @@ void makeAmberAle()
         item(2, QStringLiteral("Irish Moss"), 1, 5),
         item(3, QStringLiteral("Ale Yeast, dry"), 1, 0, 0.75, 0, 0, 2.95),
     });
-    gRecipeComments = QStringLiteral("  Brewed with \"Bob\", and Al.\r\nSecond line, \"quoted, twice\"\r\n\r\nLast.  ");
+    d.comments = QStringLiteral("  Brewed with \"Bob\", and Al.\r\nSecond line, \"quoted, twice\"\r\n\r\nLast.  ");
 }
 
 class RecipeExchangeTest : public test::QvTest {
@@ -121,38 +121,40 @@ protected:
         p.IncludeCost = 0;
     }
 
-    static ex::ImportResult import(const QString& text, const ex::UniqueNameFn& unique = {})
+    ex::ImportResult import(const QString& text, const ex::UniqueNameFn& unique = {})
     {
-        return ex::importRecipe(toCp1252(text), unique);
+        return ex::importRecipe(toCp1252(text), current, unique);
     }
     // An exchange text of the given lines after the header, CR LF line ends.
     static QString file(const QStringList& lines)
     {
         return QStringLiteral("<Recipe_Format_1.0>\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     }
-    // Exports the current recipe, clears it and reads it back.
+    // Exports the recipe, clears it and reads it back.
     void roundTrip()
     {
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
-        ASSERT_EQ(ex::exportRecipe(buf), 0);
-        gRecipe = RecipeRecord();
-        gRecipe.recipeName = QStringLiteral("junk");
-        gRecipeItems = {};
-        gRecipeComments = QStringLiteral("junk");
-        const ex::ImportResult r = ex::importRecipe(buf.data());
+        ASSERT_EQ(ex::exportRecipe(current, buf), 0);
+        current.recipe = RecipeRecord();
+        current.recipe.recipeName = QStringLiteral("junk");
+        current.items = {};
+        current.comments = QStringLiteral("junk");
+        const ex::ImportResult r = ex::importRecipe(buf.data(), current);
         ASSERT_TRUE(r.recognized);
         ASSERT_EQ(r.error, 0);
     }
 
+    // The recipe written and read.
+    RecipeData current;
 };
 
 QString t(const QString& s) { return trimBlanks(s); }
 
-void expectSameRecipe(const RecipeRecord& a, const std::array<RecipeItemRecord, kMaxRecipeItems + 1>& ai,
-                      const QString& comments)
+void expectSameRecipe(const RecipeData& got, const RecipeRecord& a,
+                      const std::array<RecipeItemRecord, kMaxRecipeItems + 1>& ai, const QString& comments)
 {
-    const RecipeRecord& b = gRecipe;
+    const RecipeRecord& b = got.recipe;
     EXPECT_EQ(b.recipeType, a.recipeType);
     EXPECT_EQ(t(b.recipeName), t(a.recipeName));
     EXPECT_EQ(t(b.styleName), t(a.styleName));
@@ -201,7 +203,7 @@ void expectSameRecipe(const RecipeRecord& a, const std::array<RecipeItemRecord, 
     }
     ASSERT_EQ(b.itemCount, a.itemCount);
     for (int i = 1; i <= a.itemCount; ++i) {
-        const RecipeItemRecord &x = ai[i], &y = gRecipeItems[i];
+        const RecipeItemRecord &x = ai[i], &y = got.items[i];
         EXPECT_EQ(y.itemType, x.itemType) << i;
         EXPECT_EQ(t(y.itemName), t(x.itemName)) << i;
         EXPECT_DOUBLE_EQ(y.quantity, x.quantity) << i;
@@ -213,18 +215,18 @@ void expectSameRecipe(const RecipeRecord& a, const std::array<RecipeItemRecord, 
             EXPECT_EQ(y.mash, x.mash) << i;
         }
     }
-    EXPECT_EQ(gRecipeComments, t(comments));
+    EXPECT_EQ(got.comments, t(comments));
 }
 
 // ---- writing ---------------------------------------------------------------------
 
 TEST_F(RecipeExchangeTest, ExportedFileMatchesTheGoldenText)
 {
-    makeAmberAle();
+    makeAmberAle(current);
     defaultSettings.IncludeCost = 1;
     const QString path = this->path(QStringLiteral("out/amber.qvr"));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(ex::exportRecipeToFile(path));
+    ASSERT_TRUE(ex::exportRecipeToFile(current, path));
     const QByteArray golden = readFile(test::testDataPath(QStringLiteral("library/amber-ale.qvr")));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(readFile(path), golden);
@@ -233,7 +235,7 @@ TEST_F(RecipeExchangeTest, ExportedFileMatchesTheGoldenText)
 
 TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
 {
-    RecipeRecord& r = gRecipe;
+    RecipeRecord& r = current.recipe;
     r.recipeName = fixedField(QStringLiteral("Plain"), 60);
     r.dateCreated = fixedField(QString(), 11);
     r.boilTime = 59.5;
@@ -242,8 +244,8 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     r.mashTime[0] = 60;
     r.fermentDuration = {0, 0, 0};
     r.agingCount = 0;
-    setItems({item(3, QStringLiteral("Lager Yeast"), 1, 2, 0.72, 0, 0, 4.5), item(2, QStringLiteral("Gypsum"), 1.256, 99)});
-    const QString text = ex::exchangeText();
+    setItems(current, {item(3, QStringLiteral("Lager Yeast"), 1, 2, 0.72, 0, 0, 4.5), item(2, QStringLiteral("Gypsum"), 1.256, 99)});
+    const QString text = ex::exchangeText(current);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=60"));
     EXPECT_EQ(lines.value(2), QStringLiteral("<Volume> Initial=0.0, Final=0.0, Units=\"Liters\""));
@@ -274,7 +276,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     r.primingContainer = 7;
     r.carbonation = 9;
     defaultSettings.IncludeCost = 1;
-    QStringList l = ex::exchangeText().split(QStringLiteral("\r\n"));
+    QStringList l = ex::exchangeText(current).split(QStringLiteral("\r\n"));
     EXPECT_EQ(l.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72, UnitCost=4.50"));
     EXPECT_EQ(l.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.26, Units=\"\"")); // cost 0: no key
     EXPECT_EQ(l.value(8), QStringLiteral("<Mash> Type=\"Partial\", Efficiency=100, Rate=0.40"));
@@ -284,7 +286,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_EQ(l.value(12), QStringLiteral("<Priming> Container=\"Other\", Carbonation=\"None\", Comments=\"\""));
     EXPECT_EQ(l.value(13), QStringLiteral("<Aging> Count=2, Units=\"Months\""));
     r.mashEfficiency = 72.6;
-    EXPECT_TRUE(ex::exchangeText().contains(QStringLiteral("Efficiency=73, ")));
+    EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("Efficiency=73, ")));
 }
 
 TEST_F(RecipeExchangeTest, NumbersUseAPointWhateverTheRegionalSettings)
@@ -293,23 +295,23 @@ TEST_F(RecipeExchangeTest, NumbersUseAPointWhateverTheRegionalSettings)
     de.decimalPoint = QLatin1Char(',');
     de.groupSeparator = QLatin1Char('.');
     setRegional(de);
-    makeAmberAle();
-    const QString text = ex::exchangeText();
+    makeAmberAle(current);
+    const QString text = ex::exchangeText(current);
     EXPECT_TRUE(text.contains(QStringLiteral("<Volume> Initial=6.5, Final=5.0, Units=\"US Gallons\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("Original=1.052, Final=1.013, Alcohol=5.1")));
     EXPECT_TRUE(text.contains(QStringLiteral("Temp=152.5, Time=60")));
     roundTrip();
-    EXPECT_DOUBLE_EQ(gRecipe.initialVolume, 6.5);
-    EXPECT_DOUBLE_EQ(gRecipe.mashTemp[1], 152.5);
+    EXPECT_DOUBLE_EQ(current.recipe.initialVolume, 6.5);
+    EXPECT_DOUBLE_EQ(current.recipe.mashTemp[1], 152.5);
 }
 
 TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
 {
-    makeAmberAle();
+    makeAmberAle(current);
     // A folder that does not exist: reported, Cancel gives up, no file.
     prompt.answers = {MsgAnswer::Cancel};
     const QString missing = path(QStringLiteral("nowhere/amber.qvr"));
-    EXPECT_FALSE(ex::exportRecipeToFile(missing));
+    EXPECT_FALSE(ex::exportRecipeToFile(current, missing));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("Path export file Not Found"));
     EXPECT_FALSE(QFile::exists(missing));
@@ -318,7 +320,7 @@ TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
     prompt.shown.clear();
     const QString folder = path(QStringLiteral("taken.qvr"));
     QDir().mkpath(folder);
-    EXPECT_FALSE(ex::exportRecipeToFile(folder));
+    EXPECT_FALSE(ex::exportRecipeToFile(current, folder));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("Permission Denied on File export file"));
 
@@ -330,17 +332,17 @@ TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
     qv::testing::failWritesAfter(QStringLiteral("amber.qvr"), 0);
     prompt.answers = {MsgAnswer::OK};
     prompt.onMessage = [&](const test::ShownMessage&) { qv::testing::failWritesAfter(QString(), 0); };
-    EXPECT_TRUE(ex::exportRecipeToFile(target));
+    EXPECT_TRUE(ex::exportRecipeToFile(current, target));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("The Disk is Full"));
-    EXPECT_EQ(readFile(target), toCp1252(ex::exchangeText()));
+    EXPECT_EQ(readFile(target), toCp1252(ex::exchangeText(current)));
 
     prompt.onMessage = nullptr;
     prompt.shown.clear();
     writeFile(target, "old contents");
     qv::testing::failWritesAfter(QStringLiteral("amber.qvr"), 0);
     prompt.answers = {MsgAnswer::Cancel};
-    EXPECT_FALSE(ex::exportRecipeToFile(target));
+    EXPECT_FALSE(ex::exportRecipeToFile(current, target));
     EXPECT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(readFile(target), QByteArray("old contents"));
 
@@ -353,20 +355,20 @@ TEST_F(RecipeExchangeTest, ExportFailuresAreReportedWithoutEndingTheProgram)
 
 TEST_F(RecipeExchangeTest, ExportToADeviceThatRefusesWrites)
 {
-    makeAmberAle();
+    makeAmberAle(current);
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    EXPECT_NE(ex::exportRecipe(readOnly), 0);
+    EXPECT_NE(ex::exportRecipe(current, readOnly), 0);
 
     // A device that fills up part-way: the failure comes back, not a success.
     test::FailDevice full(100);
     ASSERT_TRUE(full.open(QIODevice::WriteOnly));
-    EXPECT_NE(ex::exportRecipe(full), 0);
-    EXPECT_EQ(full.written(), toCp1252(ex::exchangeText()).left(100));
+    EXPECT_NE(ex::exportRecipe(current, full), 0);
+    EXPECT_EQ(full.written(), toCp1252(ex::exchangeText(current)).left(100));
     test::FailDevice roomy(1 << 20);
     ASSERT_TRUE(roomy.open(QIODevice::WriteOnly));
-    EXPECT_EQ(ex::exportRecipe(roomy), 0);
-    EXPECT_EQ(roomy.written(), toCp1252(ex::exchangeText()));
+    EXPECT_EQ(ex::exportRecipe(current, roomy), 0);
+    EXPECT_EQ(roomy.written(), toCp1252(ex::exchangeText(current)));
 }
 
 // ---- round trips ----------------------------------------------------------------
@@ -390,74 +392,74 @@ TEST_F(RecipeExchangeTest, RoundTripKeepsTheRecipeInEveryMeasureSystem)
     };
     for (const SystemCase& c : cases) {
         SCOPED_TRACE(c.name);
-        makeAmberAle();
-        gRecipe.recipeUnitType = static_cast<int16_t>(c.unitType);
-        gRecipe.recipeVolumeUnits = static_cast<int16_t>(c.volumeUnit);
-        gRecipeItems[1].units = static_cast<int16_t>(c.maltUnit);
-        gRecipeItems[4].units = static_cast<int16_t>(c.hopUnit);
+        makeAmberAle(current);
+        current.recipe.recipeUnitType = static_cast<int16_t>(c.unitType);
+        current.recipe.recipeVolumeUnits = static_cast<int16_t>(c.volumeUnit);
+        current.items[1].units = static_cast<int16_t>(c.maltUnit);
+        current.items[4].units = static_cast<int16_t>(c.hopUnit);
         defaultSettings.IncludeCost = c.unitType == 1 ? 1 : 0;
         // The preferences point elsewhere, so nothing comes back from them by accident.
         defaultSettings.UnitMeasure = static_cast<int16_t>((c.unitType + 1) % 3);
         defaultSettings.VolumeUnits = 0;
-        const RecipeRecord before = gRecipe;
-        const auto items = gRecipeItems;
-        const QString comments = gRecipeComments;
+        const RecipeRecord before = current.recipe;
+        const auto items = current.items;
+        const QString comments = current.comments;
         roundTrip();
-        expectSameRecipe(before, items, comments);
+        expectSameRecipe(current, before, items, comments);
         EXPECT_TRUE(prompt.shown.isEmpty());
     }
 }
 
 TEST_F(RecipeExchangeTest, CommasTildesAndQuotesSurviveWhereTheFormatAllows)
 {
-    makeAmberAle();
-    gRecipe.recipeName = fixedField(QStringLiteral(",Smith, \"Big\" Ale,"), 60);
-    gRecipe.styleName = fixedField(QStringLiteral("Red, Amber"), 60);
-    gRecipe.idCode = fixedField(QStringLiteral("A,1"), 10);
-    gRecipe.labelText = fixedField(QStringLiteral("From the cellar, 2026"), 35);
-    gRecipe.mashComments[0] = fixedField(QStringLiteral("Stir, rest, stir"), 40);
-    gRecipe.primingComments = fixedField(QStringLiteral("Corn sugar, 3/4 cup, boiled"), 80);
-    gRecipeItems[6].itemName = fixedField(QStringLiteral("Moss ~ Whirlfloc, mixed"), 50);
-    gRecipeComments = QStringLiteral("\"Quoted\" start, then ,commas,\r\n\"\"double\"\" quotes\r\nend \"");
-    const QString text = ex::exchangeText();
+    makeAmberAle(current);
+    current.recipe.recipeName = fixedField(QStringLiteral(",Smith, \"Big\" Ale,"), 60);
+    current.recipe.styleName = fixedField(QStringLiteral("Red, Amber"), 60);
+    current.recipe.idCode = fixedField(QStringLiteral("A,1"), 10);
+    current.recipe.labelText = fixedField(QStringLiteral("From the cellar, 2026"), 35);
+    current.recipe.mashComments[0] = fixedField(QStringLiteral("Stir, rest, stir"), 40);
+    current.recipe.primingComments = fixedField(QStringLiteral("Corn sugar, 3/4 cup, boiled"), 80);
+    current.items[6].itemName = fixedField(QStringLiteral("Moss ~ Whirlfloc, mixed"), 50);
+    current.comments = QStringLiteral("\"Quoted\" start, then ,commas,\r\n\"\"double\"\" quotes\r\nend \"");
+    const QString text = ex::exchangeText(current);
     EXPECT_TRUE(text.contains(QStringLiteral("Name=\"~Smith~ \"Big\" Ale~\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("Type=\"Moss ~ Whirlfloc~ mixed\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("Comments=\"Stir\u00b8 rest\u00b8 stir\"")));
     EXPECT_TRUE(toCp1252(text).contains("Stir\xb8 rest"));
     roundTrip();
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral(",Smith, \"Big\" Ale,"));
-    EXPECT_EQ(t(gRecipe.styleName), QStringLiteral("Red, Amber"));
-    EXPECT_EQ(t(gRecipe.idCode), QStringLiteral("A,1"));
-    EXPECT_EQ(t(gRecipe.labelText), QStringLiteral("From the cellar, 2026"));
-    EXPECT_EQ(t(gRecipe.mashComments[0]), QStringLiteral("Stir, rest, stir"));
-    EXPECT_EQ(t(gRecipe.primingComments), QStringLiteral("Corn sugar, 3/4 cup, boiled"));
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral(",Smith, \"Big\" Ale,"));
+    EXPECT_EQ(t(current.recipe.styleName), QStringLiteral("Red, Amber"));
+    EXPECT_EQ(t(current.recipe.idCode), QStringLiteral("A,1"));
+    EXPECT_EQ(t(current.recipe.labelText), QStringLiteral("From the cellar, 2026"));
+    EXPECT_EQ(t(current.recipe.mashComments[0]), QStringLiteral("Stir, rest, stir"));
+    EXPECT_EQ(t(current.recipe.primingComments), QStringLiteral("Corn sugar, 3/4 cup, boiled"));
     // Every "~" read becomes a comma, also one the name held from the start.
-    EXPECT_EQ(t(gRecipeItems[6].itemName), QStringLiteral("Moss , Whirlfloc, mixed"));
-    EXPECT_EQ(gRecipeComments, QStringLiteral("\"Quoted\" start, then ,commas,\r\n\"\"double\"\" quotes\r\nend \""));
+    EXPECT_EQ(t(current.items[6].itemName), QStringLiteral("Moss , Whirlfloc, mixed"));
+    EXPECT_EQ(current.comments, QStringLiteral("\"Quoted\" start, then ,commas,\r\n\"\"double\"\" quotes\r\nend \""));
 }
 
 TEST_F(RecipeExchangeTest, CommentLineBreaksBecomeCrLf)
 {
-    gRecipeComments = QStringLiteral("one\ntwo\rthree\r\nfour");
-    EXPECT_TRUE(ex::exchangeText().contains(QStringLiteral("\"one\r\ntwo\r\nthree\r\nfour\"\r\n")));
+    current.comments = QStringLiteral("one\ntwo\rthree\r\nfour");
+    EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("\"one\r\ntwo\r\nthree\r\nfour\"\r\n")));
     roundTrip();
-    EXPECT_EQ(gRecipeComments, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+    EXPECT_EQ(current.comments, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
 }
 
 // ---- reading -------------------------------------------------------------------------
 
-// The whole current recipe as the store would write it.
-QByteArray currentRecipeBytes()
+// The whole recipe as the store would write it.
+QByteArray currentRecipeBytes(const RecipeData& d)
 {
-    QByteArray b = encodeRecipeRecord(gRecipe);
-    for (int i = 1; i <= kMaxRecipeItems; ++i) b += encodeRecipeItem(gRecipeItems[i]);
-    return b + toCp1252(gRecipeComments);
+    QByteArray b = encodeRecipeRecord(d.recipe);
+    for (int i = 1; i <= kMaxRecipeItems; ++i) b += encodeRecipeItem(d.items[i]);
+    return b + toCp1252(d.comments);
 }
 
 TEST_F(RecipeExchangeTest, TextWithoutTheHeaderIsNotRecognizedAndChangesNothing)
 {
-    makeAmberAle();
-    const QByteArray before = currentRecipeBytes();
+    makeAmberAle(current);
+    const QByteArray before = currentRecipeBytes(current);
     const QString cases[] = {
         QString(),
         QStringLiteral("<Recipe> Type=\"Ale\", Name=\"No header\"\r\n<End_Recipe_Format>\r\n"),
@@ -477,15 +479,15 @@ TEST_F(RecipeExchangeTest, TextWithoutTheHeaderIsNotRecognizedAndChangesNothing)
         EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
         EXPECT_EQ(prompt.last().icon, MsgIcon::None);
         EXPECT_EQ(prompt.last().title, QString());
-        EXPECT_EQ(currentRecipeBytes(), before);
+        EXPECT_EQ(currentRecipeBytes(current), before);
     }
 
     // A file that cannot be opened gives the same message.
     prompt.shown.clear();
-    const ex::ImportResult r = ex::importRecipeFromFile(path(QStringLiteral("missing.qvr")));
+    const ex::ImportResult r = ex::importRecipeFromFile(path(QStringLiteral("missing.qvr")), current);
     EXPECT_FALSE(r.recognized);
     EXPECT_EQ(prompt.texts(), QStringList{kNotRecognized});
-    EXPECT_EQ(currentRecipeBytes(), before);
+    EXPECT_EQ(currentRecipeBytes(current), before);
 }
 
 TEST_F(RecipeExchangeTest, JunkBeforeTheHeaderIsSkipped)
@@ -495,13 +497,13 @@ TEST_F(RecipeExchangeTest, JunkBeforeTheHeaderIsSkipped)
                                QStringLiteral("<End_Recipe_Format>")});
     const QString path = this->path(QStringLiteral("mail.qvr"));
     writeFile(path, toCp1252(text));
-    const ex::ImportResult r = ex::importRecipeFromFile(path);
+    const ex::ImportResult r = ex::importRecipeFromFile(path, current);
     EXPECT_TRUE(r.recognized);
     EXPECT_EQ(r.error, 0);
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Found"));
-    EXPECT_EQ(gRecipe.recipeType, 1);
-    EXPECT_EQ(gRecipe.boilTime, 75);
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Found"));
+    EXPECT_EQ(current.recipe.recipeType, 1);
+    EXPECT_EQ(current.recipe.boilTime, 75);
 }
 
 TEST_F(RecipeExchangeTest, ValuesTheFileDoesNotGiveTakeTheNewRecipeDefaults)
@@ -513,12 +515,12 @@ TEST_F(RecipeExchangeTest, ValuesTheFileDoesNotGiveTakeTheNewRecipeDefaults)
     defaultSettings.OtherUnits = 9;
     defaultSettings.YeastUnits = 1;
     clock.current = QDateTime(QDate(2027, 3, 5), QTime(9, 0));
-    gRecipeItems[5].itemName = QStringLiteral("left alone");
+    current.items[5].itemName = QStringLiteral("left alone");
     ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Name=\"Sparse\""), QStringLiteral("<Malt> Type=\"Pale\", Quantity=9"),
                              QStringLiteral("<Hops> Type=\"Fuggle\""), QStringLiteral("<Other> Type=\"Salt\", Units=\"Pinch\""),
                              QStringLiteral("<Yeast> Type=\"Wyeast\", Units=\"Tube\"")}))
                     .recognized);
-    const RecipeRecord& r = gRecipe;
+    const RecipeRecord& r = current.recipe;
     EXPECT_EQ(t(r.recipeName), QStringLiteral("Sparse"));
     EXPECT_EQ(t(r.dateCreated), QStringLiteral("Mar-05-2027"));
     EXPECT_DOUBLE_EQ(r.initialVolume, 3.5);
@@ -530,12 +532,12 @@ TEST_F(RecipeExchangeTest, ValuesTheFileDoesNotGiveTakeTheNewRecipeDefaults)
     EXPECT_EQ(r.recipeUnitType, 2);
     EXPECT_EQ(r.recipeVolumeUnits, 7);
     ASSERT_EQ(r.itemCount, 4);
-    EXPECT_EQ(gRecipeItems[1].units, 2); // no Units key
-    EXPECT_EQ(gRecipeItems[2].units, 3);
-    EXPECT_EQ(gRecipeItems[3].units, 9); // unknown name
-    EXPECT_EQ(gRecipeItems[4].units, 3);
-    EXPECT_EQ(gRecipeItems[5].itemName, QStringLiteral("left alone"));
-    EXPECT_EQ(gRecipeComments, QString());
+    EXPECT_EQ(current.items[1].units, 2); // no Units key
+    EXPECT_EQ(current.items[2].units, 3);
+    EXPECT_EQ(current.items[3].units, 9); // unknown name
+    EXPECT_EQ(current.items[4].units, 3);
+    EXPECT_EQ(current.items[5].itemName, QStringLiteral("left alone"));
+    EXPECT_EQ(current.comments, QString());
 }
 
 struct VolumeCase {
@@ -562,15 +564,15 @@ TEST_F(RecipeExchangeTest, VolumeUnitsAsNameOrAsMeasureSystem)
         ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Name=\"V\""),
                                  QStringLiteral("<Volume> Initial=4, Final=3, Units=") + QLatin1String(c.value)}))
                         .recognized);
-        EXPECT_EQ(gRecipe.recipeUnitType, c.unitType);
-        EXPECT_EQ(gRecipe.recipeVolumeUnits, c.volumeUnit);
+        EXPECT_EQ(current.recipe.recipeUnitType, c.unitType);
+        EXPECT_EQ(current.recipe.recipeVolumeUnits, c.volumeUnit);
     }
     // A number sets the unit only while none is set yet.
     ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Name=\"V\""), QStringLiteral("<Volume> Units=2"),
                              QStringLiteral("<Volume> Units=1")}))
                     .recognized);
-    EXPECT_EQ(gRecipe.recipeUnitType, 1);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6);
+    EXPECT_EQ(current.recipe.recipeUnitType, 1);
+    EXPECT_EQ(current.recipe.recipeVolumeUnits, 6);
 }
 
 TEST_F(RecipeExchangeTest, OlderFormsAreRead)
@@ -590,13 +592,13 @@ TEST_F(RecipeExchangeTest, OlderFormsAreRead)
                            QStringLiteral("<End_Recipe_Format>"),
                        }))
                     .recognized);
-    const RecipeRecord& r = gRecipe;
+    const RecipeRecord& r = current.recipe;
     EXPECT_EQ(r.recipeUnitType, 0);
     EXPECT_EQ(r.recipeVolumeUnits, 1);
     ASSERT_EQ(r.itemCount, 6);
     const int mash[] = {0, 0, 0, -1, 0, -1};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(gRecipeItems[i + 1].mash, mash[i]) << i;
-    EXPECT_EQ(gRecipeItems[5].units, 0); // unit names ignore letter case
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(current.items[i + 1].mash, mash[i]) << i;
+    EXPECT_EQ(current.items[5].units, 0); // unit names ignore letter case
     EXPECT_EQ(r.mashType, 2);
     EXPECT_DOUBLE_EQ(r.spargeVolume, 5);
     EXPECT_EQ(r.spargeUnits, 1);
@@ -627,7 +629,7 @@ TEST_F(RecipeExchangeTest, ReadingRulesOfSingleKeys)
                            QStringLiteral("<Priming> Container=\"kegs\", Comments=\"none\""),
                        }))
                     .recognized);
-    const RecipeRecord& r = gRecipe;
+    const RecipeRecord& r = current.recipe;
     EXPECT_EQ(r.recipeType, 3);
     EXPECT_EQ(t(r.idCode), QStringLiteral("C1"));
     // Keys are compared with their letter case: boiltime is ignored; a hop boil
@@ -635,9 +637,9 @@ TEST_F(RecipeExchangeTest, ReadingRulesOfSingleKeys)
     EXPECT_DOUBLE_EQ(r.boilTime, 90);
     EXPECT_EQ(r.bitterness, 40); // halves to even
     EXPECT_DOUBLE_EQ(r.color, 60);
-    EXPECT_DOUBLE_EQ(gRecipeItems[2].characteristic, 0.72);
-    EXPECT_DOUBLE_EQ(gRecipeItems[3].characteristic, 0.72);
-    EXPECT_DOUBLE_EQ(gRecipeItems[4].characteristic, 0.95);
+    EXPECT_DOUBLE_EQ(current.items[2].characteristic, 0.72);
+    EXPECT_DOUBLE_EQ(current.items[3].characteristic, 0.72);
+    EXPECT_DOUBLE_EQ(current.items[4].characteristic, 0.95);
     EXPECT_EQ(r.mashType, 3);
     EXPECT_DOUBLE_EQ(r.mashTemp[2], 150);
     EXPECT_EQ(t(r.mashComments[2]), QStringLiteral("two"));
@@ -663,7 +665,7 @@ TEST_F(RecipeExchangeTest, AnImportedNameAlreadyListedIsMadeUnique)
     };
     ASSERT_TRUE(import(file({QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Stout~ Dry\"")}), unique).recognized);
     EXPECT_EQ(asked, QStringList{QStringLiteral("Stout, Dry")});
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Stout, Dry (Duplicate)"));
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Stout, Dry (Duplicate)"));
 }
 
 TEST_F(RecipeExchangeTest, TwentySixthIngredientStopsTheReadingWithTheRecipeAsRead)
@@ -671,18 +673,18 @@ TEST_F(RecipeExchangeTest, TwentySixthIngredientStopsTheReadingWithTheRecipeAsRe
     QStringList lines{QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Kitchen Sink\", BoilTime=45")};
     for (int i = 1; i <= 26; ++i) lines << QStringLiteral("<Other> Type=\"Spice %1\", Quantity=%1, Units=\"Tsp\"").arg(i);
     lines << QStringLiteral("<Mash> Type=\"Infusion\"") << QStringLiteral("<Comments_Start>") << QStringLiteral("\"lost\"");
-    makeAmberAle();
+    makeAmberAle(current);
     const ex::ImportResult r = import(file(lines));
     EXPECT_TRUE(r.recognized);
     EXPECT_EQ(r.error, errSubscriptRange);
     EXPECT_TRUE(prompt.shown.isEmpty()); // the caller decides what to show
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Kitchen Sink"));
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 45);
-    ASSERT_EQ(gRecipe.itemCount, 25);
-    EXPECT_EQ(t(gRecipeItems[25].itemName), QStringLiteral("Spice 25"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[25].quantity, 25);
-    EXPECT_EQ(gRecipe.mashType, 0);
-    EXPECT_EQ(gRecipeComments, QString());
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Kitchen Sink"));
+    EXPECT_DOUBLE_EQ(current.recipe.boilTime, 45);
+    ASSERT_EQ(current.recipe.itemCount, 25);
+    EXPECT_EQ(t(current.items[25].itemName), QStringLiteral("Spice 25"));
+    EXPECT_DOUBLE_EQ(current.items[25].quantity, 25);
+    EXPECT_EQ(current.recipe.mashType, 0);
+    EXPECT_EQ(current.comments, QString());
 }
 
 TEST_F(RecipeExchangeTest, BoilTimeThatIsNoNumberStopsTheReading)
@@ -694,14 +696,14 @@ TEST_F(RecipeExchangeTest, BoilTimeThatIsNoNumberStopsTheReading)
                                                 QStringLiteral("<Malt> Type=\"Pils\", Quantity=10")}));
         EXPECT_TRUE(r.recognized);
         EXPECT_EQ(r.error, errTypeMismatch);
-        EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Bad"));
-        EXPECT_EQ(gRecipe.recipeType, 1);
-        EXPECT_EQ(gRecipe.itemCount, 0);
+        EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Bad"));
+        EXPECT_EQ(current.recipe.recipeType, 1);
+        EXPECT_EQ(current.recipe.itemCount, 0);
     }
     // Blanks around a number are fine.
     const ex::ImportResult ok = import(file({QStringLiteral("<Recipe> Name=\"Good\", BoilTime= 75.5 ")}));
     EXPECT_EQ(ok.error, 0);
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75.5);
+    EXPECT_DOUBLE_EQ(current.recipe.boilTime, 75.5);
 }
 
 TEST_F(RecipeExchangeTest, SecondRecipeInOneFileOverwritesAndAddsIngredients)
@@ -727,15 +729,15 @@ TEST_F(RecipeExchangeTest, SecondRecipeInOneFileOverwritesAndAddsIngredients)
     const ex::ImportResult r = import(text);
     EXPECT_TRUE(r.recognized);
     EXPECT_EQ(r.error, 0);
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Second"));
-    EXPECT_EQ(gRecipe.recipeType, 1);
-    EXPECT_EQ(t(gRecipe.styleName), QStringLiteral("Bitter"));
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
-    EXPECT_DOUBLE_EQ(gRecipe.originalGravity, 0);
-    ASSERT_EQ(gRecipe.itemCount, 2);
-    EXPECT_EQ(t(gRecipeItems[1].itemName), QStringLiteral("Marris Otter"));
-    EXPECT_EQ(t(gRecipeItems[2].itemName), QStringLiteral("Hallertau"));
-    EXPECT_EQ(gRecipeComments, QStringLiteral("second, comment"));
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Second"));
+    EXPECT_EQ(current.recipe.recipeType, 1);
+    EXPECT_EQ(t(current.recipe.styleName), QStringLiteral("Bitter"));
+    EXPECT_DOUBLE_EQ(current.recipe.boilTime, 90);
+    EXPECT_DOUBLE_EQ(current.recipe.originalGravity, 0);
+    ASSERT_EQ(current.recipe.itemCount, 2);
+    EXPECT_EQ(t(current.items[1].itemName), QStringLiteral("Marris Otter"));
+    EXPECT_EQ(t(current.items[2].itemName), QStringLiteral("Hallertau"));
+    EXPECT_EQ(current.comments, QStringLiteral("second, comment"));
 }
 
 TEST_F(RecipeExchangeTest, FieldsAcrossLinesAndLineEnds)
@@ -746,11 +748,11 @@ TEST_F(RecipeExchangeTest, FieldsAcrossLinesAndLineEnds)
                                         "\"a, b\n<Malt> Type=\"\"x\"\"\nc\"\n<Comments_End>\n<Gravity> Original=1.1\n");
     const ex::ImportResult r = import(text);
     EXPECT_TRUE(r.recognized);
-    EXPECT_EQ(gRecipe.recipeType, 2);
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("LF"));
-    EXPECT_EQ(gRecipeComments, QStringLiteral("a, b\n<Malt> Type=\"x\"\nc"));
-    EXPECT_EQ(gRecipe.itemCount, 0);
-    EXPECT_DOUBLE_EQ(gRecipe.originalGravity, 1.1);
+    EXPECT_EQ(current.recipe.recipeType, 2);
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("LF"));
+    EXPECT_EQ(current.comments, QStringLiteral("a, b\n<Malt> Type=\"x\"\nc"));
+    EXPECT_EQ(current.recipe.itemCount, 0);
+    EXPECT_DOUBLE_EQ(current.recipe.originalGravity, 1.1);
 }
 
 TEST_F(RecipeExchangeTest, QuotedValuesFromOtherWritersAreReadWhole)
@@ -763,46 +765,46 @@ TEST_F(RecipeExchangeTest, QuotedValuesFromOtherWritersAreReadWhole)
                              QStringLiteral("<Hops> Type=\"unclosed, Quantity=3"),
                              QStringLiteral("<Yeast> Type=\"Ale Yeast\", Quantity=1")}))
                     .recognized);
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Porter, Smith & Jones"));
-    EXPECT_EQ(t(gRecipe.dateCreated), QStringLiteral(",ec-14-2026"));
-    EXPECT_EQ(t(gRecipe.styleName), QStringLiteral("Brown, \"Nut\" Ale"));
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 60);
-    EXPECT_EQ(t(gRecipeItems[1].itemName), QStringLiteral("Two\r\nlines"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[1].quantity, 2);
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Porter, Smith & Jones"));
+    EXPECT_EQ(t(current.recipe.dateCreated), QStringLiteral(",ec-14-2026"));
+    EXPECT_EQ(t(current.recipe.styleName), QStringLiteral("Brown, \"Nut\" Ale"));
+    EXPECT_DOUBLE_EQ(current.recipe.boilTime, 60);
+    EXPECT_EQ(t(current.items[1].itemName), QStringLiteral("Two\r\nlines"));
+    EXPECT_DOUBLE_EQ(current.items[1].quantity, 2);
     // Without a closing quote the value ends at the comma, as before.
-    EXPECT_EQ(t(gRecipeItems[2].itemName), QStringLiteral("unclosed"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[2].quantity, 3);
-    EXPECT_EQ(t(gRecipeItems[3].itemName), QStringLiteral("Ale Yeast"));
+    EXPECT_EQ(t(current.items[2].itemName), QStringLiteral("unclosed"));
+    EXPECT_DOUBLE_EQ(current.items[2].quantity, 3);
+    EXPECT_EQ(t(current.items[3].itemName), QStringLiteral("Ale Yeast"));
 }
 
 TEST_F(RecipeExchangeTest, LineBreaksInTextsSurviveARoundTrip)
 {
-    makeAmberAle();
-    gRecipe.recipeName = fixedField(QStringLiteral("One\ntwo"), 60);
-    gRecipe.labelText = fixedField(QStringLiteral("a\r\nb\rc"), 35);
-    gRecipeItems[1].itemName = fixedField(QStringLiteral("Malt\r\n Type=\"x\""), 50);
-    gRecipe.primingComments = fixedField(QStringLiteral("first\nsecond, third"), 80);
-    const QString first = ex::exchangeText();
+    makeAmberAle(current);
+    current.recipe.recipeName = fixedField(QStringLiteral("One\ntwo"), 60);
+    current.recipe.labelText = fixedField(QStringLiteral("a\r\nb\rc"), 35);
+    current.items[1].itemName = fixedField(QStringLiteral("Malt\r\n Type=\"x\""), 50);
+    current.recipe.primingComments = fixedField(QStringLiteral("first\nsecond, third"), 80);
+    const QString first = ex::exchangeText(current);
     roundTrip();
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("One\ntwo"));
-    EXPECT_EQ(t(gRecipe.labelText), QStringLiteral("a\r\nb\rc"));
-    EXPECT_EQ(t(gRecipeItems[1].itemName), QStringLiteral("Malt\r\n Type=\"x\""));
-    EXPECT_EQ(t(gRecipe.primingComments), QStringLiteral("first\nsecond, third"));
-    EXPECT_EQ(ex::exchangeText(), first);
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("One\ntwo"));
+    EXPECT_EQ(t(current.recipe.labelText), QStringLiteral("a\r\nb\rc"));
+    EXPECT_EQ(t(current.items[1].itemName), QStringLiteral("Malt\r\n Type=\"x\""));
+    EXPECT_EQ(t(current.recipe.primingComments), QStringLiteral("first\nsecond, third"));
+    EXPECT_EQ(ex::exchangeText(current), first);
 }
 
 TEST_F(RecipeExchangeTest, ImportFromAnOpenDevice)
 {
-    makeAmberAle();
-    const QByteArray bytes = toCp1252(ex::exchangeText());
-    gRecipe = RecipeRecord();
+    makeAmberAle(current);
+    const QByteArray bytes = toCp1252(ex::exchangeText(current));
+    current.recipe = RecipeRecord();
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
-    const ex::ImportResult r = ex::importRecipe(buf);
+    const ex::ImportResult r = ex::importRecipe(buf, current);
     EXPECT_TRUE(r.recognized);
-    EXPECT_EQ(t(gRecipe.recipeName), QStringLiteral("Amber Ale, Batch 3"));
-    EXPECT_EQ(gRecipe.itemCount, 7);
+    EXPECT_EQ(t(current.recipe.recipeName), QStringLiteral("Amber Ale, Batch 3"));
+    EXPECT_EQ(current.recipe.itemCount, 7);
 }
 
 } // namespace

@@ -34,9 +34,9 @@ protected:
     // Stores a full recipe under a slot through the store.
     static void storeFullRecipe(int slot, const QString& name, const QString& comment)
     {
-        RecipeStore store;
-        store.initNewRecipe();
-        RecipeRecord& r = gRecipe;
+        RecipeData recipe;
+        RecipeStore::initNewRecipe(recipe);
+        RecipeRecord& r = recipe.recipe;
         r.recipeId = static_cast<int16_t>(slot);
         r.recipeName = fixedField(name, 60);
         r.recipeType = 0;
@@ -54,7 +54,7 @@ protected:
         r.fermentTemp[0] = 19;
         r.fermentVessel[0] = 1;
         r.itemCount = 2;
-        RecipeItemRecord& malt = gRecipeItems[1];
+        RecipeItemRecord& malt = recipe.items[1];
         malt = RecipeItemRecord{};
         malt.recipeId = r.recipeId;
         malt.itemType = 0;
@@ -64,7 +64,7 @@ protected:
         malt.characteristic = 1.037;
         malt.colorOrBoilTime = 3;
         malt.mash = -1;
-        RecipeItemRecord& hop = gRecipeItems[2];
+        RecipeItemRecord& hop = recipe.items[2];
         hop = RecipeItemRecord{};
         hop.recipeId = r.recipeId;
         hop.itemType = 1;
@@ -73,8 +73,8 @@ protected:
         hop.units = 3;
         hop.characteristic = 4.5;
         hop.colorOrBoilTime = 60;
-        gRecipeComments = comment;
-        store.saveCurrentRecipe();
+        recipe.comments = comment;
+        RecipeStore().saveRecipe(recipe);
     }
 
     int storedRecipes() const
@@ -93,18 +93,23 @@ protected:
         int style;
         QString key;
     };
-    Held held() { return {gRecipe, gRecipeItems, gRecipeComments, gRecipeChanged, gCurrentStyle, list()->openRecipeKey}; }
+    Held held()
+    {
+        const RecipeDocument& d = currentRecipe();
+        return {d.recipe(), d.data().items, d.comments().comment, d.isChanged(), d.currentStyle(), list()->openRecipeKey};
+    }
     void expectHeld(const Held& h)
     {
-        EXPECT_EQ(gRecipe.recipeId, h.recipe.recipeId);
-        EXPECT_EQ(gRecipe.recipeName, h.recipe.recipeName);
-        EXPECT_EQ(gRecipe.itemCount, h.recipe.itemCount);
-        EXPECT_EQ(gRecipe.recipeVolumeUnits, h.recipe.recipeVolumeUnits);
-        EXPECT_DOUBLE_EQ(gRecipe.boilTime, h.recipe.boilTime);
-        for (int i = 1; i <= kMaxRecipeItems; ++i) EXPECT_EQ(gRecipeItems[i].itemName, h.items[i].itemName) << i;
-        EXPECT_EQ(gRecipeComments, h.comments);
-        EXPECT_EQ(gRecipeChanged, h.changed);
-        EXPECT_EQ(gCurrentStyle, h.style);
+        EXPECT_EQ(currentRecipe().recipe().recipeId, h.recipe.recipeId);
+        EXPECT_EQ(currentRecipe().recipe().recipeName, h.recipe.recipeName);
+        EXPECT_EQ(currentRecipe().recipe().itemCount, h.recipe.itemCount);
+        EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, h.recipe.recipeVolumeUnits);
+        EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, h.recipe.boilTime);
+        for (int i = 1; i <= kMaxRecipeItems; ++i)
+            EXPECT_EQ(currentRecipe().data().items[i].itemName, h.items[i].itemName) << i;
+        EXPECT_EQ(currentRecipe().comments().comment, h.comments);
+        EXPECT_EQ(currentRecipe().isChanged(), h.changed);
+        EXPECT_EQ(currentRecipe().currentStyle(), h.style);
         EXPECT_EQ(list()->openRecipeKey, h.key);
     }
 
@@ -116,11 +121,13 @@ protected:
         frmRecipe* w = FormInstance<frmRecipe>::loaded();
         ASSERT_NE(w, nullptr);
         w->txtRecipeTitle->setText(QStringLiteral("Work in Progress"));
-        gRecipe.recipeName = fixedField(QStringLiteral("Work in Progress"), 60);
-        gRecipe.boilTime = 45;
-        gCurrentStyle = 7;
-        frmRecipe::recChanged();
-        ASSERT_TRUE(gRecipeChanged);
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeName = fixedField(QStringLiteral("Work in Progress"), 60);
+            r.boilTime = 45;
+        });
+        currentRecipe().chooseStyle(StyleEntry::Listed, QStringLiteral("Porter"), 7);
+        currentRecipe().recChanged();
+        ASSERT_TRUE(currentRecipe().isChanged());
     }
 
     QString folder(const QString& name)
@@ -191,30 +198,31 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(added.data().toString(), QStringLiteral("Amber Ale (Duplicate)"));
     EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 3"));
 
-    ASSERT_EQ(RecipeStore().loadRecipe(3), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Amber Ale (Duplicate)"));
-    EXPECT_EQ(gRecipe.recipeUnitType, 1);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 4);
-    EXPECT_DOUBLE_EQ(gRecipe.initialVolume, 23);
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
-    EXPECT_EQ(gRecipe.mashType, 2);
-    EXPECT_DOUBLE_EQ(gRecipe.mashTemp[0], 67);
-    EXPECT_DOUBLE_EQ(gRecipe.fermentTemp[0], 19);
-    ASSERT_EQ(gRecipe.itemCount, 2);
-    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), QStringLiteral("Maris Otter, floor malted"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[1].quantity, 4.5);
-    EXPECT_EQ(gRecipeItems[1].units, 2);
-    EXPECT_EQ(gRecipeItems[1].mash, -1);
-    EXPECT_EQ(trimBlanks(gRecipeItems[2].itemName), QStringLiteral("Fuggle"));
-    EXPECT_DOUBLE_EQ(gRecipeItems[2].colorOrBoilTime, 60);
-    EXPECT_EQ(gRecipeComments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
+    RecipeData stored;
+    ASSERT_EQ(RecipeStore().loadRecipe(3, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), QStringLiteral("Amber Ale (Duplicate)"));
+    EXPECT_EQ(stored.recipe.recipeUnitType, 1);
+    EXPECT_EQ(stored.recipe.recipeVolumeUnits, 4);
+    EXPECT_DOUBLE_EQ(stored.recipe.initialVolume, 23);
+    EXPECT_DOUBLE_EQ(stored.recipe.boilTime, 75);
+    EXPECT_EQ(stored.recipe.mashType, 2);
+    EXPECT_DOUBLE_EQ(stored.recipe.mashTemp[0], 67);
+    EXPECT_DOUBLE_EQ(stored.recipe.fermentTemp[0], 19);
+    ASSERT_EQ(stored.recipe.itemCount, 2);
+    EXPECT_EQ(trimBlanks(stored.items[1].itemName), QStringLiteral("Maris Otter, floor malted"));
+    EXPECT_DOUBLE_EQ(stored.items[1].quantity, 4.5);
+    EXPECT_EQ(stored.items[1].units, 2);
+    EXPECT_EQ(stored.items[1].mash, -1);
+    EXPECT_EQ(trimBlanks(stored.items[2].itemName), QStringLiteral("Fuggle"));
+    EXPECT_DOUBLE_EQ(stored.items[2].colorOrBoilTime, 60);
+    EXPECT_EQ(stored.comments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
 }
 
 TEST_F(RecipeExportImportTest, CancelledDialogsAndGroupNodesDoNothing)
 {
     storeFullRecipe(1, QStringLiteral("Amber Ale"), QString());
     frmRecipeList* w = list();
-    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeName = fixedField(QStringLiteral("Held"), 60); });
     const Held before = held();
 
     select(QStringLiteral("R1"));
@@ -264,7 +272,7 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
 {
     storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
     frmRecipeList* w = list();
-    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeName = fixedField(QStringLiteral("Held"), 60); });
     const Held before = held();
     const QString file = folder(QStringLiteral("in")) + QStringLiteral("/notes.txt");
     writeBytes(file, "Just a shopping list\r\nMalt, hops\r\n");
@@ -313,7 +321,7 @@ TEST_F(RecipeExportImportTest, ImportWhoseSaveIsRefusedLeavesNoNode)
 TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
 {
     frmRecipeList* w = list();
-    gRecipe.recipeName = fixedField(QStringLiteral("Held"), 60);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeName = fixedField(QStringLiteral("Held"), 60); });
     const Held before = held();
     const QString dir = folder(QStringLiteral("in"));
 
@@ -347,12 +355,10 @@ TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
         expectHeld(before);
         ++slot;
         ASSERT_TRUE(w->findNode(recipeNodeKey(static_cast<int16_t>(slot))).isValid());
-        ASSERT_EQ(RecipeStore().loadRecipe(slot), LoadOutcome::Loaded);
-        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QString::fromUtf8(c.name));
-        EXPECT_EQ(gRecipe.itemCount, c.items);
-        gRecipe = before.recipe;
-        gRecipeItems = before.items;
-        gRecipeComments = before.comments;
+        RecipeData stored;
+        ASSERT_EQ(RecipeStore().loadRecipe(slot, stored), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(stored.recipe.recipeName), QString::fromUtf8(c.name));
+        EXPECT_EQ(stored.recipe.itemCount, c.items);
     }
 }
 

@@ -29,20 +29,19 @@ protected:
     static void store(int slot, const QString& name, int type, int mash, double og, double fg, double color, int ibu,
                       double alcohol)
     {
-        const RecipeRecord kept = gRecipe;
-        RecipeStore s;
-        s.initNewRecipe();
-        gRecipe.recipeId = static_cast<int16_t>(slot);
-        gRecipe.recipeName = fixedField(name, 60);
-        gRecipe.recipeType = static_cast<int16_t>(type);
-        gRecipe.mashType = static_cast<int16_t>(mash);
-        gRecipe.originalGravity = og;
-        gRecipe.finalGravity = fg;
-        gRecipe.color = color;
-        gRecipe.bitterness = static_cast<int16_t>(ibu);
-        gRecipe.alcohol = alcohol;
-        s.saveCurrentRecipe();
-        gRecipe = kept;
+        RecipeData d;
+        RecipeStore::initNewRecipe(d);
+        RecipeRecord& r = d.recipe;
+        r.recipeId = static_cast<int16_t>(slot);
+        r.recipeName = fixedField(name, 60);
+        r.recipeType = static_cast<int16_t>(type);
+        r.mashType = static_cast<int16_t>(mash);
+        r.originalGravity = og;
+        r.finalGravity = fg;
+        r.color = color;
+        r.bitterness = static_cast<int16_t>(ibu);
+        r.alcohol = alcohol;
+        RecipeStore().saveRecipe(d);
     }
 
     // The recipe lines drawn: name texts (at 0.5 inch, below the headings).

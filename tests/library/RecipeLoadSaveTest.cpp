@@ -32,36 +32,40 @@ protected:
     frmComments* comments() { return frmComments::instance(); }
 
     // A recipe with something in every field the windows show.
-    static void fillRecipe(const QString& name)
+    void fillRecipe(const QString& name)
     {
-        gRecipe = RecipeRecord{};
-        gRecipe.recipeId = 0;
-        gRecipe.recipeName = fixedField(name, 60);
-        gRecipe.styleName = fixedField(QString(), 60);
-        gRecipe.recipeType = 1;
-        gRecipe.recipeUnitType = 1;
-        gRecipe.recipeVolumeUnits = 4;
-        gRecipe.initialVolume = 25;
-        gRecipe.finalVolume = 19.5;
-        gRecipe.boilTime = 75;
-        gRecipe.mashType = 2;
-        gRecipe.mashEfficiency = 72;
-        gRecipe.fermentDuration = {7, 0, 14};
-        gRecipe.fermentUnits = {0, 1, -1};
-        gRecipe.fermentTemp = {18, 50, 12};
-        gRecipe.fermentVessel = {1, 2, -1};
-        gRecipe.primingContainer = 7;
-        gRecipe.carbonation = 2;
-        gRecipe.primingComments = fixedField("  Prime with honey ", 80);
-        gRecipe.dateCreated = fixedField("May-01-2008", 11);
-        gRecipe.idCode = fixedField("PA-1", 10);
-        gRecipe.labelText = fixedField("Summer", 35);
-        gRecipe.agingCount = 3;
-        gRecipe.agingUnits = 1;
-        gRecipe.agingTemp = -9999.0;
-        gRecipe.itemCount = 3;
-        auto item = [](int i, int type, const char* n, double q, int units, double cost, double ch, double col, int mash) {
-            RecipeItemRecord& it = gRecipeItems[static_cast<size_t>(i)];
+        filled = RecipeData{};
+        {
+            RecipeRecord& r = filled.recipe;
+            r.recipeId = 0;
+            r.recipeName = fixedField(name, 60);
+            r.styleName = fixedField(QString(), 60);
+            r.recipeType = 1;
+            r.recipeUnitType = 1;
+            r.recipeVolumeUnits = 4;
+            r.initialVolume = 25;
+            r.finalVolume = 19.5;
+            r.boilTime = 75;
+            r.mashType = 2;
+            r.mashEfficiency = 72;
+            r.fermentDuration = {7, 0, 14};
+            r.fermentUnits = {0, 1, -1};
+            r.fermentTemp = {18, 50, 12};
+            r.fermentVessel = {1, 2, -1};
+            r.primingContainer = 7;
+            r.carbonation = 2;
+            r.primingComments = fixedField("  Prime with honey ", 80);
+            r.dateCreated = fixedField("May-01-2008", 11);
+            r.idCode = fixedField("PA-1", 10);
+            r.labelText = fixedField("Summer", 35);
+            r.agingCount = 3;
+            r.agingUnits = 1;
+            r.agingTemp = -9999.0;
+            r.itemCount = 3;
+        }
+        auto item = [this](int i, int type, const char* n, double q, int units, double cost, double ch, double col,
+                           int mash) {
+            RecipeItemRecord& it = filled.items[static_cast<size_t>(i)];
             it = RecipeItemRecord{};
             it.itemType = static_cast<int16_t>(type);
             it.itemName = fixedField(QString::fromLatin1(n), 50);
@@ -75,40 +79,38 @@ protected:
         item(1, 3, "Ale Yeast", 1, 0, 6.5, 0.75, 0, 0);
         item(2, 0, "Pale", 4, 2, 1.25, 1.037, 3, -1);
         item(3, 1, "Saaz", 28, 3, 0.1, 3.5, 60, 0);
-        gRecipeComments = QStringLiteral("Line one\r\nLine two");
+        filled.comments = QStringLiteral("Line one\r\nLine two");
     }
 
+    // Opens the filled recipe in the recipe window, as the recipe list does.
     void load()
     {
-        recipe()->initRecipeForm(QString());
-        recipe()->populateRecipeForm();
+        recipe();
+        currentRecipe().initRecipeForm(QString());
+        currentRecipe().populateRecipeForm(filled);
     }
+
+    RecipeData filled;
 
     int rowNamed(const QString& name)
     {
-        const IngredientGrid& g = recipe()->grid();
+        const IngredientGrid& g = currentRecipe().grid();
         for (int r = 0; r < g.rows(); ++r)
             if (g.text(r, colName) == name) return r;
         return -1;
     }
     void editQuantity(const QString& name, const QString& quantity)
     {
-        recipe()->grid().setRow(rowNamed(name));
+        currentRecipe().grid().setRow(rowNamed(name));
         recipe()->grdIngredients_Click();
         recipe()->txtQty->setText(quantity);
     }
 
     static RecipeRecord stored(int slot)
     {
-        const RecipeRecord kept = gRecipe;
-        const auto keptItems = gRecipeItems;
-        const QString keptComments = gRecipeComments;
-        RecipeStore().loadRecipe(slot);
-        RecipeRecord r = gRecipe;
-        gRecipe = kept;
-        gRecipeItems = keptItems;
-        gRecipeComments = keptComments;
-        return r;
+        RecipeData d;
+        RecipeStore().loadRecipe(slot, d);
+        return d.recipe;
     }
     static int storedRecipes()
     {
@@ -141,13 +143,13 @@ TEST_F(RecipeLoadSaveTest, NewRecipeFormShowsTheDefaults)
     test::ctl(ferment()).txtValue[3]->setText("2");
     test::ctl(ferment()).txtValue[0]->setText("9");
     test::ctl(comments()).txtComment->setPlainText("old");
-    recipe()->initRecipeForm(QString());
+    currentRecipe().initRecipeForm(QString());
 
     frmRecipe* w = recipe();
     EXPECT_EQ(w->txtRecipeTitle->text(), "Beer Recipe");
     EXPECT_EQ(w->cboRecipeType->currentText(), "Lager");
     EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
-    EXPECT_EQ(gCurrentStyle, -1);
+    EXPECT_EQ(currentRecipe().currentStyle(), -1);
     EXPECT_EQ(w->txtInitalBoilVolume->text(), "3.5");
     EXPECT_EQ(w->txtFermentVolume->text(), "5.0");
     EXPECT_EQ(w->lblRecipeUnitType->text(), "Imperial Measures");
@@ -156,7 +158,7 @@ TEST_F(RecipeLoadSaveTest, NewRecipeFormShowsTheDefaults)
     EXPECT_EQ(w->lblBoilTime->text(), "60");
     EXPECT_EQ(w->lblMashType->text(), "No Mash");
     for (QLabel* l : {w->lblColor, w->lblIBU, w->lblOG, w->lblFG, w->lblAlcohol}) EXPECT_EQ(l->text(), "N/A");
-    EXPECT_EQ(w->grid().rows(), kFixedGridRows);
+    EXPECT_EQ(currentRecipe().grid().rows(), kFixedGridRows);
 
     EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "");
     EXPECT_EQ(test::ctl(ferment()).cboValueUnits[0]->currentIndex(), -1);
@@ -171,7 +173,7 @@ TEST_F(RecipeLoadSaveTest, NewRecipeFormShowsTheDefaults)
     EXPECT_FALSE(ferment()->isVisible());
     EXPECT_FALSE(comments()->isVisible());
 
-    w->initRecipeForm("Stout");
+    currentRecipe().initRecipeForm("Stout");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Stout");
 }
 
@@ -181,7 +183,7 @@ TEST_F(RecipeLoadSaveTest, PopulateFillsTheWindowsAndLeavesTheRecipeUnchanged)
     load();
     frmRecipe* w = recipe();
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(w->toolButtonImage("Save"), "Save");
 
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
@@ -192,14 +194,14 @@ TEST_F(RecipeLoadSaveTest, PopulateFillsTheWindowsAndLeavesTheRecipeUnchanged)
     EXPECT_EQ(w->lblRecipeVolumeUnits[2]->text(), "Liters");
     EXPECT_EQ(w->lblMashType->text(), "Infusion");
     EXPECT_EQ(w->lblMashEfficiency->text(), "72");
-    EXPECT_EQ(gRecipe.mashEfficiency, 72);
+    EXPECT_EQ(currentRecipe().recipe().mashEfficiency, 72);
     EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
     EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
     EXPECT_EQ(w->lblBoilTime->text(), "75");
     EXPECT_FALSE(w->selectionHighlight());
 
     // Ingredients land in their sections, in stored order within each.
-    const IngredientGrid& g = w->grid();
+    const IngredientGrid& g = currentRecipe().grid();
     EXPECT_EQ(g.rows(), kFixedGridRows + 3);
     EXPECT_EQ(g.text(1, colName), "Pale");
     EXPECT_EQ(g.text(1, colUnit), "Kg");
@@ -223,7 +225,7 @@ TEST_F(RecipeLoadSaveTest, PopulateFillsTheWindowsAndLeavesTheRecipeUnchanged)
     for (QLabel* l : test::ctl(f).lblTempUnits) EXPECT_EQ(l->text(), QString::fromUtf8("°C"));
     // A container outside the options is the first one, also in the recipe.
     EXPECT_TRUE(test::ctl(f).optBottling[0]->isChecked());
-    EXPECT_EQ(gRecipe.primingContainer, 0);
+    EXPECT_EQ(currentRecipe().recipe().primingContainer, 0);
     EXPECT_TRUE(test::ctl(f).optCarbonation[2]->isChecked());
     EXPECT_EQ(test::ctl(f).txtConditioning->text(), "Prime with honey");
     EXPECT_TRUE(test::ctl(f).chkAge->isChecked());
@@ -239,26 +241,26 @@ TEST_F(RecipeLoadSaveTest, PopulateFillsTheWindowsAndLeavesTheRecipeUnchanged)
     EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Line one\nLine two");
 
     // A recipe without ageing clears the row.
-    gRecipe.agingCount = 0;
-    gRecipe.agingTemp = 0;
+    filled.recipe.agingCount = 0;
+    filled.recipe.agingTemp = 0;
     load();
     EXPECT_FALSE(test::ctl(f).chkAge->isChecked());
     EXPECT_EQ(test::ctl(f).txtValue[3]->text(), "");
     EXPECT_FALSE(test::ctl(f).txtValue[3]->isEnabled());
-    gRecipe.agingCount = 2;
+    filled.recipe.agingCount = 2;
     load();
     EXPECT_EQ(test::ctl(f).txtTemp[3]->text(), "0");
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(RecipeLoadSaveTest, NoMashTakesThePreferenceAndSwitchesTheMashToolsOff)
 {
     fillRecipe("Extract");
-    gRecipe.mashType = 0;
+    filled.recipe.mashType = 0;
     load();
     EXPECT_EQ(recipe()->lblMashEfficiency->text(), "N/A");
     EXPECT_EQ(recipe()->lblMashType->text(), "No Mash");
-    EXPECT_EQ(gRecipe.mashEfficiency, 80);
+    EXPECT_EQ(currentRecipe().recipe().mashEfficiency, 80);
     EXPECT_FALSE(recipe()->mnuInstructMashInfo->isEnabled());
     EXPECT_FALSE(recipe()->mnuInstructWaterMgmt->isEnabled());
     EXPECT_FALSE(recipe()->toolButton("Mash")->isEnabled());
@@ -268,7 +270,7 @@ TEST_F(RecipeLoadSaveTest, NoMashTakesThePreferenceAndSwitchesTheMashToolsOff)
 TEST_F(RecipeLoadSaveTest, StyleNotInTheListIsToldOnceAndDropped)
 {
     fillRecipe("Dark");
-    gRecipe.styleName = fixedField(" Munich Dunkel ", 60);
+    filled.recipe.styleName = fixedField(" Munich Dunkel ", 60);
     load();
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, "Beer Style 'Munich Dunkel' is Not Recognized by Quintavelo");
@@ -276,12 +278,12 @@ TEST_F(RecipeLoadSaveTest, StyleNotInTheListIsToldOnceAndDropped)
     EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
     EXPECT_EQ(recipe()->cboBeerStyle->currentIndex(), 0);
-    EXPECT_EQ(trimBlanks(gRecipe.styleName), "");
-    EXPECT_EQ(gCurrentStyle, -1);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().styleName), "");
+    EXPECT_EQ(currentRecipe().currentStyle(), -1);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     prompt.shown.clear();
-    gRecipe.styleName = fixedField(QString(), 60);
+    filled.recipe.styleName = fixedField(QString(), 60);
     load();
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(recipe()->cboBeerStyle->currentText(), "<Not Specified>");
@@ -290,7 +292,7 @@ TEST_F(RecipeLoadSaveTest, StyleNotInTheListIsToldOnceAndDropped)
 TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
 {
     fillRecipe("Pale Ale");
-    gRecipe.recipeId = 1;
+    filled.recipe.recipeId = 1;
     load();
     list()->openRecipeKey = "R1";
     frmRecipe* w = recipe();
@@ -300,11 +302,8 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     w->txtInitalBoilVolume->setText("26.5 L");
     w->txtFermentVolume->setText("abc");
     editQuantity("Pale", "5.5");
-    w->lblColor->setText("N/A");
-    w->lblIBU->setText("35.5");
-    w->lblOG->setText("1.048");
-    w->lblFG->setText("N/A");
-    w->lblAlcohol->setText("4.9");
+    // Without a fermentation volume every result shows "N/A".
+    for (QLabel* l : {w->lblColor, w->lblIBU, w->lblOG, w->lblFG, w->lblAlcohol}) ASSERT_EQ(l->text(), "N/A");
 
     frmFermentation* f = ferment();
     test::ctl(f).txtValue[0]->setText("0"); // no longer used, whatever else it shows
@@ -320,7 +319,7 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
 
     w->mnuFileSave_Click();
     EXPECT_TRUE(prompt.shown.isEmpty()); // it has a yeast
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(w->toolButtonImage("Save"), "Save");
 
     const RecipeRecord r = stored(1);
@@ -329,11 +328,12 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     EXPECT_EQ(trimBlanks(r.styleName), "");
     EXPECT_EQ(r.initialVolume, 26.5);
     EXPECT_EQ(r.finalVolume, 0);
+    // Results shown as "N/A" are stored as 0.
     EXPECT_EQ(r.color, 0);
-    EXPECT_EQ(r.bitterness, 36); // halves to even
-    EXPECT_EQ(r.originalGravity, 1.048);
+    EXPECT_EQ(r.bitterness, 0);
+    EXPECT_EQ(r.originalGravity, 0);
     EXPECT_EQ(r.finalGravity, 0);
-    EXPECT_EQ(r.alcohol, 4.9);
+    EXPECT_EQ(r.alcohol, 0);
     EXPECT_EQ(r.fermentDuration[0], 0);
     EXPECT_EQ(r.fermentUnits[0], -1);
     EXPECT_EQ(r.fermentVessel[0], -1);
@@ -354,20 +354,33 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     EXPECT_EQ(r.boilTime, 75);
     EXPECT_EQ(r.recipeUnitType, 1);
     EXPECT_EQ(r.mashEfficiency, 72);
-    EXPECT_EQ(gRecipeComments, "First\r\nSecond  ");
+    EXPECT_EQ(currentRecipe().data().comments, "First\r\nSecond  ");
 
     ASSERT_EQ(r.itemCount, 3);
-    ASSERT_EQ(RecipeStore().loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), "Pale");
-    EXPECT_EQ(gRecipeItems[1].quantity, 5.5);
-    EXPECT_EQ(gRecipeItems[1].unitCost, 1.25);
-    EXPECT_EQ(gRecipeItems[1].mash, -1);
-    EXPECT_EQ(gRecipeItems[2].itemType, 1);
-    EXPECT_EQ(gRecipeItems[2].characteristic, 3.5);
-    EXPECT_EQ(gRecipeItems[3].itemType, 3);
-    EXPECT_EQ(gRecipeItems[3].characteristic, 0.75);
+    RecipeData d;
+    ASSERT_EQ(RecipeStore().loadRecipe(1, d), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(d.items[1].itemName), "Pale");
+    EXPECT_EQ(d.items[1].quantity, 5.5);
+    EXPECT_EQ(d.items[1].unitCost, 1.25);
+    EXPECT_EQ(d.items[1].mash, -1);
+    EXPECT_EQ(d.items[2].itemType, 1);
+    EXPECT_EQ(d.items[2].characteristic, 3.5);
+    EXPECT_EQ(d.items[3].itemType, 3);
+    EXPECT_EQ(d.items[3].characteristic, 0.75);
     // Blanks at the end of a comment do not survive the store.
-    EXPECT_EQ(gRecipeComments, "First\r\nSecond");
+    EXPECT_EQ(d.comments, "First\r\nSecond");
+
+    // With a volume the results are stored as the window shows them.
+    w->txtFermentVolume->setText("19.5");
+    w->mnuFileSave_Click();
+    const RecipeRecord again = stored(1);
+    ASSERT_NE(w->lblOG->text(), "N/A");
+    EXPECT_EQ(again.originalGravity, val(w->lblOG->text()));
+    EXPECT_EQ(again.finalGravity, val(w->lblFG->text()));
+    EXPECT_EQ(again.color, val(w->lblColor->text()));
+    EXPECT_EQ(again.alcohol, val(w->lblAlcohol->text()));
+    EXPECT_EQ(again.bitterness, toInt16(val(w->lblIBU->text())));
+    EXPECT_EQ(again.finalVolume, 19.5);
 
     // Unticking the ageing stores none.
     test::ctl(f).chkAge->setChecked(false);
@@ -380,9 +393,9 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
 TEST_F(RecipeLoadSaveTest, NoYeastNoticeComesAfterTheRecipeIsStored)
 {
     fillRecipe("Spontaneous");
-    gRecipe.recipeId = 1;
-    gRecipe.itemCount = 1;
-    gRecipeItems[1] = gRecipeItems[2]; // the malt only
+    filled.recipe.recipeId = 1;
+    filled.recipe.itemCount = 1;
+    filled.items[1] = filled.items[2]; // the malt only
     load();
     int storedWhenTold = -1;
     prompt.onMessage = [&](const test::ShownMessage&) { storedWhenTold = storedRecipes(); };
@@ -428,19 +441,19 @@ TEST_F(RecipeLoadSaveTest, MainRoadStoreOpenEditSaveReopen)
     open("R1");
     frmRecipe* w = recipe();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->isNewRecipe);
+    EXPECT_FALSE(currentRecipe().isNewRecipe());
     EXPECT_EQ(l->openRecipeKey, "R1");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
-    ASSERT_EQ(w->grid().rows(), kFixedGridRows + 2);
+    ASSERT_EQ(currentRecipe().grid().rows(), kFixedGridRows + 2);
 
     w->txtRecipeTitle->setText("Pale Ale Deluxe");
     editQuantity("Malt", "9.5");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     test::ctl(ferment()).txtValue[0]->setText("10");
     test::ctl(ferment()).cboValueUnits[0]->setCurrentIndex(0);
     test::ctl(comments()).txtComment->setPlainText("Brewed for the fair.\nBottle after two weeks.");
     w->mnuFileSave_Click();
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Amber", "Pale Ale Deluxe"}));
 
     open("R2");
@@ -449,11 +462,11 @@ TEST_F(RecipeLoadSaveTest, MainRoadStoreOpenEditSaveReopen)
     open("R1");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale Deluxe");
     EXPECT_EQ(l->findNode("R1").data().toString(), w->txtRecipeTitle->text());
-    EXPECT_EQ(w->grid().text(rowNamed("Malt"), colQuantity), "9.5");
+    EXPECT_EQ(currentRecipe().grid().text(rowNamed("Malt"), colQuantity), "9.5");
     EXPECT_EQ(test::ctl(ferment()).txtValue[0]->text(), "10");
     EXPECT_EQ(test::ctl(ferment()).cboValueUnits[0]->currentText(), "Days");
     EXPECT_EQ(test::ctl(comments()).txtComment->toPlainText(), "Brewed for the fair.\nBottle after two weeks.");
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     // The tree built afresh from the files says the same.
     test::unloadAllWindows();
@@ -479,7 +492,7 @@ TEST_F(RecipeLoadSaveTest, LeavingAChangedRecipeAsksFirst)
         storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});
         open("R1");
         recipe()->cmdAddNew_Click(kindYeast); // an edit: marks the recipe changed
-        ASSERT_TRUE(gRecipeChanged);
+        ASSERT_TRUE(currentRecipe().isChanged());
         prompt.shown.clear();
         prompt.answers = {c.answer};
         if (c.byNew)
@@ -494,8 +507,8 @@ TEST_F(RecipeLoadSaveTest, LeavingAChangedRecipeAsksFirst)
         EXPECT_EQ(prompt.shown.first().defaultButton, MsgDefault::First); // Enter saves, never discards
         const QString expectedTitle = !c.replaced ? "First" : c.byNew ? "A Beer Recipe" : "Second";
         EXPECT_EQ(recipe()->txtRecipeTitle->text(), expectedTitle) << int(c.answer) << c.byNew;
-        EXPECT_EQ(gRecipeChanged, !c.replaced);
-        EXPECT_EQ(recipe()->isNewRecipe, c.replaced && c.byNew);
+        EXPECT_EQ(currentRecipe().isChanged(), !c.replaced);
+        EXPECT_EQ(currentRecipe().isNewRecipe(), c.replaced && c.byNew);
         EXPECT_EQ(stored(1).itemCount, c.editStored ? 1 : 0) << int(c.answer) << c.byNew;
         EXPECT_EQ(list()->openRecipeKey, c.replaced && !c.byNew ? "R2" : "R1");
     }
@@ -512,7 +525,7 @@ TEST_F(RecipeLoadSaveTest, YesWhoseSaveFailsKeepsTheChangedRecipeOpen)
     qv::testing::failWritesAfter(QString(), 0);
     ASSERT_EQ(prompt.shown.size(), 2); // the question, then the failure's report
     EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(recipe()->toolButtonImage("Save"), "Save-Changed");
     EXPECT_EQ(list()->openRecipeKey, "R1");
     EXPECT_EQ(stored(1).itemCount, 0);
@@ -522,7 +535,7 @@ TEST_F(RecipeLoadSaveTest, DamagedRecipeOnOpenKeepsTheOpenOne)
 {
     storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});
     open("R1");
-    frmRecipe::recChanged();
+    currentRecipe().recChanged();
     // The record is damaged after the tree was built.
     QByteArray bytes = readFile(dataPath("QVRecipe.dat"));
     bytes[kRecipeRecordLength + kRecipeRecordLength - 1] = 7;
@@ -532,11 +545,11 @@ TEST_F(RecipeLoadSaveTest, DamagedRecipeOnOpenKeepsTheOpenOne)
     ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record in QVRecipe.dat"));
     EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First");
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), "First");
-    EXPECT_EQ(gRecipe.recipeId, 1);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().recipeName), "First");
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 1);
     EXPECT_EQ(list()->openRecipeKey, "R1");
     // Nothing was loaded, so the open recipe keeps its unsaved changes.
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 TEST_F(RecipeLoadSaveTest, NewRecipeGetsOneNodeWhetherSavedOrSavedAs)
@@ -545,14 +558,14 @@ TEST_F(RecipeLoadSaveTest, NewRecipeGetsOneNodeWhetherSavedOrSavedAs)
     frmRecipeList* l = list();
     l->mnuFileNew_Click();
     frmRecipe* w = recipe();
-    EXPECT_EQ(gRecipe.recipeId, 2);
-    EXPECT_TRUE(w->isNewRecipe);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 2);
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
     EXPECT_EQ(l->openRecipeKey, ""); // New does not touch it
     w->txtRecipeTitle->setText("Old");
     prompt.answers = {MsgAnswer::OK};
     w->mnuFileSave_Click();
     // The first save adds one node, with the name kept distinct.
-    EXPECT_FALSE(w->isNewRecipe);
+    EXPECT_FALSE(currentRecipe().isNewRecipe());
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Old", "Old 1"}));
     EXPECT_EQ(w->txtRecipeTitle->text(), "Old 1");
     EXPECT_EQ(l->openRecipeKey, "R2");
@@ -565,15 +578,13 @@ TEST_F(RecipeLoadSaveTest, NewRecipeGetsOneNodeWhetherSavedOrSavedAs)
 
     // Save As of a recipe never saved: its slot and node first, then Save.
     l->mnuFileNew_Click();
-    EXPECT_EQ(gRecipe.recipeId, 3);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 3);
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
     w->txtRecipeTitle->setText("Copy of Beer Recipe");
-    gRecipe.recipeName = fixedField(w->txtRecipeTitle->text(), 60);
-    gRecipe.recipeId = l->findNextRecipeSlot();
-    ASSERT_TRUE(l->addToRecipeList(true));
-    EXPECT_TRUE(w->isNewRecipe);
     prompt.shown.clear();
     prompt.answers = {MsgAnswer::OK};
-    w->mnuFileSave_Click();
+    w->mnuFileSaveAs_Click();
+    EXPECT_FALSE(currentRecipe().isNewRecipe());
     EXPECT_EQ(prompt.texts(), QStringList{"NOTICE: There is no Yeast included in this recipe!"});
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Beer Recipe", "Old", "Older"}));
     EXPECT_EQ(l->lblTitle->text(), " Sorted By Name: 3");
@@ -604,7 +615,7 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     open("R1");
     recipe()->show();
     recipe()->txtRecipeTitle->setText("Changed");
-    frmRecipe::recChanged();
+    currentRecipe().recChanged();
     const QByteArray before = readFile(dataPath("QVRecipe.dat"));
     dataRestored = true;
     prompt.shown.clear();
@@ -618,7 +629,9 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     EXPECT_EQ(prompt.texts(), QStringList{"Do you want to Delete the \"Second\" Recipe?"});
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
     EXPECT_TRUE(list()->findNode("R2").isValid());
-    EXPECT_EQ(list()->saveCurrentRecipe().saved, false);
+    // Nor does the library store any recipe handed to it.
+    RecipeData restoredOver = currentRecipe().data();
+    EXPECT_FALSE(list()->storeRecipe(restoredOver, false));
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
 }
 
@@ -637,17 +650,17 @@ TEST_F(RecipeLoadSaveTest, SaveAsWithTheSameTitleAsksForACopy)
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
     EXPECT_EQ(storedRecipes(), 1);
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
-    EXPECT_EQ(gRecipe.recipeId, 1);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 1);
 
     prompt.answers = {MsgAnswer::OK};
     w->mnuFileSaveAs->trigger();
     EXPECT_EQ(w->txtRecipeTitle->text(), "Copy of Pale Ale");
     EXPECT_EQ(storedRecipes(), 2);
-    EXPECT_EQ(gRecipe.recipeId, 2);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 2);
     EXPECT_EQ(l->openRecipeKey, "R2");
     EXPECT_EQ(l->tvRecipes->currentIndex(), l->findNode("R2"));
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Pale Ale", "Pale Ale"}));
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     open("R1");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
 }
@@ -672,7 +685,7 @@ TEST_F(RecipeLoadSaveTest, SaveAsWithAnEditedTitleOrANeverSavedRecipe)
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
     EXPECT_EQ(storedRecipes(), 3);
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Brand New", "India Pale Ale", "Pale Ale"}));
-    EXPECT_FALSE(w->isNewRecipe);
+    EXPECT_FALSE(currentRecipe().isNewRecipe());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The recipe reader below its window: number helpers, the line parser and the
 // splitting of a whole text, written through a recording sink.
-#include "common/CurrentRecipe.h"
+#include "common/RecipeRecords.h"
 #include "common/TextRules.h"
+#include "library/NewRecipeWizard.h"
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -25,6 +26,7 @@ public:
     int rows = 0;
     int changed = 0;
     int recomputed = 0;
+    bool tookDefaultMashTemps = false; // before any ingredient
     QStringList log;
 
     double fermentVolume() const override { return ferment; }
@@ -67,6 +69,7 @@ public:
     void recChanged() override { ++changed; }
     void recompute() override { ++recomputed; }
     void setTitle(const QString& t) override { log << QStringLiteral("title ") + t; }
+    void takeDefaultMashTemps() override { tookDefaultMashTemps = rows == 0; }
     void showMessage(const QString& text, const QString& title) override
     {
         log << QStringLiteral("message %1: %2").arg(title, text.section(QLatin1Char('\n'), 0, 0));
@@ -440,11 +443,16 @@ TEST_F(RecipeReaderTest, AReadRecipeWithoutASpargeTemperatureTakesTheUsersOwn)
 {
     defaultSettings.SpargeTemp = 168;
     for (const auto& [stored, kept] : {std::pair{0.0, 168.0}, std::pair{-5.0, 168.0}, std::pair{152.0, 152.0}}) {
-        gRecipe.spargeTemp = stored;
-        RecordingSink sink;
-        readRecipeText(QStringLiteral("8 lbs pale malt"), sink);
-        EXPECT_EQ(gRecipe.spargeTemp, kept) << stored;
+        RecipeRecord r;
+        r.spargeTemp = stored;
+        fillMissingMashTemps(r, defaultSettings);
+        EXPECT_EQ(r.spargeTemp, kept) << stored;
     }
+    // The reading asks for it before the first line.
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("8 lbs pale malt"), sink);
+    EXPECT_TRUE(sink.tookDefaultMashTemps);
+    EXPECT_EQ(sink.rows, 1);
 }
 
 // A recipe holds 25 ingredients: the 26th line stops the reading with a message.

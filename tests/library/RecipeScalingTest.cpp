@@ -1,4 +1,4 @@
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "library/RecipeScaling.h"
 #include "library/dlgScale.h"
 #include "preferences/Measures.h"
@@ -42,20 +42,22 @@ protected:
     void SetUp() override
     {
         RecipeTest::SetUp();
-        gRecipe.recipeVolumeUnits = 1;
-        gRecipe.recipeUnitType = 0;
-        gRecipe.mashEfficiency = 75;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeVolumeUnits = 1;
+            r.recipeUnitType = 0;
+            r.mashEfficiency = 75;
+        });
         w = frmRecipe::instance();
-        w->setVolumes("6.5", "5.0");
-        ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 10, 0, 1.5, 1.037, 2, 1));
-        ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
-        ASSERT_TRUE(w->AddIngredient(kindOther, "Irish Moss", 1, 5, 0.1, 0, 15, 0));
-        ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
-        w->computeRecipeColor();
-        frmRecipe::recReset();
+        currentRecipe().setVolumes("6.5", "5.0");
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 10, 0, 1.5, 1.037, 2, 1));
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Irish Moss", 1, 5, 0.1, 0, 15, 0));
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindYeast, "Ale", 2, 0, 2, 0.75, 0, 0));
+        currentRecipe().computeRecipeColor();
+        currentRecipe().recReset();
     }
 
-    IngredientGrid& grid() { return w->grid(); }
+    IngredientGrid& grid() { return currentRecipe().grid(); }
     int rowOf(const QString& name)
     {
         for (int r = 0; r < grid().rows(); ++r)
@@ -76,8 +78,8 @@ protected:
 TEST_F(dlgScaleTest, FiveUsGallonsToTwentyLitres)
 {
     scale("20", 4);
-    EXPECT_EQ(w->fermentVolumeText(), "20.0");
-    EXPECT_EQ(w->initialBoilVolumeText(), "26.0");
+    EXPECT_EQ(currentRecipe().fermentVolumeText(), "20.0");
+    EXPECT_EQ(currentRecipe().initialBoilVolumeText(), "26.0");
     EXPECT_EQ(cell("Pale", colQuantity), "4.8");
     EXPECT_EQ(cell("Pale", colUnit), "Kg");
     EXPECT_EQ(grid().rowData(rowOf("Pale")), 2);
@@ -90,11 +92,11 @@ TEST_F(dlgScaleTest, FiveUsGallonsToTwentyLitres)
     EXPECT_EQ(cell("Ale", colQuantity), "1");
     EXPECT_EQ(cell("Ale", colUnit), "Starter");
     EXPECT_EQ(grid().rowData(rowOf("Ale")), 2);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 4);
-    EXPECT_EQ(gRecipe.recipeUnitType, 1);
+    EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, 4);
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 1);
     EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
     for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "Liters");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     // The results follow the new figures: 4.8 kg of 2 degree malt in 20 l.
     EXPECT_NE(w->lblOG->text(), "N/A");
 }
@@ -106,7 +108,7 @@ TEST_F(dlgScaleTest, LargeBatchPutsHopsInPounds)
     EXPECT_EQ(cell("Pale", colUnit), "Lbs");
     EXPECT_EQ(cell("Cascade", colQuantity), "1.25");
     EXPECT_EQ(cell("Cascade", colUnit), "Lbs");
-    EXPECT_EQ(w->initialBoilVolumeText(), "130.0");
+    EXPECT_EQ(currentRecipe().initialBoilVolumeText(), "130.0");
 }
 
 TEST_F(dlgScaleTest, UsToMetricToImperialAndBack)
@@ -115,10 +117,10 @@ TEST_F(dlgScaleTest, UsToMetricToImperialAndBack)
     scale("4.4", 6); // imperial gallons
     EXPECT_EQ(cell("Pale", colUnit), "Lbs");
     EXPECT_EQ(cell("Cascade", colUnit), "Oz");
-    EXPECT_EQ(gRecipe.recipeUnitType, 2);
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 2);
     EXPECT_EQ(w->lblRecipeUnitType->text(), "Imperial Measures");
     scale("5", 1);
-    EXPECT_EQ(gRecipe.recipeUnitType, 0);
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 0);
     EXPECT_EQ(cell("Pale", colUnit), "Lbs");
     // Back to about the starting quantity, up to the twentieths on the way.
     EXPECT_NEAR(val(cell("Pale", colQuantity)), 10, 0.2);
@@ -138,14 +140,14 @@ TEST_F(dlgScaleTest, ChoosingAVolumeUnitFollowsItsSystemAndConverts)
     EXPECT_EQ(dlg.cboVolume->currentIndex(), 1);
     EXPECT_EQ(dlg.txtVolume->text(), "5.0");
     dlg.CancelButton_Click();
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(cell("Pale", colQuantity), "10.0");
 }
 
 TEST_F(dlgScaleTest, MetricRecipeScaledWithoutChangeStaysMetric)
 {
     scale("20", 4);
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     dlgScale dlg(w);
     EXPECT_TRUE(dlg.optUnits[1]->isChecked());
     dlg.OKButton_Click();
@@ -166,14 +168,14 @@ TEST_F(dlgScaleTest, SmallQuantitiesAndAZeroOldVolume)
     EXPECT_EQ(cell("Irish Moss", colQuantity), "0.5");
 
     // Nothing to scale from: nothing changes.
-    frmRecipe::recReset();
-    w->setVolumes("6.5", "0");
-    frmRecipe::recReset();
+    currentRecipe().recReset();
+    currentRecipe().setVolumes("6.5", "0");
+    currentRecipe().recReset();
     scale("20", 4);
     EXPECT_EQ(cell("Pale", colQuantity), "0.4");
     EXPECT_EQ(cell("Pale", colUnit), "Lbs");
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 1);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, 1);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "library/RecipeStore.h"
 #include "app/Global.h"
 #include "common/AppPaths.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeCodec.h"
@@ -71,26 +70,26 @@ protected:
         r.units = static_cast<int16_t>(units);
         return r;
     }
-    static void setItems(const QStringList& names)
+    void setItems(const QStringList& names)
     {
-        gRecipe.itemCount = static_cast<int16_t>(names.size());
-        for (int i = 0; i < names.size(); ++i) gRecipeItems[i + 1] = item(names[i]);
+        current.recipe.itemCount = static_cast<int16_t>(names.size());
+        for (int i = 0; i < names.size(); ++i) current.items[i + 1] = item(names[i]);
     }
-    static QStringList loadedItemNames()
+    QStringList loadedItemNames() const
     {
         QStringList out;
-        for (int i = 1; i <= gRecipe.itemCount; ++i) out << trimBlanks(gRecipeItems[i].itemName);
+        for (int i = 1; i <= current.recipe.itemCount; ++i) out << trimBlanks(current.items[i].itemName);
         return out;
     }
     // Stores a new recipe the way New and Save do; returns its slot.
     int storeNew(const QString& name, const QStringList& items, const QString& comment = QString())
     {
-        store.initNewRecipe();
-        gRecipe.recipeName = name;
+        RecipeStore::initNewRecipe(current);
+        current.recipe.recipeName = name;
         setItems(items);
-        gRecipeComments = comment;
-        gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
-        const SaveOutcome out = store.saveCurrentRecipe(SaveKind::FirstSave);
+        current.comments = comment;
+        current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        const SaveOutcome out = store.saveRecipe(current, SaveKind::FirstSave);
         EXPECT_TRUE(out.saved) << name.toStdString();
         return out.slot;
     }
@@ -103,34 +102,34 @@ protected:
     }
 
     RecipeStore store;
-
-private:
+    // The recipe the store reads into and writes from.
+    RecipeData current;
 };
 
 TEST_F(RecipeStoreTest, NewRecipeTakesThePreferences)
 {
-    gRecipeComments = QStringLiteral("old text");
-    gRecipeItems[1] = item(QStringLiteral("Kept"));
-    store.initNewRecipe();
-    EXPECT_EQ(gRecipe.controlCode, 200);
-    EXPECT_EQ(gRecipe.recipeId, 0);
-    EXPECT_EQ(gRecipe.recipeType, 1);
-    EXPECT_EQ(gRecipe.recipeUnitType, 2);
-    EXPECT_EQ(gRecipe.itemCount, 0);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("A Beer Recipe"));
-    EXPECT_EQ(trimBlanks(gRecipe.styleName), QString());
-    EXPECT_EQ(gRecipe.initialVolume, 3.5);
-    EXPECT_EQ(gRecipe.finalVolume, 5.0);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6);
-    EXPECT_EQ(gRecipe.boilTime, 60);
-    EXPECT_EQ(gRecipe.mashType, 0);
-    EXPECT_EQ(gRecipe.mashEfficiency, 80);
-    EXPECT_EQ(gRecipe.dateCreated, QStringLiteral("Dec-14-2026"));
-    EXPECT_EQ(gRecipe.fermentUnits[0], 0);
-    EXPECT_EQ(gRecipe.agingTemp, 0);
-    EXPECT_EQ(gRecipe.endControlCode, 299);
-    EXPECT_TRUE(gRecipeComments.isEmpty());
-    EXPECT_EQ(trimBlanks(gRecipeItems[1].itemName), QStringLiteral("Kept")); // not counted, not cleared
+    current.comments = QStringLiteral("old text");
+    current.items[1] = item(QStringLiteral("Kept"));
+    RecipeStore::initNewRecipe(current);
+    EXPECT_EQ(current.recipe.controlCode, 200);
+    EXPECT_EQ(current.recipe.recipeId, 0);
+    EXPECT_EQ(current.recipe.recipeType, 1);
+    EXPECT_EQ(current.recipe.recipeUnitType, 2);
+    EXPECT_EQ(current.recipe.itemCount, 0);
+    EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("A Beer Recipe"));
+    EXPECT_EQ(trimBlanks(current.recipe.styleName), QString());
+    EXPECT_EQ(current.recipe.initialVolume, 3.5);
+    EXPECT_EQ(current.recipe.finalVolume, 5.0);
+    EXPECT_EQ(current.recipe.recipeVolumeUnits, 6);
+    EXPECT_EQ(current.recipe.boilTime, 60);
+    EXPECT_EQ(current.recipe.mashType, 0);
+    EXPECT_EQ(current.recipe.mashEfficiency, 80);
+    EXPECT_EQ(current.recipe.dateCreated, QStringLiteral("Dec-14-2026"));
+    EXPECT_EQ(current.recipe.fermentUnits[0], 0);
+    EXPECT_EQ(current.recipe.agingTemp, 0);
+    EXPECT_EQ(current.recipe.endControlCode, 299);
+    EXPECT_TRUE(current.comments.isEmpty());
+    EXPECT_EQ(trimBlanks(current.items[1].itemName), QStringLiteral("Kept")); // not counted, not cleared
 }
 
 TEST_F(RecipeStoreTest, FindNextRecipeSlot)
@@ -152,27 +151,27 @@ TEST_F(RecipeStoreTest, FindNextRecipeSlot)
 
 TEST_F(RecipeStoreTest, StoreAndLoadRoundTrip)
 {
-    store.initNewRecipe();
-    gRecipe.recipeName = QStringLiteral("Amber Ale");
-    gRecipe.styleName = QStringLiteral("M\u00e4rzen");
-    gRecipe.mashType = 2;
-    gRecipe.mashTemp[12] = 158;
-    gRecipe.fermentUnits = {0, 1, -1};
-    gRecipe.agingUnits = -1;
-    gRecipe.agingTemp = -9999.0;
-    gRecipe.itemCount = 3;
-    gRecipeItems[1] = item(QStringLiteral("Pale Malt"), 0, 8.5, 0);
-    gRecipeItems[2] = item(QStringLiteral("Cascade"), 1, 1.5, 1);
-    gRecipeItems[2].characteristic = 5.5;
-    gRecipeItems[3] = item(QStringLiteral("Ale Yeast"), 3, 1, 2);
-    gRecipeItems[3].characteristic = 0.75;
-    gRecipeComments = QStringLiteral("Brewed on a cold day.\r\nDry hop 3 days.");
-    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
-    const SaveOutcome out = store.saveCurrentRecipe(SaveKind::FirstSave);
+    RecipeStore::initNewRecipe(current);
+    current.recipe.recipeName = QStringLiteral("Amber Ale");
+    current.recipe.styleName = QStringLiteral("M\u00e4rzen");
+    current.recipe.mashType = 2;
+    current.recipe.mashTemp[12] = 158;
+    current.recipe.fermentUnits = {0, 1, -1};
+    current.recipe.agingUnits = -1;
+    current.recipe.agingTemp = -9999.0;
+    current.recipe.itemCount = 3;
+    current.items[1] = item(QStringLiteral("Pale Malt"), 0, 8.5, 0);
+    current.items[2] = item(QStringLiteral("Cascade"), 1, 1.5, 1);
+    current.items[2].characteristic = 5.5;
+    current.items[3] = item(QStringLiteral("Ale Yeast"), 3, 1, 2);
+    current.items[3].characteristic = 0.75;
+    current.comments = QStringLiteral("Brewed on a cold day.\r\nDry hop 3 days.");
+    current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    const SaveOutcome out = store.saveRecipe(current, SaveKind::FirstSave);
     ASSERT_TRUE(out.saved);
     EXPECT_EQ(out.slot, 1);
     EXPECT_FALSE(out.slotChanged());
-    EXPECT_EQ(gRecipe.commentChunks, 1);
+    EXPECT_EQ(current.recipe.commentChunks, 1);
     EXPECT_EQ(store.nextFreeSlot(), 2); // moved past the slot just written
 
     const Files f = files();
@@ -183,29 +182,29 @@ TEST_F(RecipeStoreTest, StoreAndLoadRoundTrip)
     EXPECT_EQ(test::textAt(f.items, kRecipeItemRecordLength + test::itemOffsets::itemName, 7), "Cascade");
     EXPECT_EQ(f.items.mid(test::itemOffsets::spareText, 20), QByteArray(20, '\0'));
 
-    gRecipe = RecipeRecord();
-    gRecipeItems = {};
-    gRecipeComments = QStringLiteral("stale");
-    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(gRecipe.recipeId, 1);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Amber Ale"));
-    EXPECT_EQ(trimBlanks(gRecipe.styleName), QStringLiteral("M\u00e4rzen"));
-    EXPECT_EQ(gRecipe.mashType, 2);
-    EXPECT_EQ(gRecipe.mashTemp[12], 158);
-    EXPECT_EQ(gRecipe.fermentUnits[2], -1);
-    EXPECT_EQ(gRecipe.agingUnits, -1);
-    EXPECT_EQ(gRecipe.agingTemp, -9999.0);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6);
+    current.recipe = RecipeRecord();
+    current.items = {};
+    current.comments = QStringLiteral("stale");
+    EXPECT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+    EXPECT_EQ(current.recipe.recipeId, 1);
+    EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Amber Ale"));
+    EXPECT_EQ(trimBlanks(current.recipe.styleName), QStringLiteral("M\u00e4rzen"));
+    EXPECT_EQ(current.recipe.mashType, 2);
+    EXPECT_EQ(current.recipe.mashTemp[12], 158);
+    EXPECT_EQ(current.recipe.fermentUnits[2], -1);
+    EXPECT_EQ(current.recipe.agingUnits, -1);
+    EXPECT_EQ(current.recipe.agingTemp, -9999.0);
+    EXPECT_EQ(current.recipe.recipeVolumeUnits, 6);
     EXPECT_EQ(loadedItemNames(), (QStringList{"Pale Malt", "Cascade", "Ale Yeast"}));
-    EXPECT_EQ(gRecipeItems[1].quantity, 8.5);
-    EXPECT_EQ(gRecipeItems[2].units, 1);
-    EXPECT_EQ(gRecipeItems[2].characteristic, 5.5);
-    EXPECT_EQ(gRecipeItems[3].itemType, 3);
-    EXPECT_EQ(gRecipeComments, QStringLiteral("Brewed on a cold day.\r\nDry hop 3 days."));
+    EXPECT_EQ(current.items[1].quantity, 8.5);
+    EXPECT_EQ(current.items[2].units, 1);
+    EXPECT_EQ(current.items[2].characteristic, 5.5);
+    EXPECT_EQ(current.items[3].itemType, 3);
+    EXPECT_EQ(current.comments, QStringLiteral("Brewed on a cold day.\r\nDry hop 3 days."));
     EXPECT_TRUE(prompt.shown.isEmpty());
 
     // Saved again unchanged, the files stay byte for byte the same.
-    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    ASSERT_TRUE(store.saveRecipe(current).saved);
     EXPECT_EQ(files(), f);
 }
 
@@ -217,11 +216,11 @@ TEST_F(RecipeStoreTest, SaveReusesFreeAndOwnRecordsInFileOrder)
                 rawItem(1, "A3"), rawItem(1, "A4"), rawItem(1, "A5")},
                {});
     const QList<QByteArray> before = itemRecords();
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), (QStringList{"A1", "A2", "A3", "A4", "A5"}));
 
     setItems({"N1", "N2", "N3"});
-    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    ASSERT_TRUE(store.saveRecipe(current).saved);
     const QList<QByteArray> after = itemRecords();
     ASSERT_EQ(after.size(), 8); // the file never shrinks
     EXPECT_EQ(after[0], before[0]);
@@ -237,19 +236,19 @@ TEST_F(RecipeStoreTest, SaveReusesFreeAndOwnRecordsInFileOrder)
         expected[2] = expected[3] = 0;
         EXPECT_EQ(after[i], expected);
     }
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), (QStringList{"N1", "N2", "N3"}));
 
     // More ingredients fill the free records again before anything is appended.
     setItems({"M1", "M2", "M3", "M4", "M5", "M6", "M7"});
-    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    ASSERT_TRUE(store.saveRecipe(current).saved);
     const QList<QByteArray> grown = itemRecords();
     ASSERT_EQ(grown.size(), 9);
     QStringList order;
     for (const QByteArray& r : grown)
         if (test::ownerOf(r) == 1) order << trimBlanks(fromCp1252(test::textAt(r, test::itemOffsets::itemName, 50)));
     EXPECT_EQ(order, (QStringList{"M1", "M2", "M3", "M4", "M5", "M6", "M7"}));
-    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), (QStringList{"Other 1", "Other 2"}));
 }
 
@@ -279,7 +278,7 @@ TEST_F(RecipeStoreTest, CommentChunks)
         store.setNextFreeSlot(0);
         const QString text = QString(c.length, QLatin1Char('x'));
         storeNew(QStringLiteral("Chunks"), {}, text);
-        EXPECT_EQ(gRecipe.commentChunks, c.chunks);
+        EXPECT_EQ(current.recipe.commentChunks, c.chunks);
         const QList<QByteArray> chunks = commentRecords();
         ASSERT_EQ(chunks.size(), c.chunks);
         if (c.chunks > 0) {
@@ -287,8 +286,8 @@ TEST_F(RecipeStoreTest, CommentChunks)
             const QByteArray last = test::textAt(chunks.last(), test::commentOffsets::commentText, 120);
             EXPECT_EQ(last, QByteArray(lastLength, 'x') + QByteArray(120 - lastLength, ' '));
         }
-        EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-        EXPECT_EQ(gRecipeComments, text);
+        EXPECT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+        EXPECT_EQ(current.comments, text);
     }
 }
 
@@ -298,35 +297,35 @@ TEST_F(RecipeStoreTest, CommentKeepsInnerBlanksAndLineBreaksButNotTrailingBlanks
     const QString text = QString(119, QLatin1Char('a')) + QStringLiteral("\r\n  b  \r\n") + QString(112, QLatin1Char(' ')) +
                          QStringLiteral("c   ");
     storeNew(QStringLiteral("Notes"), {}, text);
-    EXPECT_EQ(gRecipe.commentChunks, 3);
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(gRecipeComments, text.chopped(3));
+    EXPECT_EQ(current.recipe.commentChunks, 3);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+    EXPECT_EQ(current.comments, text.chopped(3));
 }
 
 TEST_F(RecipeStoreTest, EmptiedCommentKeepsItsChunksForLater)
 {
     storeNew(QStringLiteral("Notes"), {}, QString(200, QLatin1Char('n')));
     storeNew(QStringLiteral("Other"), {}, QStringLiteral("other note"));
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-    gRecipeComments.clear();
-    ASSERT_TRUE(store.saveCurrentRecipe().saved);
-    EXPECT_EQ(gRecipe.commentChunks, 0);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+    current.comments.clear();
+    ASSERT_TRUE(store.saveRecipe(current).saved);
+    EXPECT_EQ(current.recipe.commentChunks, 0);
     QList<QByteArray> chunks = commentRecords();
     ASSERT_EQ(chunks.size(), 3);
     EXPECT_EQ(test::ownerOf(chunks[0]), 1); // still its own, just not read
     EXPECT_EQ(test::ownerOf(chunks[1]), 1);
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_TRUE(gRecipeComments.isEmpty());
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+    EXPECT_TRUE(current.comments.isEmpty());
 
-    gRecipeComments = QStringLiteral("short");
-    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    current.comments = QStringLiteral("short");
+    ASSERT_TRUE(store.saveRecipe(current).saved);
     chunks = commentRecords();
     ASSERT_EQ(chunks.size(), 3); // reused, not appended
     EXPECT_EQ(test::textAt(chunks[0], test::commentOffsets::commentText, 6), "short ");
     EXPECT_EQ(test::ownerOf(chunks[1]), 0);
     EXPECT_EQ(test::textAt(chunks[1], test::commentOffsets::commentText, 3), "nnn"); // freed, text left
-    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
-    EXPECT_EQ(gRecipeComments, QStringLiteral("other note"));
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
+    EXPECT_EQ(current.comments, QStringLiteral("other note"));
 }
 
 TEST_F(RecipeStoreTest, DeleteFreesOnlyOwnerFields)
@@ -359,15 +358,15 @@ TEST_F(RecipeStoreTest, DeleteFreesOnlyOwnerFields)
     store.setNextFreeSlot(2);
     EXPECT_EQ(store.findNextRecipeSlot(), 2);
 
-    ASSERT_EQ(store.loadRecipe(3), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(3, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), QStringList{"3a"});
-    EXPECT_EQ(gRecipeComments, QStringLiteral("third"));
+    EXPECT_EQ(current.comments, QStringLiteral("third"));
 
     // A recipe stored later in the freed slot takes its old records first.
     const int slot = storeNew(QStringLiteral("Four"), {"4a", "4b", "4c", "4d"});
     EXPECT_EQ(slot, 2);
     EXPECT_EQ(files().items.size(), before.items.size() + kRecipeItemRecordLength);
-    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), (QStringList{"4a", "4b", "4c", "4d"}));
 }
 
@@ -375,15 +374,15 @@ TEST_F(RecipeStoreTest, MissingItemsWarnAndReduceTheCount)
 {
     writeStore({rawRecipe(1, "Short", 4, 1)}, {rawItem(1, "x1"), rawItem(2, "other"), rawItem(1, "x2")},
                {rawComment(1, "still read")});
-    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::ItemsMissing);
+    EXPECT_EQ(store.loadRecipe(1, current), LoadOutcome::ItemsMissing);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, kNotAllItems);
     EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
     EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
-    EXPECT_EQ(gRecipe.itemCount, 2);
+    EXPECT_EQ(current.recipe.itemCount, 2);
     EXPECT_EQ(loadedItemNames(), (QStringList{"x1", "x2"}));
-    EXPECT_EQ(gRecipeComments, QStringLiteral("still read"));
+    EXPECT_EQ(current.comments, QStringLiteral("still read"));
 }
 
 TEST_F(RecipeStoreTest, DamagedFilesAreReportedAndNothingElseIsHarmed)
@@ -432,14 +431,14 @@ TEST_F(RecipeStoreTest, DamagedFilesAreReportedAndNothingElseIsHarmed)
         const Files before = files();
 
         // The recipe before the damage loads whole.
-        EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+        EXPECT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
         EXPECT_EQ(loadedItemNames(), QStringList{"b1"});
-        EXPECT_EQ(gRecipeComments, QStringLiteral("c1"));
+        EXPECT_EQ(current.comments, QStringLiteral("c1"));
         EXPECT_TRUE(prompt.shown.isEmpty());
 
         // The one behind it is reported with the file's code.
-        gRecipeItems[2] = item(QStringLiteral("stale"));
-        EXPECT_EQ(store.loadRecipe(c.slot), c.outcome);
+        current.items[2] = item(QStringLiteral("stale"));
+        EXPECT_EQ(store.loadRecipe(c.slot, current), c.outcome);
         ASSERT_EQ(errorTexts().size(), 1);
         const QString expected = c.code == errBadRecipeRecord ? QStringLiteral("Corrupted Recipe Record in ")
                                  : c.code == errBadRecipeItem ? QStringLiteral("Corrupted Recipe Item in ")
@@ -447,22 +446,22 @@ TEST_F(RecipeStoreTest, DamagedFilesAreReportedAndNothingElseIsHarmed)
         EXPECT_TRUE(errorTexts()[0].startsWith(expected + QString::fromLatin1(c.fileName) + QStringLiteral(" at Line")))
             << errorTexts()[0].toStdString();
         if (c.outcome == LoadOutcome::NotLoaded) {
-            EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Before")); // the current recipe stays
+            EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Before")); // the recipe read into stays
         } else {
-            EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("After"));
+            EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("After"));
             // Only what was really read counts: no ingredient or comment of the previous recipe.
-            EXPECT_LE(gRecipe.itemCount, 1);
-            EXPECT_NE(gRecipeComments, QStringLiteral("c1"));
+            EXPECT_LE(current.recipe.itemCount, 1);
+            EXPECT_NE(current.comments, QStringLiteral("c1"));
         }
         EXPECT_EQ(terminator.calls, 0);
 
         // A save that meets the damage writes nothing at all.
         if (c.code != errBadRecipeRecord) {
             prompt.shown.clear();
-            ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+            ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
             setItems({"new 1", "new 2"});
-            gRecipeComments = QStringLiteral("changed");
-            const SaveOutcome out = store.saveCurrentRecipe();
+            current.comments = QStringLiteral("changed");
+            const SaveOutcome out = store.saveRecipe(current);
             EXPECT_FALSE(out.saved);
             EXPECT_EQ(out.error, c.code);
             ASSERT_EQ(errorTexts().size(), 1);
@@ -525,47 +524,47 @@ TEST_F(RecipeStoreTest, NewRecipeSlotIsCheckedAgainAtItsFirstSave)
     storeNew(QStringLiteral("Two"), {"2a"});
 
     // New: the recipe gets slot 3 but is not stored yet.
-    store.initNewRecipe();
-    gRecipe.recipeName = QStringLiteral("Unsaved New");
+    RecipeStore::initNewRecipe(current);
+    current.recipe.recipeName = QStringLiteral("Unsaved New");
     setItems({"new a", "new b"});
-    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
-    ASSERT_EQ(gRecipe.recipeId, 3);
-    const RecipeRecord keptRecipe = gRecipe;
-    const auto keptItems = gRecipeItems;
+    current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    ASSERT_EQ(current.recipe.recipeId, 3);
+    const RecipeRecord keptRecipe = current.recipe;
+    const auto keptItems = current.items;
 
     // An import in between is given the same free slot and stored there.
     const int imported = storeNew(QStringLiteral("Imported"), {"imp a"}, QStringLiteral("imported note"));
     ASSERT_EQ(imported, 3);
 
     // The new recipe's first save must not overwrite it.
-    gRecipe = keptRecipe;
-    gRecipeItems = keptItems;
-    gRecipeComments.clear();
-    const SaveOutcome out = store.saveCurrentRecipe(SaveKind::FirstSave);
+    current.recipe = keptRecipe;
+    current.items = keptItems;
+    current.comments.clear();
+    const SaveOutcome out = store.saveRecipe(current, SaveKind::FirstSave);
     ASSERT_TRUE(out.saved);
     EXPECT_TRUE(out.slotChanged());
     EXPECT_EQ(out.requestedSlot, 3);
     EXPECT_EQ(out.slot, 4);
-    EXPECT_EQ(gRecipe.recipeId, 4);
+    EXPECT_EQ(current.recipe.recipeId, 4);
 
-    ASSERT_EQ(store.loadRecipe(3), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Imported"));
+    ASSERT_EQ(store.loadRecipe(3, current), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Imported"));
     EXPECT_EQ(loadedItemNames(), QStringList{"imp a"});
-    EXPECT_EQ(gRecipeComments, QStringLiteral("imported note"));
-    ASSERT_EQ(store.loadRecipe(4), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Unsaved New"));
+    EXPECT_EQ(current.comments, QStringLiteral("imported note"));
+    ASSERT_EQ(store.loadRecipe(4, current), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Unsaved New"));
     EXPECT_EQ(loadedItemNames(), (QStringList{"new a", "new b"}));
 
     // A later save of a stored recipe keeps its slot; a free slot is kept at a first save.
-    EXPECT_FALSE(store.saveCurrentRecipe().slotChanged());
-    store.initNewRecipe();
-    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
-    EXPECT_EQ(store.confirmNewRecipeSlot(), 5);
-    EXPECT_FALSE(store.saveCurrentRecipe(SaveKind::FirstSave).slotChanged());
+    EXPECT_FALSE(store.saveRecipe(current).slotChanged());
+    RecipeStore::initNewRecipe(current);
+    current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    EXPECT_EQ(store.confirmNewRecipeSlot(current.recipe), 5);
+    EXPECT_FALSE(store.saveRecipe(current, SaveKind::FirstSave).slotChanged());
 
     // A recipe without a slot gets one rather than failing.
-    store.initNewRecipe();
-    const SaveOutcome noSlot = store.saveCurrentRecipe();
+    RecipeStore::initNewRecipe(current);
+    const SaveOutcome noSlot = store.saveRecipe(current);
     EXPECT_TRUE(noSlot.saved);
     EXPECT_EQ(noSlot.slot, 6);
 }
@@ -575,8 +574,8 @@ TEST_F(RecipeStoreTest, MoreThan25ItemsAreClamped)
     QList<RawRecord> items;
     for (int i = 1; i <= 30; ++i) items << rawItem(1, "i" + QByteArray::number(i));
     writeStore({rawRecipe(1, "Thirty", 30)}, items, {});
-    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::ItemsMissing);
-    EXPECT_EQ(gRecipe.itemCount, 25);
+    EXPECT_EQ(store.loadRecipe(1, current), LoadOutcome::ItemsMissing);
+    EXPECT_EQ(current.recipe.itemCount, 25);
     EXPECT_EQ(loadedItemNames().last(), QStringLiteral("i25"));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, kNotAllItems);
@@ -584,15 +583,15 @@ TEST_F(RecipeStoreTest, MoreThan25ItemsAreClamped)
     // Exactly 25 load without a word.
     prompt.shown.clear();
     writeStore({rawRecipe(1, "Twentyfive", 25)}, items, {});
-    EXPECT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-    EXPECT_EQ(gRecipe.itemCount, 25);
+    EXPECT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+    EXPECT_EQ(current.recipe.itemCount, 25);
     EXPECT_TRUE(prompt.shown.isEmpty());
 
     // A count past the array is never written past it.
-    gRecipe.itemCount = 40;
-    const SaveOutcome out = store.saveCurrentRecipe();
+    current.recipe.itemCount = 40;
+    const SaveOutcome out = store.saveRecipe(current);
     ASSERT_TRUE(out.saved);
-    EXPECT_EQ(gRecipe.itemCount, 25);
+    EXPECT_EQ(current.recipe.itemCount, 25);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("Only the first 25 Recipe Items were saved for this Recipe"));
     EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
@@ -626,32 +625,32 @@ TEST_F(RecipeStoreTest, IndexesReadFromTheFileAreRangeChecked)
                 rawItem(5, "yeast", 3, 1, 3), rawItem(5, "odd", 9, 1, 20)},
                {});
     const Files before = files();
-    ASSERT_EQ(store.loadRecipe(5), LoadOutcome::Loaded);
-    EXPECT_EQ(gRecipe.recipeId, 5);
-    EXPECT_EQ(gRecipe.recipeType, 1);       // preference
-    EXPECT_EQ(gRecipe.recipeUnitType, 2);   // preference
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 6); // preference
-    EXPECT_EQ(gRecipe.mashType, 0);
-    EXPECT_EQ(gRecipe.fermentUnits[0], -1); // "unused" is allowed
-    EXPECT_EQ(gRecipe.fermentUnits[1], 0);
-    EXPECT_EQ(gRecipe.fermentUnits[2], 0);
-    EXPECT_EQ(gRecipe.fermentVessel[0], 2);
-    EXPECT_EQ(gRecipe.fermentVessel[1], 0);
-    EXPECT_EQ(gRecipe.agingUnits, 0);
-    EXPECT_EQ(gRecipe.primingContainer, 0);
-    EXPECT_EQ(gRecipe.carbonation, 0);
-    EXPECT_EQ(gRecipe.commentChunks, 0);
-    EXPECT_EQ(gRecipeItems[1].units, 2);  // malt: MaltUnits
-    EXPECT_EQ(gRecipeItems[2].units, 3);  // hops: HopsUnits
-    EXPECT_EQ(gRecipeItems[3].units, 5);  // other: OtherUnits
-    EXPECT_EQ(gRecipeItems[4].units, 3);  // yeast 3 ("Tube") is fine
-    EXPECT_EQ(gRecipeItems[5].itemType, 2);
-    EXPECT_EQ(gRecipeItems[5].units, 5);
+    ASSERT_EQ(store.loadRecipe(5, current), LoadOutcome::Loaded);
+    EXPECT_EQ(current.recipe.recipeId, 5);
+    EXPECT_EQ(current.recipe.recipeType, 1);       // preference
+    EXPECT_EQ(current.recipe.recipeUnitType, 2);   // preference
+    EXPECT_EQ(current.recipe.recipeVolumeUnits, 6); // preference
+    EXPECT_EQ(current.recipe.mashType, 0);
+    EXPECT_EQ(current.recipe.fermentUnits[0], -1); // "unused" is allowed
+    EXPECT_EQ(current.recipe.fermentUnits[1], 0);
+    EXPECT_EQ(current.recipe.fermentUnits[2], 0);
+    EXPECT_EQ(current.recipe.fermentVessel[0], 2);
+    EXPECT_EQ(current.recipe.fermentVessel[1], 0);
+    EXPECT_EQ(current.recipe.agingUnits, 0);
+    EXPECT_EQ(current.recipe.primingContainer, 0);
+    EXPECT_EQ(current.recipe.carbonation, 0);
+    EXPECT_EQ(current.recipe.commentChunks, 0);
+    EXPECT_EQ(current.items[1].units, 2);  // malt: MaltUnits
+    EXPECT_EQ(current.items[2].units, 3);  // hops: HopsUnits
+    EXPECT_EQ(current.items[3].units, 5);  // other: OtherUnits
+    EXPECT_EQ(current.items[4].units, 3);  // yeast 3 ("Tube") is fine
+    EXPECT_EQ(current.items[5].itemType, 2);
+    EXPECT_EQ(current.items[5].units, 5);
 
     // A bad preference does not make a bad index either.
     defaultSettings.VolumeUnits = 99;
-    ASSERT_EQ(store.loadRecipe(5), LoadOutcome::Loaded);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 0);
+    ASSERT_EQ(store.loadRecipe(5, current), LoadOutcome::Loaded);
+    EXPECT_EQ(current.recipe.recipeVolumeUnits, 0);
 
     // Rewritten without loading (a delete), the raw values stay.
     ASSERT_TRUE(store.deleteRecipe(5));
@@ -694,17 +693,17 @@ TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
         storeNew(QStringLiteral("Other"), {"o1", "o2", "o3"}, QString(150, QLatin1Char('o')));
         const Files before = files();
 
-        ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-        gRecipe.recipeName = QStringLiteral("Mine, changed");
+        ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+        current.recipe.recipeName = QStringLiteral("Mine, changed");
         setItems({"n1", "n2", "n3", "n4", "n5"}); // two in place, three appended
-        gRecipeComments = QString(300, QLatin1Char('n'));
-        const RecipeRecord changed = gRecipe;
-        const auto changedItems = gRecipeItems;
-        const QString changedComment = gRecipeComments;
+        current.comments = QString(300, QLatin1Char('n'));
+        const RecipeRecord changed = current.recipe;
+        const auto changedItems = current.items;
+        const QString changedComment = current.comments;
 
         qv::testing::failWritesAfter(QString::fromLatin1(c.pathPart), c.bytes);
         for (int i = 0; i < 10; ++i) prompt.answers.push_back(c.answer);
-        const SaveOutcome out = store.saveCurrentRecipe();
+        const SaveOutcome out = store.saveRecipe(current);
         qv::testing::failWritesAfter(QString(), 0);
         prompt.answers.clear();
         EXPECT_FALSE(out.saved);
@@ -724,27 +723,27 @@ TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
         }
         EXPECT_EQ(after.recipes.mid(kRecipeRecordLength), before.recipes.mid(kRecipeRecordLength));
         prompt.shown.clear();
-        ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+        ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
         EXPECT_EQ(loadedItemNames(), (QStringList{"o1", "o2", "o3"}));
-        EXPECT_EQ(gRecipeComments, QString(150, QLatin1Char('o')));
+        EXPECT_EQ(current.comments, QString(150, QLatin1Char('o')));
         EXPECT_TRUE(prompt.shown.isEmpty());
         if (c.loadsAsBefore) {
-            ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-            EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Mine"));
+            ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+            EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Mine"));
             EXPECT_EQ(loadedItemNames(), (QStringList{"m1", "m2"}));
-            EXPECT_EQ(gRecipeComments, QStringLiteral("old note"));
+            EXPECT_EQ(current.comments, QStringLiteral("old note"));
         }
 
         // With the device back, the same save stores the recipe whole.
-        gRecipe = changed;
-        gRecipeItems = changedItems;
-        gRecipeComments = changedComment;
-        ASSERT_TRUE(store.saveCurrentRecipe().saved);
-        ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
-        EXPECT_EQ(trimBlanks(gRecipe.recipeName), QStringLiteral("Mine, changed"));
+        current.recipe = changed;
+        current.items = changedItems;
+        current.comments = changedComment;
+        ASSERT_TRUE(store.saveRecipe(current).saved);
+        ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Mine, changed"));
         EXPECT_EQ(loadedItemNames(), (QStringList{"n1", "n2", "n3", "n4", "n5"}));
-        EXPECT_EQ(gRecipeComments, changedComment);
-        ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+        EXPECT_EQ(current.comments, changedComment);
+        ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
         EXPECT_EQ(loadedItemNames(), (QStringList{"o1", "o2", "o3"}));
     }
 }
@@ -752,33 +751,33 @@ TEST_F(RecipeStoreTest, FailingDeviceDuringSaveLeavesTheStoreConsistent)
 TEST_F(RecipeStoreTest, NewRecipeInterruptedBeforeItsRecordLeavesItsSlotFree)
 {
     storeNew(QStringLiteral("One"), {"1a"});
-    store.initNewRecipe();
+    RecipeStore::initNewRecipe(current);
     setItems({"x", "y"});
-    gRecipeComments = QStringLiteral("note");
-    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    current.comments = QStringLiteral("note");
+    current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
     qv::testing::failWritesAfter(QStringLiteral("QVRecipe"), 0);
     prompt.answers.push_back(MsgAnswer::Cancel);
-    EXPECT_FALSE(store.saveCurrentRecipe(SaveKind::FirstSave).saved);
+    EXPECT_FALSE(store.saveRecipe(current, SaveKind::FirstSave).saved);
     qv::testing::failWritesAfter(QString(), 0);
     EXPECT_EQ(files().recipes.size(), kRecipeRecordLength);
     EXPECT_EQ(store.findNextRecipeSlot(), 2);
     // The records it had taken are adopted by the next recipe stored there.
     const int slot = storeNew(QStringLiteral("Two"), {"2a"});
     EXPECT_EQ(slot, 2);
-    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), QStringList{"2a"});
-    EXPECT_TRUE(gRecipeComments.isEmpty());
+    EXPECT_TRUE(current.comments.isEmpty());
 }
 
 TEST_F(RecipeStoreTest, FileThatCannotBeOpenedIsRetriedABoundedNumberOfTimes)
 {
     storeNew(QStringLiteral("One"), {"1a"});
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
     QDir(paths::dataFolder()).removeRecursively();
     const QString pathNotFound = QStringLiteral("Path QVRecipe.dat Not Found");
 
     // OK on the report retries, a bounded number of times.
-    SaveOutcome out = store.saveCurrentRecipe();
+    SaveOutcome out = store.saveRecipe(current);
     EXPECT_FALSE(out.saved);
     EXPECT_EQ(out.error, errPathNotFound);
     EXPECT_EQ(errorTexts(), QStringList(1 + kMaxRetries, pathNotFound));
@@ -786,7 +785,7 @@ TEST_F(RecipeStoreTest, FileThatCannotBeOpenedIsRetriedABoundedNumberOfTimes)
     // Cancel gives up at once.
     prompt.shown.clear();
     prompt.answers.push_back(MsgAnswer::Cancel);
-    out = store.saveCurrentRecipe();
+    out = store.saveRecipe(current);
     EXPECT_FALSE(out.saved);
     EXPECT_EQ(errorTexts(), QStringList{pathNotFound});
     EXPECT_FALSE(QFileInfo::exists(paths::dataFolder()));
@@ -826,10 +825,10 @@ protected:
         store.setNextFreeSlot(readStoredRecipes([&](RecipeRecord& r) { slots_.append(r.recipeId); }));
         Snapshot out;
         for (int s : slots_) {
-            EXPECT_EQ(store.loadRecipe(s), LoadOutcome::Loaded) << s;
-            QByteArray b = encodeRecipeRecord(gRecipe);
-            for (int i = 1; i <= gRecipe.itemCount; ++i) b += encodeRecipeItem(gRecipeItems[i]);
-            out.insert(s, b + gRecipeComments.toUtf8());
+            EXPECT_EQ(store.loadRecipe(s, current), LoadOutcome::Loaded) << s;
+            QByteArray b = encodeRecipeRecord(current.recipe);
+            for (int i = 1; i <= current.recipe.itemCount; ++i) b += encodeRecipeItem(current.items[i]);
+            out.insert(s, b + current.comments.toUtf8());
         }
         return out;
     }
@@ -879,11 +878,11 @@ TEST_F(RecipeStoreCrashTest, ResaveIsAllOrNothing)
 {
     killAtEveryPoint(
         [&] {
-            ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
-            gRecipe.recipeName = QStringLiteral("Mine, changed");
+            ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
+            current.recipe.recipeName = QStringLiteral("Mine, changed");
             setItems({"n1", "n2", "n3", "n4", "n5"}); // three in place, two appended
-            gRecipeComments = QString(300, QLatin1Char('n'));
-            store.saveCurrentRecipe();
+            current.comments = QString(300, QLatin1Char('n'));
+            store.saveRecipe(current);
         },
         2, 127);
 }
@@ -892,10 +891,10 @@ TEST_F(RecipeStoreCrashTest, ResaveWithFewerRecordsIsAllOrNothing)
 {
     killAtEveryPoint(
         [&] {
-            ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+            ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
             setItems({"x"}); // one in place, two freed
-            gRecipeComments.clear();
-            store.saveCurrentRecipe();
+            current.comments.clear();
+            store.saveRecipe(current);
         },
         2, 97);
 }
@@ -913,20 +912,20 @@ TEST_F(RecipeStoreCrashTest, DeleteIsAllOrNothing)
 TEST_F(RecipeStoreTest, FullDiskRetryWritesOnceThereIsRoomAgain)
 {
     storeNew(QStringLiteral("Mine"), {"m1"}, QStringLiteral("old"));
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
     setItems({"n1", "n2", "n3"});
-    gRecipeComments = QString(250, QLatin1Char('n'));
+    current.comments = QString(250, QLatin1Char('n'));
     // Half a record fits; the user makes room and answers OK.
     qv::testing::failWritesAfter(QStringLiteral("QVRItems"), 60);
     prompt.onMessage = [](const test::ShownMessage&) { qv::testing::failWritesAfter(QString(), 0); };
     prompt.answers.push_back(MsgAnswer::OK);
-    const SaveOutcome out = store.saveCurrentRecipe();
+    const SaveOutcome out = store.saveRecipe(current);
     EXPECT_TRUE(out.saved);
     EXPECT_EQ(errorTexts(), QStringList{QStringLiteral("The Disk is Full")});
     EXPECT_EQ(terminator.calls, 0);
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames(), (QStringList{"n1", "n2", "n3"}));
-    EXPECT_EQ(gRecipeComments, QString(250, QLatin1Char('n')));
+    EXPECT_EQ(current.comments, QString(250, QLatin1Char('n')));
     EXPECT_EQ(files().items.size(), 3 * kRecipeItemRecordLength);
 }
 
@@ -936,7 +935,7 @@ TEST_F(RecipeStoreTest, ChangeCutOffBeforeItsJournalWasWholeIsDropped)
     const Files before = files();
     // A journal cut short guards nothing: no record had changed yet.
     writeFile(dataPath(QString::fromLatin1(kRecipeJournalFileName)), QByteArray("QVJ1\x02\x00"));
-    ASSERT_EQ(store.loadRecipe(1), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
     EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))));
     EXPECT_EQ(files(), before);
 }
@@ -967,17 +966,17 @@ TEST_F(RecipeStoreTest, WhereEachRecipesRecordsLieStaysRightAcrossChanges)
     storeNew(QStringLiteral("B"), {"b1"}, QString(130, QLatin1Char('b')));
     storeNew(QStringLiteral("C"), {"c1", "c2", "c3"});
     auto expectItems = [&](int slot, const QStringList& names, const QString& comment) {
-        ASSERT_EQ(store.loadRecipe(slot), LoadOutcome::Loaded) << slot;
+        ASSERT_EQ(store.loadRecipe(slot, current), LoadOutcome::Loaded) << slot;
         EXPECT_EQ(loadedItemNames(), names) << slot;
-        EXPECT_EQ(gRecipeComments, comment) << slot;
+        EXPECT_EQ(current.comments, comment) << slot;
     };
     expectItems(1, {"a1", "a2"}, QStringLiteral("note a"));
 
     // Save: more records, some appended.
-    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     setItems({"b1", "b2", "b3", "b4"});
-    gRecipeComments = QString(300, QLatin1Char('B'));
-    ASSERT_TRUE(store.saveCurrentRecipe().saved);
+    current.comments = QString(300, QLatin1Char('B'));
+    ASSERT_TRUE(store.saveRecipe(current).saved);
     expectItems(2, {"b1", "b2", "b3", "b4"}, QString(300, QLatin1Char('B')));
     expectItems(1, {"a1", "a2"}, QStringLiteral("note a"));
     expectItems(3, {"c1", "c2", "c3"}, QString());
@@ -987,9 +986,9 @@ TEST_F(RecipeStoreTest, WhereEachRecipesRecordsLieStaysRightAcrossChanges)
     store.setNextFreeSlot(0);
     const int imported = storeNew(QStringLiteral("Imported"), {"i1", "i2", "i3"}, QStringLiteral("imported"));
     EXPECT_EQ(imported, 1);
-    ASSERT_EQ(store.loadRecipe(3), LoadOutcome::Loaded);
-    gRecipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
-    const SaveOutcome saveAs = store.saveCurrentRecipe(SaveKind::FirstSave);
+    ASSERT_EQ(store.loadRecipe(3, current), LoadOutcome::Loaded);
+    current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    const SaveOutcome saveAs = store.saveRecipe(current, SaveKind::FirstSave);
     ASSERT_TRUE(saveAs.saved);
     expectItems(imported, {"i1", "i2", "i3"}, QStringLiteral("imported"));
     expectItems(saveAs.slot, {"c1", "c2", "c3"}, QString());
@@ -1001,7 +1000,7 @@ TEST_F(RecipeStoreTest, WhereEachRecipesRecordsLieStaysRightAcrossChanges)
     QList<QByteArray> items = test::splitRecords(f.items, kRecipeItemRecordLength);
     std::swap(items[0], items[items.size() - 1]);
     writeFile(file(kRecipeItemFileName), items.join());
-    ASSERT_EQ(store.loadRecipe(2), LoadOutcome::Loaded);
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames().size(), 4);
 }
 

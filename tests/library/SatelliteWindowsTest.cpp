@@ -65,11 +65,11 @@ TEST_F(SatelliteWindowsTest, FermentationEditsMarkTheRecipeChanged)
         [f] { test::ctl(f).txtConditioning->setText("x"); },      [f] { test::ctl(f).chkAge->setChecked(true); },
     };
     for (const auto& edit : edits) {
-        frmRecipe::recReset();
+        currentRecipe().recReset();
         edit();
-        EXPECT_TRUE(gRecipeChanged);
+        EXPECT_TRUE(currentRecipe().isChanged());
     }
-    EXPECT_EQ(f->bottlingSet(), (std::array<bool, 4>{false, false, false, true}));
+    EXPECT_EQ(currentRecipe().fermentation().bottling, 3);
 }
 
 TEST_F(SatelliteWindowsTest, LeavingAnEmptyDurationClearsItsRow)
@@ -167,11 +167,11 @@ TEST_F(SatelliteWindowsTest, DateBoxFiltersRewritesAndPicks)
     test::ctl(c).txtDate->setText("Jul-09-2011");
     c->cmdDate1_Click();
     EXPECT_EQ(test::ctl(c).monDate->selectedDate(), QDate(2011, 7, 9));
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     c->monDate_DateClick(QDate(2012, 2, 29));
     EXPECT_EQ(test::ctl(c).txtDate->text(), "Feb-29-2012");
     EXPECT_TRUE(test::ctl(c).monDate->isHidden());
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 
     int key = 13;
     EXPECT_TRUE(dateKeyFilter(key));
@@ -275,7 +275,7 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
 {
     frmComments* c = frmComments::instance();
     test::ctl(c).txtComment->clear();
-    gRecipeChanged = false;
+    currentRecipe().recReset();
     const QString in = path("two.txt");
     writeFile(in, "first\r\nsecond\r\n");
     settings.save("Comments", "File Path", "/start");
@@ -283,7 +283,7 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
     ASSERT_TRUE(test::ctl(c).mnuFileImport->isEnabled());
     test::ctl(c).mnuFileImport->trigger();
     EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "\nfirst\nsecond");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     const FileDialogRequest& open = dialogs.requests.last();
     EXPECT_EQ(open.title, "Import Text File");
     EXPECT_EQ(open.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");

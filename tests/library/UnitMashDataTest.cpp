@@ -1,6 +1,6 @@
 #include "library/frmUnitMashData.h"
 #include "support/WindowControls.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
@@ -27,19 +27,17 @@ protected:
         QvTest::SetUp();
         defaultSettings.MashEff = 80;
         defaultSettings.HopsUnits = 1;
-        ingredientGrid().reset();
-        gRecipe.recipeUnitType = 1;
-        gRecipe.recipeVolumeUnits = 3;
-        gRecipe.mashType = 2;
-        gRecipe.mashEfficiency = 72.5;
-        gRecipe.boilTime = 75;
-        frmRecipe::instance()->unitMashChanged = true;
+        RecipeRecord& r = opened.recipe;
+        r.recipeUnitType = 1;
+        r.recipeVolumeUnits = 3;
+        r.mashType = 2;
+        r.mashEfficiency = 72.5;
+        r.boilTime = 75;
+        currentRecipe().populateRecipeForm(opened);
     }
-    void TearDown() override
-    {
-        ingredientGrid().reset();
-        QvTest::TearDown();
-    }
+
+    // The recipe open while the dialog runs.
+    RecipeData opened;
 
     static void type(QLineEdit* box, const QString& keys)
     {
@@ -48,7 +46,8 @@ protected:
             QApplication::sendEvent(box, &press);
         }
     }
-    static bool changed() { return frmRecipe::instance()->unitMashChanged; }
+    // The dialog's answer: confirmed, so the recipe took its values.
+    static bool changed(const frmUnitMashData& d) { return d.result() == QDialog::Accepted; }
 
 };
 
@@ -66,7 +65,7 @@ TEST_F(UnitMashDataTest, LoadShowsTheRecipeAndClearsTheChangedFlag)
     EXPECT_TRUE(test::ctl(&dlg).txtMashEfficiency->isEnabled());
     EXPECT_EQ(test::ctl(&dlg).txtMashEfficiency->text(), QStringLiteral("72.5"));
     EXPECT_EQ(test::ctl(&dlg).txtBoilTime->text(), QStringLiteral("75"));
-    EXPECT_FALSE(changed());
+    EXPECT_FALSE(changed(dlg));
 }
 
 TEST_F(UnitMashDataTest, OkWritesTheFiveFields)
@@ -80,36 +79,38 @@ TEST_F(UnitMashDataTest, OkWritesTheFiveFields)
     test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("90"));
     test::ctl(&dlg).cmdOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(gRecipe.recipeUnitType, 2);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, 7);
-    EXPECT_EQ(gRecipe.mashType, 4);
-    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 150);
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
-    EXPECT_TRUE(changed());
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 2);
+    EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, 7);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 4);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, 150);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 90);
+    EXPECT_TRUE(changed(dlg));
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 TEST_F(UnitMashDataTest, CancelWritesNothing)
 {
-    const RecipeRecord before = gRecipe;
+    const RecipeRecord before = currentRecipe().recipe();
     frmUnitMashData dlg;
     test::ctl(&dlg).cboRecipeUnitType->setCurrentIndex(0);
     test::ctl(&dlg).cboMashType->setCurrentIndex(3);
     test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("30"));
     test::ctl(&dlg).cmdCancel->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(gRecipe.recipeUnitType, before.recipeUnitType);
-    EXPECT_EQ(gRecipe.recipeVolumeUnits, before.recipeVolumeUnits);
-    EXPECT_EQ(gRecipe.mashType, before.mashType);
-    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, before.mashEfficiency);
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, before.boilTime);
-    EXPECT_FALSE(changed());
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, before.recipeUnitType);
+    EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, before.recipeVolumeUnits);
+    EXPECT_EQ(currentRecipe().recipe().mashType, before.mashType);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, before.mashEfficiency);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, before.boilTime);
+    EXPECT_FALSE(changed(dlg));
 }
 
 TEST_F(UnitMashDataTest, NoMashKeepsTheDefaultEfficiency)
 {
-    gRecipe.mashType = 0;
-    gRecipe.mashEfficiency = 0.8;
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 0;
+        r.mashEfficiency = 0.8;
+    });
     {
         frmUnitMashData dlg;
         EXPECT_FALSE(test::ctl(&dlg).txtMashEfficiency->isEnabled());
@@ -118,23 +119,25 @@ TEST_F(UnitMashDataTest, NoMashKeepsTheDefaultEfficiency)
         test::ctl(&dlg).cmdCancel->click();
     }
     // Opening on "No Mash" sets the default efficiency, even when cancelled.
-    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, 80);
 
     // OK on "No Mash" keeps it rather than the 0 that "N/A" reads as.
-    gRecipe.mashEfficiency = 60;
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.mashEfficiency = 60; });
     frmUnitMashData dlg;
     test::ctl(&dlg).cmdOK->click();
-    EXPECT_EQ(gRecipe.mashType, 0);
-    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 0);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, 80);
 
     // Also after switching to "No Mash" from another mash type.
-    gRecipe.mashType = 2;
-    gRecipe.mashEfficiency = 70;
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 2;
+        r.mashEfficiency = 70;
+    });
     frmUnitMashData again;
     test::ctl(&again).cboMashType->setCurrentIndex(0);
     test::ctl(&again).cmdOK->click();
-    EXPECT_EQ(gRecipe.mashType, 0);
-    EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, 80);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 0);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, 80);
 }
 
 TEST_F(UnitMashDataTest, AnotherMashTypeShowsTheEfficiencyOrTheDefault)
@@ -145,21 +148,21 @@ TEST_F(UnitMashDataTest, AnotherMashTypeShowsTheEfficiencyOrTheDefault)
     } cases[] = {{25, "25"}, {100, "100"}, {72.5, "72.5"}, {0.8, "80"}, {24.9, "80"}, {150, "80"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        gRecipe.mashType = 0;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.mashType = 0; });
         frmUnitMashData dlg; // No Mash sets the default; put the case's value back
-        gRecipe.mashEfficiency = c.stored;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.mashEfficiency = c.stored; });
         test::ctl(&dlg).cboMashType->setCurrentIndex(1);
         EXPECT_TRUE(test::ctl(&dlg).txtMashEfficiency->isEnabled());
         EXPECT_TRUE(test::ctl(&dlg).lblMashEff->isEnabled());
         EXPECT_EQ(test::ctl(&dlg).txtMashEfficiency->text(), QLatin1String(c.shown));
-        EXPECT_DOUBLE_EQ(gRecipe.mashEfficiency, c.stored);
+        EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, c.stored);
     }
 }
 
 TEST_F(UnitMashDataTest, BoilTimeBelowTheLongestHopBoilIsReset)
 {
-    ASSERT_TRUE(ingredientGrid().addIngredient(1, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 90, 0));
-    ASSERT_TRUE(ingredientGrid().addIngredient(1, QStringLiteral("Saaz"), 1, 1, 1, 3.5, 15, 0));
+    ASSERT_TRUE(currentRecipe().grid().addIngredient(1, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 90, 0));
+    ASSERT_TRUE(currentRecipe().grid().addIngredient(1, QStringLiteral("Saaz"), 1, 1, 1, 3.5, 15, 0));
     {
         frmUnitMashData dlg;
         test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("60"));
@@ -171,8 +174,8 @@ TEST_F(UnitMashDataTest, BoilTimeBelowTheLongestHopBoilIsReset)
         EXPECT_EQ(prompt.last().title, QStringLiteral("Warning"));
         EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
         EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
-        EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
-        EXPECT_TRUE(changed());
+        EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 90);
+        EXPECT_TRUE(changed(dlg));
     }
     // Equal to the longest hop boil is accepted.
     prompt.shown.clear();
@@ -180,24 +183,24 @@ TEST_F(UnitMashDataTest, BoilTimeBelowTheLongestHopBoilIsReset)
     test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("90"));
     test::ctl(&dlg).cmdOK->click();
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 90);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 90);
 }
 
 TEST_F(UnitMashDataTest, BoilTimeBoxWithoutANumberKeepsTheBoilTime)
 {
     for (const char* text : {"", ".", "N/A"}) {
         SCOPED_TRACE(text);
-        gRecipe.boilTime = 75;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 75; });
         frmUnitMashData dlg;
         test::ctl(&dlg).txtBoilTime->setText(QLatin1String(text));
         test::ctl(&dlg).cmdOK->click();
-        EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
+        EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 75);
     }
     // "0" is a number: a recipe without hops may have no boil.
     frmUnitMashData dlg;
     test::ctl(&dlg).txtBoilTime->setText(QStringLiteral("0"));
     test::ctl(&dlg).cmdOK->click();
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 0);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 0);
 }
 
 TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
@@ -221,9 +224,9 @@ TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
 TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
 {
     frmRecipe* w = frmRecipe::instance();
-    w->initRecipeForm(QString());
-    w->populateRecipeForm();
-    frmRecipe::recReset();
+    currentRecipe().initRecipeForm(QString());
+    currentRecipe().populateRecipeForm(opened);
+    currentRecipe().recReset();
     auto labels = [w] {
         return QStringList{w->lblRecipeUnitType->text(), w->lblRecipeVolumeUnits[0]->text(),
                            w->lblRecipeVolumeUnits[1]->text(), w->lblRecipeVolumeUnits[2]->text(),
@@ -248,13 +251,13 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
     inDialog = [](frmUnitMashData& d) { test::ctl(&d).cmdCancel->click(); };
     press();
     EXPECT_EQ(labels(), before);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     // OK on the values as they stand changes nothing.
     inDialog = [](frmUnitMashData& d) { test::ctl(&d).cmdOK->click(); };
     press();
     EXPECT_EQ(labels(), before);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     inDialog = [](frmUnitMashData& d) {
         test::ctl(&d).cboRecipeUnitType->setCurrentIndex(0); // US: US Gallons
@@ -264,7 +267,7 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
     };
     press();
     EXPECT_EQ(labels(), (QStringList{measureSystems[0], "US Gallons", "US Gallons", "US Gallons", "No Mash", "N/A", "90"}));
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
     EXPECT_FALSE(w->mnuInstructWaterMgmt->isEnabled());
     EXPECT_FALSE(w->toolButton("Mash")->isEnabled());
@@ -282,8 +285,8 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
     EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
 
     // A boil time that shows as before once rounded still marks the recipe changed.
-    frmRecipe::recReset();
-    gRecipe.boilTime = 9.6;
+    currentRecipe().recReset();
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 9.6; });
     w->lblBoilTime->setText(QStringLiteral("10"));
     inDialog = [](frmUnitMashData& d) {
         test::ctl(&d).txtBoilTime->setText(QStringLiteral("9.5"));
@@ -291,8 +294,8 @@ TEST_F(UnitMashDataTest, RecipeWindowButtonShowsTheDialogAndRefreshesItsLabels)
     };
     press();
     EXPECT_EQ(w->lblBoilTime->text(), QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 9.5);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 9.5);
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 } // namespace

@@ -90,8 +90,9 @@ TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
     EXPECT_EQ(frmRecipeList::nodeImage(second), "Leaf");
     EXPECT_EQ(frmRecipeList::nodeTag(node("Infusion")), "Parent");
     EXPECT_EQ(frmRecipeList::nodeImage(node("Infusion")), "ClosedBook");
-    ASSERT_EQ(RecipeStore().loadRecipe(2), LoadOutcome::Loaded);
-    EXPECT_EQ(trimBlanks(gRecipe.recipeName), "IPA");
+    RecipeData stored;
+    ASSERT_EQ(RecipeStore().loadRecipe(2, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "IPA");
     // The rebuild left the free slot for the next new recipe.
     EXPECT_EQ(w->findNextRecipeSlot(), 5);
 }
@@ -218,9 +219,9 @@ TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)
 
     // A new recipe takes it and, saved, has its node back.
     w->mnuFileNew_Click();
-    EXPECT_EQ(gRecipe.recipeId, 2);
+    EXPECT_EQ(currentRecipe().recipe().recipeId, 2);
     frmRecipe* r = frmRecipe::instance();
-    EXPECT_TRUE(r->isNewRecipe);
+    EXPECT_TRUE(currentRecipe().isNewRecipe());
     r->txtRecipeTitle->setText("Reborn");
     prompt.answers = {MsgAnswer::OK}; // the yeast notice
     r->mnuFileSave_Click();
@@ -262,17 +263,17 @@ TEST_F(frmRecipeListTest, DamagedRecordsArePassedOverWithOneReport)
     EXPECT_EQ(terminator.calls, 0);
 }
 
-TEST_F(frmRecipeListTest, AddingNumbersTheCurrentRecipeAndSelectsOnRequest)
+TEST_F(frmRecipeListTest, AddingNumbersTheRecipeAndSelectsOnRequest)
 {
     storeRecipes({{1, "Parent", "", 0, "", 0}, {2, "Stout", "", 0, "", 0}});
     frmRecipeList* w = list();
     w->mnuSortBy_Click(1);
-    gRecipe = RecipeRecord{};
-    gRecipe.recipeId = 3;
-    gRecipe.recipeName = fixedField("  Stout", 60);
-    ASSERT_TRUE(w->addToRecipeList(true));
-    // Numbered and written back into the current recipe, trimmed.
-    EXPECT_EQ(gRecipe.recipeName, fixedField("Stout 1", 60));
+    RecipeRecord r;
+    r.recipeId = 3;
+    r.recipeName = fixedField("  Stout", 60);
+    ASSERT_TRUE(w->addToRecipeList(r, true));
+    // Numbered and written back into the recipe, trimmed.
+    EXPECT_EQ(r.recipeName, fixedField("Stout 1", 60));
     EXPECT_EQ(w->openRecipeKey, "R3");
     EXPECT_EQ(w->tvRecipes->currentIndex(), node("R3"));
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
@@ -280,17 +281,17 @@ TEST_F(frmRecipeListTest, AddingNumbersTheCurrentRecipeAndSelectsOnRequest)
     EXPECT_FALSE(w->mnuFileDelete->isEnabled());
 
     // The same slot again gets no second node and no new name.
-    gRecipe.recipeName = fixedField("Stout", 60);
-    ASSERT_TRUE(w->addToRecipeList(false));
-    EXPECT_EQ(gRecipe.recipeName, fixedField("Stout", 60));
+    r.recipeName = fixedField("Stout", 60);
+    ASSERT_TRUE(w->addToRecipeList(r, false));
+    EXPECT_EQ(r.recipeName, fixedField("Stout", 60));
     EXPECT_EQ(w->tree().recipeNodeCount(), 3);
 
     // A number beyond 16 bits: the recipe gets no node.
     storeRecipes({{4, "Batch 99999", "", 0, "", 0}});
     w->mnuSortBy_Click(0);
-    gRecipe.recipeId = 5;
-    gRecipe.recipeName = fixedField("Batch 99999", 60);
-    EXPECT_FALSE(w->addToRecipeList(false));
+    r.recipeId = 5;
+    r.recipeName = fixedField("Batch 99999", 60);
+    EXPECT_FALSE(w->addToRecipeList(r, false));
     EXPECT_EQ(prompt.last().text, "In AddToRecipeList: Overflow");
     EXPECT_EQ(prompt.last().title, "Error");
     EXPECT_FALSE(node("R5").isValid());

@@ -129,7 +129,7 @@ TEST_F(RecipeCommandsTest, WaterManagementInputs)
 
 TEST_F(RecipeCommandsTest, ShoppingListLinesWalkEverySection)
 {
-    IngredientGrid& g = ingredientGrid();
+    IngredientGrid g;
     ASSERT_TRUE(g.addIngredient(kindMalt, "Pale", 8, 0, 1.25, 1.036, 3, -1));
     ASSERT_TRUE(g.addIngredient(kindHops, "Cascade", 1.5, 1, 1250, 5.5, 60, 0));
     ASSERT_TRUE(g.addIngredient(kindHops, "Saaz", 1, 1, 2, 3.5, 5, 0));

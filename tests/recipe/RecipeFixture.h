@@ -1,10 +1,10 @@
 #pragma once
 // The recipe tests' fixture: the preferences a fresh store gives for new
-// ingredients, an unchanged recipe and a fresh ingredient grid.
-#include "common/CurrentRecipe.h"
+// ingredients, and a fresh current recipe (the base fixture's reset).
 #include "common/TextRules.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "support/QvTest.h"
 
@@ -27,7 +27,6 @@ protected:
         QvTest::SetUp();
         loadFirstStartPreferences();
         clearStyleFilter();
-        ingredientGrid().reset();
     }
 };
 

@@ -83,7 +83,7 @@ TEST_F(RecipeFormFieldsTest, AgeingOptionsAndTemperatureUnit)
 
 TEST_F(RecipeFormFieldsTest, GridRowsBecomeItemsInGridOrder)
 {
-    IngredientGrid& g = ingredientGrid();
+    IngredientGrid g;
     ASSERT_TRUE(g.addIngredient(kindYeast, "D", 1, 0, 6, 0.75, 0, 0));
     ASSERT_TRUE(g.addIngredient(kindHops, "C", 2, 1, 1.5, 5.5, 60, 0));
     ASSERT_TRUE(g.addIngredient(kindMalt, "A", 8, 0, 1.25, 1.037, 3, -1));

@@ -225,7 +225,7 @@ class RecipeWindowSheetTest : public RecipeTest {};
 TEST_F(RecipeWindowSheetTest, PrintsWhatTheWindowsShow)
 {
     frmRecipe* w = frmRecipe::instance();
-    w->initRecipeForm(QStringLiteral("  House Pale  "));
+    currentRecipe().initRecipeForm(QStringLiteral("  House Pale  "));
     addUsualRecipe(w);
     test::ctl(frmComments::instance()).txtIDCode->setText(QStringLiteral("HP1"));
     test::ctl(frmComments::instance()).txtComment->setPlainText(QStringLiteral("First line\nSecond line"));

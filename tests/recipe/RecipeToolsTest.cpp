@@ -15,7 +15,7 @@ namespace {
 
 class RecipeToolsTest : public test::RecipeTest {
 protected:
-    IngredientGrid& grid = ingredientGrid();
+    IngredientGrid grid;
 };
 
 TEST_F(RecipeToolsTest, HandOverSharesOfTheMaltWeight)
@@ -88,7 +88,7 @@ protected:
     {
         RecipeTest::SetUp();
         w = frmRecipe::instance();
-        w->setRecipeTitle("Pale Ale");
+        currentRecipe().setTitle("Pale Ale");
         test::ctl(frmComments::instance()).txtDate->setText("Jan-15-2008");
     }
 };
@@ -109,7 +109,7 @@ TEST_F(LabelProgramTest, FieldsSwitchedOnAndEmpty)
     defaultSettings.chkLabel = 1;      // empty label text: not passed
     defaultSettings.chkIDCode = 1;
     test::ctl(frmComments::instance()).txtIDCode->setText(" B-7 ");
-    w->setRecipeTitle("   ");
+    currentRecipe().setTitle("   ");
     w->mnuToolsGenerateLabel->trigger();
     ASSERT_EQ(launcher.calls.size(), 1);
     EXPECT_EQ(launcher.calls[0].arguments,

@@ -6,7 +6,7 @@ namespace {
 
 class RecipesTest : public test::RecipeTest {
 protected:
-    IngredientGrid& grid = ingredientGrid();
+    IngredientGrid grid;
 
     void malt(double qty, int unit, int mash) { ASSERT_TRUE(grid.addIngredient(kindMalt, "m", qty, unit, 1, 1.037, 2, mash)); }
     void hop(double qty, int unit, double boil) { ASSERT_TRUE(grid.addIngredient(kindHops, "h", qty, unit, 1, 5, boil, 0)); }
@@ -14,66 +14,67 @@ protected:
 
 TEST_F(RecipesTest, MashedGrainWeightCountsOnlyMaltsMarkedYes)
 {
-    EXPECT_EQ(getMashGrainWeight(), 0);
+    EXPECT_EQ(getMashGrainWeight(grid), 0);
     malt(2, 0, -1);  // 2 Lbs
     malt(16, 1, 1);  // 16 Oz
     malt(5, 0, 0);   // not mashed
     malt(7, 0, -1);
     grid.setText(4, colMash, "yes"); // only "Yes" exactly
     hop(3, 0, 60);                   // hops never count
-    EXPECT_DOUBLE_EQ(getMashGrainWeight(), 3.0);
+    EXPECT_DOUBLE_EQ(getMashGrainWeight(grid), 3.0);
     // In the preferred malt unit.
     defaultSettings.MaltUnits = 2;
-    EXPECT_NEAR(getMashGrainWeight(), 3 * 0.4535924, 1e-9);
+    EXPECT_NEAR(getMashGrainWeight(grid), 3 * 0.4535924, 1e-9);
     // A collapsed section still counts.
     defaultSettings.MaltUnits = 0;
     grid.toggleSection(0);
-    EXPECT_DOUBLE_EQ(getMashGrainWeight(), 3.0);
+    EXPECT_DOUBLE_EQ(getMashGrainWeight(grid), 3.0);
     // A quantity that is no number counts nothing.
     grid.setText(1, colQuantity, "N/A");
-    EXPECT_DOUBLE_EQ(getMashGrainWeight(), 1.0);
+    EXPECT_DOUBLE_EQ(getMashGrainWeight(grid), 1.0);
 }
 
 TEST_F(RecipesTest, HopWeightInOuncesAndTheLongestBoil)
 {
     int16_t longest = 99;
-    EXPECT_EQ(getHopWeight(longest), 0);
+    EXPECT_EQ(getHopWeight(grid, longest), 0);
     EXPECT_EQ(longest, 0);
-    EXPECT_EQ(getMaxBoilTime(), 0);
+    EXPECT_EQ(getMaxBoilTime(grid), 0);
 
     malt(10, 0, -1);
     hop(1, 1, 60);
     hop(28.349525, 3, 15.9);
     // The grid holds the gram quantity as "28.35".
-    EXPECT_NEAR(getHopWeight(longest), 2.0, 1e-4);
+    EXPECT_NEAR(getHopWeight(grid, longest), 2.0, 1e-4);
     EXPECT_EQ(longest, 60);
-    EXPECT_EQ(getMaxBoilTime(), 60);
+    EXPECT_EQ(getMaxBoilTime(grid), 60);
 
     // Whole minutes, rounded down.
     grid.setText(3, colColor, "59.9");
-    EXPECT_NEAR(getHopWeight(longest), 2.0, 1e-4);
+    EXPECT_NEAR(getHopWeight(grid, longest), 2.0, 1e-4);
     EXPECT_EQ(longest, 59);
-    EXPECT_EQ(getMaxBoilTime(), 59);
+    EXPECT_EQ(getMaxBoilTime(grid), 59);
     grid.setText(4, colColor, "75.5 min");
-    EXPECT_EQ(getMaxBoilTime(), 75);
+    EXPECT_EQ(getMaxBoilTime(grid), 75);
 }
 
 TEST_F(RecipesTest, SectionRows)
 {
-    EXPECT_EQ(findSectionRow(0), 1);
-    EXPECT_EQ(findSectionRow(1), 2);
-    EXPECT_EQ(findSectionRow(3), 4);
+    EXPECT_EQ(grid.findSectionRow(0), 1);
+    EXPECT_EQ(grid.findSectionRow(1), 2);
+    EXPECT_EQ(grid.findSectionRow(3), 4);
     malt(1, 0, 0);
     malt(1, 0, 0);
-    EXPECT_EQ(findSectionRow(1), 4);
-    EXPECT_EQ(findSectionRow(2), 5); // empty hops: the next header
-    EXPECT_EQ(findSectionRow(4), 0);
+    EXPECT_EQ(grid.findSectionRow(1), 4);
+    EXPECT_EQ(grid.findSectionRow(2), 5); // empty hops: the next header
+    EXPECT_EQ(grid.findSectionRow(4), 0);
 }
 
 TEST_F(RecipesTest, StoredTotals)
 {
-    EXPECT_EQ(getStoredMashGrainWeight(), 0);
-    EXPECT_EQ(getStoredRecipeCost(), 0);
+    RecipeData d;
+    EXPECT_EQ(getStoredMashGrainWeight(d), 0);
+    EXPECT_EQ(getStoredRecipeCost(d), 0);
     auto item = [](int type, double qty, int units, double cost, int mash) {
         RecipeItemRecord r;
         r.itemType = static_cast<int16_t>(type);
@@ -83,18 +84,18 @@ TEST_F(RecipesTest, StoredTotals)
         r.mash = static_cast<int16_t>(mash);
         return r;
     };
-    gRecipeItems[1] = item(0, 2, 0, 1.5, -1);
-    gRecipeItems[2] = item(0, 16, 1, 2, -1);
-    gRecipeItems[3] = item(0, 4, 0, 1, 0);
-    gRecipeItems[4] = item(1, 2, 1, 1.25, -1); // hops never count as grain
-    gRecipeItems[5] = item(0, 100, 0, 100, -1); // beyond the item count
-    gRecipe.itemCount = 4;
-    EXPECT_DOUBLE_EQ(getStoredMashGrainWeight(), 3.0);
-    EXPECT_DOUBLE_EQ(getStoredRecipeCost(), 3 + 32 + 4 + 2.5);
-    gRecipe.itemCount = 0;
-    EXPECT_EQ(getStoredMashGrainWeight(), 0);
-    gRecipe.itemCount = 500; // a damaged count reads no further than the 25 items
-    EXPECT_GT(getStoredRecipeCost(), 0);
+    d.items[1] = item(0, 2, 0, 1.5, -1);
+    d.items[2] = item(0, 16, 1, 2, -1);
+    d.items[3] = item(0, 4, 0, 1, 0);
+    d.items[4] = item(1, 2, 1, 1.25, -1); // hops never count as grain
+    d.items[5] = item(0, 100, 0, 100, -1); // beyond the item count
+    d.recipe.itemCount = 4;
+    EXPECT_DOUBLE_EQ(getStoredMashGrainWeight(d), 3.0);
+    EXPECT_DOUBLE_EQ(getStoredRecipeCost(d), 3 + 32 + 4 + 2.5);
+    d.recipe.itemCount = 0;
+    EXPECT_EQ(getStoredMashGrainWeight(d), 0);
+    d.recipe.itemCount = 500; // a damaged count reads no further than the 25 items
+    EXPECT_GT(getStoredRecipeCost(d), 0);
 }
 
 TEST_F(RecipesTest, ReplaceCharAt)

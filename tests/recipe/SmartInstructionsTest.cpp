@@ -39,7 +39,9 @@ struct Row {
 
 class SmartInstructionsTest : public test::RecipeTest {
 protected:
-    IngredientGrid& grid = ingredientGrid();
+    // The recipe the instructions are written for.
+    IngredientGrid grid;
+    RecipeRecord recipe;
 
     void SetUp() override
     {
@@ -56,11 +58,13 @@ protected:
         p.SpargeRate = 0.4;
         p.SpargeTemp = 170;
         p.KettleCapacity = 5;
-        gRecipe.mashType = 2;
-        gRecipe.mashRate = 0.4;
-        gRecipe.spargeRate = 0.4;
-        gRecipe.spargeTemp = 170;
-        gRecipe.boilTime = 60;
+        grid.reset();
+        recipe = RecipeRecord{};
+        recipe.mashType = 2;
+        recipe.mashRate = 0.4;
+        recipe.spargeRate = 0.4;
+        recipe.spargeTemp = 170;
+        recipe.boilTime = 60;
     }
 
     void addRows(const std::vector<Row>& rows)
@@ -69,9 +73,11 @@ protected:
             ASSERT_TRUE(grid.addIngredient(r.kind, QString::fromUtf8(r.name), r.quantity, r.unit, 1, 1, r.colourOrBoil, r.mash));
     }
 
-    static SmartInstructionInputs inputs(const char* boil, const char* ferment, const char* units = "US Gallons")
+    SmartInstructionInputs inputs(const char* boil, const char* ferment, const char* units = "US Gallons")
     {
         SmartInstructionInputs in;
+        in.grid = &grid;
+        in.recipe = &recipe;
         in.initialBoilVolume = QString::fromUtf8(boil);
         in.fermentVolume = QString::fromUtf8(ferment);
         in.volumeUnits = QString::fromUtf8(units);
@@ -85,7 +91,7 @@ protected:
     Water water(const char* boil, const char* ferment)
     {
         Water w;
-        computeRecipeWaterVolumes(grid, QString::fromUtf8(boil), QString::fromUtf8(ferment), w.kettle, w.fermenter);
+        computeRecipeWaterVolumes(recipe, grid, QString::fromUtf8(boil), QString::fromUtf8(ferment), w.kettle, w.fermenter);
         return w;
     }
 
@@ -150,28 +156,28 @@ TEST_F(SmartInstructionsTest, WaterVolumesAgainstHandWorkedFigures)
         addRows({{kindMalt, "DME", 3, 0, 2, 0}});
         if (c.boil > 0) addRows({{kindHops, "Hop", 1, 1, double(c.boil), 0}, {kindHops, "Late", 1, 1, 5, 0}});
         const Water w = water(c.vb, c.vf);
-        EXPECT_NEAR(gRecipe.mashWaterVolume, c.mash, 1e-9);
-        EXPECT_NEAR(gRecipe.spargeVolume, c.sparge, 1e-9);
+        EXPECT_NEAR(recipe.mashWaterVolume, c.mash, 1e-9);
+        EXPECT_NEAR(recipe.spargeVolume, c.sparge, 1e-9);
         EXPECT_NEAR(w.kettle, c.kettle, 1e-9);
         EXPECT_NEAR(w.fermenter, c.fermenter, 1e-9);
         EXPECT_TRUE(prompt.shown.isEmpty());
-        EXPECT_FALSE(gRecipeChanged);
+        EXPECT_FALSE(currentRecipe().isChanged());
     }
 }
 
 TEST_F(SmartInstructionsTest, WaterVolumesUseTheRecipeRatesInPreferredMaltUnits)
 {
     defaultSettings.MaltUnits = 2; // Kg
-    gRecipe.mashRate = 3.0;
-    gRecipe.spargeRate = 2.5;
+    recipe.mashRate = 3.0;
+    recipe.spargeRate = 2.5;
     defaultSettings.WaterAbsorption = 1.0;
     defaultSettings.LeftInKettle = 0.5;
     addRows({{kindMalt, "Pilsner", 2000, 3, 2, -1}, {kindHops, "Saaz", 30, 3, 30, 0}});
     // 2 Kg: 6 L mash, 5 L sparge, 2 L absorbed, 9 L run off; 12 L in the
     // kettle, 0.9 L boiled off, 12 - 0.9 - 0.5 = 10.6 L left of the 20 wanted.
     const Water w = water("12", "20");
-    EXPECT_NEAR(gRecipe.mashWaterVolume, 6.0, 1e-9);
-    EXPECT_NEAR(gRecipe.spargeVolume, 5.0, 1e-9);
+    EXPECT_NEAR(recipe.mashWaterVolume, 6.0, 1e-9);
+    EXPECT_NEAR(recipe.spargeVolume, 5.0, 1e-9);
     EXPECT_NEAR(w.kettle, 3.0, 1e-9);
     EXPECT_NEAR(w.fermenter, 9.4, 1e-9);
 }
@@ -310,20 +316,20 @@ TEST_F(SmartInstructionsTest, RecipesGiveTheirInstructions)
         SetUp();
         prompt.shown.clear();
         SmartInstructionInputs in = inputs(c.vb, c.vf);
-        if (c.setUp) c.setUp(defaultSettings, gRecipe, in);
-        if (gRecipe.recipeUnitType == 1) in.volumeUnits = QStringLiteral("Liters");
+        if (c.setUp) c.setUp(defaultSettings, recipe, in);
+        if (recipe.recipeUnitType == 1) in.volumeUnits = QStringLiteral("Liters");
         addRows(c.rows);
 
         const Water w = water(c.vb, c.vf);
-        EXPECT_NEAR(gRecipe.mashWaterVolume, c.mash, 1e-9);
-        EXPECT_NEAR(gRecipe.spargeVolume, c.sparge, 1e-9);
+        EXPECT_NEAR(recipe.mashWaterVolume, c.mash, 1e-9);
+        EXPECT_NEAR(recipe.spargeVolume, c.sparge, 1e-9);
         EXPECT_NEAR(w.kettle, c.kettle, 1e-9);
         EXPECT_NEAR(w.fermenter, c.fermenter, 1e-9);
 
         const QString text = buildSmartInstructions(in);
         EXPECT_EQ(text.toStdString(), golden(QString::fromLatin1(c.golden)).toStdString());
         EXPECT_EQ(prompt.texts(), c.messages);
-        EXPECT_FALSE(gRecipeChanged);
+        EXPECT_FALSE(currentRecipe().isChanged());
     }
 }
 
@@ -354,8 +360,8 @@ TEST_F(SmartInstructionsTest, SteepingWaterRoundsDownToWholeQuartsOrLiters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.crystal);
         SetUp();
-        gRecipe.mashType = 0;
-        gRecipe.recipeUnitType = c.unitType;
+        recipe.mashType = 0;
+        recipe.recipeUnitType = c.unitType;
         addRows({{kindMalt, "Crystal 60L", c.crystal, 0, 60, 0}, {kindMalt, "Light DME", 3, 0, 3, 0}});
         EXPECT_TRUE(buildSmartInstructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
     }
@@ -363,7 +369,7 @@ TEST_F(SmartInstructionsTest, SteepingWaterRoundsDownToWholeQuartsOrLiters)
 
 TEST_F(SmartInstructionsTest, IngredientClassesByKeyword)
 {
-    gRecipe.mashType = 0;
+    recipe.mashType = 0;
     addRows({{kindMalt, "CaraPils", 1, 0, 2, 0}, // not crystal: the keyword is "cara-pil"
              {kindMalt, "Cara-Pils", 0.5, 0, 2, 0},
              {kindHops, "Cascade", 1, 1, 60, 0},
@@ -385,12 +391,12 @@ TEST_F(SmartInstructionsTest, IngredientClassesByKeyword)
 
 TEST_F(SmartInstructionsTest, ExtractRecipeWithMashableGrainsIsAdvised)
 {
-    gRecipe.mashType = 0;
+    recipe.mashType = 0;
     addRows({{kindMalt, "Light DME", 3, 0, 3, 0}, {kindMalt, "Munich", 0.5, 0, 10, -1}});
     buildSmartInstructions(inputs("3.5", "5.0"));
     EXPECT_TRUE(prompt.shown.isEmpty());
 
-    gRecipe.mashRate = 5;
+    recipe.mashRate = 5;
     grid.setText(2, colQuantity, QStringLiteral("0.6"));
     buildSmartInstructions(inputs("3.5", "5.0"));
     ASSERT_EQ(prompt.shown.size(), 1);
@@ -398,24 +404,24 @@ TEST_F(SmartInstructionsTest, ExtractRecipeWithMashableGrainsIsAdvised)
     EXPECT_EQ(prompt.last().title, QStringLiteral("Smart Instructions"));
     EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
-    EXPECT_EQ(gRecipe.mashRate, 5); // an extract recipe that is advised is not repaired
+    EXPECT_EQ(recipe.mashRate, 5); // an extract recipe that is advised is not repaired
 }
 
 TEST_F(SmartInstructionsTest, MissingWaterFieldsAreFilledAfterTheWaterIsPlanned)
 {
-    gRecipe.mashRate = 0;
-    gRecipe.spargeRate = 3.5;
-    gRecipe.spargeTemp = 9;
+    recipe.mashRate = 0;
+    recipe.spargeRate = 3.5;
+    recipe.spargeTemp = 9;
     addRows({{kindMalt, "Pale Malt", 10, 0, 2, -1}});
     const QString text = buildSmartInstructions(inputs("6.5", "5.0"));
-    EXPECT_EQ(gRecipe.mashRate, 0.4);
-    EXPECT_EQ(gRecipe.spargeRate, 0.4);
-    EXPECT_EQ(gRecipe.spargeTemp, 170);
+    EXPECT_EQ(recipe.mashRate, 0.4);
+    EXPECT_EQ(recipe.spargeRate, 0.4);
+    EXPECT_EQ(recipe.spargeTemp, 170);
     // The water of this call was planned with the rates as they were.
-    EXPECT_EQ(gRecipe.mashWaterVolume, 0);
-    EXPECT_NEAR(gRecipe.spargeVolume, 35, 1e-9);
+    EXPECT_EQ(recipe.mashWaterVolume, 0);
+    EXPECT_NEAR(recipe.spargeVolume, 35, 1e-9);
     EXPECT_TRUE(text.contains(QLatin1String("Sparge the grains with 170 degree water.  ")));
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(SmartInstructionsTest, SmallMashWithCrystalAndNoSaltsWritesNoSaltSentence)
@@ -462,8 +468,8 @@ TEST_F(SmartInstructionsTest, BoilAndCoolingSentences)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        gRecipe.mashType = 0;
-        gRecipe.boilTime = c.boilTime;
+        recipe.mashType = 0;
+        recipe.boilTime = c.boilTime;
         addRows({{kindMalt, "Light DME", 6, 0, 3, 0}, {kindOther, "Irish Moss", 1, 5, 0, 0}});
         addRows(c.hops);
         const QString text = buildSmartInstructions(inputs("3.5", "5.0"));
@@ -481,7 +487,7 @@ TEST_F(SmartInstructionsTest, BoilAndCoolingSentences)
 
 TEST_F(SmartInstructionsTest, KettleCapacityComparesPlainNumbers)
 {
-    gRecipe.mashType = 0;
+    recipe.mashType = 0;
     addRows({{kindMalt, "Light DME", 6, 0, 3, 0}, {kindHops, "Cascade", 1, 1, 60, 0}});
     EXPECT_TRUE(buildSmartInstructions(inputs("6.5", "5.0", "Liters"))
                     .contains(QLatin1String("since you end up with more than 5 gallons of liquid.  Add the Cascade")));
@@ -492,7 +498,7 @@ TEST_F(SmartInstructionsTest, KettleCapacityComparesPlainNumbers)
 TEST_F(SmartInstructionsTest, FermenterTopUpSentence)
 {
     // Extract recipes: whenever the fermenter holds at least the boil volume.
-    gRecipe.mashType = 0;
+    recipe.mashType = 0;
     defaultSettings.HoldFinalVolume = 0;
     addRows({{kindMalt, "Light DME", 6, 0, 3, 0}});
     const QString sentence = QStringLiteral("Add enough cold water to make 5.0 US Gallons in the fermenter.  ");
@@ -521,21 +527,21 @@ TEST_F(SmartInstructionsTest, AgeingAndWoodFollowTheFermentationPlan)
         << text.toStdString();
 
     // Ageing as a loaded recipe gives it to the fermentation window.
-    gRecipe.fermentDuration = {7, 14, 0};
-    gRecipe.agingCount = 3;
-    gRecipe.agingUnits = 2;
-    gRecipe.agingTemp = -9999.0;
-    FermentationPlanText plan = fermentationPlanOfRecipe(gRecipe);
+    recipe.fermentDuration = {7, 14, 0};
+    recipe.agingCount = 3;
+    recipe.agingUnits = 2;
+    recipe.agingTemp = -9999.0;
+    FermentationPlanText plan = fermentationPlanOfRecipe(recipe);
     EXPECT_EQ(plan.secondaryDuration, QStringLiteral("14"));
     EXPECT_TRUE(plan.age);
     EXPECT_EQ(plan.ageDuration, QStringLiteral("3"));
     EXPECT_EQ(plan.ageUnits, QStringLiteral("Months"));
     EXPECT_EQ(plan.ageTemp, QString());
-    gRecipe.agingTemp = 50;
-    EXPECT_EQ(fermentationPlanOfRecipe(gRecipe).ageTemp, QStringLiteral("50"));
-    gRecipe.agingCount = 0;
-    gRecipe.fermentDuration = {7, 0, 0};
-    plan = fermentationPlanOfRecipe(gRecipe);
+    recipe.agingTemp = 50;
+    EXPECT_EQ(fermentationPlanOfRecipe(recipe).ageTemp, QStringLiteral("50"));
+    recipe.agingCount = 0;
+    recipe.fermentDuration = {7, 0, 0};
+    plan = fermentationPlanOfRecipe(recipe);
     EXPECT_FALSE(plan.age);
     EXPECT_EQ(plan.secondaryDuration, QString());
 }
@@ -543,7 +549,7 @@ TEST_F(SmartInstructionsTest, AgeingAndWoodFollowTheFermentationPlan)
 TEST_F(SmartInstructionsTest, CellThatIsNoNumberIsReportedAndSkipped)
 {
     settings.save(QStringLiteral("Settings"), QStringLiteral("Support Email"), QStringLiteral("help@example.org"));
-    gRecipe.mashType = 0;
+    recipe.mashType = 0;
     addRows({{kindMalt, "Crystal 60L", 0.5, 0, 60, 0},
              {kindMalt, "Light DME", 3, 0, 3, 0},
              {kindHops, "Cascade", 1, 1, 60, 0},
@@ -576,11 +582,11 @@ TEST_F(SmartInstructionsTest, CellThatIsNoNumberIsReportedAndSkipped)
 TEST_F(SmartInstructionsTest, CommentsWindowPutsTheInstructionsOfWhatTheRecipeWindowShows)
 {
     frmRecipe* w = frmRecipe::instance();
-    gRecipe.mashType = 0;
-    w->grid().addIngredient(kindMalt, QStringLiteral("Light DME"), 6, 0, 1, 1.044, 3, 0);
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.mashType = 0; });
+    currentRecipe().grid().addIngredient(kindMalt, QStringLiteral("Light DME"), 6, 0, 1, 1.044, 3, 0);
     w->txtInitalBoilVolume->setText(QStringLiteral("3.5"));
     w->txtFermentVolume->setText(QStringLiteral("5.0"));
-    w->lblRecipeVolumeUnits[0]->setText(QStringLiteral("US Gallons"));
+    currentRecipe().setVolumeUnits(1); // US Gallons
     const QString first = QStringLiteral("Dissolve the Light DME in 3.5 US Gallons of brewing water.  \n\n");
 
     // The command lives in the comments window only.
@@ -620,13 +626,15 @@ TEST_F(SmartInstructionsTest, CommentsWindowPutsTheInstructionsOfWhatTheRecipeWi
 TEST_F(SmartInstructionsTest, InstructionsReadTheFermentationWindowAsItStands)
 {
     frmRecipe* w = frmRecipe::instance();
-    gRecipe.mashType = 0;
-    gRecipe.fermentDuration = {7, 0, 0};
-    gRecipe.agingCount = 0;
-    w->grid().addIngredient(kindMalt, QStringLiteral("Light DME"), 6, 0, 1, 1.044, 3, 0);
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 0;
+        r.fermentDuration = {7, 0, 0};
+        r.agingCount = 0;
+    });
+    currentRecipe().grid().addIngredient(kindMalt, QStringLiteral("Light DME"), 6, 0, 1, 1.044, 3, 0);
     w->txtInitalBoilVolume->setText(QStringLiteral("3.5"));
     w->txtFermentVolume->setText(QStringLiteral("5.0"));
-    w->lblRecipeVolumeUnits[0]->setText(QStringLiteral("US Gallons"));
+    currentRecipe().setVolumeUnits(1); // US Gallons
     w->cboRecipeType->setCurrentIndex(1); // Lager
 
     // Typed into the fermentation window and not saved yet.
@@ -636,18 +644,18 @@ TEST_F(SmartInstructionsTest, InstructionsReadTheFermentationWindowAsItStands)
     test::ctl(f).txtValue[3]->setText(QStringLiteral("6"));
     test::ctl(f).cboValueUnits[3]->setCurrentIndex(1);
     test::ctl(f).txtTemp[3]->setText(QStringLiteral("34"));
-    const QString text = w->buildSmartInstructions();
+    const QString text = currentRecipe().buildSmartInstructions();
     EXPECT_TRUE(text.contains(QLatin1String(
         "After the primary and secondary fermentation, lager the beer for at least 6 Weeks at 34 degrees.")))
         << text.toStdString();
 
     test::ctl(f).chkAge->setChecked(false);
-    EXPECT_FALSE(w->buildSmartInstructions().contains(QLatin1String("lager the beer")));
+    EXPECT_FALSE(currentRecipe().buildSmartInstructions().contains(QLatin1String("lager the beer")));
 }
 
 TEST_F(SmartInstructionsTest, WithoutFermentablesTheCommentIsKept)
 {
-    frmRecipe::instance()->grid().addIngredient(kindHops, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 60, 0);
+    currentRecipe().grid().addIngredient(kindHops, QStringLiteral("Cascade"), 1, 1, 1, 5.5, 60, 0);
     frmComments* c = frmComments::instance();
     test::ctl(c).txtComment->setPlainText(QStringLiteral("My notes"));
     prompt.answers = {MsgAnswer::Yes};

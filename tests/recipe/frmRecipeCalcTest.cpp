@@ -39,12 +39,14 @@ protected:
         defaultSettings.YeastAttenuationIncrement = 1;
         defaultSettings.MaltColorIncrement = 1;
         defaultSettings.HopsBoilIncrement = 5;
-        gRecipe.recipeVolumeUnits = 1; // US gallons
-        gRecipe.mashEfficiency = 75;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeVolumeUnits = 1; // US gallons
+            r.mashEfficiency = 75;
+        });
         w = frmRecipe::instance();
         w->txtFermentVolume->setText("5.0");
         w->txtInitalBoilVolume->setText("3.5");
-        frmRecipe::recReset();
+        currentRecipe().recReset();
     }
     void TearDown() override
     {
@@ -52,7 +54,7 @@ protected:
         test::RecipeTest::TearDown();
     }
 
-    IngredientGrid& grid() { return w->grid(); }
+    IngredientGrid& grid() { return currentRecipe().grid(); }
 
     void clickRow(int row) { test::clickRow(w, row); }
 
@@ -82,7 +84,7 @@ TEST_F(frmRecipeCalcTest, TypingAMaltQuantityRecomputesEveryResult)
     EXPECT_EQ(w->lblAlcohol->text(), "5.7");
     EXPECT_EQ(w->lblIBU->text(), "19"); // boiled as 3.5 gallons: 1.082 in the kettle
     EXPECT_EQ(totalCost(), "$11.25");
-    EXPECT_DOUBLE_EQ(w->recipeTotalCost, 11.25);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipeTotalCost(), 11.25);
     const QColor swatchBefore = background(w->picColor);
 
     clickRow(1);
@@ -99,7 +101,7 @@ TEST_F(frmRecipeCalcTest, TypingAMaltQuantityRecomputesEveryResult)
     EXPECT_EQ(w->lblIBU->text(), "16");
     EXPECT_EQ(totalCost(), "$15.25");
     EXPECT_NE(background(w->picColor), swatchBefore);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
 
     // Leaving the box writes the formatted quantity.
@@ -152,7 +154,7 @@ TEST_F(frmRecipeCalcTest, VolumesRecomputeTheResultsTheyDilute)
 {
     addUsualRecipe();
     w->txtFermentVolume->setText("10");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     // Colour, gravities and alcohol follow the volume as well as the bitterness.
     EXPECT_EQ(w->lblColor->text(), "2.4");
     EXPECT_EQ(w->lblOG->text(), "1.029");
@@ -175,24 +177,24 @@ TEST_F(frmRecipeCalcTest, VolumesRecomputeTheResultsTheyDilute)
     w->txtInitalBoilVolume_LostFocus();
     EXPECT_EQ(w->txtInitalBoilVolume->text(), "0.0");
 
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     w->txtRecipeTitle->setText("Amber");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeCalcTest, AnEmptyRecipeCostsNothing)
 {
-    EXPECT_DOUBLE_EQ(w->computeRecipeCost(), 0);
+    EXPECT_DOUBLE_EQ(currentRecipe().computeRecipeCost(), 0);
     EXPECT_EQ(totalCost(), "$0.00");
-    w->computeRecipeColor();
-    w->computeRecipeBitterness();
+    currentRecipe().computeRecipeColor();
+    currentRecipe().computeRecipeBitterness();
     for (QLabel* l : {w->lblOG, w->lblFG, w->lblIBU, w->lblColor, w->lblAlcohol}) EXPECT_EQ(l->text(), "N/A");
 }
 
 TEST_F(frmRecipeCalcTest, ExcessiveBitternessAsksOnce)
 {
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Magnum", 16, 1, 1, 14, 90, 0));
-    w->computeRecipeBitterness();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Magnum", 16, 1, 1, 14, 90, 0));
+    currentRecipe().computeRecipeBitterness();
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, "Do you actually think anyone\n  will drink a brew this bitter?");
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
@@ -325,7 +327,7 @@ TEST_F(frmRecipeCalcTest, SpinButtonsStepByThePreferenceIncrements)
     EXPECT_EQ(w->lblOG->text(), "1.059");
 
     // Other ingredients have neither extraction nor colour.
-    ASSERT_TRUE(w->AddIngredient(kindOther, "Moss", 1, 5, 0.5, 0, 0, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Moss", 1, 5, 0.5, 0, 0, 0));
     clickRow(5);
     w->udcExtraction_UpClick();
     w->udcColor_UpClick();
@@ -351,33 +353,33 @@ TEST_F(frmRecipeCalcTest, RightReleaseOnTheQuantitySpinnerOpensTheQuantityMenu)
 TEST_F(frmRecipeCalcTest, LongerHopBoilRaisesTheRecipeBoilTime)
 {
     addUsualRecipe();
-    gRecipe.boilTime = 60;
-    w->lblBoilTime->setText("60");
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 60; });
+    ASSERT_EQ(w->lblBoilTime->text(), "60");
     clickRow(3);
     w->txtColor->setText("75");
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 75);
     EXPECT_EQ(w->lblBoilTime->text(), "75");
     EXPECT_EQ(w->lblIBU->text(), "19");
     w->txtColor->setText("30");
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 75);
     EXPECT_EQ(w->lblBoilTime->text(), "75");
     // Without two numbers the rule stays out of it.
     w->txtColor->setText("");
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
-    w->lblBoilTime->setText("");
-    w->txtColor->setText("90");
-    EXPECT_DOUBLE_EQ(gRecipe.boilTime, 75);
-    EXPECT_EQ(w->lblBoilTime->text(), "");
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 75);
+    w->txtColor->setText("n/a");
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 75);
+    EXPECT_EQ(w->lblBoilTime->text(), "75");
 }
 
 TEST_F(frmRecipeCalcTest, StyleMarksBesideTheResults)
 {
+    // Against the usual recipe's OG 1.058, FG 1.014, IBU 19, colour 4.8 and 5.7 %.
     StyleRanges s;
-    s.og = {1.040, 1.060};
-    s.fg = {1.008, 1.014};
-    s.ibu = {20, 30};
+    s.og = {1.050, 1.060};
+    s.fg = {1.008, 1.012};
+    s.ibu = {15, 18};
     s.srm = {3, 6};
-    s.abv = {4.5, 5.5};
+    s.abv = {6.0, 7.0};
     styleRangesSource = [&](int i) { return i == 0 ? std::optional<StyleRanges>(s) : std::nullopt; };
     const QColor windowColor = w->palette().color(QPalette::Window);
 
@@ -389,8 +391,7 @@ TEST_F(frmRecipeCalcTest, StyleMarksBesideTheResults)
     }
     EXPECT_FALSE(w->cmdDetails->isEnabled());
 
-    gCurrentStyle = 0;
-    w->compareWithStyle();
+    currentRecipe().chooseStyle(StyleEntry::Listed, QStringLiteral("Amber"), 0);
     EXPECT_TRUE(w->cmdDetails->isEnabled());
     // Every result shown "N/A" reads 0: far below.
     for (QLabel* l : status) {
@@ -398,12 +399,9 @@ TEST_F(frmRecipeCalcTest, StyleMarksBesideTheResults)
         EXPECT_EQ(background(l), QColor(255, 0, 0));
     }
 
-    // Each result label refreshes all five marks as it is written.
-    w->setResultCaption(w->lblOG, "1.060");
-    w->setResultCaption(w->lblFG, "1.020");
-    w->setResultCaption(w->lblIBU, "33");
-    w->setResultCaption(w->lblColor, "3.0");
-    w->setResultCaption(w->lblAlcohol, "4.1");
+    // New results refresh all five marks.
+    addUsualRecipe();
+    ASSERT_EQ(w->lblIBU->text(), "19");
     const char* captions[] = {"OK", "High", "High", "OK", "Low"};
     const QColor colors[] = {QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 255, 0), QColor(0, 255, 0),
                              QColor(255, 255, 0)};
@@ -413,8 +411,7 @@ TEST_F(frmRecipeCalcTest, StyleMarksBesideTheResults)
     }
 
     // A style the table does not hold counts as none.
-    gCurrentStyle = 4;
-    w->compareWithStyle();
+    currentRecipe().chooseStyle(StyleEntry::Listed, QStringLiteral("Unlisted"), 4);
     EXPECT_EQ(w->lblTargetOG->text(), "N/A");
     EXPECT_EQ(background(w->lblTargetOG), windowColor);
     EXPECT_FALSE(w->cmdDetails->isEnabled());
@@ -422,6 +419,9 @@ TEST_F(frmRecipeCalcTest, StyleMarksBesideTheResults)
 
 TEST_F(frmRecipeCalcTest, SwatchFollowsTheColourLabel)
 {
+    // One unmashed malt, 5 lb in 5 gallons: the recipe's colour is the malt's.
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Colour", 5, 0, 0, 1.0, 0, 0));
+    const int malt = currentRecipe().grid().findSectionRow(kindMalt);
     const struct {
         const char* caption;
         QColor color;
@@ -431,7 +431,10 @@ TEST_F(frmRecipeCalcTest, SwatchFollowsTheColourLabel)
         {"41.3", QColor(40, 15, 0)},   {"10.5", QColor(203, 108, 51)},
     };
     for (const auto& c : cases) {
-        w->setResultCaption(w->lblColor, c.caption);
+        const QString colour = QString::fromLatin1(c.caption) == QLatin1String("N/A") ? QStringLiteral("0")
+                                                                                       : QString::fromLatin1(c.caption);
+        currentRecipe().setIngredientColorOrBoil(malt, colour);
+        ASSERT_EQ(w->lblColor->text(), c.caption);
         EXPECT_EQ(background(w->picColor), c.color) << c.caption;
     }
 }

@@ -60,12 +60,14 @@ protected:
         paleAle.srm = {4, 11};
         paleAle.abv = {4.5, 6};
         styleRangesSource = [this](int i) { return i == 0 ? std::optional<StyleRanges>(paleAle) : std::nullopt; };
-        gRecipe.recipeVolumeUnits = 1; // US gallons
-        gRecipe.mashEfficiency = 75;
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeVolumeUnits = 1; // US gallons
+            r.mashEfficiency = 75;
+        });
         w = frmRecipe::instance();
         w->txtFermentVolume->setText("5.0");
         w->txtInitalBoilVolume->setText("3.5");
-        frmRecipe::recReset();
+        currentRecipe().recReset();
         stubCalls().clear();
     }
     void TearDown() override
@@ -78,7 +80,7 @@ protected:
         test::RecipeTest::TearDown();
     }
 
-    IngredientGrid& grid() { return w->grid(); }
+    IngredientGrid& grid() { return currentRecipe().grid(); }
 
     void clickRow(int row) { test::clickRow(w, row); }
 
@@ -104,37 +106,37 @@ TEST_F(frmRecipeCommandsTest, ChoosingAStyleSetsTheRecipesStyleAndItsMarks)
     EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Dry Stout", "House Amber",
                                      "Pale Ale"}));
     chooseStyle("Pale Ale");
-    EXPECT_EQ(gRecipe.styleName, fixedField("Pale Ale", 60));
-    EXPECT_EQ(gCurrentStyle, 0);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().recipe().styleName, fixedField("Pale Ale", 60));
+    EXPECT_EQ(currentRecipe().currentStyle(), 0);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(w->lblTargetOG->text(), "Low"); // "N/A" reads as 0
     EXPECT_TRUE(w->cmdDetails->isEnabled());
 
     chooseStyle("Dry Stout");
-    EXPECT_EQ(gCurrentStyle, 1);
+    EXPECT_EQ(currentRecipe().currentStyle(), 1);
 
     // Both entries without a style clear it.
     for (const char* none : {"<Not Specified>", "<Not A Recognized Beer Style>"}) {
         chooseStyle("Pale Ale");
-        frmRecipe::recReset();
+        currentRecipe().recReset();
         chooseStyle(none);
-        EXPECT_EQ(gRecipe.styleName, fixedField(QString(), 60)) << none;
-        EXPECT_EQ(gCurrentStyle, -1) << none;
-        EXPECT_TRUE(gRecipeChanged) << none;
+        EXPECT_EQ(currentRecipe().recipe().styleName, fixedField(QString(), 60)) << none;
+        EXPECT_EQ(currentRecipe().currentStyle(), -1) << none;
+        EXPECT_TRUE(currentRecipe().isChanged()) << none;
         EXPECT_EQ(w->lblTargetOG->text(), "N/A") << none;
         EXPECT_FALSE(w->cmdDetails->isEnabled()) << none;
     }
 
     // Another recipe type only marks the change; the save reads the list.
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     w->cboRecipeType->setCurrentIndex(2);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeCommandsTest, FilterRefillsTheListAndKeepsTheRecipesStyle)
 {
     chooseStyle("Pale Ale");
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     QString filter;
     // The filter dialog runs modal: the text is typed into it and OK pressed.
     auto runFilter = [&] {
@@ -159,9 +161,9 @@ TEST_F(frmRecipeCommandsTest, FilterRefillsTheListAndKeepsTheRecipesStyle)
     runFilter();
     EXPECT_EQ(listed(), (QStringList{"<Not A Recognized Beer Style>", "<Not Specified>", "Dry Stout"}));
     EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
-    EXPECT_EQ(gRecipe.styleName, fixedField("Pale Ale", 60));
-    EXPECT_EQ(gCurrentStyle, 0);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(currentRecipe().recipe().styleName, fixedField("Pale Ale", 60));
+    EXPECT_EQ(currentRecipe().currentStyle(), 0);
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(w->lblTargetOG->text(), "Low");
 }
 
@@ -179,11 +181,11 @@ TEST_F(frmRecipeCommandsTest, StyleDetailsAndMatchingOpenTheStyleWindows)
 
 TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
 {
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.036, 3, 1));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
-    w->computeRecipeColor();
-    w->computeRecipeBitterness();
-    frmRecipe::recReset();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.036, 3, 1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+    currentRecipe().computeRecipeColor();
+    currentRecipe().computeRecipeBitterness();
+    currentRecipe().recReset();
     const QString ogBefore = w->lblOG->text();
     const QString ibuBefore = w->lblIBU->text();
 
@@ -197,23 +199,23 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
         QTimer::singleShot(0, [&] {
             auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
-            if (confirm) {
-                gRecipe.recipeUnitType = dialog.unitType;
-                gRecipe.recipeVolumeUnits = dialog.volumeUnits;
-                gRecipe.mashType = dialog.mashType;
-                gRecipe.mashEfficiency = dialog.efficiency;
-                gRecipe.boilTime = dialog.boilTime;
-                w->unitMashChanged = true;
+            if (!confirm) {
+                dlg->reject();
+                return;
             }
-            dlg->reject();
+            // What the dialog's OK hands the recipe.
+            currentRecipe().setUnitMashData(
+                {dialog.unitType, dialog.volumeUnits, dialog.mashType, dialog.efficiency, dialog.boilTime});
+            dlg->accept();
         });
         w->cmdChgUnitMash->click();
     };
 
-    // Left without confirming: nothing is refreshed.
+    // Left without confirming: nothing changes.
+    const QString mashTypeBefore = w->lblMashType->text();
     press();
-    EXPECT_EQ(w->lblMashType->text(), "");
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_EQ(w->lblMashType->text(), mashTypeBefore);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     confirm = true;
     press();
@@ -224,16 +226,16 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
     EXPECT_EQ(w->lblBoilTime->text(), "90");
     EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
     EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     // The lower efficiency of the mashed malt lowers the gravity, and the
     // bitterness follows the gravity.
     EXPECT_NE(w->lblOG->text(), ogBefore);
     EXPECT_NE(w->lblIBU->text(), ibuBefore);
 
     // Confirmed again with the same data: no caption changes, nothing to save.
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     press();
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     // No mash: no efficiency, no mash commands.
     dialog.mashType = 0;
@@ -246,7 +248,7 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
     EXPECT_FALSE(w->mnuInstructWaterMgmt->isEnabled());
     EXPECT_FALSE(w->toolButton("Mash")->isEnabled());
     EXPECT_FALSE(w->toolButton("WaterMgmt")->isEnabled());
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 
     // A stored index outside its list shows nothing rather than failing.
     dialog.mashType = 42;
@@ -254,22 +256,31 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
     EXPECT_EQ(w->lblMashType->text(), "");
 }
 
-TEST_F(frmRecipeCommandsTest, UnitMashLabelsMarkTheRecipeChangedOnANewCaption)
+TEST_F(frmRecipeCommandsTest, NewUnitsOrMashDataMarkTheRecipeChanged)
 {
-    QLabel* labels[] = {w->lblRecipeUnitType, w->lblRecipeVolumeUnits[0], w->lblRecipeVolumeUnits[1],
-                        w->lblRecipeVolumeUnits[2], w->lblMashType, w->lblMashEfficiency, w->lblBoilTime};
-    for (QLabel* l : labels) {
-        frmRecipe::recReset();
-        w->setResultCaption(l, "new caption");
-        EXPECT_TRUE(gRecipeChanged);
+    const std::function<void(RecipeDocument&)> changes[] = {
+        [](RecipeDocument& d) { d.setRecipeUnits(2, d.recipe().recipeVolumeUnits); },
+        [](RecipeDocument& d) { d.setVolumeUnits(4); },
+        [](RecipeDocument& d) { d.setMashType(3); },
+        [](RecipeDocument& d) {
+            const RecipeRecord& r = d.recipe();
+            d.setUnitMashData({r.recipeUnitType, r.recipeVolumeUnits, r.mashType, 66, r.boilTime});
+        },
+        [](RecipeDocument& d) { d.setBoilTime(45); },
+    };
+    for (const auto& change : changes) {
+        currentRecipe().recReset();
+        change(currentRecipe());
+        EXPECT_TRUE(currentRecipe().isChanged());
         EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
-        frmRecipe::recReset();
-        w->setResultCaption(l, "new caption");
-        EXPECT_FALSE(gRecipeChanged);
+        // The same value again is no change.
+        currentRecipe().recReset();
+        change(currentRecipe());
+        EXPECT_FALSE(currentRecipe().isChanged());
     }
-    // The result labels do not mark it: they follow the ingredients.
-    w->setResultCaption(w->lblOG, "1.050");
-    EXPECT_FALSE(gRecipeChanged);
+    // The results do not mark it: they follow the ingredients.
+    currentRecipe().computeRecipeColor();
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeCommandsTest, PreviewShowsTheRecipeSheetAndPrintGoesStraightToThePrinter)
@@ -326,19 +337,22 @@ TEST_F(frmRecipeCommandsTest, PropertiesOpenOnTheRecipeDefaultsPage)
 
 TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
 {
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.036, 3, 1));
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Crystal", 16, 1, 1, 1.034, 40, 1)); // 16 oz
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Extract", 3, 0, 1, 1.036, 3, 0));   // not mashed
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Saaz", 28.35, 3, 1.25, 3, 5, 0)); // grams
-    frmRecipe::recReset();
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.036, 3, 1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Crystal", 16, 1, 1, 1.034, 40, 1)); // 16 oz
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Extract", 3, 0, 1, 1.036, 3, 0));   // not mashed
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Saaz", 28.35, 3, 1.25, 3, 5, 0)); // grams
     defaultSettings.MashPerLbs = 0.4;
     defaultSettings.SpargeRate = 0.5;
     defaultSettings.SpargeTemp = 170;
-    gRecipe.mashRate = 0;
-    gRecipe.spargeRate = 1.25;
-    gRecipe.spargeTemp = 250;
-    gRecipe.boilTime = 60;
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 2; // the command is there for a mashed recipe
+        r.mashRate = 0;
+        r.spargeRate = 1.25;
+        r.spargeTemp = 250;
+        r.boilTime = 60;
+    });
+    currentRecipe().recReset();
 
     int opened = 0;
     auto closeWhenOpen = [&] {
@@ -352,12 +366,12 @@ TEST_F(frmRecipeCommandsTest, WaterManagementGetsTheRecipesFiguresAndValidRates)
     closeWhenOpen();
     w->mnuInstructWaterMgmt->trigger();
     EXPECT_EQ(opened, 1);
-    EXPECT_DOUBLE_EQ(gRecipe.mashRate, 0.4);
-    EXPECT_DOUBLE_EQ(gRecipe.spargeRate, 1.25);
-    EXPECT_DOUBLE_EQ(gRecipe.spargeTemp, 170);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashRate, 0.4);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeRate, 1.25);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeTemp, 170);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
-    const WaterMgmtInputs in = w->waterMgmtInputs();
+    const WaterMgmtInputs in = currentRecipe().waterMgmtInputs();
     EXPECT_EQ(in.grainMass, "9.0");
     EXPECT_NEAR(in.hopMass, 2.0, 0.001);
     EXPECT_EQ(in.boilTime, "60");
@@ -389,11 +403,11 @@ TEST_F(frmRecipeCommandsTest, QuantityMenuStepsTheShownIngredient)
     };
     for (const auto& c : cases) {
         w->txtQty->setText(c.from);
-        frmRecipe::recReset();
+        currentRecipe().recReset();
         c.action->trigger();
         EXPECT_EQ(w->txtQty->text(), c.to) << c.from;
         EXPECT_EQ(grid().text(1, colQuantity), c.to) << c.from;
-        EXPECT_TRUE(gRecipeChanged) << c.from;
+        EXPECT_TRUE(currentRecipe().isChanged()) << c.from;
     }
 
     // The malt's new quantity is in the results and the cost.
@@ -405,11 +419,11 @@ TEST_F(frmRecipeCommandsTest, QuantityMenuStepsTheShownIngredient)
     // Nothing to step: at 0, or no number in the box.
     for (const char* text : {"0", "", "abc", "-1"}) {
         w->txtQty->setText(text);
-        frmRecipe::recReset();
+        currentRecipe().recReset();
         w->mnuQtyPrevWhole->trigger();
         w->mnuQtyPrevTenth->trigger();
         EXPECT_EQ(w->txtQty->text(), text);
-        EXPECT_FALSE(gRecipeChanged) << text;
+        EXPECT_FALSE(currentRecipe().isChanged()) << text;
     }
 
     // A hop's quantity steps its bitterness.
@@ -421,10 +435,10 @@ TEST_F(frmRecipeCommandsTest, QuantityMenuStepsTheShownIngredient)
 
     // No ingredient shown: the menu changes nothing.
     clickRow(0);
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     w->mnuQtyNextWhole->trigger();
     EXPECT_EQ(w->txtQty->text(), "");
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeCommandsTest, WithTheGravityCorrectionMaltChangesKeepTheBitternessCurrent)
@@ -432,25 +446,34 @@ TEST_F(frmRecipeCommandsTest, WithTheGravityCorrectionMaltChangesKeepTheBitterne
     addUsualRecipe();
     ASSERT_NE(hopsGravityMode, 0);
     clickRow(1);
+    // A curve changed behind the recipe's back: a bitterness worked out again
+    // shows a new figure, one left alone keeps the stale one.
+    const auto changeCurve = [] {
+        for (int i = 1; i <= 18; ++i) hopsUtilTable[i] *= 1.5;
+        deriveHopsUtilization();
+    };
 
     // Mashing the malt moves the gravity: the bitterness follows.
-    w->setResultCaption(w->lblIBU, "stale");
+    changeCurve();
+    const QString stale = w->lblIBU->text();
     w->chkMash->setChecked(true);
     const QString afterMash = w->lblIBU->text();
-    EXPECT_NE(afterMash, "stale");
-    w->computeRecipeBitterness();
+    EXPECT_NE(afterMash, stale);
+    currentRecipe().computeRecipeBitterness();
     EXPECT_EQ(w->lblIBU->text(), afterMash);
 
     // So does a change of the malt's weight unit.
-    w->setResultCaption(w->lblIBU, "stale");
+    changeCurve();
+    const QString staleAgain = w->lblIBU->text();
     w->cboUnits->setCurrentIndex(2); // Kg
-    EXPECT_NE(w->lblIBU->text(), "stale");
+    EXPECT_NE(w->lblIBU->text(), staleAgain);
 
     // Without the correction the malts leave the bitterness alone.
     hopsGravityMode = 0;
-    w->setResultCaption(w->lblIBU, "stale");
+    changeCurve();
+    const QString staleWithout = w->lblIBU->text();
     w->chkMash->setChecked(false);
-    EXPECT_EQ(w->lblIBU->text(), "stale");
+    EXPECT_EQ(w->lblIBU->text(), staleWithout);
 }
 
 TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
@@ -467,7 +490,7 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
         for (int c = 0; c < 6; ++c) EXPECT_EQ(list.cellText(r, c), expected[r][c]) << r << "," << c;
     EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), "$22.50");
     EXPECT_FALSE(frmShoppingLst::instance()->isVisible());
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
@@ -482,7 +505,7 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
         EXPECT_TRUE(inv->isVisible());
         EXPECT_TRUE(inv->addToRecipeEnabled());
     }
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeCommandsTest, BatchLogCommandAndButtonOpenTheRecipesBatchList)
@@ -532,7 +555,7 @@ TEST_F(frmRecipeCommandsTest, ScalingStartsWithNoIngredientInTheEditPanel)
     EXPECT_TRUE(shown);
     EXPECT_EQ(grid().row(), 0);
     EXPECT_FALSE(w->txtQty->isEnabled());
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 } // namespace

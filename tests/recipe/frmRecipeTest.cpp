@@ -5,6 +5,7 @@
 #include "app/UiUpDown.h"
 #include "common/AppState.h"
 #include "library/frmFermentation.h"
+#include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
 #include "support/LayoutCheck.h"
 
@@ -42,7 +43,7 @@ protected:
         QApplication::processEvents();
     }
 
-    IngredientGrid& grid() { return w->grid(); }
+    IngredientGrid& grid() { return currentRecipe().grid(); }
 
     // Selects a row as a click on it does.
     void clickRow(int row) { test::clickRow(w, row); }
@@ -88,7 +89,7 @@ TEST_F(frmRecipeTest, LoadBuildsAnEmptyWindow)
     EXPECT_TRUE(w->grdIngredients->model()->index(0, colName).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(w->grdIngredients->columnWidth(1), twipsToPixels(2760, w));
 
-    EXPECT_EQ(gCurrentStyle, -1);
+    EXPECT_EQ(currentRecipe().currentStyle(), -1);
     ASSERT_EQ(w->cboBeerStyle->count(), 2);
     EXPECT_EQ(w->cboBeerStyle->itemText(0), "<Not A Recognized Beer Style>");
     EXPECT_EQ(w->cboBeerStyle->currentText(), "<Not Specified>");
@@ -104,7 +105,7 @@ TEST_F(frmRecipeTest, LoadBuildsAnEmptyWindow)
     EXPECT_EQ(w->picColor->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_TRUE(inventoryUpdatePending);
     EXPECT_TRUE(shoppingListUpdatePending);
-    EXPECT_FALSE(gRecipeChanged); // loading changes nothing
+    EXPECT_FALSE(currentRecipe().isChanged()); // loading changes nothing
     EXPECT_EQ(w->toolButtonImage("Save"), "Save");
 }
 
@@ -128,17 +129,17 @@ TEST_F(frmRecipeTest, ToolBarKeysAndTips)
 
 TEST_F(frmRecipeTest, SaveButtonFollowsTheChangedFlag)
 {
-    frmRecipe::recChanged();
-    EXPECT_TRUE(gRecipeChanged);
+    currentRecipe().recChanged();
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
     EXPECT_EQ(w->toolButton("Save")->toolTip(), "Save Recipe - Changed");
-    frmRecipe::recChanged();
+    currentRecipe().recChanged();
     EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
-    frmRecipe::recReset();
-    EXPECT_FALSE(gRecipeChanged);
+    currentRecipe().recReset();
+    EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_EQ(w->toolButtonImage("Save"), "Save");
     EXPECT_EQ(w->toolButton("Save")->toolTip(), "Save Recipe");
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     EXPECT_EQ(w->toolButtonImage("Save"), "Save");
 }
 
@@ -181,7 +182,7 @@ TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
         match->setAttribute(Qt::WA_DeleteOnClose);
         match->show();
 
-        frmRecipe::recChanged();
+        currentRecipe().recChanged();
         prompt.answers.push_back(c.answer);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -197,16 +198,16 @@ TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
         EXPECT_EQ(fermentation->isVisible(), c.staysVisible);
         EXPECT_EQ(!match.isNull(), c.staysVisible);
         if (!c.changedAfter) {
-            EXPECT_FALSE(gRecipeChanged);
+            EXPECT_FALSE(currentRecipe().isChanged());
             EXPECT_EQ(w->toolButtonImage("Save"), "Save");
         } else {
-            EXPECT_TRUE(gRecipeChanged);
+            EXPECT_TRUE(currentRecipe().isChanged());
             EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
         }
         EXPECT_EQ(savedPlacement(), !c.staysVisible);
         delete fermentation;
         if (match) delete match.data();
-        frmRecipe::recReset();
+        currentRecipe().recReset();
     }
 }
 
@@ -237,7 +238,7 @@ TEST_F(frmRecipeTest, NewIngredientButtonsAddThePreferenceDefaults)
 {
     showWindow();
     for (int i = 0; i < 4; ++i) w->cmdAddNew_Click(i);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     expectViewMirrorsModel();
     const QStringList rows[] = {
         {"", "Malt", "1.0", "Lbs", "$1.00", "1.032", "4.0", "No"},
@@ -266,10 +267,10 @@ TEST_F(frmRecipeTest, NewIngredientButtonsAddThePreferenceDefaults)
 TEST_F(frmRecipeTest, ShowingRowsOfEachKind)
 {
     showWindow();
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.037, 3, -1));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Saaz", 1, 1, 2, 3.5, 15, 0));
-    ASSERT_TRUE(w->AddIngredient(kindOther, "Moss", 1, 5, 0.5, 0, 0, 0));
-    EXPECT_FALSE(gRecipeChanged); // adding alone marks nothing
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 8, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Saaz", 1, 1, 2, 3.5, 15, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Moss", 1, 5, 0.5, 0, 0, 0));
+    EXPECT_FALSE(currentRecipe().isChanged()); // adding alone marks nothing
 
     clickRow(rowNamed("Pale"));
     EXPECT_EQ(w->lblExtract->text(), "Extraction Rating:");
@@ -299,13 +300,13 @@ TEST_F(frmRecipeTest, ShowingRowsOfEachKind)
     EXPECT_EQ(w->txtItem->text(), "");
     EXPECT_FALSE(w->cmdDeleteIngredient->isEnabled());
     EXPECT_FALSE(w->selectionHighlight());
-    EXPECT_FALSE(gRecipeChanged); // selecting changes nothing
+    EXPECT_FALSE(currentRecipe().isChanged()); // selecting changes nothing
 }
 
 TEST_F(frmRecipeTest, WeightUnitChangeConvertsQuantityAndCost)
 {
     showWindow();
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
     clickRow(1);
     w->cboUnits->setCurrentIndex(2); // Kg
     EXPECT_EQ(grid().text(1, colQuantity), "0.9");
@@ -313,7 +314,7 @@ TEST_F(frmRecipeTest, WeightUnitChangeConvertsQuantityAndCost)
     EXPECT_EQ(grid().rowData(1), 2);
     EXPECT_EQ(grid().text(1, colCost), "$2.20");
     EXPECT_EQ(w->txtQty->text(), "0.9");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     w->cboUnits->setCurrentIndex(0); // back to Lbs
     EXPECT_EQ(grid().text(1, colQuantity), "2.0");
     EXPECT_EQ(grid().text(1, colCost), "$1.00");
@@ -322,27 +323,27 @@ TEST_F(frmRecipeTest, WeightUnitChangeConvertsQuantityAndCost)
 
 TEST_F(frmRecipeTest, UnitChangeOfAYeastKeepsQuantityAndCost)
 {
-    ASSERT_TRUE(w->AddIngredient(kindYeast, "Ale", 2, 0, 6.5, 0.75, 0, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindYeast, "Ale", 2, 0, 6.5, 0.75, 0, 0));
     clickRow(4);
     w->cboUnits->setCurrentIndex(3); // Tube
     EXPECT_EQ(grid().text(4, colUnit), "Tube");
     EXPECT_EQ(grid().rowData(4), 3);
     EXPECT_EQ(grid().text(4, colQuantity), "2.0");
     EXPECT_EQ(grid().text(4, colCost), "$6.50");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeTest, QuantityAndCostBoxesWriteIntoTheShownRow)
 {
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "B", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "B", 1, 0, 1, 1.037, 3, 0));
     clickRow(2);
     w->txtQty->setText("3.5");
     w->txtCost->setText("$2.25");
     EXPECT_EQ(grid().text(2, colQuantity), "3.5");
     EXPECT_EQ(grid().text(2, colCost), "$2.25");
     EXPECT_EQ(grid().text(1, colQuantity), "1.0");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(viewText(2, colQuantity), "3.5");
 
     // Mash box.
@@ -354,8 +355,8 @@ TEST_F(frmRecipeTest, QuantityAndCostBoxesWriteIntoTheShownRow)
 
 TEST_F(frmRecipeTest, DeleteAsksFirst)
 {
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Munich", 2, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Munich", 2, 0, 1, 1.037, 3, -1));
     clickRow(1);
     prompt.answers = {MsgAnswer::No};
     w->cmdDeleteIngredient_Click();
@@ -365,13 +366,13 @@ TEST_F(frmRecipeTest, DeleteAsksFirst)
     EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
     EXPECT_EQ(prompt.last().icon, MsgIcon::Question);
     EXPECT_EQ(grid().rows(), 7);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 
     prompt.answers = {MsgAnswer::Yes};
     w->cmdDeleteIngredient_Click();
     EXPECT_EQ(grid().rows(), 6);
     EXPECT_EQ(rowNamed("Pale"), -1);
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     // The row that moved up is shown now, and edits go to it.
     EXPECT_EQ(w->txtItem->text(), "Munich");
     w->txtQty->setText("4");
@@ -379,18 +380,18 @@ TEST_F(frmRecipeTest, DeleteAsksFirst)
     expectViewMirrorsModel();
 
     // On a header nothing is removed.
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     clickRow(0);
     prompt.answers = {MsgAnswer::Yes};
     w->cmdDeleteIngredient_Click();
     EXPECT_EQ(grid().rows(), 6);
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeTest, MovesKeepThePanelOnTheMovedIngredient)
 {
-    ASSERT_TRUE(w->AddIngredient(kindHops, "First", 1, 1, 1, 5, 60, 0));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Second", 8, 0, 1, 5, 15, 0)); // in Lbs
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "First", 1, 1, 1, 5, 60, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Second", 8, 0, 1, 5, 15, 0)); // in Lbs
     clickRow(2);
     w->mnuSortDown_Click();
     EXPECT_EQ(grid().text(2, colName), "Second");
@@ -399,7 +400,7 @@ TEST_F(frmRecipeTest, MovesKeepThePanelOnTheMovedIngredient)
     EXPECT_EQ(w->grdIngredients->currentIndex().row(), 3);
     EXPECT_EQ(w->currentEditRow(), 3);
     EXPECT_EQ(w->txtItem->text(), "First");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     // A later edit lands in the ingredient the panel shows.
     w->txtQty->setText("2.5");
     EXPECT_EQ(grid().text(3, colQuantity), "2.5");
@@ -424,8 +425,8 @@ TEST_F(frmRecipeTest, MovesKeepThePanelOnTheMovedIngredient)
 TEST_F(frmRecipeTest, RightClickSelectsTheRowAndOffersTheSortMenu)
 {
     showWindow();
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "B", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "B", 1, 0, 1, 1.037, 3, 0));
 
     w->grdIngredients_MouseUp(Qt::RightButton, {}, 10, viewportY(1));
     EXPECT_EQ(grid().row(), 1);
@@ -465,8 +466,8 @@ TEST_F(frmRecipeTest, RightClickSelectsTheRowAndOffersTheSortMenu)
 TEST_F(frmRecipeTest, MouseAndKeyboardOnTheGridWidget)
 {
     showWindow();
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "H", 1, 1, 1, 5, 60, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "A", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "H", 1, 1, 1, 5, 60, 0));
     // Moving the grid widget's current cell (keys, a left click) shows that row.
     w->grdIngredients->setCurrentIndex(w->grdIngredients->model()->index(1, colQuantity));
     EXPECT_EQ(grid().row(), 1);
@@ -490,8 +491,8 @@ TEST_F(frmRecipeTest, MouseAndKeyboardOnTheGridWidget)
 TEST_F(frmRecipeTest, DoubleClickCollapsesAndExpandsASection)
 {
     showWindow();
-    ASSERT_TRUE(w->AddIngredient(kindHops, "H1", 1, 1, 1, 5, 60, 0));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "H2", 1, 1, 1, 5, 60, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "H1", 1, 1, 1, 5, 60, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "H2", 1, 1, 1, 5, 60, 0));
     clickRow(1);
     w->grdIngredients_DblClick();
     EXPECT_EQ(grid().text(1, colMarker), "+");
@@ -501,7 +502,7 @@ TEST_F(frmRecipeTest, DoubleClickCollapsesAndExpandsASection)
     w->grdIngredients_DblClick();
     EXPECT_EQ(grid().text(1, colMarker), "-");
     EXPECT_FALSE(w->grdIngredients->isRowHidden(2));
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
     // On an item row it only enables the delete button.
     clickRow(2);
     w->grdIngredients_DblClick();
@@ -511,27 +512,27 @@ TEST_F(frmRecipeTest, DoubleClickCollapsesAndExpandsASection)
 
 TEST_F(frmRecipeTest, SortFromTheMenuClearsThePanelAndSortsEachSection)
 {
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Saaz", 1, 1, 1, 3.5, 5, 0));
-    ASSERT_TRUE(w->AddIngredient(kindHops, "Magnum", 1, 1, 1, 12, 60, 0));
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "b", 1, 0, 1, 1.037, 3, 0));
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "a", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Saaz", 1, 1, 1, 3.5, 5, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Magnum", 1, 1, 1, 12, 60, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "b", 1, 0, 1, 1.037, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "a", 1, 0, 1, 1.037, 3, 0));
     clickRow(rowNamed("Saaz"));
     w->mnuSortRecipe[0]->trigger();
     EXPECT_EQ(grid().row(), 0);
     EXPECT_FALSE(w->txtItem->isEnabled());
     EXPECT_EQ(grid().text(1, colName), "a");
     EXPECT_EQ(grid().text(4, colName), "Magnum");
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     expectViewMirrorsModel();
 
-    frmRecipe::recReset();
+    currentRecipe().recReset();
     w->mnuSortRecipe_Click(0); // already sorted
-    EXPECT_FALSE(gRecipeChanged);
+    EXPECT_FALSE(currentRecipe().isChanged());
 }
 
 TEST_F(frmRecipeTest, ViewFollowsWritesFromElsewhere)
 {
-    ASSERT_TRUE(w->AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 2, 0, 1, 1.037, 3, -1));
     grid().setText(grid().lastRow(), colCost, "$12.34");
     grid().setText(1, colName, "Pale Malt");
     EXPECT_EQ(viewText(grid().lastRow(), colCost), "$12.34");
@@ -571,8 +572,8 @@ TEST_F(frmRecipeTest, SizeRule)
 TEST_F(frmRecipeTest, LayoutHasNoOverlapsAndTheEditPanelKeepsItsPlace)
 {
     showWindow();
-    w->AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
-    w->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
+    currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
     const QSize sizes[] = {w->minimumSize(), QSize(1400, 950)};
     for (const QSize& size : sizes) {
         w->resize(size);
@@ -591,14 +592,64 @@ TEST_F(frmRecipeTest, LayoutHasNoOverlapsAndTheEditPanelKeepsItsPlace)
     }
 }
 
+// A tool changes the recipe, never the window: what the window shows follows
+// from the recipe's signals alone.
+TEST_F(frmRecipeTest, AToolsChangeReachesTheWindowThroughTheRecipeAlone)
+{
+    showWindow();
+    RecipeDocument& recipe = currentRecipe();
+    recipe.setVolumeUnits(1);
+    recipe.setVolumes(QStringLiteral("5.0"), QStringLiteral("5.0"));
+    recipe.recReset();
+    ASSERT_EQ(w->lblOG->text(), "N/A");
+    const QColor palest = w->picColor->palette().color(QPalette::Window);
+
+    // What the inventory's Add to Recipe hands over.
+    recipe.addIngredients({{kindMalt, QStringLiteral("Two-Row"), 8, 0, 1.5, 1.036, 3, 0}});
+    EXPECT_EQ(w->txtFermentVolume->text(), "5.0");
+    EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), "US Gallons");
+    EXPECT_EQ(w->lblOG->text(), "1.058");
+    EXPECT_EQ(w->lblColor->text(), "4.8");
+    EXPECT_NE(w->picColor->palette().color(QPalette::Window), palest);
+    const int row = rowNamed(QStringLiteral("Two-Row"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(viewText(grid().lastRow(), colCost), formatCurrency(12));
+    // The edit panel shows the row added, as after a click on it.
+    EXPECT_EQ(w->currentEditRow(), row);
+    EXPECT_EQ(w->txtItem->text(), "Two-Row");
+    EXPECT_EQ(w->toolButtonImage("Save"), "Save-Changed");
+    expectViewMirrorsModel();
+
+    // What scaling sets: the units and volumes follow, and the results with them.
+    {
+        const RecipeDocument::Batch scaling(recipe);
+        recipe.setRecipeUnits(1, 4);
+        recipe.setVolumes(QStringLiteral("20.0"), QStringLiteral("20.0"));
+    }
+    EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
+    for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "Liters");
+    EXPECT_EQ(w->txtFermentVolume->text(), "20.0");
+    EXPECT_EQ(w->lblOG->text(), "1.055"); // 8 lb in 20 litres
+    EXPECT_EQ(w->lblColor->text(), "4.5");
+
+    // What the new-recipe wizard sets: the title and the mash commands.
+    recipe.setTitle(QStringLiteral("New Amber Recipe"));
+    recipe.setMashType(3);
+    EXPECT_EQ(w->txtRecipeTitle->text(), "New Amber Recipe");
+    EXPECT_EQ(w->lblMashType->text(), mashTypes[3]);
+    EXPECT_TRUE(w->mnuInstructMashInfo->isEnabled());
+    EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
+}
+
 // A recipe opens with its grid at the top, the malts header in sight.
 TEST_F(frmRecipeTest, OpeningARecipeShowsTheGridFromTheTop)
 {
     showWindow();
     w->resize(w->minimumSize());
-    gRecipe.itemCount = 20;
+    RecipeData recipe;
+    recipe.recipe.itemCount = 20;
     for (int i = 1; i <= 20; ++i) {
-        RecipeItemRecord& it = gRecipeItems[static_cast<size_t>(i)];
+        RecipeItemRecord& it = recipe.items[static_cast<size_t>(i)];
         it = RecipeItemRecord{};
         it.itemType = static_cast<int16_t>(i % 2);
         it.itemName = QStringLiteral("Item %1").arg(i);
@@ -606,7 +657,7 @@ TEST_F(frmRecipeTest, OpeningARecipeShowsTheGridFromTheTop)
         it.characteristic = i % 2 ? 5.5 : 1.037;
         it.colorOrBoilTime = i % 2 ? 60 : 3;
     }
-    w->populateRecipeForm();
+    currentRecipe().populateRecipeForm(recipe);
     QApplication::processEvents();
     ASSERT_GT(w->grdIngredients->verticalScrollBar()->maximum(), 0) << "the grid must be taller than its view";
     EXPECT_EQ(w->grdIngredients->verticalScrollBar()->value(), 0);

@@ -6,7 +6,7 @@
 #include "app/StubTrace.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
+#include "recipe/RecipeDocument.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/Recipes.h"
 #include "recipe/frmRecipe.h"
@@ -33,7 +33,7 @@ protected:
     {
         StyleTest::SetUp();
         clearStyleFilter();
-        ingredientGrid().reset();
+        currentRecipe().grid().reset();
         LoadHopsUtilization();
         stubCalls().clear();
     }
@@ -135,7 +135,7 @@ TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
     ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
     BeerStyles::LoadBeerStyles();
     frmBeerStyles* browser = frmBeerStyles::instance();
-    gRecipe.recipeVolumeUnits = 1;
+    currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeVolumeUnits = 1; });
     frmRecipe* w = frmRecipe::instance();
     EXPECT_TRUE(browser->setRecipeEnabled());
     EXPECT_EQ(w->cboBeerStyle->count(), 2 + 250);
@@ -146,13 +146,16 @@ TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
     browser->showStyle(QStringLiteral("American IPA"));
     browser->mnuToolsSetRecipe_Click();
     EXPECT_EQ(w->beerStyleText(), "American IPA");
-    EXPECT_EQ(gCurrentStyle, ipa);
-    EXPECT_EQ(trimBlanks(gRecipe.styleName), "American IPA");
+    EXPECT_EQ(currentRecipe().currentStyle(), ipa);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().styleName), "American IPA");
 
     // The marks compare the results with that style: OG 1.056-1.070, IBU 40-70.
-    w->setResultCaption(w->lblOG, QStringLiteral("1.060"));
-    w->setResultCaption(w->lblIBU, QStringLiteral("35"));
-    w->setResultCaption(w->lblColor, QStringLiteral("30.0"));
+    currentRecipe().setVolumes(QStringLiteral("5.0"), QStringLiteral("5.0"));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, QStringLiteral("Dark Extract"), 8.33, 0, 1, 1.036, 18, 0));
+    currentRecipe().recompute();
+    ASSERT_EQ(w->lblOG->text(), "1.060");
+    ASSERT_EQ(w->lblColor->text(), "30.0");
+    ASSERT_LT(val(w->lblIBU->text()), 40);
     EXPECT_EQ(w->lblTargetOG->text(), "OK");
     EXPECT_EQ(w->lblTargetIBU->text(), "Low");
     EXPECT_EQ(w->lblTargetColor->text(), "High");
@@ -168,8 +171,8 @@ TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
     EXPECT_EQ(w->beerStyleText(), "<Not Specified>");
     browser->showStyle(QStringLiteral("Hazy IPA"));
     browser->mnuToolsSetRecipe_Click();
-    EXPECT_EQ(trimBlanks(gRecipe.styleName), "American IPA");
-    EXPECT_EQ(gCurrentStyle, ipa);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().styleName), "American IPA");
+    EXPECT_EQ(currentRecipe().currentStyle(), ipa);
 
     // Closing the recipe window switches Set Recipe off again.
     appClosing = true;
@@ -183,14 +186,14 @@ TEST_F(RecipeStyleTest, RecipeKeepsItsStyleWhenAnEarlierStyleIsDeleted)
     loadSmallDatabase();
     frmBeerStyles* browser = frmBeerStyles::instance();
     frmRecipe* w = frmRecipe::instance();
-    ASSERT_TRUE(w->setBeerStyleText(QStringLiteral("Cream Ale")));
-    ASSERT_EQ(gCurrentStyle, 2);
+    ASSERT_TRUE(currentRecipe().chooseListedStyle(QStringLiteral("Cream Ale")));
+    ASSERT_EQ(currentRecipe().currentStyle(), 2);
     browser->selectRow(0);
     prompt.answers.push_back(MsgAnswer::Yes);
     browser->mnuEditDelete_Click();
     EXPECT_EQ(w->beerStyleText(), "Cream Ale");
-    EXPECT_EQ(gCurrentStyle, 1);
-    EXPECT_EQ(trimBlanks(BeerStyles::Styles[gCurrentStyle].styleName), "Cream Ale");
+    EXPECT_EQ(currentRecipe().currentStyle(), 1);
+    EXPECT_EQ(trimBlanks(BeerStyles::Styles[currentRecipe().currentStyle()].styleName), "Cream Ale");
 }
 
 TEST_F(RecipeStyleTest, MatchWindowListsPreselectsAndSetsTheStyle)
@@ -198,7 +201,7 @@ TEST_F(RecipeStyleTest, MatchWindowListsPreselectsAndSetsTheStyle)
     ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
     BeerStyles::LoadBeerStyles();
     frmRecipe* w = frmRecipe::instance();
-    ASSERT_TRUE(w->setBeerStyleText(QStringLiteral("American IPA")));
+    ASSERT_TRUE(currentRecipe().chooseListedStyle(QStringLiteral("American IPA")));
     auto* match = new frmStyleMatch({1.062, 1.011, 55, 9, 6.5}, QStringLiteral("American IPA"), w);
     ASSERT_GT(match->rowCount(), 1);
     const int row = match->selectedRow();

@@ -3,7 +3,6 @@
 #include "app/ProgramState.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/CurrentRecipe.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"

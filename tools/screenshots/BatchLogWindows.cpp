@@ -30,10 +30,12 @@ protected:
 
 TEST_F(BatchLogScreenshots, Windows)
 {
-    gRecipe.mashTime[0] = 60;
-    gRecipe.mashTemp[0] = 152;
-    gRecipe.mashTime[1] = 10;
-    gRecipe.mashTemp[1] = 168;
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashTime[0] = 60;
+        r.mashTemp[0] = 152;
+        r.mashTime[1] = 10;
+        r.mashTemp[1] = 168;
+    });
     gTargetExtraction = 0.36;
     frmBatchLogList::showForRecipe(QStringLiteral("Dry Stout"));
     frmBatchLogList* list = frmBatchLogList::loaded();

@@ -47,24 +47,26 @@ protected:
 
 TEST_F(CalculatorScreenshots, Windows)
 {
-    gRecipe.recipeVolumeUnits = 1;
-    gRecipe.mashType = 3;
-    gRecipe.boilTime = 60;
-    gRecipe.mashTime[0] = 30;
-    gRecipe.mashTemp[0] = 122;
-    gRecipe.mashComments[0] = QStringLiteral("Protein rest");
-    gRecipe.mashTime[1] = 60;
-    gRecipe.mashTemp[1] = 152;
-    gRecipe.mashComments[1] = QStringLiteral("Saccharification");
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.recipeVolumeUnits = 1;
+        r.mashType = 3;
+        r.boilTime = 60;
+        r.mashTime[0] = 30;
+        r.mashTemp[0] = 122;
+        r.mashComments[0] = QStringLiteral("Protein rest");
+        r.mashTime[1] = 60;
+        r.mashTemp[1] = 152;
+        r.mashComments[1] = QStringLiteral("Saccharification");
+    });
     frmRecipe* recipe = frmRecipe::instance();
-    recipe->initRecipeForm(QStringLiteral("Pale Ale"));
-    recipe->setVolumes(QStringLiteral("6.5"), QStringLiteral("5.0"));
-    recipe->AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
-    recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
-    recipe->AddIngredient(2, QStringLiteral("Gypsum"), 1, 5, 0, 0, 0, 0);
-    recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
-    recipe->computeRecipeColor();
-    recipe->computeRecipeBitterness();
+    currentRecipe().initRecipeForm(QStringLiteral("Pale Ale"));
+    currentRecipe().setVolumes(QStringLiteral("6.5"), QStringLiteral("5.0"));
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+    currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    currentRecipe().AddIngredient(2, QStringLiteral("Gypsum"), 1, 5, 0, 0, 0, 0);
+    currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+    currentRecipe().computeRecipeColor();
+    currentRecipe().computeRecipeBitterness();
 
     frmHopsUtilization* hops = frmHopsUtilization::instance(recipe);
     save(hops, QStringLiteral("hops-utilization"));
@@ -75,8 +77,8 @@ TEST_F(CalculatorScreenshots, Windows)
     water.setTspText(1, QStringLiteral("0.5"));
     save(&water, QStringLiteral("water-treatment"));
 
-    applyWaterDefaults(gRecipe, defaultSettings);
-    frmWaterMgmt mgmt(recipe, recipe->waterMgmtInputs());
+    currentRecipe().applyWaterDefaults();
+    frmWaterMgmt mgmt(recipe, currentRecipe().waterMgmtInputs());
     save(&mgmt, QStringLiteral("water-management"));
 
     frmMash mash(recipe);

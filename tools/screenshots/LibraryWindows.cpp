@@ -52,9 +52,10 @@ TEST_F(LibraryScreenshots, Windows)
     list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
     list->tvRecipes_DblClick();
     frmRecipe* recipe = frmRecipe::instance();
-    recipe->AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
-    recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
-    recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 3, -1);
+    currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+    currentRecipe().recompute();
     save(recipe, QStringLiteral("recipe.png"));
     recipe->grdIngredients->selectRow(1);
     recipe->grdIngredients_Click();

@@ -5,6 +5,7 @@
 #include "support/WindowControls.h"
 #include "app/Printing.h"
 #include "app/frmPreview.h"
+#include "recipe/RecipeDocument.h"
 #include "library/LibraryFixture.h"
 #include "library/frmComments.h"
 #include "library/frmGenHTML.h"
@@ -37,7 +38,8 @@ TEST_F(PublishingScreenshots, Windows)
 {
     storeRecipes({{1, "Bob's Best Bitter", "", 0, "Dec-04-2026", 3}, {2, "Oatmeal Stout", "", 0, "", 2}});
     frmRecipe* recipe = frmRecipe::instance();
-    recipe->initRecipeForm(QString());
+    currentRecipe().initRecipeForm(QString());
+    currentRecipe().recReset(); // nothing to save before the reader's new recipe
     recipe->show();
     frmRecReader* reader = frmRecReader::showFor(recipe);
     reader->txtComment->setPlainText(QStringLiteral("\"Bob's Best Bitter\"\n\n8 lbs. 2-row pale malt\n"
@@ -64,7 +66,7 @@ TEST_F(PublishingScreenshots, Windows)
     list->mnuFilePrint_Click(0);
     save(preview, QStringLiteral("recipe-list-preview.png"));
 
-    frmGenHTML dialog(list);
+    frmGenHTML dialog(currentRecipe().data(), list);
     save(&dialog, QStringLiteral("generate-html.png"));
 }
 

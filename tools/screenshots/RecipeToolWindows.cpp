@@ -57,14 +57,14 @@ TEST_F(RecipeToolScreenshots, Windows)
 
     frmRecipeList::instance()->mnuFileNew_Click();
     frmRecipe* recipe = frmRecipe::instance();
-    recipe->setBeerStyleText(QStringLiteral("American Pale Ale"));
-    recipe->setMashType(3);
-    recipe->AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 2, 1);
-    recipe->AddIngredient(0, QStringLiteral("Crystal 60"), 1, 0, 1.5, 1.034, 60, 1);
-    recipe->AddIngredient(0, QStringLiteral("Munich Malt"), 16, 1, 0.1, 1.035, 10, 1);
-    recipe->AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
-    recipe->AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
-    recipe->computeRecipeColor();
+    currentRecipe().chooseListedStyle(QStringLiteral("American Pale Ale"));
+    currentRecipe().setMashType(3);
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 8, 0, 1.2, 1.037, 2, 1);
+    currentRecipe().AddIngredient(0, QStringLiteral("Crystal 60"), 1, 0, 1.5, 1.034, 60, 1);
+    currentRecipe().AddIngredient(0, QStringLiteral("Munich Malt"), 16, 1, 0.1, 1.035, 10, 1);
+    currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+    currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+    currentRecipe().computeRecipeColor();
     recipe->mnuToolsAdvanced_Click();
     frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
     ASSERT_NE(f, nullptr);
