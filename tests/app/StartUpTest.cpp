@@ -496,7 +496,7 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
     QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
     ASSERT_TRUE(recipe);
     recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
-    ASSERT_TRUE(gRecipeChanged);
+    ASSERT_TRUE(currentRecipe().isChanged());
 
     prompt.answers = {MsgAnswer::Cancel};
     main->mnuFileExit->trigger();
@@ -508,7 +508,7 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(recipe->isVisible());
     EXPECT_EQ(recipe->txtRecipeTitle->text(), QStringLiteral("Unsaved Work"));
-    EXPECT_TRUE(gRecipeChanged);
+    EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipeList")));
 
     // Closing the recipe window alone hides it; the program goes on.

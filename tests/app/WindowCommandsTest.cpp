@@ -367,7 +367,7 @@ TEST_F(WindowCommandsTest, SaveQuestionsDefaultToSavingAndDeleteQuestionsToKeepi
         EXPECT_EQ(prompt.shown.first().defaultButton, c.expected);
     }
     // The answers kept everything.
-    EXPECT_EQ(recipe()->ingredientRowCount(), 3);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
     EXPECT_EQ(shoppingList().rowCount(), 1);
 }
 

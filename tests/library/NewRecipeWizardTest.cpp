@@ -220,7 +220,7 @@ TEST_F(NewRecipeWizardTest, OkCancelEscapeAndTheCloseBoxCloseIt)
         EXPECT_EQ(frmAdvMaltFormulator::loaded() != nullptr, way.starts);
         EXPECT_TRUE(prompt.shown.isEmpty());
         test::unloadAllWindows();
-        frmRecipe::recReset();
+        currentRecipe().recReset();
     }
     // A second request is a new dialog, shown, on its own style.
     dlgNewRecipe* again = open("Pale Ale", 3.0, newNoMash);
