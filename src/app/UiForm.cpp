@@ -5,11 +5,15 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace qv {
 
@@ -159,6 +163,74 @@ void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& usefu
     fitWhollyOnScreen(w);
 }
 
+bool hasRoomToUse(const QWidget* w)
+{
+    if (w->minimumSize() == w->maximumSize() || (w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)) return false;
+    for (const QAbstractScrollArea* view : w->findChildren<QAbstractScrollArea*>()) {
+        // A scroll area around a whole form is no view of its own; the lists of
+        // drop-down boxes live in pop-up windows of their own.
+        if (qobject_cast<const QScrollArea*>(view) || view->window() != w) continue;
+        if (view->isVisibleTo(w)) return true;
+    }
+    return false;
+}
+
+QSize usefulOpeningSize(const QSize& designed, const QSize& screen)
+{
+    if (designed.width() <= 0 || designed.height() <= 0) return designed;
+    const double f = std::min(0.75 * screen.width() / designed.width(), 0.8 * screen.height() / designed.height());
+    if (f <= 1.0) return designed;
+    return QSize(qRound(designed.width() * f), qRound(designed.height() * f));
+}
+
+void growToUsefulSize(QWidget* w)
+{
+    if (!hasRoomToUse(w)) return;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QSize designed = w->size().expandedTo(w->minimumSize());
+    const QSize useful = usefulOpeningSize(designed, avail.size());
+    if (useful == w->size()) return;
+    const bool placed = w->testAttribute(Qt::WA_Moved);
+    const QPoint centre = w->geometry().center();
+    w->resize(useful.boundedTo(w->maximumSize()));
+    if (placed)
+        w->move(w->pos() + centre - w->geometry().center());
+    else
+        w->move(avail.left() + (avail.width() - w->width()) / 2, avail.top() + (avail.height() - w->height()) / 2);
+    fitWhollyOnScreen(w);
+}
+
+namespace {
+// Grows its window at the window's next showing, then goes.
+class UsefulOpening : public QObject {
+public:
+    UsefulOpening(QWidget* w, const QString& section) : QObject(w), window_(w), section_(section)
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            const bool sizeStored =
+                !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
+            if (!sizeStored) growToUsefulSize(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString section_;
+};
+} // namespace
+
+void openAtUsefulSize(QWidget* w, const QString& section) { new UsefulOpening(w, section); }
+
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 {
     if (keys == PlacementKeys::None || keys == PlacementKeys::LeftTopOnly) return;
@@ -179,6 +251,11 @@ FormLife::FormLife(QWidget* window, const QString& className, const QString& sec
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly)
 {
     registerForm(window, className);
+    // A window whose size is stored opens at that size; one that stores none
+    // (or has not yet) opens at a size that serves the screen.
+    const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
+    if (!window->isWindow() || window->windowType() == Qt::SplashScreen) return;
+    openAtUsefulSize(window, storesSize ? section : QString());
 }
 
 FormLife::~FormLife() { unregisterForm(window_); }

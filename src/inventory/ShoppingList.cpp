@@ -57,7 +57,7 @@ int ShoppingList::findShopItem(int cat, const QString& name)
     ShopRow r;
     r.type = invCategoryNameList().value(cat);
     r.item = name;
-    r.quantity = QStringLiteral("0.");
+    r.quantity = QStringLiteral("0");
     int at = rowCount();
     if (sorted_) {
         // A sorted list puts a new row in its place by type.

@@ -108,8 +108,8 @@ TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
     shoppingList().roundOnPrint = true;
     RecordingDrawTarget r;
     runReport(reportShoppingList, r, scale);
-    EXPECT_NE(r.findText("[  ] - 3. Lbs"), nullptr);
-    EXPECT_NE(r.findText("[  ] - 2. Oz"), nullptr);
+    EXPECT_NE(r.findText("[  ] - 3 Lbs"), nullptr);
+    EXPECT_NE(r.findText("[  ] - 2 Oz"), nullptr);
     EXPECT_NE(r.findText("$5.50"), nullptr);
 }
 

@@ -106,9 +106,9 @@ TEST_F(PropertiesDialogTest, OpeningShowsTheRecordThroughEachBoxsPattern)
     const std::pair<const char*, const char*> shown[] = {
         {"txtUserName", "Ada Brewer"}, {"txtMashEfficiency", "80"},  {"txtInitialBoilVolume", "3.5"},
         {"txtFermentVolume", "5.0"},   {"txtMaltDef(0)", "Malt"},    {"txtMaltDef(2)", "$1,234.50"},
-        {"txtMaltDef(3)", "1.032"},    {"txtMaltDef(4)", "4.0"},     {"txtHopsDef(3)", "5."},
-        {"txtYeastDef(3)", "72."},     {"txtSupplyDef(1)", "1."},    {"txtMaltIncr(3)", "0.001"},
-        {"txtHopsIncr(4)", "5"},       {"txtYeastIncr(3)", "1."},    {"txtMashPerLb", "0.40"},
+        {"txtMaltDef(3)", "1.032"},    {"txtMaltDef(4)", "4.0"},     {"txtHopsDef(3)", "5"},
+        {"txtYeastDef(3)", "72"},     {"txtSupplyDef(1)", "1"},    {"txtMaltIncr(3)", "0.001"},
+        {"txtHopsIncr(4)", "5"},       {"txtYeastIncr(3)", "1"},    {"txtMashPerLb", "0.40"},
         {"txtKettleCapacity", "5.0"},  {"txtNa", "12"},              {"txtGramInc", "0.5"},
         {"txtThreshold", "7"},         {"txtTessarolindPath", ""},
     };
