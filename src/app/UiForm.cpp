@@ -191,16 +191,25 @@ void growToUsefulSize(QWidget* w)
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
     const QSize designed = w->size().expandedTo(w->minimumSize());
-    const QSize useful = usefulOpeningSize(designed, avail.size());
-    if (useful == w->size()) return;
-    const bool placed = w->testAttribute(Qt::WA_Moved);
-    const QPoint centre = w->geometry().center();
-    w->resize(useful.boundedTo(w->maximumSize()));
-    if (placed)
-        w->move(w->pos() + centre - w->geometry().center());
-    else
-        w->move(avail.left() + (avail.width() - w->width()) / 2, avail.top() + (avail.height() - w->height()) / 2);
-    fitWhollyOnScreen(w);
+    // The frame is not known before the window manager has framed the window.
+    const int side = std::max(kFrameSideAllowance, w->geometry().left() - w->frameGeometry().left());
+    const int top = std::max(kTitleBarAllowance, w->geometry().top() - w->frameGeometry().top());
+    const QSize room(avail.width() - 2 * side, avail.height() - top - side);
+    const QSize size =
+        usefulOpeningSize(designed, avail.size()).boundedTo(room).boundedTo(w->maximumSize()).expandedTo(w->minimumSize());
+    if (size == w->size()) return;
+    const QSize framed(size.width() + 2 * side, size.height() + top + side);
+    // Grown about its centre where it has a place, else in the middle of the screen.
+    QPoint at = w->testAttribute(Qt::WA_Moved)
+                    ? w->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2)
+                    : avail.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() + 1 - framed.width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - framed.height())));
+    w->resize(size);
+    w->move(at);
+    // A window being shown already has its native window, which takes a move
+    // as the place of its client area: its frame, title bar included, goes there.
+    if (QWindow* native = w->windowHandle(); native && !native->isVisible()) native->setFramePosition(at);
 }
 
 namespace {

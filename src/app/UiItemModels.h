@@ -117,7 +117,7 @@ private:
 // that each shows its header and the texts of its first rows whole. A column
 // never narrows here, one that stretches is the view's, and one the user has
 // sized by dragging its edge is kept as the user left it.
-void fitColumnsToContents(QAbstractItemView* view, int rows = 50);
+void fitColumnsToContents(QAbstractItemView* view, int rows = 1000);
 
 // The adapter as the tree view's model; `icons` maps a node's image name to its icon.
 TreeModelAdapter* showTree(QTreeView* view, TreeModel* source, TreeModelAdapter::IconSource icons = {});

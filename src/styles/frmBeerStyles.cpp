@@ -203,6 +203,7 @@ void frmBeerStyles::buildControls()
     lvBeerStyles->horizontalHeader()->setHighlightSections(false);
     lvBeerStyles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvBeerStyles->horizontalHeader()->setSectionsClickable(true);
+    lvBeerStyles->horizontalHeader()->setStretchLastSection(true);
     lvBeerStyles->setColumnWidth(0, twipsToPixels(900, this));
     lvBeerStyles->setColumnWidth(1, twipsToPixels(750, this));
     lvBeerStyles->setColumnWidth(2, twipsToPixels(3000, this));
