@@ -16,7 +16,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/quintavelo2-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quintavelo2.xml)
 
 # What depends on the prefix given at install time (cmake --install --prefix):
-# the command's link and the desktop entry's absolute command, so that the
+# the command's link and the desktop entry's absolute, quoted command, so that the
 # entry works whether or not <bindir> is on the desktop's search path.
 set(QV_DESKTOP_TEMPLATE ${PROJECT_SOURCE_DIR}/data/desktop/quintavelo2.desktop.in)
 install(CODE "
