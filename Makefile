@@ -1,11 +1,12 @@
-# Quintavelo 2: make run | make test | make bench
+# Quintavelo 2: make run | make test | make bench | make install | make uninstall
 BUILD    ?= build
+PREFIX   ?= $(HOME)/.local
 JOBS     ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench fuzz deps build clean
+.PHONY: all run test bench fuzz deps build install uninstall clean
 
 all: build
 
@@ -18,6 +19,16 @@ build: deps
 
 run: build
 	$(BUILD)/release/program/quintavelo $(ARGS)
+
+# Installs the program under PREFIX (make install PREFIX=/usr/local): the
+# command quintavelo2, its desktop menu entry and icon, and the recipe file
+# type, which file managers then open with it.
+install: build
+	cmake --install $(BUILD)/release --prefix "$(PREFIX)"
+
+# Removes what the last make install from this build put in place.
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/release/install_manifest.txt -DPREFIX="$(PREFIX)" -P cmake/Uninstall.cmake
 
 test: deps
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev
 )
 

@@ -45,6 +45,18 @@ QString backupPath()
     return stored.isEmpty() ? paths::backupsFolder() : stored;
 }
 
+QString restoreStartFolder(const QString& markerFile)
+{
+    const QString base = platform::dialogStartFolder(backupPath(), paths::backupsFolder());
+    if (QFileInfo(QDir(base).filePath(markerFile)).isFile()) return base;
+    QStringList folders = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+        const QString folder = QDir(base).filePath(*it);
+        if (QFileInfo(QDir(folder).filePath(markerFile)).isFile()) return folder;
+    }
+    return base;
+}
+
 QString backupBaseOf(const QString& chosenFolder)
 {
     // Only a whole folder name counts: "/x/BackupsOld/y" has no Backups folder.
@@ -151,7 +163,7 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     auto& prompt = platform::prompt();
     if (!isFolder(paths::backupsFolder())) QDir().mkpath(paths::backupsFolder());
 
-    const QString chosen = showChooser({1, QStringLiteral("Restore All Quintavelo Databases"), backupPath()});
+    const QString chosen = showChooser({1, QStringLiteral("Restore All Quintavelo Databases"), restoreStartFolder(kMarkerFile)});
     if (chosen.isEmpty()) return false;
 
     // Copying the data folder onto itself would destroy the files.

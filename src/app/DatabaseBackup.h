@@ -20,6 +20,11 @@ QString backupPath();
 // "Backups" (exact letter case), or the chosen folder itself when it has none.
 QString backupBaseOf(const QString& chosenFolder);
 void rememberBackupPath(const QString& chosenFolder);
+// Where a restore's chooser opens: a folder that holds a backup (its marker
+// file). The remembered backup folder itself when it holds one, else the
+// newest backup in it (dated folders sort by their date), else that folder;
+// a remembered folder that is gone gives the Backups folder of the data.
+QString restoreStartFolder(const QString& markerFile);
 
 // Whether two paths name the same folder, links and "." / ".." resolved.
 bool isSameFolder(const QString& a, const QString& b);

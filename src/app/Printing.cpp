@@ -124,6 +124,69 @@ void printPageFrame(DrawTarget& target, const QString& title, const QString& sub
     rightEdge = target.scaleWidth() - margin;
 }
 
+namespace {
+
+// The width of what a text shows: blanks at its end (a fixed-length field) show nothing.
+double shownWidth(DrawTarget& target, const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    return target.textWidth(text.left(n));
+}
+
+} // namespace
+
+QString fitTextToWidth(DrawTarget& target, const QString& text, double width)
+{
+    if (width <= 0) return QString();
+    if (shownWidth(target, text) <= width) return text;
+    // The widths grow with the length: find the longest fitting beginning by halves.
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (target.textWidth(text.left(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    QString cut = text.left(lo);
+    while (cut.endsWith(QLatin1Char(' '))) cut.chop(1);
+    return cut;
+}
+
+void printRow(DrawTarget& target, const QList<RowText>& texts, RowFit fit, double rightLimit)
+{
+    if (rightLimit < 0) rightLimit = rightEdge;
+    const qsizetype n = texts.size();
+    // Half a blank between two texts keeps them apart.
+    const double gap = target.textWidth(QStringLiteral(" ")) / 2;
+    QList<double> widths;
+    for (const RowText& r : texts) widths << shownWidth(target, r.text);
+    // The furthest right each text may end with the texts after it still in
+    // their places (Cut) or still whole before the limit (Move; the last text,
+    // a value after its caption, is the one cut when the line runs out).
+    QList<double> latestEnd(n, rightLimit);
+    for (qsizetype i = n - 2; i >= 0; --i) {
+        if (fit == RowFit::Cut)
+            latestEnd[i] = texts[i + 1].x - gap;
+        else
+            latestEnd[i] = std::max(latestEnd[i + 1] - (i + 1 == n - 1 ? 0.0 : widths[i + 1]), texts[i + 1].x) - gap;
+    }
+    double previousEnd = -1.0e9;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double start = std::max(texts[i].x, previousEnd + gap);
+        const double end = std::min(latestEnd[i], rightLimit);
+        const QString shown = fitTextToWidth(target, texts[i].text, end - start);
+        if (shown.isEmpty()) continue;
+        target.setCurrentX(start);
+        const bool underline = target.fontUnderline();
+        if (texts[i].underline) target.setFontUnderline(true);
+        target.print(shown, false);
+        target.setFontUnderline(underline);
+        previousEnd = start + shownWidth(target, shown);
+    }
+}
+
 void lineFeed(DrawTarget& target, float lines, double fontSize, double x)
 {
     const double y = target.currentY() + static_cast<double>(lines) * lineHeight(fontSize);

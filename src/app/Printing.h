@@ -10,6 +10,7 @@
 // lineFeed, testing newPageStarted after each to repeat its headings.
 #include "app/DrawTarget.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,26 @@ void printRightAligned(DrawTarget& target, double value, const QString& format, 
 // prints today's date) and the footer; sets up the body font and margins.
 void printPageFrame(DrawTarget& target, const QString& title, const QString& subtitle1, const QString& subtitle2,
                     double margin);
+// One text of a report line and the x (inches) the report's design gives it.
+struct RowText {
+    double x = 0;
+    QString text;
+    bool underline = false; // underlined, whatever the font says
+};
+// How the texts of a line keep out of each other's way where the design's
+// positions are too narrow for the font's measured widths: Move (headings,
+// a caption and its value) moves a text right, into the room the texts after
+// it leave, and cuts only where the line runs out; Cut (the values under
+// headings) cuts a text before the next one's position, so that every value
+// stays under its heading.
+enum class RowFit { Move, Cut };
+// Writes the texts, left to right, on the current line (no line end), in the
+// current font; no text overlaps another or passes rightLimit (rightEdge
+// when negative). Texts that find no room at all are left out.
+void printRow(DrawTarget& target, const QList<RowText>& texts, RowFit fit, double rightLimit = -1);
+// The longest beginning of the text no wider than width in the current font.
+QString fitTextToWidth(DrawTarget& target, const QString& text, double width);
+
 // Advances by lines of a font of the given size; a line that would end on or
 // below pageBottom goes to a new page. x <= 0 starts the line at leftMargin.
 void lineFeed(DrawTarget& target, float lines, double fontSize, double x);

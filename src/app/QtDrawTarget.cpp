@@ -1,10 +1,15 @@
 #include "app/QtDrawTarget.h"
 
 #include "common/AppInfo.h"
+#include "common/SettingsKeys.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSetupDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -52,6 +57,78 @@ PrintDialogRunner& dialogOverride()
     return runner;
 }
 
+PageSetupDialogRunner& pageSetupOverride()
+{
+    static PageSetupDialogRunner runner;
+    return runner;
+}
+
+namespace keys = settingsKeys::pageSetup;
+
+// The page Page Setup chose in an earlier run, when one was kept.
+std::optional<QPageLayout> rememberedLayout()
+{
+    auto& st = platform::settings();
+    const QString paper = st.get(keys::section, keys::paperSize, QString());
+    if (paper.isEmpty()) return std::nullopt;
+    QPageSize size;
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto sizeId = static_cast<QPageSize::PageSizeId>(id);
+        if (sizeId != QPageSize::Custom && QPageSize::key(sizeId) == paper) {
+            size = QPageSize(sizeId);
+            break;
+        }
+    }
+    if (!size.isValid()) return std::nullopt;
+    const QPageLayout::Orientation orientation =
+        st.get(keys::section, keys::orientation, QString()) == QLatin1String("Landscape") ? QPageLayout::Landscape
+                                                                                          : QPageLayout::Portrait;
+    QMarginsF margins;
+    const QStringList parts = st.get(keys::section, keys::margins, QString()).split(QLatin1Char(','));
+    if (parts.size() == 4) {
+        double m[4];
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i) {
+            const std::optional<double> v = parseStoredNumber(parts[i]);
+            ok = v && *v >= 0 && *v < 1000;
+            m[i] = ok ? *v : 0;
+        }
+        if (ok) margins = QMarginsF(m[0], m[1], m[2], m[3]);
+    }
+    QPageLayout layout(size, orientation, QMarginsF(), QPageLayout::Millimeter);
+    // Margins the paper cannot take are left out: the page stays usable.
+    layout.setMargins(margins);
+    return layout;
+}
+
+void rememberLayout(const QPageLayout& layout)
+{
+    auto& st = platform::settings();
+    if (layout.pageSize().id() == QPageSize::Custom) return;
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    st.save(keys::section, keys::paperSize, QPageSize::key(layout.pageSize().id()));
+    st.save(keys::section, keys::orientation,
+            layout.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    st.save(keys::section, keys::margins,
+            QStringList{storedNumber(m.left()), storedNumber(m.top()), storedNumber(m.right()), storedNumber(m.bottom())}
+                .join(QLatin1Char(',')));
+}
+
+// The page chosen in Page Setup in this run or an earlier one, if any.
+std::optional<QPageLayout> chosenLayout()
+{
+    if (pageSetup()) return pageSetup();
+    return rememberedLayout();
+}
+
+bool runPageSetupDialog(QPrinter& printer, const QString& title, QWidget* parent)
+{
+    if (pageSetupOverride()) return pageSetupOverride()(printer, title);
+    QPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool runPrintDialog(QPrinter& printer, const QString& title, QWidget* parent = nullptr)
 {
     if (dialogOverride()) return dialogOverride()(printer, title);
@@ -67,16 +144,14 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(file);
-    printer->setPageLayout(pageSetup() ? *pageSetup()
-                                       : QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                                     QMarginsF(0, 0, 0, 0)));
+    printer->setPageLayout(chosenLayout().value_or(defaultPageLayout()));
     return printer;
 }
 
+// A file in a folder that exists: the documents folder, else the home folder.
 QString defaultPdfFile()
 {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(docs.isEmpty() ? QDir::homePath() : docs).filePath(QStringLiteral("Quintavelo Report.pdf"));
+    return QDir(platform::dialogStartFolder(QString())).filePath(QStringLiteral("Quintavelo Report.pdf"));
 }
 
 void keepChoice(const QPrinter& printer)
@@ -117,7 +192,7 @@ std::unique_ptr<QPrinter> makePrinter()
     const QPrinterInfo info = chosenPrinter();
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (pageSetup()) printer->setPageLayout(*pageSetup());
+    if (const std::optional<QPageLayout> layout = chosenLayout()) printer->setPageLayout(*layout);
     return printer;
 }
 
@@ -151,19 +226,34 @@ void setPageSetup(const QPageLayout& layout) { pageSetup() = layout; }
 
 void setPrintDialogRunner(PrintDialogRunner runner) { dialogOverride() = std::move(runner); }
 
+void setPageSetupDialogRunner(PageSetupDialogRunner runner) { pageSetupOverride() = std::move(runner); }
+
+QPageLayout defaultPageLayout()
+{
+    if (const std::optional<QPageLayout> kept = rememberedLayout()) return *kept;
+    QPageSize paper;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull()) paper = printer.defaultPageSize();
+    if (!paper.isValid())
+        paper = QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 void resetPrintChoices()
 {
     choice() = PrinterChoice{};
     pageSetup().reset();
     dialogOverride() = nullptr;
+    pageSetupOverride() = nullptr;
 }
 
 bool runPageSetup(QWidget* parent, const QString& title)
 {
     std::unique_ptr<QPrinter> printer = makePrinter();
     if (!printer) printer = pdfPrinter(defaultPdfFile());
-    if (!runPrintDialog(*printer, title, parent)) return false;
-    keepChoice(*printer);
+    if (!runPageSetupDialog(*printer, title, parent)) return false;
+    pageSetup() = printer->pageLayout();
+    rememberLayout(*pageSetup());
     return true;
 }
 
@@ -187,7 +277,12 @@ std::unique_ptr<QPrinter> printerForPrintRun(bool* cancelled)
 PrinterPage readPrinterPage()
 {
     const std::unique_ptr<QPrinter> printer = makePrinter();
-    if (!printer) return PrinterPage{};
+    if (!printer) {
+        // No printer: the page a PDF file would get.
+        PrinterPage page = pageOf(*pdfPrinter(QString()));
+        page.available = false;
+        return page;
+    }
     return pageOf(*printer);
 }
 

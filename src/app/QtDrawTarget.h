@@ -44,9 +44,21 @@ void setPrintDialogRunner(PrintDialogRunner runner);
 // Forgets the dialog's choices and the page set up (a fresh program's printing).
 void resetPrintChoices();
 
-// Page Setup: the print dialog under that title. What the user chooses is
-// used by every later print run and by the preview's page; Cancel changes
-// nothing. Returns whether the user accepted.
+// The page print runs start from until Page Setup chose one: the page chosen
+// in an earlier run of the program (kept in the settings), else the default
+// printer's paper, else the paper of the regional settings (Letter where US
+// measures are used, A4 elsewhere), upright, without margins.
+QPageLayout defaultPageLayout();
+
+// The page-setup dialog (paper, orientation, margins) on the printer given,
+// under the title; true when the user accepted. Tests replace it; an empty
+// runner brings the real dialog back.
+using PageSetupDialogRunner = std::function<bool(QPrinter& printer, const QString& title)>;
+void setPageSetupDialogRunner(PageSetupDialogRunner runner);
+
+// Page Setup: the page-setup dialog under that title. What the user chooses is
+// used by every later print run and by the preview's page, and kept for the
+// next start; Cancel changes nothing. Returns whether the user accepted.
 bool runPageSetup(QWidget* parent = nullptr, const QString& title = QStringLiteral("Page Setup"));
 
 // The printer of one print run. On an installed printer (the one chosen in

@@ -5,12 +5,16 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace qv {
 
@@ -160,6 +164,83 @@ void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& usefu
     fitWhollyOnScreen(w);
 }
 
+bool hasRoomToUse(const QWidget* w)
+{
+    if (w->minimumSize() == w->maximumSize() || (w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)) return false;
+    for (const QAbstractScrollArea* view : w->findChildren<QAbstractScrollArea*>()) {
+        // A scroll area around a whole form is no view of its own; the lists of
+        // drop-down boxes live in pop-up windows of their own.
+        if (qobject_cast<const QScrollArea*>(view) || view->window() != w) continue;
+        if (view->isVisibleTo(w)) return true;
+    }
+    return false;
+}
+
+QSize usefulOpeningSize(const QSize& designed, const QSize& screen)
+{
+    if (designed.width() <= 0 || designed.height() <= 0) return designed;
+    const double f = std::min(0.75 * screen.width() / designed.width(), 0.8 * screen.height() / designed.height());
+    if (f <= 1.0) return designed;
+    return QSize(qRound(designed.width() * f), qRound(designed.height() * f));
+}
+
+void growToUsefulSize(QWidget* w)
+{
+    if (!hasRoomToUse(w)) return;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QSize designed = w->size().expandedTo(w->minimumSize());
+    // The frame is not known before the window manager has framed the window.
+    const int side = std::max(kFrameSideAllowance, w->geometry().left() - w->frameGeometry().left());
+    const int top = std::max(kTitleBarAllowance, w->geometry().top() - w->frameGeometry().top());
+    const QSize room(avail.width() - 2 * side, avail.height() - top - side);
+    const QSize size =
+        usefulOpeningSize(designed, avail.size()).boundedTo(room).boundedTo(w->maximumSize()).expandedTo(w->minimumSize());
+    if (size == w->size()) return;
+    const QSize framed(size.width() + 2 * side, size.height() + top + side);
+    // Grown about its centre where it has a place, else in the middle of the screen.
+    QPoint at = w->testAttribute(Qt::WA_Moved)
+                    ? w->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2)
+                    : avail.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() + 1 - framed.width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - framed.height())));
+    w->resize(size);
+    w->move(at);
+    // A window being shown already has its native window, which takes a move
+    // as the place of its client area: its frame, title bar included, goes there.
+    if (QWindow* native = w->windowHandle(); native && !native->isVisible()) native->setFramePosition(at);
+}
+
+namespace {
+// Grows its window at the window's next showing, then goes.
+class UsefulOpening : public QObject {
+public:
+    UsefulOpening(QWidget* w, const QString& section) : QObject(w), window_(w), section_(section)
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            const bool sizeStored =
+                !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
+            if (!sizeStored) growToUsefulSize(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString section_;
+};
+} // namespace
+
+void openAtUsefulSize(QWidget* w, const QString& section) { new UsefulOpening(w, section); }
+
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 {
     if (keys == PlacementKeys::None || keys == PlacementKeys::LeftTopOnly) return;
@@ -198,6 +279,11 @@ FormLife::FormLife(QWidget* window, const QString& className, const QString& sec
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly)
 {
     registerForm(window, className);
+    // A window whose size is stored opens at that size; one that stores none
+    // (or has not yet) opens at a size that serves the screen.
+    const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
+    if (!window->isWindow() || window->windowType() == Qt::SplashScreen) return;
+    openAtUsefulSize(window, storesSize ? section : QString());
 }
 
 FormLife::~FormLife() { unregisterForm(window_); }

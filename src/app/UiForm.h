@@ -55,6 +55,21 @@ void fitWhollyOnScreen(QWidget* w);
 // least `useful` (within the screen) and, when asked, centres it on the screen.
 // A stored placement is left as the user made it.
 void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& useful, bool centre);
+// A window with room to use: one the user can resize that shows a list, a
+// grid, a tree, a text or a page (a view that scrolls its content).
+bool hasRoomToUse(const QWidget* w);
+// The size such a window opens at when nothing about its size is stored: its
+// designed size grown in its own proportions until it spans three quarters of
+// the screen's width or four fifths of its height, never below the designed
+// size (a small screen keeps the designed size; fitting it is the caller's).
+QSize usefulOpeningSize(const QSize& designed, const QSize& screen);
+// Grows a window with room to use to its useful opening size, keeping its
+// centre (or centring it when it has no place yet), wholly on the screen.
+void growToUsefulSize(QWidget* w);
+// Applies growToUsefulSize when the window is next shown, unless `section`
+// stores the window's size by then (the user's size is kept). An empty section
+// stores nothing: every new window grows at its first showing.
+void openAtUsefulSize(QWidget* w, const QString& section = QString());
 // The window's normal-state geometry in twips: the frame's left and top, the
 // client area's width and height (what move() and resize() take back).
 QRect windowRectTwips(const QWidget* w);

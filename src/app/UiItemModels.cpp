@@ -2,12 +2,17 @@
 #include "common/TextRules.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QSet>
+#include <QStyle>
 #include <QListView>
 #include <QPalette>
 #include <QTableView>
 #include <QTreeView>
 #include <algorithm>
+#include <type_traits>
 
 namespace qv {
 
@@ -55,8 +60,38 @@ RowModelAdapter* showRowsIn(View* view, RowModel* source)
     QObject::connect(adapter, &RowModelAdapter::hiddenRowsReset, view, applyHidden);
     QObject::connect(adapter, &RowModelAdapter::rowHiddenChanged, view,
                      [view](int row, bool hidden) { view->setRowHidden(row, hidden); });
+    if constexpr (std::is_same_v<View, QTableView>) {
+        // One line of text a row, as lists show them (a window may set its own).
+        view->verticalHeader()->setMinimumSectionSize(view->fontMetrics().height() + 2);
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+        const auto fit = [view] { fitColumnsToContents(view); };
+        QObject::connect(adapter, &QAbstractItemModel::rowsInserted, view, fit);
+        QObject::connect(adapter, &QAbstractItemModel::modelReset, view, fit);
+        fit();
+    }
     return adapter;
 }
+
+QHeaderView* columnHeader(QAbstractItemView* view)
+{
+    if (auto* table = qobject_cast<QTableView*>(view)) return table->horizontalHeader();
+    if (auto* tree = qobject_cast<QTreeView*>(view)) return tree->header();
+    return nullptr;
+}
+
+// The columns of a view that the user has sized, by dragging an edge of its header.
+struct ColumnFit : QObject {
+    static inline const QString kName = QStringLiteral("qvColumnFit");
+    explicit ColumnFit(QHeaderView* header) : QObject(header)
+    {
+        setObjectName(kName);
+        connect(header, &QHeaderView::sectionResized, this, [this](int section) {
+            if (!fitting && (QGuiApplication::mouseButtons() & Qt::LeftButton)) userSized.insert(section);
+        });
+    }
+    QSet<int> userSized;
+    bool fitting = false;
+};
 
 } // namespace
 
@@ -138,6 +173,47 @@ Qt::ItemFlags RowModelAdapter::flags(const QModelIndex& index) const
 }
 
 RowModelAdapter* showRows(QTableView* view, RowModel* source) { return showRowsIn(view, source); }
+
+void fitColumnsToContents(QAbstractItemView* view, int rows)
+{
+    QHeaderView* header = columnHeader(view);
+    QAbstractItemModel* model = view->model();
+    if (!header || !model) return;
+    auto* fit = static_cast<ColumnFit*>(header->findChild<QObject*>(ColumnFit::kName, Qt::FindDirectChildrenOnly));
+    if (!fit) fit = new ColumnFit(header);
+    QStyle* style = view->style();
+    // The style's text margins, and a little air.
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    const int columns = model->columnCount();
+    const int shownRows = std::min(rows, model->rowCount());
+    auto* tree = qobject_cast<QTreeView*>(view);
+    fit->fitting = true;
+    for (int c = 0; c < columns; ++c) {
+        if (header->isSectionHidden(c) || fit->userSized.contains(c) ||
+            header->sectionResizeMode(c) != QHeaderView::Interactive ||
+            (header->stretchLastSection() && header->visualIndex(c) == columns - 1))
+            continue;
+        int need = 0;
+        if (!header->isHidden()) {
+            need = QFontMetrics(header->font()).horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) +
+                   headerMargin;
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
+                need += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin / 2;
+        }
+        const int indent = tree && c == 0 && tree->rootIsDecorated() ? tree->indentation() : 0;
+        for (int r = 0; r < shownRows; ++r) {
+            const QModelIndex at = model->index(r, c);
+            const QVariant fontData = at.data(Qt::FontRole);
+            const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
+            int width = QFontMetrics(font).horizontalAdvance(at.data(Qt::DisplayRole).toString()) + cellMargin + indent;
+            if (!at.data(Qt::DecorationRole).isNull()) width += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
+            need = std::max(need, width);
+        }
+        if (need > header->sectionSize(c)) header->resizeSection(c, need);
+    }
+    fit->fitting = false;
+}
 RowModelAdapter* showRows(QListView* view, RowModel* source) { return showRowsIn(view, source); }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractItemView;
 class QListView;
 class QTableView;
 class QTreeView;
@@ -61,6 +62,7 @@ private:
 };
 
 // The adapter as a view's model, the view's hidden rows kept as the model says.
+// A table's columns widen to what its rows show as rows arrive (see below).
 RowModelAdapter* showRows(QTableView* view, RowModel* source);
 RowModelAdapter* showRows(QListView* view, RowModel* source);
 
@@ -110,6 +112,12 @@ private:
     int columns_ = 1;
     int changing_ = 0;
 };
+
+// Widens the columns of a list or grid (a table or a tree with a header) so
+// that each shows its header and the texts of its first rows whole. A column
+// never narrows here, one that stretches is the view's, and one the user has
+// sized by dragging its edge is kept as the user left it.
+void fitColumnsToContents(QAbstractItemView* view, int rows = 1000);
 
 // The adapter as the tree view's model; `icons` maps a node's image name to its icon.
 TreeModelAdapter* showTree(QTreeView* view, TreeModel* source, TreeModelAdapter::IconSource icons = {});

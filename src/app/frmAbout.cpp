@@ -2,6 +2,7 @@
 #include "app/ShowHelp.h"
 #include "app/UiMenuKeys.h"
 #include "app/AppIdentity.h"
+#include "app/SystemInfo.h"
 #include "app/UiArtwork.h"
 #include "app/UiForm.h"
 #include "common/AppInfo.h"
@@ -121,10 +122,10 @@ void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 
 void frmAbout::StartSysInfo()
 {
-    // No system-information tool is registered on this platform, so there is
-    // never one to start.
-    platform::prompt().message(QStringLiteral("System Information Is Unavailable At This Time"), MsgButtons::OK,
-                               MsgIcon::None, QString());
+    // The system has no information tool of its own to start: the box says
+    // what a report of a problem needs.
+    platform::prompt().message(systemInformation(), MsgButtons::OK, MsgIcon::Information,
+                               QStringLiteral("System Information"));
 }
 
 bool frmAbout::GetKeyValue(int32_t, const QString&, const QString&, QString& value)

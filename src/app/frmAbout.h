@@ -15,7 +15,8 @@ public:
     explicit frmAbout(QWidget* owner = nullptr);
     ~frmAbout() override;
 
-    // Starts the system-information tool, or says that there is none.
+    // Shows the system's information: the program's version, the Qt version,
+    // the operating system, the data folder and the program folder.
     void StartSysInfo();
     // Reads a value of the system registry. There is no registry here, so the
     // value is always "not found": false, with `value` emptied.

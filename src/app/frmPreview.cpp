@@ -385,7 +385,7 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
     }
     const QString& section = settingsKeys::saveToFile::section;
     FileDialogRequest request;
-    request.startFolder = platform::settings().get(section, settingsKeys::saveToFile::filePath, paths::programFolder());
+    request.startFolder = platform::dialogStartFolder(platform::settings().get(section, settingsKeys::saveToFile::filePath, QString()));
     request.title = QStringLiteral("Save Report to CSV File");
     request.fileName = QStringLiteral("Report.csv");
     request.filter = QStringLiteral("CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");

@@ -22,13 +22,11 @@ QString efficiencyText(const BatchLogReportData& d)
     return formatNumber(mashEfficiency(d.extractionPoints, d.targetExtraction), u"0") + QLatin1Char('%');
 }
 
-// One printed item: the label at the margin, ": " and the value at 2.4 inches.
+// One printed item: the label at the margin, ": " and the value at 2.4 inches
+// (or after a label too long for its place).
 void item(DrawTarget& t, const QString& label, const QString& value)
 {
-    t.setCurrentX(leftMargin);
-    t.print(label, false);
-    t.setCurrentX(kValueX);
-    t.print(QStringLiteral(": ") + value, false);
+    printRow(t, {{leftMargin, label}, {kValueX, QStringLiteral(": ") + value}}, RowFit::Move);
 }
 
 void at(DrawTarget& t, double x, const QString& text)
@@ -83,17 +81,15 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
         lineFeed(t, 0.5f, 12, -1);
         at(t, 4.0, QStringLiteral("Infusion"));
         lineFeed(t, 1, 12, -1);
-        at(t, leftMargin, QStringLiteral("Mash Steps:"));
-        t.setFontUnderline(true);
-        at(t, 2.4, QStringLiteral("Time (Min)"));
-        at(t, 3.3, QStringLiteral("Temp"));
-        at(t, 3.9, d.infusionHeading);
-        t.setFontUnderline(false);
+        printRow(t,
+                 {{leftMargin, QStringLiteral("Mash Steps:")},
+                  {2.4, QStringLiteral("Time (Min)"), true},
+                  {3.3, QStringLiteral("Temp"), true},
+                  {3.9, d.infusionHeading, true}},
+                 RowFit::Move);
         lineFeed(t, 1, 12, -1);
         for (const auto& m : d.mash) {
-            at(t, 2.6, m.time);
-            at(t, 3.4, m.temp);
-            at(t, 4.15, m.infusion);
+            printRow(t, {{2.6, m.time}, {3.4, m.temp}, {4.15, m.infusion}}, RowFit::Cut);
             lineFeed(t, 1, 12, -1);
         }
     }
@@ -156,21 +152,17 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
     }
     if (!d.readings.isEmpty()) {
         lineFeed(t, 1, 12, -1);
-        at(t, leftMargin, QStringLiteral("Fermentation Readings:"));
-        t.setFontUnderline(true);
-        at(t, 2.4, QStringLiteral("Type"));
-        at(t, 3.25, QStringLiteral("Date"));
-        at(t, 4.15, QStringLiteral("Temp"));
-        at(t, 4.65, QStringLiteral("Gravity"));
-        at(t, 5.25, QStringLiteral("Notes"));
-        t.setFontUnderline(false);
+        printRow(t,
+                 {{leftMargin, QStringLiteral("Fermentation Readings:")},
+                  {2.4, QStringLiteral("Type"), true},
+                  {3.25, QStringLiteral("Date"), true},
+                  {4.15, QStringLiteral("Temp"), true},
+                  {4.65, QStringLiteral("Gravity"), true},
+                  {5.25, QStringLiteral("Notes"), true}},
+                 RowFit::Move);
         lineFeed(t, 1, 12, -1);
         for (const auto& r : d.readings) {
-            at(t, 2.4, r.type);
-            at(t, 3.25, r.date);
-            at(t, 4.25, r.temp);
-            at(t, 4.7, r.gravity);
-            at(t, 5.25, r.note);
+            printRow(t, {{2.4, r.type}, {3.25, r.date}, {4.25, r.temp}, {4.7, r.gravity}, {5.25, r.note}}, RowFit::Cut);
             lineFeed(t, 1, 12, -1);
         }
     }
@@ -191,7 +183,7 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
             item(t, QStringLiteral("Quantity Produced"), containerLine(d, 0));
             lineFeed(t, 1, 12, -1);
             if (!d.quantity[1].isEmpty()) {
-                at(t, kValueX, QStringLiteral(": ") + containerLine(d, 1));
+                printRow(t, {{kValueX, QStringLiteral(": ") + containerLine(d, 1)}}, RowFit::Move);
                 lineFeed(t, 1, 12, -1);
             }
         }

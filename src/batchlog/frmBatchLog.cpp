@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <QTimer>
 #include <QToolBar>
 #include <QTableView>
@@ -383,6 +384,17 @@ void frmBatchLog::buildControls()
     {
         auto* v = new QVBoxLayout(Frame4);
         lvReading = listView(Frame4, &readingRows_, {950, 1100, 700, 700, 1800});
+        // The date column holds any reading date whole, and the list is wide
+        // enough for every column and a few words of the note.
+        int dateWidth = lvReading->columnWidth(1);
+        for (int month = 1; month <= 12; ++month)
+            dateWidth = std::max(dateWidth, lvReading->fontMetrics().horizontalAdvance(
+                                                formatRecordDate(QDate(2028, month, 28))) + 12);
+        lvReading->setColumnWidth(1, dateWidth);
+        int columns = 0;
+        for (int c = 0; c < 5; ++c) columns += lvReading->columnWidth(c);
+        lvReading->setMinimumWidth(columns + 2 * lvReading->frameWidth() +
+                                   lvReading->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         v->addWidget(lvReading, 1);
         auto* h = new QHBoxLayout;
         cmdToday = new QPushButton(QStringLiteral("Add &Today's Reading"), Frame4);

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "app/Printing.h"
 #include "app/ShowHelp.h"
+#include "app/UiItemModels.h"
 #include "app/UiNumericBox.h"
 #include "app/frmPreview.h"
 #include "calculators/HopsUtilizationReport.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -345,7 +347,18 @@ void frmHopsUtilization::Form_Load()
     for (int i = 1; i <= 18; ++i) grdUtil->item(i, 0)->setText(QString::number(5 * i));
     edit_.load();
     showState();
+    // Both columns show their texts whole; the grid is as wide as its columns.
+    fitColumnsToContents(grdUtil);
+    grdUtil->setFixedWidth(grdUtil->columnWidth(0) + grdUtil->columnWidth(1) + 2 * grdUtil->frameWidth() +
+                           grdUtil->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     setCurrentRow(18);
+    grdUtil->scrollToTop();
+}
+
+void frmHopsUtilization::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The table opens at its top, its captions in view, whichever row is current.
     grdUtil->scrollToTop();
 }
 

@@ -68,6 +68,14 @@ inline const QString famousWater = QStringLiteral("Famous Water");
 inline QString userIon(const QString& ionName) { return QStringLiteral("User ") + ionName; }
 } // namespace waterTreatment
 
+// The page chosen in Page Setup, for every later print run and preview.
+namespace pageSetup {
+inline const QString section = QStringLiteral("Page Setup");
+inline const QString paperSize = QStringLiteral("Paper Size");   // the paper's short name: "A4", "Letter", ...
+inline const QString orientation = QStringLiteral("Orientation"); // "Portrait" or "Landscape"
+inline const QString margins = QStringLiteral("Margins");         // left,top,right,bottom in millimetres
+} // namespace pageSetup
+
 // Program-wide settings outside the preferences record.
 namespace program {
 inline const QString section = QStringLiteral("Settings");

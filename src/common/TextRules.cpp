@@ -257,7 +257,8 @@ QString applySection(const Section& sec, double value, bool withMinus)
     while (intText.size() < sec.minInt) intText.prepend(QLatin1Char('0'));
     if (sec.grouping) intText = groupDigits(intText, regional().groupSeparator);
     QString out = sec.prefix + intText;
-    if (sec.hasPoint) out += regional().decimalPoint;
+    // A number reads as a number: no point is left standing without digits after it.
+    if (sec.hasPoint && !fp.empty()) out += regional().decimalPoint;
     out += QString::fromLatin1(fp.c_str());
     out += sec.suffix;
     if (withMinus) out.prepend(QLatin1Char('-'));

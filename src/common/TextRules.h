@@ -43,8 +43,8 @@ void setRegional(const Regional& r);
 // three sections "pos;neg;zero" with backslash literals ("0.0;\N\/\A;\N\/\A"),
 // and the named forms "Currency", "Fixed", "Standard", "Percent".
 // Values are rounded to the pattern's last decimal, halves away from zero,
-// on the value's 15 significant digits. The pattern's decimal point is always
-// shown: 72 under "0.#" is "72.".
+// on the value's 15 significant digits. The decimal point shows only with
+// digits after it: 72 under "0.#" is "72", 72.5 is "72.5".
 QString formatNumber(double value, QStringView pattern);
 QString formatCurrency(double value);
 

@@ -225,7 +225,7 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
         item[1] = number ? formatNumber(q, u"0.0#") : f[2];
         item[2] = f[3];
         item[3] = formatCurrency(0);
-        const QString none = QStringLiteral("0.");
+        const QString none = QStringLiteral("0");
         switch (category) {
         case invMalt:
             item[4] = f[7];

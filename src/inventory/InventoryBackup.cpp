@@ -59,7 +59,8 @@ void restoreInventory(const ShowFolderChooser& showChooser)
 {
     auto& prompt = platform::prompt();
     if (!QFileInfo(paths::backupsFolder()).isDir()) QDir().mkpath(paths::backupsFolder());
-    const QString chosen = showChooser({1, QStringLiteral("Restore Inventory Database"), backupPath()});
+    const QString chosen = showChooser({1, QStringLiteral("Restore Inventory Database"),
+                                        restoreStartFolder(QStringLiteral("QVInvHops.dat"))});
     if (chosen.isEmpty()) return;
     rememberBackupPath(chosen);
     const FileSetCopy copy = copyFileSet(inventoryFileNames(), chosen, paths::dataFolder());

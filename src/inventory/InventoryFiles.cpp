@@ -53,8 +53,8 @@ void readReorder(RecordReader& r, InvItem& item, int category)
         setCol(item, category, "ReorderThresh", formatNumber(thresh, u"0.##"));
         setCol(item, category, "ReorderQty", formatNumber(qty, u"0.##"));
     } else {
-        setCol(item, category, "ReorderThresh", QStringLiteral("0."));
-        setCol(item, category, "ReorderQty", QStringLiteral("0."));
+        setCol(item, category, "ReorderThresh", QStringLiteral("0"));
+        setCol(item, category, "ReorderQty", QStringLiteral("0"));
     }
 }
 

@@ -57,7 +57,7 @@ int ShoppingList::findShopItem(int cat, const QString& name)
     ShopRow r;
     r.type = invCategoryNameList().value(cat);
     r.item = name;
-    r.quantity = QStringLiteral("0.");
+    r.quantity = QStringLiteral("0");
     int at = rowCount();
     if (sorted_) {
         // A sorted list puts a new row in its place by type.
@@ -167,10 +167,14 @@ void printShoppingListReport(DrawTarget& target, double& scale)
             qty = std::floor(qty + 0.99);
             printedQty = formatNumber(qty, u"0.##");
         }
-        target.print(QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units, false);
-        target.setCurrentX(1.82);
-        target.print(r.item, false);
         const double cost = readCurrency(money(readCurrency(r.unitCost) * qty));
+        // A long quantity moves the item right; an item too long for the line is
+        // cut before its cost.
+        const double costLeft = 3.85 - target.textWidth(formatNumber(cost, QStringLiteral("Currency")));
+        printRow(target,
+                 {{target.currentX(), QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units},
+                  {1.82, r.item}},
+                 RowFit::Move, costLeft - target.textWidth(QStringLiteral(" ")));
         printRightAligned(target, cost, QStringLiteral("Currency"), 3.85);
         reportTotal += cost;
         lineFeed(target, 1, 12, 0.75);

@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "app/UiItemModels.h"
 #include "app/UiMenuKeys.h"
 #include "app/UiToolBar.h"
 #include "app/QtDrawTarget.h"
@@ -116,6 +117,10 @@ frmInventory::frmInventory()
         const int twips = parseStoredNumber(store.get(kSection, key, QString::number(kDefaultColWidth)))
                               .value_or(kDefaultColWidth);
         lvInventory[i]->header()->resizeSection(0, twipsToPixels(std::max(twips, 60), this));
+        // The columns show their captions and the items' texts whole; the item
+        // column the user has sized before keeps the user's width.
+        fitColumnsToContents(lvInventory[i]);
+        if (store.contains(kSection, key)) lvInventory[i]->header()->resizeSection(0, twipsToPixels(std::max(twips, 60), this));
     }
     currentInvCategory_ = 1;
     currentInvCategory = 1;

@@ -14,12 +14,8 @@ namespace {
 
 // Column positions in inches: name, type, OG/FG, colour, IBU, alcohol.
 constexpr double kValueX[7] = {0, 0.5, 3.7, 4.7, 5.8, 6.45, 7.1};
-
-void at(DrawTarget& t, double x, const QString& text)
-{
-    t.setCurrentX(x);
-    t.print(text, false);
-}
+// The last column reaches beyond the margin, up to the page's border (paper inch 8).
+double rightLimit() { return 7.95 - printerOffsetX; }
 
 QString gravities(const RecipeListLine& l)
 {
@@ -75,23 +71,27 @@ void drawRecipeList(DrawTarget& t, double scale, const QList<RecipeListLine>& li
 
     // The headings, on the first page only.
     t.setFontUnderline(true);
-    at(t, 0.5, QStringLiteral("Recipe Name"));
-    at(t, 3.8, QStringLiteral("Type"));
-    at(t, 4.8, QStringLiteral("OG/FG"));
-    at(t, 5.75, QStringLiteral("Color"));
-    at(t, 6.45, QStringLiteral("IBU"));
-    at(t, 7.0, QStringLiteral("Alcohol"));
+    printRow(t,
+             {{0.5, QStringLiteral("Recipe Name")},
+              {3.8, QStringLiteral("Type")},
+              {4.8, QStringLiteral("OG/FG")},
+              {5.75, QStringLiteral("Color")},
+              {6.45, QStringLiteral("IBU")},
+              {7.0, QStringLiteral("Alcohol")}},
+             RowFit::Move, rightLimit());
     t.setFontUnderline(false);
     lineFeed(t, 2, 12, 0);
 
     int inBlock = 0;
     for (const RecipeListLine& l : lines) {
-        at(t, kValueX[1], l.name);
-        at(t, kValueX[2], mashTypes.value(l.mashType));
-        at(t, kValueX[3], gravities(l));
-        at(t, kValueX[4], formatNumber(l.color, u"0.0"));
-        at(t, kValueX[5], formatNumber(l.bitterness, u"0.0"));
-        at(t, kValueX[6], formatNumber(l.alcohol, u"0.0") + QLatin1Char('%'));
+        printRow(t,
+                 {{kValueX[1], l.name},
+                  {kValueX[2], mashTypes.value(l.mashType)},
+                  {kValueX[3], gravities(l)},
+                  {kValueX[4], formatNumber(l.color, u"0.0")},
+                  {kValueX[5], formatNumber(l.bitterness, u"0.0")},
+                  {kValueX[6], formatNumber(l.alcohol, u"0.0") + QLatin1Char('%')}},
+                 RowFit::Cut, rightLimit());
         lineFeed(t, 1, 12, 0);
         // Lines come in blocks of five on each page.
         if (newPageStarted) {

@@ -259,7 +259,7 @@ QString frmGenHTML::browse(const QString& title)
     request.title = title;
     request.filter = QStringLiteral("HTML Files (*.htm)|*.htm|All Files (*.*)|*.*");
     request.filterIndex = 1;
-    request.startFolder = importPath;
+    request.startFolder = platform::dialogStartFolder(importPath);
     request.fileMustExist = true;
     const QString path = platform::fileDialogs().openFile(request);
     // The path keeps its letter case: file names on this system depend on it.
@@ -302,7 +302,7 @@ void frmGenHTML::cmdGenerate_Click()
     request.filter = QStringLiteral("HTML Files (*.htm)|*.htm*|All Files (*.*)|*.*");
     request.filterIndex = 1;
     request.defaultExt = QStringLiteral("htm");
-    request.startFolder = htmlPath;
+    request.startFolder = platform::dialogStartFolder(htmlPath);
     request.fileName = proposedFileName();
     request.overwritePrompt = true;
     const QString path = platform::fileDialogs().saveFile(request);

@@ -581,7 +581,7 @@ void frmRecipeList::mnuFileImport_Click()
     request.title = QStringLiteral("Import Recipe");
     request.filter = kImportFilter;
     request.filterIndex = 1;
-    request.startFolder = st.get(kSection, settingsKeys::recipeList::importPath, QString());
+    request.startFolder = platform::dialogStartFolder(st.get(kSection, settingsKeys::recipeList::importPath, QString()));
     const QString path = platform::fileDialogs().openFile(request);
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
@@ -611,7 +611,7 @@ void frmRecipeList::mnuFileExport_Click()
     request.title = QStringLiteral("Export Recipe");
     request.filter = kExportFilter;
     request.filterIndex = 1;
-    request.startFolder = st.get(kSection, settingsKeys::recipeList::exportPath, QString());
+    request.startFolder = platform::dialogStartFolder(st.get(kSection, settingsKeys::recipeList::exportPath, QString()));
     request.fileName = base + QLatin1String(exchange::kRecipeFileExtension);
     request.overwritePrompt = true;
     const QString path = platform::fileDialogs().saveFile(request);

@@ -757,7 +757,9 @@ void frmProperties::cmdBrowse_Click()
     // Programs here carry no ".exe": show every file, and add no extension to the chosen one.
     r.filterIndex = 2;
 #endif
-    r.startFolder = QDir::cleanPath(paths::programFolder() + QStringLiteral("/.."));
+    // The folder of the program named now, else where the user keeps files.
+    const QString named = txtTessarolindPath->text().trimmed();
+    r.startFolder = platform::dialogStartFolder(named.isEmpty() ? QString() : QFileInfo(named).absolutePath());
     r.fileMustExist = false;
     const QString file = platform::fileDialogs().openFile(r);
     if (file.isEmpty()) return;

@@ -28,11 +28,16 @@ void underlined(DrawTarget& t, const QString& s)
     t.setFontUnderline(false);
 }
 
+// A caption at the left margin and its value at x, or after a caption too long for its place.
+void valueAt(DrawTarget& t, const QString& caption, double x, const QString& value)
+{
+    printRow(t, {{leftMargin, caption}, {x, value}}, RowFit::Move);
+}
+
 // A label at the left margin, ": " and the value at x.
 void labelled(DrawTarget& t, const QString& label, double x, const QString& value)
 {
-    at(t, leftMargin, label);
-    at(t, x, QStringLiteral(": ") + value);
+    printRow(t, {{leftMargin, label}, {x, QStringLiteral(": ") + value}}, RowFit::Move);
     feed(t, 1);
 }
 
@@ -91,7 +96,10 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
             t.print(QString(), true);
             t.setFontUnderline(true);
         }
-        for (int c = 1; c <= 7; ++c) at(t, kColumnX[c], row[static_cast<size_t>(kColumnOrder[c])]);
+        QList<RowText> cells;
+        for (int c = 1; c <= 7; ++c) cells.append({kColumnX[c], row[static_cast<size_t>(kColumnOrder[c])]});
+        // Captions move out of each other's way; a name too long for its column is cut.
+        printRow(t, cells, header ? RowFit::Move : RowFit::Cut);
         if (header) t.setFontUnderline(false);
         feed(t, 1);
     }
@@ -112,11 +120,9 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
             return volume <= 0 ? QStringLiteral("<Unknown Quantity> ") + volumeUnit
                                : formatNumber(volume, u"0.0") + QLatin1Char(' ') + volumeUnit;
         };
-        at(t, leftMargin, QStringLiteral("Mash Water Rate:"));
-        at(t, 2.75, formatNumber(r.mashRate, u"0.00") + perGrain);
+        valueAt(t, QStringLiteral("Mash Water Rate:"), 2.75, formatNumber(r.mashRate, u"0.00") + perGrain);
         feed(t, 1);
-        at(t, leftMargin, QStringLiteral("Mash Water Volume:"));
-        at(t, 2.75, water(r.mashRate * d.mashGrainWeight));
+        valueAt(t, QStringLiteral("Mash Water Volume:"), 2.75, water(r.mashRate * d.mashGrainWeight));
         feed(t, 2);
 
         t.setCurrentX(leftMargin);
@@ -130,24 +136,23 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         for (int i = 0; i < kMashSteps; ++i) {
             const auto k = static_cast<size_t>(i);
             if (!(r.mashTime[k] > 0)) continue;
-            at(t, leftMargin, mashStepName(r.mashTemp[k]));
-            at(t, 2.75, formatNumber(r.mashTemp[k], u"0"));
-            at(t, 3.5, formatNumber(r.mashTime[k], u"0"));
-            at(t, 4.25, r.mashComments[k]);
+            printRow(t,
+                     {{leftMargin, mashStepName(r.mashTemp[k])},
+                      {2.75, formatNumber(r.mashTemp[k], u"0")},
+                      {3.5, formatNumber(r.mashTime[k], u"0")},
+                      {4.25, r.mashComments[k]}},
+                     RowFit::Cut);
             feed(t, 1);
         }
         feed(t, 1);
         t.setCurrentX(leftMargin);
         underlined(t, QStringLiteral("Sparge Instructions:"));
         feed(t, 1);
-        at(t, leftMargin, QStringLiteral("Sparge Rate:"));
-        at(t, 2.75, formatNumber(r.spargeRate, u"0.00") + perGrain);
+        valueAt(t, QStringLiteral("Sparge Rate:"), 2.75, formatNumber(r.spargeRate, u"0.00") + perGrain);
         feed(t, 1);
-        at(t, leftMargin, QStringLiteral("Sparge Water Volume:"));
-        at(t, 2.75, water(r.spargeRate * d.mashGrainWeight));
+        valueAt(t, QStringLiteral("Sparge Water Volume:"), 2.75, water(r.spargeRate * d.mashGrainWeight));
         feed(t, 1);
-        at(t, leftMargin, QStringLiteral("Sparge Water Temperature:"));
-        at(t, 2.75, r.spargeTemp <= 0 ? QStringLiteral("<Unknown Temperature>")
+        valueAt(t, QStringLiteral("Sparge Water Temperature:"), 2.75, r.spargeTemp <= 0 ? QStringLiteral("<Unknown Temperature>")
                                       : formatNumber(r.spargeTemp, u"0") + tempUnit);
         feed(t, 2);
     }
@@ -160,8 +165,7 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         const auto k = static_cast<size_t>(i);
         if (!(r.fermentDuration[k] > 0)) continue;
         anyStage = true;
-        at(t, leftMargin, fermentStages.value(i) + QStringLiteral(": "));
-        at(t, 1.75, formatNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + timeUnits.value(r.fermentUnits[k]) +
+        valueAt(t, fermentStages.value(i) + QStringLiteral(": "), 1.75, formatNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + timeUnits.value(r.fermentUnits[k]) +
                         QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit + QStringLiteral(" in ") +
                         fermenterMaterials.value(r.fermentVessel[k]));
         feed(t, 1);

@@ -12,16 +12,17 @@ constexpr double kFontSize = 12;
 
 void printStyleReportHeader(DrawTarget& target)
 {
-    target.setCurrentX(0.7);
     target.setFontUnderline(true);
     target.setFontBold(true);
-    target.print(QStringLiteral("Beer Style Name"), false);
-    const std::pair<double, const char*> captions[] = {
-        {3.2, "Orig Gravity"}, {4.2, "Fin Gravity"}, {5.2, "Alc %"}, {5.9, "Bitterness"}, {6.8, "Color"}};
-    for (const auto& [x, text] : captions) {
-        target.setCurrentX(x);
-        target.print(QString::fromLatin1(text), false);
-    }
+    // Captions wider than their columns move right rather than run together.
+    printRow(target,
+             {{0.7, QStringLiteral("Beer Style Name")},
+              {3.2, QStringLiteral("Orig Gravity")},
+              {4.2, QStringLiteral("Fin Gravity")},
+              {5.2, QStringLiteral("Alc %")},
+              {5.9, QStringLiteral("Bitterness")},
+              {6.8, QStringLiteral("Color")}},
+             RowFit::Move, 7.95 - printerOffsetX);
     target.setFontBold(false);
     target.setFontUnderline(false);
     lineFeed(target, 1, kFontSize, 0);

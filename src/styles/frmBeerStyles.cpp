@@ -208,10 +208,14 @@ void frmBeerStyles::buildControls()
     lvBeerStyles->horizontalHeader()->setHighlightSections(false);
     lvBeerStyles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvBeerStyles->horizontalHeader()->setSectionsClickable(true);
+    lvBeerStyles->horizontalHeader()->setStretchLastSection(true);
     lvBeerStyles->setColumnWidth(0, twipsToPixels(900, this));
     lvBeerStyles->setColumnWidth(1, twipsToPixels(750, this));
     lvBeerStyles->setColumnWidth(2, twipsToPixels(3000, this));
-    h->addWidget(lvBeerStyles);
+    // The list takes 55 % of the width, however wide the window grows; the
+    // panel the rest, beside it.
+    lvBeerStyles->setMinimumWidth(twipsToPixels(2000, this));
+    h->addWidget(lvBeerStyles, 11);
 
     auto* panel = new QWidget(central);
     auto* grid = new QGridLayout(panel);
@@ -244,7 +248,7 @@ void frmBeerStyles::buildControls()
     grid->addWidget(txtDetails, 11, 0, 1, 2);
     grid->setRowStretch(11, 1);
     grid->setColumnStretch(1, 1);
-    h->addWidget(panel, 1);
+    h->addWidget(panel, 9);
 
     connect(lvBeerStyles, &QTableView::clicked, this, [this] { lvBeerStyles_Click(); });
     connect(lvBeerStyles->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -638,11 +642,8 @@ void frmBeerStyles::closeEvent(QCloseEvent* e)
 
 void frmBeerStyles::resizeEvent(QResizeEvent* e)
 {
+    // The layout shares the width between the list and the panel.
     QMainWindow::resizeEvent(e);
-    if (isMinimized()) return;
-    // The list takes 55 % of the width, between 2000 and 5000 twips.
-    const int w = std::clamp(static_cast<int>(width() * 0.55), twipsToPixels(2000, this), twipsToPixels(5000, this));
-    lvBeerStyles->setFixedWidth(w);
 }
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "styles/frmEditCategories.h"
+#include "app/UiForm.h"
 #include "app/UiMenuKeys.h"
 
 #include "app/Global.h"
@@ -25,6 +26,7 @@ namespace qv {
 frmEditCategories::frmEditCategories(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Edit Beer Style Categories"));
+    openAtUsefulSize(this);
     auto* grid = new QGridLayout(this);
     lblLabels[2] = new QLabel(QStringLiteral("Beer Category Key:"), this);
     lblKey = new QLabel(QStringLiteral("<Unknown>"), this);

@@ -25,6 +25,7 @@ frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString&
     setWindowTitle(QStringLiteral("Matching Beer Styles"));
     setAttribute(Qt::WA_DeleteOnClose);
     registerForm(this, QStringLiteral("frmStyleMatch"));
+    openAtUsefulSize(this);
     auto* v = new QVBoxLayout(this);
     auto* label2 = new QLabel(
         QStringLiteral("These Beer Styles match the current recipe or are within 10% of the style characteristics"), this);

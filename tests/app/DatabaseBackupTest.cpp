@@ -86,7 +86,7 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].mode, 1);
     EXPECT_EQ(asked[0].caption, QStringLiteral("Restore All Quintavelo Databases"));
-    EXPECT_EQ(asked[0].start, paths::backupsFolder());
+    EXPECT_EQ(asked[0].start, dated()); // the folder that holds the backup, not its parent
     for (const QString& name : databaseFileNames())
         if (name != QLatin1String("QVBatchLog.dat")) {
             EXPECT_EQ(readFile(dataPath(name)), "old " + name.toLatin1());
@@ -97,6 +97,33 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
 }
 
 // A data folder with no files yet backs up nothing, and says so.
+// The restore opens at a folder that holds a backup: the remembered folder when
+// it is one, else the newest backup in it; a remembered folder that is gone
+// gives the data's Backups folder.
+TEST_F(DatabaseBackupTest, RestoreOpensAtAFolderThatHoldsABackup)
+{
+    const QString base = path(QStringLiteral("usb/Backups"));
+    for (const char* day : {"2026-01-05", "2026-02-10", "2026-03-15"}) QDir().mkpath(base + QLatin1Char('/') + day);
+    writeFile(base + QStringLiteral("/2026-01-05/QVRecipe.dat"), "r");
+    writeFile(base + QStringLiteral("/2026-02-10/QVRecipe.dat"), "r");
+    const struct {
+        const char* what;
+        QString remembered;
+        QString expected;
+    } cases[] = {
+        {"the newest dated backup", base, base + QStringLiteral("/2026-02-10")},
+        {"a backup folder itself", base + QStringLiteral("/2026-01-05"), base + QStringLiteral("/2026-01-05")},
+        {"a folder that is gone", path(QStringLiteral("gone/Backups")), paths::backupsFolder()},
+    };
+    for (const auto& c : cases) {
+        settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), c.remembered);
+        asked.clear();
+        EXPECT_FALSE(restoreAllDatabases(chooser(QString())));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].start, c.expected) << c.what;
+    }
+}
+
 TEST_F(DatabaseBackupTest, BackupWithNoDataFilesSaysNothingWasCopied)
 {
     const QString target = path(QStringLiteral("empty-backup"));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -344,12 +345,15 @@ TEST_F(MainCommandsTest, PrintWithoutAPrinterAsksForAPdfFile)
     resetPrintChoices();
 }
 
-TEST_F(MainCommandsTest, PageSetupShowsThePrintDialog)
+// Page Setup is the page-setup dialog (paper, orientation, margins), not a
+// print dialog with a Print button.
+TEST_F(MainCommandsTest, PageSetupShowsThePageSetupDialog)
 {
     start();
     withModal([&] { m->mnuFilePageSetup->trigger(); },
               [&](QWidget* modal) {
-                  auto* d = qobject_cast<QPrintDialog*>(modal);
+                  auto* d = qobject_cast<QPageSetupDialog*>(modal);
+                  if (!d) modal->close();
                   ASSERT_NE(d, nullptr);
                   EXPECT_EQ(d->windowTitle(), QStringLiteral("Page Setup"));
                   EXPECT_EQ(d->parentWidget(), m);

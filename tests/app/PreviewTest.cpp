@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTest>
@@ -66,9 +67,12 @@ protected:
         registerReport(reportBeerStyles, [this](DrawTarget& t, double& s) { longReport.draw(t, s); });
         registerReport(reportRecipe, [this](DrawTarget& t, double& s) { shortReport.draw(t, s); });
         shortReport.lines = 5;
+        // US measures: Letter paper until Page Setup chooses another.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void TearDown() override
     {
+        QLocale::setDefault(QLocale::c());
         for (int id = 1; id <= 8; ++id) registerReport(id, {}, {});
         setPrintToPdf(QString());
         resetPrintChoices();
@@ -365,6 +369,7 @@ TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)
 
     p->printReport(reportInventory, 0);
     const QString target = path(QStringLiteral("Reports/stock.csv"));
+    QDir().mkpath(path(QStringLiteral("Reports"))); // the folder the user picks the file in
     dialogs.paths = {target, QString()};
     p->tbToolBar_ButtonClick(QStringLiteral("Save"));
     ASSERT_EQ(dialogs.requests.size(), 1);
@@ -375,7 +380,9 @@ TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.defaultExt, QStringLiteral("csv"));
     EXPECT_TRUE(r.overwritePrompt);
-    EXPECT_EQ(r.startFolder, programDir());
+    // Nothing remembered: a folder of the user's, never the program folder.
+    EXPECT_TRUE(QFileInfo(r.startFolder).isDir()) << r.startFolder.toStdString();
+    EXPECT_NE(QDir(r.startFolder), QDir(programDir()));
     EXPECT_EQ(written, QStringList{target});
     EXPECT_EQ(settings.values.value(QStringLiteral("Save To File/File Path")), path(QStringLiteral("Reports")));
 

@@ -23,6 +23,7 @@
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
 
+#include <QSysInfo>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -712,7 +713,7 @@ TEST_F(StartUpTest, SplashShowsTheShortVersionAndMostClicksEndTheWait)
     }
 }
 
-TEST_F(StartUpTest, AboutBoxShowsTheFullVersionAndHasNoSystemTool)
+TEST_F(StartUpTest, AboutBoxShowsTheFullVersionAndTheSystemsInformation)
 {
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quintavelo"));
@@ -725,12 +726,19 @@ TEST_F(StartUpTest, AboutBoxShowsTheFullVersionAndHasNoSystemTool)
                   QStringLiteral(".  It provides a convenient single reference point for brewing knowledge and for "
                                  "creating and managing your brewing recipes."));
     EXPECT_EQ(about.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    paths::setDataRoot(path(QStringLiteral("brewing data")));
     about.cmdSysInfo->click();
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
+    const QStringList lines = prompt.last().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5) << prompt.last().text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Quintavelo 2 Version 2.10.44"));
+    EXPECT_EQ(lines[1], QStringLiteral("Qt ") + QString::fromLatin1(qVersion()));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Operating System: ") + QSysInfo::prettyProductName()))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Data Folder: ") + path(QStringLiteral("brewing data")));
+    EXPECT_EQ(lines[4], QStringLiteral("Program Folder: ") + paths::programFolder());
+    EXPECT_EQ(prompt.last().title, QStringLiteral("System Information"));
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
-    EXPECT_EQ(prompt.last().icon, MsgIcon::None);
-    EXPECT_TRUE(prompt.last().title.isEmpty());
     EXPECT_TRUE(launcher.calls.isEmpty());
 }
 

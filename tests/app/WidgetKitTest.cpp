@@ -8,7 +8,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -219,6 +221,36 @@ TEST_F(QvTest, RowAdapterFollowsTheCoreModel)
     one.hidden = {true, false};
     showRows(&list, &one);
     EXPECT_TRUE(list.isRowHidden(0));
+}
+
+// A table's columns widen as rows arrive so their texts show whole; a column
+// the user has sized by dragging its header's edge stays as the user left it.
+TEST_F(QvTest, TableColumnsWidenToTheirTextsButKeepTheUsersWidths)
+{
+    Rows rows;
+    QTableView view;
+    view.resize(600, 200);
+    showRows(&view, &rows);
+    view.setColumnWidth(0, 30);
+    view.setColumnWidth(1, 60);
+    view.show();
+    QApplication::processEvents();
+    const QString longName = QStringLiteral("Floor-Malted Bohemian Pilsner Malt");
+    rows.insert(0, longName, "8.5");
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(view.columnWidth(1), 60); // "8.5" fits already: never narrowed, never widened for nothing
+
+    // The user drags the first column's right edge to the left.
+    QWidget* header = view.horizontalHeader()->viewport();
+    const int edge = view.columnWidth(0) - 1;
+    const int y = view.horizontalHeader()->height() / 2;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header, QPoint(edge - 60, y));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(edge - 60, y));
+    const int usersWidth = view.columnWidth(0);
+    ASSERT_LT(usersWidth, edge);
+    rows.insert(1, longName + QStringLiteral(" (Whole Kernel)"), "1");
+    EXPECT_EQ(view.columnWidth(0), usersWidth);
 }
 
 // A small keyed tree: parent key per node, children in insertion order.

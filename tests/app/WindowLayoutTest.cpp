@@ -3,6 +3,8 @@
 // opening that fits a small 1024x600 screen.
 #include "EveryWindow.h"
 #include "MainWindowFixture.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/ShoppingList.h"
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
@@ -10,6 +12,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
 #include <QScreen>
 #include <functional>
 
@@ -21,7 +27,49 @@ const QSize kLargeSize(1600, 1000);
 
 using test::WindowCase;
 
-class WindowLayoutTest : public test::EveryWindowTest {};
+// Lists hold what a brewer's lists hold: long names, every unit.
+class WindowLayoutTest : public test::EveryWindowTest {
+protected:
+    void SetUp() override
+    {
+        EveryWindowTest::SetUp();
+        inventory().appendItem(invMalt, {"Floor-Malted Bohemian Pilsner Malt", "   10.0", "Lbs", "  $1.20", "1.037",
+                                         "   1.8", "Yes", "2024", "Weyermann"});
+        inventory().appendItem(invHops, {"Hallertauer Mittelfrueh (Whole Cones)", "   1.26", "Oz", "  $1.25", "   4.5",
+                                         "", "Noble", "0.", "0."});
+        shoppingList().addItem(0, QStringLiteral("Floor-Malted Bohemian Pilsner Malt"), 12.5, true,
+                               QStringLiteral("Kilograms"), 1.2);
+        shoppingList().addItem(3, QStringLiteral("Bavarian Lager Yeast"), 2, true, QStringLiteral("Packages"), 6.5);
+    }
+
+    // Every window, the formulator with malts and the batch log with readings in them.
+    std::vector<WindowCase> windows()
+    {
+        std::vector<WindowCase> all = EveryWindowTest::windows();
+        for (WindowCase& c : all) {
+            if (QLatin1String(c.name) == QLatin1String("frmAdvMaltFormulator")) {
+                c.open = [] {
+                    frmAdvMaltFormulator* f = frmAdvMaltFormulator::instance();
+                    f->addMalt(QStringLiteral("Floor-Malted Bohemian Pilsner Malt"), QStringLiteral("8.0"), 0,
+                               QStringLiteral("$1.20"), QStringLiteral("90"), QStringLiteral("1.8"),
+                               QStringLiteral("1.037"), QStringLiteral("Yes"));
+                    f->addMalt(QStringLiteral("Crystal 60"), QStringLiteral("0.9"), 0, QStringLiteral("$1.50"),
+                               QStringLiteral("10"), QStringLiteral("60"), QStringLiteral("1.034"), QStringLiteral("Yes"));
+                    return f;
+                };
+            }
+            else if (QLatin1String(c.name) == QLatin1String("frmBatchLog")) {
+                c.open = [] {
+                    frmBatchLog* f = frmBatchLog::instance();
+                    f->cmdToday_Click();
+                    f->cmdToday_Click();
+                    return f;
+                };
+            }
+        }
+        return all;
+    }
+};
 
 void settle()
 {
@@ -54,12 +102,34 @@ TEST_F(WindowLayoutTest, NoControlCoversAnotherAtTheSmallestOrALargeSize)
     }
 }
 
-// With nothing stored about its place, each window opens wholly on the
-// screen, a window manager's frame allowed for. Run on a 1024x600 screen by
-// the case below.
-TEST_F(WindowLayoutTest, FirstOpeningLiesWhollyOnTheScreen)
+// The windows that show a list, a grid, a tree, a text or a page: on a large
+// screen their first opening takes a useful share of it.
+const QStringList kWindowsWithRoomToUse = {
+    "frmHelp",          "frmPreview",        "frmRecipeList",        "frmRecipe",          "frmComments",
+    "frmRecReader",     "frmBeerStyles",     "frmEditCategories",    "frmStyleMatch",      "frmHopsUtilization",
+    "frmMash",          "frmAdvMaltFormulator", "frmInventory",      "frmInventoryCmts",   "frmInvCheck",
+    "frmShoppingLst",   "frmBatchLogCmts",   "dlgSelectFolder",
+};
+
+// Windows whose lists have few enough columns to show them all on a large screen.
+const QStringList kListsShownWhole = {"frmBeerStyles", "frmStyleMatch", "frmAdvMaltFormulator", "frmInvCheck",
+                                      "frmShoppingLst", "frmBatchLog",   "frmBatchLogList"};
+
+// The screen of an inner run (see ScreenSizeTest), empty in the outer run.
+QSize innerRunScreen()
 {
-    if (!qEnvironmentVariableIsSet("QV_SMALL_SCREEN_RUN")) GTEST_SKIP() << "run on the small screen below";
+    const QStringList wh = qEnvironmentVariable("QV_SCREEN_RUN").split(QLatin1Char('x'));
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}
+
+// With nothing stored about its place, each window opens wholly on the
+// screen, a window manager's frame allowed for; on a large screen a window
+// with room to use spans most of its width or height. Run on a 1024x600 and a
+// 1600x1000 screen by the cases below.
+TEST_F(WindowLayoutTest, FirstOpeningLiesWhollyOnTheScreenAndServesIt)
+{
+    const QSize screen = innerRunScreen();
+    if (screen.isEmpty()) GTEST_SKIP() << "run on the screens below";
     for (const WindowCase& c : windows()) {
         SCOPED_TRACE(c.name);
         QWidget* w = c.open();
@@ -72,43 +142,132 @@ TEST_F(WindowLayoutTest, FirstOpeningLiesWhollyOnTheScreen)
         EXPECT_TRUE(avail.contains(framed))
             << c.name << " opens at " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
             << framed.height() << " (frame included) on a " << avail.width() << "x" << avail.height() << " screen";
+        if (screen.width() >= 1600 && kWindowsWithRoomToUse.contains(QLatin1String(c.name))) {
+            EXPECT_TRUE(w->width() >= avail.width() * 7 / 10 || w->height() >= avail.height() * 3 / 4)
+                << c.name << " opens at only " << w->width() << "x" << w->height() << " on a " << avail.width() << "x"
+                << avail.height() << " screen";
+        }
         w->hide();
     }
 }
 
-// The same opening on a small 1024x600 screen: this executable again, its
-// offscreen screen set to that size.
-TEST(SmallScreenTest, EveryWindowOpensWhollyOnA1024x600Screen)
+// The texts of a list's header and first rows that its columns cut, as
+// "column: text" entries. A cell's text has the style's margin on each side.
+QStringList cutColumnTexts(QAbstractItemView* view, QHeaderView* header)
 {
-    if (qEnvironmentVariableIsSet("QV_SMALL_SCREEN_RUN")) GTEST_SKIP() << "inner run";
+    QStringList cut;
+    QAbstractItemModel* model = view->model();
+    if (!model || model->columnCount() < 2) return cut;
+    auto* tree = qobject_cast<QTreeView*>(view);
+    QStyle* style = view->style();
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionResizeMode(c) == QHeaderView::Stretch ||
+            (c == model->columnCount() - 1 && header->stretchLastSection()))
+            continue;
+        const int width = header->sectionSize(c) - (tree && c == 0 && tree->rootIsDecorated() ? tree->indentation() : 0);
+        if (!header->isHidden()) {
+            const QString text = model->headerData(c, Qt::Horizontal).toString();
+            if (QFontMetrics(header->font()).horizontalAdvance(text) + headerMargin > width)
+                cut << QStringLiteral("header %1: %2 (%3 px)").arg(c).arg(text).arg(width);
+        }
+        for (int r = 0; r < std::min(model->rowCount(), 20); ++r) {
+            const QModelIndex at = model->index(r, c);
+            const QString text = at.data(Qt::DisplayRole).toString();
+            const QVariant fontData = at.data(Qt::FontRole);
+            const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
+            if (QFontMetrics(font).horizontalAdvance(text) + cellMargin > width)
+                cut << QStringLiteral("row %1 column %2: %3 (%4 px)").arg(r).arg(c).arg(text).arg(width);
+        }
+    }
+    return cut;
+}
+
+// Every list and grid shows its headers and the texts of its first rows whole
+// at its window's first opening.
+TEST_F(WindowLayoutTest, ColumnsShowTheirHeadersAndFirstRows)
+{
+    if (innerRunScreen().isEmpty()) GTEST_SKIP() << "run on the screens below";
+    for (const WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        w->show();
+        settle();
+        for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || view->window() != w) continue;
+            QHeaderView* header = nullptr;
+            if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+            if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+            if (!header) continue;
+            QStringList cut = cutColumnTexts(view, header);
+            // On a large screen the columns of a short list lie within it, none
+            // behind its right edge (a wide list such as the inventory scrolls).
+            if (innerRunScreen().width() >= 1600 && kListsShownWhole.contains(QLatin1String(c.name)) && view->model() &&
+                view->model()->columnCount() > 1) {
+                const int last = header->logicalIndex(view->model()->columnCount() - 1);
+                const int right = header->sectionViewportPosition(last) + header->sectionSize(last);
+                if (right > view->viewport()->width())
+                    cut << QStringLiteral("columns end at %1 px in a list %2 px wide (window %3x%4)")
+                               .arg(right)
+                               .arg(view->viewport()->width())
+                               .arg(w->width())
+                               .arg(w->height());
+            }
+            EXPECT_TRUE(cut.isEmpty()) << c.name << "." << view->objectName().toStdString() << " cuts "
+                                       << cut.join(QStringLiteral("; ")).toStdString();
+        }
+        w->hide();
+    }
+}
+
+// The same openings on a small 1024x600 and a large 1600x1000 screen: this
+// executable again, its offscreen screen set to that size.
+class ScreenSizeTest : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(ScreenSizeTest, EveryWindowOpensWhollyOnTheScreenAndServesIt)
+{
+    if (!innerRunScreen().isEmpty()) GTEST_SKIP() << "inner run";
+    const QSize size = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString config = dir.filePath(QStringLiteral("screen.json"));
     QFile f(config);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 600,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(size.width())
+                .arg(size.height())
+                .toUtf8());
     f.close();
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-    env.insert(QStringLiteral("QV_SMALL_SCREEN_RUN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QV_SCREEN_RUN"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=WindowLayoutTest.FirstOpeningLiesWhollyOnTheScreen:"
-                              "MainWindowPlacementTest.*:SmallScreenTest.ScreenIsSmall")});
+              {QStringLiteral("--gtest_filter=WindowLayoutTest.FirstOpeningLiesWhollyOnTheScreenAndServesIt:"
+                              "WindowLayoutTest.ColumnsShowTheirHeadersAndFirstRows:"
+                              "MainWindowPlacementTest.*:ScreenIsTheOneAskedFor.*")});
     ASSERT_TRUE(run.waitForFinished(120000));
     const QByteArray out = run.readAll();
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 3 tests")) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 4 tests")) << out.toStdString();
 }
 
-// Inside the inner run: the screen really is the small one.
-TEST(SmallScreenTest, ScreenIsSmall)
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizeTest, ::testing::Values(QSize(1024, 600), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
+                         });
+
+// Inside an inner run: the screen really is the one asked for.
+TEST(ScreenIsTheOneAskedFor, Check)
 {
-    if (!qEnvironmentVariableIsSet("QV_SMALL_SCREEN_RUN")) GTEST_SKIP() << "outer run";
-    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 600));
+    const QSize screen = innerRunScreen();
+    if (screen.isEmpty()) GTEST_SKIP() << "outer run";
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), screen));
 }
 
 using MainWindowPlacementTest = test::MainWindowTest;
@@ -124,3 +283,4 @@ TEST_F(MainWindowPlacementTest, MainWindowOpensWhollyOnTheScreen)
 }
 
 } // namespace
+

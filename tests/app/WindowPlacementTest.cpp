@@ -2,7 +2,12 @@
 #include "app/UiForm.h"
 #include "support/QvTest.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QWidget>
 #include <memory>
@@ -202,6 +207,73 @@ TEST_F(WindowPlacementTest, FirstOpeningGrowsToAUsefulSizeAndCentres)
     const QRect before = window->geometry();
     placeUsefullyWhenNew(window.get(), QStringLiteral("Test"), QSize(600, 500), true);
     EXPECT_EQ(window->geometry(), before);
+}
+
+} // namespace
+} // namespace qv
+
+namespace qv {
+namespace {
+
+// The useful opening size keeps the designed proportions and stops at three
+// quarters of the screen's width or four fifths of its height; a designed
+// size the screen cannot better is kept.
+TEST(UsefulOpeningSizeTest, GrowsInProportionToAShareOfTheScreen)
+{
+    const struct {
+        QSize designed, screen, expected;
+    } cases[] = {
+        {{600, 400}, {1600, 1000}, {1200, 800}}, // the width's share comes first
+        {{400, 500}, {1600, 1000}, {640, 800}},  // the height's share comes first
+        {{685, 655}, {1024, 600}, {685, 655}},   // larger than the small screen's share: as designed
+        {{1500, 900}, {1600, 1000}, {1500, 900}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(usefulOpeningSize(c.designed, c.screen), c.expected)
+            << c.designed.width() << "x" << c.designed.height() << " on " << c.screen.width() << "x" << c.screen.height();
+    }
+}
+
+// A window that shows a list opens at a useful size while its section stores
+// no size; closed and opened again it comes back at the size the user gave it.
+// A window without a list keeps its designed size.
+TEST_F(WindowPlacementTest, AListWindowGrowsAtItsFirstOpeningAndKeepsTheUsersSizeLater)
+{
+    class ListWindow : public QWidget {
+    public:
+        ListWindow() : life(this, QStringLiteral("ListWindow"), QStringLiteral("Test"), PlacementKeys::All, false)
+        {
+            auto* layout = new QVBoxLayout(this);
+            layout->addWidget(new QListWidget(this));
+            resize(300, 200);
+            life.restorePlacement(QRect(600, 600, pixelsToTwips(300, this), pixelsToTwips(200, this)));
+        }
+        void closeEvent(QCloseEvent* e) override { life.finishClose(e); }
+        FormLife life;
+    };
+    {
+        ListWindow first;
+        first.show();
+        QCoreApplication::processEvents();
+        EXPECT_GT(first.width(), 300);
+        EXPECT_GT(first.height(), 200);
+        EXPECT_TRUE(avail.contains(first.geometry()));
+        first.resize(350, 260);
+        first.close();
+    }
+    ListWindow again;
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.size(), QSize(350, 260));
+
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(new QLineEdit(&form));
+    form.resize(300, 120);
+    openAtUsefulSize(&form);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(300, 120));
 }
 
 } // namespace

@@ -284,6 +284,36 @@ TEST_F(BatchLogListTest, ReportAsCommaSeparatedText)
                            "Batch Log Status,", "Date,12/14/2026", ""}));
 }
 
+// Captions longer than their places and long values never run into each
+// other, on Letter or A4 paper: a long caption moves its value right, the
+// readings' headings move past their caption, a long note is cut at the margin.
+TEST_F(BatchLogListTest, PrintedReportTextsNeverOverlap)
+{
+    BatchLogReportData d = sampleReport();
+    d.boilVolume = "6.5";
+    d.kraeusenVolume = "0.75";
+    d.conditioning = "Priming";
+    d.conditioningDetails = "3/4 cup of corn sugar boiled in a pint of water and stirred in gently before bottling";
+    d.mash.append({"120", "212.5", "12.75"});
+    d.readings.append({"Secondary", "May-12-2008", "64", "1.012",
+                       "racked onto two ounces of oak cubes soaked in bourbon for a week, tasted sharp"});
+    for (double width : {8.5, 8.27}) {
+        SCOPED_TRACE(width);
+        RecordingDrawTarget t;
+        t.width = width;
+        drawBatchLogReport(t, 1.0, d);
+        EXPECT_TRUE(t.overlappingTexts().isEmpty()) << t.overlappingTexts().join("; ").toStdString();
+        EXPECT_TRUE(t.textsPast(8.0).isEmpty()) << t.textsPast(8.0).join("; ").toStdString();
+        const DrawOp* type = t.findText(QStringLiteral("Type"));
+        ASSERT_NE(type, nullptr);
+        EXPECT_GT(type->x, 2.4); // moved past "Fermentation Readings:"
+        const DrawOp* secondary = t.findText(QStringLiteral("Secondary"));
+        ASSERT_NE(secondary, nullptr);
+        EXPECT_NEAR(secondary->x, 2.4, 1e-9); // the values keep their column
+        EXPECT_NE(t.findText(QStringLiteral("racked onto two ounces"), true), nullptr);
+    }
+}
+
 TEST_F(BatchLogListTest, PrintedReport)
 {
     RecordingDrawTarget t;

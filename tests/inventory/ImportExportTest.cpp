@@ -107,7 +107,7 @@ TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
     EXPECT_EQ(out.text, "       Successfully Imported 2 Records\r\n\r\n1 Bad Records Skipped, See QVstatus.log for Details");
     ASSERT_EQ(inventory().count(invMalt), 2);
     EXPECT_EQ(inventory().item(invMalt, 0),
-              (InvItem{"Pale", "10.0", "Lbs", "$0.00", "1.036", "2", "Yes", "1999", "Base", "0.", "0."}));
+              (InvItem{"Pale", "10.0", "Lbs", "$0.00", "1.036", "2", "Yes", "1999", "Base", "0", "0"}));
     EXPECT_EQ(field(invMalt, 1, "Qty"), "abc");
     EXPECT_EQ(field(invMalt, 1, "Comments"), QString(50, 'n'));
     const QStringList golden = fileLines(readFile(testDataPath("inventory/import-status.log")));

@@ -28,18 +28,18 @@ TEST_F(InventoryFilesTest, HeaderAndOneRecordPerLayoutMatchTheGoldenBytes)
         int category;
         const char* golden;
         int recordLength;
-        bool noThreshold; // written from a blank "Reorder At": stored -1, shown "0."
+        bool noThreshold; // written from a blank "Reorder At": stored -1, shown "0"
         InvItem item;
     };
     const Case cases[] = {
         {invMalt, "inventory/malt-entry.hex", 200, false,
-         {"Pale Malt", "   10.0", "Lbs", "  $1.20", "1.032", "   3.0", "Yes", "2008", "Base malt", "2.", "5."}},
+         {"Pale Malt", "   10.0", "Lbs", "  $1.20", "1.032", "   3.0", "Yes", "2008", "Base malt", "2", "5"}},
         {invHops, "inventory/hops-entry.hex", 174, true,
-         {"Cascade", "    2.5", "Oz", "  $1.25", "   5.5", "", "", "0.", "0."}},
+         {"Cascade", "    2.5", "Oz", "  $1.25", "   5.5", "", "", "0", "0"}},
         {invYeast, "inventory/yeast-entry.hex", 174, false,
-         {"London Ale", "    1.0", "Packet", "  $1.50", "72.5", "Ale", "", "", "1.", "2."}},
+         {"London Ale", "    1.0", "Packet", "  $1.50", "72.5", "Ale", "", "", "1", "2"}},
         {invOther, "inventory/other-entry.hex", 170, true,
-         {"Irish Moss", "    1.0", "Tsp", "  $2.00", "", "", "0.", "0."}},
+         {"Irish Moss", "    1.0", "Tsp", "  $2.00", "", "", "0", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -65,19 +65,19 @@ TEST_F(InventoryFilesTest, TextFormsOfTheLoadedColumns)
     EXPECT_EQ(m.items[0].value(3), " $12.50");
     EXPECT_EQ(m.items[0].value(4), "1.035");
     EXPECT_EQ(m.items[0].value(5), "  40.0");
-    EXPECT_EQ(m.items[0].value(9), "0.");
+    EXPECT_EQ(m.items[0].value(9), "0");
 
     // A value too wide for its column keeps every digit, and saves back whole.
     InvItem dear = {"Dear Malt", "100000", "Lbs", "$1,250.00", "1.036", "2", "Yes", "", "", "3", ""};
     const InvFileContent d = decodeInventoryFile(invMalt, encodeInventoryFile(invMalt, {dear}));
     EXPECT_EQ(d.items[0].value(1), "100000.0");
     EXPECT_EQ(d.items[0].value(3), "$1,250.00");
-    EXPECT_EQ(d.items[0].value(9), "3.");
-    EXPECT_EQ(d.items[0].value(10), "0."); // a blank Reorder Qty with a threshold is 0
+    EXPECT_EQ(d.items[0].value(9), "3");
+    EXPECT_EQ(d.items[0].value(10), "0"); // a blank Reorder Qty with a threshold is 0
     const InvFileContent again = decodeInventoryFile(invMalt, encodeInventoryFile(invMalt, d.items));
     EXPECT_EQ(again.items[0], d.items[0]);
 
-    // Blank threshold: both stored as -1 whatever Reorder Qty holds; shown "0.".
+    // Blank threshold: both stored as -1 whatever Reorder Qty holds; shown "0".
     InvItem hop = {"Saaz", "1", "Oz", "1", "3", "", "  note  ", "", "5"};
     const QByteArray hopBytes = encodeInvEntry(invHops, hop);
     EXPECT_EQ(hopBytes.mid(76, 16).toHex(), QByteArray("000000000000f0bf000000000000f0bf"));
@@ -90,11 +90,11 @@ TEST_F(InventoryFilesTest, TextFormsOfTheLoadedColumns)
     EXPECT_EQ(oddBytes.mid(60, 2).toHex(), QByteArray("0200"));
     EXPECT_EQ(oddBytes.mid(90, 2).toHex(), QByteArray("0000"));
 
-    // Names are cut at 50 characters; attenuation 72 shows "72.".
+    // Names are cut at 50 characters; attenuation 72 shows "72".
     InvItem yeast = {QString(60, 'Y'), "1", "Packet", "1", "72", "Lager", "", "", "", ""};
     const InvFileContent y = decodeInventoryFile(invYeast, encodeInventoryFile(invYeast, {yeast}));
     EXPECT_EQ(y.items[0].value(0), QString(50, 'Y'));
-    EXPECT_EQ(y.items[0].value(4), "72.");
+    EXPECT_EQ(y.items[0].value(4), "72");
     // Single precision: 1.1 comes back as the nearest single, shown rounded.
     InvItem single = {"Gypsum", "1.1", "Oz", "0.1", "", "", "", ""};
     const InvFileContent s = decodeInventoryFile(invOther, encodeInventoryFile(invOther, {single}));

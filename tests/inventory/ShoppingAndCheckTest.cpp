@@ -108,9 +108,16 @@ TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
     shoppingList().roundOnPrint = true;
     RecordingDrawTarget r;
     runReport(reportShoppingList, r, scale);
-    EXPECT_NE(r.findText("[  ] - 3. Lbs"), nullptr);
-    EXPECT_NE(r.findText("[  ] - 2. Oz"), nullptr);
+    EXPECT_NE(r.findText("[  ] - 3 Lbs"), nullptr);
+    EXPECT_NE(r.findText("[  ] - 2 Oz"), nullptr);
     EXPECT_NE(r.findText("$5.50"), nullptr);
+
+    // A long quantity and a long item keep clear of each other and of the cost.
+    shoppingList().addItem(0, "Floor-Malted Bohemian Pilsner Malt, Whole Kernel", 12.5, true, "Kilograms", 1.2);
+    RecordingDrawTarget longer;
+    runReport(reportShoppingList, longer, scale);
+    EXPECT_TRUE(longer.overlappingTexts().isEmpty()) << longer.overlappingTexts().join("; ").toStdString();
+    EXPECT_NE(longer.findText("Floor-Mal", true), nullptr); // cut before the cost
 }
 
 TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)

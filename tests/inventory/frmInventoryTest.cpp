@@ -86,8 +86,8 @@ TEST_F(frmInventoryTest, NewItemsTakeThePreferredDefaults)
     } others[] = {
         {invHops, {"Hops", "    1.0", "Oz", "  $1.25", "  5.5", "", "", "", ""}},
         {invOther, {"Other", "1.0", "Tsp", "$2.00", "", "", "", ""}},
-        {invYeast, {"Yeast", "1.0", "Packet", "$1.50", "72.", "Ale", "", "", "", ""}},
-        {invSupplies, {"Item", "1.", "Each", "$2.00", "", "", "", ""}},
+        {invYeast, {"Yeast", "1.0", "Packet", "$1.50", "72", "Ale", "", "", "", ""}},
+        {invSupplies, {"Item", "1", "Each", "$2.00", "", "", "", ""}},
     };
     for (const auto& o : others) {
         w->selectTab(o.cat);
@@ -113,7 +113,7 @@ TEST_F(frmInventoryTest, EditsWriteThroughAndReachTheFilesWhenTheTabIsLeft)
     }
     EXPECT_EQ(field(invMalt, 0, "Qty"), "   12.0");
     EXPECT_EQ(field(invOther, 0, "Qty"), "12.0");
-    EXPECT_EQ(field(invSupplies, 0, "Qty"), "12.");
+    EXPECT_EQ(field(invSupplies, 0, "Qty"), "12");
     EXPECT_EQ(field(invMalt, 0, "Cost"), "  $3.46");
     EXPECT_EQ(field(invYeast, 0, "Cost"), "$3.46");
 

@@ -8,6 +8,7 @@
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
 
+#include <QFileInfo>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -155,7 +156,9 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
 
     const QString exportDir = folder(QStringLiteral("exports"));
     const QString file = exportDir + QStringLiteral("/amber.qvr");
-    settings.save(QStringLiteral("Recipe List"), QStringLiteral("Export Path"), QStringLiteral("/start/export"));
+    const QString startExport = path(QStringLiteral("start/export"));
+    QDir().mkpath(startExport);
+    settings.save(QStringLiteral("Recipe List"), QStringLiteral("Export Path"), startExport);
     // The title as it stands: neither short nor Unix-style names.
     defaultSettings.ShortFilenames = 0;
     defaultSettings.UnixFilenames = 0;
@@ -169,7 +172,7 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(save.title, QStringLiteral("Export Recipe"));
     EXPECT_EQ(save.filter, QStringLiteral("Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*"));
     EXPECT_EQ(save.filterIndex, 1);
-    EXPECT_EQ(save.startFolder, QStringLiteral("/start/export"));
+    EXPECT_EQ(save.startFolder, startExport);
     EXPECT_EQ(save.fileName, QStringLiteral("Amber Ale.qvr"));
     EXPECT_TRUE(save.overwritePrompt);
     EXPECT_EQ(settings.get(QStringLiteral("Recipe List"), QStringLiteral("Export Path"), QString()), exportDir);
@@ -185,7 +188,9 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(open.title, QStringLiteral("Import Recipe"));
     EXPECT_EQ(open.filter, QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*"));
     EXPECT_EQ(open.filterIndex, 1);
-    EXPECT_EQ(open.startFolder, QString());
+    // No folder remembered: one that exists, never the program folder.
+    EXPECT_TRUE(QFileInfo(open.startFolder).isDir()) << open.startFolder.toStdString();
+    EXPECT_NE(QDir(open.startFolder), QDir(paths::programFolder()));
     EXPECT_EQ(settings.get(QStringLiteral("Recipe List"), QStringLiteral("Import Path"), QString()), exportDir);
     EXPECT_TRUE(prompt.shown.isEmpty());
     expectHeld(before);

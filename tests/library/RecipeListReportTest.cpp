@@ -88,6 +88,33 @@ TEST_F(RecipeListReportTest, PrintedLinesComeInBlocksOfFive)
     EXPECT_EQ(list->sortMode, sortByName);
 }
 
+// A name longer than its column is cut before the type, the columns stay
+// where their headings are, and no two texts run into each other, on Letter
+// or A4 paper.
+TEST_F(RecipeListReportTest, LongNamesAreCutAndNoTextsOverlap)
+{
+    const QString longName = QStringLiteral("Imperial Russian Stout Aged on Bourbon Barrel Oak and Vanilla");
+    store(1, longName, 0, 2, 1.105, 1.025, 55.5, 75, 10.75);
+    store(2, QStringLiteral("Light Lager"), 0, 0, 1.040, 1.006, 2.5, 12, 4.4);
+    frmRecipeList::instance();
+    for (double width : {8.5, 8.27}) {
+        SCOPED_TRACE(width);
+        RecordingDrawTarget t;
+        t.width = width;
+        double scale = 1.0;
+        runReport(reportRecipeList, t, scale);
+        EXPECT_TRUE(t.overlappingTexts().isEmpty()) << t.overlappingTexts().join("; ").toStdString();
+        EXPECT_TRUE(t.textsPast(8.0).isEmpty()) << t.textsPast(8.0).join("; ").toStdString();
+        const DrawOp* cut = t.findText(QStringLiteral("Imperial Russian Stout"), true);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_TRUE(longName.startsWith(cut->text.trimmed()));
+        EXPECT_LT(cut->text.trimmed().size(), longName.size());
+        const DrawOp* og = t.findText(QStringLiteral("1.105/1.025"));
+        ASSERT_NE(og, nullptr);
+        EXPECT_NEAR(og->x, 4.7, kEps);
+    }
+}
+
 TEST_F(RecipeListReportTest, LongListsBreakPagesAndRestartTheBlocks)
 {
     for (int i = 1; i <= 60; ++i) store(i, QStringLiteral("Recipe %1").arg(i, 2, 10, QLatin1Char('0')), 0, 0, 1.04, 1.01, 5, 20, 4);

@@ -11,6 +11,8 @@
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -278,7 +280,8 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
     currentRecipe().recReset();
     const QString in = path("two.txt");
     writeFile(in, "first\r\nsecond\r\n");
-    settings.save("Comments", "File Path", "/start");
+    QDir().mkpath(path("start"));
+    settings.save("Comments", "File Path", path("start"));
     dialogs.paths = {in};
     ASSERT_TRUE(test::ctl(c).mnuFileImport->isEnabled());
     test::ctl(c).mnuFileImport->trigger();
@@ -287,7 +290,7 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
     const FileDialogRequest& open = dialogs.requests.last();
     EXPECT_EQ(open.title, "Import Text File");
     EXPECT_EQ(open.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    EXPECT_EQ(open.startFolder, "/start");
+    EXPECT_EQ(open.startFolder, path("start"));
     EXPECT_EQ(settings.get("Comments", "File Path", QString()), programDir());
 
     test::ctl(c).txtComment->setPlainText("Kept");

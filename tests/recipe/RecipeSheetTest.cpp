@@ -25,6 +25,13 @@ protected:
     RecordingDrawTarget target;
     RecipeSheetData d;
 
+    // Whatever a case printed, no caption ran into its value.
+    void TearDown() override
+    {
+        EXPECT_TRUE(target.overlappingTexts().isEmpty()) << target.overlappingTexts().join("; ").toStdString();
+        QvTest::TearDown();
+    }
+
     void SetUp() override
     {
         QvTest::SetUp();
@@ -87,7 +94,10 @@ TEST_F(RecipeSheetTest, NewExtractRecipe)
     const DrawOp* header = target.findText(QStringLiteral("Malts"));
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->underline);
-    EXPECT_NEAR(header->x, 2.85, kEps);
+    // At its column; "Cost/Unit" before it reaches that far in these metrics,
+    // so it stands half a blank clear of it.
+    EXPECT_GE(header->x, 2.85 - kEps);
+    EXPECT_LE(header->x, 2.85 + 6.0 / 72.0);
     const DrawOp* qty = target.findText(QStringLiteral("9.00"));
     ASSERT_NE(qty, nullptr);
     EXPECT_FALSE(qty->underline);

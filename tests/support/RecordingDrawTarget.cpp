@@ -87,6 +87,45 @@ const DrawOp* RecordingDrawTarget::findText(const QString& text, bool contains) 
     return nullptr;
 }
 
+double RecordingDrawTarget::shownWidth(const DrawOp& op)
+{
+    QString shown = op.text;
+    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+    double ems = 0;
+    for (QChar c : shown) ems += (c == QLatin1Char('W') || c == QLatin1Char('M')) ? 1.0 : 0.5;
+    return ems * op.fontSize / 72.0;
+}
+
+QStringList RecordingDrawTarget::overlappingTexts() const
+{
+    QStringList hits;
+    const QList<DrawOp> all = texts();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            const DrawOp& a = all[i];
+            const DrawOp& b = all[j];
+            if (a.page != b.page) continue;
+            const double aw = shownWidth(a), bw = shownWidth(b);
+            if (aw <= 0 || bw <= 0) continue;
+            // A text's glyphs stand within its size; its line adds the leading below.
+            const double ah = a.fontSize / 72.0, bh = b.fontSize / 72.0;
+            const bool across = a.x < b.x + bw - 1e-9 && b.x < a.x + aw - 1e-9;
+            const bool down = a.y < b.y + bh - 1e-9 && b.y < a.y + ah - 1e-9;
+            if (across && down) hits << a.text.trimmed() + QStringLiteral(" | ") + b.text.trimmed();
+        }
+    }
+    return hits;
+}
+
+QStringList RecordingDrawTarget::textsPast(double x) const
+{
+    QStringList out;
+    for (const DrawOp& op : texts())
+        if (op.x + shownWidth(op) > x + 1e-9)
+            out << QStringLiteral("%1 (ends at %2)").arg(op.text.trimmed()).arg(op.x + shownWidth(op));
+    return out;
+}
+
 QList<DrawOp> RecordingDrawTarget::ofKind(DrawOp::Kind kind) const
 {
     QList<DrawOp> out;

@@ -48,6 +48,11 @@ public:
     // The first text op whose text equals (or, with contains, holds) the text.
     const DrawOp* findText(const QString& text, bool contains = false) const;
     QList<DrawOp> ofKind(DrawOp::Kind kind) const;
+    // Pairs of texts on one page whose boxes (the width of what they show,
+    // the font's size high) cover each other, as "a | b" entries.
+    QStringList overlappingTexts() const;
+    // Texts that reach right of x, as "text (ends at e)" entries.
+    QStringList textsPast(double x) const;
 
 protected:
     void paintLine(double x1, double y1, double x2, double y2) override;
@@ -57,6 +62,7 @@ protected:
 
 private:
     DrawOp base(DrawOp::Kind kind) const;
+    static double shownWidth(const DrawOp& op);
 };
 
 } // namespace qv::test
