@@ -18,15 +18,19 @@ QToolBar* addWindowToolBar(QMainWindow* window, const QString& title, int iconSi
 }
 
 QAction* addToolButton(QToolBar* bar, const QString& key, const QIcon& icon, const QString& tip,
-                       QMap<QString, QAction*>& buttons, const std::function<void(const QString&)>& click,
-                       const QString& caption)
+                       QMap<QString, QAction*>& buttons, std::function<void()> handler, const QString& caption)
 {
     QAction* a = bar->addAction(icon, caption.isEmpty() ? tip : caption);
     a->setToolTip(tip);
     a->setData(key);
     buttons.insert(key, a);
-    QObject::connect(a, &QAction::triggered, bar, [click, key] { click(key); });
+    if (handler) QObject::connect(a, &QAction::triggered, bar, [handler = std::move(handler)] { handler(); });
     return a;
+}
+
+void clickToolButton(const QMap<QString, QAction*>& buttons, const QString& key)
+{
+    if (QAction* a = buttons.value(key)) a->trigger();
 }
 
 } // namespace qv

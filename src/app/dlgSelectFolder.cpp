@@ -2,6 +2,7 @@
 #include "app/UiMenuKeys.h"
 #include "app/SelectFolder.h"
 #include "app/ShowHelp.h"
+#include "app/UiToolBar.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
 
@@ -71,14 +72,30 @@ dlgSelectFolder::dlgSelectFolder(const FolderRequest& request, QWidget* owner)
     tbMain = new QToolBar(this);
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setIconSize(QSize(16, 16));
-    QAction* up = tbMain->addAction(style()->standardIcon(QStyle::SP_FileDialogToParent), QString());
-    up->setObjectName(QStringLiteral("Up1Level"));
-    up->setToolTip(QStringLiteral("Up One Level"));
-    QAction* make = tbMain->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), QString());
-    make->setObjectName(QStringLiteral("MakeFolder"));
-    make->setToolTip(QStringLiteral("New Folder"));
-    connect(tbMain, &QToolBar::actionTriggered, this,
-            [this](QAction* a) { tbMain_ButtonClick(a->objectName()); });
+    const struct {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+        std::function<void()> handler;
+    } tools[] = {
+        {"Up1Level", "Up One Level", QStyle::SP_FileDialogToParent,
+         [this] {
+             const QString parent = parentFolder(openPath_);
+             if (parent != openPath_) openFolder(parent);
+         }},
+        {"MakeFolder", "New Folder", QStyle::SP_FileDialogNewFolder,
+         [this] {
+             const auto name = platform::prompt().input(QStringLiteral("Enter Folder Name:"),
+                                                        QStringLiteral("New Folder"), QStringLiteral("New Folder"));
+             // The new folder only joins the list; the open folder stays as it was.
+             if (name && !name->isEmpty() && makeNewFolder(openPath_, *name)) refreshDir1();
+         }},
+    };
+    for (const auto& b : tools) {
+        const QString key = QString::fromLatin1(b.key);
+        addToolButton(tbMain, key, style()->standardIcon(b.icon), QString::fromLatin1(b.tip), toolButtons_, b.handler)
+            ->setObjectName(key);
+    }
 
     lblPath = new QLabel(this);
     lblPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -172,18 +189,7 @@ void dlgSelectFolder::Drive1_Change()
     lastDriveIndex = static_cast<qint16>(Drive1->currentIndex());
 }
 
-void dlgSelectFolder::tbMain_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("Up1Level")) {
-        const QString parent = parentFolder(openPath_);
-        if (parent != openPath_) openFolder(parent);
-    } else if (key == QLatin1String("MakeFolder")) {
-        const auto name = platform::prompt().input(QStringLiteral("Enter Folder Name:"), QStringLiteral("New Folder"),
-                                                   QStringLiteral("New Folder"));
-        // The new folder only joins the list; the open folder stays as it was.
-        if (name && !name->isEmpty() && makeNewFolder(openPath_, *name)) refreshDir1();
-    }
-}
+void dlgSelectFolder::tbMain_ButtonClick(const QString& key) { clickToolButton(toolButtons_, key); }
 
 void dlgSelectFolder::cmdSave_Click()
 {

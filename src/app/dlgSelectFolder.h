@@ -5,8 +5,10 @@
 #include "app/UiForm.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QString>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -56,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QMap<QString, QAction*> toolButtons_; // tbMain's, by key
     qint16 lastDriveIndex = 0;
     qv::FolderRequest request_;
     QString selected_;

@@ -175,8 +175,8 @@ void frmMain::buildMenus()
 void frmMain::buildToolBar()
 {
     tbToolBar = addWindowToolBar(this, QStringLiteral("Toolbar"), 28);
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Each button runs the menu command it stands for.
     const struct {
         const char* key;
         const char* tip;
@@ -192,9 +192,8 @@ void frmMain::buildToolBar()
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        QAction* a = addToolButton(tbToolBar, key, art::toolIcon(key), QString::fromLatin1(b.tip), toolButtons, click,
-                                   QString::fromLatin1(b.caption));
-        toolCommands_.insert(key, b.command);
+        QAction* a = addToolButton(tbToolBar, key, art::toolIcon(key), QString::fromLatin1(b.tip), toolButtons,
+                                   [command = b.command] { command->trigger(); }, QString::fromLatin1(b.caption));
         // A button is usable exactly when the command it stands for is.
         a->setEnabled(b.command->isEnabled());
         connect(b.command, &QAction::changed, a, [a, command = b.command] { a->setEnabled(command->isEnabled()); });
@@ -797,8 +796,8 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)
 {
-    // A command that is not available (disabled) does nothing.
-    if (QAction* command = toolCommands_.value(key)) command->trigger();
+    // A button that is not available (disabled, as its command is) does nothing.
+    clickToolButton(toolButtons, key);
 }
 
 // ---- shutdown ----------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "app/Encyclopedia.h"
 #include "app/UiForm.h"
 
-#include <QHash>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -163,7 +163,6 @@ private:
     FormLife life_;
     enc::FieldReader topicReader_;
     bool topicFileDamaged_ = false; // told once; the mini-books do not blame their file for it
-    QHash<QString, QAction*> toolCommands_; // tool bar key -> the command it runs
     QSplitter* splitter_ = nullptr;
 };
 

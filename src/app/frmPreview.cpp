@@ -4,6 +4,7 @@
 #include "app/Printing.h"
 #include "app/QtDrawTarget.h"
 #include "app/ShowHelp.h"
+#include "app/UiToolBar.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -223,30 +224,40 @@ void frmPreview::buildControls()
     // Small buttons, so that the whole bar fits the window's smallest width.
     tbToolBar->setIconSize(QSize(16, 16));
     QStyle* st = style();
-    auto addButton = [this](const QString& key, const QString& tip, const QIcon& icon) {
-        QAction* a = tbToolBar->addAction(icon, tip);
-        a->setObjectName(key);
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-        toolButtons_.append(a);
-        return a;
+    const auto themed = [](const char* name, const QIcon& fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(name), fallback);
     };
-    addButton(QStringLiteral("Print"), QStringLiteral("Print Report"),
-              QIcon::fromTheme(QStringLiteral("document-print"), drawnPrinterIcon()));
-    addButton(QStringLiteral("Save"), QStringLiteral("Save Report to Disk"),
-              QIcon::fromTheme(QStringLiteral("document-save"), st->standardIcon(QStyle::SP_DialogSaveButton)));
-    addButton(QStringLiteral("Previous"), QStringLiteral("Show Previous Page"),
-              QIcon::fromTheme(QStringLiteral("go-previous"), st->standardIcon(QStyle::SP_ArrowLeft)))
-        ->setEnabled(false);
+    const struct {
+        const char* key;
+        const char* tip;
+        QIcon icon;
+        void (frmPreview::*handler)();
+    } buttons[] = {
+        {"Print", "Print Report", themed("document-print", drawnPrinterIcon()), &frmPreview::mnuFilePrint_Click},
+        {"Save", "Save Report to Disk", themed("document-save", st->standardIcon(QStyle::SP_DialogSaveButton)),
+         &frmPreview::mnuFileSave_Click},
+        {"Previous", "Show Previous Page", themed("go-previous", st->standardIcon(QStyle::SP_ArrowLeft)),
+         &frmPreview::mnuViewPrevious_Click},
+        {"Next", "Show Next Page", themed("go-next", st->standardIcon(QStyle::SP_ArrowRight)),
+         &frmPreview::mnuViewNext_Click},
+        {"Close", "Close Preview Window", themed("window-close", st->standardIcon(QStyle::SP_DialogCloseButton)),
+         &frmPreview::mnuFileClose_Click},
+    };
+    for (const auto& b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        addToolButton(tbToolBar, key, b.icon, QString::fromLatin1(b.tip), toolButtons_,
+                      [this, handler = b.handler] { (this->*handler)(); })
+            ->setObjectName(key);
+    }
+    toolButton(QStringLiteral("Previous"))->setEnabled(false);
+    toolButton(QStringLiteral("Next"))->setEnabled(false);
+    // The page number stands between the page buttons, the zoom before Close.
     txtPageNum = new QLineEdit(this);
     txtPageNum->setReadOnly(true);
     txtPageNum->setAlignment(Qt::AlignCenter);
     txtPageNum->setFixedWidth(txtPageNum->fontMetrics().horizontalAdvance(QStringLiteral("Page 99 of 99")) + 6);
     txtPageNum->setFocusPolicy(Qt::NoFocus);
-    tbToolBar->addWidget(txtPageNum);
-    addButton(QStringLiteral("Next"), QStringLiteral("Show Next Page"),
-              QIcon::fromTheme(QStringLiteral("go-next"), st->standardIcon(QStyle::SP_ArrowRight)))
-        ->setEnabled(false);
+    tbToolBar->insertWidget(toolButton(QStringLiteral("Next")), txtPageNum);
     cboViewSize = new QComboBox(this);
     cboViewSize->setEditable(true);
     cboViewSize->setInsertPolicy(QComboBox::NoInsert);
@@ -255,12 +266,10 @@ void frmPreview::buildControls()
     cboViewSize->setFixedWidth(cboViewSize->fontMetrics().horizontalAdvance(QStringLiteral("Page W")) + 32);
     // The list opens wide enough for its entries even when the box is narrow.
     cboViewSize->view()->setMinimumWidth(cboViewSize->fontMetrics().horizontalAdvance(kWholePage) + 24);
-    tbToolBar->addWidget(cboViewSize);
+    tbToolBar->insertWidget(toolButton(QStringLiteral("Close")), cboViewSize);
     connect(cboViewSize, &QComboBox::activated, this, [this](int) { cboViewSize_Click(); });
     // A zoom typed into the box applies when Enter is pressed.
     connect(cboViewSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { cboViewSize_Click(); });
-    addButton(QStringLiteral("Close"), QStringLiteral("Close Preview Window"),
-              QIcon::fromTheme(QStringLiteral("window-close"), st->standardIcon(QStyle::SP_DialogCloseButton)));
 
     auto* area = new ViewArea(this);
     // The page area holds the focus when the preview opens, so the page keys
@@ -281,12 +290,7 @@ void frmPreview::buildControls()
     connect(VScrollBar, &QScrollBar::valueChanged, this, [this] { VScrollBar_Change(); });
 }
 
-QAction* frmPreview::toolButton(const QString& key) const
-{
-    for (QAction* a : toolButtons_)
-        if (a->objectName() == key) return a;
-    return nullptr;
-}
+QAction* frmPreview::toolButton(const QString& key) const { return toolButtons_.value(key); }
 
 double frmPreview::pictureDpi() const { return static_cast<double>(twipsToPixels(1440, this)); }
 
@@ -648,14 +652,7 @@ void frmPreview::mnuHelpIndex_Click() { showHelpIndex(paths::helpFilePath()); }
 
 void frmPreview::mnuHelpSearch_Click() { showHelpSearch(paths::helpFilePath()); }
 
-void frmPreview::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("Print")) mnuFilePrint_Click();
-    else if (key == QLatin1String("Save")) mnuFileSave_Click();
-    else if (key == QLatin1String("Previous")) mnuViewPrevious_Click();
-    else if (key == QLatin1String("Next")) mnuViewNext_Click();
-    else if (key == QLatin1String("Close")) mnuFileClose_Click();
-}
+void frmPreview::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons_, key); }
 
 void frmPreview::closeEvent(QCloseEvent* e) { life_->finishClose(e); }
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -122,7 +123,7 @@ private:
     int toTwips(int pixels) const;
 
     std::unique_ptr<FormLife> life_;
-    QList<QAction*> toolButtons_;
+    QMap<QString, QAction*> toolButtons_; // by key
     PagePicture* pageImage_ = nullptr;
     PrinterPage printerPage_;
     int16_t zoomPercent_ = 0;

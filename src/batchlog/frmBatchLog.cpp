@@ -174,15 +174,20 @@ void frmBatchLog::buildToolBar()
     imlToolbarIcons.insert(QStringLiteral("Close"), style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 24);
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
-    } tools[] = {{"Save", "Save Batch Log"}, {"Print", "Print Batch Log"}, {"Preview", "Print Preview"},
-                 {"Comments", "Add Comments"}, {"Close", "Close"},         {"Help", "Help"}};
+        std::function<void()> handler;
+    } tools[] = {{"Save", "Save Batch Log", [this] { mnuFileSave_Click(); }},
+                 {"Print", "Print Batch Log", [this] { mnuFilePrint_Click(1); }},
+                 {"Preview", "Print Preview", [this] { mnuFilePrint_Click(0); }},
+                 {"Comments", "Add Comments", [this] { mnuEditComments_Click(); }},
+                 {"Close", "Close", [this] { mnuFileClose_Click(); }},
+                 {"Help", "Help", [] { showHelpContext(paths::helpFilePath(), hcBatchLog); }}};
     for (const auto& t : tools) {
         const QString key = QString::fromLatin1(t.key);
-        QAction* a = addToolButton(tbToolBar, key, imlToolbarIcons.value(key), QString::fromLatin1(t.tip), toolButtons, click);
+        QAction* a = addToolButton(tbToolBar, key, imlToolbarIcons.value(key), QString::fromLatin1(t.tip), toolButtons,
+                                   t.handler);
         a->setProperty("imageKey", key);
     }
 }
@@ -730,15 +735,7 @@ void frmBatchLog::mnuEditComments_Click()
 
 void frmBatchLog::mnuFileClose_Click() { close(); }
 
-void frmBatchLog::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("Save")) mnuFileSave_Click();
-    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
-    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
-    else if (key == QLatin1String("Comments")) mnuEditComments_Click();
-    else if (key == QLatin1String("Close")) mnuFileClose_Click();
-    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcBatchLog);
-}
+void frmBatchLog::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 // ---------------------------------------------------------------------------
 // Calendar and dates

@@ -200,16 +200,23 @@ void frmAdvMaltFormulator::buildToolBar()
     icons_.insert(QStringLiteral("Help"), recipeIcon(QStringLiteral("Help")));
 
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tools"));
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Save", "Save Malts to Recipe"},         {"Add", "Add Malt"},
-        {"Delete", "Delete Malt"},                {"Calculate1", "Calculate - For OG Only"},
-        {"Calculate2", "Calculate - for OG and Color"}, {"Close", "Close"},
-        {"Help", "Help"},
+    const struct {
+        const char* key;
+        const char* tip;
+        std::function<void()> handler;
+    } buttons[] = {
+        {"Save", "Save Malts to Recipe", [this] { mnuFileExport_Click(); }},
+        {"Add", "Add Malt", [this] { mnuEditAdd_Click(); }},
+        {"Delete", "Delete Malt", [this] { mnuEditDelete_Click(); }},
+        // Only while the targets add up, as its menu entry.
+        {"Calculate1", "Calculate - For OG Only", [this] { if (mnuComputeOG->isEnabled()) mnuComputeOG_Click(); }},
+        {"Calculate2", "Calculate - for OG and Color", [this] { mnuComputeOGColor_Click(); }},
+        {"Close", "Close", [this] { mnuFileClose_Click(); }},
+        {"Help", "Help", [this] { mnuHelpContent_Click(); }},
     };
-    for (const auto& [key, tip] : buttons) {
-        const QString k = QString::fromLatin1(key);
-        addToolButton(tbToolBar, k, icons_.value(k), QString::fromLatin1(tip), toolButtons, click);
+    for (const auto& b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        addToolButton(tbToolBar, key, icons_.value(key), QString::fromLatin1(b.tip), toolButtons, b.handler);
     }
 }
 
@@ -693,17 +700,7 @@ void frmAdvMaltFormulator::mnuEditDelete_Click()
 
 void frmAdvMaltFormulator::mnuHelpContent_Click() { showHelpContext(paths::helpFilePath(), hcAdvMaltFormulator); }
 
-void frmAdvMaltFormulator::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("Save")) mnuFileExport_Click();
-    else if (key == QLatin1String("Add")) mnuEditAdd_Click();
-    else if (key == QLatin1String("Delete")) mnuEditDelete_Click();
-    else if (key == QLatin1String("Calculate1")) {
-        if (mnuComputeOG->isEnabled()) mnuComputeOG_Click();
-    } else if (key == QLatin1String("Calculate2")) mnuComputeOGColor_Click();
-    else if (key == QLatin1String("Close")) mnuFileClose_Click();
-    else if (key == QLatin1String("Help")) mnuHelpContent_Click();
-}
+void frmAdvMaltFormulator::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 // ---------------------------------------------------------------------------
 // Closing

@@ -191,28 +191,29 @@ void frmInventory::buildMenus()
 void frmInventory::buildToolBar()
 {
     tbToolBar = addWindowToolBar(this, QStringLiteral("Toolbar"));
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
         const char* icon;
         bool separatorAfter;
+        std::function<void()> handler;
     } buttons[] = {
-        {"New", "Add New Item", "New", true},
-        {"Delete", "Delete Item", "Delete", true},
-        {"Print", "Print", "Print", false},
-        {"Preview", "Print Preview", "Preview", true},
-        {"Add To Recipe", "Add To Recipe", "Recipes", false},
-        {"Add To ShopList", "Add To Shopping List", "ShopLst", false},
-        {"Shopping List", "Display Shopping List", "Shopping", true},
-        {"Find", "Find Text in Inventory", "Find", false},
-        {"SortAsc", "Sort A..Z", "SortAsc", false},
-        {"SortDes", "Sort Z..A", "SortDes", true},
-        {"Help", "Help", "Help", false},
+        {"New", "Add New Item", "New", true, [this] { mnuEditAddNew_Click(); }},
+        {"Delete", "Delete Item", "Delete", true, [this] { mnuEditDelete_Click(); }},
+        {"Print", "Print", "Print", false, [this] { mnuFilePrint_Click(1); }},
+        {"Preview", "Print Preview", "Preview", true, [this] { mnuFilePrint_Click(0); }},
+        {"Add To Recipe", "Add To Recipe", "Recipes", false, [this] { mnuEditAddRecipe_Click(); }},
+        {"Add To ShopList", "Add To Shopping List", "ShopLst", false, [this] { mnuToolsShoppingListAdd_Click(); }},
+        {"Shopping List", "Display Shopping List", "Shopping", true, [this] { mnuToolsShoppingListDisplay_Click(); }},
+        {"Find", "Find Text in Inventory", "Find", false, [this] { mnuToolsFind_Click(); }},
+        {"SortAsc", "Sort A..Z", "SortAsc", false, [this] { mnuToolsSortBy_Click(0); }},
+        {"SortDes", "Sort Z..A", "SortDes", true, [this] { mnuToolsSortBy_Click(1); }},
+        {"Help", "Help", "Help", false, [] { showHelpContext(paths::helpFilePath(), hcInventory); }},
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        addToolButton(tbToolBar, key, toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip), toolButtons, click);
+        addToolButton(tbToolBar, key, toolIcon(QString::fromLatin1(b.icon)), QString::fromLatin1(b.tip), toolButtons,
+                      b.handler);
         if (b.separatorAfter) tbToolBar->addSeparator();
     }
     toolButtons.value(QStringLiteral("Delete"))->setEnabled(false);
@@ -627,20 +628,7 @@ void frmInventory::menuToolsShoppingListScan_Click()
                                messageHelp(paths::helpFilePath(), hcReorderScan));
 }
 
-void frmInventory::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("New")) mnuEditAddNew_Click();
-    else if (key == QLatin1String("Delete")) mnuEditDelete_Click();
-    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
-    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
-    else if (key == QLatin1String("Add To Recipe")) mnuEditAddRecipe_Click();
-    else if (key == QLatin1String("Add To ShopList")) mnuToolsShoppingListAdd_Click();
-    else if (key == QLatin1String("Shopping List")) mnuToolsShoppingListDisplay_Click();
-    else if (key == QLatin1String("Find")) mnuToolsFind_Click();
-    else if (key == QLatin1String("SortAsc")) mnuToolsSortBy_Click(0);
-    else if (key == QLatin1String("SortDes")) mnuToolsSortBy_Click(1);
-    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcInventory);
-}
+void frmInventory::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 // ---------------------------------------------------------------------------
 // Edit panel

@@ -73,16 +73,19 @@ frmShoppingLst::frmShoppingLst()
     help->addAction(QStringLiteral("&Search for Help On..."), this, [] { showHelpSearch(paths::helpFilePath()); });
 
     tbToolBar = addWindowToolBar(this, QStringLiteral("Toolbar"));
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
     const struct {
         const char* key;
         const char* tip;
-    } buttons[] = {{"Delete", "Delete Item"}, {"Print", "Print Shopping List"}, {"Preview", "Print Preview"},
-                   {"Close", "Close"},        {"Help", "Help"}};
+        std::function<void()> handler;
+    } buttons[] = {{"Delete", "Delete Item", [this] { mnuEditDelete_Click(); }},
+                   {"Print", "Print Shopping List", [this] { mnuFilePrint_Click(1); }},
+                   {"Preview", "Print Preview", [this] { mnuFilePrint_Click(0); }},
+                   {"Close", "Close", [this] { close(); }},
+                   {"Help", "Help", [] { showHelpContext(paths::helpFilePath(), hcShoppingLst); }}};
     for (const auto& b : buttons) {
         const QString key = QLatin1String(b.key);
         addToolButton(tbToolBar, key, key == QLatin1String("Close") ? QIcon() : recipeIcon(key), QLatin1String(b.tip),
-                      toolButtons, click);
+                      toolButtons, b.handler);
     }
 
     auto* central = new QWidget(this);
@@ -283,14 +286,7 @@ void frmShoppingLst::mnuFileImport_Click(int index)
     showOutcome(o);
 }
 
-void frmShoppingLst::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("Delete")) mnuEditDelete_Click();
-    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
-    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
-    else if (key == QLatin1String("Close")) close();
-    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcShoppingLst);
-}
+void frmShoppingLst::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 void frmShoppingLst::closeEvent(QCloseEvent* e)
 {

@@ -51,25 +51,6 @@ const QString& kSection = settingsKeys::recipeList::section;
 constexpr int kMinWidthTwips = 3740;
 constexpr int kMinHeightTwips = 4305;
 
-// Tool bar: key and tool tip, in button order.
-struct ToolDef {
-    const char* key;
-    const char* tip;
-};
-constexpr ToolDef kTools[] = {
-    {"New", "New Recipe"},
-    {"Open", "Import Recipe"},
-    {"Export", "Export Recipe"},
-    {"Print", "Print Recipe List"},
-    {"Preview", "Preview Recipe List"},
-    {"genHTML", "Save Recipe as Web Page"},
-    {"Delete", "Delete Recipe"},
-    {"Find", "Find"},
-    {"Sortasc", "Sort A..Z"},
-    {"Sortdes", "Sort Z..A"},
-    {"Help", "Help"},
-};
-
 // A stored truth value: the words True and False as saved, or a number.
 bool readStoredBool(const QString& text, bool fallback)
 {
@@ -169,10 +150,27 @@ void frmRecipeList::buildMenus()
 void frmRecipeList::buildToolBar()
 {
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 16);
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
-    for (const ToolDef& t : kTools) {
+    // In button order.
+    const struct {
+        const char* key;
+        const char* tip;
+        std::function<void()> handler;
+    } tools[] = {
+        {"New", "New Recipe", [this] { mnuFileNew_Click(); }},
+        {"Open", "Import Recipe", [this] { mnuFileImport_Click(); }},
+        {"Export", "Export Recipe", [this] { mnuFileExport_Click(); }},
+        {"Print", "Print Recipe List", [this] { mnuFilePrint_Click(1); }},
+        {"Preview", "Preview Recipe List", [this] { mnuFilePrint_Click(0); }},
+        {"genHTML", "Save Recipe as Web Page", [this] { mnuFileGenHTML_Click(); }},
+        {"Delete", "Delete Recipe", [this] { mnuFileDelete_Click(); }},
+        {"Find", "Find", [this] { mnuFileFind_Click(); }},
+        {"Sortasc", "Sort A..Z", [this] { mnuSortBy_Click(sortByName); }},
+        {"Sortdes", "Sort Z..A", [this] { mnuSortBy_Click(sortByStyle); }},
+        {"Help", "Help", [this] { mnuHelpContents_Click(); }},
+    };
+    for (const auto& t : tools) {
         const QString key = QString::fromLatin1(t.key);
-        addToolButton(tbToolBar, key, recipeListIcon(key), QString::fromLatin1(t.tip), toolButtons, click);
+        addToolButton(tbToolBar, key, recipeListIcon(key), QString::fromLatin1(t.tip), toolButtons, t.handler);
     }
 }
 
@@ -705,19 +703,6 @@ void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePat
 void frmRecipeList::mnuHelpIndex_Click() { showHelpIndex(paths::helpFilePath()); }
 void frmRecipeList::mnuHelpSearch_Click() { showHelpSearch(paths::helpFilePath()); }
 
-void frmRecipeList::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("New")) mnuFileNew_Click();
-    else if (key == QLatin1String("Open")) mnuFileImport_Click();
-    else if (key == QLatin1String("Export")) mnuFileExport_Click();
-    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
-    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
-    else if (key == QLatin1String("genHTML")) mnuFileGenHTML_Click();
-    else if (key == QLatin1String("Delete")) mnuFileDelete_Click();
-    else if (key == QLatin1String("Find")) mnuFileFind_Click();
-    else if (key == QLatin1String("Sortasc")) mnuSortBy_Click(sortByName);
-    else if (key == QLatin1String("Sortdes")) mnuSortBy_Click(sortByStyle);
-    else if (key == QLatin1String("Help")) mnuHelpContents_Click();
-}
+void frmRecipeList::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 } // namespace qv

@@ -66,34 +66,6 @@ constexpr int16_t kColorStops[26][3] = {
     {45, 20, 0},     {40, 15, 0},
 };
 
-// Tool bar: key and tool tip, in button order; "" is a separator.
-struct ToolDef {
-    const char* key;
-    const char* tip;
-};
-constexpr ToolDef kTools[] = {
-    {"Save", "Save Recipe"},
-    {"Print", "Print Recipe"},
-    {"Preview", "Print Preview"},
-    {"", ""},
-    {"RecReader", "Recipe Reader"},
-    {"Rescale", "Rescale Quantities"},
-    {"Water", "Water Treatment"},
-    {"MaltForm", "Malt Formulator"},
-    {"", ""},
-    {"Hops", "Hops Utilization"},
-    {"Starter", "Starter/Kraeusening"},
-    {"Mash", "Mash Information"},
-    {"WaterMgmt", "Water Management"},
-    {"Ferment", "Fermentation/Priming"},
-    {"Comments", "Recipe Comments"},
-    {"", ""},
-    {"ShopLst", "Shopping List"},
-    {"BatchLog", "Batch Log"},
-    {"", ""},
-    {"Help", "Help"},
-};
-
 // The boxes take any key; only how much the user types is limited.
 NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
 {
@@ -228,14 +200,44 @@ void frmRecipe::buildToolBar()
     for (const QString& key : recipeIconKeys()) imlToolbarIcons.insert(key, recipeIcon(key));
 
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 24);
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
-    for (const ToolDef& t : kTools) {
+    // A button runs its menu command, so that a command the menu has disabled
+    // does nothing here either.
+    const auto command = [](QAction* menuCommand) { return [menuCommand] { menuCommand->trigger(); }; };
+    // In button order; a button without a key is a separator.
+    const struct {
+        const char* key;
+        const char* tip;
+        std::function<void()> handler;
+    } tools[] = {
+        {"Save", "Save Recipe", [this] { mnuFileSave_Click(); }},
+        {"Print", "Print Recipe", command(mnuFilePrint[1])},
+        {"Preview", "Print Preview", command(mnuFilePrint[0])},
+        {"", "", {}},
+        {"RecReader", "Recipe Reader", command(mnuToolsRecipeReader)},
+        {"Rescale", "Rescale Quantities", command(mnuFileScaleQuantities)},
+        {"Water", "Water Treatment", command(mnuToolsWaterTreatment)},
+        {"MaltForm", "Malt Formulator", command(mnuToolsAdvanced)},
+        {"", "", {}},
+        {"Hops", "Hops Utilization", command(mnuToolsHopsUtilization)},
+        {"Starter", "Starter/Kraeusening", command(mnuToolsStarterKraeusening)},
+        {"Mash", "Mash Information", command(mnuInstructMashInfo)},
+        {"WaterMgmt", "Water Management", command(mnuInstructWaterMgmt)},
+        {"Ferment", "Fermentation/Priming", command(mnuInstructFermetationPriming)},
+        {"Comments", "Recipe Comments", command(mnuInstructComments)},
+        {"", "", {}},
+        {"ShopLst", "Shopping List", command(mnuShopListDisplayList)},
+        {"BatchLog", "Batch Log", command(mnuFileBatchLog)},
+        {"", "", {}},
+        {"Help", "Help", command(mnuHelpContents)},
+    };
+    for (const auto& t : tools) {
         const QString key = QString::fromLatin1(t.key);
         if (key.isEmpty()) {
             tbToolBar->addSeparator();
             continue;
         }
-        QAction* a = addToolButton(tbToolBar, key, imlToolbarIcons.value(key), QString::fromLatin1(t.tip), toolButtons, click);
+        QAction* a = addToolButton(tbToolBar, key, imlToolbarIcons.value(key), QString::fromLatin1(t.tip), toolButtons,
+                                   t.handler);
         a->setProperty("imageKey", key);
     }
 }
@@ -784,31 +786,7 @@ void frmRecipe::paintSwatch(const QColor& color)
 // ---------------------------------------------------------------------------
 // Tool bar and commands of other parts of the window
 
-void frmRecipe::tbToolBar_ButtonClick(const QString& key)
-{
-    const QMap<QString, QAction*> commands = {
-        {QStringLiteral("Print"), mnuFilePrint[1]},
-        {QStringLiteral("Preview"), mnuFilePrint[0]},
-        {QStringLiteral("RecReader"), mnuToolsRecipeReader},
-        {QStringLiteral("Rescale"), mnuFileScaleQuantities},
-        {QStringLiteral("Water"), mnuToolsWaterTreatment},
-        {QStringLiteral("MaltForm"), mnuToolsAdvanced},
-        {QStringLiteral("Hops"), mnuToolsHopsUtilization},
-        {QStringLiteral("Starter"), mnuToolsStarterKraeusening},
-        {QStringLiteral("Mash"), mnuInstructMashInfo},
-        {QStringLiteral("WaterMgmt"), mnuInstructWaterMgmt},
-        {QStringLiteral("Ferment"), mnuInstructFermetationPriming},
-        {QStringLiteral("Comments"), mnuInstructComments},
-        {QStringLiteral("ShopLst"), mnuShopListDisplayList},
-        {QStringLiteral("BatchLog"), mnuFileBatchLog},
-        {QStringLiteral("Help"), mnuHelpContents},
-    };
-    if (key == QLatin1String("Save")) {
-        mnuFileSave_Click();
-        return;
-    }
-    if (QAction* a = commands.value(key)) a->trigger();
-}
+void frmRecipe::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 
 // ---------------------------------------------------------------------------

@@ -151,26 +151,27 @@ void frmBeerStyles::buildMenus()
 void frmBeerStyles::buildToolBar()
 {
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tool Bar"), 16);
-    const auto click = [this](const QString& key) { tbToolBar_ButtonClick(key); };
+    // In button order; a button without a key is a separator.
     const struct {
         const char* key;
         const char* tip;
         const char* image;
+        std::function<void()> handler;
     } buttons[] = {
-        {"", "", ""},
-        {"New", "Add New Beer Style", "New"},
-        {"Edit", "Edit Beer Style", "Properties"},
-        {"", "", ""},
-        {"Delete", "Delete Beer Style", "Delete"},
-        {"", "", ""},
-        {"Print", "Print", "Print"},
-        {"Preview", "Print Preview", "Preview"},
-        {"", "", ""},
-        {"Find", "Find", "Find"},
-        {"SortAsc", "Sort A..Z", "SortAsc"},
-        {"SortDes", "Sort Z..A", "SortDes"},
-        {"", "", ""},
-        {"Help", "Help", "Help"},
+        {"", "", "", {}},
+        {"New", "Add New Beer Style", "New", [this] { mnuEditAddNew_Click(); }},
+        {"Edit", "Edit Beer Style", "Properties", [this] { mnuEditEdit_Click(); }},
+        {"", "", "", {}},
+        {"Delete", "Delete Beer Style", "Delete", [this] { mnuEditDelete_Click(); }},
+        {"", "", "", {}},
+        {"Print", "Print", "Print", [this] { mnuFilePrint_Click(1); }},
+        {"Preview", "Print Preview", "Preview", [this] { mnuFilePrint_Click(0); }},
+        {"", "", "", {}},
+        {"Find", "Find", "Find", [this] { mnuToolsFind_Click(); }},
+        {"SortAsc", "Sort A..Z", "SortAsc", [this] { mnuToolsSortBy_Click(0); }},
+        {"SortDes", "Sort Z..A", "SortDes", [this] { mnuToolsSortBy_Click(1); }},
+        {"", "", "", {}},
+        {"Help", "Help", "Help", [] { showHelpContext(paths::helpFilePath(), hcBeerStyles); }},
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromLatin1(b.key);
@@ -184,7 +185,7 @@ void frmBeerStyles::buildToolBar()
                                                       {QStringLiteral("Properties"), QStringLiteral("Open")}};
         const QString image = QString::fromLatin1(b.image);
         addToolButton(tbToolBar, key, recipeListIcon(images.value(image, image)), QString::fromLatin1(b.tip), toolButtons,
-                      click);
+                      b.handler);
     }
 }
 
@@ -420,18 +421,7 @@ static void tellCurrentRecipe()
 
 void frmBeerStyles::lvBeerStyles_DblClick() { mnuEditEdit_Click(); }
 
-void frmBeerStyles::tbToolBar_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("New")) mnuEditAddNew_Click();
-    else if (key == QLatin1String("Edit")) mnuEditEdit_Click();
-    else if (key == QLatin1String("Delete")) mnuEditDelete_Click();
-    else if (key == QLatin1String("Preview")) mnuFilePrint_Click(0);
-    else if (key == QLatin1String("Print")) mnuFilePrint_Click(1);
-    else if (key == QLatin1String("Find")) mnuToolsFind_Click();
-    else if (key == QLatin1String("SortAsc")) mnuToolsSortBy_Click(0);
-    else if (key == QLatin1String("SortDes")) mnuToolsSortBy_Click(1);
-    else if (key == QLatin1String("Help")) showHelpContext(paths::helpFilePath(), hcBeerStyles);
-}
+void frmBeerStyles::tbToolBar_ButtonClick(const QString& key) { clickToolButton(toolButtons, key); }
 
 void frmBeerStyles::mnuToolsFind_Click() { frmFind::showFor(findStyles, this); }
 

@@ -4,6 +4,7 @@
 #include "recipe/RecipeWindowSteps.h"
 #include "inventory/ShoppingList.h"
 #include "common/AppPaths.h"
+#include "app/UiToolBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <map>
@@ -78,10 +80,12 @@ bool actionRunsNothing(const QAction* a)
 {
     if (a->associatedObjects().isEmpty()) return false; // never shown, no key
     if (a->isSeparator() || a->menu() || qobject_cast<const QWidgetAction*>(a)) return false;
-    // Menus, menu bars and action groups listen to their actions themselves.
+    // Menus, menu bars, tool buttons (a tool bar's face of an action) and
+    // action groups listen to their actions themselves.
     int own = a->actionGroup() ? 1 : 0;
     for (const QObject* o : a->associatedObjects())
-        if (qobject_cast<const QMenu*>(o) || qobject_cast<const QMenuBar*>(o)) ++own;
+        if (qobject_cast<const QMenu*>(o) || qobject_cast<const QMenuBar*>(o) || qobject_cast<const QToolButton*>(o))
+            ++own;
     if (SignalListeners::count(a, SIGNAL(triggered(bool))) > own) return false;
     if (a->isCheckable() && connected(a, &QAction::toggled)) return false;
     // A menu that hands its chosen entry to one handler.
@@ -146,6 +150,8 @@ TEST_F(WindowCommandsTest, EveryMenuEntryToolButtonAndPushButtonReachesAHandler)
 }
 
 // The scan itself: an entry nobody connected is found, a connected one is not.
+// A tool-bar button counts only with a handler of its own: one the bar passes
+// its clicks on to would hide a button the handler has no case for.
 TEST_F(WindowCommandsTest, TheScanFindsAnEntryThatRunsNothing)
 {
     QWidget w;
@@ -155,8 +161,21 @@ TEST_F(WindowCommandsTest, TheScanFindsAnEntryThatRunsNothing)
     menu->addAction(QStringLiteral("Forgotten"));
     auto* button = new QPushButton(QStringLiteral("Idle"), &w);
     button->setObjectName(QStringLiteral("cmdIdle"));
+    auto* bar = new QToolBar(&w);
+    QMap<QString, QAction*> tools;
+    int ran = 0;
+    addToolButton(bar, QStringLiteral("Run"), QIcon(), QStringLiteral("Runs"), tools, [&ran] { ++ran; });
+    addToolButton(bar, QStringLiteral("Idle"), QIcon(), QStringLiteral("Runs nothing"), tools, {});
+    bar->addAction(QStringLiteral("Passed on"));
+    QObject::connect(bar, &QToolBar::actionTriggered, &w, [](QAction*) {});
     EXPECT_EQ(commandsThatRunNothing(&w),
-              (QStringList{QStringLiteral("action \"Forgotten\""), QStringLiteral("button cmdIdle \"Idle\"")}));
+              (QStringList{QStringLiteral("action \"Forgotten\""), QStringLiteral("action \"Runs nothing\""),
+                           QStringLiteral("action \"Passed on\""), QStringLiteral("button cmdIdle \"Idle\"")}));
+    // The button of a key runs its own handler; an unknown key runs nothing.
+    clickToolButton(tools, QStringLiteral("Run"));
+    clickToolButton(tools, QStringLiteral("run"));
+    clickToolButton(tools, QStringLiteral("Idle"));
+    EXPECT_EQ(ran, 1);
 }
 
 // F1 where the user is: the page of the window in front.
