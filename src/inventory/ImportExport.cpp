@@ -482,6 +482,8 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     StatusLog log;
     log.open(QStringLiteral("Import Inventory Status Log"));
     log.add(QStringLiteral("Importing ") + name + QStringLiteral(" Items from File: ") + path);
+    // Characters replaced are known once the file is read; the note stands here.
+    const qsizetype replacedNoteAt = log.lines.size();
     initImportCounters(replace);
     auto& s = importState;
 
@@ -544,7 +546,8 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         }
     }
 
-    if (const int replaced = lines.lines().replacedCharacters(); replaced > 0) log.add(replacedCharactersLine(replaced));
+    if (const int replaced = lines.lines().replacedCharacters(); replaced > 0)
+        log.lines.insert(replacedNoteAt, replacedCharactersLine(replaced));
     ExchangeOutcome outcome;
     if (const int err = lines.lines().error(); err != errNone) {
         outcome = readFailure(log, path, err);
@@ -681,6 +684,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
     StatusLog log;
     log.open(QStringLiteral("Import Shopping List Status Log"));
     log.add(QStringLiteral("Importing Shopping List Items from File: ") + path);
+    const qsizetype replacedNoteAt = log.lines.size();
     initImportCounters(replace);
     auto& s = importState;
     ValueStream values(in, log);
@@ -784,7 +788,8 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
             }
         }
     }
-    if (const int replaced = in.lines().replacedCharacters(); replaced > 0) log.add(replacedCharactersLine(replaced));
+    if (const int replaced = in.lines().replacedCharacters(); replaced > 0)
+        log.lines.insert(replacedNoteAt, replacedCharactersLine(replaced));
     ExchangeOutcome outcome;
     if (const int err = in.lines().error(); err != errNone) {
         outcome = readFailure(log, path, err);
