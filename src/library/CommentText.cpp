@@ -79,10 +79,11 @@ std::optional<QString> importCommentText(const QString& boxText, qsizetype maxCh
     const QString title = QStringLiteral("Import Text File");
     const QString path = platform::openFileInRememberedFolder(settingsKeys::comments::section, commentFileRequest(title));
     if (path.isEmpty()) return std::nullopt;
-    // One byte is at most one character of the box: this much of the file is enough.
+    // A byte is one character of the box, a CR LF pair one line break: twice
+    // the room left, and a line end more, fill the box.
     bool fileCut = false;
-    const std::optional<QStringList> lines =
-        readTextFileLines(path, maxChars < 0 ? -1 : std::max<qint64>(0, maxChars - boxText.size()) + 1, &fileCut);
+    const qint64 room = std::max<qint64>(0, maxChars - boxText.size());
+    const std::optional<QStringList> lines = readTextFileLines(path, maxChars < 0 ? -1 : 2 * room + 2, &fileCut);
     if (!lines) {
         platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be read."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
