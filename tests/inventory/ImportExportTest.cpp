@@ -270,6 +270,36 @@ TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
     EXPECT_EQ(prompt.last().text, "Quintavelo Inventory Database Backup Canceled");
 }
 
+TEST_F(ImportExportTest, ABackupOnAFullDiskNamesEachFileAndRetries)
+{
+    for (const QString& name : inventoryFileNames()) writeFile(dataPath(name), QByteArray(400, 'i'));
+    const QString folder = path("Safe");
+    QDir().mkpath(folder);
+    {
+        test::FullDisk disk(100);
+        prompt.answers = {MsgAnswer::Cancel};
+        backupInventory([&](const FolderRequest&) { return QString(folder); });
+    }
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith("The Inventory Database Backup Did Not Complete."));
+    for (const QString& name : inventoryFileNames())
+        EXPECT_TRUE(prompt.last().text.contains("    " + name + " (Disk full)")) << name.toStdString();
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::RetryCancel);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    // Room made, Retry: every file is there and the backup is done.
+    test::FullDisk disk(100);
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Retry};
+    prompt.onMessage = [&](const test::ShownMessage& m) {
+        if (m.buttons == MsgButtons::RetryCancel) disk.makeRoom();
+    };
+    writeFile(QDir(folder).filePath("QVInvHops.dat"), "earlier"); // the overwrite question comes first
+    backupInventory([&](const FolderRequest&) { return QString(folder); });
+    EXPECT_EQ(prompt.last().text, "The Inventory Database Backup Has Completed Successfully");
+    for (const QString& name : inventoryFileNames())
+        EXPECT_EQ(readFile(QDir(folder).filePath(name)), QByteArray(400, 'i')) << name.toStdString();
+}
+
 } // namespace
 
 namespace {
