@@ -16,6 +16,12 @@ namespace qv {
 // theirs, and only this much of it is read.
 inline constexpr qsizetype kMaxImportLine = 65536;
 
+// What a status log of an import says about single lines of its file: about
+// four million characters (a 4 MB log), far more than anyone reads and far
+// less than a file of countless bad lines would make. Past it the findings
+// are only counted.
+inline constexpr qsizetype kMaxImportLogText = 4 * 1024 * 1024;
+
 // How far an import has come, and whether the user still wants it. The
 // window that runs the import answers (a progress dialog with Cancel).
 class ImportProgress {

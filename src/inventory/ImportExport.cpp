@@ -80,11 +80,8 @@ QString readValue(QString& line)
     return value;
 }
 
-QString tooLongLine(int lineNumber)
-{
-    return QStringLiteral("Line ") + QString::number(lineNumber) + QStringLiteral(" is longer than ") +
-           QString::number(kMaxImportLine) + QStringLiteral(" characters, ignored");
-}
+// The finding for a line longer than any record, after "Line " and its number.
+QString tooLongLine() { return QStringLiteral("is longer than %1 characters, ignored").arg(kMaxImportLine); }
 
 ExchangeOutcome readFailure(StatusLog& log, const QString& path, int err)
 {
@@ -209,12 +206,10 @@ int StatusLog::save() const { return writeTextFile(paths::statusLogPath(), lines
 
 void StatusLog::note(const QStringList& finding)
 {
-    // About 8 MB of text: far more than anyone reads, far less than a hostile file would make.
-    constexpr qsizetype kMaxNoted = 4 * 1024 * 1024;
     if (full_) return;
     qsizetype size = 0;
     for (const QString& line : finding) size += line.size() + 2;
-    if (noted_ + size > kMaxNoted) {
+    if (noted_ + size > kMaxImportLogText) {
         full_ = true;
         add(QStringLiteral("Warning: Further findings are not listed here; the counts below include them"));
         return;
@@ -351,9 +346,7 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
         if (file.cut()) {
             // No record is that long: a line of a damaged or foreign file.
             ++s.badRecords;
-            log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) +
-                     QStringLiteral("is longer than ") + QString::number(kMaxImportLine) +
-                     QStringLiteral(" characters, ignored"));
+            log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + tooLongLine());
             continue;
         }
         const QString echo = line;
@@ -654,7 +647,7 @@ public:
             ++lineNumber_;
             if (in_.cut() && headerRead_) {
                 ++importState.badRecords;
-                log_.note(QStringLiteral("WARNING: ") + tooLongLine(lineNumber_));
+                log_.note(QStringLiteral("WARNING: Line ") + QString::number(lineNumber_) + QLatin1Char(' ') + tooLongLine());
                 line_.clear();
             } else if (trimBlanks(line_).isEmpty()) {
                 line_.clear();

@@ -30,7 +30,8 @@ struct ImportState {
 inline ImportState importState;
 
 void initImportCounters(bool clearFirst);
-// The most items a list holds (its item numbers are 16-bit): an import stops there.
+// The most items a list holds (its item numbers and counts are 16-bit): an
+// inventory or shopping-list import stops there.
 inline constexpr int kMaxImportItems = 32767;
 // The first field of `line`, removed from it with its separator.
 QString nextCsvField(QString& line);

@@ -236,11 +236,10 @@ private:
     // line says so.
     void note(const QStringList& lines)
     {
-        constexpr qsizetype kMaxNoted = 4 * 1024 * 1024;
         if (logFull_) return;
         qsizetype size = 0;
         for (const QString& l : lines) size += l.size() + 2;
-        if (noted_ + size > kMaxNoted) {
+        if (noted_ + size > kMaxImportLogText) {
             logFull_ = true;
             log_ << QStringLiteral("WARNING: Further rows are not listed here; the counts below include them");
             return;
