@@ -1,5 +1,6 @@
 #include "app/DatabaseBackup.h"
 #include "common/SettingsKeys.h"
+#include "app/Global.h"
 #include "app/SelectFolder.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
@@ -114,6 +115,27 @@ QString failureLines(const QList<FileCopyFailure>& failed)
     return lines.join(QLatin1Char('\n'));
 }
 
+FileSetCopy copyBackupFiles(const QStringList& names, const QString& fromFolder, const QString& toFolder,
+                            const QString& failedText, const QString& title)
+{
+    FileSetCopy copy = copyFileSet(names, fromFolder, toFolder);
+    for (int retries = 0; !copy.failed.isEmpty(); ++retries) {
+        const bool canRetry = retries < kMaxRetries;
+        QString text = failedText + failureLines(copy.failed);
+        if (canRetry) text += QStringLiteral("\n\nChoose Retry to copy them again (once there is room on the disk, for example).");
+        const MsgAnswer answer =
+            platform::prompt().message(text, canRetry ? MsgButtons::RetryCancel : MsgButtons::OK, MsgIcon::Critical, title);
+        if (!canRetry || answer != MsgAnswer::Retry) break;
+        QStringList again;
+        for (const FileCopyFailure& f : copy.failed) again << f.fileName;
+        const FileSetCopy next = copyFileSet(again, fromFolder, toFolder);
+        copy.copied += next.copied;
+        copy.missing += next.missing;
+        copy.failed = next.failed;
+    }
+    return copy;
+}
+
 void backupAllDatabases(const ShowFolderChooser& showChooser)
 {
     auto& prompt = platform::prompt();
@@ -143,18 +165,19 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
         }
     }
 
-    const FileSetCopy copy = copyFileSet(databaseFileNames(), paths::dataFolder(), chosen);
-    if (copy.copied.isEmpty() && copy.failed.isEmpty()) {
+    const FileSetCopy copy =
+        copyBackupFiles(databaseFileNames(), paths::dataFolder(), chosen,
+                        QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n"),
+                        kBackupTitle);
+    // A failure was told by the copy itself.
+    if (!copy.failed.isEmpty()) return;
+    if (copy.copied.isEmpty()) {
         // A new data folder holds no files yet: an empty backup is no backup.
         prompt.message(QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"), MsgButtons::OK,
                        MsgIcon::Information, kBackupTitle);
-    } else if (copy.failed.isEmpty()) {
+    } else {
         prompt.message(QStringLiteral("The Full Database Backup Has Completed Successfully"), MsgButtons::OK,
                        MsgIcon::None, kBackupTitle);
-    } else {
-        prompt.message(QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n") +
-                           failureLines(copy.failed),
-                       MsgButtons::OK, MsgIcon::Critical, kBackupTitle);
     }
 }
 

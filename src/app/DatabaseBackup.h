@@ -48,6 +48,13 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 // One indented line per failed file: "    QVStyle.dat (Permission denied)".
 QString failureLines(const QList<FileCopyFailure>& failed);
 
+// copyFileSet into a backup folder. While files fail, the user is shown
+// `failedText` and each file that failed, and may copy those again (once
+// there is room on the disk, say) up to kMaxRetries times; the last report
+// has only OK. The copy as it finally stands.
+FileSetCopy copyBackupFiles(const QStringList& names, const QString& fromFolder, const QString& toFolder,
+                            const QString& failedText, const QString& title);
+
 // The File menu's full backup.
 void backupAllDatabases(const ShowFolderChooser& showChooser);
 

@@ -718,17 +718,41 @@ QString fromCp1252(QByteArrayView bytes)
     return out;
 }
 
-QString decodeImportText(QByteArrayView bytes, int* replaced)
+void ImportEncodingCheck::feed(QByteArrayView piece)
 {
-    if (replaced) *replaced = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
-    bool ascii = true;
-    for (const char c : bytes)
-        if (quint8(c) >= 0x80) {
-            ascii = false;
+    if (!valid_ || piece.isEmpty()) return;
+    if (!beyondAscii_)
+        for (const char c : piece)
+            if (quint8(c) >= 0x80) {
+                beyondAscii_ = true;
+                break;
+            }
+    QByteArray buf = carry_;
+    buf.append(piece);
+    // A character whose bytes run on into the next piece is checked with it:
+    // the cut goes before the last lead byte among the last four bytes.
+    qsizetype cut = buf.size();
+    for (qsizetype i = buf.size() - 1; i >= 0 && i >= buf.size() - 4; --i) {
+        const quint8 c = quint8(buf[i]);
+        if (c < 0x80) break;
+        if (c >= 0xC0) {
+            cut = i;
             break;
         }
-    if (ascii || !bytes.isValidUtf8()) return fromCp1252(bytes);
+    }
+    if (!QByteArrayView(buf).first(cut).isValidUtf8()) valid_ = false;
+    carry_ = buf.mid(cut);
+}
+
+ImportEncoding ImportEncodingCheck::result() const
+{
+    const bool utf8 = beyondAscii_ && valid_ && QByteArrayView(carry_).isValidUtf8();
+    return utf8 ? ImportEncoding::Utf8 : ImportEncoding::Cp1252;
+}
+
+QString decodeImportBytes(QByteArrayView bytes, ImportEncoding encoding, int* replaced)
+{
+    if (encoding == ImportEncoding::Cp1252) return fromCp1252(bytes);
     const QString text = QString::fromUtf8(bytes);
     QString out;
     out.reserve(text.size());
@@ -751,8 +775,23 @@ QString decodeImportText(QByteArrayView bytes, int* replaced)
         }
         out += nearest;
     }
-    if (replaced) *replaced = count;
+    if (replaced) *replaced += count;
     return out;
+}
+
+QString decodeImportText(QByteArrayView bytes, int* replaced)
+{
+    if (replaced) *replaced = 0;
+    if (bytes.startsWith(kByteOrderMark)) bytes = bytes.sliced(3);
+    ImportEncodingCheck check;
+    check.feed(bytes);
+    return decodeImportBytes(bytes, check.result(), replaced);
+}
+
+QString shownValue(const QString& value)
+{
+    constexpr int kShown = 80;
+    return value.size() > kShown ? value.left(kShown) + QStringLiteral("...") : value;
 }
 
 QString replacedCharactersLine(int replaced)

@@ -130,6 +130,29 @@ QByteArray cp1252Lines(const QList<QString>& lines);
 // hold becomes its letter without accents, else "?", and is counted in
 // *replaced, so every text read can be stored as it now reads.
 QString decodeImportText(QByteArrayView bytes, int* replaced = nullptr);
+
+// The same rules for a file read piece by piece.
+inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+enum class ImportEncoding { Cp1252, Utf8 };
+// Decides the encoding from every piece of the file in order (its byte-order
+// mark left out): UTF-8 when the file holds a byte beyond ASCII and is valid
+// UTF-8 throughout, else Windows-1252. Pieces may be cut anywhere.
+class ImportEncodingCheck {
+public:
+    void feed(QByteArrayView piece);
+    ImportEncoding result() const;
+
+private:
+    QByteArray carry_; // the start of a character cut off at the end of a piece
+    bool beyondAscii_ = false;
+    bool valid_ = true;
+};
+// Bytes of such a file, cut between whole characters (at a line end, say),
+// read as decodeImportText reads the file; *replaced grows by the characters
+// replaced.
+QString decodeImportBytes(QByteArrayView bytes, ImportEncoding encoding, int* replaced = nullptr);
+// A value read from a file as a message shows it: a huge one is cut.
+QString shownValue(const QString& value);
 // The status-log line that tells how many characters were replaced.
 QString replacedCharactersLine(int replaced);
 

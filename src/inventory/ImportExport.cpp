@@ -9,6 +9,10 @@
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+
 namespace qv {
 
 namespace {
@@ -42,34 +46,62 @@ void writeAdvice(StatusLog& log, const QStringList& steps, const QString& note)
     log.add(note);
 }
 
-// One value as a sequential read takes it: leading blanks dropped, a quoted
-// value without its quotes (it may hold commas), else up to the next comma.
-QString readValue(QString& line)
+// One value as a sequential read takes it from `line` at `pos`, which then
+// stands after it and its comma: leading blanks dropped, a quoted value
+// without its quotes (it may hold commas), else up to the next comma.
+QString readValueAt(const QString& line, qsizetype& pos)
 {
-    int i = 0;
-    while (i < line.size() && line[i] == QLatin1Char(' ')) ++i;
-    line = line.mid(i);
-    QString value;
-    if (line.startsWith(QLatin1Char('"'))) {
-        const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
-        value = close < 0 ? line.mid(1) : line.mid(1, close - 1);
-        line = close < 0 ? QString() : line.mid(close + 1);
-        const qsizetype comma = line.indexOf(QLatin1Char(','));
-        line = comma < 0 ? QString() : line.mid(comma + 1);
+    const qsizetype n = line.size();
+    while (pos < n && line[pos] == QLatin1Char(' ')) ++pos;
+    if (pos < n && line[pos] == QLatin1Char('"')) {
+        const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
+        if (close < 0) {
+            const QString value = line.mid(pos + 1);
+            pos = n;
+            return value;
+        }
+        const QString value = line.mid(pos + 1, close - pos - 1);
+        const qsizetype comma = line.indexOf(QLatin1Char(','), close + 1);
+        pos = comma < 0 ? n : comma + 1;
         return value;
     }
-    const qsizetype comma = line.indexOf(QLatin1Char(','));
-    value = comma < 0 ? line : line.left(comma);
-    line = comma < 0 ? QString() : line.mid(comma + 1);
-    return trimRightBlanks(value);
+    const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+    const qsizetype end = comma < 0 ? n : comma;
+    const QString value = trimRightBlanks(QStringView(line).mid(pos, end - pos));
+    pos = comma < 0 ? n : comma + 1;
+    return value;
 }
 
-// A value read from a file as a message shows it: a huge one is cut.
-QString shownValue(const QString& value)
+QString readValue(QString& line)
 {
-    constexpr int kShown = 80;
-    return value.size() > kShown ? value.left(kShown) + QStringLiteral("...") : value;
+    qsizetype pos = 0;
+    const QString value = readValueAt(line, pos);
+    line = line.mid(pos);
+    return value;
 }
+
+// The finding for a line longer than any record, after "Line " and its number.
+QString tooLongLine() { return QStringLiteral("is longer than %1 characters, ignored").arg(kMaxImportLine); }
+
+ExchangeOutcome readFailure(StatusLog& log, const QString& path, int err)
+{
+    log.add();
+    log.add(QStringLiteral("Import failed: ") + platformErrorDescription(err));
+    logImportSummary(log, false);
+    return {QStringLiteral("Unable to read ") + path + QStringLiteral(" (") + platformErrorDescription(err) +
+                QStringLiteral("), Import Aborted (See Log File)"),
+            QStringLiteral("Import Error"), MsgIcon::Critical, false};
+}
+
+ExchangeOutcome canceledImport(StatusLog& log)
+{
+    logImportCanceled(log);
+    return {QStringLiteral("Import Canceled at User Request"), QStringLiteral("Import Canceled"), MsgIcon::Critical,
+            false};
+}
+
+const QString kListFullText = QStringLiteral("\r\n\r\nThe List Holds ") + QString::number(kMaxImportItems) +
+                              QStringLiteral(" Items, the Most It Can Hold: the Rest of the File Was Not Read");
 
 QString csvLine(const QStringList& fields)
 {
@@ -172,6 +204,20 @@ void StatusLog::open(const QString& title)
 
 int StatusLog::save() const { return writeTextFile(paths::statusLogPath(), lines); }
 
+void StatusLog::note(const QStringList& finding)
+{
+    if (full_) return;
+    qsizetype size = 0;
+    for (const QString& line : finding) size += line.size() + 2;
+    if (noted_ + size > kMaxImportLogText) {
+        full_ = true;
+        add(QStringLiteral("Warning: Further findings are not listed here; the counts below include them"));
+        return;
+    }
+    noted_ += size;
+    lines << finding;
+}
+
 void logImportHeaderError(StatusLog& log, int failedField, int fieldCount, const QString& expected)
 {
     log.add();
@@ -192,13 +238,28 @@ void logImportHeaderError(StatusLog& log, int failedField, int fieldCount, const
             QLatin1Char('\''));
 }
 
-void logImportSummary(StatusLog& log, bool noFatalErrors)
+namespace {
+
+void logImportCounts(StatusLog& log)
 {
     log.add();
     log.add(logNumber(importState.formatWarnings) + QStringLiteral("Format Warnings"));
     log.add(logNumber(importState.blankRecords) + QStringLiteral("Blank Records Skipped"));
     log.add(logNumber(importState.badRecords) + QStringLiteral("Bad Records Skipped"));
     log.add(logNumber(importState.recordsImported) + QStringLiteral("Records Imported"));
+}
+
+} // namespace
+
+void logImportCanceled(StatusLog& log)
+{
+    logImportCounts(log);
+    log.add(QStringLiteral("Import processing was terminated at user request."));
+}
+
+void logImportSummary(StatusLog& log, bool noFatalErrors)
+{
+    logImportCounts(log);
     if (noFatalErrors) {
         log.add(QStringLiteral("No Fatal Errors"));
     } else {
@@ -262,9 +323,10 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
 
 } // namespace
 
-int importCsvFile(const QStringList& lines, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
+int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
                   const QStringList& fieldNames, const std::vector<int>& fieldFormats, const QString& lineTag,
-                  const QString& endTag, int recordLayout, std::vector<InvItem>& target, int category)
+                  const QString& endTag, int recordLayout, std::vector<InvItem>& target, int category,
+                  ImportProgress* progress)
 {
     auto& s = importState;
     fieldCount = std::clamp(fieldCount, 0, 15);
@@ -276,10 +338,17 @@ int importCsvFile(const QStringList& lines, QString headerRest, StatusLog& log, 
         }
     }
     if (s.clearTargetFirst) target.clear();
-    if (lines.size() < 2) return -1;
-    for (int n = 1; n < lines.size(); ++n) {
+    QString line;
+    if (!file.next(line)) return -1;
+    do {
         ++s.importLineNumber;
-        QString line = lines[n];
+        if (progress && !progress->proceed(file.lines().position(), file.lines().size())) return kImportCanceled;
+        if (file.cut()) {
+            // No record is that long: a line of a damaged or foreign file.
+            ++s.badRecords;
+            log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + tooLongLine());
+            continue;
+        }
         const QString echo = line;
         s.importFields[0] = nextCsvField(line);
         const QString& tag = s.importFields[0];
@@ -305,49 +374,74 @@ int importCsvFile(const QStringList& lines, QString headerRest, StatusLog& log, 
                     } else {
                         finding += QStringLiteral(" - invalid characters, number expected");
                     }
-                    log.add(finding);
+                    log.note(finding);
                 }
                 s.importFields[k] = field;
             }
             storeImportRecord(recordLayout, fieldCount, target, category);
         } else if (tag.isEmpty() && line.isEmpty() && echo.isEmpty()) {
             ++s.blankRecords;
-            log.add(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + QStringLiteral(" is blank, ignored"));
+            log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + QStringLiteral(" is blank, ignored"));
         } else if (tag == endTag) {
             return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
         } else {
             ++s.badRecords;
-            log.add(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) +
-                    QStringLiteral(" has invalid Beginning of Line (BOL) string, ignored (see below)"));
-            log.add(echo);
-            log.add(QStringLiteral("^^"));
-            log.add(QStringLiteral("||"));
-            log.add(QStringLiteral("++--- Expected the string '") + lineTag + QLatin1Char('\''));
+            log.note({QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) +
+                          QStringLiteral(" has invalid Beginning of Line (BOL) string, ignored (see below)"),
+                      echo, QStringLiteral("^^"), QStringLiteral("||"),
+                      QStringLiteral("++--- Expected the string '") + lineTag + QLatin1Char('\'')});
         }
-    }
+    } while (file.next(line));
     return 1;
+}
+
+namespace {
+
+// Whether a quote is still open after the line: a quote opens a field at the
+// line's start or after a comma, and the next one closes it.
+bool quoteOpenAfter(const QString& line, bool open)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('"')) continue;
+        if (open) open = false;
+        else if (i == 0 || line[i - 1] == QLatin1Char(',')) open = true;
+    }
+    return open;
+}
+
+} // namespace
+
+bool CsvLineReader::next(QString& record)
+{
+    QString line;
+    if (!lines_.next(line)) return false;
+    cut_ = lines_.cut();
+    bool open = quoteOpenAfter(line, false);
+    record = std::move(line);
+    // A field that opens a quote and holds a line break (a comment of several
+    // lines) goes on over the next line: the record keeps its line break.
+    while (open && lines_.next(line)) {
+        open = quoteOpenAfter(line, open);
+        if (lines_.cut() || record.size() + 2 + line.size() > kMaxImportLine) {
+            // Read on to the quote's end, but keep no more of it.
+            cut_ = true;
+            continue;
+        }
+        record += QStringLiteral("\r\n") + line;
+    }
+    return true;
 }
 
 QStringList fileLines(const QByteArray& bytes, int* replaced)
 {
-    QString text = decodeImportText(bytes, replaced);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList physical = text.split(QLatin1Char('\n'));
-    // A field that opens a quote and holds a line break (a comment of several
-    // lines) goes on over the next line: the record keeps its line break.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    CsvLineReader reader(buffer);
     QStringList lines;
-    bool open = false;
-    for (const QString& line : physical) {
-        if (open) lines.last() += QStringLiteral("\r\n") + line;
-        else lines << line;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] != QLatin1Char('"')) continue;
-            if (open) open = false;
-            else if (i == 0 || line[i - 1] == QLatin1Char(',')) open = true;
-        }
-    }
-    // The line end of the last line ends no further line.
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QString line;
+    while (reader.next(line)) lines << line;
+    if (replaced) *replaced = reader.lines().replacedCharacters();
     return lines;
 }
 
@@ -372,22 +466,22 @@ ExchangeOutcome exportInventoryCsv(int category, const QString& path)
     return finishExport(path, out, count, log);
 }
 
-ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace)
+ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace, ImportProgress* progress)
 {
     const QString name = invCategoryNameList().value(category);
-    QByteArray bytes;
-    readWholeFile(path, bytes); // an unreadable file reads as empty: the wrong structure
-    int replaced = 0;
-    const QStringList lines = fileLines(bytes, &replaced);
-    bytes.clear();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly); // a file that cannot be opened reads as empty: the wrong structure
+    CsvLineReader lines(file);
     StatusLog log;
     log.open(QStringLiteral("Import Inventory Status Log"));
     log.add(QStringLiteral("Importing ") + name + QStringLiteral(" Items from File: ") + path);
-    if (replaced > 0) log.add(replacedCharactersLine(replaced));
+    // Characters replaced are known once the file is read; the note stands here.
+    const qsizetype replacedNoteAt = log.lines.size();
     initImportCounters(replace);
     auto& s = importState;
 
-    QString header = lines.value(0);
+    QString header;
+    lines.next(header);
     QString first = readValue(header);
     int result = 0;
     int fieldCount = 0;
@@ -412,7 +506,7 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
             const std::vector<int> formats =
                 expectedFields(invImportFieldNames[category], invImportFieldFormats[category]);
             result = importCsvFile(lines, header, log, fieldCount, 2, names, formats, QStringLiteral("qv"), QString(), 1,
-                                   staged, category);
+                                   staged, category, progress);
         } else {
             fieldCount = 2;
             s.importFields[2] = header;
@@ -426,7 +520,7 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
             fieldCount = invOldFieldCount[category];
             const std::vector<int> formats = expectedFields(invOldFieldNames[category], invOldFieldFormats[category]);
             result = importCsvFile(lines, header, log, fieldCount, 1, names, formats, QStringLiteral("qv"), QString(), 0,
-                                   staged, category);
+                                   staged, category, progress);
         } else if (first == name && category == invSupplies) {
             // Supplies have no older layout: a header that starts with their
             // name is the current one without its leading "Inventory".
@@ -435,7 +529,7 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
             const std::vector<int> formats =
                 expectedFields(invImportFieldNames[category], invImportFieldFormats[category]);
             result = importCsvFile(lines, header, log, fieldCount, 2, names, formats, QStringLiteral("qv"), QString(), 1,
-                                   staged, category);
+                                   staged, category, progress);
         } else {
             // Supplies have no older layout: their name alone is a wrong structure too.
             fieldCount = 1;
@@ -445,7 +539,19 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         }
     }
 
+    if (const int replaced = lines.lines().replacedCharacters(); replaced > 0)
+        log.lines.insert(replacedNoteAt, replacedCharactersLine(replaced));
     ExchangeOutcome outcome;
+    if (const int err = lines.lines().error(); err != errNone) {
+        outcome = readFailure(log, path, err);
+        log.save();
+        return outcome;
+    }
+    if (result == kImportCanceled) {
+        outcome = canceledImport(log);
+        log.save();
+        return outcome;
+    }
     const bool headerFailed = result >= 0 && (result & 24);
     // Read to the file's end, or to an end line: the lines before it count.
     const bool completed = result >= 0 && !headerFailed;
@@ -469,8 +575,7 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
             outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Records");
         // An end line, or a full list, stops the import: what follows was not read.
         if (s.listFull)
-            outcome.text += QStringLiteral("\r\n\r\nThe List Holds ") + QString::number(kMaxImportItems) +
-                            QStringLiteral(" Items, the Most It Can Hold: the Rest of the File Was Not Read");
+            outcome.text += kListFullText;
         else if (!(result & 1))
             outcome.text += QStringLiteral("\r\n\r\nThe Import Stopped at the End Line (Line ") +
                             QString::number(s.importLineNumber) + QStringLiteral(")");
@@ -523,28 +628,61 @@ ExchangeOutcome exportShoppingListCsv(const QString& path)
     return finishExport(path, out, count, log);
 }
 
-ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
-{
-    QByteArray bytes;
-    readWholeFile(path, bytes);
-    // The file as a stream of values: a line end separates values as a comma does.
-    QStringList values;
-    int replaced = 0;
-    for (QString line : fileLines(bytes, &replaced)) {
-        if (trimBlanks(line).isEmpty()) continue;
-        while (!line.isEmpty()) values << readValue(line);
-    }
-    bytes.clear();
-    int pos = 0;
-    auto atEnd = [&] { return pos >= values.size(); };
-    auto next = [&] { return atEnd() ? QString() : values[pos++]; };
+namespace {
 
+// The shopping-list file as a stream of values: a line end separates values
+// as a comma does, and blank lines hold none. Once the header is read, a line
+// longer than any record is passed over as a bad record.
+class ValueStream {
+public:
+    ValueStream(CsvLineReader& in, StatusLog& log) : in_(in), log_(log) {}
+    bool atEnd()
+    {
+        while (pos_ >= line_.size()) {
+            pos_ = 0;
+            if (!in_.next(line_)) {
+                line_.clear();
+                return true;
+            }
+            ++lineNumber_;
+            if (in_.cut() && headerRead_) {
+                ++importState.badRecords;
+                log_.note(QStringLiteral("WARNING: Line ") + QString::number(lineNumber_) + QLatin1Char(' ') + tooLongLine());
+                line_.clear();
+            } else if (trimBlanks(line_).isEmpty()) {
+                line_.clear();
+            }
+        }
+        return false;
+    }
+    QString next() { return atEnd() ? QString() : readValueAt(line_, pos_); }
+    void headerRead() { headerRead_ = true; }
+
+private:
+    CsvLineReader& in_;
+    StatusLog& log_;
+    QString line_;
+    qsizetype pos_ = 0;
+    int lineNumber_ = 0;
+    bool headerRead_ = false;
+};
+
+} // namespace
+
+ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportProgress* progress)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly); // a file that cannot be opened reads as empty: the wrong structure
+    CsvLineReader in(file);
     StatusLog log;
     log.open(QStringLiteral("Import Shopping List Status Log"));
     log.add(QStringLiteral("Importing Shopping List Items from File: ") + path);
-    if (replaced > 0) log.add(replacedCharactersLine(replaced));
+    const qsizetype replacedNoteAt = log.lines.size();
     initImportCounters(replace);
     auto& s = importState;
+    ValueStream values(in, log);
+    auto atEnd = [&] { return values.atEnd(); };
+    auto next = [&] { return values.next(); };
     int status = 0;
     QString expected, read;
     const ShoppingList& list = shoppingList();
@@ -562,16 +700,23 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
             }
         }
     }
-    struct Row {
-        int cat;
-        QString item, units;
-        double qty, cost;
-    };
-    std::vector<Row> rows;
+    values.headerRead();
+    // The rows as the list will have them, taken over only when the file was
+    // read through: its own rows first (unless replaced), then the new ones.
+    std::vector<ShopRow> rows;
+    if (!replace) rows = list.rows();
+    QHash<QString, size_t> rowOf;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rowOf.contains(rows[i].item)) rowOf.insert(rows[i].item, i);
+    bool canceled = false;
     if (status == 0) {
         QString tag = next();
         status = atEnd() && tag.isEmpty() ? 1 : 0;
         while (status != 1) {
+            if (progress && !progress->proceed(in.lines().position(), in.lines().size())) {
+                canceled = true;
+                break;
+            }
             ++s.importLineNumber;
             if (tag == QLatin1String("qv")) {
                 status = 0;
@@ -580,7 +725,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
                 status = 64;
             } else {
                 status = 2;
-                log.add(QStringLiteral("WARNING: Expected 'qv' or 'qvt' and read '") + trimBlanks(tag) + QLatin1Char('\''));
+                log.note(QStringLiteral("WARNING: Expected 'qv' or 'qvt' and read '") + trimBlanks(tag) + QLatin1Char('\''));
                 ++s.badRecords;
                 while (true) {
                     if (atEnd()) {
@@ -602,10 +747,26 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
             if (status == 0) {
                 const QString type = next(), item = next(), qty = next(), units = next(), cost = next();
                 next(); // the row's total is worked out again
-                log.add(QString::number(s.recordsImported) + QStringLiteral(") ") + trimBlanks(item));
                 const auto q = parseStrict(qty);
                 const auto c = parseStrict(cost);
-                if (q && c) rows.push_back({findUnitIndex(invCategoryNameList(), 4, type, 0), item, units, *q, *c});
+                auto row = rowOf.constFind(item);
+                if (q && c && row == rowOf.cend() && rows.size() >= size_t(kMaxImportItems)) {
+                    // The list holds no more: the rest of the file is not read.
+                    --s.recordsImported;
+                    s.listFull = true;
+                    log.add(QStringLiteral("WARNING: The list holds ") + QString::number(kMaxImportItems) +
+                            QStringLiteral(" items, the most it can hold: the rest of the file was not read"));
+                    status = 1;
+                    break;
+                }
+                log.note(QString::number(s.recordsImported) + QStringLiteral(") ") + trimBlanks(item));
+                if (q && c) {
+                    if (row == rowOf.cend()) {
+                        row = rowOf.insert(item, rows.size());
+                        rows.push_back(ShoppingList::newRow(findUnitIndex(invCategoryNameList(), 4, type, 0), item));
+                    }
+                    ShoppingList::applyAddition(rows[*row], *q, true, units, *c);
+                }
                 if (atEnd()) break; // a file that ends after a data row
                 tag = next();
             } else if (status == 64) {
@@ -620,7 +781,19 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
             }
         }
     }
+    if (const int replaced = in.lines().replacedCharacters(); replaced > 0)
+        log.lines.insert(replacedNoteAt, replacedCharactersLine(replaced));
     ExchangeOutcome outcome;
+    if (const int err = in.lines().error(); err != errNone) {
+        outcome = readFailure(log, path, err);
+        log.save();
+        return outcome;
+    }
+    if (canceled) {
+        outcome = canceledImport(log);
+        log.save();
+        return outcome;
+    }
     // A file that ends after a data row without the closing row is read to
     // its end as well: the rows read count.
     if (status == 0 && atEnd()) status = 1;
@@ -633,11 +806,10 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
         if (s.badRecords > 0)
             outcome.text += QStringLiteral("\r\n\r\n") + QString::number(s.badRecords) +
                             QStringLiteral(" Bad Record(s) Skipped, See Log for Details");
+        if (s.listFull) outcome.text += kListFullText;
     } else if (status & 1) {
         // The file was read to its end: the rows go on the list together.
-        if (replace) shoppingList().clear();
-        for (const Row& r : rows) shoppingList().addItem(r.cat, r.item, r.qty, true, r.units, r.cost);
-        shoppingList().calcTotalCost();
+        shoppingList().replaceRows(std::move(rows));
         outcome.changed = true;
         logImportSummary(log, true);
         outcome.title = QStringLiteral("Import Success");
@@ -647,6 +819,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace)
                            QStringLiteral(" Bad Record(s) Skipped, See Log for Details");
         else
             outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Record(s)");
+        if (s.listFull) outcome.text += kListFullText;
     } else {
         logImportSummary(log, false);
         outcome.title = QStringLiteral("Import Error");

@@ -4,6 +4,7 @@
 // export and import of one inventory category and of the shopping list.
 // Imports work on a copy of the list and replace the list only when they
 // complete, so a file that stops part-way changes nothing.
+#include "common/ImportReader.h"
 #include "inventory/InventoryModel.h"
 #include "platform/Prompt.h"
 
@@ -29,7 +30,8 @@ struct ImportState {
 inline ImportState importState;
 
 void initImportCounters(bool clearFirst);
-// The most items a list holds (its item numbers are 16-bit): an import stops there.
+// The most items a list holds (its item numbers and counts are 16-bit): an
+// inventory or shopping-list import stops there.
 inline constexpr int kMaxImportItems = 32767;
 // The first field of `line`, removed from it with its separator.
 QString nextCsvField(QString& line);
@@ -40,22 +42,51 @@ bool checkFieldFormat(const QString& field, int formatCode);
 struct StatusLog {
     QStringList lines;
     void add(const QString& line = QString()) { lines << line; }
+    // What is said about one line of the file (one or more log lines). A file
+    // of countless bad lines would make a log without end: past a bound the
+    // findings are only counted, and one line says so.
+    void note(const QStringList& finding);
+    void note(const QString& line) { note(QStringList{line}); }
     // The title, the date-and-time line and an empty line.
     void open(const QString& title);
     int save() const;
+
+private:
+    qsizetype noted_ = 0;
+    bool full_ = false;
 };
 // A count as the log writes numbers: a blank, the digits, a blank.
 QString logNumber(int n);
 
-// The engine over the lines of a file: headerRest is what is left of line 1
-// after the fields the caller has read into importFields; the data lines
-// follow line 1. Result codes: 1 end of file, 0/2/4/6 end line (with
-// findings), 16/24 header mismatch, -1 no result (nothing after the header).
-int importCsvFile(const QStringList& fileLines, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
+// The records of a comma-separated file, one at a time: a field that opens a
+// quote and holds a line break goes on over the next line (the record keeps
+// the break as CR LF). A record longer than kMaxImportLine is cut there.
+class CsvLineReader {
+public:
+    explicit CsvLineReader(QIODevice& device) : lines_(device) {}
+    bool next(QString& record);
+    bool cut() const { return cut_; }
+    const ImportLineReader& lines() const { return lines_; }
+
+private:
+    ImportLineReader lines_;
+    bool cut_ = false;
+};
+
+// The engine over the records after line 1 of `file`: headerRest is what is
+// left of line 1 after the fields the caller has read into importFields.
+// Result codes: 1 end of file, 0/2/4/6 end line (with findings), 16/24 header
+// mismatch, -1 no result (nothing after the header), kImportCanceled when
+// `progress` was told to stop.
+inline constexpr int kImportCanceled = 32;
+int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
                   const QStringList& fieldNames, const std::vector<int>& fieldFormats, const QString& lineTag,
-                  const QString& endTag, int recordLayout, std::vector<InvItem>& target, int category);
+                  const QString& endTag, int recordLayout, std::vector<InvItem>& target, int category,
+                  ImportProgress* progress = nullptr);
 void logImportHeaderError(StatusLog& log, int failedField, int fieldCount, const QString& expected);
 void logImportSummary(StatusLog& log, bool noFatalErrors);
+// The counts, and that the user stopped the import.
+void logImportCanceled(StatusLog& log);
 
 // ---- commands ----
 // What a command tells the user at its end (nothing when text is empty).
@@ -66,13 +97,15 @@ struct ExchangeOutcome {
     bool changed = false; // the list was replaced by the import
 };
 
-// Splits a file's text into lines (CR LF, LF or CR). The text is read as
-// decodeImportText reads it; *replaced counts the characters it replaced.
+// The records of a file's bytes as CsvLineReader reads them; *replaced
+// counts the characters replaced (decodeImportText).
 QStringList fileLines(const QByteArray& bytes, int* replaced = nullptr);
 
+// The imports read the file a line at a time and tell `progress` (when given)
+// how far they are; a Cancel there leaves the list as it was.
 ExchangeOutcome exportInventoryCsv(int category, const QString& path);
-ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace);
+ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace, ImportProgress* progress = nullptr);
 ExchangeOutcome exportShoppingListCsv(const QString& path);
-ExchangeOutcome importShoppingListCsv(const QString& path, bool replace);
+ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportProgress* progress = nullptr);
 
 } // namespace qv

@@ -46,13 +46,11 @@ void backupInventory(const ShowFolderChooser& showChooser)
             return;
         }
     }
-    const FileSetCopy copy = copyFileSet(inventoryFileNames(), paths::dataFolder(), chosen);
-    if (copy.failed.isEmpty())
-        prompt.message(QStringLiteral("The Inventory Database Backup Has Completed Successfully"));
-    else
-        prompt.message(QStringLiteral("The Inventory Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n") +
-                           failureLines(copy.failed),
-                       MsgButtons::OK, MsgIcon::Critical);
+    const FileSetCopy copy = copyBackupFiles(
+        inventoryFileNames(), paths::dataFolder(), chosen,
+        QStringLiteral("The Inventory Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n"), QString());
+    // A failure was told by the copy itself.
+    if (copy.failed.isEmpty()) prompt.message(QStringLiteral("The Inventory Database Backup Has Completed Successfully"));
 }
 
 void restoreInventory(const ShowFolderChooser& showChooser)

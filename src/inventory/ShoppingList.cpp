@@ -54,10 +54,7 @@ int ShoppingList::findShopItem(int cat, const QString& name)
 {
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].item == name) return static_cast<int>(i);
-    ShopRow r;
-    r.type = invCategoryNameList().value(cat);
-    r.item = name;
-    r.quantity = QStringLiteral("0");
+    const ShopRow r = newRow(cat, name);
     int at = rowCount();
     if (sorted_) {
         // A sorted list puts a new row in its place by type.
@@ -73,11 +70,17 @@ int ShoppingList::findShopItem(int cat, const QString& name)
     return at;
 }
 
-void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                           double unitCost)
+ShopRow ShoppingList::newRow(int cat, const QString& name)
 {
-    const int r = findShopItem(cat, name);
-    ShopRow& row = rows_[static_cast<size_t>(r)];
+    ShopRow r;
+    r.type = invCategoryNameList().value(cat);
+    r.item = name;
+    r.quantity = QStringLiteral("0");
+    return r;
+}
+
+void ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units, double unitCost)
+{
     if (addToExisting) {
         double had = val(row.quantity);
         // The same malt bought in pounds and kilograms is one amount of malt.
@@ -90,7 +93,23 @@ void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToE
     row.units = units;
     row.unitCost = money(unitCost);
     row.total = money(qty * unitCost);
+}
+
+void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                           double unitCost)
+{
+    const int r = findShopItem(cat, name);
+    applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost);
     Q_EMIT rowChanged(r);
+    calcTotalCost();
+}
+
+void ShoppingList::replaceRows(std::vector<ShopRow> rows)
+{
+    rows_ = std::move(rows);
+    // New rows follow the rows of their type, as findShopItem puts them.
+    if (sorted_) sortRows();
+    Q_EMIT rowsReset();
     calcTotalCost();
 }
 
@@ -124,11 +143,16 @@ void ShoppingList::sortByType(bool ascending)
 {
     sorted_ = true;
     ascending_ = ascending;
-    std::stable_sort(rows_.begin(), rows_.end(), [ascending](const ShopRow& a, const ShopRow& b) {
-        const int c = QString::compare(a.type, b.type, Qt::CaseInsensitive);
-        return ascending ? c < 0 : c > 0;
-    });
+    sortRows();
     Q_EMIT rowsReset();
+}
+
+void ShoppingList::sortRows()
+{
+    std::stable_sort(rows_.begin(), rows_.end(), [asc = ascending_](const ShopRow& a, const ShopRow& b) {
+        const int c = QString::compare(a.type, b.type, Qt::CaseInsensitive);
+        return asc ? c < 0 : c > 0;
+    });
 }
 
 ShoppingList& shoppingList()

@@ -36,6 +36,16 @@ public:
     // Adds or updates the row of `name` and recomputes the total. A weight
     // added to a weight in another unit is converted into the new unit first.
     void addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
+    // What addItem does to a row: the quantity (added to the row's own when
+    // addToExisting), units, unit cost and cost. For a copy of the rows that
+    // an import fills before the list takes them.
+    static void applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units, double unitCost);
+    // A new row of `name` under the category `cat`, as addItem makes one.
+    static ShopRow newRow(int cat, const QString& name);
+    // Takes rows filled from a copy of the list's (the rows it had first, in
+    // their order, then the new ones): a sorted list puts the new ones in
+    // their place, as addItem does; one total is worked out at the end.
+    void replaceRows(std::vector<ShopRow> rows);
     // Sums the rows' costs (a row whose unit cost reads "Total" is left out).
     double calcTotalCost();
     double total() const { return total_; }
@@ -54,6 +64,7 @@ public:
 
 private:
     int findShopItem(int cat, const QString& name);
+    void sortRows();
     std::vector<ShopRow> rows_;
     double total_ = 0;
     bool sorted_ = false;

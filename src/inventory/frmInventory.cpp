@@ -10,6 +10,7 @@
 #include "app/ShowHelp.h"
 #include "app/StubTrace.h"
 #include "app/UiArtwork.h"
+#include "app/UiImportProgress.h"
 #include "app/frmFind.h"
 #include "app/frmPreview.h"
 #include "common/AppPaths.h"
@@ -590,7 +591,12 @@ void frmInventory::mnuFileImport_Click(int index)
     if (path.isEmpty()) return;
     // The panel lets go of its item: the list it came from may be replaced.
     enableItemFields(false, 0);
-    const ExchangeOutcome o = importInventoryCsv(cat, path, index == 0);
+    ExchangeOutcome o;
+    {
+        UiImportProgress progress(this, QStringLiteral("Importing ") + name + QStringLiteral(" Items from ") +
+                                            QFileInfo(path).fileName());
+        o = importInventoryCsv(cat, path, index == 0, &progress);
+    }
     if (o.changed) dataChanged = true;
     showOutcome(o);
 }

@@ -7,6 +7,7 @@
 #include "app/ShowHelp.h"
 #include "app/StubTrace.h"
 #include "app/UiArtwork.h"
+#include "app/UiImportProgress.h"
 #include "app/UiItemModels.h"
 #include "app/frmPreview.h"
 #include "common/AppPaths.h"
@@ -281,7 +282,11 @@ void frmShoppingLst::mnuFileImport_Click(int index)
     const QString path =
         platform::openFileInRememberedFolder(kSection, shoppingDialog(QStringLiteral("Import Shopping List from CSV File")));
     if (path.isEmpty()) return;
-    const ExchangeOutcome o = importShoppingListCsv(path, index == 0);
+    ExchangeOutcome o;
+    {
+        UiImportProgress progress(this, QStringLiteral("Importing Shopping List Items from ") + QFileInfo(path).fileName());
+        o = importShoppingListCsv(path, index == 0, &progress);
+    }
     calcTotalCost();
     showOutcome(o);
 }

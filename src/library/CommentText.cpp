@@ -4,14 +4,27 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace qv {
 
-std::optional<QStringList> readTextFileLines(const QString& path)
+std::optional<QStringList> readTextFileLines(const QString& path, qint64 maxBytes, bool* cut)
 {
+    if (cut) *cut = false;
     QByteArray bytes;
-    if (readWholeFile(path, bytes) != 0) return std::nullopt;
+    if (maxBytes < 0) {
+        if (readWholeFile(path, bytes) != 0) return std::nullopt;
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        bytes.resize(maxBytes);
+        const qint64 n = file.read(bytes.data(), maxBytes);
+        if (n < 0) return std::nullopt;
+        bytes.resize(n);
+        if (cut) *cut = file.size() > n;
+    }
     QString text = fromCp1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -52,18 +65,36 @@ FileDialogRequest commentFileRequest(const QString& title)
 
 } // namespace
 
-std::optional<QString> importCommentText(const QString& boxText)
+QString textThatFits(const QString& text, qsizetype room)
 {
+    if (text.size() <= room) return text;
+    if (room <= 0) return QString();
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'), room - 1);
+    return text.left(lastBreak > 0 ? lastBreak : room);
+}
+
+std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars, bool* cut)
+{
+    if (cut) *cut = false;
     const QString title = QStringLiteral("Import Text File");
     const QString path = platform::openFileInRememberedFolder(settingsKeys::comments::section, commentFileRequest(title));
     if (path.isEmpty()) return std::nullopt;
-    const std::optional<QStringList> lines = readTextFileLines(path);
+    // A byte is one character of the box, a CR LF pair one line break: twice
+    // the room left, and a line end more, fill the box.
+    bool fileCut = false;
+    const qint64 room = std::max<qint64>(0, maxChars - boxText.size());
+    const std::optional<QStringList> lines = readTextFileLines(path, maxChars < 0 ? -1 : 2 * room + 2, &fileCut);
     if (!lines) {
         platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be read."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
         return std::nullopt;
     }
-    return appendTextLines(boxText, *lines);
+    const QString all = appendTextLines(boxText, *lines);
+    const bool over = maxChars >= 0 && (fileCut || all.size() > maxChars);
+    if (cut) *cut = over;
+    if (!over) return all;
+    // The file went on: the last line read may be only the start of one.
+    return textThatFits(all, std::min(all.size() - 1, maxChars));
 }
 
 void exportCommentText(const QString& boxText)

@@ -9,8 +9,13 @@
 namespace qv {
 
 // The lines of a text file; a line ends at CR LF, CR or LF, and the last line
-// needs no end. Nothing when the file cannot be read.
-std::optional<QStringList> readTextFileLines(const QString& path);
+// needs no end. Nothing when the file cannot be read. With maxBytes, no more
+// of the file is read (*cut tells whether the file went on).
+std::optional<QStringList> readTextFileLines(const QString& path, qint64 maxBytes = -1, bool* cut = nullptr);
+
+// The start of a box text that fits in `room` characters: cut after its last
+// line break within them when it has one, so no line is taken in part.
+QString textThatFits(const QString& text, qsizetype room);
 
 // The box text with each line appended after a line break of its own (so an
 // empty box starts with an empty line).
@@ -25,9 +30,11 @@ int writeCommentFile(const QString& path, const QString& boxText);
 // The File menu's Import and Export of the comments and the recipe reader:
 // the dialogs start in "Comments"/"File Path", which then keeps the chosen
 // file's folder. Import appends the file's lines to the box text and returns
-// it (nothing when cancelled or unreadable, which is told). Export writes the
-// box text; a file that cannot be written is told.
-std::optional<QString> importCommentText(const QString& boxText);
+// it (nothing when cancelled or unreadable, which is told); with maxChars the
+// text stops where it would pass that many characters (textThatFits), and
+// *cut tells whether it did. Export writes the box text; a file that cannot
+// be written is told.
+std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars = -1, bool* cut = nullptr);
 void exportCommentText(const QString& boxText);
 
 } // namespace qv

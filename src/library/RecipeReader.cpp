@@ -952,17 +952,35 @@ QString recipeFullMessage()
         .arg(kReaderMaxIngredients);
 }
 
+QString textCutMessage(int firstLineNotRead)
+{
+    return QStringLiteral("The Recipe Reader reads at most %1 characters of text: the text from line %2 on was not read.")
+        .arg(kReaderMaxText)
+        .arg(firstLineNotRead);
+}
+
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
-    const QString all = text + QStringLiteral("\r\n");
-    const QString crlf = QStringLiteral("\r\n");
+    const QStringView all(text);
     bool first = true;
-    qsizetype start = 0;
-    qsizetype pos = all.indexOf(crlf, start);
-    while (pos >= 0) {
+    qsizetype taken = 0; // characters of the lines read, line ends not counted
+    int lineNumber = 0;
+    // Lines end at CR LF; the text's end ends the last one.
+    for (qsizetype start = 0; start <= all.size();) {
+        // A line end is looked for only as far as the text may still go.
+        const QStringView rest = all.sliced(start);
+        const qsizetype budget = kReaderMaxText - taken;
+        const qsizetype found = rest.first(std::min(rest.size(), budget + 2)).indexOf(u"\r\n");
+        const qsizetype pos = start + (found >= 0 ? found : rest.size());
+        ++lineNumber;
+        if (pos - start > budget) {
+            sink.showMessage(textCutMessage(lineNumber), QStringLiteral("Recipe Reader"));
+            return true;
+        }
+        taken += pos - start;
         if (pos > start) {
-            const QString line = oneBlankEach(all.mid(start, pos - start));
+            const QString line = oneBlankEach(all.sliced(start, pos - start).toString());
             if (!line.isEmpty()) {
                 LineResult r = LineResult::Done;
                 if (first) {
@@ -979,13 +997,12 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     r = parseRecipeLine(line, sink);
                 }
                 if (r == LineResult::RecipeFull) {
-                    sink.showMessage(recipeFullMessage() + line, QStringLiteral("Recipe Reader"));
+                    sink.showMessage(recipeFullMessage() + shownValue(line), QStringLiteral("Recipe Reader"));
                     return false;
                 }
             }
         }
         start = pos + 2;
-        pos = all.indexOf(crlf, start);
     }
     return true;
 }

@@ -108,12 +108,21 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink);
 // The message shown when a text holds more ingredient lines than a recipe can take.
 QString recipeFullMessage();
 
+// The most text the reader reads: far more than any recipe, little enough to
+// be read at once (a pasted page of a hundred megabytes would hold the
+// program for minutes). Line ends do not count.
+inline constexpr int kReaderMaxText = 100000;
+
+// What the user is told when a text goes on past kReaderMaxText.
+QString textCutMessage(int firstLineNotRead);
+
 // Lines of a text (already trimmed of blanks), split at CR LF only: blank lines
 // (tabs and blanks only) are skipped; the first other line is the title when
 // it is quoted, or when it holds no digit or point; every other line goes to
 // parseRecipeLine. Stops (after telling the user) at the first ingredient that
-// no longer fits. Returns false when it stopped there. The current recipe
-// first takes the user's sparge temperature when it has none.
+// no longer fits, or at the line that would take the text past
+// kReaderMaxText. Returns false when it stopped at a full recipe. The current
+// recipe first takes the user's sparge temperature when it has none.
 bool readRecipeText(const QString& text, RecipeLineSink& sink);
 
 } // namespace qv::reader

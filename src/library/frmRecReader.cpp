@@ -20,9 +20,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -81,6 +84,35 @@ public:
 
 private:
     RecipeDocument& r_;
+};
+
+QString boxFullMessage(const QString& what)
+{
+    return QStringLiteral("The Recipe Reader holds at most %1 characters of text: the rest of the %2 was not taken.")
+        .arg(reader::kReaderMaxText)
+        .arg(what);
+}
+
+// The reader's text box takes no more than the reader reads: a huge paste is
+// cut at once and told, instead of holding the window for minutes.
+class ReaderTextBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (!source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+        const QTextCursor c = textCursor();
+        const qsizetype held = document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
+        const QString text = source->text();
+        const QString fits = textThatFits(text, reader::kReaderMaxText - held);
+        insertPlainText(fits);
+        ensureCursorVisible();
+        if (fits.size() < text.size())
+            platform::prompt().message(boxFullMessage(QStringLiteral("pasted text")), MsgButtons::OK,
+                                       MsgIcon::Exclamation, QStringLiteral("Recipe Reader"));
+    }
 };
 
 // Only blanks count as blanks: line breaks and tabs stay.
@@ -155,7 +187,7 @@ void frmRecReader::buildControls()
     auto* central = new QWidget(this);
     Label1 = new QLabel(QStringLiteral("Type or cut-n-paste the ingredients list text - one ingredient per line."), central);
     Label1->setWordWrap(true);
-    txtComment = new QPlainTextEdit(central);
+    txtComment = new ReaderTextBox(central);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     txtComment->setLineWrapMode(QPlainTextEdit::NoWrap);
     cmdExtract = new QPushButton(QStringLiteral("Extract Recipe Information"), central);
@@ -221,7 +253,13 @@ void frmRecReader::mnuFileExtractRecipe_Click()
 
 void frmRecReader::mnuFileImport_Click()
 {
-    if (const std::optional<QString> text = importCommentText(txtComment->toPlainText())) txtComment->setPlainText(*text);
+    bool cut = false;
+    const std::optional<QString> text = importCommentText(txtComment->toPlainText(), reader::kReaderMaxText, &cut);
+    if (!text) return;
+    txtComment->setPlainText(*text);
+    if (cut)
+        platform::prompt().message(boxFullMessage(QStringLiteral("file")), MsgButtons::OK, MsgIcon::Exclamation,
+                                   QStringLiteral("Recipe Reader"));
 }
 
 void frmRecReader::mnuFileExport_Click() { exportCommentText(txtComment->toPlainText()); }

@@ -1,6 +1,7 @@
 #include "styles/StyleExchange.h"
 
 #include "app/Global.h"
+#include "common/FileIO.h"
 #include "common/TextRules.h"
 
 #include <cmath>
@@ -41,45 +42,77 @@ QString styleNumberText(double value) { return trimBlanks(strNumber(value)); }
 // ---------------------------------------------------------------------------
 // Field reader
 
-StyleFieldReader::StyleFieldReader(const QByteArray& bytes) : data_(decodeImportText(bytes, &replaced_)) {}
+StyleFieldReader::StyleFieldReader(const QByteArray& bytes)
+    : ownBytes_(bytes), ownBuffer_(std::make_unique<QBuffer>(&ownBytes_))
+{
+    ownBuffer_->open(QIODevice::ReadOnly);
+    lines_ = std::make_unique<ImportLineReader>(*ownBuffer_);
+    fill();
+}
+
+StyleFieldReader::StyleFieldReader(QIODevice& device) : lines_(std::make_unique<ImportLineReader>(device)) { fill(); }
+
+StyleFieldReader::~StyleFieldReader() = default;
+
+void StyleFieldReader::fill()
+{
+    QString line;
+    while (pos_ >= data_.size()) {
+        pos_ = 0;
+        if (!lines_->next(line)) {
+            data_.clear();
+            return;
+        }
+        data_ = line + lines_->lineEnd();
+    }
+}
 
 bool StyleFieldReader::atEnd() const { return pos_ >= data_.size(); }
 
 QString StyleFieldReader::text()
 {
-    const qsizetype n = data_.size();
-    while (pos_ < n && (data_[pos_] == QLatin1Char(' ') || data_[pos_] == QLatin1Char('\t'))) ++pos_;
-    if (pos_ >= n) return QString();
+    auto blank = [this] { return data_[pos_] == QLatin1Char(' ') || data_[pos_] == QLatin1Char('\t'); };
+    auto delimiter = [this] {
+        return data_[pos_] == QLatin1Char(',') || data_[pos_] == QLatin1Char('\r') || data_[pos_] == QLatin1Char('\n');
+    };
+    while (pos_ < data_.size() && blank()) ++pos_;
+    // Blanks up to the end of a line without a line end: the end of the file.
+    if (pos_ >= data_.size()) return QString();
     QString field;
     if (data_[pos_] == QLatin1Char('"')) {
         // Quoted: up to the next quote, commas and line breaks included; a
         // field whose closing quote is missing runs to the file's end.
-        const qsizetype close = data_.indexOf(QLatin1Char('"'), pos_ + 1);
-        const qsizetype end = close < 0 ? n : close;
-        field = data_.mid(pos_ + 1, end - pos_ - 1);
-        pos_ = close < 0 ? n : close + 1;
-        while (pos_ < n && data_[pos_] != QLatin1Char(',') && data_[pos_] != QLatin1Char('\r') &&
-               data_[pos_] != QLatin1Char('\n'))
-            ++pos_;
+        ++pos_;
+        while (true) {
+            const qsizetype close = data_.indexOf(QLatin1Char('"'), pos_);
+            const qsizetype end = close < 0 ? data_.size() : close;
+            const qsizetype keep = std::min(end - pos_, kMaxImportLine - field.size());
+            if (keep > 0) field += QStringView(data_).mid(pos_, keep);
+            pos_ = end;
+            if (close >= 0) {
+                ++pos_;
+                break;
+            }
+            fill();
+            if (atEnd()) return field;
+        }
+        while (pos_ < data_.size() && !delimiter()) ++pos_;
     } else {
         const qsizetype start = pos_;
-        while (pos_ < n && data_[pos_] != QLatin1Char(',') && data_[pos_] != QLatin1Char('\r') &&
-               data_[pos_] != QLatin1Char('\n'))
-            ++pos_;
+        while (pos_ < data_.size() && !delimiter()) ++pos_;
         field = trimRightBlanks(QStringView(data_).mid(start, pos_ - start));
         while (field.endsWith(QLatin1Char('\t'))) field.chop(1);
     }
     // The delimiter: a comma, or the line's end (CR LF, CR or LF).
-    if (pos_ < n) {
-        if (data_[pos_] == QLatin1Char(',')) {
+    if (pos_ < data_.size()) {
+        if (data_[pos_] == QLatin1Char('\r')) {
             ++pos_;
-        } else if (data_[pos_] == QLatin1Char('\r')) {
-            ++pos_;
-            if (pos_ < n && data_[pos_] == QLatin1Char('\n')) ++pos_;
-        } else if (data_[pos_] == QLatin1Char('\n')) {
+            if (pos_ < data_.size() && data_[pos_] == QLatin1Char('\n')) ++pos_;
+        } else {
             ++pos_;
         }
     }
+    fill();
     return field;
 }
 
@@ -176,8 +209,8 @@ namespace {
 
 class Importer {
 public:
-    Importer(StyleDatabase& d, const QByteArray& bytes, bool replace, std::function<int()> askSource)
-        : d_(d), in_(bytes), replace_(replace), askSource_(std::move(askSource))
+    Importer(StyleDatabase& d, QIODevice& file, bool replace, std::function<int()> askSource, ImportProgress* progress)
+        : d_(d), in_(file), replace_(replace), askSource_(std::move(askSource)), progress_(progress)
     {
         fields_.resize(16);
     }
@@ -198,6 +231,22 @@ private:
     void handleCat();
     void handleOther(const QString& tag);
     void oldFormatCategories();
+    // What is said about one row of the file. A file of countless rows would
+    // make a log without end: past a bound the rows are only counted, and one
+    // line says so.
+    void note(const QStringList& lines)
+    {
+        if (logFull_) return;
+        qsizetype size = 0;
+        for (const QString& l : lines) size += l.size() + 2;
+        if (noted_ + size > kMaxImportLogText) {
+            logFull_ = true;
+            log_ << QStringLiteral("WARNING: Further rows are not listed here; the counts below include them");
+            return;
+        }
+        noted_ += size;
+        log_ << lines;
+    }
     double num(bool& failed)
     {
         bool ok = true;
@@ -217,6 +266,7 @@ private:
     StyleFieldReader in_;
     bool replace_;
     std::function<int()> askSource_;
+    ImportProgress* progress_;
     StyleImport out_;
     QStringList& log_ = out_.log;
     QStringList fields_;
@@ -226,13 +276,20 @@ private:
     int warnings_ = 0, skipped_ = 0, categories_ = 0, styles_ = 0;
     int lineCounter_ = 1;
     int offset_ = 0;
+    bool full_ = false; // the style table holds no more: the rest of the file is not read
+    qsizetype noted_ = 0;
+    bool logFull_ = false;
 };
 
 StyleImport Importer::run(const QString& path, const QDateTime& now)
 {
     log_ << QStringLiteral("Beer Style Import Status Log") << statusLogDateLine(now) << QString()
          << QStringLiteral("Importing File: ") + path;
-    if (in_.replacedCharacters() > 0) log_ << replacedCharactersLine(in_.replacedCharacters());
+    // Characters replaced are known once the file is read; the note stands here.
+    const qsizetype replacedNoteAt = log_.size();
+    auto noteReplaced = [&] {
+        if (in_.replacedCharacters() > 0) log_.insert(replacedNoteAt, replacedCharactersLine(in_.replacedCharacters()));
+    };
 
     const QString tag = in_.text();
     fields_[0] = tag;
@@ -282,8 +339,9 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
              << QStringLiteral("The following was read from the file...");
         LogHighlight(log_, 0, fields_, 0, QStringLiteral("Beer Styles 2"));
         log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
-        abort(QStringLiteral("Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read '") + tag +
+        abort(QStringLiteral("Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read '") + shownValue(tag) +
               QStringLiteral("', Import Aborted (See Log File)"));
+        noteReplaced();
         return out_;
     }
     if (!recognised) {
@@ -291,6 +349,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         out_.result = StyleImport::Result::Canceled;
         out_.message = QStringLiteral("Import Canceled at User Request");
         out_.title = QStringLiteral("Import Canceled");
+        noteReplaced();
         return out_;
     }
     if (error_) {
@@ -299,7 +358,8 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         LogHighlight(log_, errorField, fields_, 10, expected);
         log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
         abort(QStringLiteral("Invalid Field, Expected '") + expected + QStringLiteral("' but Read '") +
-              fields_[errorField] + QStringLiteral("', Import Aborted (See Log File)"));
+              shownValue(fields_[errorField]) + QStringLiteral("', Import Aborted (See Log File)"));
+        noteReplaced();
         return out_;
     }
 
@@ -311,9 +371,14 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
     } else {
         offset_ = d_.categoryCount;
     }
+    bool canceled = false;
     if (!in_.atEnd()) {
         lineCounter_ = 1;
-        while (!error_ && !in_.atEnd()) {
+        while (!error_ && !full_ && !in_.atEnd()) {
+            if (progress_ && !progress_->proceed(in_.position(), in_.size())) {
+                canceled = true;
+                break;
+            }
             ++lineCounter_;
             QString t;
             do {
@@ -332,7 +397,25 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
                 handleOther(t);
         }
     }
+    noteReplaced();
     if (error_) return out_;
+    if (const int err = in_.error(); err != 0) {
+        log_ << QString() << QStringLiteral("*** Error: ") + platformErrorDescription(err) + QStringLiteral(" ***")
+             << QStringLiteral("Import processing was terminated.");
+        abort(QStringLiteral("Unable to read ") + path + QStringLiteral(" (") + platformErrorDescription(err) +
+              QStringLiteral("), Import Aborted (See Log File)"));
+        return out_;
+    }
+    if (canceled) {
+        log_ << QString() << cnt(warnings_) + QStringLiteral("Warnings") << cnt(skipped_) + QStringLiteral("Records Skipped")
+             << cnt(categories_) + QStringLiteral("Categories Imported")
+             << cnt(styles_) + QStringLiteral("Beer Styles Imported")
+             << QStringLiteral("Import processing was terminated at user request.");
+        out_.result = StyleImport::Result::Canceled;
+        out_.message = QStringLiteral("Import Canceled at User Request");
+        out_.title = QStringLiteral("Import Canceled");
+        return out_;
+    }
 
     log_ << QString() << cnt(warnings_) + QStringLiteral("Warnings") << cnt(skipped_) + QStringLiteral("Records Skipped")
          << cnt(categories_) + QStringLiteral("Categories Imported")
@@ -350,12 +433,15 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
                        QStringLiteral(" Warning(s) detected during Import.\nPlease check the QVstatus.log file for details");
         out_.title = QStringLiteral("Import Success w/Warnings");
     }
+    if (full_)
+        out_.message += QStringLiteral("\n\nThe Style List Holds ") + QString::number(kMaxStyles) +
+                        QStringLiteral(" Styles, the Most It Can Hold: the Rest of the File Was Not Read");
     return out_;
 }
 
 void Importer::handleQvdef()
 {
-    log_ << QString() << QStringLiteral("Loading Beer Styles");
+    note({QString(), QStringLiteral("Loading Beer Styles")});
     for (int i = 1; i <= 15; ++i) fields_[i] = in_.text();
     const size_t c = oldFormat_ ? 0 : 1;
     for (int i = 0; i < 15; ++i) {
@@ -366,7 +452,7 @@ void Importer::handleQvdef()
         LogHighlight(log_, i + 1, fields_, 15, want);
         log_ << QString() << QStringLiteral("0 Records Skipped") << QStringLiteral("0 Categories Imported")
              << QStringLiteral("0 Beer Styles Imported") << QStringLiteral("Import processing was terminated.");
-        abort(QStringLiteral("Invalid Field, Expected '") + want + QStringLiteral("' but Read '") + fields_[i + 1] +
+        abort(QStringLiteral("Invalid Field, Expected '") + want + QStringLiteral("' but Read '") + shownValue(fields_[i + 1]) +
               QStringLiteral("', Import Aborted (See Log File)"));
         return;
     }
@@ -416,15 +502,16 @@ void Importer::handleQv()
 
     if (trimBlanks(s.styleName).isEmpty()) {
         ++skipped_;
-        log_ << QString::number(skipped_) + QStringLiteral(") \"\"<-- Blank Name, Skipped");
+        note({QString::number(skipped_) + QStringLiteral(") \"\"<-- Blank Name, Skipped")});
         return;
     }
     if (d_.styleCount >= kMaxStyles) {
-        // The table is full: the row is left out, the import goes on.
-        ++skipped_;
+        // The table is full: the row and the rest of the file are left out.
         ++warnings_;
-        log_ << QString::number(skipped_) + QStringLiteral(") ") + trimBlanks(s.styleName) +
-                    QStringLiteral(" <-- Maximum Beer Styles Reached, Skipped");
+        full_ = true;
+        log_ << QStringLiteral("WARNING: The style list holds ") + QString::number(kMaxStyles) +
+                    QStringLiteral(" styles, the most it can hold: ") + trimBlanks(s.styleName) +
+                    QStringLiteral(" and the rest of the file were not read");
         return;
     }
     const int n = d_.styleCount;
@@ -432,8 +519,9 @@ void Importer::handleQv()
     d_.styles[static_cast<size_t>(n)] = s;
     ++d_.styleCount;
     ++styles_;
-    log_ << QString::number(styles_) + QStringLiteral(") ") + trimBlanks(s.styleName);
-    if (!pending.isEmpty()) log_ << pending;
+    QStringList lines{QString::number(styles_) + QStringLiteral(") ") + trimBlanks(s.styleName)};
+    if (!pending.isEmpty()) lines << pending;
+    note(lines);
     StyleListItem item = BeerStyles::listItemFor(d_, n, QString());
     item.tag = comment; // as read
     d_.addListItem(item);
@@ -454,7 +542,7 @@ void Importer::handleCatdef()
         oldFormatCategories();
         return;
     }
-    log_ << QString() << QStringLiteral("Loading Categories");
+    note({QString(), QStringLiteral("Loading Categories")});
     for (int i = 1; i <= 5; ++i) fields_[i] = in_.text();
     for (int i = 0; i < 5; ++i) {
         const QString& want = BeerStyles::CategoryFieldNames[static_cast<size_t>(i)];
@@ -465,7 +553,7 @@ void Importer::handleCatdef()
         log_ << QString() << cnt(skipped_) + QStringLiteral("Records Skipped")
              << QStringLiteral(" 0 Categories Imported") << cnt(styles_) + QStringLiteral("Beer Styles Imported")
              << QStringLiteral("Import processing was terminated.");
-        abort(QStringLiteral("Invalid Field, Expected '") + want + QStringLiteral("' but Read '") + fields_[i + 1] +
+        abort(QStringLiteral("Invalid Field, Expected '") + want + QStringLiteral("' but Read '") + shownValue(fields_[i + 1]) +
               QStringLiteral("', Import Aborted (See Log File)"));
         return;
     }
@@ -488,8 +576,8 @@ void Importer::handleCat()
         // A position outside the table is never used: the row is left out.
         ++warnings_;
         ++skipped_;
-        log_ << QStringLiteral("WARNING: Category Index out of Range, Skipped: ") + trimBlanks(category) +
-                    QLatin1Char(' ') + trimBlanks(sub);
+        note({QStringLiteral("WARNING: Category Index out of Range, Skipped: ") + trimBlanks(category) +
+              QLatin1Char(' ') + trimBlanks(sub)});
         return;
     }
     const int pos = static_cast<int>(n);
@@ -501,8 +589,8 @@ void Importer::handleCat()
     c.category = fixedField(category, 50);
     c.subCategory = fixedField(sub, 50);
     c.categoryIndex = static_cast<int16_t>(pos);
-    log_ << QString::number(categories_) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
-                trimBlanks(c.subCategory);
+    note({QString::number(categories_) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
+          trimBlanks(c.subCategory)});
 }
 
 void Importer::handleOther(const QString& tag)
@@ -532,12 +620,21 @@ void Importer::handleOther(const QString& tag)
 
 } // namespace
 
+StyleImport importStyleFile(StyleDatabase& work, QIODevice& file, bool replace, const QString& path,
+                            const QDateTime& now, const std::function<int()>& askSource, ImportProgress* progress)
+{
+    if (BeerStyles::StyleSourceNames[0].isEmpty()) BeerStyles::initStyleFieldNames();
+    Importer importer(work, file, replace, askSource, progress);
+    return importer.run(path, now);
+}
+
 StyleImport importStyleFile(StyleDatabase& work, const QByteArray& bytes, bool replace, const QString& path,
                             const QDateTime& now, const std::function<int()>& askSource)
 {
-    if (BeerStyles::StyleSourceNames[0].isEmpty()) BeerStyles::initStyleFieldNames();
-    Importer importer(work, bytes, replace, askSource);
-    return importer.run(path, now);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return importStyleFile(work, buffer, replace, path, now, askSource);
 }
 
 } // namespace qv

@@ -3,35 +3,54 @@
 // the import of it and of the older "Beer Styles", the field reader both use,
 // and the status log QVStatus.log that each of them writes.
 #include "app/Global.h"
+#include "common/ImportReader.h"
 #include "styles/BeerStyles.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace qv {
 
 // Number text of the exchange files: ".998", "12", "-1".
 QString styleNumberText(double value);
 
-// Reads fields one at a time (quoted fields may span lines).
+// Reads fields one at a time (quoted fields may span lines), a line of the
+// file at a time; a field is kept up to kMaxImportLine characters.
 class StyleFieldReader {
 public:
+    // Reads a copy of the bytes.
     explicit StyleFieldReader(const QByteArray& bytes);
+    // Reads the device from where it stands (see ImportLineReader).
+    explicit StyleFieldReader(QIODevice& device);
+    ~StyleFieldReader();
+    StyleFieldReader(const StyleFieldReader&) = delete;
+    StyleFieldReader& operator=(const StyleFieldReader&) = delete;
+
     bool atEnd() const;
     QString text();
     // A number field: 0 for an empty field; nullopt-like failure reported
     // through ok=false (the value is then 0).
     double number(bool& ok);
     int16_t integer(bool& ok);
-    // Characters of the file that Windows-1252 cannot hold, read as their
-    // nearest letter or "?".
-    int replacedCharacters() const { return replaced_; }
+    // Characters of the file read so far that Windows-1252 cannot hold, read
+    // as their nearest letter or "?".
+    int replacedCharacters() const { return lines_->replacedCharacters(); }
+    qint64 position() const { return lines_->position(); }
+    qint64 size() const { return lines_->size(); }
+    int error() const { return lines_->error(); }
 
 private:
-    int replaced_ = 0;
+    // The next line of the file, with its line end, once the current one is used up.
+    void fill();
+
+    QByteArray ownBytes_;
+    std::unique_ptr<QBuffer> ownBuffer_;
+    std::unique_ptr<ImportLineReader> lines_;
     QString data_;
     qsizetype pos_ = 0;
 };
@@ -57,9 +76,15 @@ struct StyleImport {
     int styles = 0;
 };
 
-// Imports the file's bytes into `work` (a copy of the database: the caller
-// takes it over only when the result is Imported). askSource is asked for
-// the source of an old-format file and gives 0..2, or -1 when cancelled.
+// Imports the file into `work` (a copy of the database: the caller takes it
+// over only when the result is Imported). askSource is asked for the source
+// of an old-format file and gives 0..2, or -1 when cancelled. `progress`, when
+// given, hears how far the import is and may stop it (Canceled). The import
+// stops where the style table is full and says so.
+StyleImport importStyleFile(StyleDatabase& work, QIODevice& file, bool replace, const QString& path,
+                            const QDateTime& now, const std::function<int()>& askSource,
+                            ImportProgress* progress = nullptr);
+// The same for a file's bytes.
 StyleImport importStyleFile(StyleDatabase& work, const QByteArray& bytes, bool replace, const QString& path,
                             const QDateTime& now, const std::function<int()>& askSource);
 

@@ -1,6 +1,7 @@
 #include "styles/frmBeerStyles.h"
 #include "app/UiMenuKeys.h"
 #include "app/UiToolBar.h"
+#include "app/UiImportProgress.h"
 #include "library/dlgNewRecipe.h"
 
 #include "app/Global.h"
@@ -29,6 +30,7 @@
 #include "styles/frmEditCategories.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -546,19 +548,25 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
     const QString path = platform::openFileInRememberedFolder(
         kSection, styleFileRequest(QStringLiteral("Import Beer Styles from CSV File"), QStringLiteral("QVStyles.csv")));
     if (!path.isEmpty()) {
-        QByteArray bytes;
-        if (const int err = readWholeFile(path, bytes); err != errNone) {
-            logError(err, 0, path, QStringLiteral("mnuFileImportData_Click"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            logError(openErrorNumber(path, false), 0, path, QStringLiteral("mnuFileImportData_Click"));
         } else {
             // The import works on a copy; only a finished import replaces the database.
             auto work = std::make_unique<StyleDatabase>(BeerStyles::db);
-            const StyleImport result =
-                importStyleFile(*work, bytes, index == 0, path, platform::clock().now(), [this] {
-                    importStyleSource = -1;
-                    dlgStyleSource dialog(this);
-                    dialog.exec();
-                    return static_cast<int>(importStyleSource);
-                });
+            StyleImport result;
+            {
+                UiImportProgress progress(this, QStringLiteral("Importing Beer Styles from ") + QFileInfo(path).fileName());
+                result = importStyleFile(
+                    *work, file, index == 0, path, platform::clock().now(),
+                    [this] {
+                        importStyleSource = -1;
+                        dlgStyleSource dialog(this);
+                        dialog.exec();
+                        return static_cast<int>(importStyleSource);
+                    },
+                    &progress);
+            }
             saveWholeFile(paths::statusLogPath(), cp1252Lines(result.log));
             platform::prompt().message(result.message, MsgButtons::OK,
                                        result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);

@@ -1,4 +1,5 @@
 #include "app/DatabaseBackup.h"
+#include "app/Global.h"
 #include "app/SelectFolder.h"
 #include "app/UiDatabaseBackup.h"
 #include "app/dlgSelectFolder.h"
@@ -235,14 +236,18 @@ TEST_F(DatabaseBackupTest, FailedCopiesAreReportedByName)
     writeFile(QDir(target).filePath(QStringLiteral("QVInvYeast.dat")), "earlier yeast");
     qv::testing::failWritesAfter(QStringLiteral("Target/QVInvYeast.dat"), 3);
 
+    prompt.answers = {MsgAnswer::Cancel};
     backupAllDatabases(chooser(target));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be "
                                                  "Copied:\n\n"
                                                  "    QVStyle.dat (Path/File access error)\n"
-                                                 "    QVInvYeast.dat (Disk full)"));
+                                                 "    QVInvYeast.dat (Disk full)\n\n"
+                                                 "Choose Retry to copy them again (once there is room on the disk, for "
+                                                 "example)."));
     EXPECT_EQ(prompt.last().title, QStringLiteral("Backup Quintavelo Databases"));
     EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::RetryCancel);
     // The failed copy left the earlier file whole; the files after it were copied.
     EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVInvYeast.dat"))), "earlier yeast");
     EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVInvSupplies.dat"))), "data QVInvSupplies.dat");
@@ -350,6 +355,29 @@ TEST_F(BackupOnAFullDiskTest, NoEmptyCopyIsLeftAndEachFailedFileIsNamed)
         EXPECT_TRUE(prompt.last().text.contains("    " + name + " (Disk full)")) << name.toStdString();
     EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVStyle.dat"))), "earlier styles");
     EXPECT_FALSE(QFile::exists(QDir(target).filePath(QStringLiteral("QVRecipe.dat"))));
+
+    // Retry once there is room copies what failed, and says the backup is done.
+    prompt.shown.clear();
+    QDir().mkpath(path(QStringLiteral("Second")));
+    QDir().mkpath(path(QStringLiteral("Third")));
+    test::FullDisk disk(100);
+    prompt.answers = {MsgAnswer::Retry};
+    prompt.onMessage = [&](const test::ShownMessage&) { disk.makeRoom(); };
+    backupAllDatabases(chooser(path(QStringLiteral("Second"))));
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(prompt.last().text, "The Full Database Backup Has Completed Successfully");
+    for (const QString& name : databaseFileNames())
+        EXPECT_EQ(readFile(QDir(path(QStringLiteral("Second"))).filePath(name)), QByteArray(400, 'd')) << name.toStdString();
+
+    // A disk that stays full is retried a few times, then told for good.
+    prompt.shown.clear();
+    prompt.onMessage = nullptr;
+    test::FullDisk full(100);
+    backupAllDatabases(chooser(path(QStringLiteral("Third"))));
+    ASSERT_EQ(prompt.shown.size(), kMaxRetries + 1);
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_TRUE(prompt.last().text.endsWith("    QVInvSupplies.dat (Disk full)"));
 }
 
 } // namespace

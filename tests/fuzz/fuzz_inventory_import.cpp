@@ -4,6 +4,7 @@
 #include "inventory/InventoryModel.h"
 #include "preferences/Measures.h"
 
+#include <QBuffer>
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) return 0;
     const int category = data[0] % qv::kInvCategoryCount;
     const int layout = data[1] % 2;
-    const QStringList lines =
-        qv::fileLines(QByteArray(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2)));
+    QByteArray file(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
+    const qsizetype lineCount = qv::fileLines(file).size();
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    qv::CsvLineReader lines(buffer);
 
     QStringList names;
     std::vector<int> formats;
@@ -30,14 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qv::initImportCounters(data[1] & 2);
     qv::StatusLog log;
     std::vector<qv::InvItem> target(1, qv::InvItem(count));
-    QString header = lines.value(0);
+    QString header;
+    lines.next(header);
     qv::importState.importFields[0] = qv::nextCsvField(header);
     const int result = qv::importCsvFile(lines, header, log, count, 1, names, formats, QStringLiteral("qv"), QString(),
                                          layout, target, category);
     const bool known = result == -1 || result == 0 || result == 1 || result == 2 || result == 4 || result == 6 ||
                        result == 16 || result == 24;
     if (!known) std::abort();
-    if (target.size() > static_cast<size_t>(lines.size()) + 1) std::abort();
+    if (target.size() > static_cast<size_t>(lineCount) + 1) std::abort();
     for (const qv::InvItem& item : target)
         if (item.size() != count) std::abort();
     return 0;

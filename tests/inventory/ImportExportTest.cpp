@@ -9,10 +9,12 @@
 #include "inventory/ShoppingList.h"
 #include "inventory/frmInventory.h"
 #include "support/FullDisk.h"
+#include "support/ImportProgressUser.h"
 #include "support/RecordingDrawTarget.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace qv;
 using namespace qv::test;
@@ -268,6 +270,36 @@ TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
     EXPECT_EQ(prompt.last().text, "Quintavelo Inventory Database Backup Canceled");
 }
 
+TEST_F(ImportExportTest, ABackupOnAFullDiskNamesEachFileAndRetries)
+{
+    for (const QString& name : inventoryFileNames()) writeFile(dataPath(name), QByteArray(400, 'i'));
+    const QString folder = path("Safe");
+    QDir().mkpath(folder);
+    {
+        test::FullDisk disk(100);
+        prompt.answers = {MsgAnswer::Cancel};
+        backupInventory([&](const FolderRequest&) { return QString(folder); });
+    }
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith("The Inventory Database Backup Did Not Complete."));
+    for (const QString& name : inventoryFileNames())
+        EXPECT_TRUE(prompt.last().text.contains("    " + name + " (Disk full)")) << name.toStdString();
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::RetryCancel);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    // Room made, Retry: every file is there and the backup is done.
+    test::FullDisk disk(100);
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Retry};
+    prompt.onMessage = [&](const test::ShownMessage& m) {
+        if (m.buttons == MsgButtons::RetryCancel) disk.makeRoom();
+    };
+    writeFile(QDir(folder).filePath("QVInvHops.dat"), "earlier"); // the overwrite question comes first
+    backupInventory([&](const FolderRequest&) { return QString(folder); });
+    EXPECT_EQ(prompt.last().text, "The Inventory Database Backup Has Completed Successfully");
+    for (const QString& name : inventoryFileNames())
+        EXPECT_EQ(readFile(QDir(folder).filePath(name)), QByteArray(400, 'i')) << name.toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -390,6 +422,164 @@ TEST_F(SpreadsheetFilesTest, AnExportOnAFullDiskIsNeverToldAsExported)
     out = exportInventoryCsv(invMalt, file);
     EXPECT_EQ(out.text, "Succesfully Exported 2 Records");
     EXPECT_TRUE(readFile(file).startsWith("Inventory,Malt,"));
+}
+
+} // namespace
+
+namespace {
+
+// Files far larger, or lines far longer, than any the program writes.
+class HugeImportFilesTest : public ImportExportTest {
+protected:
+    const QByteArray shophead = "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n";
+    static QStringList shopItems()
+    {
+        QStringList items;
+        for (int r = 0; r < shoppingList().rowCount(); ++r) items << shoppingList().cellText(r, 1);
+        return items;
+    }
+};
+
+TEST_F(HugeImportFilesTest, ALineLongerThanAnyRecordIsPassedOverAndTold)
+{
+    shoppingList().addItem(0, "Pale", 1, true, "Lbs", 1);
+    const QByteArray huge(200000, 'x');
+    const struct {
+        const char* name;
+        std::function<ExchangeOutcome(const QString&)> import;
+        QByteArray file;
+        const char* message;
+        const char* logLine;
+    } cases[] = {
+        {"inventory", [](const QString& f) { return importInventoryCsv(invMalt, f, true); },
+         malthead.toLatin1() + "qv,One\r\nqv," + huge + "\r\nqv,Two\r\n",
+         "       Successfully Imported 2 Records\r\n\r\n1 Bad Records Skipped, See QVstatus.log for Details",
+         "Warning: Line  3 is longer than 65536 characters, ignored"},
+        {"shopping list", [](const QString& f) { return importShoppingListCsv(f, true); },
+         shophead + "qv,Malt," + huge + ",1.0,Lbs,$1.00,$1.00\r\n",
+         "No Records Were Imported, the Shopping List Was Left Unchanged\r\n\r\n1 Bad Record(s) Skipped, See Log for "
+         "Details",
+         "WARNING: Line 2 is longer than 65536 characters, ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExchangeOutcome out = c.import(csv("huge.csv", c.file));
+        EXPECT_EQ(out.text, c.message);
+        EXPECT_TRUE(statusLog().contains(c.logLine));
+    }
+    EXPECT_EQ(inventory().count(invMalt), 2);
+    EXPECT_EQ(field(invMalt, 1, "Item"), "Two");
+    EXPECT_EQ(shopItems(), QStringList{"Pale"});
+}
+
+TEST_F(HugeImportFilesTest, ACanceledImportLeavesTheListAsItWas)
+{
+    shoppingList().addItem(0, "Pale", 1, true, "Lbs", 1);
+    const std::vector<InvItem> malts = inventory().items(invMalt);
+    const struct {
+        const char* name;
+        std::function<ExchangeOutcome(const QString&, ImportProgress*)> import;
+        QByteArray file;
+    } cases[] = {
+        {"inventory", [](const QString& f, ImportProgress* p) { return importInventoryCsv(invMalt, f, true, p); },
+         malthead.toLatin1() + "qv,One\r\nqv,Two\r\nqv,Three\r\n"},
+        {"shopping list", [](const QString& f, ImportProgress* p) { return importShoppingListCsv(f, true, p); },
+         shophead + "qv,Malt,One,1.0,Lbs,$1.00,$1.00\r\nqv,Malt,Two,1.0,Lbs,$1.00,$1.00\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::StopAtReport progress(2);
+        const ExchangeOutcome out = c.import(csv("c.csv", c.file), &progress);
+        EXPECT_EQ(progress.reports, 2);
+        EXPECT_EQ(progress.lastTotal, c.file.size());
+        EXPECT_GT(progress.lastDone, 0);
+        EXPECT_EQ(out.text, "Import Canceled at User Request");
+        EXPECT_EQ(out.title, "Import Canceled");
+        EXPECT_FALSE(out.changed);
+        EXPECT_EQ(statusLog().last(), "Import processing was terminated at user request.");
+    }
+    EXPECT_EQ(inventory().items(invMalt), malts);
+    EXPECT_EQ(shopItems(), QStringList{"Pale"});
+}
+
+TEST_F(HugeImportFilesTest, CancelOnTheProgressDialogLeavesTheCategory)
+{
+    frmInventory* w = frmInventory::instance();
+    const std::vector<InvItem> malts = inventory().items(invMalt);
+    const QString file = csv("m.csv", malthead.toLatin1() + "qv,One\r\nqv,Two\r\n");
+    prompt.answers = {MsgAnswer::Yes};
+    dialogs.paths = {file};
+    test::CancelImportWhenShown user;
+    w->mnuFileImport[0]->trigger();
+    EXPECT_EQ(user.shown(), "Importing Malt Items from m.csv");
+    EXPECT_EQ(prompt.last().text, "Import Canceled at User Request");
+    EXPECT_EQ(inventory().items(invMalt), malts);
+    EXPECT_FALSE(dataChanged);
+}
+
+TEST_F(HugeImportFilesTest, AShoppingListImportStopsWhereTheListIsFull)
+{
+    shoppingList().addItem(0, "Pale", 1, true, "Lbs", 1);
+    shoppingList().addItem(1, "Saaz", 1, true, "Oz", 2);
+    QByteArray text = shophead + "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\n";
+    for (int i = 0; i < kMaxImportItems; ++i) text += "qv,Other,I" + QByteArray::number(i) + ",1.0,Each,$1.00,$1.00\r\n";
+    const ExchangeOutcome out = importShoppingListCsv(csv("big.csv", text), false);
+    // The two rows there and 32765 new ones; the row of an item on the list still counted.
+    EXPECT_EQ(out.text, "Successfully Imported 32766 Record(s)\r\n\r\nThe List Holds 32767 Items, the Most It Can "
+                        "Hold: the Rest of the File Was Not Read");
+    ASSERT_EQ(shoppingList().rowCount(), kMaxImportItems);
+    EXPECT_EQ(shoppingList().cellText(0, 2), "2.0");
+    EXPECT_EQ(shoppingList().cellText(kMaxImportItems - 1, 1), "I32764");
+    EXPECT_TRUE(statusLog().contains(
+        "WARNING: The list holds 32767 items, the most it can hold: the rest of the file was not read"));
+}
+
+TEST_F(HugeImportFilesTest, AnImportPutsItsRowsWhereAddingThemOneByOneDoes)
+{
+    // Sorted by type, with an item already there in other units and one twice in the file.
+    const QByteArray file = shophead + "qv,Yeast,US-05,1.0,Packet,$3.00,$3.00\r\n"
+                                       "qv,Malt,Pale,2.0,Kg,$2.00,$4.00\r\n"
+                                       "qv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"
+                                       "qv,Malt,Munich,1.0,Lbs,$1.50,$1.50\r\n"
+                                       "qv,Hops,Saaz,0.5,Oz,$2.50,$1.25\r\n";
+    auto start = [] {
+        shoppingList().clear();
+        shoppingList().addItem(0, "Pale", 5, true, "Lbs", 1);
+        shoppingList().addItem(3, "S-04", 1, true, "Packet", 3);
+        shoppingList().sortByType(true);
+    };
+    auto rows = [] {
+        QStringList out;
+        for (int r = 0; r < shoppingList().rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < shoppingList().columnCount(); ++c) cells << shoppingList().cellText(r, c);
+            out << cells.join('|');
+        }
+        return out << shoppingList().totalText();
+    };
+    start();
+    shoppingList().addItem(3, "US-05", 1, true, "Packet", 3);
+    shoppingList().addItem(0, "Pale", 2, true, "Kg", 2);
+    shoppingList().addItem(1, "Saaz", 1, true, "Oz", 2);
+    shoppingList().addItem(0, "Munich", 1, true, "Lbs", 1.5);
+    shoppingList().addItem(1, "Saaz", 0.5, true, "Oz", 2.5);
+    const QStringList added = rows();
+    start();
+    EXPECT_EQ(importShoppingListCsv(csv("s.csv", file), false).text, "Successfully Imported 5 Record(s)");
+    EXPECT_EQ(rows(), added);
+    EXPECT_EQ(added.first(), "Hops|Saaz|1.5|Oz|$2.50|$3.75");
+}
+
+TEST_F(HugeImportFilesTest, AFileOfCountlessBadLinesLeavesABoundedLog)
+{
+    QByteArray text = malthead.toLatin1();
+    for (int i = 0; i < 100; ++i) text += "xx," + QByteArray(60000, 'y') + "\r\n";
+    const ExchangeOutcome out = importInventoryCsv(invMalt, csv("bad.csv", text), true);
+    EXPECT_TRUE(out.text.startsWith("No Records Were Imported")) << out.text.toStdString();
+    const QStringList log = statusLog();
+    EXPECT_LT(readFile(paths::statusLogPath()).size(), 5 * 1024 * 1024);
+    EXPECT_EQ(log.count("Warning: Further findings are not listed here; the counts below include them"), 1);
+    EXPECT_TRUE(log.contains(" 100 Bad Records Skipped"));
 }
 
 } // namespace

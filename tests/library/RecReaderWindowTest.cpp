@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,6 +362,43 @@ TEST_F(ExtractIntoLibraryTest, UnsavedChangesAreAskedAboutFirst)
     extract(QStringLiteral("\"Mild\"\n5 lbs mild malt"));
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Mild"));
     EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});
+}
+
+TEST_F(RecReaderWindowTest, AHugePasteOrFileIsCutWhereTheReaderStopsReading)
+{
+    const QString full = QStringLiteral("The Recipe Reader holds at most 100000 characters of text: the rest of the %1 was "
+                                        "not taken.");
+    // A web page's worth pasted: the box keeps the whole lines that fit.
+    QApplication::clipboard()->setText(QStringLiteral("8 lbs pale malt\n") + QString(200000, 'x') +
+                                       QStringLiteral("\n1 oz Cascade hops"));
+    reader->txtComment->setFocus();
+    reader->mnuEditPaste->trigger();
+    EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("8 lbs pale malt"));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, full.arg(QStringLiteral("pasted text")));
+
+    // A file too: its lines up to the most the box holds.
+    QByteArray big;
+    for (int i = 0; i < 5000; ++i) big += "1 oz Cascade hops, line " + QByteArray::number(i) + "\r\n";
+    const QString in = path(QStringLiteral("big.txt"));
+    writeFile(in, big);
+    dialogs.paths = {in};
+    reader->mnuFileImport->trigger();
+    const QString text = reader->txtComment->toPlainText();
+    EXPECT_LE(text.size(), 100000);
+    EXPECT_GT(text.size(), 99900);
+    // Whole lines only, in order, up to the last that fits.
+    const int lastLine = text.section(QLatin1Char(' '), -1).toInt();
+    QString expected = QStringLiteral("8 lbs pale malt");
+    for (int i = 0; i <= lastLine; ++i) expected += QStringLiteral("\n1 oz Cascade hops, line %1").arg(i);
+    EXPECT_EQ(text, expected);
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.last().text, full.arg(QStringLiteral("file")));
+
+    // What the box holds is read whole.
+    reader->cmdExtract->click();
+    EXPECT_EQ(prompt.shown.size(), 3); // the 25-ingredient stop, not a cut
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "app/frmFind.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "library/RecipeCodec.h"
 #include "library/RecipeExchange.h"
+#include "support/RecipeFileBuilders.h"
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
 
@@ -143,6 +145,48 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    // The ingredient and comment records a slot owns, as stored.
+    QList<QByteArray> ownedRecords(int slot) const
+    {
+        QList<QByteArray> out;
+        const struct {
+            const char* file;
+            int length;
+        } pools[] = {{kRecipeItemFileName, kRecipeItemRecordLength}, {kCommentFileName, kCommentRecordLength}};
+        for (const auto& p : pools)
+            for (const QByteArray& r : test::splitRecords(readFile(dataPath(QLatin1String(p.file))), p.length))
+                if (recordOwner(r.constData()) == slot) out << r;
+        return out;
+    }
+
+    // Three stored recipes with ingredients and comments; then the recipe file
+    // loses its end in the middle of the record of `cutSlot`, as a full disk or
+    // a copy cut short leaves it, and the list is built from it.
+    void cutRecipeFileIn(int cutSlot)
+    {
+        for (int slot = 1; slot <= 3; ++slot)
+            storeFullRecipe(slot, QStringLiteral("Recipe %1").arg(slot), QString(150, QChar('a' + slot)));
+        QFile recipes(dataPath(QString::fromLatin1(kRecipeFileName)));
+        ASSERT_TRUE(recipes.resize(qint64(cutSlot - 1) * kRecipeRecordLength + kRecipeRecordLength / 2));
+        prompt.shown.clear();
+        list();
+    }
+
+    void importPorter()
+    {
+        const QString file = folder(QStringLiteral("in")) + QStringLiteral("/porter.qvr");
+        writeBytes(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                         "<Malt> Type=\"Pale\", Quantity=9\r\n<Hops> Type=\"Fuggle\", Quantity=1\r\n"
+                         "<Comments_Start>\r\n\"Imported\"\r\n<Comments_End>\r\n<End_Recipe_Format>\r\n");
+        dialogs.paths = {file};
+        list()->mnuFileImport->trigger();
+    }
+
+    QStringList lostRecipeMessages() const
+    {
+        return prompt.texts().filter(QStringLiteral("has lost recipes at its end"));
     }
 };
 
@@ -365,6 +409,53 @@ TEST_F(RecipeExportImportTest, ReadingThatStopsPartWayIsToldAndStoredAsRead)
         EXPECT_EQ(trimBlanks(stored.recipe.recipeName), QString::fromUtf8(c.name));
         EXPECT_EQ(stored.recipe.itemCount, c.items);
     }
+}
+
+TEST_F(RecipeExportImportTest, AnImportAfterTheLastRecipeWasCutLeavesItsRecordsAlone)
+{
+    cutRecipeFileIn(3);
+    const QList<QByteArray> lost = ownedRecords(3);
+    ASSERT_EQ(lost.size(), 4); // two ingredients, two comment chunks
+    importPorter();
+    // The cut record is passed over: the new recipe goes after it.
+    ASSERT_TRUE(list()->findNode(recipeNodeKey(4)).isValid());
+    EXPECT_FALSE(list()->findNode(recipeNodeKey(3)).isValid());
+    EXPECT_EQ(ownedRecords(3), lost);
+    RecipeData porter;
+    ASSERT_EQ(RecipeStore().loadRecipe(4, porter), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(porter.recipe.recipeName), QStringLiteral("Porter"));
+    EXPECT_EQ(porter.recipe.itemCount, 2);
+    EXPECT_EQ(porter.comments, QStringLiteral("Imported"));
+    EXPECT_TRUE(lostRecipeMessages().isEmpty());
+}
+
+TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsInACopyFirst)
+{
+    cutRecipeFileIn(2);
+    // Slot 3 is lost whole, slot 2 in part; the copy is made when the list is built.
+    ASSERT_EQ(lostRecipeMessages().size(), 1);
+    const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(copies.size(), 1);
+    const QDir copy(QDir(paths::backupsFolder()).filePath(copies[0]));
+    const QByteArray items = readFile(dataPath(QString::fromLatin1(kRecipeItemFileName)));
+    const QByteArray comments = readFile(dataPath(QString::fromLatin1(kCommentFileName)));
+    EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kRecipeItemFileName))), items);
+    EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kCommentFileName))), comments);
+    const QList<QByteArray> cutRecipes = ownedRecords(2);
+    ASSERT_EQ(cutRecipes.size(), 4);
+
+    importPorter();
+    importPorter();
+    // The slot of the cut record is never handed out; the copy is told once.
+    ASSERT_TRUE(list()->findNode(recipeNodeKey(3)).isValid());
+    ASSERT_TRUE(list()->findNode(recipeNodeKey(4)).isValid());
+    EXPECT_EQ(ownedRecords(2), cutRecipes);
+    EXPECT_EQ(lostRecipeMessages().size(), 1);
+    EXPECT_EQ(QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kRecipeItemFileName))), items);
+    RecipeData imported;
+    ASSERT_EQ(RecipeStore().loadRecipe(3, imported), LoadOutcome::Loaded);
+    EXPECT_EQ(imported.comments, QStringLiteral("Imported"));
 }
 
 TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseInItsComment)

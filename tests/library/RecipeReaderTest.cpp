@@ -473,5 +473,34 @@ TEST_F(RecipeReaderTest, TwentySixIngredientLinesStopWithAMessage)
     EXPECT_EQ(parseRecipeLine(QStringLiteral("Irish moss"), sink), LineResult::RecipeFull);
 }
 
+// The reader reads so much text and no more: a huge paste ends at once.
+TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
+{
+    const QString malt = QStringLiteral("8 lbs pale malt");
+    const QString hops = QStringLiteral("1 oz Cascade hops");
+    const struct {
+        const char* name;
+        QString text;
+        int rows;
+        QString message;
+    } cases[] = {
+        {"just within", malt + "\r\n" + QString(kReaderMaxText - malt.size() - hops.size(), 'x') + "\r\n" + hops, 2, ""},
+        {"a line past it", malt + "\r\n" + QString(kReaderMaxText, 'x') + "\r\n" + hops, 1,
+         "message Recipe Reader: The Recipe Reader reads at most 100000 characters of text: the text from line 2 on "
+         "was not read."},
+        {"ten megabytes on one line", QString(10 * 1024 * 1024, 'x'), 0,
+         "message Recipe Reader: The Recipe Reader reads at most 100000 characters of text: the text from line 1 on "
+         "was not read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_TRUE(readRecipeText(c.text, sink));
+        EXPECT_EQ(sink.rows, c.rows);
+        EXPECT_EQ(sink.log.filter(QStringLiteral("Cascade")).size(), c.rows == 2 ? 1 : 0);
+        EXPECT_EQ(sink.log.filter(QStringLiteral("message")), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
 } // namespace
 } // namespace qv::test

@@ -4,7 +4,9 @@
 #include "styles/StyleExchange.h"
 #include "styles/dlgStyleSource.h"
 #include "styles/frmBeerStyles.h"
+#include "support/ImportProgressUser.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QRadioButton>
 #include <QTimer>
@@ -49,6 +51,16 @@ TEST_F(ExchangeTest, FieldReaderFollowsTheFileRules)
     EXPECT_EQ(r.integer(ok), 7);
     EXPECT_EQ(r.text(), "open"); // a quote never closed runs to the end
     EXPECT_TRUE(r.atEnd());
+
+    // A quoted field keeps the line ends it runs over as the file has them;
+    // a field is kept up to the longest line an import reads.
+    QByteArray lines;
+    for (int i = 0; i < 7000; ++i) lines += "abcdefghi\r\n";
+    StyleFieldReader q("\"one\ntwo\rthree\r\n\",\"" + lines + "\",z");
+    EXPECT_EQ(q.text(), "one\ntwo\rthree\r\n");
+    EXPECT_EQ(q.text(), QString::fromLatin1(lines.left(kMaxImportLine)));
+    EXPECT_EQ(q.text(), "z");
+    EXPECT_TRUE(q.atEnd());
 }
 
 TEST_F(ExchangeTest, ExportThenReplaceImportGivesTheSameDatabase)
@@ -358,6 +370,66 @@ TEST_F(ExchangeTest, OldFormatAsksForTheSourceAndCancelStops)
     w->mnuFileImportData_Click(1);
     EXPECT_EQ(BeerStyles::StyleCount, 4);
     EXPECT_EQ(BeerStyles::Styles[3].styleSource, 1);
+}
+
+} // namespace
+
+namespace {
+
+class StyleImportLimitsTest : public ExchangeTest {
+protected:
+    static QByteArray styleFile(int styles)
+    {
+        QByteArray text = crlf(QStringLiteral(
+            "Beer Styles 2\n"
+            "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
+            "cat,0,0,1,Ales,\n"
+            "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+            "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"));
+        for (int i = 0; i < styles; ++i)
+            text += "qv,Style " + QByteArray::number(i) + ",,0,0,1.04,1.05,1.01,1.02,10,20,2,4,4,5,\r\n";
+        return text;
+    }
+};
+
+TEST_F(StyleImportLimitsTest, AnImportStopsWhereTheStyleListIsFull)
+{
+    auto work = std::make_unique<StyleDatabase>();
+    const StyleImport in = import(*work, styleFile(kMaxStyles + 4));
+    ASSERT_EQ(in.result, StyleImport::Result::Imported);
+    EXPECT_EQ(work->styleCount, kMaxStyles);
+    EXPECT_EQ(work->list.size(), kMaxStyles);
+    EXPECT_EQ(trimBlanks(work->styles[kMaxStyles - 1].styleName), "Style 250");
+    EXPECT_EQ(in.title, "Import Success w/Warnings");
+    EXPECT_EQ(in.message, "    Successfully Imported 251 Beer Styles\n\n     1 Warning(s) detected during Import.\n"
+                          "Please check the QVstatus.log file for details\n\nThe Style List Holds 251 Styles, the "
+                          "Most It Can Hold: the Rest of the File Was Not Read");
+    EXPECT_TRUE(in.log.contains(
+        "WARNING: The style list holds 251 styles, the most it can hold: Style 251 and the rest of the file were not read"));
+}
+
+TEST_F(StyleImportLimitsTest, CancelOnTheProgressDialogLeavesTheStyles)
+{
+    loadSmallDatabase();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    const QByteArray filesBefore = readFile(dataPath(QString::fromLatin1(kStyleFileName)));
+    const QString in = path(QStringLiteral("many.csv"));
+    writeFile(in, styleFile(20));
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    dialogs.paths.push_back(in);
+    CancelImportWhenShown user;
+    QAction* replace = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == "&Replace Exiting Styles...") replace = a;
+    ASSERT_NE(replace, nullptr);
+    replace->trigger();
+    EXPECT_EQ(user.shown(), "Importing Beer Styles from many.csv");
+    EXPECT_EQ(prompt.last().text, "Import Canceled at User Request");
+    EXPECT_EQ(prompt.last().title, "Import Canceled");
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+    EXPECT_EQ(w->listCount(), 3);
+    EXPECT_EQ(readFile(dataPath(QString::fromLatin1(kStyleFileName))), filesBefore);
+    EXPECT_TRUE(readFile(programDir() + "/QVStatus.log").endsWith("Import processing was terminated at user request.\r\n"));
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+#include "common/ImportReader.h"
+#include "common/FileIO.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+enum LineEnd { endNone, endLf, endCr, endCrLf };
+
+} // namespace
+
+ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLine) : device_(device), maxLine_(maxLine)
+{
+    const qint64 start = device.pos();
+    size_ = device.size() - start;
+    ImportEncodingCheck check;
+    QByteArray piece(kChunk, Qt::Uninitialized);
+    bool first = true;
+    while (true) {
+        const qint64 n = device.read(piece.data(), kChunk);
+        if (n < 0) {
+            error_ = errDeviceIO;
+            end_ = true;
+            return;
+        }
+        if (n == 0) break;
+        QByteArrayView view(piece.constData(), n);
+        if (first && view.startsWith(kByteOrderMark)) view = view.sliced(3);
+        first = false;
+        check.feed(view);
+    }
+    encoding_ = check.result();
+    if (!device.seek(start)) {
+        error_ = errDeviceIO;
+        end_ = true;
+        return;
+    }
+    if (fill() && QByteArrayView(buf_).startsWith(kByteOrderMark)) at_ = 3;
+}
+
+bool ImportLineReader::fill()
+{
+    if (end_) return false;
+    before_ += buf_.size();
+    buf_.resize(kChunk);
+    const qint64 n = device_.read(buf_.data(), kChunk);
+    at_ = 0;
+    if (n <= 0) {
+        if (n < 0) error_ = errDeviceIO;
+        buf_.clear();
+        end_ = true;
+        return false;
+    }
+    buf_.resize(n);
+    return true;
+}
+
+bool ImportLineReader::next(QString& line)
+{
+    cut_ = false;
+    lineEnd_ = endNone;
+    // A UTF-8 character takes up to four bytes: that many bytes hold maxLine characters.
+    const qsizetype cap = encoding_ == ImportEncoding::Utf8 ? maxLine_ * 4 : maxLine_;
+    QByteArray bytes;
+    bool any = false;
+    while (at_ < buf_.size() || fill()) {
+        any = true;
+        const char* from = buf_.constData() + at_;
+        const char* end = buf_.constData() + buf_.size();
+        const char* p = from;
+        while (p < end && *p != '\n' && *p != '\r') ++p;
+        const qsizetype take = p - from;
+        const qsizetype room = cap - bytes.size();
+        if (take > room) cut_ = true;
+        bytes.append(from, std::min(take, room));
+        at_ += take;
+        if (p == end) continue;
+        ++at_;
+        if (*p == '\n') {
+            lineEnd_ = endLf;
+        } else {
+            lineEnd_ = endCr;
+            if ((at_ < buf_.size() || fill()) && buf_[at_] == '\n') {
+                ++at_;
+                lineEnd_ = endCrLf;
+            }
+        }
+        break;
+    }
+    if (!any) return false;
+    line = decodeImportBytes(bytes, encoding_, &replaced_);
+    if (line.size() > maxLine_) {
+        line.truncate(maxLine_);
+        cut_ = true;
+    }
+    return true;
+}
+
+QLatin1StringView ImportLineReader::lineEnd() const
+{
+    switch (lineEnd_) {
+    case endLf: return QLatin1StringView("\n");
+    case endCr: return QLatin1StringView("\r");
+    case endCrLf: return QLatin1StringView("\r\n");
+    default: return {};
+    }
+}
+
+} // namespace qv

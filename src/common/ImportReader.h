@@ -1,0 +1,73 @@
+#pragma once
+// Reading a file from another program for an import without holding it
+// whole: line by line, every line bounded, its text read by the rules of
+// decodeImportText; and the progress an import reports while it reads.
+#include "common/TextRules.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QLatin1StringView>
+#include <QString>
+
+namespace qv {
+
+// The program's own exports write far shorter lines (their longest field, an
+// inventory comment, holds 32,767 characters): a longer line is no record of
+// theirs, and only this much of it is read.
+inline constexpr qsizetype kMaxImportLine = 65536;
+
+// What a status log of an import says about single lines of its file: about
+// four million characters (a 4 MB log), far more than anyone reads and far
+// less than a file of countless bad lines would make. Past it the findings
+// are only counted.
+inline constexpr qsizetype kMaxImportLogText = 4 * 1024 * 1024;
+
+// How far an import has come, and whether the user still wants it. The
+// window that runs the import answers (a progress dialog with Cancel).
+class ImportProgress {
+public:
+    virtual ~ImportProgress() = default;
+    // `done` of `total` bytes read; false when the user asked to stop.
+    virtual bool proceed(qint64 done, qint64 total) = 0;
+};
+
+class ImportLineReader {
+public:
+    // The device is open for reading at the file's start and can seek back
+    // there: the whole file is looked through once to settle its encoding.
+    explicit ImportLineReader(QIODevice& device, qsizetype maxLine = kMaxImportLine);
+
+    // The next line without its line end (CR LF, LF or CR); false at the end
+    // of the file, or after a read that failed (see error()).
+    bool next(QString& line);
+    // The last line ran past maxLine characters: only that many were kept,
+    // the rest of it was passed over.
+    bool cut() const { return cut_; }
+    // The line end after the last line, as the file has it; empty at the end.
+    QLatin1StringView lineEnd() const;
+
+    int replacedCharacters() const { return replaced_; }
+    // Bytes of the file read so far, and in all.
+    qint64 position() const { return before_ + at_; }
+    qint64 size() const { return size_; }
+    // The platform error number of a read that failed, else 0.
+    int error() const { return error_; }
+
+private:
+    bool fill();
+
+    QIODevice& device_;
+    qsizetype maxLine_;
+    ImportEncoding encoding_ = ImportEncoding::Cp1252;
+    QByteArray buf_;
+    qsizetype at_ = 0;
+    qint64 before_ = 0; // bytes of the file ahead of buf_
+    qint64 size_ = 0;
+    bool end_ = false;
+    bool cut_ = false;
+    int lineEnd_ = 0;
+    int replaced_ = 0;
+    int error_ = 0;
+};
+
+} // namespace qv
