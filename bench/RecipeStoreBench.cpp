@@ -9,7 +9,7 @@
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
 #include "preferences/Measures.h"
-#include "app/UiItemModels.h"
+#include "kit/UiItemModels.h"
 
 #include <QDir>
 #include <QTemporaryDir>

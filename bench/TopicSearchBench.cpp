@@ -3,7 +3,7 @@
 // QV_BENCH_DIR to keep the generated Quin.enc in that folder (to compare with
 // other tools over the same file).
 #include "BenchFolder.h"
-#include "app/Encyclopedia.h"
+#include "shell/Encyclopedia.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/Main.h"
+#include "shell/Main.h"
 
 #include <QApplication>
 

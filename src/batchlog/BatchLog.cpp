@@ -1,5 +1,5 @@
 #include "batchlog/BatchLog.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "batchlog/BatchLogCalc.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"

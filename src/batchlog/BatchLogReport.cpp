@@ -1,6 +1,6 @@
 #include "batchlog/BatchLogReport.h"
-#include "app/Global.h"
-#include "app/Printing.h"
+#include "services/Global.h"
+#include "services/Printing.h"
 #include "batchlog/BatchLog.h"
 #include "batchlog/BatchLogCalc.h"
 #include "common/FileIO.h"

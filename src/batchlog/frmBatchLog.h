@@ -3,7 +3,7 @@
 // recipe. Its boxes and its two lists are the open log; the BatchLog module
 // fills them (showRecord) and builds the record from them on Save
 // (gatherRecord). Closing it unloads it, asking first when the log changed.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "batchlog/BatchLog.h"
 #include "batchlog/BatchLogRows.h"
 

@@ -1,6 +1,6 @@
 #include "batchlog/frmBatchLogCmts.h"
-#include "app/UiMenuKeys.h"
-#include "app/ShowHelp.h"
+#include "kit/UiMenuKeys.h"
+#include "services/ShowHelp.h"
 #include "batchlog/BatchLog.h"
 #include "batchlog/frmBatchLog.h"
 #include "common/AppPaths.h"

@@ -2,7 +2,7 @@
 // The "Batch Log Comments" window: a larger editor for the open log's
 // comments (gBatchLogComments), with import from and export to text files.
 // Shown modal by the editor; hands a changed text back when it closes.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 
 #include "platform/FileDialogs.h"
 

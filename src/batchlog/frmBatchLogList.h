@@ -1,7 +1,7 @@
 #pragma once
 // The "Batch Log List" window: the batch logs of the current recipe, and the
 // door to them (open, add, delete) and to the blank Brewing Day Form.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 
 #include <QWidget>
 

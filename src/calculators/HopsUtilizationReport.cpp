@@ -1,5 +1,5 @@
 #include "calculators/HopsUtilizationReport.h"
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/TextRules.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // "Hops Utilization Curves": the hop-utilization editor's state on one page,
 // with the chart of the curve (and its two gravity-adjusted variants), the
 // table of the 18 values and the gravity rule with its factors.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 #include "calculators/HopsCurveEdit.h"
 
 namespace qv {

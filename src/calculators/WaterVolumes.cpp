@@ -1,5 +1,5 @@
 #include "calculators/WaterVolumes.h"
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "preferences/Preferences.h"

@@ -5,7 +5,7 @@
 // export replaces the recipe's malts with the list. The recipe window, the
 // new-recipe wizard and the inventory fill it through its public procedures.
 // Closing it destroys the formulation; only the export keeps anything.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "calculators/MaltFormulator.h"
 
 #include <QIcon>

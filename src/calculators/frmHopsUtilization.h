@@ -2,7 +2,7 @@
 // "Hops Utilization": edits the program-wide hop-utilization curve on a copy
 // (HopsCurveEdit) and shows it on a chart; Accept makes the copy the program's
 // curve. One instance, modeless, owned by the recipe window; closing unloads it.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "calculators/HopsCurveEdit.h"
 
 #include <QWidget>

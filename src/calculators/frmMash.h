@@ -3,7 +3,7 @@
 // temperature and comment, entered per step or from the start of the mash,
 // and drawn as a chart of temperature over time. Modal over the recipe
 // window; OK writes the steps back. The list's rules live in MashSchedule.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "calculators/MashSchedule.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 // fermentation volume and the kraeusening wort for a carbonation level; each
 // result can be added to the recipe (comment text and yeast rows, or the
 // carbonation and conditioning instructions). Modal over the recipe window.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "calculators/YeastStarter.h"
 
 #include <QDialog>

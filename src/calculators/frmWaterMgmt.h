@@ -3,7 +3,7 @@
 // shows the plan as the "Water Volume Report" beside its inputs. Modal over
 // the recipe window, which fills it; OK writes the rates and volumes back.
 // The arithmetic and state live in WaterVolumePlan.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "calculators/WaterVolumes.h"
 
 #include <QDialog>

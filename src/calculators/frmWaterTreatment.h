@@ -3,7 +3,7 @@
 // they add to the local water's ions, and verdicts against a target profile.
 // Modal over the recipe window; Accept writes the salts into the recipe's
 // other-ingredient rows. The arithmetic and state live in WaterTreatment.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "calculators/WaterTreatment.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 // What a window's list, grid or tree shows, in plain terms: the core model
 // answers rows, columns, texts and keys; an item-model adapter of the window
-// kit (app/UiItemModels.h) shows it in a Qt view. A model announces its
+// kit (kit/UiItemModels.h) shows it in a Qt view. A model announces its
 // changes with the signals below, after making them.
 #include <QObject>
 #include <QString>

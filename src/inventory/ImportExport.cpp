@@ -1,6 +1,6 @@
 #include "inventory/ImportExport.h"
 
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"

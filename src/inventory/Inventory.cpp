@@ -1,7 +1,7 @@
 #include "inventory/Inventory.h"
 
 #include "common/TextRules.h"
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryReport.h"
 #include "inventory/ShoppingList.h"

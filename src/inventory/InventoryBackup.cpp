@@ -1,6 +1,6 @@
 #include "inventory/InventoryBackup.h"
 
-#include "app/SelectFolder.h"
+#include "services/SelectFolder.h"
 #include "common/AppPaths.h"
 #include "inventory/Inventory.h"
 #include "platform/Platform.h"

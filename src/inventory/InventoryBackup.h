@@ -1,7 +1,7 @@
 #pragma once
 // Backup and restore of the five inventory files to and from a chosen folder,
 // sharing the remembered backup folder with the full backup.
-#include "app/DatabaseBackup.h"
+#include "services/DatabaseBackup.h"
 
 namespace qv {
 

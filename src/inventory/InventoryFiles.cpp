@@ -1,6 +1,6 @@
 #include "inventory/InventoryFiles.h"
 
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"

@@ -1,7 +1,7 @@
 #include "inventory/InventoryReport.h"
 
-#include "app/Global.h"
-#include "app/Printing.h"
+#include "services/Global.h"
+#include "services/Printing.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"

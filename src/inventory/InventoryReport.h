@@ -1,7 +1,7 @@
 #pragma once
 // The inventory report (report 1): drawn through the print engine, and
 // written as comma-separated text.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 
 #include <QString>
 

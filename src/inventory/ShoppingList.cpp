@@ -1,6 +1,6 @@
 #include "inventory/ShoppingList.h"
 
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/TextRules.h"
 #include "inventory/InventoryModel.h"
 #include "preferences/Measures.h"

@@ -2,7 +2,7 @@
 // The shopping list: one row per item name with its type, quantity, unit,
 // unit cost and cost, and the estimated total. It lives only while the
 // program runs; the shopping-list window shows it.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 #include "common/ItemModels.h"
 
 #include <QString>

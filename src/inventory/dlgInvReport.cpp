@@ -1,6 +1,6 @@
 #include "inventory/dlgInvReport.h"
-#include "app/UiMenuKeys.h"
-#include "app/ShowHelp.h"
+#include "kit/UiMenuKeys.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "inventory/Inventory.h"
 

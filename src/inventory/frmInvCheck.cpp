@@ -1,8 +1,8 @@
 #include "inventory/frmInvCheck.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/ShowHelp.h"
-#include "app/UiItemModels.h"
+#include "services/ShowHelp.h"
+#include "kit/UiItemModels.h"
 #include "common/AppPaths.h"
 #include "inventory/frmShoppingLst.h"
 #include "platform/Platform.h"

@@ -2,7 +2,7 @@
 // "Check Inventory": the current recipe's ingredients against the stock, and
 // the commands that reduce the stock by the recipe and put the shortfalls on
 // the shopping list (each once per program run).
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "inventory/InvCheck.h"
 
 #include <QDialog>

@@ -4,8 +4,8 @@
 // inventory (InventoryModel); every edit in the panel is written into the
 // current item at once, and a changed category is written to its file when
 // the user leaves its tab or closes the window. Closing only hides it.
-#include "app/FindOwner.h"
-#include "app/UiForm.h"
+#include "services/FindOwner.h"
+#include "kit/UiForm.h"
 
 #include <QMainWindow>
 #include <QMap>

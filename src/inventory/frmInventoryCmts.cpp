@@ -1,7 +1,7 @@
 #include "inventory/frmInventoryCmts.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/ShowHelp.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"

@@ -2,7 +2,7 @@
 // "Inventory Comments": a larger editor for one inventory item's comment,
 // with import from and export to a text file. Closing it in any way hands
 // the edited text back.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 
 #include <QDialog>
 

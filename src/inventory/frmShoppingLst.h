@@ -2,7 +2,7 @@
 // The "Shopping List" window: shows the program's shopping list with its
 // estimated total; edits, deletes and clears rows, sorts by type, prints it
 // and exchanges it as a comma-separated file. Closing only hides it.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 
 #include <QMainWindow>
 #include <QMap>

@@ -1,5 +1,5 @@
 #include "library/RecipeExchange.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "library/RecipeStore.h"

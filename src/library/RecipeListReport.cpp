@@ -1,6 +1,6 @@
 #include "library/RecipeListReport.h"
-#include "app/Global.h"
-#include "app/Printing.h"
+#include "services/Global.h"
+#include "services/Printing.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"

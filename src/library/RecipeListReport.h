@@ -1,7 +1,7 @@
 #pragma once
 // The recipe list report: every recipe the recipe tree lists, one line each,
 // printed through the print engine or written as comma-separated text.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 #include "library/RecipeTree.h"
 
 #include <QByteArray>

@@ -1,5 +1,5 @@
 #include "library/RecipeStore.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"

@@ -1,5 +1,5 @@
 #include "library/RecipeTree.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"

@@ -1,5 +1,5 @@
 #include "library/UiRecipeListIcons.h"
-#include "app/UiIconKit.h"
+#include "kit/UiIconKit.h"
 #include "recipe/UiRecipeIcons.h"
 
 #include <QPainter>

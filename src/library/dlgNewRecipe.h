@@ -3,7 +3,7 @@
 // browser. The user picks the kind of mash; OK starts the recipe with the
 // style, a title and the mash type, lays a starting grain bill (names and
 // target shares) into the malt formulator and opens the formulator on it.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 
 #include <QDialog>
 #include <array>

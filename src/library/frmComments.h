@@ -3,8 +3,8 @@
 // code and label text, as the recipe (RecipeDocument) holds them. Every edit
 // goes into the recipe, which counts as changed; the window shows the recipe
 // again when it changes. Closing only hides it.
-#include "app/UiForm.h"
-#include "app/UiNumericBox.h"
+#include "kit/UiForm.h"
+#include "kit/UiNumericBox.h"
 
 #include <QMainWindow>
 

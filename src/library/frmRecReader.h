@@ -4,7 +4,7 @@
 // window (the recipe open before stays in the library as it was stored).
 // The recipe window opens it modal; closing unloads it, so each opening starts
 // with an empty text.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -4,8 +4,8 @@
 // recipes. It owns the recipe store and the tree model (RecipeTree), which
 // the tree view shows. Closing only hides it. The Find window searches
 // its tree in recipe mode.
-#include "app/FindOwner.h"
-#include "app/UiForm.h"
+#include "services/FindOwner.h"
+#include "kit/UiForm.h"
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
 #include "recipe/RecipeDocument.h"

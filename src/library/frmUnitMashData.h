@@ -4,8 +4,8 @@
 // recipe. OK writes them into the current recipe, whose labels in the recipe
 // window follow; Cancel writes nothing, except that choosing "No Mash" gives
 // the recipe the default mash efficiency at once.
-#include "app/UiForm.h"
-#include "app/UiNumericBox.h"
+#include "kit/UiForm.h"
+#include "kit/UiNumericBox.h"
 
 #include <QDialog>
 #include <memory>

@@ -2,7 +2,7 @@
 // The Properties dialog: edits the preferences record on seven pages. Its
 // controls are the working copy; Apply (and OK) check every box, copy them back
 // into defaultSettings and save the record.
-#include "app/UiForm.h"
+#include "kit/UiForm.h"
 #include "preferences/MeasureDefaults.h"
 #include "preferences/PropertiesBoxes.h"
 

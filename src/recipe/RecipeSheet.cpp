@@ -1,5 +1,5 @@
 #include "recipe/RecipeSheet.h"
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 

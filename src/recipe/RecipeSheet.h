@@ -2,7 +2,7 @@
 // The printed recipe sheet: what the recipe window and its two satellite
 // windows show, plus the mash, sparge and fermentation-stage fields of the
 // current recipe, laid out through the print engine.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 #include "common/RecipeRecords.h"
 #include "recipe/IngredientGrid.h"
 

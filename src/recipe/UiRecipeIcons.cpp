@@ -1,5 +1,5 @@
 #include "recipe/UiRecipeIcons.h"
-#include "app/UiIconKit.h"
+#include "kit/UiIconKit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -20,8 +20,8 @@
 //   frmRecipeTools.cpp         [recipe tools]: Save As, Page Setup, scaling, the
 //                              malt formulator, the label program
 //   frmRecipePrint.cpp         [recipe sheet]: printRecipe
-#include "app/UiForm.h"
-#include "app/UiNumericBox.h"
+#include "kit/UiForm.h"
+#include "kit/UiNumericBox.h"
 
 #include <QIcon>
 #include <QMainWindow>

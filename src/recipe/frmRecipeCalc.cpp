@@ -1,7 +1,7 @@
 // The recipe window's results, style marks and colour swatch, and the
 // ingredient edit panel: what each box writes into the recipe.
 #include "recipe/frmRecipe.h"
-#include "app/UiUpDown.h"
+#include "kit/UiUpDown.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"

@@ -2,12 +2,12 @@
 // lists, the style tools, the units/mash data, the unit/mash label reactions,
 // printing, the Properties dialog, water management, quantity steps, the
 // shopping list and the tool windows.
-#include "app/Global.h"
-#include "app/Printing.h"
-#include "app/StubTrace.h"
-#include "app/frmPreview.h"
+#include "services/Global.h"
+#include "services/Printing.h"
+#include "services/StubTrace.h"
+#include "services/frmPreview.h"
 #include "batchlog/frmBatchLogList.h"
-#include "app/ShowHelp.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"

@@ -1,6 +1,6 @@
 // The recipe window's part in opening and saving: showing a recipe the
 // recipe list opened, and File > Save through the recipe list.
-#include "app/UiShowWindow.h"
+#include "kit/UiShowWindow.h"
 #include "common/AppState.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"

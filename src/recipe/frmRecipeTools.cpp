@@ -1,8 +1,8 @@
 // The recipe window's recipe tools: Save As, Page Setup, scaling, the label
 // program and the hand-over to the malt formulator.
-#include "app/LabelProgram.h"
-#include "app/QtDrawTarget.h"
-#include "app/StubTrace.h"
+#include "preferences/LabelProgram.h"
+#include "services/QtDrawTarget.h"
+#include "services/StubTrace.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"

@@ -1,7 +1,7 @@
 #include "styles/BeerStyles.h"
 
-#include "app/Global.h"
-#include "app/Printing.h"
+#include "services/Global.h"
+#include "services/Printing.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/RecordCodec.h"

@@ -1,6 +1,6 @@
 #include "styles/StyleExchange.h"
 
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 

@@ -2,7 +2,7 @@
 // The comma-separated style files: the export in the format "Beer Styles 2",
 // the import of it and of the older "Beer Styles", the field reader both use,
 // and the status log QVStatus.log that each of them writes.
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/ImportReader.h"
 #include "styles/BeerStyles.h"
 

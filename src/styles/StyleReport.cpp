@@ -1,6 +1,6 @@
 #include "styles/StyleReport.h"
 
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/TextRules.h"
 #include "styles/BeerStyles.h"
 

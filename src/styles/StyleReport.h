@@ -1,7 +1,7 @@
 #pragma once
 // The printed beer-style report (report 5): the browser list in its shown
 // order, grouped under the category texts, the five ranges in columns.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 
 namespace qv {
 

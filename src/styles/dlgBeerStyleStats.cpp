@@ -1,7 +1,7 @@
 #include "styles/dlgBeerStyleStats.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/ShowHelp.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "styles/BeerStyles.h"
 #include "styles/StyleReport.h"

@@ -1,7 +1,7 @@
 #include "styles/dlgFilterBeerStyles.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/ShowHelp.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "recipe/Recipes.h"

@@ -1,6 +1,6 @@
 #include "styles/dlgStyleSource.h"
-#include "app/UiMenuKeys.h"
-#include "app/ShowHelp.h"
+#include "kit/UiMenuKeys.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "styles/frmBeerStyles.h"
 

@@ -3,8 +3,8 @@
 // style's details on the right, and the commands of the style database.
 // Loaded hidden at start-up; closing only hides it. The list shows the
 // store's list (BeerStyles::db.list), which holds the comments.
-#include "app/FindOwner.h"
-#include "app/UiForm.h"
+#include "services/FindOwner.h"
+#include "kit/UiForm.h"
 
 #include <QMainWindow>
 #include <QStringList>

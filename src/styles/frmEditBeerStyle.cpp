@@ -1,8 +1,8 @@
 #include "styles/frmEditBeerStyle.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/Global.h"
-#include "app/ShowHelp.h"
+#include "services/Global.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"

@@ -1,9 +1,9 @@
 #include "styles/frmEditCategories.h"
-#include "app/UiForm.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiForm.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/Global.h"
-#include "app/ShowHelp.h"
+#include "services/Global.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"

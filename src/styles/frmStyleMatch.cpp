@@ -1,9 +1,9 @@
 #include "styles/frmStyleMatch.h"
-#include "app/UiMenuKeys.h"
+#include "kit/UiMenuKeys.h"
 
-#include "app/Global.h"
-#include "app/ShowHelp.h"
-#include "app/UiForm.h"
+#include "services/Global.h"
+#include "services/ShowHelp.h"
+#include "kit/UiForm.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeDocument.h"
@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include "app/UiItemModels.h"
+#include "kit/UiItemModels.h"
 #include <QVBoxLayout>
 
 namespace qv {

@@ -1,7 +1,7 @@
 // The batch list of a recipe (open, add, delete, the editor's unsaved
 // changes), the comments window, and the two reports.
 #include "BatchLogFixture.h"
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "batchlog/BatchLogReport.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogCmts.h"

@@ -1,6 +1,6 @@
 // The batch-log file: the record at its byte offsets, listing, counting,
 // free records and their reuse, damaged records, and saving.
-#include "app/Global.h"
+#include "services/Global.h"
 #include "batchlog/BatchLog.h"
 #include "recipe/RecipeDocument.h"
 #include "common/FileIO.h"

@@ -1,6 +1,6 @@
 #include "calculators/HopsCurveEdit.h"
 #include "calculators/HopsUtilizationReport.h"
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/TextRules.h"
 #include "support/QvTest.h"
 #include "support/RecordingDrawTarget.h"

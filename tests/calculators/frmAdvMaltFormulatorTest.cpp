@@ -1,5 +1,5 @@
-#include "app/Global.h"
-#include "app/StubTrace.h"
+#include "services/Global.h"
+#include "services/StubTrace.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryModel.h"

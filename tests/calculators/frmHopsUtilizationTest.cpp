@@ -1,6 +1,6 @@
 #include "calculators/frmHopsUtilization.h"
-#include "app/Global.h"
-#include "app/Printing.h"
+#include "services/Global.h"
+#include "services/Printing.h"
 #include "recipe/RecipeFixture.h"
 #include "recipe/RecipeWindowSteps.h"
 #include "recipe/frmRecipe.h"

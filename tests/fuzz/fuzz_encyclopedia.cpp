@@ -1,7 +1,7 @@
 // The encyclopedia's reference files: the topic index, the mini-book tree,
 // each topic's record, page and related titles, and phrase search. Input: the
 // topic file, the index file and the mini-book file, split at "\n--8<--\n" lines.
-#include "app/Encyclopedia.h"
+#include "shell/Encyclopedia.h"
 #include "common/AppPaths.h"
 #include "support/FuzzSupport.h"
 

@@ -1,5 +1,5 @@
-#include "app/Printing.h"
-#include "app/SelectFolder.h"
+#include "services/Printing.h"
+#include "services/SelectFolder.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "inventory/ImportExport.h"

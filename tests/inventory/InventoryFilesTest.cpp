@@ -1,4 +1,4 @@
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "inventory/InventoryFixture.h"

@@ -1,6 +1,6 @@
 #include "common/AppPaths.h"
-#include "app/Printing.h"
-#include "app/StubTrace.h"
+#include "services/Printing.h"
+#include "services/StubTrace.h"
 #include "common/AppState.h"
 #include "inventory/InvCheck.h"
 #include "inventory/InventoryFixture.h"

@@ -1,5 +1,5 @@
-#include "app/StubTrace.h"
-#include "app/frmFind.h"
+#include "services/StubTrace.h"
+#include "services/frmFind.h"
 #include "common/FileIO.h"
 #include "common/AppState.h"
 #include "inventory/InventoryFixture.h"

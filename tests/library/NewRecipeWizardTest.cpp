@@ -1,5 +1,5 @@
 #include "LibraryFixture.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "library/NewRecipeWizard.h"
 #include "library/dlgNewRecipe.h"

@@ -1,7 +1,7 @@
 // The recipe reader window: opening from the recipe window, Extract into a
 // new recipe in the recipe window and its fermentation window (the recipe
 // open before stays in the library as it was), and the text file commands.
-#include "app/Global.h"
+#include "services/Global.h"
 #include "support/WindowControls.h"
 #include "library/frmComments.h"
 #include "recipe/RecipeDocument.h"

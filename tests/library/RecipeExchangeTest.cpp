@@ -1,6 +1,6 @@
 #include "library/RecipeExchange.h"
 #include "support/FailDevice.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/RecipeRecords.h"
 #include "common/FileIO.h"

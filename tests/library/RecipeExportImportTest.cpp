@@ -1,7 +1,7 @@
 // Export and Import of the recipe list, and the Find window walking its tree.
 #include "LibraryFixture.h"
-#include "app/UiForm.h"
-#include "app/frmFind.h"
+#include "kit/UiForm.h"
+#include "services/frmFind.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "library/RecipeCodec.h"

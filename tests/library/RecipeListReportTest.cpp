@@ -1,8 +1,8 @@
 // The recipe list report (report 2): printed on the recording target and
 // written as comma-separated text, walking the recipe list's tree.
 #include "LibraryFixture.h"
-#include "app/Printing.h"
-#include "app/frmPreview.h"
+#include "services/Printing.h"
+#include "services/frmPreview.h"
 #include "library/RecipeListReport.h"
 #include "preferences/Measures.h"
 #include "support/RecordingDrawTarget.h"

@@ -3,8 +3,8 @@
 // the windows and back.
 #include "LibraryFixture.h"
 #include "support/WindowControls.h"
-#include "app/Global.h"
-#include "app/UiForm.h"
+#include "services/Global.h"
+#include "kit/UiForm.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
 #include "library/frmComments.h"

@@ -2,8 +2,8 @@
 // key filters, the date box, the Edit menu and hiding on close.
 #include "LibraryFixture.h"
 #include "support/WindowControls.h"
-#include "app/Global.h"
-#include "app/UiForm.h"
+#include "services/Global.h"
+#include "kit/UiForm.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppState.h"
 #include "library/SmartComment.h"

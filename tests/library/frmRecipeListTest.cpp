@@ -1,6 +1,6 @@
 #include "LibraryFixture.h"
-#include "app/Global.h"
-#include "app/UiForm.h"
+#include "services/Global.h"
+#include "kit/UiForm.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
 #include "library/RecipeCodec.h"

@@ -1,5 +1,5 @@
 // The Properties dialog, driven offscreen through its controls.
-#include "app/ShowHelp.h"
+#include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "preferences/MeasureDefaults.h"

@@ -1,5 +1,5 @@
 // The printed recipe sheet on the recording target.
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "support/WindowControls.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"

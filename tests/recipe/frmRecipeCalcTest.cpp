@@ -1,6 +1,6 @@
 #include "RecipeFixture.h"
 #include "RecipeWindowSteps.h"
-#include "app/UiUpDown.h"
+#include "kit/UiUpDown.h"
 #include "calculators/HopsUtilization.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"

@@ -1,9 +1,9 @@
 // The style browser: details, sorting, showStyle, Find, delete and the style
 // editor; the printed report and the statistics.
 #include "StyleFixture.h"
-#include "app/FindOwner.h"
-#include "app/Printing.h"
-#include "app/frmFind.h"
+#include "services/FindOwner.h"
+#include "services/Printing.h"
+#include "services/frmFind.h"
 #include "styles/StyleReport.h"
 #include "styles/dlgBeerStyleStats.h"
 #include "styles/dlgFilterBeerStyles.h"

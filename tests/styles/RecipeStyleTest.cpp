@@ -3,7 +3,7 @@
 // against the shipped style database.
 #include "library/dlgNewRecipe.h"
 #include "StyleFixture.h"
-#include "app/StubTrace.h"
+#include "services/StubTrace.h"
 #include "calculators/HopsUtilization.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"

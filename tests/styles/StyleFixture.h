@@ -1,7 +1,7 @@
 #pragma once
 // A style database on disk for the tests: categories and styles written into
 // the test's Data folder with the store's own record writer.
-#include "app/Printing.h"
+#include "services/Printing.h"
 #include "common/TextRules.h"
 #include "recipe/StyleCheck.h"
 #include "styles/BeerStyles.h"

@@ -2,7 +2,7 @@
 // bad records, saving with the category links kept right, the initial
 // database the build ships.
 #include "StyleFixture.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "support/FullDisk.h"

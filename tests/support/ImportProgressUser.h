@@ -3,7 +3,7 @@
 // the dialog shows as soon as an import reads, and the user presses its
 // Cancel button the moment it is up. A scripted progress for core tests
 // stops the import at its n-th report.
-#include "app/UiImportProgress.h"
+#include "kit/UiImportProgress.h"
 
 #include <QApplication>
 #include <QProgressDialog>

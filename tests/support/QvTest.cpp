@@ -1,6 +1,6 @@
 #include "support/QvTest.h"
-#include "app/Global.h"
-#include "app/ProgramState.h"
+#include "services/Global.h"
+#include "shell/ProgramState.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"

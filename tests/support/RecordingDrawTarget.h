@@ -2,7 +2,7 @@
 // A drawing target that records what a report draws, with fixed text metrics:
 // "W" and "M" are as wide as the font size, every other character half as wide
 // (a 12-point "a" is 1/12 inch), and a line of the font is 1.2 times its size high.
-#include "app/DrawTarget.h"
+#include "services/DrawTarget.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // gives them (its controls are its own; other windows use its methods).
 // `ctl(f).txtValue[1]` for frmFermentation* f, `ctl(c).txtDate` for frmComments* c,
 // `ctl(&dlg).txtBoilTime` for the units/mash dialog.
-#include "app/UiNumericBox.h"
+#include "kit/UiNumericBox.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "library/frmUnitMashData.h"

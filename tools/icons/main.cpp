@@ -1,6 +1,6 @@
 // Draws the program's icon into an icon-theme folder:
 //   qv_icons <folder>  ->  <folder>/<n>x<n>/apps/quintavelo2.png
-#include "app/UiArtwork.h"
+#include "kit/UiArtwork.h"
 
 #include <QApplication>
 #include <QDir>

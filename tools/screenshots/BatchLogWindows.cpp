@@ -3,7 +3,7 @@
 // Needs QV_SCREENSHOTS set.
 #include "ShotFolder.h"
 #include "batchlog/BatchLogFixture.h"
-#include "app/frmPreview.h"
+#include "services/frmPreview.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogList.h"
 

@@ -1,11 +1,11 @@
 // Pictures of the main window, the splash and About, for looking at by eye:
 //   QV_SCREENSHOTS=<folder> QV_PROGRAM_FOLDER=<build>/program qv_screenshots
-#include "app/Main.h"
-#include "app/ShowHelp.h"
-#include "app/frmAbout.h"
-#include "app/frmHelp.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "shell/Main.h"
+#include "services/ShowHelp.h"
+#include "shell/frmAbout.h"
+#include "shell/frmHelp.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
 #include "common/AppPaths.h"
 #include "support/QvTest.h"
 

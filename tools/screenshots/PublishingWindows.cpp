@@ -3,8 +3,8 @@
 //   QV_SCREENSHOTS=<folder> qv_screenshots --gtest_filter='PublishingScreenshots.*'
 #include "ShotFolder.h"
 #include "support/WindowControls.h"
-#include "app/Printing.h"
-#include "app/frmPreview.h"
+#include "services/Printing.h"
+#include "services/frmPreview.h"
 #include "recipe/RecipeDocument.h"
 #include "library/LibraryFixture.h"
 #include "library/frmComments.h"

@@ -1,5 +1,5 @@
 #include "support/FuzzSupport.h"
-#include "app/Global.h"
+#include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"

@@ -1,0 +1,309 @@
+#include "kit/UiForm.h"
+#include "common/SettingsKeys.h"
+#include "services/Global.h"
+#include "common/AppState.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+
+#include <QAbstractScrollArea>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+double logicalDpi(const QWidget* w)
+{
+    const QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+// A stored placement value: a 32-bit whole number (rounded, halves to even).
+// Anything else, a hand-edited word or a number out of range, gives the fallback.
+int readTwips(const QString& section, const QString& key, int fallback)
+{
+    const QString text = platform::settings().get(section, key, QString::number(fallback));
+    const std::optional<double> v = parseStoredNumber(text);
+    if (!v) return fallback;
+    const double r = roundHalfEven(*v);
+    if (r < -2147483648.0 || r > 2147483647.0) return fallback;
+    return static_cast<int>(r);
+}
+} // namespace
+
+int typedCharacter(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString typed = e->text();
+    if (typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 127) return 0;
+    return typed.at(0).unicode();
+}
+
+bool focusMovedWithinWindow(const QFocusEvent* e)
+{
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+int twipsToPixels(int twips, const QWidget* w) { return qRound(twips * logicalDpi(w) / 1440.0); }
+int pixelsToTwips(int pixels, const QWidget* w) { return qRound(pixels * 1440.0 / logicalDpi(w)); }
+
+QRect windowRectTwips(const QWidget* w)
+{
+    // Left and top of the frame (what move() takes), width and height of the
+    // client area (what resize() takes). The frame's size is only known once the
+    // window manager has framed the window, so storing it would make a window
+    // grow by its frame on every start.
+    const QRect normal = w->normalGeometry();
+    const bool useNormal = (w->isMaximized() || w->isMinimized() || w->isFullScreen()) && normal.isValid() &&
+                           !normal.isEmpty();
+    if (useNormal) {
+        const QPoint framePos = normal.topLeft() - (w->geometry().topLeft() - w->frameGeometry().topLeft());
+        return QRect(pixelsToTwips(framePos.x(), w), pixelsToTwips(framePos.y(), w), pixelsToTwips(normal.width(), w),
+                     pixelsToTwips(normal.height(), w));
+    }
+    return QRect(pixelsToTwips(w->x(), w), pixelsToTwips(w->y(), w), pixelsToTwips(w->width(), w),
+                 pixelsToTwips(w->height(), w));
+}
+
+void keepOnScreen(QWidget* w)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return;
+    QRect frame = w->frameGeometry();
+    for (QScreen* s : screens) {
+        const QRect avail = s->availableGeometry();
+        const QRect inter = avail.intersected(frame);
+        // Enough of it shows, title bar included, for the user to grab it.
+        if (inter.width() >= qMin(100, frame.width()) && inter.height() >= qMin(50, frame.height()) &&
+            avail.contains(QPoint(frame.center().x(), frame.top() + 5)))
+            return;
+    }
+    QScreen* target = QGuiApplication::screenAt(frame.center());
+    if (!target) target = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!target) return;
+    const QRect avail = target->availableGeometry();
+    const int frameW = frame.width() - w->width();
+    const int frameH = frame.height() - w->height();
+    // A placement from a larger screen: shrink to this one, then bring it in.
+    w->resize(qMax(1, qMin(w->width(), avail.width() - frameW)), qMax(1, qMin(w->height(), avail.height() - frameH)));
+    frame = w->frameGeometry();
+    // When the window cannot shrink enough (its minimum size), its top left stays visible.
+    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() - frame.width() + 1));
+    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() - frame.height() + 1));
+    w->move(x, y);
+}
+
+void fitWhollyOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    // Before the window manager has framed the window its frame is unknown:
+    // allow for a title bar and thin borders.
+    const QRect frame = w->frameGeometry();
+    const int side = qMax(kFrameSideAllowance, w->geometry().left() - frame.left());
+    const int top = qMax(kTitleBarAllowance, w->geometry().top() - frame.top());
+    const int width = qMax(w->minimumWidth(), qMin(w->width(), avail.width() - 2 * side));
+    const int height = qMax(w->minimumHeight(), qMin(w->height(), avail.height() - top - side));
+    w->resize(width, height);
+    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() + 1 - (width + 2 * side)));
+    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() + 1 - (height + top + side)));
+    w->move(x, y);
+}
+
+void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips)
+{
+    if (keys == PlacementKeys::None) return;
+    const QRect cur = windowRectTwips(w);
+    const QRect def = defaultTwips.isValid() ? defaultTwips : cur;
+    // "WindowState" comes first: 0 normal, 1 minimized, 2 maximized; anything else is normal.
+    int state = 0;
+    if (keys == PlacementKeys::All) state = readTwips(section, settingsKeys::placement::windowState, 0);
+    if (state == 2) {
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const int left = readTwips(section, settingsKeys::placement::mainLeft, def.x());
+    const int top = readTwips(section, settingsKeys::placement::mainTop, def.y());
+    w->move(twipsToPixels(left, w), twipsToPixels(top, w));
+    if (keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState) {
+        const int width = readTwips(section, settingsKeys::placement::mainWidth, def.width());
+        const int height = readTwips(section, settingsKeys::placement::mainHeight, def.height());
+        if (width > 0 && height > 0) w->resize(qMax(1, twipsToPixels(width, w)), qMax(1, twipsToPixels(height, w)));
+    }
+    if (platform::settings().contains(section, settingsKeys::placement::mainLeft))
+        keepOnScreen(w);
+    else
+        fitWhollyOnScreen(w);
+    if (state == 1) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+}
+
+void placeUsefullyWhenNew(QWidget* w, const QString& section, const QSize& useful, bool centre)
+{
+    if (platform::settings().contains(section, settingsKeys::placement::mainLeft)) return;
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const int frameW = w->frameGeometry().width() - w->width();
+    const int frameH = w->frameGeometry().height() - w->height();
+    const int width = qMin(qMax(w->width(), useful.width()), avail.width() - frameW);
+    const int height = qMin(qMax(w->height(), useful.height()), avail.height() - frameH);
+    w->resize(qMax(w->minimumWidth(), width), qMax(w->minimumHeight(), height));
+    if (centre) {
+        const QRect frame = w->frameGeometry();
+        w->move(avail.left() + (avail.width() - frame.width()) / 2, avail.top() + (avail.height() - frame.height()) / 2);
+    }
+    fitWhollyOnScreen(w);
+}
+
+bool hasRoomToUse(const QWidget* w)
+{
+    if (w->minimumSize() == w->maximumSize() || (w->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)) return false;
+    for (const QAbstractScrollArea* view : w->findChildren<QAbstractScrollArea*>()) {
+        // A scroll area around a whole form is no view of its own; the lists of
+        // drop-down boxes live in pop-up windows of their own.
+        if (qobject_cast<const QScrollArea*>(view) || view->window() != w) continue;
+        if (view->isVisibleTo(w)) return true;
+    }
+    return false;
+}
+
+QSize usefulOpeningSize(const QSize& designed, const QSize& screen)
+{
+    if (designed.width() <= 0 || designed.height() <= 0) return designed;
+    const double f = std::min(0.75 * screen.width() / designed.width(), 0.8 * screen.height() / designed.height());
+    if (f <= 1.0) return designed;
+    return QSize(qRound(designed.width() * f), qRound(designed.height() * f));
+}
+
+void growToUsefulSize(QWidget* w)
+{
+    if (!hasRoomToUse(w)) return;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QSize designed = w->size().expandedTo(w->minimumSize());
+    // The frame is not known before the window manager has framed the window.
+    const int side = std::max(kFrameSideAllowance, w->geometry().left() - w->frameGeometry().left());
+    const int top = std::max(kTitleBarAllowance, w->geometry().top() - w->frameGeometry().top());
+    const QSize room(avail.width() - 2 * side, avail.height() - top - side);
+    const QSize size =
+        usefulOpeningSize(designed, avail.size()).boundedTo(room).boundedTo(w->maximumSize()).expandedTo(w->minimumSize());
+    if (size == w->size()) return;
+    const QSize framed(size.width() + 2 * side, size.height() + top + side);
+    // Grown about its centre where it has a place, else in the middle of the screen.
+    QPoint at = w->testAttribute(Qt::WA_Moved)
+                    ? w->frameGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2)
+                    : avail.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() + 1 - framed.width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - framed.height())));
+    w->resize(size);
+    w->move(at);
+    // A window being shown already has its native window, which takes a move
+    // as the place of its client area: its frame, title bar included, goes there.
+    if (QWindow* native = w->windowHandle(); native && !native->isVisible()) native->setFramePosition(at);
+}
+
+namespace {
+// Grows its window at the window's next showing, then goes.
+class UsefulOpening : public QObject {
+public:
+    UsefulOpening(QWidget* w, const QString& section) : QObject(w), window_(w), section_(section)
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            const bool sizeStored =
+                !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
+            if (!sizeStored) growToUsefulSize(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString section_;
+};
+} // namespace
+
+void openAtUsefulSize(QWidget* w, const QString& section) { new UsefulOpening(w, section); }
+
+void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
+{
+    if (keys == PlacementKeys::None || keys == PlacementKeys::LeftTopOnly) return;
+    auto& st = platform::settings();
+    const bool minimized = w->isMinimized();
+    const bool maximized = w->isMaximized();
+    if (!minimized) st.save(section, settingsKeys::placement::windowState, QString::number(maximized ? 2 : 0));
+    if (minimized || maximized) return;
+    const QRect r = windowRectTwips(w);
+    st.save(section, settingsKeys::placement::mainLeft, QString::number(r.x()));
+    st.save(section, settingsKeys::placement::mainTop, QString::number(r.y()));
+    if (keys == PlacementKeys::LeftTopState) return;
+    st.save(section, settingsKeys::placement::mainWidth, QString::number(r.width()));
+    st.save(section, settingsKeys::placement::mainHeight, QString::number(r.height()));
+}
+
+bool settleUnsavedWorkBeforeQuitting()
+{
+    QList<std::pair<QPointer<QObject>, MsgAnswer>> answers;
+    const QList<QObject*> forms = loadedForms();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        auto* work = dynamic_cast<UnsavedWork*>(*it);
+        if (!work || !work->hasUnsavedWork()) continue;
+        const MsgAnswer a = work->askToSaveWork();
+        if (a == MsgAnswer::Cancel) return false;
+        answers.append({QPointer<QObject>(*it), a});
+    }
+    for (const auto& [form, answer] : answers) {
+        auto* work = dynamic_cast<UnsavedWork*>(form.data());
+        if (work && !work->settleUnsavedWork(answer)) return false;
+    }
+    return true;
+}
+
+FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly)
+    : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly)
+{
+    registerForm(window, className);
+    // A window whose size is stored opens at that size; one that stores none
+    // (or has not yet) opens at a size that serves the screen.
+    const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
+    if (!window->isWindow() || window->windowType() == Qt::SplashScreen) return;
+    openAtUsefulSize(window, storesSize ? section : QString());
+}
+
+FormLife::~FormLife() { unregisterForm(window_); }
+
+void FormLife::restorePlacement(const QRect& defaultTwips) { restoreWindowPlacement(window_, section_, keys_, defaultTwips); }
+
+void FormLife::savePlacement() { saveWindowPlacement(window_, section_, keys_); }
+
+bool FormLife::finishClose(QCloseEvent* e)
+{
+    savePlacement();
+    if (hideOnly_ && !appClosing) {
+        e->ignore();
+        window_->hide();
+        return false;
+    }
+    e->accept();
+    window_->setAttribute(Qt::WA_DeleteOnClose, true);
+    unregisterForm(window_);
+    return true;
+}
+
+} // namespace qv

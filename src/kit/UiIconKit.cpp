@@ -1,0 +1,51 @@
+#include "kit/UiIconKit.h"
+
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace qv::iconkit {
+
+QPen pen(const QColor& c, double width) { return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+double foldOf(const QRectF& r) { return r.width() * 0.3; }
+
+void foldedSheet(QPainter& p, const QRectF& r)
+{
+    QPainterPath path;
+    const double fold = foldOf(r);
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(pen(kInk, 1.2));
+    p.setBrush(kPaper);
+    p.drawPath(path);
+}
+
+namespace {
+QPixmap draw(const Painter& paint, int size, bool disabled)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    if (disabled) p.setOpacity(0.35);
+    paint(p);
+    return pm;
+}
+} // namespace
+
+QIcon iconFrom(const Painter& paint)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        icon.addPixmap(draw(paint, size, false), QIcon::Normal);
+        icon.addPixmap(draw(paint, size, true), QIcon::Disabled);
+    }
+    return icon;
+}
+
+} // namespace qv::iconkit

@@ -1,0 +1,170 @@
+#include "kit/UiNumericBox.h"
+#include "services/Global.h"
+#include "kit/UiForm.h"
+#include "kit/UiUpDown.h"
+#include "batchlog/BatchLog.h"
+#include "common/TextRules.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace qv {
+
+NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+NumericBox::~NumericBox() = default;
+
+NumericBox& NumericBox::setKeys(Keys keys)
+{
+    keys_ = keys;
+    return *this;
+}
+
+NumericBox& NumericBox::setKeyRule(std::function<bool(int&)> rule)
+{
+    rule_ = std::move(rule);
+    return *this;
+}
+
+NumericBox& NumericBox::setTypingLimit(int characters)
+{
+    limit_ = std::max(0, characters);
+    return *this;
+}
+
+NumericBox& NumericBox::setSelectOnEntry(bool on)
+{
+    selectOnEntry_ = on;
+    return *this;
+}
+
+NumericBox& NumericBox::setLeaveFormat(std::function<QString(const QString&)> format)
+{
+    leaveFormat_ = std::move(format);
+    return *this;
+}
+
+NumericBox& NumericBox::setRightAligned(bool right)
+{
+    setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return *this;
+}
+
+NumericBox& NumericBox::setWidthForDigits(int characters)
+{
+    setFixedWidth(fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 12);
+    return *this;
+}
+
+NumericBox& NumericBox::setStep(double step, double minimum, double maximum, const QString& pattern)
+{
+    step_ = Step{step, minimum, maximum, pattern};
+    spinButtons();
+    return *this;
+}
+
+UpDown* NumericBox::spinButtons()
+{
+    if (!steps_) {
+        steps_ = new UpDown(parentWidget());
+        connect(steps_, &UpDown::upClicked, this, [this] { stepBy(1); });
+        connect(steps_, &UpDown::downClicked, this, [this] { stepBy(-1); });
+    }
+    return steps_;
+}
+
+QHBoxLayout* NumericBox::withSteps()
+{
+    auto* h = new QHBoxLayout;
+    h->setSpacing(1);
+    h->addWidget(this);
+    h->addWidget(spinButtons());
+    return h;
+}
+
+void NumericBox::stepBy(int direction)
+{
+    if (step_ && direction != 0) {
+        const double now = val(text());
+        const double next = std::clamp(now + (direction > 0 ? step_->step : -step_->step), step_->minimum, step_->maximum);
+        setText(formatNumber(next, step_->pattern));
+    }
+    Q_EMIT stepped(direction);
+}
+
+void NumericBox::applyLeaveFormat()
+{
+    if (!leaveFormat_) return;
+    const QString shown = leaveFormat_(text());
+    if (shown != text()) setText(shown);
+}
+
+bool NumericBox::refusesKey(QKeyEvent* event)
+{
+    // Enter moves on in a date box.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    int key = enter && plain && keys_ == Keys::Date ? 13 : typedCharacter(event);
+
+    if (key == 0) {
+        // Ctrl+V and Shift+Insert paste; a paste that would pass the limit is refused whole.
+        if (limit_ > 0 && event->matches(QKeySequence::Paste)) {
+            const QString pasted = QGuiApplication::clipboard()->text();
+            return text().size() - selectedText().size() + pasted.size() > limit_;
+        }
+        return false; // Backspace, Enter, Escape, the moving keys ...
+    }
+
+    bool moveOn = false;
+    switch (keys_) {
+    case Keys::Any: break;
+    case Keys::Number: filterNumericKey(key, false); break;
+    case Keys::SignedNumber: filterNumericKey(key, true); break;
+    case Keys::Date: moveOn = dateKeyFilter(key); break;
+    }
+    if (key != 0 && rule_) moveOn = rule_(key) || moveOn;
+    if (moveOn) {
+        focusNextChild();
+        return true;
+    }
+    if (key == 0) return true;
+    return limit_ > 0 && text().size() - selectedText().size() + 1 > limit_;
+}
+
+void NumericBox::keyPressEvent(QKeyEvent* event)
+{
+    if (refusesKey(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+bool NumericBox::userMove(const QFocusEvent* event) const { return focusMovedWithinWindow(event); }
+
+void NumericBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!userMove(event)) return;
+    // After the mouse press that gave the focus has placed the cursor.
+    if (selectOnEntry_) QTimer::singleShot(0, this, [this] { selectAll(); });
+    Q_EMIT entered();
+}
+
+void NumericBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!userMove(event)) return;
+    applyLeaveFormat();
+    Q_EMIT left();
+}
+
+} // namespace qv

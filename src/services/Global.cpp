@@ -1,0 +1,324 @@
+#include "services/Global.h"
+#include "common/AppInfo.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace qv {
+
+namespace {
+bool gErrorLogStarted = false;
+
+struct FormEntry {
+    QPointer<QObject> form;
+    QString className;
+};
+QList<FormEntry>& formList()
+{
+    static QList<FormEntry> list;
+    return list;
+}
+} // namespace
+
+QString errorDescription(int errNumber) { return QString::fromLatin1(errorCodeEntry(errNumber).description); }
+
+bool isFatalError(int n) { return errorCodeEntry(n).fatal; }
+
+QStringList& keptDamage();
+
+void resetErrorLog()
+{
+    gErrorLogStarted = false;
+    keptDamage().clear();
+}
+
+namespace {
+ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
+                    const QString& ownText, bool neverFatal = false);
+} // namespace
+
+ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName)
+{
+    return report(errNumber, lineNumber, fileName, procName, QString());
+}
+
+QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records)
+{
+    QString what;
+    switch (errNumber) {
+    case errBadRecipeItem: what = QStringLiteral("Recipe Item"); break;
+    case errBadCommentRecord: what = QStringLiteral("Recipe Comment Record"); break;
+    default: what = QStringLiteral("Recipe Record"); break;
+    }
+    constexpr int kShown = 10;
+    QStringList numbers;
+    for (int i = 0; i < records.size() && i < kShown; ++i) numbers << QString::number(records[i]);
+    QString list = numbers.join(QStringLiteral(", "));
+    if (records.size() > kShown) list += QStringLiteral(", ...");
+    return QStringLiteral("Corrupted %1(s) in %2, Bad Records Ignored (%3 %4: %5)")
+        .arg(what, fileName, QString::number(records.size()),
+             records.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"), list);
+}
+
+ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records)
+{
+    if (records.isEmpty()) return ReportAnswer::OK;
+    return report(errNumber, 0, fileName, procName, damagedRecordsText(errNumber, fileName, records));
+}
+
+namespace {
+ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
+                    const QString& ownText, bool neverFatal)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString stamp = formatGeneralDateTime(platform::clock().now());
+    QString head;
+    const bool first = !gErrorLogStarted;
+    if (first) {
+        head = QStringLiteral("Quintavelo 2 Error Log") + crlf + QStringLiteral("Quintavelo Version ") + versionText() +
+               crlf + QStringLiteral("Log Created ") + stamp + crlf;
+    } else {
+        head = QStringLiteral("New Error ") + stamp + crlf;
+    }
+    // The header goes out before the box is shown, as the log is started first.
+    const QString logPath = paths::errorLogPath();
+    if (first)
+        saveWholeFile(logPath, toCp1252(head));
+    else
+        appendToFile(logPath, toCp1252(head));
+
+    const QString D = errorDescription(errNumber);
+    const ErrorCodeEntry& entry = errorCodeEntry(errNumber);
+    QString text = errorReportText(errNumber, fileName, procName, lineNumber, initializing);
+    QString title = QString::fromLatin1(!entry.message ? kUnexpectedErrorTitle : entry.title ? entry.title : "Error");
+    MsgButtons buttons = entry.buttons;
+    if (!ownText.isEmpty()) {
+        text = ownText;
+        title = QStringLiteral("Error");
+        buttons = MsgButtons::OK;
+    }
+    const bool fatal = !neverFatal && isFatalError(errNumber);
+    const MsgAnswer answer = platform::prompt().message(text, buttons, MsgIcon::None, title);
+    gErrorLogStarted = true;
+
+    QString body = crlf;
+    body += QStringLiteral("Error #") + strInt(errNumber) + QStringLiteral(" (") + D + QStringLiteral(")") + crlf;
+    if (lineNumber != 0) body += QStringLiteral("Line #") + strInt(lineNumber) + QStringLiteral(" ") + crlf;
+    if (!procName.isEmpty()) body += QStringLiteral("In Function ") + procName + crlf;
+    if (!fileName.isEmpty()) body += QStringLiteral("Affecting File: ") + fileName + crlf;
+    if (!fatal) {
+        body += QStringLiteral("Program Continued Execution") + crlf + crlf;
+        appendToFile(logPath, toCp1252(body));
+        return answer == MsgAnswer::Cancel ? ReportAnswer::Cancel : ReportAnswer::OK;
+    }
+    body += QStringLiteral("Terminating") + crlf;
+    appendToFile(logPath, toCp1252(body));
+    platform::terminator().terminate(1);
+    return ReportAnswer::OK; // not reached
+}
+} // namespace
+
+int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
+{
+    int attempt = 0;
+    for (;;) {
+        const int err = statement();
+        if (err == 0) return 0;
+        const ReportAnswer a = logError(err, 0, fileName, procName);
+        if (err > 32000) return err; // continue after the statement
+        if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
+        ++attempt;
+    }
+}
+
+int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
+{
+    int attempt = 0;
+    for (;;) {
+        const int err = statement();
+        if (err == 0) return 0;
+        const ReportAnswer a = logError(err, 0, fileName, procName);
+        if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
+        ++attempt;
+    }
+}
+
+void reportReferenceFault(int errNumber, const QString& fileName, const QString& procName)
+{
+    report(errNumber, 0, fileName, procName,
+           QStringLiteral("The encyclopedia file %1 is missing or damaged (Error #%2, %3). The encyclopedia shows what "
+                          "could be read; your recipes and the tools work as usual.")
+               .arg(fileName, QString::number(errNumber), errorDescription(errNumber)),
+           /*neverFatal=*/true);
+}
+
+int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
+{
+    int attempt = 0;
+    for (;;) {
+        const int err = statement();
+        if (err == 0) return 0;
+        if (isFatalError(err)) {
+            reportReferenceFault(err, fileName, procName);
+            return err;
+        }
+        const ReportAnswer a = logError(err, 0, fileName, procName);
+        if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
+        ++attempt;
+    }
+}
+
+// The damage already kept this run: the file's path, size and time.
+QStringList& keptDamage()
+{
+    static QStringList kept;
+    return kept;
+}
+
+namespace {
+QString damageKey(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|') +
+           QString::number(fi.lastModified().toMSecsSinceEpoch());
+}
+
+// Copies the file into a dated folder of Backups; the folder, or empty.
+QString copyToBackups(const QString& path)
+{
+    const QString folder = QDir(paths::backupsFolder())
+                               .filePath(QStringLiteral("Damaged files ") +
+                                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    if (!QDir().mkpath(folder)) return {};
+    if (copyWholeFile(path, QDir(folder).filePath(QFileInfo(path).fileName())) != errNone) return {};
+    return folder;
+}
+} // namespace
+
+QString keepDamagedFile(const QString& path)
+{
+    const QString key = damageKey(path);
+    if (keptDamage().contains(key)) return {};
+    keptDamage() << key;
+    return copyToBackups(path);
+}
+
+QString reportDamagedFile(int errNumber, const QString& path, const QString& whatLost, const QString& procName)
+{
+    const QString key = damageKey(path);
+    if (keptDamage().contains(key)) return {};
+    keptDamage() << key;
+    const QString folder = copyToBackups(path);
+    const QString name = QFileInfo(path).fileName();
+    QString text = QStringLiteral("The data file %1 is damaged: %2.").arg(name, whatLost);
+    text += folder.isEmpty()
+                ? QStringLiteral(" No copy of it could be put in %1: copy the Data folder now if you want to keep what "
+                                 "could not be read.")
+                      .arg(QDir::toNativeSeparators(paths::backupsFolder()))
+                : QStringLiteral(" A copy of the damaged file was put in %1 before the next save writes what could be "
+                                 "read.")
+                      .arg(QDir::toNativeSeparators(folder));
+    report(errNumber, 0, path, procName, text, /*neverFatal=*/true);
+    return folder;
+}
+
+void filterNumericKey(int& keyAscii, bool allowMinus)
+{
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8) return;
+    if (allowMinus && keyAscii == '-') return;
+    keyAscii = 0;
+    platform::prompt().beep();
+}
+
+QString statusLogDateLine(const QDateTime& now)
+{
+    QString date = formatShortDate(now.date());
+    const qsizetype stop = (date.size() / 14 + 1) * 14;
+    return date.leftJustified(stop, QLatin1Char(' ')) + formatTime(now.time());
+}
+
+QString csvField(const QString& text)
+{
+    QString t = trimBlanks(text);
+    if (!t.contains(QChar(13)) && !t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('"'))) return t;
+    t.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+namespace {
+bool wildcardMatch(const QString& path, bool wantDirs)
+{
+    const QFileInfo fi(path);
+    QDir dir = fi.absoluteDir();
+    if (!dir.exists()) return false;
+    QDir::Filters filters = QDir::Files;
+    if (wantDirs) filters |= QDir::Dirs | QDir::NoDotAndDotDot;
+    return !dir.entryList(QStringList{fi.fileName()}, filters).isEmpty();
+}
+bool hasWildcard(const QString& path)
+{
+    return path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?'));
+}
+} // namespace
+
+bool fileExists(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    if (hasWildcard(path)) return wildcardMatch(path, false);
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isHidden();
+}
+
+bool dirExists(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    if (hasWildcard(path)) return wildcardMatch(path, true);
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isHidden();
+}
+
+void registerForm(QObject* form, const QString& className)
+{
+    unregisterForm(form);
+    formList().append({form, className});
+}
+
+void unregisterForm(QObject* form)
+{
+    auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (!list[i].form || list[i].form == form) list.removeAt(i);
+}
+
+bool isFormLoaded(const QString& className)
+{
+    const auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list[i].form && list[i].className == className) return true;
+    return false;
+}
+
+QObject* loadedForm(const QString& className)
+{
+    const auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list[i].form && list[i].className == className) return list[i].form.data();
+    return nullptr;
+}
+
+QList<QObject*> loadedForms()
+{
+    QList<QObject*> out;
+    for (const auto& e : formList())
+        if (e.form) out.append(e.form.data());
+    return out;
+}
+
+} // namespace qv

@@ -1,0 +1,45 @@
+#include "services/PreviewLayout.h"
+#include "common/TextRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+int PrinterPage::widthTwips() const { return static_cast<int>(roundHalfEven(paperWidth * 1440.0)); }
+int PrinterPage::heightTwips() const { return static_cast<int>(roundHalfEven(paperHeight * 1440.0)); }
+
+int zoomNumber(QStringView text)
+{
+    const double v = std::floor(val(text));
+    if (v > 1.0e6) return 1000000;
+    if (v < -1.0e6) return -1000000;
+    return static_cast<int>(v);
+}
+
+QString zoomText(double factor) { return formatNumber(factor, u"0%"); }
+
+QString fitZoomText(int viewPortTwips, double paperInches)
+{
+    if (paperInches <= 0) return zoomText(0);
+    return zoomText((static_cast<double>(viewPortTwips) - 500.0) / 1440.0 / paperInches);
+}
+
+ScrollRange scrollRange(int pageTwips, int viewPortTwips, int pagesDown)
+{
+    ScrollRange r;
+    if (!(viewPortTwips < pageTwips) || viewPortTwips <= 0) return r;
+    r.visible = true;
+    const int n = pagesDown < 1 ? 1 : pagesDown;
+    r.maximum = toInt16(static_cast<double>(n) * pageTwips - viewPortTwips + n * 250.0);
+    r.minimum = -250;
+    const double k = pageTwips / (viewPortTwips * 0.9);
+    const double span = r.maximum + 250.0;
+    // A step below one would leave the bar without a way to move.
+    r.largeChange = std::max<int>(1, toInt16(span / k));
+    r.smallChange = std::max<int>(1, toInt16(span / (k * 10.0)));
+    r.value = r.minimum;
+    return r;
+}
+
+} // namespace qv

@@ -1,0 +1,148 @@
+#pragma once
+// The one print engine. Every report lays itself out through these helpers
+// on a drawing target (the printer or a preview page), in inches on a US-letter
+// sheet: the page frame with title and footer, line advance with automatic
+// page breaks, word-wrapped text that continues over breaks, centred and
+// right-aligned text, font and line-width scaling.
+//
+// A report procedure follows one order: printScale := its scale argument;
+// printPageFrame(...); set CurrentY once, then write and advance with
+// lineFeed, testing newPageStarted after each to repeat its headings.
+#include "services/DrawTarget.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace qv {
+
+// ---- engine state (lives for the whole run; every report sets it again) ----
+
+// The state of the print job, kept for the preview window and read by the engine.
+struct PrintJobState {
+    bool toPrinter = false; // the report goes to the printer
+    int pageCount = 0;      // number of the page being drawn, from 1
+    int currentPage = 0;    // the preview page on show
+};
+
+struct PrintEngineState {
+    // The printer's physical page offsets in inches (paper corner to printable corner).
+    double printerOffsetX = 0;
+    double printerOffsetY = 0;
+    // Device pixels per nominal line width: 2.5 on the printer, 1.0 on a preview page.
+    double lineWidthFactor = 0;
+    // Drawing scale: 1.0 on the printer, the preview's zoom (1.0 = 100 %) on a page.
+    double printScale = 0;
+    // The report's body font size in points, unscaled.
+    double currentFontSize = 0;
+    // True when the last lineFeed began a new page.
+    bool newPageStarted = false;
+    // y at or below which the next line starts a new page.
+    double pageBottom = 0;
+    // x where a line starts when none is given.
+    double leftMargin = 0;
+    // Default right end of wrapped text.
+    double rightEdge = 0;
+    PrintJobState printJob;
+
+    void reset() { *this = PrintEngineState{}; }
+};
+inline PrintEngineState printEngine;
+
+inline double& printerOffsetX = printEngine.printerOffsetX;
+inline double& printerOffsetY = printEngine.printerOffsetY;
+inline double& lineWidthFactor = printEngine.lineWidthFactor;
+inline double& printScale = printEngine.printScale;
+inline double& currentFontSize = printEngine.currentFontSize;
+inline bool& newPageStarted = printEngine.newPageStarted;
+inline double& pageBottom = printEngine.pageBottom;
+inline double& leftMargin = printEngine.leftMargin;
+inline double& rightEdge = printEngine.rightEdge;
+inline PrintJobState& printJob = printEngine.printJob;
+
+// ---- helpers ----
+
+// currentFontSize := size; the target's font size := size x printScale.
+void setPrintFontSize(DrawTarget& target, double size);
+// Centres the text across the target's width and writes it with line end.
+void printCentered(DrawTarget& target, const QString& text);
+// A nominal line width as device pixels at the current scale; at least 1.
+int16_t scaledDrawWidth(int16_t width);
+// The formatted value with twelve blanks before it, cut to its rightmost width characters.
+QString padLeft(double value, const QString& format, int16_t width);
+// Writes the formatted value so that it ends at rightX (when it fits left of
+// rightX), without line end.
+void printRightAligned(DrawTarget& target, double value, const QString& format, double rightX);
+// Border, grey title band, title, one or two subtitles ("date" in any case
+// prints today's date) and the footer; sets up the body font and margins.
+void printPageFrame(DrawTarget& target, const QString& title, const QString& subtitle1, const QString& subtitle2,
+                    double margin);
+// One text of a report line and the x (inches) the report's design gives it.
+struct RowText {
+    double x = 0;
+    QString text;
+    bool underline = false; // underlined, whatever the font says
+};
+// How the texts of a line keep out of each other's way where the design's
+// positions are too narrow for the font's measured widths: Move (headings,
+// a caption and its value) moves a text right, into the room the texts after
+// it leave, and cuts only where the line runs out; Cut (the values under
+// headings) cuts a text before the next one's position, so that every value
+// stays under its heading.
+enum class RowFit { Move, Cut };
+// Writes the texts, left to right, on the current line (no line end), in the
+// current font; no text overlaps another or passes rightLimit (rightEdge
+// when negative). Texts that find no room at all are left out.
+void printRow(DrawTarget& target, const QList<RowText>& texts, RowFit fit, double rightLimit = -1);
+// The longest beginning of the text no wider than width in the current font.
+QString fitTextToWidth(DrawTarget& target, const QString& text, double width);
+
+// Advances by lines of a font of the given size; a line that would end on or
+// below pageBottom goes to a new page. x <= 0 starts the line at leftMargin.
+void lineFeed(DrawTarget& target, float lines, double fontSize, double x);
+// A long text word-wrapped between x1 and x2 (-1 = leftMargin / rightEdge);
+// after a page break the heading is repeated with " (continued):".
+void printWrappedText(DrawTarget& target, const QString& text, double x1, double x2, const QString& heading);
+// Ends the page and starts the next one with border and footer.
+void newPage(DrawTarget& target);
+// Lines of the given font size still above pageBottom (fractional, never negative).
+float linesLeftOnPage(DrawTarget& target, double fontSize);
+// Moves the bottom when newBottom > 0; returns the bottom.
+double setPageBottom(double newBottom);
+
+// ---- the report interface ----
+
+// Report numbers and the windows that own them.
+enum ReportId : int16_t {
+    reportInventory = 1,      // frmInventory.printInventory, file form printInventoryToFile
+    reportRecipeList = 2,     // frmRecipeList.printRecipeList, file form printRecipeListToFile
+    reportRecipe = 3,         // frmRecipe.printRecipe
+    reportHopsUtilization = 4,// frmHopsUtilization.printHopsUtilization
+    reportBeerStyles = 5,     // frmBeerStyles.printBeerStyles
+    reportBatchLog = 6,       // frmBatchLog.printBatchLogReport, file form printBatchLogReportToFile
+    reportShoppingList = 7,   // frmShoppingLst.printShoppingListReport
+    reportBrewingDayForm = 8, // frmBatchLogList.printBrewingDayForm
+};
+
+// A report procedure draws the whole report on the target at the scale.
+using ReportProcedure = std::function<void(DrawTarget& target, double& scale)>;
+// A file writer writes the report's comma-separated form to the file and
+// reports its own failures.
+using ReportFileWriter = std::function<void(const QString& fileName)>;
+
+// The window that owns a report registers its procedure (and for reports 1, 2
+// and 6 its file writer) once at start-up; the procedure reaches the window's
+// single instance, loading it hidden when it is not loaded yet. An empty
+// procedure or writer puts the stub back. Ids outside 1 to 8 are ignored.
+void registerReport(int reportId, ReportProcedure draw, ReportFileWriter writeFile = {});
+// Whether a report number is one of the eight.
+bool isKnownReport(int reportId);
+// Reports 1, 2 and 6 have a comma-separated form.
+bool reportHasFileForm(int reportId);
+// Draws a report. A report whose window has not registered yet draws nothing.
+void runReport(int reportId, DrawTarget& target, double& scale);
+// Writes a report's file form. Without a registered writer nothing is written.
+void runReportFileWriter(int reportId, const QString& fileName);
+
+} // namespace qv

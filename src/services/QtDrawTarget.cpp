@@ -1,0 +1,432 @@
+#include "services/QtDrawTarget.h"
+
+#include "common/AppInfo.h"
+#include "common/SettingsKeys.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSetupDialog>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPen>
+#include <QPrinter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <optional>
+
+namespace qv {
+
+namespace {
+
+QString& pdfPath()
+{
+    static QString path;
+    return path;
+}
+
+std::optional<QPageLayout>& pageSetup()
+{
+    static std::optional<QPageLayout> layout;
+    return layout;
+}
+
+// Where the user sent print runs in the print dialog: a printer by name, or
+// a PDF file. Empty until the dialog was accepted once.
+struct PrinterChoice {
+    QString printerName;
+    bool toPdf = false;
+    QString pdfFile;
+};
+
+PrinterChoice& choice()
+{
+    static PrinterChoice c;
+    return c;
+}
+
+PrintDialogRunner& dialogOverride()
+{
+    static PrintDialogRunner runner;
+    return runner;
+}
+
+PageSetupDialogRunner& pageSetupOverride()
+{
+    static PageSetupDialogRunner runner;
+    return runner;
+}
+
+namespace keys = settingsKeys::pageSetup;
+
+// The page Page Setup chose in an earlier run, when one was kept.
+std::optional<QPageLayout> rememberedLayout()
+{
+    auto& st = platform::settings();
+    const QString paper = st.get(keys::section, keys::paperSize, QString());
+    if (paper.isEmpty()) return std::nullopt;
+    QPageSize size;
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto sizeId = static_cast<QPageSize::PageSizeId>(id);
+        if (sizeId != QPageSize::Custom && QPageSize::key(sizeId) == paper) {
+            size = QPageSize(sizeId);
+            break;
+        }
+    }
+    if (!size.isValid()) return std::nullopt;
+    const QPageLayout::Orientation orientation =
+        st.get(keys::section, keys::orientation, QString()) == QLatin1String("Landscape") ? QPageLayout::Landscape
+                                                                                          : QPageLayout::Portrait;
+    QMarginsF margins;
+    const QStringList parts = st.get(keys::section, keys::margins, QString()).split(QLatin1Char(','));
+    if (parts.size() == 4) {
+        double m[4];
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i) {
+            const std::optional<double> v = parseStoredNumber(parts[i]);
+            ok = v && *v >= 0 && *v < 1000;
+            m[i] = ok ? *v : 0;
+        }
+        if (ok) margins = QMarginsF(m[0], m[1], m[2], m[3]);
+    }
+    QPageLayout layout(size, orientation, QMarginsF(), QPageLayout::Millimeter);
+    // Margins the paper cannot take are left out: the page stays usable.
+    layout.setMargins(margins);
+    return layout;
+}
+
+void rememberLayout(const QPageLayout& layout)
+{
+    auto& st = platform::settings();
+    if (layout.pageSize().id() == QPageSize::Custom) return;
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    st.save(keys::section, keys::paperSize, QPageSize::key(layout.pageSize().id()));
+    st.save(keys::section, keys::orientation,
+            layout.orientation() == QPageLayout::Landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    st.save(keys::section, keys::margins,
+            QStringList{storedNumber(m.left()), storedNumber(m.top()), storedNumber(m.right()), storedNumber(m.bottom())}
+                .join(QLatin1Char(',')));
+}
+
+// The page chosen in Page Setup in this run or an earlier one, if any.
+std::optional<QPageLayout> chosenLayout()
+{
+    if (pageSetup()) return pageSetup();
+    return rememberedLayout();
+}
+
+bool runPageSetupDialog(QPrinter& printer, const QString& title, QWidget* parent)
+{
+    if (pageSetupOverride()) return pageSetupOverride()(printer, title);
+    QPageSetupDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool runPrintDialog(QPrinter& printer, const QString& title, QWidget* parent = nullptr)
+{
+    if (dialogOverride()) return dialogOverride()(printer, title);
+    QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The page a run on a PDF file starts from: the preview's own page (Letter,
+// no margins, unless Page Setup chose another), so preview and file agree.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageLayout(chosenLayout().value_or(defaultPageLayout()));
+    return printer;
+}
+
+// A file in a folder that exists: the documents folder, else the home folder.
+QString defaultPdfFile()
+{
+    return QDir(platform::dialogStartFolder(QString())).filePath(QStringLiteral("Quintavelo Report.pdf"));
+}
+
+void keepChoice(const QPrinter& printer)
+{
+    PrinterChoice& c = choice();
+    c.toPdf = printer.outputFormat() == QPrinter::PdfFormat;
+    c.pdfFile = c.toPdf ? printer.outputFileName() : QString();
+    c.printerName = c.toPdf ? QString() : printer.printerName();
+    pageSetup() = printer.pageLayout();
+}
+
+// The installed printer to use: the one chosen in the print dialog, else the
+// default one, else the first there is.
+QPrinterInfo chosenPrinter()
+{
+    if (!choice().printerName.isEmpty()) {
+        const QPrinterInfo named = QPrinterInfo::printerInfo(choice().printerName);
+        if (!named.isNull()) return named;
+    }
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (!all.isEmpty()) info = all.first();
+    }
+    return info;
+}
+
+std::unique_ptr<QPrinter> makePrinter()
+{
+    if (!pdfPath().isEmpty()) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfPath());
+        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        return printer;
+    }
+    if (choice().toPdf) return pdfPrinter(choice().pdfFile);
+    const QPrinterInfo info = chosenPrinter();
+    if (info.isNull()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (const std::optional<QPageLayout> layout = chosenLayout()) printer->setPageLayout(*layout);
+    return printer;
+}
+
+PrinterPage pageOf(QPrinter& printer)
+{
+    PrinterPage page;
+    page.available = true;
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Inch);
+    const QRectF paint = layout.paintRect(QPageLayout::Inch);
+    if (full.width() > 0 && full.height() > 0) {
+        page.paperWidth = full.width();
+        page.paperHeight = full.height();
+        page.offsetX = paint.left() - full.left();
+        page.offsetY = paint.top() - full.top();
+        page.printableWidth = paint.width();
+        page.printableHeight = paint.height();
+    }
+    return page;
+}
+
+} // namespace
+
+void setPrintToPdf(const QString& path) { pdfPath() = path; }
+
+QString printToPdfPath() { return pdfPath(); }
+
+std::unique_ptr<QPrinter> makeDefaultPrinter() { return makePrinter(); }
+
+void setPageSetup(const QPageLayout& layout) { pageSetup() = layout; }
+
+void setPrintDialogRunner(PrintDialogRunner runner) { dialogOverride() = std::move(runner); }
+
+void setPageSetupDialogRunner(PageSetupDialogRunner runner) { pageSetupOverride() = std::move(runner); }
+
+QPageLayout defaultPageLayout()
+{
+    if (const std::optional<QPageLayout> kept = rememberedLayout()) return *kept;
+    QPageSize paper;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull()) paper = printer.defaultPageSize();
+    if (!paper.isValid())
+        paper = QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+void resetPrintChoices()
+{
+    choice() = PrinterChoice{};
+    pageSetup().reset();
+    dialogOverride() = nullptr;
+    pageSetupOverride() = nullptr;
+}
+
+bool runPageSetup(QWidget* parent, const QString& title)
+{
+    std::unique_ptr<QPrinter> printer = makePrinter();
+    if (!printer) printer = pdfPrinter(defaultPdfFile());
+    if (!runPageSetupDialog(*printer, title, parent)) return false;
+    pageSetup() = printer->pageLayout();
+    rememberLayout(*pageSetup());
+    return true;
+}
+
+std::unique_ptr<QPrinter> printerForPrintRun(bool* cancelled)
+{
+    if (cancelled) *cancelled = false;
+    if (!pdfPath().isEmpty()) return makePrinter();
+    if (!choice().toPdf) {
+        if (std::unique_ptr<QPrinter> printer = makePrinter()) return printer;
+    }
+    // A file to write: the user names it (and may pick a printer after all).
+    std::unique_ptr<QPrinter> printer = pdfPrinter(choice().toPdf ? choice().pdfFile : defaultPdfFile());
+    if (!runPrintDialog(*printer, QStringLiteral("Print"))) {
+        if (cancelled) *cancelled = true;
+        return nullptr;
+    }
+    keepChoice(*printer);
+    return printer;
+}
+
+PrinterPage readPrinterPage()
+{
+    const std::unique_ptr<QPrinter> printer = makePrinter();
+    if (!printer) {
+        // No printer: the page a PDF file would get.
+        PrinterPage page = pageOf(*pdfPrinter(QString()));
+        page.available = false;
+        return page;
+    }
+    return pageOf(*printer);
+}
+
+// ---- QtPainterTarget --------------------------------------------------------
+
+QtPainterTarget::~QtPainterTarget() { end(); }
+
+bool QtPainterTarget::begin(QPaintDevice* device, const Area& area)
+{
+    end();
+    device_ = device;
+    area_ = area;
+    fontDirty_ = true;
+    if (!device || !painter_.begin(device)) return false;
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    return true;
+}
+
+bool QtPainterTarget::end()
+{
+    if (!painter_.isActive()) return true;
+    return painter_.end();
+}
+
+const QFont& QtPainterTarget::currentFont()
+{
+    if (fontDirty_) {
+        QFont f(fontName());
+        // The device keeps at least a readable dot; a zero size is not a font.
+        f.setPointSizeF(std::max(0.25, fontSize()));
+        f.setBold(fontBold());
+        f.setUnderline(fontUnderline());
+        // Same proportions at every zoom, so that lines break alike on screen and paper.
+        f.setHintingPreference(QFont::PreferNoHinting);
+        font_ = device_ ? QFont(f, device_) : f;
+        fontDirty_ = false;
+    }
+    return font_;
+}
+
+QPointF QtPainterTarget::toDevice(double x, double y) const
+{
+    return QPointF((x - area_.left) * area_.pixelsPerInchX, (y - area_.top) * area_.pixelsPerInchY);
+}
+
+QPen QtPainterTarget::linePen(DrawColor color) const
+{
+    QPen pen(QColor(color.red, color.green, color.blue));
+    pen.setWidthF(drawWidth());
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+double QtPainterTarget::textWidth(const QString& text)
+{
+    const QFont& f = currentFont();
+    const QFontMetricsF fm = device_ ? QFontMetricsF(f, device_) : QFontMetricsF(f);
+    return area_.pixelsPerInchX > 0 ? fm.horizontalAdvance(text) / area_.pixelsPerInchX : 0.0;
+}
+
+double QtPainterTarget::fontHeight()
+{
+    const QFont& f = currentFont();
+    const QFontMetricsF fm = device_ ? QFontMetricsF(f, device_) : QFontMetricsF(f);
+    return area_.pixelsPerInchY > 0 ? fm.height() / area_.pixelsPerInchY : 0.0;
+}
+
+void QtPainterTarget::paintLine(double x1, double y1, double x2, double y2)
+{
+    if (!painter_.isActive()) return;
+    painter_.setPen(linePen(foreColor()));
+    painter_.drawLine(toDevice(x1, y1), toDevice(x2, y2));
+}
+
+void QtPainterTarget::paintBox(double x, double y, double w, double h, DrawColor color, bool filled)
+{
+    if (!painter_.isActive()) return;
+    const QRectF r = QRectF(toDevice(x, y), toDevice(x + w, y + h)).normalized();
+    if (filled) painter_.fillRect(r, QColor(color.red, color.green, color.blue));
+    painter_.setPen(linePen(color));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(r);
+}
+
+void QtPainterTarget::paintText(double x, double y, const QString& text)
+{
+    if (!painter_.isActive()) return;
+    const QFont& f = currentFont();
+    const QFontMetricsF fm(f, device_);
+    const DrawColor c = foreColor();
+    painter_.setFont(f);
+    painter_.setPen(QColor(c.red, c.green, c.blue));
+    // The position is the top of the text's line, as reports measure it.
+    painter_.drawText(toDevice(x, y) + QPointF(0, fm.ascent()), text);
+}
+
+// ---- QtPrinterTarget -------------------------------------------------------
+
+QtPrinterTarget::QtPrinterTarget() = default;
+
+QtPrinterTarget::~QtPrinterTarget()
+{
+    // The painter must let go of the printer before the printer goes.
+    end();
+}
+
+bool QtPrinterTarget::open(QString* whyNot)
+{
+    bool cancelled = false;
+    printer_ = printerForPrintRun(&cancelled);
+    if (!printer_) {
+        // Cancelled in the print dialog: nothing to say.
+        if (whyNot) *whyNot = cancelled ? QString() : QStringLiteral("No printer is installed.");
+        return false;
+    }
+    printer_->setDocName(programTitle());
+    const PrinterPage page = pageOf(*printer_);
+    const double dpiX = printer_->logicalDpiX() > 0 ? printer_->logicalDpiX() : printer_->resolution();
+    const double dpiY = printer_->logicalDpiY() > 0 ? printer_->logicalDpiY() : printer_->resolution();
+    Area area;
+    area.left = 0;
+    area.top = 0;
+    area.width = page.printableWidth;
+    area.height = page.printableHeight;
+    area.pixelsPerInchX = dpiX;
+    area.pixelsPerInchY = dpiY;
+    if (!begin(printer_.get(), area)) {
+        if (whyNot) *whyNot = QStringLiteral("The printer could not be started.");
+        return false;
+    }
+    return true;
+}
+
+void QtPrinterTarget::startNextPage()
+{
+    if (!printer_ || !isActive()) return;
+    if (!printer_->newPage()) failed_ = true;
+}
+
+void QtPrinterTarget::endDoc()
+{
+    if (!end()) failed_ = true;
+    if (printer_ && printer_->printerState() == QPrinter::Error) failed_ = true;
+}
+
+} // namespace qv

@@ -1,0 +1,50 @@
+#include "shell/StartUp.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+#include "styles/BeerStyles.h"
+
+#include <QThread>
+
+namespace qv {
+
+QString commandLinePath(const QString& commandLineText)
+{
+    QString path = trimBlanks(commandLineText);
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = trimBlanks(QStringView(path).mid(1, path.size() - 2));
+    return path;
+}
+
+void waitOutSplash(double startTime, double seconds)
+{
+    // A click that came while the program was loading counts too.
+    for (;;) {
+        if (platform::clock().timer() - startTime >= seconds) break;
+        platform::eventPump().processEvents();
+        if (splashDismissed) break;
+        // Waiting, not spinning: the splash needs no more than a few repaints a second.
+        QThread::msleep(10);
+    }
+}
+
+QStringList ownDataFileNames()
+{
+    return {QStringLiteral("QVBatchLog.dat"),  QStringLiteral("QVCategory.dat"),  QStringLiteral("QVComment.dat"),
+            QStringLiteral("QVInvHops.dat"),   QStringLiteral("QVInvMalt.dat"),   QStringLiteral("QVInvOther.dat"),
+            QStringLiteral("QVInvSupplies.dat"), QStringLiteral("QVInvYeast.dat"), QStringLiteral("QVRItems.dat"),
+            QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVStyle.dat"),
+            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
+}
+
+int removeLeftoverSaveFiles()
+{
+    // The style pair's ".new" files belong to its journal, not to the leftovers.
+    BeerStyles::recoverStyleFiles(paths::dataFolder());
+    const QStringList own = ownDataFileNames();
+    return removeLeftoverTemporaries(paths::dataRoot(), own) + removeLeftoverTemporaries(paths::dataFolder(), own);
+}
+
+} // namespace qv

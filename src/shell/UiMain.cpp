@@ -1,0 +1,98 @@
+#include "shell/Main.h"
+#include "services/Global.h"
+#include "shell/InstanceLock.h"
+#include "shell/QtInstanceServer.h"
+#include "common/AppInfo.h"
+#include "shell/StartUp.h"
+#include "kit/UiArtwork.h"
+#include "shell/frmHelp.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/TextRules.h"
+#include "library/frmRecipeList.h"
+#include "platform/Platform.h"
+#include "platform/QtPlatform.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace qv {
+
+void Main(const QString& commandLine)
+{
+    commandLineText = commandLine;
+    // What saves cut short by the end of the last run left behind goes first.
+    removeLeftoverSaveFiles();
+
+    // A click on the splash at any moment from here on ends the wait.
+    splashDismissed = false;
+    // The splash is on screen while everything loads.
+    std::unique_ptr<frmSplash> splash(new frmSplash);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // The wait counts from before the main window is made, so a long load adds none.
+    const double startTime = platform::clock().timer();
+    mainForm = new frmMain;
+    mainForm->Form_Load();
+
+    const bool withFile = !trimBlanks(commandLineText).isEmpty();
+    if (!withFile) waitOutSplash(startTime);
+
+    splash.reset();
+    appClosing = false;
+
+    if (!fileExists(paths::helpFilePath()))
+        platform::prompt().message(QStringLiteral("WARNING: Missing Help File"), MsgButtons::OK, MsgIcon::None, QString());
+
+    mainForm->show();
+    // Only now, with the program on screen, is the site asked for a newer version.
+    mainForm->runUpdateCheck();
+    if (withFile) {
+        if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
+            list->raise();
+            list->activateWindow();
+            list->setFocus();
+        }
+    }
+}
+
+int runProgram(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Quintavelo 2"));
+    QApplication::setWindowIcon(art::programIcon());
+    installQtPlatform();
+    installHelpWindow();
+    setRegional(Regional::fromSystem());
+    QStringList args = app.arguments().mid(1);
+    paths::initFromExecutable(QCoreApplication::applicationDirPath(), paths::takeDataRootOption(args));
+    // The whole text after the program name.
+    const QString commandLine = args.join(QLatin1Char(' '));
+
+    // One program per data folder: a second start hands its command line to
+    // the running one and ends, writing nothing.
+    InstanceLock lock(paths::dataRoot());
+    const QString serverName = InstanceLock::serverName(paths::dataRoot());
+    if (!lock.tryLock() && !askToTakeOverLock(lock)) {
+        // A lock of another computer that the user keeps: nothing to hand over here.
+        if (!lock.otherHost().isEmpty()) return 0;
+        if (InstanceServer::handOver(serverName, commandLine)) return 0;
+        platform::prompt().message(alreadyRunningMessage(paths::dataRoot()), MsgButtons::OK, MsgIcon::Exclamation,
+                                   programTitle());
+        return 0;
+    }
+    InstanceServer server;
+    server.listen(serverName);
+
+    paths::ensureDataFolders();
+    Main(commandLine);
+    server.setHandler([](const QString& handed) {
+        if (mainForm) mainForm->acceptHandOver(handed);
+    });
+    return app.exec();
+}
+
+} // namespace qv

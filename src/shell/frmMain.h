@@ -1,0 +1,172 @@
+#pragma once
+// The main window: menus, tool bar and status bar, and the encyclopedia
+// browser (topic tabs with five trees, the Also See and Search panels, Go Back
+// and the topic page). Closing it ends the program.
+#include "shell/Encyclopedia.h"
+#include "kit/UiForm.h"
+
+#include <QMap>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QThread;
+class QTextBrowser;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv {
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // Loads everything the program needs for the whole run, in its fixed order.
+    void Form_Load();
+
+    // Shows the topic at a topic position (the record's offset in Quin.enc plus 1).
+    void loadTopicText(qint64 offset, bool addToHistory, const bool& flagAlsoSee);
+    void searchForPhrase(const QString& phrase);
+
+    bool topicFileOpen() const { return topicReader_.isOpen(); }
+
+    // Imports the recipe file named by a command line into the library, as at
+    // start-up (nothing for a command line that names no file).
+    void importCommandLineFile(const QString& commandLine);
+    // A second start handed over its command line: come to the front and
+    // import the file it names, selected in the recipe list.
+    void acceptHandOver(const QString& commandLine);
+
+    // The check for a newer version, when due: asked in the background once
+    // the main window shows; the answer is shown when it comes.
+    void runUpdateCheck();
+    bool updateCheckRunning() const;
+
+    // Menus.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileBackupDB = nullptr;
+    QAction* mnuFileRestoreDB = nullptr;
+    QAction* mnuFileProperties = nullptr;
+    QAction* mnuFilePageSetup = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewToolbar = nullptr;
+    QAction* mnuViewStatusBar = nullptr;
+    QAction* mnuViewRecipeList = nullptr;
+    QAction* mnuViewInventory = nullptr;
+    QAction* mnuViewBeerStyles = nullptr;
+    QAction* mnuViewShoppingList = nullptr;
+    QAction* mnuViewTessarolind = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpIndex = nullptr;
+    QAction* mnuHelpSearch = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    QToolBar* tbToolBar = nullptr;
+    QMap<QString, QAction*> toolButtons; // by key
+    QStatusBar* sbStatusBar = nullptr;
+    QLabel* sbPanels[3] = {nullptr, nullptr, nullptr};
+
+    // The encyclopedia browser.
+    QTabWidget* tabTopics = nullptr;
+    std::array<QTreeWidget*, 5> tvwTopics{}; // All Topics, Mini-Books, History, Also See, Search
+    QWidget* picAlsoSee = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblAlsoSeeTopic = nullptr;
+    QString lblAlsoSeeTopicTag = QStringLiteral("0");
+    QPushButton* cmdAlsoSee = nullptr;
+    QWidget* picSearch = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QLabel* lblSearch = nullptr;
+    QPushButton* cmdGoBack = nullptr;
+    QLabel* lblTitle = nullptr;
+    QString lblTitleTag;
+    QTextBrowser* webTopic = nullptr;
+
+    // The page shown and what belongs to it.
+    QString topicPage;
+    QString photoFiles[3];
+    int alsoSeeCount = 0;
+    QTreeWidgetItem* currentHistoryNode = nullptr;
+    QString currentTab;
+
+    // Handlers.
+    void mnuFileBackupDB_Click();
+    void mnuFileRestoreDB_Click();
+    void mnuFileProperties_Click();
+    void mnuFilePageSetup_Click();
+    void mnuFilePrint_Click();
+    void mnuFileExit_Click();
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+    void mnuViewRecipeList_Click();
+    void mnuViewBeerStyles_Click();
+    void mnuViewInventory_Click();
+    void mnuViewShoppingList_Click();
+    void mnuViewTessarolind_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpIndex_Click();
+    void mnuHelpSearch_Click();
+    void mnuHelpAbout_Click();
+    void tbToolBar_ButtonClick(const QString& key);
+    void tabTopics_Click();
+    void tvwTopics_Collapse(int index, QTreeWidgetItem* node);
+    void tvwTopics_Expand(int index, QTreeWidgetItem* node);
+    void tvwTopics_NodeClick(int index, QTreeWidgetItem* node);
+    void cmdGoBack_Click();
+    void cmdAlsoSee_Click();
+    void lblAlsoSeeTopic_Click();
+    void cmdSearch_Click();
+    void cmdClear_Click();
+    void txtSearch_KeyPress(int& KeyAscii);
+    void webTopic_DocumentComplete();
+
+    // Node data of the topic trees.
+    static QString nodeTag(const QTreeWidgetItem* node);
+    static QString nodeKey(const QTreeWidgetItem* node);
+    static QString nodeImage(const QTreeWidgetItem* node);
+    static void setNodeImage(QTreeWidgetItem* node, const QString& image);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildBrowser();
+    void loadEncyclopediaTopics();
+    void loadMiniBooks();
+    void loadAlsoSeeList();
+    void showBookPage(QTreeWidgetItem* node);
+    void navigateTopic();
+    QThread* updateThread_ = nullptr;
+    void refreshStatusClock();
+    QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
+
+    FormLife life_;
+    enc::FieldReader topicReader_;
+    bool topicFileDamaged_ = false; // told once; the mini-books do not blame their file for it
+    QSplitter* splitter_ = nullptr;
+};
+
+// The one main window, created by the start procedure.
+inline QPointer<frmMain> mainForm;
+
+} // namespace qv

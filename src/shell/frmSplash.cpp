@@ -1,0 +1,123 @@
+#include "shell/frmSplash.h"
+#include "shell/AppIdentity.h"
+#include "kit/UiArtwork.h"
+#include "kit/UiForm.h"
+#include "common/AppInfo.h"
+#include "common/AppState.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace qv {
+
+frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(twipsToPixels(7230, this), twipsToPixels(4200, this));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    fraMainFrame = new QFrame(this);
+    fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
+    fraMainFrame->setFrameShape(QFrame::Box);
+    fraMainFrame->setStyleSheet(QStringLiteral(
+        "#fraMainFrame { border: 2px solid #6b4a1e; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 #fffaf0, stop:0.7 #f6e7c8, stop:1 #e9cf97); }"
+        " QLabel { background: transparent; color: #3c3228; }"));
+    outer->addWidget(fraMainFrame);
+
+    auto* grid = new QGridLayout(fraMainFrame);
+    grid->setContentsMargins(18, 16, 18, 12);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(4);
+
+    const int art = twipsToPixels(2400, this);
+    Image1 = new QLabel(fraMainFrame);
+    Image1->setPixmap(art::productArtwork(art));
+    Image1->setFixedSize(art, art);
+    grid->addWidget(Image1, 0, 0, 5, 1, Qt::AlignTop);
+
+    auto* title = new QLabel(programTitle(), fraMainFrame);
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 2.4);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: #6b3a10;"));
+    grid->addWidget(title, 0, 1);
+
+    lblSubTitle = new QLabel(productSubtitle(), fraMainFrame);
+    lblSubTitle->setWordWrap(true);
+    QFont sf = lblSubTitle->font();
+    sf.setItalic(true);
+    sf.setPointSizeF(sf.pointSizeF() * 1.15);
+    lblSubTitle->setFont(sf);
+    grid->addWidget(lblSubTitle, 1, 1);
+
+    lblVersion = new QLabel(fraMainFrame);
+    QFont vf = lblVersion->font();
+    vf.setBold(true);
+    lblVersion->setFont(vf);
+    grid->addWidget(lblVersion, 2, 1);
+
+    lblCompany = new QLabel(companyName(), fraMainFrame);
+    grid->addWidget(lblCompany, 3, 1);
+
+    lblWarning = new QLabel(fraMainFrame);
+    lblWarning->setWordWrap(true);
+    QFont wf = lblWarning->font();
+    wf.setPointSizeF(wf.pointSizeF() * 0.9);
+    lblWarning->setFont(wf);
+    grid->addWidget(lblWarning, 4, 1, Qt::AlignBottom);
+
+    Image2 = new QLabel(fraMainFrame);
+    Image2->setPixmap(art::barleyBand(twipsToPixels(6600, this), twipsToPixels(420, this)));
+    // Clicks on this picture stay here: it does not end the wait.
+    Image2->setAttribute(Qt::WA_NoMousePropagation);
+    grid->addWidget(Image2, 5, 0, 1, 2, Qt::AlignHCenter);
+
+    lblCopyright = new QLabel(fraMainFrame);
+    QFont cf = lblCopyright->font();
+    cf.setPointSizeF(cf.pointSizeF() * 0.9);
+    lblCopyright->setFont(cf);
+    grid->addWidget(lblCopyright, 6, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+
+    for (QWidget* w : {static_cast<QWidget*>(fraMainFrame), static_cast<QWidget*>(Image1), static_cast<QWidget*>(lblSubTitle),
+                       static_cast<QWidget*>(lblVersion), static_cast<QWidget*>(lblCompany),
+                       static_cast<QWidget*>(lblWarning), static_cast<QWidget*>(lblCopyright)})
+        w->installEventFilter(this);
+
+    Form_Load();
+
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+frmSplash::~frmSplash() = default;
+
+void frmSplash::Form_Load()
+{
+    lblVersion->setText(QStringLiteral("Version %1.%2").arg(kVersionMajor).arg(kVersionMinor, 2, 10, QLatin1Char('0')));
+    lblCopyright->setText(copyrightNotice());
+    lblWarning->setText(commentText());
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton) splashDismissed = true;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qv

@@ -1,0 +1,336 @@
+// The window kit: the number box and the item-model adapters over core models.
+#include "kit/UiItemModels.h"
+#include "kit/UiNumericBox.h"
+#include "kit/UiUpDown.h"
+#include "support/QvTest.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListView>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+namespace qv {
+namespace {
+
+using test::QvTest;
+
+class NumericBoxTest : public QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        window = new QWidget;
+        auto* v = new QVBoxLayout(window);
+        box = new NumericBox(window);
+        other = new NumericBox(window);
+        v->addWidget(box);
+        v->addWidget(other);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        QvTest::TearDown();
+    }
+    void type(QWidget* w, const QString& text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+        }
+    }
+    void focus(QWidget* w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
+    {
+        QFocusEvent e(type, reason);
+        QApplication::sendEvent(w, &e);
+    }
+
+    QWidget* window = nullptr;
+    NumericBox* box = nullptr;
+    NumericBox* other = nullptr;
+};
+
+TEST_F(NumericBoxTest, KeyRulesAndTypingLimit)
+{
+    struct Case {
+        NumericBox::Keys keys;
+        int limit;
+        const char* typed;
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {
+        {NumericBox::Keys::Any, 0, "a1.5x", "a1.5x", 0},
+        {NumericBox::Keys::Number, 0, "a1.5x", "1.5", 2},
+        {NumericBox::Keys::Number, 3, "12345", "123", 0},
+        {NumericBox::Keys::Date, 0, "May-01-2008", "May-01-2008", 0},
+        {NumericBox::Keys::Date, 0, "Mai#", "Ma", 2},
+    };
+    for (const Case& c : cases) {
+        box->clear();
+        box->setKeys(c.keys).setTypingLimit(c.limit);
+        prompt.beeps = 0;
+        type(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(prompt.beeps, c.beeps) << c.typed;
+    }
+}
+
+TEST_F(NumericBoxTest, TheLimitHoldsTypingNotTheProgramsOwnText)
+{
+    box->setTypingLimit(6);
+    box->setText(QStringLiteral("$1,250.00"));
+    EXPECT_EQ(box->text(), "$1,250.00");
+    type(box, QStringLiteral("1"));
+    EXPECT_EQ(box->text(), "$1,250.00");
+    // A selection is replaced by what is typed, so it does not count.
+    box->selectAll();
+    type(box, QStringLiteral("2"));
+    EXPECT_EQ(box->text(), "2");
+}
+
+TEST_F(NumericBoxTest, LeavingFormatsThenReportsOnlyForMovesWithinTheWindow)
+{
+    int left = 0;
+    QString seenOnLeave;
+    box->setLeaveFormat([](const QString& t) { return t.trimmed().isEmpty() ? t : t.trimmed() + QStringLiteral(".0"); });
+    QObject::connect(box, &NumericBox::left, [&] {
+        ++left;
+        seenOnLeave = box->text();
+    });
+    box->setText(QStringLiteral(" 5 "));
+    focus(box, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(box->text(), " 5 ");
+    focus(box, QEvent::FocusOut, Qt::TabFocusReason);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(seenOnLeave, "5.0");
+}
+
+TEST_F(NumericBoxTest, EnteringSelectsTheWholeText)
+{
+    box->setSelectOnEntry();
+    int entered = 0;
+    QObject::connect(box, &NumericBox::entered, [&] { ++entered; });
+    box->setText(QStringLiteral("12.5"));
+    box->deselect();
+    focus(box, QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box->selectedText(), "12.5");
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(NumericBoxTest, SpinStepsStayInTheirRange)
+{
+    QList<int> steps;
+    box->setStep(0.5, 0, 1, QStringLiteral("0.0"));
+    QObject::connect(box, &NumericBox::stepped, [&](int d) { steps << d; });
+    box->setText(QStringLiteral("0.2"));
+    box->spinButtons()->upButton()->click();
+    EXPECT_EQ(box->text(), "0.7");
+    box->spinButtons()->upButton()->click();
+    EXPECT_EQ(box->text(), "1.0");
+    box->spinButtons()->downButton()->click();
+    box->spinButtons()->downButton()->click();
+    box->spinButtons()->downButton()->click();
+    EXPECT_EQ(box->text(), "0.0");
+    EXPECT_EQ(steps, (QList<int>{1, 1, -1, -1, -1}));
+}
+
+// A small row model: names and numbers.
+class Rows : public RowModel {
+public:
+    std::vector<std::pair<QString, QString>> rows;
+    std::vector<bool> hidden;
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    int columnCount() const override { return 2; }
+    QString cellText(int r, int c) const override { return c == 0 ? rows[r].first : rows[r].second; }
+    QString rowKey(int r) const override { return QStringLiteral("K") + rows[r].first; }
+    bool isRowHidden(int r) const override { return hidden[r]; }
+    CellLook cellLook(int r, int c) const override
+    {
+        CellLook l;
+        l.bold = r == 0;
+        l.selectable = c > 0;
+        return l;
+    }
+    void insert(int at, const QString& a, const QString& b)
+    {
+        rows.insert(rows.begin() + at, {a, b});
+        hidden.insert(hidden.begin() + at, false);
+        Q_EMIT rowInserted(at);
+    }
+    void remove(int at)
+    {
+        rows.erase(rows.begin() + at);
+        hidden.erase(hidden.begin() + at);
+        Q_EMIT rowRemoved(at);
+    }
+    void hide(int at, bool h)
+    {
+        hidden[at] = h;
+        Q_EMIT rowHiddenChanged(at, h);
+    }
+};
+
+TEST_F(QvTest, RowAdapterFollowsTheCoreModel)
+{
+    Rows rows;
+    rows.rows = {{"Malts", ""}, {"Pale", "8.5"}};
+    rows.hidden = {false, false};
+    QTableView view;
+    RowModelAdapter* m = showRows(&view, &rows);
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(1, 1).data().toString(), "8.5");
+    EXPECT_EQ(m->index(1, 0).data(keyRole).toString(), "KPale");
+    // Numbers right, text left; the look's weight and selectability.
+    EXPECT_TRUE(m->index(1, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_TRUE(m->index(1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+    EXPECT_TRUE(m->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->flags(m->index(1, 0)) & Qt::ItemIsSelectable);
+
+    view.setCurrentIndex(m->index(1, 1));
+    rows.insert(1, "Crystal", "1");
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(view.currentIndex().row(), 2); // the current row moved with its row
+    rows.hide(2, true);
+    EXPECT_TRUE(view.isRowHidden(2));
+    rows.insert(0, "Top", "");
+    EXPECT_TRUE(view.isRowHidden(3)); // hidden rows move with insertions
+    EXPECT_FALSE(view.isRowHidden(0));
+    rows.remove(0);
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_TRUE(view.isRowHidden(2));
+
+    rows.rows[1].second = "2";
+    Q_EMIT rows.cellChanged(1, 1);
+    EXPECT_EQ(m->index(1, 1).data().toString(), "2");
+
+    QListView list;
+    Rows one;
+    one.rows = {{"a", "1"}, {"b", "2"}};
+    one.hidden = {true, false};
+    showRows(&list, &one);
+    EXPECT_TRUE(list.isRowHidden(0));
+}
+
+// A table's columns widen as rows arrive so their texts show whole; a column
+// the user has sized by dragging its header's edge stays as the user left it.
+TEST_F(QvTest, TableColumnsWidenToTheirTextsButKeepTheUsersWidths)
+{
+    Rows rows;
+    QTableView view;
+    view.resize(600, 200);
+    showRows(&view, &rows);
+    view.setColumnWidth(0, 30);
+    view.setColumnWidth(1, 60);
+    view.show();
+    QApplication::processEvents();
+    const QString longName = QStringLiteral("Floor-Malted Bohemian Pilsner Malt");
+    rows.insert(0, longName, "8.5");
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(view.columnWidth(1), 60); // "8.5" fits already: never narrowed, never widened for nothing
+
+    // The user drags the first column's right edge to the left.
+    QWidget* header = view.horizontalHeader()->viewport();
+    const int edge = view.columnWidth(0) - 1;
+    const int y = view.horizontalHeader()->height() / 2;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header, QPoint(edge - 60, y));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(edge - 60, y));
+    const int usersWidth = view.columnWidth(0);
+    ASSERT_LT(usersWidth, edge);
+    rows.insert(1, longName + QStringLiteral(" (Whole Kernel)"), "1");
+    EXPECT_EQ(view.columnWidth(0), usersWidth);
+}
+
+// A small keyed tree: parent key per node, children in insertion order.
+class Tree : public TreeModel {
+public:
+    std::map<QString, QString> parent;
+    std::map<QString, QStringList> children;
+    QStringList childKeys(const QString& key) const override
+    {
+        auto it = children.find(key);
+        return it == children.end() ? QStringList() : it->second;
+    }
+    QString parentOf(const QString& key) const override
+    {
+        auto it = parent.find(key);
+        return it == parent.end() ? QString() : it->second;
+    }
+    QString nodeText(const QString& key, int) const override { return key.toLower(); }
+    QString nodeTag(const QString& key) const override { return key.startsWith('G') ? "Parent" : ""; }
+    void add(const QString& key, const QString& under, int at = -1)
+    {
+        parent[key] = under;
+        QStringList& list = children[under];
+        list.insert(at < 0 ? list.size() : at, key);
+        Q_EMIT nodeAdded(key);
+    }
+    void remove(const QString& key)
+    {
+        children[parent[key]].removeAll(key);
+        parent.erase(key);
+        Q_EMIT nodeRemoved(key);
+    }
+    void move(const QString& key, const QString& under, int at)
+    {
+        children[parent[key]].removeAll(key);
+        parent[key] = under;
+        children[under].insert(at, key);
+        Q_EMIT nodeChanged(key);
+    }
+};
+
+TEST_F(QvTest, TreeAdapterFollowsTheCoreModel)
+{
+    Tree tree;
+    tree.add("GAles", "");
+    tree.add("R1", "GAles");
+    QTreeView view;
+    TreeModelAdapter* m = showTree(&view, &tree);
+    ASSERT_EQ(m->rowCount(), 1);
+    const QModelIndex ales = m->indexOfKey("GAles");
+    EXPECT_EQ(ales.data().toString(), "gales");
+    EXPECT_EQ(ales.data(tagRole).toString(), "Parent");
+    EXPECT_EQ(m->rowCount(ales), 1);
+    EXPECT_EQ(TreeModelAdapter::keyOf(m->index(0, 0, ales)), "R1");
+
+    tree.add("GLagers", "");
+    tree.add("R2", "GAles", 0);
+    tree.add("R3", "GAles");
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(TreeModelAdapter::keyOf(m->index(0, 0, ales)), "R2");
+    EXPECT_EQ(m->parent(m->indexOfKey("R3")), ales);
+
+    // A move keeps the node's persistent index.
+    const QPersistentModelIndex r2 = m->indexOfKey("R2");
+    tree.move("R2", "GAles", 2);
+    EXPECT_EQ(r2.row(), 2);
+    EXPECT_EQ(TreeModelAdapter::keyOf(r2), "R2");
+    tree.move("R2", "GLagers", 0);
+    EXPECT_EQ(r2.parent(), m->indexOfKey("GLagers"));
+    EXPECT_EQ(m->rowCount(ales), 2);
+
+    tree.remove("R1");
+    EXPECT_EQ(m->rowCount(ales), 1);
+    EXPECT_FALSE(m->indexOfKey("R1").isValid());
+
+    tree.children.clear();
+    tree.parent.clear();
+    Q_EMIT tree.treeReset();
+    EXPECT_EQ(m->rowCount(), 0);
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,383 @@
+#include "services/DatabaseBackup.h"
+#include "services/Global.h"
+#include "services/SelectFolder.h"
+#include "shell/UiDatabaseBackup.h"
+#include "services/dlgSelectFolder.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "support/FullDisk.h"
+#include "support/QvTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace qv;
+
+namespace {
+
+const QString kSuccessRestore = QStringLiteral(
+    "The Full Database Restore Has Completed Successfully\n\n"
+    "    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored Databases");
+
+class DatabaseBackupTest : public test::QvTest {
+protected:
+    void SetUp() override
+    {
+        test::QvTest::SetUp();
+        clock.current = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+    }
+
+    // Every data file but the batch log, which a new user does not have yet.
+    void writeDataFiles(const QByteArray& tag)
+    {
+        for (const QString& name : databaseFileNames())
+            if (name != QLatin1String("QVBatchLog.dat")) writeFile(dataPath(name), tag + name.toLatin1());
+    }
+
+    // A chooser that records what it was asked and picks `answer` ("" = cancel).
+    ShowFolderChooser chooser(const QString& answer)
+    {
+        return [this, answer](const FolderRequest& r) {
+            asked.append({r.folderMode, r.folderCaption, r.startFolder});
+            return answer;
+        };
+    }
+
+    QString dated() const { return QDir(paths::backupsFolder()).filePath(QStringLiteral("2026-12-14")); }
+    QString backupPathSaved() const { return settings.values.value(QStringLiteral("Settings/Backup Path")); }
+
+    struct Asked {
+        qint16 mode;
+        QString caption;
+        QString start;
+    };
+    QList<Asked> asked;
+};
+
+TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
+{
+    writeDataFiles("old ");
+    backupAllDatabases(chooser(dated()));
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].mode, 0);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Backup All Quintavelo Databases"));
+    EXPECT_EQ(asked[0].start, dated());
+    EXPECT_EQ(backupPathSaved(), paths::backupsFolder());
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Backup Has Completed Successfully"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Backup Quintavelo Databases"));
+    for (const QString& name : databaseFileNames()) {
+        const QString copy = QDir(dated()).filePath(name);
+        if (name == QLatin1String("QVBatchLog.dat"))
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        else
+            EXPECT_EQ(readFile(copy), "old " + name.toLatin1()) << name.toStdString();
+    }
+
+    // The user goes on working, then restores: a file the backup lacks stays as it is.
+    writeDataFiles("new ");
+    writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches since");
+    asked.clear();
+    EXPECT_TRUE(restoreAllDatabases(chooser(dated())));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].mode, 1);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Restore All Quintavelo Databases"));
+    EXPECT_EQ(asked[0].start, dated()); // the folder that holds the backup, not its parent
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVBatchLog.dat")) {
+            EXPECT_EQ(readFile(dataPath(name)), "old " + name.toLatin1());
+        }
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVBatchLog.dat"))), "batches since");
+    EXPECT_EQ(prompt.last().text, kSuccessRestore);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Quintavelo 2"));
+}
+
+// A data folder with no files yet backs up nothing, and says so.
+// The restore opens at a folder that holds a backup: the remembered folder when
+// it is one, else the newest backup in it; a remembered folder that is gone
+// gives the data's Backups folder.
+TEST_F(DatabaseBackupTest, RestoreOpensAtAFolderThatHoldsABackup)
+{
+    const QString base = path(QStringLiteral("usb/Backups"));
+    for (const char* day : {"2026-01-05", "2026-02-10", "2026-03-15"}) QDir().mkpath(base + QLatin1Char('/') + day);
+    writeFile(base + QStringLiteral("/2026-01-05/QVRecipe.dat"), "r");
+    writeFile(base + QStringLiteral("/2026-02-10/QVRecipe.dat"), "r");
+    const struct {
+        const char* what;
+        QString remembered;
+        QString expected;
+    } cases[] = {
+        {"the newest dated backup", base, base + QStringLiteral("/2026-02-10")},
+        {"a backup folder itself", base + QStringLiteral("/2026-01-05"), base + QStringLiteral("/2026-01-05")},
+        {"a folder that is gone", path(QStringLiteral("gone/Backups")), paths::backupsFolder()},
+    };
+    for (const auto& c : cases) {
+        settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), c.remembered);
+        asked.clear();
+        EXPECT_FALSE(restoreAllDatabases(chooser(QString())));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].start, c.expected) << c.what;
+    }
+}
+
+TEST_F(DatabaseBackupTest, BackupWithNoDataFilesSaysNothingWasCopied)
+{
+    const QString target = path(QStringLiteral("empty-backup"));
+    QDir().mkpath(target);
+    backupAllDatabases(chooser(target));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"));
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DatabaseBackupTest, SecondBackupOfTheDayAsksBeforeOverwriting)
+{
+    writeDataFiles("first ");
+    backupAllDatabases(chooser(dated()));
+    writeDataFiles("second ");
+    const QString recipeCopy = QDir(dated()).filePath(QStringLiteral("QVRecipe.dat"));
+
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::No};
+    backupAllDatabases(chooser(dated()));
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Backup files already exist in this folder.  Overwrite them?"));
+    EXPECT_EQ(prompt.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompt.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("Quintavelo Database Backup Canceled"));
+    EXPECT_EQ(prompt.shown[1].title, QStringLiteral("Backup Quintavelo Databases"));
+    EXPECT_EQ(readFile(recipeCopy), "first QVRecipe.dat");
+
+    prompt.answers = {MsgAnswer::Yes};
+    backupAllDatabases(chooser(dated()));
+    EXPECT_EQ(readFile(recipeCopy), "second QVRecipe.dat");
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Backup Has Completed Successfully"));
+}
+
+TEST_F(DatabaseBackupTest, BackupUnderTheRememberedPathAndCancelling)
+{
+    writeDataFiles("x ");
+    const QString usb = path(QStringLiteral("usb/Backups"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), usb);
+    settings.saveOrder.clear();
+
+    backupAllDatabases(chooser(QString()));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].start, usb + QStringLiteral("/2026-12-14"));
+    // The proposed folders are made before the chooser opens and stay after a cancel.
+    EXPECT_TRUE(QFileInfo(usb + QStringLiteral("/2026-12-14")).isDir());
+    EXPECT_TRUE(settings.saveOrder.isEmpty());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    EXPECT_FALSE(restoreAllDatabases(chooser(QString())));
+    EXPECT_EQ(asked.last().start, usb);
+    EXPECT_TRUE(settings.saveOrder.isEmpty());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(DatabaseBackupTest, DataFolderIsRefusedAsBackupTargetAndRestoreSource)
+{
+    writeDataFiles("live ");
+    // The same folder reached another way: through ".." and through a link.
+    const QString viaDots = paths::dataFolder() + QStringLiteral("/../Data/");
+    const QString link = path(QStringLiteral("DataLink"));
+    ASSERT_TRUE(QFile::link(paths::dataFolder(), link));
+
+    for (const QString& chosen : {viaDots, link}) {
+        prompt.shown.clear();
+        backupAllDatabases(chooser(chosen));
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, QStringLiteral("You Cannot Save Backups to the Source Folder"));
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Invalid Folder Selected"));
+        EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+
+        prompt.shown.clear();
+        EXPECT_FALSE(restoreAllDatabases(chooser(chosen)));
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, QStringLiteral("You Cannot Restore Backups from the Data Folder"));
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Invalid Folder Selected"));
+    }
+    EXPECT_FALSE(settings.contains(QStringLiteral("Settings"), QStringLiteral("Backup Path")));
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVBatchLog.dat")) {
+            EXPECT_EQ(readFile(dataPath(name)), "live " + name.toLatin1());
+        }
+}
+
+TEST_F(DatabaseBackupTest, RestoreNeedsTheRecipeFileInTheFolder)
+{
+    writeDataFiles("live ");
+    const QString partial = path(QStringLiteral("Saves/partial"));
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVRecipe.dat")) writeFile(QDir(partial).filePath(name), "backup");
+
+    EXPECT_FALSE(restoreAllDatabases(chooser(partial)));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text,
+              QStringLiteral("No Backup Files in this Folder, Be Sure to Double-Click the Desired Folder"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Quintavelo 2"));
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), "live QVStyle.dat");
+    // The folder is remembered before it is looked into.
+    EXPECT_EQ(backupPathSaved(), partial);
+}
+
+TEST_F(DatabaseBackupTest, FailedCopiesAreReportedByName)
+{
+    writeDataFiles("data ");
+    const QString target = path(QStringLiteral("Target"));
+    // A folder where a file should go, and a disk that fills up on another file.
+    QDir().mkpath(QDir(target).filePath(QStringLiteral("QVStyle.dat")));
+    writeFile(QDir(target).filePath(QStringLiteral("QVInvYeast.dat")), "earlier yeast");
+    qv::testing::failWritesAfter(QStringLiteral("Target/QVInvYeast.dat"), 3);
+
+    prompt.answers = {MsgAnswer::Cancel};
+    backupAllDatabases(chooser(target));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be "
+                                                 "Copied:\n\n"
+                                                 "    QVStyle.dat (Path/File access error)\n"
+                                                 "    QVInvYeast.dat (Disk full)\n\n"
+                                                 "Choose Retry to copy them again (once there is room on the disk, for "
+                                                 "example)."));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Backup Quintavelo Databases"));
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::RetryCancel);
+    // The failed copy left the earlier file whole; the files after it were copied.
+    EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVInvYeast.dat"))), "earlier yeast");
+    EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVInvSupplies.dat"))), "data QVInvSupplies.dat");
+    qv::testing::failWritesAfter(QString(), 0);
+
+    // A restore that replaced some files still ends the program; one that replaced none does not.
+    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
+    for (const QString& name : databaseFileNames()) writeFile(QDir(backup).filePath(name), "saved");
+    qv::testing::failWritesAfter(QStringLiteral("Data/QVRItems.dat"), 0);
+    EXPECT_TRUE(restoreAllDatabases(chooser(backup)));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Restore Did Not Complete.  These Files Could Not Be "
+                                                 "Restored:\n\n"
+                                                 "    QVRItems.dat (Disk full)\n\n"
+                                                 "    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored "
+                                                 "Databases"));
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRItems.dat"))), "data QVRItems.dat");
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVComment.dat"))), "saved");
+
+    qv::testing::failWritesAfter(QStringLiteral("/Data/"), 0);
+    EXPECT_FALSE(restoreAllDatabases(chooser(backup)));
+    EXPECT_FALSE(prompt.last().text.contains(QStringLiteral("Will Now Close")));
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The Full Database Restore Did Not Complete.")));
+}
+
+TEST_F(DatabaseBackupTest, RememberedBaseIsCutAfterTheFirstBackupsFolder)
+{
+    const struct {
+        const char* chosen;
+        const char* remembered;
+    } cases[] = {
+        {"/home/u/QV/Backups/2026-12-14", "/home/u/QV/Backups"},
+        {"/home/u/QV/Backups", "/home/u/QV/Backups"},
+        {"/media/u/USB/Saves", "/media/u/USB/Saves"},
+        {"/home/u/Backups/old/Backups/2026-01-02", "/home/u/Backups"},
+        {"/home/u/BackupsOld/x", "/home/u/BackupsOld/x"},
+        {"/home/u/BackupsOld/Backups/x", "/home/u/BackupsOld/Backups"},
+        {"/home/u/backups/x", "/home/u/backups/x"},
+        {"/Backups/2026-12-14", "/Backups"},
+        {"/", "/"},
+    };
+    for (const auto& c : cases) {
+        rememberBackupPath(QString::fromUtf8(c.chosen));
+        EXPECT_EQ(backupPathSaved(), QString::fromUtf8(c.remembered)) << c.chosen;
+        EXPECT_EQ(backupPath(), QString::fromUtf8(c.remembered));
+    }
+}
+
+TEST_F(DatabaseBackupTest, RestoreFromTheMenuEndsTheProgramWithoutSaving)
+{
+    writeDataFiles("live ");
+    const QString backup = path(QStringLiteral("Backups/2026-12-01"));
+    for (const QString& name : databaseFileNames()) writeFile(QDir(backup).filePath(name), "saved");
+    settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), backup);
+
+    QWidget mainWindow;
+    mainWindow.show();
+    QString shownCaption;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<dlgSelectFolder*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shownCaption = dlg->windowTitle();
+        dlg->cmdSave->click();
+    });
+    mnuFileRestoreDB_Click(&mainWindow);
+
+    EXPECT_EQ(shownCaption, QStringLiteral("Restore All Quintavelo Databases"));
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), "saved");
+    EXPECT_EQ(prompt.last().text, kSuccessRestore);
+    EXPECT_TRUE(dataRestored);
+    EXPECT_FALSE(mainWindow.isVisible());
+}
+
+TEST_F(DatabaseBackupTest, CancelledRestoreFromTheMenuKeepsTheProgramRunning)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<dlgSelectFolder*>(QApplication::activeModalWidget())) dlg->cmdCancel->click();
+    });
+    mnuFileRestoreDB_Click(&mainWindow);
+    EXPECT_FALSE(dataRestored);
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class BackupOnAFullDiskTest : public DatabaseBackupTest {};
+
+TEST_F(BackupOnAFullDiskTest, NoEmptyCopyIsLeftAndEachFailedFileIsNamed)
+{
+    // Data files larger than the room left, beside an earlier backup.
+    for (const QString& name : databaseFileNames()) writeFile(dataPath(name), QByteArray(400, 'd'));
+    const QString target = path(QStringLiteral("Target"));
+    writeFile(QDir(target).filePath(QStringLiteral("QVStyle.dat")), "earlier styles");
+    prompt.answers = {MsgAnswer::Yes}; // overwrite the earlier backup? not asked: no QVRecipe.dat there
+    {
+        test::FullDisk disk(100);
+        backupAllDatabases(chooser(target));
+    }
+    EXPECT_TRUE(prompt.last().text.startsWith("The Full Database Backup Did Not Complete."));
+    for (const QString& name : databaseFileNames())
+        EXPECT_TRUE(prompt.last().text.contains("    " + name + " (Disk full)")) << name.toStdString();
+    EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVStyle.dat"))), "earlier styles");
+    EXPECT_FALSE(QFile::exists(QDir(target).filePath(QStringLiteral("QVRecipe.dat"))));
+
+    // Retry once there is room copies what failed, and says the backup is done.
+    prompt.shown.clear();
+    QDir().mkpath(path(QStringLiteral("Second")));
+    QDir().mkpath(path(QStringLiteral("Third")));
+    test::FullDisk disk(100);
+    prompt.answers = {MsgAnswer::Retry};
+    prompt.onMessage = [&](const test::ShownMessage&) { disk.makeRoom(); };
+    backupAllDatabases(chooser(path(QStringLiteral("Second"))));
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(prompt.last().text, "The Full Database Backup Has Completed Successfully");
+    for (const QString& name : databaseFileNames())
+        EXPECT_EQ(readFile(QDir(path(QStringLiteral("Second"))).filePath(name)), QByteArray(400, 'd')) << name.toStdString();
+
+    // A disk that stays full is retried a few times, then told for good.
+    prompt.shown.clear();
+    prompt.onMessage = nullptr;
+    test::FullDisk full(100);
+    backupAllDatabases(chooser(path(QStringLiteral("Third"))));
+    ASSERT_EQ(prompt.shown.size(), kMaxRetries + 1);
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_TRUE(prompt.last().text.endsWith("    QVInvSupplies.dat (Disk full)"));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// Every window of the program, opened as a user meets it: a recipe in memory,
+// the inventory lists and the style database loaded, the batch log state fresh.
+// Tests that must hold for each window walk this table.
+#include "services/ShowHelp.h"
+#include "services/dlgSelectFolder.h"
+#include "shell/frmAbout.h"
+#include "services/frmFind.h"
+#include "shell/frmHelp.h"
+#include "shell/frmMain.h"
+#include "services/frmPreview.h"
+#include "shell/frmSplash.h"
+#include "batchlog/BatchLog.h"
+#include "batchlog/frmBatchLog.h"
+#include "batchlog/frmBatchLogCmts.h"
+#include "batchlog/frmBatchLogList.h"
+#include "calculators/HopsUtilization.h"
+#include "calculators/frmAdvMaltFormulator.h"
+#include "calculators/frmHopsUtilization.h"
+#include "calculators/frmMash.h"
+#include "calculators/frmStarter.h"
+#include "calculators/frmWaterMgmt.h"
+#include "calculators/frmWaterTreatment.h"
+#include "inventory/InventoryFixture.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvChange.h"
+#include "inventory/dlgInvReport.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmInventoryCmts.h"
+#include "inventory/frmShoppingLst.h"
+#include "library/dlgNewRecipe.h"
+#include "library/dlgScale.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
+#include "library/frmGenHTML.h"
+#include "library/frmRecReader.h"
+#include "library/frmRecipeList.h"
+#include "library/frmUnitMashData.h"
+#include "preferences/frmProperties.h"
+#include "recipe/RecipeFixture.h"
+#include "recipe/RecipeDocument.h"
+#include "recipe/frmRecipe.h"
+#include "styles/StyleFixture.h"
+#include "styles/dlgBeerStyleStats.h"
+#include "styles/dlgFilterBeerStyles.h"
+#include "styles/dlgStyleSource.h"
+#include "styles/frmBeerStyles.h"
+#include "styles/frmEditBeerStyle.h"
+#include "styles/frmEditCategories.h"
+#include "styles/frmStyleMatch.h"
+
+
+#include <functional>
+#include <vector>
+
+namespace qv::test {
+
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*()> open;
+    int helpContext; // the page F1 opens: 0 the contents, -1 none (a window without keys)
+};
+
+// A recipe in memory, the inventory lists and the style database loaded, the
+// batch log state fresh: what the windows read when they open.
+class EveryWindowTest : public StyleTest {
+protected:
+    void SetUp() override
+    {
+        StyleTest::SetUp();
+        loadFirstStartPreferences();
+        clearStyleFilter();
+        currentRecipe().grid().reset();
+        resetInventoryForTests();
+        initInventoryTables();
+        loadSettings();
+        resetBatchLogState();
+        LoadHopsUtilization();
+        loadSmallDatabase();
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeId = 4;
+            r.recipeName = QStringLiteral("Stout");
+            r.recipeVolumeUnits = 1;
+            r.boilTime = 60;
+        });
+    }
+    void TearDown() override
+    {
+        unloadAllWindows();
+        frmHelp::setCollectionFolder(QString());
+        resetInventoryForTests();
+        resetBatchLogState();
+        StyleTest::TearDown();
+    }
+
+    frmRecipe* recipe()
+    {
+        frmRecipe* r = frmRecipe::instance();
+        if (!recipeFilled_) {
+            recipeFilled_ = true;
+            currentRecipe().initRecipeForm(QStringLiteral("Stout"));
+            currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+            currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+            currentRecipe().AddIngredient(3, QStringLiteral("Ale Yeast"), 1, 0, 4, 0.75, 0, 0);
+        }
+        return r;
+    }
+
+    std::vector<WindowCase> windows()
+    {
+        return {
+            {"frmMain", [] { return new frmMain(); }, hcMain},
+            {"frmSplash", [] { return new frmSplash(); }, -1},
+            {"frmAbout", [] { return new frmAbout(); }, 0},
+            {"frmHelp",
+             [this] {
+                 frmHelp::setCollectionFolder(path(QStringLiteral("helpcache")));
+                 return FormInstance<frmHelp>::get();
+             },
+             -1},
+            {"frmFind", [] { return frmFind::instance(); }, hcFind},
+            {"frmPreview", [] { return frmPreview::instance(); }, hcPreview},
+            {"frmProperties", [] { return new frmProperties(); }, hcProperties},
+            {"dlgSelectFolder", [this] { return new dlgSelectFolder({0, QStringLiteral("Choose a folder"), programDir()}); }, hcSelectFolder},
+            {"frmRecipeList", [] { return frmRecipeList::instance(); }, hcRecipeList},
+            {"frmRecipe", [this] { return recipe(); }, hcRecipe},
+            {"frmFermentation", [] { return frmFermentation::instance(); }, hcFermentation},
+            {"frmComments", [] { return frmComments::instance(); }, hcComments},
+            {"frmUnitMashData", [this] { return new frmUnitMashData(recipe()); }, hcUnitMashData},
+            {"frmRecReader", [this] { return new frmRecReader(recipe()); }, hcRecReader},
+            {"frmGenHTML", [] { return new frmGenHTML(RecipeData{}, frmRecipeList::instance()); }, hcGenHTML},
+            {"dlgScale", [this] { return new dlgScale(recipe()); }, hcScale},
+            {"dlgNewRecipe", [] { return dlgNewRecipe::instance(); }, hcNewRecipe},
+            {"frmBeerStyles", [] { return frmBeerStyles::instance(); }, hcBeerStyles},
+            {"frmEditBeerStyle", [] { return new frmEditBeerStyle(1); }, hcEditBeerStyle},
+            {"frmEditCategories", [] { return new frmEditCategories(); }, hcEditCategories},
+            {"dlgStyleSource", [] { return new dlgStyleSource(frmBeerStyles::instance()); }, hcStyleSource},
+            {"dlgFilterBeerStyles", [] { return new dlgFilterBeerStyles(); }, hcFilterStyles},
+            {"dlgBeerStyleStats", [] { return new dlgBeerStyleStats(); }, hcBeerStyleStats},
+            {"frmStyleMatch", [] { return new frmStyleMatch({1.050, 1.010, 30, 4, 5}, QString(), nullptr); }, hcFilterStyles},
+            {"frmHopsUtilization", [this] { return frmHopsUtilization::instance(recipe()); }, hcHopsUtilization},
+            {"frmWaterTreatment", [this] { return new frmWaterTreatment(recipe()); }, hcWaterTreatment},
+            {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), currentRecipe().waterMgmtInputs()); }, hcWaterMgmt},
+            {"frmMash", [this] { return new frmMash(recipe()); }, hcMash},
+            {"frmStarter", [this] { return new frmStarter(recipe()); }, hcStarter},
+            {"frmAdvMaltFormulator", [] { return frmAdvMaltFormulator::instance(); }, hcAdvMaltFormulator},
+            {"frmInventory", [] { return frmInventory::instance(); }, hcInventory},
+            {"dlgInvChange", [] { return new dlgInvChange(); }, hcInvChange},
+            {"dlgInvReport", [] { return new dlgInvReport(); }, hcInvReport},
+            {"frmInventoryCmts", [] { return new frmInventoryCmts(); }, hcInventoryCmts},
+            {"frmInvCheck", [] { return frmInvCheck::instance(); }, hcInvCheck},
+            {"frmShoppingLst", [] { return frmShoppingLst::instance(); }, hcShoppingLst},
+            {"dlgAddToShopLst", [] { return new dlgAddToShopLst(); }, hcAddToShopLst},
+            {"frmBatchLog", [] { return frmBatchLog::instance(); }, hcBatchLog},
+            {"frmBatchLogList", [] { return frmBatchLogList::instance(); }, hcBatchLogList},
+            {"frmBatchLogCmts", [] { return new frmBatchLogCmts(frmBatchLog::instance()); }, hcBatchLogCmts},
+        };
+    }
+
+    bool recipeFilled_ = false;
+};
+
+} // namespace qv::test

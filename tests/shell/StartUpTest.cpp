@@ -1,0 +1,745 @@
+#include "ReferenceFiles.h"
+#include "shell/AppIdentity.h"
+#include "shell/Encyclopedia.h"
+#include "services/Global.h"
+#include "shell/Main.h"
+#include "shell/StartUp.h"
+#include "services/StubTrace.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "calculators/HopsUtilization.h"
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "recipe/RecipeDocument.h"
+#include "common/TextRules.h"
+#include "inventory/Inventory.h"
+#include "preferences/Preferences.h"
+#include "library/RecipeStore.h"
+#include "library/frmRecipeList.h"
+#include "recipe/frmRecipe.h"
+#include "kit/UiForm.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "support/QvTest.h"
+
+#include <QSysInfo>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QAction>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include "styles/BeerStyles.h"
+#include "styles/frmBeerStyles.h"
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class StartUpTest : public QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        set_ = tinyReferenceSet();
+        writeFile(enc::topicFilePath(), set_.topics);
+        writeFile(enc::indexFilePath(), set_.index);
+        writeFile(enc::miniBookFilePath(), set_.books);
+        stubCalls().clear();
+        onStubCall = nullptr;
+        clock.step = 0.5;
+        currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 0; });
+    }
+    void TearDown() override
+    {
+        onStubCall = nullptr;
+        pump.onPump = nullptr;
+        QvTest::TearDown();
+    }
+    QTreeWidgetItem* allTopic(const QString& title) const
+    {
+        QTreeWidget* t = mainForm->tvwTopics[0];
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            if (t->topLevelItem(i)->text(0) == title) return t->topLevelItem(i);
+        return nullptr;
+    }
+    static QStringList rootTexts(QTreeWidget* tree)
+    {
+        QStringList out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+        return out;
+    }
+    static QWidget* topLevel(const QString& objectName)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == objectName) return w;
+        return nullptr;
+    }
+    ReferenceSet set_ = tinyReferenceSet();
+};
+
+const QStringList kLoadStubs = {};
+
+TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
+{
+    weightUnits.clear();
+    currentRecipe().recChanged();
+    formulatorOpen = true;
+    QStringList seen;
+    onStubCall = [&](const QString& name) {
+        const int topics = mainForm->tvwTopics[0]->topLevelItemCount();
+        const int books = mainForm->tvwTopics[1]->topLevelItemCount();
+        (void)topics;
+        (void)books;
+        (void)name;
+    };
+    hopsUtilTitle.clear();
+    // The inventory sets its default units before the stored preferences replace them.
+    settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
+    resetInventoryForTests();
+    Main(QString());
+    EXPECT_TRUE(inventoryLoaded());
+    EXPECT_EQ(defaultSettings.MaltUnits, 2);
+    EXPECT_TRUE(QFile::exists(paths::dataFile(QStringLiteral("QVInvMalt.dat"))));
+    // The hop-utilization table loads after the styles.
+    EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
+
+    EXPECT_EQ(stubCalls(), kLoadStubs);
+    EXPECT_TRUE(seen.isEmpty());
+    // The styles load (their files are made) and fill the style window, loaded hidden.
+    EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
+    ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
+    EXPECT_FALSE(FormInstance<qv::frmBeerStyles>::loaded()->isVisible());
+    ASSERT_TRUE(mainForm);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
+    EXPECT_EQ(topLevel(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_TRUE(mainForm->topicFileOpen());
+    EXPECT_FALSE(currentRecipe().isChanged());
+    EXPECT_FALSE(formulatorOpen);
+    EXPECT_FALSE(appClosing);
+
+    // The first topic is shown beside the Mini-Books tab, with its related topics listed.
+    EXPECT_EQ(mainForm->tabTopics->currentIndex(), 1);
+    EXPECT_EQ(mainForm->currentTab, QStringLiteral("2"));
+    EXPECT_EQ(mainForm->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(mainForm->lblTitleTag, QString::number(set_.offsets.value(QStringLiteral("Mashing")) + 1));
+    EXPECT_EQ(mainForm->tvwTopics[2]->topLevelItemCount(), 0);
+    EXPECT_EQ(mainForm->tabTopics->tabText(3), QStringLiteral("* A&lso See"));
+    EXPECT_EQ(rootTexts(mainForm->tvwTopics[3]), (QStringList{QStringLiteral("Sparging"), QStringLiteral("Hops")}));
+    EXPECT_FALSE(mainForm->cmdGoBack->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mainForm->webTopic->toPlainText().contains(QStringLiteral("Hot water and crushed malt.")));
+
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("WARNING: Missing Help File"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+    EXPECT_TRUE(prompt.last().title.isEmpty());
+}
+
+TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
+{
+    // The timer advances half a second at each reading: the wait sees 0.5 .. 3.5 s, then 4 s.
+    Main(QString());
+    EXPECT_EQ(pump.calls, 7);
+    unloadAllWindows();
+
+    // A click during the wait ends it.
+    pump.calls = 0;
+    pump.onPump = [this] {
+        if (pump.calls == 2) splashDismissed = true;
+    };
+    Main(QString());
+    EXPECT_EQ(pump.calls, 2);
+    unloadAllWindows();
+
+    // So does a click that came while the program was still loading, before the wait began.
+    pump.calls = 0;
+    pump.onPump = nullptr;
+    QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
+    Main(QString());
+    EXPECT_EQ(pump.calls, 1);
+}
+
+TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)
+{
+    const QString file = path(QStringLiteral("My Recipes/Pale Ale.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Pale Ale\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale Malt\", Quantity=9, Units=\"Lbs\", Extraction=1.037, Mash=\"Yes\", Color=3\r\n"
+                    "<End_Recipe_Format>\r\n");
+    const struct {
+        QString commandLine;
+        const char* node;
+    } cases[] = {
+        {QStringLiteral("  \"") + file + QStringLiteral("\" "), "Pale Ale"},
+        {file, "Pale Ale (Duplicate)"}, // the second start finds the first import listed
+    };
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        pump.calls = 0;
+        Main(c.commandLine);
+        EXPECT_EQ(commandLineText, c.commandLine);
+        EXPECT_EQ(stubCalls(), kLoadStubs);
+        stubCalls().clear();
+        // The one pump is the one after showing the recipe list.
+        EXPECT_EQ(pump.calls, 1);
+        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
+        prompt.shown.clear();
+
+        frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), list);
+        ++stored;
+        const QModelIndex node = list->findNode(QStringLiteral("R%1").arg(stored));
+        ASSERT_TRUE(node.isValid());
+        EXPECT_EQ(node.data().toString(), QString::fromUtf8(c.node));
+        EXPECT_EQ(list->tvRecipes->currentIndex(), node);
+        EXPECT_TRUE(list->mnuFileExport->isEnabled());
+        RecipeData read;
+        ASSERT_EQ(list->loadRecipe(stored, read), LoadOutcome::Loaded);
+        EXPECT_EQ(trimBlanks(read.recipe.recipeName), QString::fromUtf8(c.node));
+        EXPECT_EQ(read.recipe.itemCount, 1);
+        unloadAllWindows();
+    }
+}
+
+TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGoesOn)
+{
+    QByteArray text = "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Kitchen Sink\", BoilTime=60\r\n";
+    for (int i = 1; i <= 26; ++i) text += "<Other> Type=\"Spice " + QByteArray::number(i) + "\", Quantity=1\r\n";
+    const QString file = path(QStringLiteral("sink.qvr"));
+    writeFile(file, text);
+    Main(file); // a fatal report would throw here
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{QStringLiteral("More Than 25 Ingredients in sink.qvr, the Recipe is Imported Up to the 26th "
+                                          "Ingredient"),
+                           QStringLiteral("WARNING: Missing Help File")}));
+    EXPECT_TRUE(mainForm->isVisible());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+    RecipeData read;
+    ASSERT_EQ(list->loadRecipe(1, read), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(read.recipe.recipeName), QStringLiteral("Kitchen Sink"));
+    EXPECT_EQ(read.recipe.itemCount, 25);
+}
+
+TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
+{
+    Main(QString());
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    prompt.shown.clear();
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+    ASSERT_TRUE(list->tvRecipes->currentIndex().isValid());
+    EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
+    // A start without a file only brings the program forward.
+    mainForm->acceptHandOver(QString());
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+}
+
+// A file handed over while a recipe is open in the recipe window is stored
+// beside it: the open recipe, unsaved changes and all, stays the one open.
+TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
+{
+    Main(QString());
+    frmRecipeList* list = frmRecipeList::instance();
+    ASSERT_TRUE(list->startNewRecipe());
+    RecipeDocument& open = currentRecipe();
+    open.setTitle(QStringLiteral("Work in Progress"));
+    const int16_t openSlot = open.recipe().recipeId;
+    const QString openKey = list->openRecipeKey;
+    const QString file = path(QStringLiteral("porter.qvr"));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                    "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+    EXPECT_EQ(open.title(), QStringLiteral("Work in Progress"));
+    EXPECT_EQ(open.recipe().recipeId, openSlot);
+    EXPECT_TRUE(open.isChanged());
+    EXPECT_TRUE(open.isNewRecipe());
+    EXPECT_EQ(list->openRecipeKey, openKey);
+
+    // Its save adds it as a recipe of its own (in another slot, should the
+    // import have taken the one it was given).
+    prompt.answers = {MsgAnswer::OK};
+    frmRecipe::instance()->mnuFileSave_Click();
+    QStringList names;
+    readStoredRecipes([&](RecipeRecord& r) { names << trimBlanks(r.recipeName); });
+    EXPECT_EQ(names, (QStringList{"Porter", "Work in Progress"}));
+}
+
+TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
+{
+    const QString file = path(QStringLiteral("notes.txt"));
+    writeFile(file, "Pale Ale\r\nBoil 60 minutes\r\n");
+    Main(file);
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File"),
+                                           QStringLiteral("WARNING: Missing Help File")}));
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
+                 QFileInfo(paths::dataFile(QStringLiteral("QVRecipe.dat"))).size() > 0);
+}
+
+TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
+{
+    Main(path(QStringLiteral("missing.qvr")));
+    EXPECT_EQ(stubCalls(), kLoadStubs);
+    ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
+    EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
+}
+
+TEST_F(StartUpTest, CommandLinePathLosesBlanksAndOnePairOfQuotes)
+{
+    const struct {
+        const char* given;
+        const char* path;
+    } cases[] = {
+        {"  /a/b c.qvr  ", "/a/b c.qvr"},
+        {"\"/a/b c.qvr\"", "/a/b c.qvr"},
+        {" \" /a/b.qvr \" ", "/a/b.qvr"},
+        {"\"/a/b.qvr", "\"/a/b.qvr"},
+        {"\"", "\""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commandLinePath(QString::fromLatin1(c.given)), QString::fromLatin1(c.path)) << c.given;
+}
+
+TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
+{
+    // The shipped database: one category, one style.
+    auto shipped = std::make_unique<qv::StyleDatabase>();
+    shipped->categoryCount = 1;
+    shipped->categories[0].category = QStringLiteral("Lager");
+    shipped->styleCount = 1;
+    shipped->styles[0].styleName = QStringLiteral("Pils");
+    QDir().mkpath(paths::initialDataFolder());
+    ASSERT_EQ(qv::BeerStyles::writeStyleFiles(*shipped, paths::initialDataFolder()), 0);
+    QFile::remove(dataPath(QStringLiteral("QVStyle.dat")));
+    QFile::remove(dataPath(QStringLiteral("QVCategory.dat")));
+    Main(QString());
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))),
+              readFile(paths::initialDataFile(QStringLiteral("QVStyle.dat"))));
+    EXPECT_EQ(qv::BeerStyles::StyleCount, 1);
+    EXPECT_EQ(qv::trimBlanks(qv::BeerStyles::Styles[0].styleName), QStringLiteral("Pils"));
+    qv::BeerStyles::db = qv::StyleDatabase();
+}
+
+TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)
+{
+    writeFile(paths::helpFilePath(), "help");
+    Main(QString());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(StartUpTest, MainWindowTakesItsStoredPlacement)
+{
+    settings.save(QStringLiteral("Settings"), QStringLiteral("WindowState"), QStringLiteral("0"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1500"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("900"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("9000"));
+    settings.save(QStringLiteral("Settings"), QStringLiteral("MainHeight"), QStringLiteral("6000"));
+    Main(QString());
+    EXPECT_EQ(windowRectTwips(mainForm), QRect(1500, 900, 9000, 6000));
+}
+
+TEST_F(StartUpTest, FirstStartPlacesTheWindowInsideTheScreen)
+{
+    Main(QString());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect r = windowRectTwips(mainForm);
+    EXPECT_NEAR(r.x(), 500, 15);
+    EXPECT_NEAR(r.y(), 500, 15);
+    EXPECT_NEAR(r.width(), pixelsToTwips(screen.width(), mainForm) - 1000, 15);
+    EXPECT_NEAR(r.height(), pixelsToTwips(screen.height(), mainForm) - 1000, 15);
+}
+
+// A window that notes when it unloads.
+class NotingForm : public QWidget {
+public:
+    NotingForm(const QString& name, bool hideOnly, QStringList& log)
+        : life_(this, name, name, PlacementKeys::All, hideOnly), name_(name), log_(log)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        log_ << name_;
+        life_.finishClose(e);
+    }
+
+private:
+    FormLife life_;
+    QString name_;
+    QStringList& log_;
+};
+
+TEST_F(StartUpTest, ClosingTheMainWindowUnloadsTheOthersLastCreatedFirst)
+{
+    Main(QString());
+    QStringList log;
+    auto* a = new NotingForm(QStringLiteral("First"), true, log);
+    auto* b = new NotingForm(QStringLiteral("Second"), false, log);
+    auto* c = new NotingForm(QStringLiteral("Third"), true, log);
+    b->show();
+    c->show();
+    c->close(); // hide-only: it stays loaded, hidden
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("Third")));
+    EXPECT_FALSE(c->isVisible());
+    log.clear();
+    (void)a;
+
+    QPointer<frmMain> main = mainForm;
+    main->close();
+    EXPECT_TRUE(appClosing);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Third"), QStringLiteral("Second"), QStringLiteral("First")}));
+    for (const char* name : {"First", "Second", "Third"}) {
+        EXPECT_FALSE(isFormLoaded(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(settings.contains(QString::fromLatin1(name), QStringLiteral("WindowState"))) << name;
+    }
+    EXPECT_TRUE(settings.contains(QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->topicFileOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
+}
+
+// A window with work to save, answering as scripted and noting what it did.
+class WorkingForm : public NotingForm, public UnsavedWork {
+public:
+    WorkingForm(const QString& name, QStringList& log) : NotingForm(name, false, log), log_(log), name_(name) {}
+    bool hasUnsavedWork() const override { return changed; }
+    MsgAnswer askToSaveWork() override { return platform::prompt().message(name_ + QStringLiteral(" changed"), MsgButtons::YesNoCancel); }
+    bool settleUnsavedWork(MsgAnswer a) override
+    {
+        log_ << name_ + (a == MsgAnswer::Yes ? QStringLiteral(" saved") : QStringLiteral(" dropped"));
+        changed = false;
+        return true;
+    }
+    bool changed = true;
+
+private:
+    QStringList& log_;
+    QString name_;
+};
+
+// Quitting asks every window with unsaved work before anything is saved,
+// dropped or unloaded: a Cancel at any question leaves all as it was.
+TEST_F(StartUpTest, CancelAtAnySaveQuestionKeepsTheProgramAsItWas)
+{
+    Main(QString());
+    prompt.shown.clear(); // the start's own notes
+    QStringList log;
+    auto* recipe = new WorkingForm(QStringLiteral("Recipe"), log);
+    auto* batch = new WorkingForm(QStringLiteral("Batch"), log);
+    recipe->show();
+    batch->show();
+    QPointer<frmMain> main = mainForm;
+    main->show();
+
+    // The batch log (loaded last) is asked first; Yes there, then Cancel.
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Batch changed"), QStringLiteral("Recipe changed")}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(QStringLiteral(", ")).toStdString(); // nothing saved, dropped or closed
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->topicFileOpen());
+    for (QWidget* w : {static_cast<QWidget*>(recipe), static_cast<QWidget*>(batch)}) EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(batch->changed && recipe->changed);
+
+    // Asked again, Yes and No: each is settled as answered, then all unload.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Batch saved"), QStringLiteral("Recipe dropped"), QStringLiteral("Batch"),
+                                QStringLiteral("Recipe")}));
+    EXPECT_EQ(prompt.shown.size(), 2);
+    EXPECT_TRUE(appClosing);
+}
+
+// The same with the program's own windows: the recipe list, the recipe
+// window with a changed recipe, and a recipe window question answered Cancel.
+TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
+{
+    Main(QString());
+    prompt.shown.clear(); // the start's own notes
+    QPointer<frmMain> main = mainForm;
+    main->show();
+    QPointer<frmRecipeList> list = frmRecipeList::instance();
+    list->show();
+    list->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
+    ASSERT_TRUE(currentRecipe().isChanged());
+
+    prompt.answers = {MsgAnswer::Cancel};
+    main->mnuFileExit->trigger();
+    ASSERT_EQ(prompt.texts(), QStringList{QStringLiteral("Recipe has Changed, Save Changes?")});
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::First); // Enter saves
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main && list && recipe);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(recipe->isVisible());
+    EXPECT_EQ(recipe->txtRecipeTitle->text(), QStringLiteral("Unsaved Work"));
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipeList")));
+
+    // Closing the recipe window alone hides it; the program goes on.
+    prompt.answers = {MsgAnswer::No};
+    recipe->close();
+    EXPECT_FALSE(appClosing);
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
+{
+    Main(path(QStringLiteral("none.qvr")));
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    list->close();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipeList")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("MainWidth")));
+    mainForm->close();
+    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
+    EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
+}
+
+TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclopediaEmpty)
+{
+    const QString topicFile = enc::topicFilePath();
+    QDir(paths::referenceFolder()).removeRecursively();
+    Main(QString());
+    EXPECT_EQ(terminator.calls, 0);
+    const QString notFound = QStringLiteral("Path ") + topicFile + QStringLiteral(" Not Found");
+    const QStringList texts = prompt.texts();
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{notFound, notFound, notFound, notFound}));
+    EXPECT_EQ(prompt.shown.first().buttons, MsgButtons::OKCancel);
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->tvwTopics[0]->topLevelItemCount(), 0);
+}
+
+TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
+{
+    QFile::remove(enc::topicFilePath());
+    Main(QString());
+    EXPECT_EQ(terminator.calls, 0);
+    ASSERT_FALSE(prompt.texts().isEmpty());
+    EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The encyclopedia file ") + enc::topicFilePath()));
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(mainForm->isVisible());
+    EXPECT_EQ(mainForm->tvwTopics[0]->topLevelItemCount(), 0);
+    // The recipe library opens as usual.
+    EXPECT_NE(frmRecipeList::instance(), nullptr);
+}
+
+TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), QStringList{QStringLiteral("Hops")});
+    EXPECT_EQ(frmMain::nodeImage(m->tvwTopics[2]->topLevelItem(0)), QStringLiteral("Leaf"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[3]), QStringList{QStringLiteral("Mashing")});
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Hops"));
+
+    // A related topic reached from the Also See list keeps the list.
+    m->tvwTopics_NodeClick(3, m->tvwTopics[3]->topLevelItem(0));
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops")}));
+    EXPECT_EQ(frmMain::nodeImage(m->tvwTopics[2]->topLevelItem(0)), QStringLiteral("Photo"));
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Hops"));
+    EXPECT_TRUE(m->cmdAlsoSee->isEnabled());
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+
+    // A topic without related topics empties the list.
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Sparging")));
+    EXPECT_EQ(m->tabTopics->tabText(3), QStringLiteral("  A&lso See"));
+    EXPECT_EQ(m->tvwTopics[3]->topLevelItemCount(), 0);
+    EXPECT_TRUE(m->lblAlsoSeeTopic->text().isEmpty());
+    EXPECT_EQ(m->lblAlsoSeeTopicTag, QStringLiteral("0"));
+    EXPECT_FALSE(m->cmdAlsoSee->isEnabled());
+}
+
+TEST_F(StartUpTest, OnlyTheLastOfTwoQuickTopicsReachesThePage)
+{
+    Main(QString());
+    QCoreApplication::processEvents();
+    const bool flag = true;
+    mainForm->loadTopicText(set_.offsets.value(QStringLiteral("Hops")) + 1, false, flag);
+    mainForm->loadTopicText(set_.offsets.value(QStringLiteral("Sparging")) + 1, false, flag);
+    QCoreApplication::processEvents();
+    const QString shown = mainForm->webTopic->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Rinsing the grain bed.")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Cones of the hop plant.")));
+    EXPECT_EQ(mainForm->photoFiles[1], QStringLiteral("sparge.png"));
+    EXPECT_EQ(mainForm->tvwTopics[2]->topLevelItemCount(), 0);
+}
+
+TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    QTreeWidgetItem* book = m->tvwTopics[1]->topLevelItem(0);
+    m->tvwTopics_NodeClick(1, book);
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Basics"));
+    EXPECT_EQ(m->lblTitleTag, QStringLiteral("0"));
+    EXPECT_TRUE(m->topicPage.contains(QStringLiteral("&nbsp;&nbsp;&nbsp;Mashing<br>")));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 0);
+    book->setExpanded(true);
+    EXPECT_EQ(frmMain::nodeImage(book), QStringLiteral("OpenBook"));
+    book->setExpanded(false);
+    EXPECT_EQ(frmMain::nodeImage(book), QStringLiteral("ClosedBook"));
+}
+
+TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    for (const char* t : {"Mashing", "Hops", "Mashing"}) m->tvwTopics_NodeClick(0, allTopic(QString::fromLatin1(t)));
+    EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops"), QStringLiteral("Mashing")}));
+    // The current entry has the oldest entry's title: nothing to go back to.
+    EXPECT_FALSE(m->cmdGoBack->isEnabled());
+
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Sparging")));
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+    EXPECT_EQ(m->currentHistoryNode, m->tvwTopics[2]->topLevelItem(1));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 4);
+    // Entries are told apart by their titles: this Mashing counts as the oldest one.
+    EXPECT_FALSE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Mashing"));
+
+    // A History click makes that entry the current one.
+    m->tvwTopics_NodeClick(2, m->tvwTopics[2]->topLevelItem(2));
+    EXPECT_EQ(m->lblTitle->text(), QStringLiteral("Hops"));
+    EXPECT_EQ(m->tvwTopics[2]->topLevelItemCount(), 4);
+    EXPECT_TRUE(m->cmdGoBack->isEnabled());
+    m->cmdGoBack_Click();
+    EXPECT_EQ(m->currentHistoryNode, m->tvwTopics[2]->topLevelItem(3));
+}
+
+TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
+{
+    Main(QString());
+    for (int i = 0; i < 105; ++i)
+        mainForm->tvwTopics_NodeClick(0, allTopic(i % 2 ? QStringLiteral("Hops") : QStringLiteral("Sparging")));
+    QTreeWidget* history = mainForm->tvwTopics[2];
+    EXPECT_EQ(history->topLevelItemCount(), 100);
+    EXPECT_EQ(history->topLevelItem(0)->text(0), QStringLiteral("Sparging"));
+    EXPECT_EQ(mainForm->currentHistoryNode, history->topLevelItem(0));
+}
+
+TEST_F(StartUpTest, SearchFindsTitlesAndBodiesInAnyLetterCaseAndKeepsTheReaderPlace)
+{
+    Main(QString());
+    frmMain* m = mainForm;
+    // Reach Mashing from the Also See list of Hops: its own related titles wait to be listed.
+    m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
+    m->tvwTopics_NodeClick(3, m->tvwTopics[3]->topLevelItem(0));
+    ASSERT_TRUE(m->cmdAlsoSee->isEnabled());
+
+    m->searchForPhrase(QStringLiteral("GRAIN BED"));
+    EXPECT_EQ(rootTexts(m->tvwTopics[4]), QStringList{QStringLiteral("Sparging")});
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral(" 1 Found"));
+    m->searchForPhrase(QStringLiteral("<p>"));
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral(" 3 Found"));
+    m->searchForPhrase(QStringLiteral("lager"));
+    EXPECT_EQ(m->lblSearch->text(), QStringLiteral("None Found"));
+    EXPECT_EQ(m->tvwTopics[4]->topLevelItemCount(), 0);
+
+    m->cmdAlsoSee_Click();
+    EXPECT_EQ(rootTexts(m->tvwTopics[3]), (QStringList{QStringLiteral("Sparging"), QStringLiteral("Hops")}));
+    EXPECT_EQ(m->lblAlsoSeeTopic->text(), QStringLiteral("Mashing"));
+
+    m->txtSearch->clear();
+    m->cmdSearch_Click();
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Nothing Entered for Searching"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Topic Search"));
+}
+
+TEST_F(StartUpTest, SplashShowsTheShortVersionAndMostClicksEndTheWait)
+{
+    frmSplash splash;
+    EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version 2.10"));
+    EXPECT_EQ(splash.lblCopyright->text(), copyrightNotice());
+    EXPECT_EQ(splash.lblWarning->text(), commentText());
+    auto click = [](QWidget* w) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    };
+    splashDismissed = false;
+    click(splash.Image2);
+    EXPECT_FALSE(splashDismissed);
+    for (QWidget* w : {static_cast<QWidget*>(splash.lblCompany), static_cast<QWidget*>(splash.Image1),
+                       static_cast<QWidget*>(splash.fraMainFrame), static_cast<QWidget*>(splash.lblCopyright)}) {
+        splashDismissed = false;
+        click(w);
+        EXPECT_TRUE(splashDismissed) << w->metaObject()->className();
+    }
+}
+
+TEST_F(StartUpTest, AboutBoxShowsTheFullVersionAndTheSystemsInformation)
+{
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Quintavelo"));
+    EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 2.10.44"));
+    EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Quintavelo 2"));
+    EXPECT_EQ(about.lblCopyright->text(), copyrightNotice());
+    EXPECT_EQ(about.lblDisclaimer->text(), commentText());
+    EXPECT_EQ(about.lblDescription->text(),
+              QStringLiteral("Quintavelo 2 - ") + productSubtitle() +
+                  QStringLiteral(".  It provides a convenient single reference point for brewing knowledge and for "
+                                 "creating and managing your brewing recipes."));
+    EXPECT_EQ(about.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    paths::setDataRoot(path(QStringLiteral("brewing data")));
+    about.cmdSysInfo->click();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    const QStringList lines = prompt.last().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5) << prompt.last().text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Quintavelo 2 Version 2.10.44"));
+    EXPECT_EQ(lines[1], QStringLiteral("Qt ") + QString::fromLatin1(qVersion()));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Operating System: ") + QSysInfo::prettyProductName()))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Data Folder: ") + path(QStringLiteral("brewing data")));
+    EXPECT_EQ(lines[4], QStringLiteral("Program Folder: ") + paths::programFolder());
+    EXPECT_EQ(prompt.last().title, QStringLiteral("System Information"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    EXPECT_TRUE(launcher.calls.isEmpty());
+}
+
+} // namespace
