@@ -367,18 +367,11 @@ bool SaveBatchLog()
 
 // ---- field helpers ----------------------------------------------------------------------
 
-bool dateKeyFilter(int& keyAscii)
+bool dateKeyPasses(int keyAscii)
 {
-    if (keyAscii == 13) {
-        keyAscii = 0;
-        return true;
-    }
     static const QString allowed = QStringLiteral("0123456789/- abcdefgjlmnoprstuvy");
-    if (keyAscii == 8) return false;
-    if (keyAscii > 0 && keyAscii <= 0xFFFF && allowed.contains(QChar(keyAscii).toLower())) return false;
-    keyAscii = 0;
-    platform::prompt().beep();
-    return false;
+    if (keyAscii == 8) return true;
+    return keyAscii > 0 && keyAscii <= 0xFFFF && allowed.contains(QChar(keyAscii).toLower());
 }
 
 QString checkGravity(const QString& text)

@@ -156,11 +156,10 @@ bool SaveBatchLog();
 
 // ---- field helpers -----------------------------------------------------------------
 
-// Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the
-// month names (in either case) and Backspace pass; any other key becomes 0 with
-// a beep. Enter (13) also becomes 0 and the function returns true: the box
-// then moves the focus on as Tab does.
-bool dateKeyFilter(int& keyAscii);
+// Key rule of date text boxes: digits, "/", "-", a blank, the letters of the
+// month names (in either case) and Backspace pass. The boxes refuse any other
+// key with a beep (dateKeyFilter of the widget kit).
+bool dateKeyPasses(int keyAscii);
 
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
 // 0.95 to 1.3 in the form "0.000", anything else "1.000" after a message.

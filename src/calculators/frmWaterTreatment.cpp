@@ -1,4 +1,5 @@
 #include "calculators/frmWaterTreatment.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"

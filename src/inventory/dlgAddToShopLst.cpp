@@ -1,4 +1,5 @@
 #include "inventory/dlgAddToShopLst.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"

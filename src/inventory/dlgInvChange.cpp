@@ -1,4 +1,5 @@
 #include "inventory/dlgInvChange.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/Global.h"

@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiToolBar.h"

@@ -4,6 +4,7 @@
 #include "kit/UiUpDown.h"
 #include "batchlog/BatchLog.h"
 #include "common/TextRules.h"
+#include "platform/Platform.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
@@ -105,6 +106,25 @@ void NumericBox::applyLeaveFormat()
     if (!leaveFormat_) return;
     const QString shown = leaveFormat_(text());
     if (shown != text()) setText(shown);
+}
+
+void filterNumericKey(int& keyAscii, bool allowMinus)
+{
+    if (numericKeyPasses(keyAscii, allowMinus)) return;
+    keyAscii = 0;
+    platform::prompt().beep();
+}
+
+bool dateKeyFilter(int& keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        return true;
+    }
+    if (dateKeyPasses(keyAscii)) return false;
+    keyAscii = 0;
+    platform::prompt().beep();
+    return false;
 }
 
 bool NumericBox::refusesKey(QKeyEvent* event)

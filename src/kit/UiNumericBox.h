@@ -26,6 +26,13 @@ class QHBoxLayout;
 
 namespace qv {
 
+// The key filters of the boxes: a key the rule refuses becomes 0 with a beep.
+// Numbers follow numericKeyPasses, dates dateKeyPasses; in a date box Enter
+// (13) also becomes 0 and the filter returns true: the box then moves the
+// focus on as Tab does.
+void filterNumericKey(int& keyAscii, bool allowMinus);
+bool dateKeyFilter(int& keyAscii);
+
 class UpDown;
 
 class NumericBox : public QLineEdit {

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 #include "services/Global.h"
 #include "shell/InstanceLock.h"
+#include "shell/QtErrorReporter.h"
 #include "shell/QtInstanceServer.h"
 #include "common/AppInfo.h"
 #include "shell/StartUp.h"
@@ -65,6 +66,8 @@ int runProgram(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Quintavelo 2"));
     QApplication::setWindowIcon(art::programIcon());
     installQtPlatform();
+    static QtErrorReporter reporter;
+    setErrorSink(&reporter);
     installHelpWindow();
     setRegional(Regional::fromSystem());
     QStringList args = app.arguments().mid(1);

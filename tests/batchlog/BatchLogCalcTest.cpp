@@ -1,6 +1,7 @@
 // Hydrometer correction, extraction points, target extraction, efficiency,
 // the status rules and the two field helpers.
 #include "batchlog/BatchLog.h"
+#include "kit/UiNumericBox.h"
 #include "batchlog/BatchLogCalc.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"

@@ -1,6 +1,7 @@
 #include "support/QvTest.h"
 #include "services/Global.h"
 #include "shell/ProgramState.h"
+#include "shell/QtErrorReporter.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
@@ -33,6 +34,8 @@ void QvTest::SetUp()
     platform::setTerminator(&terminator);
     platform::setEventPump(&pump);
     platform::setHelpViewer(&help);
+    static QtErrorReporter reporter;
+    setErrorSink(&reporter);
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
     // Every test starts from the program's state before its start-up: no
