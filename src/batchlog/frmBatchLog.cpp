@@ -112,7 +112,8 @@ void frmBatchLog::registerWithModule()
             if (frmBatchLog* f = loaded()) f->printBatchLogReport(target, scale);
         },
         [](const QString& fileName) {
-            if (frmBatchLog* f = loaded()) f->printBatchLogReportToFile(fileName);
+            frmBatchLog* f = loaded();
+            return !f || f->printBatchLogReportToFile(fileName);
         });
 }
 
@@ -539,7 +540,7 @@ MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
 
 bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 {
-    if (answer == MsgAnswer::Yes) return SaveBatchLog();
+    if (answer == MsgAnswer::Yes) return saveLog();
     gBatchLogChanged = false;
     return true;
 }
@@ -712,7 +713,14 @@ void frmBatchLog::mnuFileSave_Click()
     // The box that had the focus finishes its own rule first.
     if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) leaveBox(w);
     txtDateBrewed->setFocus();
-    SaveBatchLog();
+    saveLog();
+}
+
+bool frmBatchLog::saveLog()
+{
+    const BatchLogSave s = SaveBatchLog();
+    if (s.notice) showNotice(*s.notice);
+    return s.saved;
 }
 
 void frmBatchLog::mnuFilePrint_Click(int index)
@@ -880,8 +888,9 @@ void frmBatchLog::leaveBox(QWidget* w)
         txtDateCond_Validate();
     } else if (box == txtReadDate) reformatDateBox(box, false);
     else if (box == txtReadGravity) {
-        const QString checked = checkGravity(box->text());
-        if (checked != box->text()) box->setText(checked);
+        const GravityReading checked = checkGravity(box->text());
+        if (checked.notice) showNotice(*checked.notice);
+        if (checked.text != box->text()) box->setText(checked.text);
     } else if (box == txtInfusion) reformat(u"0.0#");
     else if (box == txtLbsGrain || box == txtSpargeVol || box == txtMashVol || box == txtInitVol ||
              box == txtKraeusenVol || box == txtFinalVol)
@@ -1061,9 +1070,9 @@ void frmBatchLog::printBatchLogReport(DrawTarget& target, double& scale)
     drawBatchLogReport(target, scale, frmBatchLog_reportData(*this));
 }
 
-void frmBatchLog::printBatchLogReportToFile(const QString& fileName)
+bool frmBatchLog::printBatchLogReportToFile(const QString& fileName)
 {
-    writeBatchLogReportFile(fileName, frmBatchLog_reportData(*this));
+    return writeBatchLogReportFile(fileName, frmBatchLog_reportData(*this));
 }
 
 BatchLogReportData frmBatchLog_reportData(const frmBatchLog& f)

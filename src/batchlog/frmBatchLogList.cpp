@@ -139,7 +139,7 @@ bool frmBatchLogList::editorMayChange()
     if (!frmBatchLog::loaded() || !gBatchLogChanged) return true;
     const MsgAnswer a = frmBatchLog::askToSaveChanges();
     if (a == MsgAnswer::Cancel) return false;
-    if (a == MsgAnswer::Yes) return SaveBatchLog();
+    if (a == MsgAnswer::Yes) return frmBatchLog::saveLog();
     return true;
 }
 

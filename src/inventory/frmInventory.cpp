@@ -23,7 +23,7 @@
 #include "inventory/QtInventoryListModel.h"
 #include "services/dlgSelectFolder.h"
 #include "inventory/ImportExport.h"
-#include "inventory/InventoryBackup.h"
+#include "inventory/UiInventoryBackup.h"
 #include "inventory/dlgAddToShopLst.h"
 #include "inventory/dlgInvReport.h"
 #include "inventory/dlgInvChange.h"

@@ -82,7 +82,7 @@ frmRecipeList::frmRecipeList()
     Form_Load();
     registerReport(
         reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
-        [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
+        [](const QString& fileName) { return instance()->printRecipeListToFile(fileName); });
     // F1 opens the window's help page.
     addHelpKey(this, hcRecipeList);
     // The standard keys of the commands, shown in the menus.
@@ -663,12 +663,10 @@ void frmRecipeList::printRecipeList(DrawTarget& target, double& scale)
     drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
 }
 
-void frmRecipeList::printRecipeListToFile(const QString& fileName)
+bool frmRecipeList::printRecipeListToFile(const QString& fileName)
 {
     const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
-    if (!read.ok || saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) != 0)
-        platform::prompt().message(QLatin1String(kRecipeListFileError), MsgButtons::OK, MsgIcon::Information,
-                                   QStringLiteral("Error"));
+    return read.ok && saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) == 0;
 }
 
 void frmRecipeList::mnuFileGenHTML_Click()

@@ -114,9 +114,9 @@ public:
     void mnuFilePageSetup_Click();
     void mnuFilePrint_Click(int index);
     // The recipe list report (report 2): printed, and as comma-separated text
-    // (a failure is told as "Unable to Generate Output File").
+    // (false when the file could not be written).
     void printRecipeList(DrawTarget& target, double& scale);
-    void printRecipeListToFile(const QString& fileName);
+    bool printRecipeListToFile(const QString& fileName);
     void mnuFileGenHTML_Click();
     void mnuFileProperties_Click();
     void mnuFileExit_Click();

@@ -273,7 +273,7 @@ TEST_F(BatchLogListTest, ReportAsCommaSeparatedText)
     EXPECT_EQ(text.toStdString(), golden.toStdString());
 
     const QString out = path("Report.csv");
-    writeBatchLogReportFile(out, sampleReport());
+    EXPECT_TRUE(writeBatchLogReportFile(out, sampleReport()));
     EXPECT_TRUE(readFile(out).startsWith("Quintavelo Batch Log Report\r\nRecipe,Dry Stout\r\n"));
 
     BatchLogReportData empty;
