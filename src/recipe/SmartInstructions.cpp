@@ -143,7 +143,7 @@ public:
     {
     }
 
-    QString build()
+    SmartInstructions build()
     {
         metric_ = recipe_.recipeUnitType == 1;
         extractRecipe_ = recipe_.mashType == 0;
@@ -158,24 +158,23 @@ public:
 
         smallMash_ = mashedWeight_ < 2.0;
         smallSteep_ = crystalQuantity_ < 2.0;
-        if (grainKinds_ == 0) return QString();
+        if (grainKinds_ == 0) return {QString(), warnings_};
         writeWort();
         writeBoil();
         writeFermenter();
         writeAgeingAndFinishing();
-        return text_;
+        return {text_, warnings_};
     }
 
 private:
     // Reports an internal error; the caller goes on with its next step.
     void internalError(const QString& description)
     {
-        platform::prompt().message(QStringLiteral("INTERNAL ERROR: ") + description + QLatin1Char('\n') +
-                                       QStringLiteral("Please save this recipe as-is and send an exported copy of it to ") +
-                                       supportEmailAddress() + QStringLiteral(" for analysis") +
-                                       QStringLiteral("\n\n") +
-                                       QStringLiteral("You can then continue working on your recipe"),
-                                   MsgButtons::OK, MsgIcon::None, QStringLiteral("Quintavelo Internal Error"));
+        warnings_ << Notice{QStringLiteral("INTERNAL ERROR: ") + description + QLatin1Char('\n') +
+                                QStringLiteral("Please save this recipe as-is and send an exported copy of it to ") +
+                                supportEmailAddress() + QStringLiteral(" for analysis") + QStringLiteral("\n\n") +
+                                QStringLiteral("You can then continue working on your recipe"),
+                            MsgIcon::None, QStringLiteral("Quintavelo Internal Error")};
     }
 
     // A grid quantity or boil time, read strictly: a cell that is no number is
@@ -307,9 +306,9 @@ private:
     {
         const Preferences& p = defaultSettings;
         if (extractRecipe_ && mashedWeight_ > 0.5) {
-            platform::prompt().message(QStringLiteral("The recipe uses enough mashable grains so you should consider "
-                                                      "converting to at least a Partial Mash Recipe"),
-                                       MsgButtons::OK, MsgIcon::Information, QStringLiteral("Smart Instructions"));
+            warnings_ << Notice{QStringLiteral("The recipe uses enough mashable grains so you should consider "
+                                               "converting to at least a Partial Mash Recipe"),
+                                MsgIcon::Information, QStringLiteral("Smart Instructions")};
             return;
         }
         if (recipe_.mashRate <= 0 || recipe_.mashRate > 3.0) recipe_.mashRate = p.MashPerLbs;
@@ -603,9 +602,9 @@ private:
         const bool secondary = val(f.secondaryDuration) > 0;
         if (!wood_.isEmpty()) {
             if (val(f.secondaryDuration) == 0)
-                platform::prompt().message(QStringLiteral("Wood Chips are typically used in the Secondary fermentation, "
-                                                          "this recipe doesn't call for one."),
-                                           MsgButtons::OK, MsgIcon::Information);
+                warnings_ << Notice{QStringLiteral("Wood Chips are typically used in the Secondary fermentation, "
+                                                   "this recipe doesn't call for one."),
+                                    MsgIcon::Information, QString()};
             paragraph();
             add(QStringLiteral("Don't forget to add the ") + wood_.text() +
                 QStringLiteral(" when you rack your brew to the secondary fermenter."));
@@ -638,6 +637,7 @@ private:
     const IngredientGrid& grid_;
     RecipeRecord& recipe_;
     QString text_;
+    QList<Notice> warnings_;
 
     bool metric_ = false;
     bool extractRecipe_ = false;
@@ -661,6 +661,6 @@ private:
 
 } // namespace
 
-QString buildSmartInstructions(const SmartInstructionInputs& in) { return InstructionWriter(in).build(); }
+SmartInstructions buildSmartInstructions(const SmartInstructionInputs& in) { return InstructionWriter(in).build(); }
 
 } // namespace qv
