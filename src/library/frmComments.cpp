@@ -10,6 +10,7 @@
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "library/CommentText.h"
+#include "library/UiCommentFiles.h"
 #include "library/SmartComment.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeFormFields.h"

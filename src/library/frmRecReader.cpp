@@ -4,6 +4,7 @@
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "library/CommentText.h"
+#include "library/UiCommentFiles.h"
 #include "library/NewRecipeWizard.h"
 #include "library/RecipeReader.h"
 #include "library/frmRecipeList.h"
