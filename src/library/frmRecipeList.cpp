@@ -311,7 +311,14 @@ int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recogni
     const exchange::ImportResult r =
         exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
     recognized = r.recognized;
+    if (!recognized) tellNotRecognized();
     return r.error;
+}
+
+void frmRecipeList::tellNotRecognized()
+{
+    platform::prompt().message(QString::fromLatin1(exchange::kNotRecognizedMessage), MsgButtons::OK, MsgIcon::None,
+                               QString());
 }
 
 bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
@@ -588,7 +595,10 @@ void frmRecipeList::mnuFileImport_Click()
     const exchange::ImportResult read =
         exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
     // A file that is not a recipe exchange file gives its message and adds nothing.
-    if (!read.recognized) return;
+    if (!read.recognized) {
+        tellNotRecognized();
+        return;
+    }
     storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
     // The commands' enabled state follows the next click in the tree.
 }

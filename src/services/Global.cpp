@@ -77,6 +77,7 @@ namespace {
 class QuietSink : public ErrorSink {
 public:
     ReportAnswer report(const ErrorReport&) override { return ReportAnswer::OK; }
+    void warn(const Notice&) override {}
 };
 ErrorSink* gSink = nullptr;
 
@@ -125,6 +126,8 @@ ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, cons
 } // namespace
 
 void setErrorSink(ErrorSink* sink) { gSink = sink; }
+
+void reportWarning(const Notice& notice) { errorSink().warn(notice); }
 
 ErrorSink& errorSink()
 {

@@ -37,6 +37,8 @@ class ErrorSink {
 public:
     virtual ~ErrorSink() = default;
     virtual ReportAnswer report(const ErrorReport& r) = 0;
+    // A warning (not logged), shown where it falls among the reports.
+    virtual void warn(const Notice& notice) = 0;
 };
 void setErrorSink(ErrorSink* sink); // nullptr: the quiet stand-in
 ErrorSink& errorSink();
@@ -45,6 +47,11 @@ ErrorSink& errorSink();
 // and the log entry, and returns its answer; a fatal code's entry says
 // "Terminating" and the sink ends the program.
 ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName);
+
+// A warning met in the middle of a module's work, where reports of the same
+// work may come before and after it: it goes to the sink so the user sees
+// them all in their order.
+void reportWarning(const Notice& notice);
 
 // Whether a code ends the program when reported (the table's fatal flag).
 bool isFatalError(int errNumber);

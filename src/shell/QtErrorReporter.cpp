@@ -20,4 +20,9 @@ ReportAnswer QtErrorReporter::report(const ErrorReport& r)
     return answer == MsgAnswer::Cancel ? ReportAnswer::Cancel : ReportAnswer::OK;
 }
 
+void QtErrorReporter::warn(const Notice& notice)
+{
+    platform::prompt().message(notice.text, notice.buttons, notice.icon, notice.title);
+}
+
 } // namespace qv

@@ -1,6 +1,6 @@
 #include "shell/Main.h"
 #include "services/Global.h"
-#include "shell/InstanceLock.h"
+#include "shell/UiInstanceLock.h"
 #include "shell/QtErrorReporter.h"
 #include "shell/QtInstanceServer.h"
 #include "common/AppInfo.h"

@@ -331,6 +331,9 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         dialogs.paths = {path};
         w->mnuFileImport_Click();
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File")});
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+        EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+        EXPECT_EQ(prompt.last().title, QString());
         EXPECT_EQ(storedRecipes(), 1);
         EXPECT_EQ(w->tvRecipes->model()->rowCount(), 1);
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));

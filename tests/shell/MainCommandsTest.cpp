@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "preferences/LabelProgram.h"
+#include "preferences/UiLabelProgram.h"
 #include "services/QtDrawTarget.h"
 #include "services/dlgSelectFolder.h"
 #include "shell/frmAbout.h"

@@ -1,4 +1,4 @@
-#include "shell/InstanceLock.h"
+#include "shell/UiInstanceLock.h"
 #include "shell/QtInstanceServer.h"
 #include "support/QvTest.h"
 

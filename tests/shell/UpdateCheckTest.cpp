@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "shell/UpdateCheck.h"
+#include "shell/UiUpdateCheck.h"
 #include "platform/QtPlatform.h"
 #include "preferences/Preferences.h"
 

@@ -47,6 +47,7 @@ public:
         const MsgAnswer a = platform::prompt().message(r.text, r.buttons, MsgIcon::None, r.title);
         return a == MsgAnswer::Cancel ? ReportAnswer::Cancel : ReportAnswer::OK;
     }
+    void warn(const Notice& n) override { platform::prompt().message(n.text, n.buttons, n.icon, n.title); }
 };
 
 std::unique_ptr<QTemporaryDir> gDir;
