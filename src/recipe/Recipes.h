@@ -45,10 +45,10 @@ inline bool& shoppingListUpdatePending = recipeTools.shoppingListUpdatePending;
 RecipeMeasure measureOf(const RecipeRecord& recipe);
 
 // A recipe moved into other units keeps its own figures right: the mash and
-// sparge rates (volume per grain weight, to three significant digits), the mash and sparge
-// water volumes, and the temperatures of the mash steps, the sparge, the
-// fermentation stages and the ageing (whole degrees). Figures not given (0,
-// an unused step or stage, no ageing temperature) stay as they are.
+// sparge rates (volume per grain weight, to three significant digits), the
+// mash and sparge water volumes, and the temperatures of the mash steps, the
+// sparge, the fermentation stages and the ageing (whole degrees). Figures not
+// given (0, an unused step or stage, no ageing temperature) stay as they are.
 void convertRecipeFigures(RecipeRecord& recipe, const RecipeMeasure& from, const RecipeMeasure& to);
 // A temperature box's text on the other scale, whole degrees; a text without
 // a number stays as it is.
