@@ -67,13 +67,17 @@ struct Preferences {
     double YeastAttenuationIncrement = 0;// "Yeast Attenuation Incement"
     double SupplyQtyIncrement = 0;       // "Supply Qty Incement"
     double SupplyCostIncrement = 0;      // "Supply Cost Incement"
-    double EvaporationRate = 0;          // "Evaporation Rate"
-    double MashPerLbs = 0;               // "Mash Per Lbs"
-    double WaterAbsorption = 0;          // "Water Absorption"
-    double SpargeRate = 0;               // "Sparge Rate"
-    double SpargeTemp = 0;               // "Sparge Temp"
-    double LeftInKettle = 0;             // "Left In Kettle"
-    double KettleCapacity = 0;           // "Kettle Capacity"
+    // The water-management constants are kept in US gallons, pounds and
+    // degrees Fahrenheit whatever the measure system (the Properties dialog
+    // labels them so); a recipe's figures are converted from them
+    // (RecipeMeasure).
+    double EvaporationRate = 0;          // "Evaporation Rate", percent per hour
+    double MashPerLbs = 0;               // "Mash Per Lbs", US gallons per pound
+    double WaterAbsorption = 0;          // "Water Absorption", US gallons per pound
+    double SpargeRate = 0;               // "Sparge Rate", US gallons per pound
+    double SpargeTemp = 0;               // "Sparge Temp", degrees Fahrenheit
+    double LeftInKettle = 0;             // "Left In Kettle", US gallons
+    double KettleCapacity = 0;           // "Kettle Capacity", US gallons
     int16_t HoldInitialVolume = 0;       // "Hold Initial Volume"
     int16_t HoldFinalVolume = 0;         // "Hold Final Volume"
     int16_t FullBoil = 0;                // "Full Boil"
