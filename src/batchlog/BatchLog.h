@@ -156,12 +156,6 @@ bool SaveBatchLog();
 
 // ---- field helpers -----------------------------------------------------------------
 
-// Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the
-// month names (in either case) and Backspace pass; any other key becomes 0 with
-// a beep. Enter (13) also becomes 0 and the function returns true: the box
-// then moves the focus on as Tab does.
-bool dateKeyFilter(int& keyAscii);
-
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
 // 0.95 to 1.3 in the form "0.000", anything else "1.000" after a message.
 QString checkGravity(const QString& text);

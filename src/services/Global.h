@@ -68,10 +68,6 @@ void reportReferenceFault(int errNumber, const QString& fileName, const QString&
 int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                       int maxRetries = kMaxRetries);
 
-// Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when
-// allowMinus; any other key becomes 0 with a beep.
-void filterNumericKey(int& keyAscii, bool allowMinus);
-
 // One trimmed field for a comma-separated line; quoted (double quotes turned
 // into single quotes) when it holds a carriage return, a comma or a double quote.
 QString csvField(const QString& text);
@@ -82,13 +78,5 @@ QString statusLogDateLine(const QDateTime& now);
 
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);
-
-// The single instances of the windows, in the order they were loaded.
-void registerForm(QObject* form, const QString& className);
-void unregisterForm(QObject* form);
-bool isFormLoaded(const QString& className);
-QList<QObject*> loadedForms();
-// The loaded window of that class (the last one loaded), or nullptr.
-QObject* loadedForm(const QString& className);
 
 } // namespace qv

@@ -3,7 +3,7 @@
 #include "services/Printing.h"
 #include "services/StubTrace.h"
 #include "batchlog/BatchLog.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "inventory/ImportExport.h"
 #include "inventory/Inventory.h"

@@ -15,7 +15,7 @@
 //   }
 // The tables are loaded once at start-up (LoadBeerStyles); a style's position
 // can change when styles are deleted, its styleIndex does not (findStyle).
-#include "recipe/StyleCheck.h"
+#include "styles/StyleRanges.h"
 
 #include <QByteArray>
 #include <QList>

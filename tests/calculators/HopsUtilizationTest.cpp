@@ -1,4 +1,4 @@
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "support/QvTest.h"
 
 #include <cmath>

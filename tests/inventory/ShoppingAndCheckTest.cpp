@@ -10,7 +10,7 @@
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/Recipes.h"

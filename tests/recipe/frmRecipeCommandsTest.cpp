@@ -6,7 +6,7 @@
 #include "services/Global.h"
 #include "services/StubTrace.h"
 #include "services/frmPreview.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "calculators/frmWaterMgmt.h"
 #include "batchlog/frmBatchLogList.h"
 #include "library/frmComments.h"
@@ -23,7 +23,7 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
 #include <QAction>

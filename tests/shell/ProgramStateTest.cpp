@@ -3,7 +3,7 @@
 #include "services/Printing.h"
 #include "shell/ProgramState.h"
 #include "services/StubTrace.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
 #include "preferences/Measures.h"

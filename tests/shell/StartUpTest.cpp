@@ -8,7 +8,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
