@@ -6,6 +6,7 @@
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"
+#include "common/StateReset.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +50,7 @@ inline bool& gNewBatchLog = batchLogState.gNewBatchLog;
 // Back to the state before any log was opened (start of a run; tests): the
 // state above, the open log's owner and the batch list.
 void resetBatchLogState();
+inline const StateReset batchLogStateReset{resetBatchLogState};
 
 // ---- the batch list (lvBatch) -----------------------------------------------------
 

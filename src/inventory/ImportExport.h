@@ -6,6 +6,7 @@
 // complete, so a file that stops part-way changes nothing.
 #include "inventory/InventoryModel.h"
 #include "platform/Prompt.h"
+#include "common/StateReset.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,7 @@ struct ImportState {
     bool listFull = false; // stopped at kMaxImportItems
 };
 inline ImportState importState;
+inline const StateReset importStateReset{[] { importState = ImportState{}; }};
 
 void initImportCounters(bool clearFirst);
 // The most items a list holds (its item numbers are 16-bit): an import stops there.

@@ -8,7 +8,6 @@
 #include "services/Global.h"
 #include "services/Printing.h"
 #include "services/ShowHelp.h"
-#include "services/StubTrace.h"
 #include "kit/UiArtwork.h"
 #include "services/frmFind.h"
 #include "services/frmPreview.h"

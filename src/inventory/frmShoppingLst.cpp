@@ -5,7 +5,6 @@
 
 #include "services/Printing.h"
 #include "services/ShowHelp.h"
-#include "services/StubTrace.h"
 #include "kit/UiArtwork.h"
 #include "kit/UiItemModels.h"
 #include "services/frmPreview.h"

@@ -6,7 +6,6 @@
 #include "services/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
-#include "services/StubTrace.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "kit/UiArtwork.h"

@@ -3,6 +3,8 @@
 // ingredient grid (so they include unsaved edits) and from the stored items,
 // small text helpers for file names and instructions, the rounding of
 // rescaled quantities, and the filter of the recipe window's style list.
+#include "common/StateReset.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -28,6 +30,7 @@ struct RecipeToolsState {
     void reset() { *this = RecipeToolsState{}; }
 };
 inline RecipeToolsState recipeTools;
+inline const StateReset recipeToolsReset{[] { recipeTools.reset(); }};
 
 inline std::array<bool, 3>& styleFilterSources = recipeTools.styleFilterSources;
 inline QString& styleFilterText = recipeTools.styleFilterText;

@@ -2,6 +2,7 @@
 // How the recipe's results compare with its beer style ("Low", "OK", "High"
 // graded green, yellow or red), and the approximate beer colour of the swatch.
 #include "styles/StyleRanges.h"
+#include "common/StateReset.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,7 @@ struct StyleTableHooks {
     void reset() { *this = StyleTableHooks{}; }
 };
 inline StyleTableHooks styleTableHooks;
+inline const StateReset styleTableHooksReset{[] { styleTableHooks.reset(); }};
 inline std::function<std::optional<StyleRanges>(int)>& styleRangesSource = styleTableHooks.styleRangesSource;
 inline std::function<QList<std::pair<int, QString>>()>& styleNamesSource = styleTableHooks.styleNamesSource;
 // The ranges of the recipe's style index; none without a style (index < 0) or

@@ -6,7 +6,6 @@
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
 #include "services/Global.h"
-#include "services/StubTrace.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiLayout.h"
 #include "kit/UiUpDown.h"

@@ -4,7 +4,6 @@
 // shopping list and the tool windows.
 #include "services/Global.h"
 #include "services/Printing.h"
-#include "services/StubTrace.h"
 #include "services/frmPreview.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"

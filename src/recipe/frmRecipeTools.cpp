@@ -2,7 +2,6 @@
 // program and the hand-over to the malt formulator.
 #include "preferences/LabelProgram.h"
 #include "services/QtDrawTarget.h"
-#include "services/StubTrace.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"

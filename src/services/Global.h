@@ -2,6 +2,7 @@
 // The program's shared module: the one error reporter and its log, the
 // program's own error codes, and the small helpers every window uses.
 #include "common/ErrorCodes.h"
+#include "common/StateReset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -43,6 +44,7 @@ QString keepDamagedFile(const QString& path);
 
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
+inline const StateReset errorLogReset{resetErrorLog};
 
 // "Report, then continue or retry": runs a file statement that returns an error
 // number (0 = done). On failure the error is reported; a code of the program's

@@ -6,7 +6,6 @@
 #include "services/Printing.h"
 #include "services/QtDrawTarget.h"
 #include "services/ShowHelp.h"
-#include "services/StubTrace.h"
 #include "services/frmFind.h"
 #include "services/frmPreview.h"
 #include "common/AppPaths.h"

@@ -1,6 +1,5 @@
 #include "common/AppPaths.h"
 #include "services/Printing.h"
-#include "services/StubTrace.h"
 #include "common/AppState.h"
 #include "inventory/InvCheck.h"
 #include "inventory/InventoryFixture.h"

@@ -3,7 +3,6 @@
 // against the shipped style database.
 #include "library/dlgNewRecipe.h"
 #include "StyleFixture.h"
-#include "services/StubTrace.h"
 #include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
@@ -35,7 +34,6 @@ protected:
         clearStyleFilter();
         currentRecipe().grid().reset();
         LoadHopsUtilization();
-        stubCalls().clear();
     }
     void TearDown() override
     {
