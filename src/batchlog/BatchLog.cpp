@@ -366,13 +366,6 @@ BatchLogSave SaveBatchLog()
 
 // ---- field helpers ----------------------------------------------------------------------
 
-bool dateKeyPasses(int keyAscii)
-{
-    static const QString allowed = QStringLiteral("0123456789/- abcdefgjlmnoprstuvy");
-    if (keyAscii == 8) return true;
-    return keyAscii > 0 && keyAscii <= 0xFFFF && allowed.contains(QChar(keyAscii).toLower());
-}
-
 GravityReading checkGravity(const QString& text)
 {
     if (text.isEmpty()) return {text, std::nullopt};

@@ -6,6 +6,7 @@
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"
+#include "common/StateReset.h"
 #include "platform/Prompt.h"
 
 #include <QList>
@@ -51,6 +52,7 @@ inline bool& gNewBatchLog = batchLogState.gNewBatchLog;
 // Back to the state before any log was opened (start of a run; tests): the
 // state above, the open log's owner and the batch list.
 void resetBatchLogState();
+inline const StateReset batchLogStateReset{resetBatchLogState};
 
 // ---- the batch list (lvBatch) -----------------------------------------------------
 
@@ -163,11 +165,6 @@ struct BatchLogSave {
 BatchLogSave SaveBatchLog();
 
 // ---- field helpers -----------------------------------------------------------------
-
-// Key rule of date text boxes: digits, "/", "-", a blank, the letters of the
-// month names (in either case) and Backspace pass. The boxes refuse any other
-// key with a beep (dateKeyFilter of the widget kit).
-bool dateKeyPasses(int keyAscii);
 
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
 // 0.95 to 1.3 in the form "0.000", anything else "1.000" and the notice to show

@@ -12,9 +12,18 @@ QString wholeText(double v) { return QString::number(static_cast<qint64>(std::fl
 
 } // namespace
 
+MashTemperatureScale mashTemperatureScale(bool celsius)
+{
+    // 70 to 175 on the axis and 70 to 200 plotted in Fahrenheit; the same
+    // band in Celsius, to whole fives.
+    if (celsius) return {20, 80, 20, 95, 21};
+    return {70, 175, 70, 200, 70};
+}
+
 void MashSchedule::load(const RecipeRecord& recipe)
 {
     entries.clear();
+    celsius = recipe.recipeUnitType == 1;
     for (size_t i = 0; i < recipe.mashTime.size(); ++i) {
         if (!(recipe.mashTime[i] > 0)) continue;
         entries.push_back({wholeText(recipe.mashTime[i]), wholeText(recipe.mashTemp[i]),
@@ -92,7 +101,8 @@ std::optional<QString> MashSchedule::cmdNew()
     if (!fromStart && n >= 11) return QStringLiteral("Limitied to 11 Time/Temp Entries in this Mode");
     int at = 0;
     if (n > 0) at = currentTimeText().isEmpty() ? 1 : current + 1;
-    const QString temp = at == 0 ? QStringLiteral("70") : entries[static_cast<size_t>(at - 1)].temp;
+    const QString temp =
+        at == 0 ? plainNumber(mashTemperatureScale(celsius).newStep) : entries[static_cast<size_t>(at - 1)].temp;
     entries.insert(entries.begin() + at, MashEntry{});
     current = at;
     currentDeleted = false;
@@ -199,9 +209,12 @@ double tickStep(double range, double size, double twipsPerTick)
 } // namespace
 
 MashChart layoutMashChart(const std::vector<MashEntry>& entries, bool fromStart, int mashType, double widthTwips,
-                          double heightTwips)
+                          double heightTwips, bool celsius)
 {
     MashChart c;
+    const MashTemperatureScale scale = mashTemperatureScale(celsius);
+    c.yMin = scale.axisLow;
+    c.yMax = scale.axisHigh;
     const double w = widthTwips > 0 ? widthTwips : 1;
     const double h = heightTwips > 0 ? heightTwips : 1;
     const float kx = static_cast<float>(864 / w);
@@ -215,7 +228,8 @@ MashChart layoutMashChart(const std::vector<MashEntry>& entries, bool fromStart,
     std::vector<std::pair<double, double>> pts;
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(val(entries[i].time));
-        const float temp = std::clamp(static_cast<float>(val(entries[i].temp)), 70.0f, 200.0f);
+        const float temp = std::clamp(static_cast<float>(val(entries[i].temp)), static_cast<float>(scale.plotLow),
+                                      static_cast<float>(scale.plotHigh));
         pts.emplace_back(t, temp);
     }
     if (!fromStart && !pts.empty()) {

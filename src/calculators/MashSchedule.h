@@ -29,6 +29,8 @@ public:
     bool mashChanged = false;
     // The entry fields are enabled (after New or a click on an entry).
     bool editing = false;
+    // The recipe's temperatures are degrees Celsius (a metric recipe).
+    bool celsius = false;
 
     // The recipe's steps (slots with a time above 0), per step.
     void load(const RecipeRecord& recipe);
@@ -62,6 +64,14 @@ struct MashChartLine {
     double x1, y1, x2, y2;
     bool dotted = false;
 };
+// The temperature scale of a chart: the axis it starts with and the band a
+// temperature is plotted within, in the recipe's degrees.
+struct MashTemperatureScale {
+    double axisLow, axisHigh, plotLow, plotHigh;
+    double newStep; // the temperature of a first new step: the axis' foot
+};
+MashTemperatureScale mashTemperatureScale(bool celsius);
+
 struct MashChart {
     double xMin = 0, xMax = 60, yMin = 70, yMax = 175;
     double sx = 5, sy = 5;
@@ -74,9 +84,10 @@ struct MashChart {
     bool truncated = false; // more than 100 entries
 };
 
-// The chart for a picture of W x H twips. A tick step is at least 5 (a very
-// wide or tall picture for its range would round it to 0).
+// The chart for a picture of W x H twips, temperatures in degrees Fahrenheit
+// or Celsius. A tick step is at least 5 (a very wide or tall picture for its
+// range would round it to 0).
 MashChart layoutMashChart(const std::vector<MashEntry>& entries, bool fromStart, int mashType, double widthTwips,
-                          double heightTwips);
+                          double heightTwips, bool celsius = false);
 
 } // namespace qv

@@ -62,6 +62,7 @@ void WaterVolumePlan::lostFocus(WaterBox b)
 
 void WaterVolumePlan::open(const WaterMgmtInputs& in)
 {
+    measure_ = in.measure;
     lblGrainMass = in.grainMass;
     hopMass = in.hopMass;
     setBox(WaterBox::BoilTime, in.boilTime);
@@ -148,12 +149,17 @@ void WaterVolumePlan::computeWaterVolumes()
     if (initializing) return;
     const bool changedBefore = volumesChanged;
     const Preferences& p = defaultSettings;
+    // The preferences' gallons and pounds in the recipe's units, read afresh
+    // so that new constants take effect at the next computation.
+    const double absorption = measure_.rateFromGallonsPerPound(p.WaterAbsorption);
+    const double leftInKettle = measure_.volumeFromGallons(p.LeftInKettle);
+    const double kettleCapacity = measure_.volumeFromGallons(p.KettleCapacity);
 
     if (chkFullBoil) setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
     const double g = val(lblGrainMass);
     const double t = val(txtBoilTime);
     mashWaterVolume = val(txtMashRate) * g;
-    const double absorbed = p.WaterAbsorption * g;
+    const double absorbed = absorption * g;
     spargeWaterVolume = val(txtSpargeRate) * g;
     const double runoff = mashWaterVolume - absorbed + spargeWaterVolume;
     double k = runoff + val(txtAddToKettle);
@@ -165,12 +171,13 @@ void WaterVolumePlan::computeWaterVolumes()
 
     const double boiledShare = p.EvaporationRate / 100 * t / 60;
     double b = p.EvaporationRate * k / 100 * t / 60;
-    const double h = hopMass * 0.03;
-    double f = k - b - h - p.LeftInKettle + val(txtAddToPrimary);
+    // The hops hold back 0.03 US gallons per ounce.
+    const double h = measure_.volumeFromGallons(hopMass * 0.03);
+    double f = k - b - h - leftInKettle + val(txtAddToPrimary);
 
     if (chkHoldFinalVolume) {
-        setBox(WaterBox::AddToPrimary, holdAddition(val(lblTargetFinalVolume) - (k - b - p.LeftInKettle)));
-        f = k - b - p.LeftInKettle + val(txtAddToPrimary);
+        setBox(WaterBox::AddToPrimary, holdAddition(val(lblTargetFinalVolume) - (k - b - leftInKettle)));
+        f = k - b - leftInKettle + val(txtAddToPrimary);
     }
 
     // Boiling the fermenter's top-up along: the kettle must hold what the boil
@@ -182,7 +189,7 @@ void WaterVolumePlan::computeWaterVolumes()
         k = runoff + val(txtAddToKettle);
         b = p.EvaporationRate * k / 100 * t / 60;
         setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
-        f = k - b - p.LeftInKettle;
+        f = k - b - leftInKettle;
     }
 
     // The report.
@@ -205,7 +212,7 @@ void WaterVolumePlan::computeWaterVolumes()
     report.push_back(kettle);
     WaterReportLine initial = line("  Initial Boil Volume:", k, "0.0", volumeUnit);
     const double kr = roundDecimals(k, 1);
-    const bool overKettle = p.KettleCapacity + 0.05 < kr;
+    const bool overKettle = kettleCapacity + 0.05 < kr;
     const bool overInitialTarget = val(lblTargetInitialVolume) + 0.05 < kr;
     if (overKettle || overInitialTarget) {
         initial.warned = true;
@@ -218,7 +225,7 @@ void WaterVolumePlan::computeWaterVolumes()
     report.push_back(boil);
     report.push_back(line("  Water Boiled Away:", b, "0.0", volumeUnit));
     report.push_back(line("  Water Absorbed by Hops:", h, "0.0", volumeUnit));
-    report.push_back(line("  Volume Left in Kettle:", p.LeftInKettle, "0.0", volumeUnit));
+    report.push_back(line("  Volume Left in Kettle:", leftInKettle, "0.0", volumeUnit));
     WaterReportLine primary = line("  Water Added to Primary:", val(txtAddToPrimary), "0.0", volumeUnit);
     primary.underlined = true;
     report.push_back(primary);

@@ -3,8 +3,10 @@
 // water, initial boil volume, boil-off, hop absorption and the volume that
 // reaches the fermenter, with the kettle and fermenter top-ups that meet the
 // recipe's targets. WaterVolumePlan is the planner window's whole state as the
-// texts its boxes and labels show; no unit is converted (volumes are in the
-// recipe's unit, grain in the preferred malt unit, hops in ounces).
+// texts its boxes and labels show. Everything it shows is in the recipe's own
+// units (volume unit, grain weight and temperature scale of its measure
+// system); the water preferences, kept in US gallons and pounds, and the hop
+// absorption per ounce are converted into them when the plan is worked out.
 #include "recipe/RecipeCommands.h"
 
 #include <QString>
@@ -84,6 +86,7 @@ private:
     void chkFullBoil_Click();
     QString* boxText(WaterBox box);
     bool resizedOnce_ = false;
+    RecipeMeasure measure_;
 };
 
 } // namespace qv

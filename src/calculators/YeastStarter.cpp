@@ -13,6 +13,18 @@ const QString kStarterLabel = QStringLiteral("Yeast Starter Volume: ");
 
 int unitWordIndex(int16_t unitType) { return unitType == 1 ? 9 : unitType == 2 ? 13 : 8; }
 
+// The volume unit the result's unit word is a part of: US gallons, liters,
+// imperial gallons.
+int16_t standardVolume(int16_t unitType) { return unitType == 1 ? 4 : unitType == 2 ? 6 : 1; }
+
+// A volume in US gallons told in the unit word of the measure system.
+double inUnitWord(double gallons, int16_t unitType)
+{
+    if (unitType == 1) return gallons * volumeConversion[1][4];
+    if (unitType == 2) return gallons * volumeConversion[1][6] * 160; // imperial fluid ounces
+    return gallons * 128;
+}
+
 StarterResult result(float volume, int16_t unitType)
 {
     StarterResult r;
@@ -31,13 +43,18 @@ QString carbonationLevelName(int16_t level)
     return level >= 0 && level <= 2 ? QLatin1String(names[level]) : QString();
 }
 
-std::optional<StarterResult> starterVolume(double volume, int16_t unitType)
+std::optional<StarterResult> starterVolume(double volume, int16_t unitType, int16_t volumeUnits)
 {
     if (!(volume > 0)) return std::nullopt;
-    double v = volume * 3.2;
-    if (unitType == 1) v = 3.2 / 128 * volume;
-    if (unitType == 2) v = volume * 3.07;
-    return result(static_cast<float>(v), unitType);
+    // A fortieth of the batch: 3.2 fluid ounces to the US gallon, 4 to the
+    // imperial gallon, 0.025 liters to the liter. The batch is first put in
+    // the system's gallon or liter.
+    const int16_t standard = standardVolume(unitType);
+    const double v = convertVolume(volume, volumeUnits < 0 ? standard : volumeUnits, standard);
+    double starter = v * 3.2;
+    if (unitType == 1) starter = 3.2 / 128 * v;
+    if (unitType == 2) starter = v * 4;
+    return result(static_cast<float>(starter), unitType);
 }
 
 std::optional<StarterResult> kraeuseningVolume(double gravity, double volume, int16_t level, int16_t unitType,
@@ -47,8 +64,11 @@ std::optional<StarterResult> kraeuseningVolume(double gravity, double volume, in
     const int u = volumeUnits >= 0 && volumeUnits < 8 ? volumeUnits : 1;
     const double gallons = volume * volumeConversion[u][1];
     const double f = 2.2 * level + 10.6;
-    const double k = unitType == 1 ? gallons * f / 128 * 0.04 / (gravity - 1) : gallons * f * 0.04 / (gravity - 1);
-    return result(static_cast<float>(k * volumeConversion[1][u]), unitType);
+    // f US fluid ounces to the US gallon at 1.040; the result in the unit
+    // word of the measure system, whatever the recipe's volume unit.
+    const double k = unitType == 0 ? gallons * f * 0.04 / (gravity - 1)
+                                   : inUnitWord(gallons * f / 128 * 0.04 / (gravity - 1), unitType);
+    return result(static_cast<float>(k), unitType);
 }
 
 QString insertStarterLine(const QString& comment, const QString& starterText)

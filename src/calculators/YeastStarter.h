@@ -16,12 +16,15 @@ struct StarterResult {
     int16_t unitLength = 0; // characters of the unit word
 };
 
-// The starter for `volume` in the recipe's own volume unit; nothing for a
-// volume of 0 or less. unitType: 0 US, 1 Metric, 2 Imperial.
-std::optional<StarterResult> starterVolume(double volume, int16_t unitType);
+// The starter for `volume` in the recipe's volume unit (volumeUnits; by
+// default the system's gallon or liter): a fortieth of the batch, told in the
+// unit word of the measure system. Nothing for a volume of 0 or less.
+// unitType: 0 US, 1 Metric, 2 Imperial.
+std::optional<StarterResult> starterVolume(double volume, int16_t unitType, int16_t volumeUnits = -1);
 
-// The kraeusening wort for a gravity and a volume (recipe's unit); level 0
-// low, 1 medium, 2 high. Nothing for a gravity of 1.000 or less or no volume.
+// The kraeusening wort for a gravity and a volume (recipe's unit), told in the
+// unit word of the measure system; level 0 low, 1 medium, 2 high. Nothing for
+// a gravity of 1.000 or less or no volume.
 std::optional<StarterResult> kraeuseningVolume(double gravity, double volume, int16_t level, int16_t unitType,
                                                int16_t volumeUnits);
 

@@ -266,7 +266,7 @@ void frmMash::drawMashChart()
 {
     const double w = pixelsToTwips(picChart->width(), picChart);
     const double h = pixelsToTwips(picChart->height(), picChart);
-    chart_ = layoutMashChart(mash_.entries, mash_.fromStart, currentRecipe().recipe().mashType, w, h);
+    chart_ = layoutMashChart(mash_.entries, mash_.fromStart, currentRecipe().recipe().mashType, w, h, mash_.celsius);
     if (chart_.truncated) platform::prompt().message(QStringLiteral("Max plot points is limited to 100"), MsgButtons::OK);
     picChart->update();
 }

@@ -134,7 +134,9 @@ void frmStarter::Form_Load()
 
 void frmStarter::txtVolume_Change()
 {
-    const std::optional<StarterResult> r = starterVolume(val(txtVolume->text()), currentRecipe().recipe().recipeUnitType);
+    const RecipeRecord& recipe = currentRecipe().recipe();
+    const std::optional<StarterResult> r =
+        starterVolume(val(txtVolume->text()), recipe.recipeUnitType, recipe.recipeVolumeUnits);
     if (!r) {
         lblYbox->setText(QStringLiteral("Yeast Starter Volume = N/A"));
         lblKbox->setText(QStringLiteral(" Kraeusening Volume = N/A"));

@@ -34,6 +34,9 @@ struct RecipeRecord {
     double alcohol = 0;            // percent
     double boilTime = 0;           // minutes
     int16_t mashType = 0;          // mashTypes
+    // Temperatures, rates and water volumes are in the recipe's own units:
+    // its volume unit, kilograms and Celsius in metric, pounds and Fahrenheit
+    // otherwise (rates are volume per that grain weight).
     std::array<double, kMashSteps> mashTemp{};
     std::array<double, kMashSteps> mashTime{};
     std::array<QString, kMashSteps> mashComments; // T40 each

@@ -1,6 +1,7 @@
 #include "common/TextRules.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -555,6 +556,13 @@ double roundDecimals(double value, int decimals)
     std::string s = (ip.empty() ? "0" : ip) + "." + fp;
     double v = std::strtod(s.c_str(), nullptr);
     return value < 0 ? -v : v;
+}
+
+double roundSignificant(double value, int digits)
+{
+    if (value == 0 || !std::isfinite(value)) return value;
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    return roundDecimals(value, std::clamp(digits - 1 - magnitude, 0, 15));
 }
 
 // ---------------------------------------------------------------------------

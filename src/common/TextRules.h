@@ -91,6 +91,10 @@ int16_t toInt16(double value);
 bool fitsInt16(double value);
 // Rounds to the given number of decimals, halves away from zero, on 15 digits.
 double roundDecimals(double value, int decimals);
+// Rounds to the given number of significant digits (and never to fewer than
+// no decimals), halves away from zero: 3.3381 to 3 digits is 3.34, 0.033381
+// is 0.0334, 1234.5 is 1235. 0 and non-finite values stay as they are.
+double roundSignificant(double value, int digits);
 
 // ---- dates ----------------------------------------------------------------
 

@@ -72,7 +72,7 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
     const QString name = htmlEscape(trimmed(r.recipeName));
     const QString type = htmlEscape(entry(recipeTypes, r.recipeType, 6));
     const QString volumeUnit = entry(volumeUnits, r.recipeVolumeUnits, 7);
-    const QString tempUnit = r.recipeUnitType == 1 ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
+    const QString tempUnit = measureOf(r).temperatureName();
     const QString dl = downloadFileName(o.pageFile);
 
     out.line(QStringLiteral("<HTML>"));
@@ -171,8 +171,10 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
     out.line(entry(mashTypes, r.mashType, 5) + (r.mashType != 0 ? QStringLiteral(" Mash") : QString()) +
              QStringLiteral(" is used in this recipe<BR>"));
     if (r.mashType != 0) {
-        const QString grainUnit = entry(weightUnits, defaultSettings.MaltUnits, 3);
-        const double g = getStoredMashGrainWeight(recipe);
+        // The rates are per the recipe's own grain unit.
+        const RecipeMeasure measure = measureOf(r);
+        const QString grainUnit = measure.weightName();
+        const double g = getStoredMashGrainWeight(recipe, measure.weightUnit);
         r.mashWaterVolume = r.mashRate * g;
         if (r.mashWaterVolume > 0) {
             out.line(QStringLiteral("Mash the grains with ") + formatNumber(r.mashWaterVolume, u"0.0") + QLatin1Char(' ') +
@@ -187,7 +189,7 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
         for (int i = 0; i < kMashSteps; ++i) {
             const auto k = static_cast<size_t>(i);
             if (!(r.mashTime[k] > 0)) continue;
-            out.line(QStringLiteral("<TR ALIGN=center><TD ALIGN=left>") + mashStepName(r.mashTemp[k]) + QStringLiteral("<TD>") +
+            out.line(QStringLiteral("<TR ALIGN=center><TD ALIGN=left>") + mashStepName(measure.temperatureToFahrenheit(r.mashTemp[k])) + QStringLiteral("<TD>") +
                      printForm(r.mashTemp[k]) + QStringLiteral("<TD>") + printForm(r.mashTime[k]) + QStringLiteral("<BR>"));
         }
         out.line(QStringLiteral("</TABLE>"));

@@ -1,6 +1,8 @@
 #include "library/NewRecipeWizard.h"
 #include "common/RecipeRecords.h"
 #include "preferences/Preferences.h"
+#include "recipe/RecipeCommands.h"
+#include "recipe/Recipes.h"
 
 namespace qv {
 
@@ -33,7 +35,7 @@ StarterMalt malt(const BuiltIn& b, int pct)
 
 void fillMissingMashTemps(RecipeRecord& recipe, const Preferences& prefs)
 {
-    if (!(recipe.spargeTemp > 0)) recipe.spargeTemp = prefs.SpargeTemp;
+    if (!(recipe.spargeTemp > 0)) recipe.spargeTemp = waterDefaults(measureOf(recipe), prefs).spargeTemp;
 }
 
 int16_t mashTypeOfChoice(int choice)

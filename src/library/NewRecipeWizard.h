@@ -14,8 +14,9 @@ struct Preferences;
 struct RecipeRecord;
 
 // A recipe the program makes for the user (this wizard, the recipe reader)
-// takes the user's sparge temperature when it has none (0 or less), so that
-// its instructions and sheet never ask for water of 0 degrees.
+// takes the user's sparge temperature when it has none (0 or less), on the
+// recipe's own scale, so that its instructions and sheet never ask for water
+// of 0 degrees.
 void fillMissingMashTemps(RecipeRecord& recipe, const Preferences& prefs);
 
 // The kinds of mash offered: 0 no mash, 1 partial mash, 2 all grain.

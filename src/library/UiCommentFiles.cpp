@@ -1,6 +1,7 @@
 #include "library/UiCommentFiles.h"
 #include "library/CommentText.h"
 #include "common/SettingsKeys.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <algorithm>

@@ -164,7 +164,7 @@ void dlgScale::OKButton_Click()
         largeBatch = isLargeBatch(newVolume, newUnits);
         recipe.changeIngredients(
             [&](IngredientGrid& grid) { scaleIngredientRows(grid, *factor, unitSystem, largeBatch); });
-        recipe.setRecipeUnits(unitSystem, static_cast<int16_t>(newUnits));
+        recipe.moveToUnits(unitSystem, static_cast<int16_t>(newUnits));
         recipe.recompute();
         recipe.recChanged();
     }

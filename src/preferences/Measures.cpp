@@ -67,4 +67,65 @@ int16_t checkedIndex(const QStringList& list, int index, int16_t fallback)
     return (index >= 0 && index < list.size()) ? static_cast<int16_t>(index) : fallback;
 }
 
+// ---------------------------------------------------------------------------
+// Conversions
+
+namespace {
+
+bool validWeight(int u) { return u >= 0 && u < 4; }
+bool validVolume(int u) { return u >= 0 && u < 8; }
+
+} // namespace
+
+double convertWeight(double quantity, int from, int to)
+{
+    if (from == to || !validWeight(from) || !validWeight(to)) return quantity;
+    return quantity * weightConversion[from][to];
+}
+
+double convertVolume(double quantity, int from, int to)
+{
+    if (from == to || !validVolume(from) || !validVolume(to)) return quantity;
+    return quantity * volumeConversion[from][to];
+}
+
+double fahrenheitToCelsius(double degrees) { return (degrees - 32.0) * 5.0 / 9.0; }
+double celsiusToFahrenheit(double degrees) { return degrees * 9.0 / 5.0 + 32.0; }
+
+double RecipeMeasure::volumeFromGallons(double gallons) const { return convertVolume(gallons, 1, volumeUnit); }
+double RecipeMeasure::volumeToGallons(double volume) const { return convertVolume(volume, volumeUnit, 1); }
+double RecipeMeasure::weightFromPounds(double pounds) const { return convertWeight(pounds, 0, weightUnit); }
+double RecipeMeasure::weightToPounds(double weight) const { return convertWeight(weight, weightUnit, 0); }
+
+// Gallons per pound: the volume of one pound's water, per the weight of one pound.
+double RecipeMeasure::rateFromGallonsPerPound(double rate) const
+{
+    return volumeFromGallons(rate) / weightFromPounds(1.0);
+}
+
+double RecipeMeasure::rateToGallonsPerPound(double rate) const { return volumeToGallons(rate) / weightToPounds(1.0); }
+
+double RecipeMeasure::temperatureFromFahrenheit(double degrees) const
+{
+    return celsius ? fahrenheitToCelsius(degrees) : degrees;
+}
+
+double RecipeMeasure::temperatureToFahrenheit(double degrees) const
+{
+    return celsius ? celsiusToFahrenheit(degrees) : degrees;
+}
+
+QString RecipeMeasure::volumeName() const { return volumeUnits.value(volumeUnit); }
+QString RecipeMeasure::weightName() const { return weightUnits.value(weightUnit); }
+QString RecipeMeasure::temperatureName() const { return celsius ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"); }
+
+RecipeMeasure recipeMeasure(int16_t measureSystem, int16_t volumeUnit)
+{
+    RecipeMeasure m;
+    m.volumeUnit = validVolume(volumeUnit) ? volumeUnit : int16_t{1};
+    m.weightUnit = measureSystem == 1 ? int16_t{2} : int16_t{0};
+    m.celsius = measureSystem == 1;
+    return m;
+}
+
 } // namespace qv

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed vocabulary of units and kinds, stored everywhere as a 16-bit index
 // into its list, and the two unit-conversion matrices.
+#include "common/StateReset.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +27,7 @@ inline double volumeConversion[8][8];
 
 // Fills the lists and matrices. Called once at start-up before loadSettings.
 void initMeasureTables();
+inline const StateReset measureTablesReset{initMeasureTables};
 
 // The index of `name` (blanks around it removed, letter case ignored) among
 // entries 0..lastIndex of `units`; defaultIndex when none matches.
@@ -33,5 +36,47 @@ int16_t findUnitIndex(const QStringList& units, int lastIndex, const QString& na
 // Index into a list read from a file or a setting, or the fallback when it is
 // outside the list.
 int16_t checkedIndex(const QStringList& list, int index, int16_t fallback);
+
+// ---- conversions ------------------------------------------------------------
+
+// A quantity in weight (volume) unit `from` expressed in unit `to`, through the
+// matrix. The same unit, or an index outside the list, leaves it as it is.
+double convertWeight(double quantity, int from, int to);
+double convertVolume(double quantity, int from, int to);
+
+double fahrenheitToCelsius(double degrees);
+double celsiusToFahrenheit(double degrees);
+
+// The units a recipe's own figures are in: its volume unit, the grain weight
+// of its measure system (kilograms in metric, pounds otherwise) and its
+// temperature scale (Celsius in metric, Fahrenheit otherwise). Mash and sparge
+// rates are volume per grain weight in those units. The water-management
+// preferences are US gallons, pounds and degrees Fahrenheit; these convert
+// between the two. A recipe in US gallons and pounds converts nothing.
+struct RecipeMeasure {
+    int16_t volumeUnit = 1; // volumeUnits
+    int16_t weightUnit = 0; // weightUnits
+    bool celsius = false;
+
+    double volumeFromGallons(double gallons) const;
+    double volumeToGallons(double volume) const;
+    double weightFromPounds(double pounds) const;
+    double weightToPounds(double weight) const;
+    double rateFromGallonsPerPound(double rate) const;
+    double rateToGallonsPerPound(double rate) const;
+    double temperatureFromFahrenheit(double degrees) const;
+    double temperatureToFahrenheit(double degrees) const;
+
+    // Whether rates, volumes or temperatures differ from the stored units.
+    bool convertsRates() const { return volumeUnit != 1 || weightUnit != 0; }
+    bool convertsVolumes() const { return volumeUnit != 1; }
+
+    QString volumeName() const;      // "Liters"
+    QString weightName() const;      // "Kg"
+    QString temperatureName() const; // "°C"
+};
+
+// measureSystem: 0 US, 1 metric, 2 imperial (a recipe's recipeUnitType).
+RecipeMeasure recipeMeasure(int16_t measureSystem, int16_t volumeUnit);
 
 } // namespace qv

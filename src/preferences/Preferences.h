@@ -3,6 +3,8 @@
 // Fields are in the order their keys are read and written. Text fields hold
 // exactly their width (left-aligned, blank-padded); integers are 16-bit; reals
 // are 64-bit. Before loadSettings runs, numbers are 0 and texts empty.
+#include "common/StateReset.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -67,13 +69,17 @@ struct Preferences {
     double YeastAttenuationIncrement = 0;// "Yeast Attenuation Incement"
     double SupplyQtyIncrement = 0;       // "Supply Qty Incement"
     double SupplyCostIncrement = 0;      // "Supply Cost Incement"
-    double EvaporationRate = 0;          // "Evaporation Rate"
-    double MashPerLbs = 0;               // "Mash Per Lbs"
-    double WaterAbsorption = 0;          // "Water Absorption"
-    double SpargeRate = 0;               // "Sparge Rate"
-    double SpargeTemp = 0;               // "Sparge Temp"
-    double LeftInKettle = 0;             // "Left In Kettle"
-    double KettleCapacity = 0;           // "Kettle Capacity"
+    // The water-management constants are kept in US gallons, pounds and
+    // degrees Fahrenheit whatever the measure system (the Properties dialog
+    // labels them so); a recipe's figures are converted from them
+    // (RecipeMeasure).
+    double EvaporationRate = 0;          // "Evaporation Rate", percent per hour
+    double MashPerLbs = 0;               // "Mash Per Lbs", US gallons per pound
+    double WaterAbsorption = 0;          // "Water Absorption", US gallons per pound
+    double SpargeRate = 0;               // "Sparge Rate", US gallons per pound
+    double SpargeTemp = 0;               // "Sparge Temp", degrees Fahrenheit
+    double LeftInKettle = 0;             // "Left In Kettle", US gallons
+    double KettleCapacity = 0;           // "Kettle Capacity", US gallons
     int16_t HoldInitialVolume = 0;       // "Hold Initial Volume"
     int16_t HoldFinalVolume = 0;         // "Hold Final Volume"
     int16_t FullBoil = 0;                // "Full Boil"
@@ -110,6 +116,8 @@ struct Preferences {
 
 // The program-wide preferences.
 inline Preferences defaultSettings;
+// None loaded before the start-up.
+inline const StateReset defaultSettingsReset{[] { defaultSettings = Preferences{}; }};
 
 } // namespace qv
 

@@ -2,6 +2,7 @@
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
+#include "recipe/Recipes.h"
 
 #include <cmath>
 
@@ -21,11 +22,36 @@ std::optional<double> previousQuantityStep(double quantity, int stepsPerUnit)
     return stepped < 0 ? 0.0 : stepped;
 }
 
+WaterDefaults waterDefaults(const RecipeMeasure& measure, const Preferences& prefs)
+{
+    WaterDefaults d{prefs.MashPerLbs, prefs.SpargeRate, prefs.SpargeTemp};
+    if (measure.convertsRates()) {
+        d.mashRate = roundSignificant(measure.rateFromGallonsPerPound(d.mashRate), 3);
+        d.spargeRate = roundSignificant(measure.rateFromGallonsPerPound(d.spargeRate), 3);
+    }
+    if (measure.celsius) d.spargeTemp = roundDecimals(measure.temperatureFromFahrenheit(d.spargeTemp), 0);
+    return d;
+}
+
+bool waterRateInRange(double rate, const RecipeMeasure& measure)
+{
+    return rate > 0 && measure.rateToGallonsPerPound(rate) <= 3.0;
+}
+
+bool spargeTempInRange(double temperature, const RecipeMeasure& measure)
+{
+    // Nothing at or below 0 is a sparge temperature on either scale: it is
+    // the mark of none given.
+    return temperature > 0 && measure.temperatureToFahrenheit(temperature) <= 220;
+}
+
 void applyWaterDefaults(RecipeRecord& recipe, const Preferences& prefs)
 {
-    if (!(recipe.mashRate > 0) || recipe.mashRate > 3.0) recipe.mashRate = prefs.MashPerLbs;
-    if (!(recipe.spargeRate > 0) || recipe.spargeRate > 3.0) recipe.spargeRate = prefs.SpargeRate;
-    if (!(recipe.spargeTemp > 0) || recipe.spargeTemp > 220) recipe.spargeTemp = prefs.SpargeTemp;
+    const RecipeMeasure m = measureOf(recipe);
+    const WaterDefaults d = waterDefaults(m, prefs);
+    if (!waterRateInRange(recipe.mashRate, m)) recipe.mashRate = d.mashRate;
+    if (!waterRateInRange(recipe.spargeRate, m)) recipe.spargeRate = d.spargeRate;
+    if (!spargeTempInRange(recipe.spargeTemp, m)) recipe.spargeTemp = d.spargeTemp;
 }
 
 namespace {
@@ -56,8 +82,9 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
     in.holdInitialVolume = prefs.HoldInitialVolume != 0;
     in.holdFinalVolume = prefs.HoldFinalVolume != 0;
     in.fullBoil = prefs.FullBoil != 0;
-    in.grainUnits = weightUnits.value(prefs.MaltUnits);
-    in.tempUnits = recipe.recipeUnitType == 1 ? QStringLiteral("°C") : QStringLiteral("°F");
+    in.measure = measureOf(recipe);
+    in.grainUnits = in.measure.weightName();
+    in.tempUnits = in.measure.temperatureName();
     const QString volume = volumeUnits.value(recipe.recipeVolumeUnits);
     in.volMass.fill(volume + QLatin1Char('/') + in.grainUnits);
     in.volumeUnits.fill(volume);

@@ -4,6 +4,7 @@
 // water-management window opens with, and the shopping-list lines of the
 // ingredient grid.
 #include "common/RecipeRecords.h"
+#include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
 #include <QString>
@@ -46,20 +47,37 @@ struct WaterMgmtInputs {
     bool holdInitialVolume = false;
     bool holdFinalVolume = false;
     bool fullBoil = false;
-    QString grainUnits;               // the preferred malt unit
+    QString grainUnits;               // the recipe's grain weight unit
     QString tempUnits;                // "°C" for a metric recipe, else "°F"
     std::array<QString, 2> volMass;   // "US Gallons/Lbs"
     std::array<QString, 4> volumeUnits;
+    // The units of every figure above: the water preferences (US gallons,
+    // pounds) are converted into them.
+    RecipeMeasure measure;
 };
 
-// A stored mash rate or sparge rate not above 0 or above 3.0, or a sparge
-// temperature not above 0 or above 220, gives way to the preference. The
-// recipe does not count as changed by it.
+// The preferred mash rate, sparge rate and sparge temperature in a recipe's
+// own units. Converted figures are rounded: rates to three significant
+// digits (3.34 L/kg), temperatures to whole degrees.
+struct WaterDefaults {
+    double mashRate = 0;
+    double spargeRate = 0;
+    double spargeTemp = 0;
+};
+WaterDefaults waterDefaults(const RecipeMeasure& measure, const Preferences& prefs);
+
+// A rate in the recipe's units that is above 0 and at most 3.0 US gallons per
+// pound; a sparge temperature above 0 and at most 220 degrees Fahrenheit.
+bool waterRateInRange(double rate, const RecipeMeasure& measure);
+bool spargeTempInRange(double temperature, const RecipeMeasure& measure);
+
+// A stored mash rate, sparge rate or sparge temperature out of its range
+// gives way to the preference. The recipe does not count as changed by it.
 void applyWaterDefaults(RecipeRecord& recipe, const Preferences& prefs);
 
 // The inputs for a recipe (after applyWaterDefaults), the mashed grain weight
-// in the preferred malt unit, the hop weight in ounces and the texts of the
-// recipe window's two volume boxes.
+// in the recipe's grain unit (measureOf), the hop weight in ounces and the
+// texts of the recipe window's two volume boxes.
 WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& prefs, double grainWeight,
                                 double hopMass, const QString& boilVolumeText, const QString& fermentVolumeText);
 

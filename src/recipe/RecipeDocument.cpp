@@ -1,5 +1,5 @@
 #include "recipe/RecipeDocument.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -652,8 +652,28 @@ void RecipeDocument::setRecipeUnits(int16_t unitType, int16_t volumeUnitsIndex)
     if (unitType != data_.recipe.recipeUnitType) {
         data_.recipe.recipeUnitType = unitType;
         touch(touchFields | markChanged);
+        followTemperatureUnit();
     }
     setVolumeUnits(volumeUnitsIndex);
+}
+
+void RecipeDocument::moveToUnits(int16_t unitType, int16_t volumeUnitsIndex)
+{
+    const Batch one(*this);
+    const RecipeMeasure from = measureOf(data_.recipe);
+    const RecipeMeasure to = recipeMeasure(unitType, volumeUnitsIndex);
+    changeRecord([&](RecipeRecord& r) { convertRecipeFigures(r, from, to); });
+    for (int stage = 0; stage <= 3; ++stage) setStageTemp(stage, convertTemperatureText(stageRow(stage).temp, from, to));
+    setRecipeUnits(unitType, volumeUnitsIndex);
+}
+
+void RecipeDocument::followTemperatureUnit()
+{
+    // The fermentation window's rows are labelled in the recipe's scale.
+    const QString unit = temperatureUnitLabel(data_.recipe.recipeUnitType);
+    if (unit == fermentation_.temperatureUnit) return;
+    fermentation_.temperatureUnit = unit;
+    touch(touchFermentation);
 }
 
 void RecipeDocument::setBoilTime(double minutes)
@@ -689,6 +709,7 @@ void RecipeDocument::setUnitMashData(const UnitMashData& d)
     r.mashEfficiency = d.mashEfficiency;
     r.boilTime = d.boilTime;
     touch(touchColor | touchBitterness | touchFields | (differs ? markChanged : 0u));
+    followTemperatureUnit();
 }
 
 void RecipeDocument::takeDefaultMashEfficiency()
@@ -947,8 +968,9 @@ RecipeSheetData RecipeDocument::recipeSheetData() const
     d.totalCost = recipeTotalCost_;
     for (int r = 0; r < grid_.lastRow(); ++r) d.rows << grid_.rowAt(r).cells;
     d.recipe = data_.recipe;
-    d.mashGrainWeight = getMashGrainWeight(grid_);
-    d.maltUnits = defaultSettings.MaltUnits;
+    // The rates are per the recipe's own grain unit.
+    d.grainUnit = measureOf(data_.recipe).weightUnit;
+    d.mashGrainWeight = getMashGrainWeight(grid_, d.grainUnit);
     const FermentationForm& f = fermentation_;
     d.bottling = f.bottling;
     d.carbonation = f.carbonation;
@@ -964,7 +986,8 @@ WaterMgmtInputs RecipeDocument::waterMgmtInputs() const
 {
     int16_t longestBoil = 0;
     const double hopMass = getHopWeight(grid_, longestBoil);
-    return qv::waterMgmtInputs(data_.recipe, defaultSettings, getMashGrainWeight(grid_), hopMass,
+    return qv::waterMgmtInputs(data_.recipe, defaultSettings,
+                               getMashGrainWeight(grid_, measureOf(data_.recipe).weightUnit), hopMass,
                                initialBoilVolumeText_, fermentVolumeText_);
 }
 

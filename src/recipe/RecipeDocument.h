@@ -17,6 +17,7 @@
 #include "recipe/Recipes.h"
 #include "recipe/SmartInstructions.h"
 #include "recipe/StyleCheck.h"
+#include "common/StateReset.h"
 
 #include <QObject>
 #include <QString>
@@ -236,8 +237,12 @@ public:
     void setInitialBoilVolumeText(const QString& text);
     void setVolumes(const QString& initialBoilVolume, const QString& fermentVolume);
     void setVolumeUnits(int16_t index);
-    // Measure system and volume unit together (scaling).
+    // Measure system and volume unit together.
     void setRecipeUnits(int16_t unitType, int16_t volumeUnits);
+    // The recipe moved into a measure system and volume unit (scaling): its
+    // mash and sparge rates, water volumes and temperatures (in the record
+    // and in the fermentation window's boxes) are converted along.
+    void moveToUnits(int16_t unitType, int16_t volumeUnits);
     void setBoilTime(double minutes);
     void setMashType(int16_t mashType);
     // The units and mash dialog's OK.
@@ -369,6 +374,7 @@ private:
     void compareMarks();
     void setRowCell(int row, int col, const QString& text, unsigned what);
     void fillFermentationForm(const RecipeRecord& r);
+    void followTemperatureUnit();
     StageBoxes& stageRow(int stage);
 
     RecipeData data_;
@@ -406,5 +412,6 @@ private:
 RecipeDocument& currentRecipe();
 // A fresh current recipe (the windows showing the old one must be gone).
 void resetCurrentRecipe();
+inline const StateReset currentRecipeReset{resetCurrentRecipe};
 
 } // namespace qv

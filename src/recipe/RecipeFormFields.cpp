@@ -53,10 +53,7 @@ int16_t firstSetOption(const std::array<bool, 4>& set)
 
 int16_t checkedOption(int16_t value) { return value >= 0 && value <= 3 ? value : 0; }
 
-QString temperatureUnitLabel(int16_t recipeUnitType)
-{
-    return recipeUnitType == 1 ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
-}
+QString temperatureUnitLabel(int16_t recipeUnitType) { return recipeMeasure(recipeUnitType, 1).temperatureName(); }
 
 int gatherIngredients(const IngredientGrid& grid, std::array<RecipeItemRecord, kMaxRecipeItems + 1>& items,
                       bool& hasYeast)

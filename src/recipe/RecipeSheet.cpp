@@ -2,6 +2,7 @@
 #include "services/Printing.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
+#include "recipe/Recipes.h"
 
 namespace qv {
 
@@ -105,8 +106,9 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
     }
     feed(t, 1);
 
+    const RecipeMeasure measure = measureOf(r);
     const QString volumeUnit = volumeUnits.value(r.recipeVolumeUnits);
-    const QString tempUnit = r.recipeUnitType == 1 ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
+    const QString tempUnit = measure.temperatureName();
     t.setCurrentX(leftMargin);
     underlined(t, QStringLiteral("Mash Data:"));
     feed(t, 1);
@@ -115,7 +117,7 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
     feed(t, 2);
     if (r.mashType != 0) {
         const QString perGrain =
-            QLatin1Char(' ') + volumeUnit + QLatin1Char('/') + weightUnits.value(d.maltUnits) + QStringLiteral(" of grain");
+            QLatin1Char(' ') + volumeUnit + QLatin1Char('/') + weightUnits.value(d.grainUnit) + QStringLiteral(" of grain");
         auto water = [&](double volume) {
             return volume <= 0 ? QStringLiteral("<Unknown Quantity> ") + volumeUnit
                                : formatNumber(volume, u"0.0") + QLatin1Char(' ') + volumeUnit;
@@ -137,7 +139,7 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
             const auto k = static_cast<size_t>(i);
             if (!(r.mashTime[k] > 0)) continue;
             printRow(t,
-                     {{leftMargin, mashStepName(r.mashTemp[k])},
+                     {{leftMargin, mashStepName(measure.temperatureToFahrenheit(r.mashTemp[k]))},
                       {2.75, formatNumber(r.mashTemp[k], u"0")},
                       {3.5, formatNumber(r.mashTime[k], u"0")},
                       {4.25, r.mashComments[k]}},

@@ -21,8 +21,8 @@ struct RecipeSheetData {
     // Grid rows 0 to the one before the total row.
     QList<std::array<QString, kGridColumns>> rows;
     RecipeRecord recipe;           // mash, sparge and stage fields, style, units
-    double mashGrainWeight = 0;    // mashed malt, in the preferred malt unit
-    int maltUnits = 0;             // preferred malt unit (weightUnits)
+    double mashGrainWeight = 0;    // mashed malt, in grainUnit
+    int grainUnit = 0;             // the grain unit of the recipe's rates (weightUnits)
     int bottling = -1;             // first set container option, -1 none
     int carbonation = -1;          // first set carbonation option, -1 none
     QString conditioning;
@@ -34,7 +34,8 @@ struct RecipeSheetData {
 // Draws the sheet; scale becomes the print engine's scale.
 void printRecipeSheet(DrawTarget& target, double scale, const RecipeSheetData& d);
 
-// The name of a mash step by its stored temperature, whatever the unit.
-QString mashStepName(double temperature);
+// The name of a mash step by its temperature in degrees Fahrenheit (a metric
+// recipe's Celsius converted first).
+QString mashStepName(double fahrenheit);
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qv {
 
@@ -28,12 +29,53 @@ int storedItemCount(const RecipeData& recipe) { return std::clamp<int>(recipe.re
 
 } // namespace
 
-double getMashGrainWeight(const IngredientGrid& grid)
+RecipeMeasure measureOf(const RecipeRecord& recipe)
+{
+    return recipeMeasure(recipe.recipeUnitType, recipe.recipeVolumeUnits);
+}
+
+namespace {
+
+double temperatureIn(double degrees, const RecipeMeasure& from, const RecipeMeasure& to)
+{
+    if (from.celsius == to.celsius) return degrees;
+    return roundDecimals(to.temperatureFromFahrenheit(from.temperatureToFahrenheit(degrees)), 0);
+}
+
+} // namespace
+
+void convertRecipeFigures(RecipeRecord& r, const RecipeMeasure& from, const RecipeMeasure& to)
+{
+    if (from.volumeUnit != to.volumeUnit || from.weightUnit != to.weightUnit) {
+        for (double* rate : {&r.mashRate, &r.spargeRate})
+            if (*rate > 0) *rate = roundSignificant(to.rateFromGallonsPerPound(from.rateToGallonsPerPound(*rate)), 3);
+        r.mashWaterVolume = convertVolume(r.mashWaterVolume, from.volumeUnit, to.volumeUnit);
+        r.spargeVolume = convertVolume(r.spargeVolume, from.volumeUnit, to.volumeUnit);
+    }
+    if (from.celsius == to.celsius) return;
+    for (size_t i = 0; i < r.mashTemp.size(); ++i)
+        if (r.mashTime[i] > 0) r.mashTemp[i] = temperatureIn(r.mashTemp[i], from, to);
+    if (r.spargeTemp > 0) r.spargeTemp = temperatureIn(r.spargeTemp, from, to);
+    for (size_t i = 0; i < r.fermentTemp.size(); ++i)
+        if (r.fermentDuration[i] > 0) r.fermentTemp[i] = temperatureIn(r.fermentTemp[i], from, to);
+    if (r.agingCount > 0 && r.agingTemp != -9999.0) r.agingTemp = temperatureIn(r.agingTemp, from, to);
+}
+
+QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to)
+{
+    const std::optional<double> t = parseStrict(text);
+    if (!t || from.celsius == to.celsius) return text;
+    return plainNumber(temperatureIn(*t, from, to));
+}
+
+double getMashGrainWeight(const IngredientGrid& grid) { return getMashGrainWeight(grid, defaultSettings.MaltUnits); }
+
+double getMashGrainWeight(const IngredientGrid& grid, int weightUnit)
 {
     double total = 0;
     for (int r = 1; grid.isItemRow(r); ++r) {
         if (grid.text(r, colMash) == QLatin1String("Yes"))
-            total += val(grid.text(r, colQuantity)) * weightFactor(grid.rowData(r), defaultSettings.MaltUnits);
+            total += val(grid.text(r, colQuantity)) * weightFactor(grid.rowData(r), weightUnit);
     }
     return total;
 }
@@ -64,11 +106,16 @@ double getMaxBoilTime(const IngredientGrid& grid)
 
 double getStoredMashGrainWeight(const RecipeData& recipe)
 {
+    return getStoredMashGrainWeight(recipe, defaultSettings.MaltUnits);
+}
+
+double getStoredMashGrainWeight(const RecipeData& recipe, int weightUnit)
+{
     double total = 0;
     for (int i = 1; i <= storedItemCount(recipe); ++i) {
         const RecipeItemRecord& item = recipe.items[static_cast<size_t>(i)];
         if (item.itemType == kindMalt && item.mash != 0)
-            total += item.quantity * weightFactor(item.units, defaultSettings.MaltUnits);
+            total += item.quantity * weightFactor(item.units, weightUnit);
     }
     return total;
 }

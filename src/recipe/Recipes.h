@@ -3,6 +3,9 @@
 // ingredient grid (so they include unsaved edits) and from the stored items,
 // small text helpers for file names and instructions, the rounding of
 // rescaled quantities, and the filter of the recipe window's style list.
+#include "preferences/Measures.h"
+#include "common/StateReset.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -12,6 +15,7 @@ namespace qv {
 
 class IngredientGrid;
 struct RecipeData;
+struct RecipeRecord;
 
 // ---- data ------------------------------------------------------------------
 
@@ -28,16 +32,36 @@ struct RecipeToolsState {
     void reset() { *this = RecipeToolsState{}; }
 };
 inline RecipeToolsState recipeTools;
+inline const StateReset recipeToolsReset{[] { recipeTools.reset(); }};
 
 inline std::array<bool, 3>& styleFilterSources = recipeTools.styleFilterSources;
 inline QString& styleFilterText = recipeTools.styleFilterText;
 inline bool& inventoryUpdatePending = recipeTools.inventoryUpdatePending;
 inline bool& shoppingListUpdatePending = recipeTools.shoppingListUpdatePending;
 
+// ---- the recipe's own units ---------------------------------------------------
+
+// The units of a recipe's mash and sparge figures, water volumes and
+// temperatures: its volume unit, and the grain weight and temperature scale of
+// its measure system.
+RecipeMeasure measureOf(const RecipeRecord& recipe);
+
+// A recipe moved into other units keeps its own figures right: the mash and
+// sparge rates (volume per grain weight, to three significant digits), the
+// mash and sparge water volumes, and the temperatures of the mash steps, the
+// sparge, the fermentation stages and the ageing (whole degrees). Figures not
+// given (0, an unused step or stage, no ageing temperature) stay as they are.
+void convertRecipeFigures(RecipeRecord& recipe, const RecipeMeasure& from, const RecipeMeasure& to);
+// A temperature box's text on the other scale, whole degrees; a text without
+// a number stays as it is.
+QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to);
+
 // ---- totals of the ingredient grid -------------------------------------------
 
-// Weight of the malt rows marked "Yes" for mashing, in Preferences.MaltUnits.
+// Weight of the malt rows marked "Yes" for mashing, in Preferences.MaltUnits,
+// or in the weight unit given (weightUnits).
 double getMashGrainWeight(const IngredientGrid& grid);
+double getMashGrainWeight(const IngredientGrid& grid, int weightUnit);
 // Total hop weight in ounces; longestBoil gets the longest boil in whole minutes.
 double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil);
 // The longest hop boil time in whole minutes, 0 without hops.
@@ -46,6 +70,7 @@ double getMaxBoilTime(const IngredientGrid& grid);
 // ---- totals of a recipe as stored (its ingredient records) ---------------------
 
 double getStoredMashGrainWeight(const RecipeData& recipe);
+double getStoredMashGrainWeight(const RecipeData& recipe, int weightUnit);
 double getStoredRecipeCost(const RecipeData& recipe);
 
 // ---- text helpers --------------------------------------------------------------

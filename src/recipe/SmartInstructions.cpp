@@ -6,6 +6,7 @@
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
+#include "recipe/RecipeCommands.h"
 #include "recipe/Recipes.h"
 
 #include <QStringList>
@@ -25,8 +26,13 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
     const Preferences& p = defaultSettings;
     kettleTopUp = 0;
     fermenterTopUp = 0;
+    // The recipe's rates are per its own grain unit and its volumes in its own
+    // unit; the preferences' gallons and pounds are converted to match.
+    const RecipeMeasure m = measureOf(recipe);
+    const double absorption = m.rateFromGallonsPerPound(p.WaterAbsorption);
+    const double leftInKettle = m.volumeFromGallons(p.LeftInKettle);
 
-    const double grain = getMashGrainWeight(grid);
+    const double grain = getMashGrainWeight(grid, m.weightUnit);
     int16_t longest = 0;
     getHopWeight(grid, longest);
     const double boilVolume = val(initialBoilVolumeText);
@@ -34,7 +40,7 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
 
     const double mash = recipe.mashRate * grain;
     recipe.mashWaterVolume = mash;
-    const double absorbed = p.WaterAbsorption * grain;
+    const double absorbed = absorption * grain;
     const double sparge = recipe.spargeRate * grain;
     recipe.spargeVolume = sparge;
 
@@ -47,7 +53,7 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
 
     const double boiledShare = p.EvaporationRate / 100.0 * longest / 60.0;
     const double boilOff = kettle * boiledShare;
-    if (p.HoldFinalVolume != 0) fermenterTopUp = std::max(0.0, fermentVolume - (kettle - boilOff - p.LeftInKettle));
+    if (p.HoldFinalVolume != 0) fermenterTopUp = std::max(0.0, fermentVolume - (kettle - boilOff - leftInKettle));
 
     // Boiling the fermenter's water along: the kettle has to hold what the boil
     // leaves of it. When the boil would take it all (or more) there is no such
@@ -146,6 +152,7 @@ public:
     SmartInstructions build()
     {
         metric_ = recipe_.recipeUnitType == 1;
+        measure_ = measureOf(recipe_);
         extractRecipe_ = recipe_.mashType == 0;
         computeRecipeWaterVolumes(recipe_, grid_, in_.initialBoilVolume, in_.fermentVolume, kettleTopUp_, fermenterTopUp_);
 
@@ -156,8 +163,9 @@ public:
             l->join();
         checkMashData();
 
-        smallMash_ = mashedWeight_ < 2.0;
-        smallSteep_ = crystalQuantity_ < 2.0;
+        // A small mash or steep is one of less than two pounds of grain.
+        smallMash_ = measure_.weightToPounds(mashedWeight_) < 2.0;
+        smallSteep_ = measure_.weightToPounds(crystalQuantity_) < 2.0;
         if (grainKinds_ == 0) return {QString(), warnings_};
         writeWort();
         writeBoil();
@@ -228,14 +236,17 @@ private:
 
     void sortMalt(int row, const QString& name, const QString& key)
     {
+        // Grain weights in the recipe's grain unit: the steeping water is
+        // reckoned per pound in US and imperial recipes, per kilogram in metric.
         if (isCrystal(key)) {
             grainKinds_ |= 2;
-            if (const std::optional<double> q = number(grid_.text(row, colQuantity))) crystalQuantity_ += *q;
+            if (const std::optional<double> q = number(grid_.text(row, colQuantity)))
+                crystalQuantity_ += *q * weightFactor(grid_.rowData(row), measure_.weightUnit);
             crystal_.add(name);
         } else if (grid_.text(row, colMash) == QLatin1String("Yes")) {
             grainKinds_ |= 1;
             if (const std::optional<double> q = number(grid_.text(row, colQuantity)))
-                mashedWeight_ += *q * weightFactor(grid_.rowData(row), defaultSettings.MaltUnits);
+                mashedWeight_ += *q * weightFactor(grid_.rowData(row), measure_.weightUnit);
             mashed_.add(name);
         } else if (isFrozen(key)) {
             frozen_.add(name);
@@ -304,16 +315,16 @@ private:
 
     void checkMashData()
     {
-        const Preferences& p = defaultSettings;
-        if (extractRecipe_ && mashedWeight_ > 0.5) {
+        if (extractRecipe_ && measure_.weightToPounds(mashedWeight_) > 0.5) {
             warnings_ << Notice{QStringLiteral("The recipe uses enough mashable grains so you should consider "
                                                "converting to at least a Partial Mash Recipe"),
                                 MsgIcon::Information, QStringLiteral("Smart Instructions")};
             return;
         }
-        if (recipe_.mashRate <= 0 || recipe_.mashRate > 3.0) recipe_.mashRate = p.MashPerLbs;
-        if (recipe_.spargeRate <= 0 || recipe_.spargeRate > 3.0) recipe_.spargeRate = p.SpargeRate;
-        if (recipe_.spargeTemp < 10) recipe_.spargeTemp = p.SpargeTemp;
+        const WaterDefaults d = waterDefaults(measure_, defaultSettings);
+        if (!waterRateInRange(recipe_.mashRate, measure_)) recipe_.mashRate = d.mashRate;
+        if (!waterRateInRange(recipe_.spargeRate, measure_)) recipe_.spargeRate = d.spargeRate;
+        if (recipe_.spargeTemp < 10) recipe_.spargeTemp = d.spargeTemp;
     }
 
     // ---- wort ----
@@ -524,9 +535,16 @@ private:
         const QString longest = QString::number(longestBoil_);
         const bool moreHops = shortestBoil_ < longestBoil_;
 
-        if (val(in_.initialBoilVolume) > p.KettleCapacity)
+        // The kettle's capacity is kept in US gallons: the boil volume is
+        // compared, and the capacity told, in the recipe's volume unit.
+        const double capacity = measure_.volumeFromGallons(p.KettleCapacity);
+        if (val(in_.initialBoilVolume) > capacity) {
+            const QString size = measure_.convertsVolumes()
+                                     ? plainNumber(roundDecimals(capacity, 1)) + QLatin1Char(' ') + in_.volumeUnits
+                                     : plainNumber(capacity) + QStringLiteral(" gallons");
             add(QStringLiteral("You may need to boil the wort in more than one pot since you end up with more than ") +
-                plainNumber(p.KettleCapacity) + QStringLiteral(" gallons of liquid.  "));
+                size + QStringLiteral(" of liquid.  "));
+        }
         if (recipe_.boilTime > longestBoil_) {
             add(QStringLiteral("Boil the wort for ") + plainNumber(recipe_.boilTime - longestBoil_) +
                 QStringLiteral(" minutes before adding any hops.  "));
@@ -640,6 +658,7 @@ private:
     QList<Notice> warnings_;
 
     bool metric_ = false;
+    RecipeMeasure measure_;
     bool extractRecipe_ = false;
     double kettleTopUp_ = 0;
     double fermenterTopUp_ = 0;

@@ -1,4 +1,3 @@
-#include "inventory/frmInventory.h"
 #include "services/ShowHelp.h"
 #include "kit/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
@@ -7,11 +6,10 @@
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
 #include "services/Global.h"
-#include "services/StubTrace.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiLayout.h"
 #include "kit/UiUpDown.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -22,7 +20,8 @@
 #include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
-#include "recipe/UiRecipeIcons.h"
+#include "recipe/RecipeWindowLinks.h"
+#include "kit/UiRecipeIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,13 +254,21 @@ void frmRecipe::buildControls()
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setSpacing(6);
-    // The frames keep their height; the grid below takes the rest.
+    // The recipe's frames keep their height in a band at the top; the grid
+    // below takes every pixel the window gains. A window wide enough has the
+    // frames side by side and the edit panel beside the grid, so that even a
+    // small screen shows a whole recipe's rows (see arrangeControls).
     auto* frames = new QWidget(central);
     frames->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* page = new QVBoxLayout(frames);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(6);
+    band_ = new QGridLayout(frames);
+    band_->setContentsMargins(0, 0, 0, 0);
+    band_->setSpacing(6);
     outer->addWidget(frames);
+    // Group frames with narrow margins: their room goes to the grid.
+    const auto compact = [](QLayout* layout) {
+        layout->setContentsMargins(6, 2, 6, 4);
+        layout->setSpacing(3);
+    };
 
     // Title and style; volumes.
     fraTitle = new QGroupBox(QStringLiteral("Title and Style"), central);
@@ -279,6 +286,7 @@ void frmRecipe::buildControls()
     cmdFilter->setToolTip(QStringLiteral("Beer Style Filtering"));
     {
         auto* g = new QGridLayout(fraTitle);
+        compact(g);
         g->addWidget(txtRecipeTitle, 0, 0, 1, 4);
         g->addWidget(cboRecipeType, 1, 0);
         g->addWidget(cboBeerStyle, 1, 1);
@@ -293,6 +301,7 @@ void frmRecipe::buildControls()
     for (auto& l : lblRecipeVolumeUnits) l = new QLabel(fraVolumes);
     {
         auto* g = new QGridLayout(fraVolumes);
+        compact(g);
         g->addWidget(caption(QStringLiteral("Ferment Volume:"), fraVolumes), 0, 0);
         g->addWidget(txtFermentVolume, 0, 1);
         g->addWidget(lblRecipeVolumeUnits[0], 0, 2);
@@ -300,13 +309,14 @@ void frmRecipe::buildControls()
         g->addWidget(txtInitalBoilVolume, 1, 1);
         g->addWidget(lblRecipeVolumeUnits[1], 1, 2);
         g->setColumnMinimumWidth(2, 70);
+        g->setColumnStretch(3, 1);
     }
-    auto* rowA = new QHBoxLayout;
-    rowA->addWidget(fraTitle, 1);
-    rowA->addWidget(fraVolumes);
-    page->addLayout(rowA);
+    titleAndVolumes_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    titleAndVolumes_->setSpacing(6);
+    titleAndVolumes_->addWidget(fraTitle);
+    titleAndVolumes_->addWidget(fraVolumes);
 
-    // Units and mash data; results; add buttons.
+    // Units and mash data; results.
     fraMashInfo = new QGroupBox(QStringLiteral("Recipe Units/Mash Data"), central);
     lblRecipeUnitType = new QLabel(fraMashInfo);
     lblRecipeVolumeUnits[2]->setParent(fraMashInfo);
@@ -316,6 +326,7 @@ void frmRecipe::buildControls()
     cmdChgUnitMash = new QPushButton(QStringLiteral("Change Units/Mash Data"), fraMashInfo);
     {
         auto* g = new QGridLayout(fraMashInfo);
+        compact(g);
         g->setVerticalSpacing(2);
         g->addWidget(caption(QStringLiteral("Recipe Unit Type:"), fraMashInfo), 0, 0);
         g->addWidget(lblRecipeUnitType, 0, 1, 1, 2);
@@ -328,9 +339,19 @@ void frmRecipe::buildControls()
         g->addWidget(caption(QStringLiteral("Boil Time:"), fraMashInfo), 4, 0);
         g->addWidget(lblBoilTime, 4, 1);
         g->addWidget(new QLabel(QStringLiteral("Minutes"), fraMashInfo), 4, 2);
-        g->addWidget(cmdChgUnitMash, 5, 0, 1, 3);
-        g->setRowStretch(6, 1);
+        g->setRowStretch(5, 1);
+        g->addWidget(cmdChgUnitMash, 6, 0, 1, 3);
     }
+    // Room for the longest name each label can show, so that a change of
+    // units never widens the band (nor makes the window scroll).
+    const auto fitLongest = [](QLabel* label, const QStringList& texts) {
+        int widest = 0;
+        for (const QString& t : texts) widest = std::max(widest, label->fontMetrics().horizontalAdvance(t));
+        label->setMinimumWidth(widest);
+    };
+    fitLongest(lblRecipeUnitType, measureSystems);
+    fitLongest(lblMashType, mashTypes);
+    for (QLabel* l : lblRecipeVolumeUnits) fitLongest(l, volumeUnits);
 
     fraCharacteristics = new QGroupBox(QStringLiteral("Recipe Characteristics"), central);
     lblOG = readout(fraCharacteristics, 52);
@@ -349,6 +370,7 @@ void frmRecipe::buildControls()
     cmdDetails = new QPushButton(QStringLiteral("Style Details"), fraCharacteristics);
     {
         auto* g = new QGridLayout(fraCharacteristics);
+        compact(g);
         g->setVerticalSpacing(2);
         const std::pair<const char*, std::pair<QLabel*, QLabel*>> rows[] = {
             {"Original Gravity:", {lblOG, lblTargetOG}}, {"Final Gravity:", {lblFG, lblTargetFG}},
@@ -364,14 +386,14 @@ void frmRecipe::buildControls()
         }
         g->addWidget(caption(QStringLiteral("Approx Color:"), fraCharacteristics), r, 0);
         g->addWidget(picColor, r, 1);
-        g->addWidget(cmdDetails, r + 1, 0, 1, 3);
-        g->setRowStretch(r + 2, 1);
+        g->setRowStretch(r + 1, 1);
+        g->addWidget(cmdDetails, r + 2, 0, 1, 3);
     }
 
     FraAdd = new QGroupBox(QStringLiteral("Add Ingredients"), central);
     {
         auto* v = new QVBoxLayout(FraAdd);
-        v->setSpacing(3);
+        compact(v);
         const char* names[] = {"New Malt", "New Hops", "New Other", "New Yeast"};
         for (int i = 0; i < 4; ++i) {
             cmdAddNew[i] = new QPushButton(QString::fromLatin1(names[i]), FraAdd);
@@ -383,11 +405,6 @@ void frmRecipe::buildControls()
         v->addStretch(1);
         connect(cmdAddIngredients, &QPushButton::clicked, this, [this] { cmdAddIngredients_Click(); });
     }
-    auto* rowB = new QHBoxLayout;
-    rowB->addWidget(fraMashInfo);
-    rowB->addWidget(fraCharacteristics, 1);
-    rowB->addWidget(FraAdd);
-    page->addLayout(rowB);
 
     // The edit panel.
     fraEdits = new QGroupBox(QStringLiteral("Ingredient Characteristics"), central);
@@ -412,40 +429,32 @@ void frmRecipe::buildControls()
     udcColor = txtColor->spinButtons();
     chkMash = new QCheckBox(QStringLiteral("Mash:"), fraEdits);
     chkMash->setLayoutDirection(Qt::RightToLeft);
-    {
-        auto* g = new QGridLayout(fraEdits);
-        g->setVerticalSpacing(4);
-        g->addWidget(lblItem, 0, 0);
-        g->addWidget(txtItem, 0, 1, 1, 5);
-        g->addWidget(lblQty, 1, 0);
-        g->addLayout(txtQty->withSteps(), 1, 1);
-        g->addWidget(cboUnits, 1, 2);
-        g->addWidget(caption(QStringLiteral("Cost:"), fraEdits), 1, 3);
-        g->addLayout(txtCost->withSteps(), 1, 4);
-        g->addWidget(lblExtract, 2, 0);
-        QHBoxLayout* ext = txtExtraction->withSteps();
-        ext->addWidget(lblExtPct);
-        g->addLayout(ext, 2, 1, 1, 2);
-        g->addWidget(lblLovibond, 2, 3);
-        g->addLayout(txtColor->withSteps(), 2, 4);
-        g->addWidget(chkMash, 2, 5);
-        g->setColumnStretch(5, 1);
-    }
-    cmdDeleteIngredient = new QToolButton(central);
+    cmdDeleteIngredient = new QToolButton(fraEdits);
     cmdDeleteIngredient->setIcon(imlToolbarIcons.value(QStringLiteral("Delete")));
     cmdDeleteIngredient->setIconSize(QSize(24, 24));
     cmdDeleteIngredient->setToolTip(QStringLiteral("Delete Selected Ingredient"));
-    // The panel keeps the room of its largest form, so the frames above and
-    // the grid below keep their places whatever kind of ingredient it shows.
+    lblCost_ = caption(QStringLiteral("Cost:"), fraEdits);
+    editGrid_ = new QGridLayout(fraEdits);
+    compact(editGrid_);
+    editGrid_->setVerticalSpacing(4);
+    editBoxes_ = {txtQty->withSteps(), txtCost->withSteps(), txtExtraction->withSteps(), txtColor->withSteps()};
+    editBoxes_[2]->addWidget(lblExtPct);
+    // The boxes stay put while the captions change with the kind of
+    // ingredient shown: room for the widest caption of each line.
+    const auto widest = [](const QLabel* label, std::initializer_list<const char*> texts) {
+        int w = 0;
+        for (const char* text : texts) w = std::max(w, label->fontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+        return w + 2;
+    };
+    editCaptionWidth_[0] = widest(lblExtract, {"Extraction Rating:", "Attenuation %:", "Alpha %:"});
+    editCaptionWidth_[1] = widest(lblLovibond, {"Color:", "Boil Time:"});
+    // The panel keeps the room of its largest form, so the grid beside it
+    // keeps its place whatever kind of ingredient it shows.
     for (QWidget* child : fraEdits->findChildren<QWidget*>()) {
         QSizePolicy policy = child->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         child->setSizePolicy(policy);
     }
-    auto* rowC = new QHBoxLayout;
-    rowC->addWidget(fraEdits, 1);
-    rowC->addWidget(cmdDeleteIngredient, 0, Qt::AlignTop);
-    page->addLayout(rowC);
 
     connect(cboUnits, &QComboBox::currentIndexChanged, this, [this] { cboUnits_Click(); });
     connect(chkMash, &QCheckBox::stateChanged, this, [this] { chkMash_Click(); });
@@ -473,7 +482,14 @@ void frmRecipe::buildControls()
     grdIngredients->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grdIngredients->viewport()->installEventFilter(this);
     grdIngredients->setMinimumHeight(grdIngredients->verticalHeader()->defaultSectionSize() * 9 + 4);
-    outer->addWidget(grdIngredients, 1);
+    // The edit panel and the grid: listed in this order, laid out right to
+    // left (the panel beside the grid) or top to bottom (the panel above it).
+    lower_ = new QBoxLayout(QBoxLayout::RightToLeft);
+    lower_->setSpacing(6);
+    lower_->addWidget(fraEdits);
+    lower_->addWidget(grdIngredients, 1);
+    outer->addLayout(lower_, 1);
+    arrangeControls(true);
 
     // The user moved the current cell: the grid follows. The view showing the
     // grid's own current cell, or moving with rows that come and go, is no move.
@@ -485,6 +501,91 @@ void frmRecipe::buildControls()
     });
     connect(grdIngredients, &QTableView::clicked, this, [this] { grdIngredients_Click(); });
     connect(grdIngredients, &QTableView::doubleClicked, this, [this] { grdIngredients_DblClick(); });
+}
+
+void frmRecipe::arrangeControls(bool wide)
+{
+    wide_ = wide;
+    // The band of frames: wide, the title above the volumes and the other
+    // frames beside them; narrow, the title and the volumes in a row above
+    // the others (the characteristics take the spare width).
+    titleAndVolumes_->setDirection(wide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    titleAndVolumes_->setStretchFactor(fraTitle, wide ? 0 : 1);
+    for (QWidget* w : {static_cast<QWidget*>(fraMashInfo), static_cast<QWidget*>(fraCharacteristics),
+                       static_cast<QWidget*>(FraAdd)})
+        band_->removeWidget(w);
+    band_->removeItem(titleAndVolumes_);
+    titleAndVolumes_->setParent(nullptr);
+    if (wide) {
+        band_->addLayout(titleAndVolumes_, 0, 0);
+        band_->addWidget(fraMashInfo, 0, 1);
+        band_->addWidget(fraCharacteristics, 0, 2);
+        band_->addWidget(FraAdd, 0, 3);
+    } else {
+        band_->addLayout(titleAndVolumes_, 0, 0, 1, 3);
+        band_->addWidget(fraMashInfo, 1, 0);
+        band_->addWidget(fraCharacteristics, 1, 1);
+        band_->addWidget(FraAdd, 1, 2);
+    }
+    for (int c = 0; c < 4; ++c) band_->setColumnStretch(c, c == (wide ? 0 : 1) ? 1 : 0);
+
+    // The edit panel: wide, one line a value; narrow, three lines with the
+    // delete button at the end of the first.
+    QGridLayout* g = editGrid_;
+    while (QLayoutItem* item = g->takeAt(0)) {
+        if (QLayout* inner = item->layout()) inner->setParent(nullptr);
+        else delete item; // the widget's own item; the widget stays in the panel
+    }
+    for (int c = 0; c < 7; ++c) {
+        g->setColumnStretch(c, 0);
+        g->setColumnMinimumWidth(c, 0);
+    }
+    if (wide) {
+        g->addWidget(lblItem, 0, 0);
+        g->addWidget(txtItem, 0, 1, 1, 3);
+        g->addWidget(lblQty, 1, 0);
+        g->addLayout(editBoxes_[0], 1, 1);
+        g->addWidget(cboUnits, 1, 2, 1, 2);
+        g->addWidget(lblCost_, 2, 0);
+        g->addLayout(editBoxes_[1], 2, 1);
+        g->addWidget(lblExtract, 3, 0);
+        g->addLayout(editBoxes_[2], 3, 1, 1, 2);
+        g->addWidget(lblLovibond, 4, 0);
+        g->addLayout(editBoxes_[3], 4, 1);
+        g->addWidget(chkMash, 4, 2, 1, 2, Qt::AlignRight);
+        g->addWidget(cmdDeleteIngredient, 5, 2, 1, 2, Qt::AlignRight);
+        g->setColumnStretch(3, 1);
+        g->setColumnMinimumWidth(0, std::max(editCaptionWidth_[0], editCaptionWidth_[1]));
+    } else {
+        g->addWidget(lblItem, 0, 0);
+        g->addWidget(txtItem, 0, 1, 1, 5);
+        g->addWidget(cmdDeleteIngredient, 0, 6, Qt::AlignRight);
+        g->addWidget(lblQty, 1, 0);
+        g->addLayout(editBoxes_[0], 1, 1);
+        g->addWidget(cboUnits, 1, 2);
+        g->addWidget(lblCost_, 1, 3);
+        g->addLayout(editBoxes_[1], 1, 4);
+        g->addWidget(lblExtract, 2, 0);
+        g->addLayout(editBoxes_[2], 2, 1, 1, 2);
+        g->addWidget(lblLovibond, 2, 3);
+        g->addLayout(editBoxes_[3], 2, 4);
+        g->addWidget(chkMash, 2, 5);
+        g->setColumnStretch(5, 1);
+        g->setColumnMinimumWidth(0, editCaptionWidth_[0]);
+        g->setColumnMinimumWidth(3, editCaptionWidth_[1]);
+    }
+
+    // The edit panel beside the grid, at its top, or above it.
+    lower_->setDirection(wide ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+    lower_->setAlignment(fraEdits, wide ? Qt::AlignTop : Qt::Alignment());
+
+    // The sizes of the new arrangement count at once, before the window shows too.
+    for (QLayout* l : {static_cast<QLayout*>(titleAndVolumes_), static_cast<QLayout*>(band_),
+                       static_cast<QLayout*>(editGrid_), static_cast<QLayout*>(lower_)})
+        l->invalidate();
+    band_->parentWidget()->updateGeometry();
+    fraEdits->updateGeometry();
+    lower_->parentWidget()->layout()->invalidate();
 }
 
 void frmRecipe::connectGrid()
@@ -575,29 +676,35 @@ void frmRecipe::Form_Load()
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
 
-    // Fixed design width (at least the designed twips), a minimum height; the
-    // grid takes whatever height is left.
+    // The smallest size is the narrow layout's (at least the designed twips);
+    // the grid takes whatever room is left.
     auto* scroller = static_cast<QScrollArea*>(centralWidget());
-    const QSize least = scroller->widget()->minimumSizeHint();
     const int bars = menuBar()->sizeHint().height() + tbToolBar->sizeHint().height();
+    arrangeControls(false);
+    const QSize least = scroller->widget()->minimumSizeHint();
+    arrangeControls(true);
+    wideLeast_ = scroller->widget()->minimumSizeHint();
     designWidth_ = std::max(twipsToPixels(kDesignWidthTwips, this), least.width());
     minimumHeight_ = std::max(twipsToPixels(kDesignHeightTwips, this), least.height() + bars);
-    scroller->widget()->setMinimumSize(least.width(), minimumHeight_ - bars);
 
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // The designed size where the screen has room; a smaller screen gets a
-    // window that fits it and scrolls.
+    // The designed size where the screen has room, as wide as the wide layout
+    // where the screen is; a smaller screen gets a window that fits it and
+    // scrolls.
     // The frame is not known before the window manager has framed the window.
     const int frameW = std::max(frameGeometry().width() - width(), 2 * kFrameSideAllowance);
     const int frameH = std::max(frameGeometry().height() - height(), kTitleBarAllowance + kFrameSideAllowance);
     const int fittedHeight = std::min(minimumHeight_, std::max(200, avail.height() - frameH));
     // A window shorter than its layout scrolls: room for the scroll bar, so
     // that the right-hand controls are not cut off.
-    const int bar = fittedHeight < minimumHeight_ ? scroller->verticalScrollBar()->sizeHint().width() : 0;
-    const QSize fitted(std::min(designWidth_ + bar, avail.width() - frameW), fittedHeight);
-    setMinimumSize(fitted);
-    resize(fitted);
+    const int bar = scroller->verticalScrollBar()->sizeHint().width();
+    const int wideWidth = wideLeast_.width() + (fittedHeight - bars < wideLeast_.height() ? bar : 0);
+    const int narrowWidth = designWidth_ + (fittedHeight < minimumHeight_ ? bar : 0);
+    const int roomWidth = avail.width() - frameW;
+    setMinimumSize(std::min(narrowWidth, roomWidth), fittedHeight);
+    resize(wideWidth <= roomWidth ? std::max(wideWidth, narrowWidth) : std::min(narrowWidth, roomWidth), fittedHeight);
+    arrangeControls(wideWidth <= roomWidth);
     const int w = pixelsToTwips(width(), this);
     const int h = pixelsToTwips(height(), this);
     life_.restorePlacement(
@@ -613,7 +720,15 @@ void frmRecipe::resizeEvent(QResizeEvent* event)
 void frmRecipe::Form_Resize()
 {
     // The window is free to grow, to the full screen too; the grid takes the
-    // room. Below its smallest layout the window scrolls (see buildControls).
+    // room. The edit panel goes beside the grid where the window has the room
+    // of the wide layout. Below its smallest layout the window scrolls (see
+    // buildControls).
+    if (wideLeast_.isEmpty()) return; // still being built
+    auto* scroller = static_cast<QScrollArea*>(centralWidget());
+    const QSize room = scroller->size();
+    const int bar = room.height() < wideLeast_.height() ? scroller->verticalScrollBar()->sizeHint().width() : 0;
+    const bool wide = room.width() >= wideLeast_.width() + bar;
+    if (wide != wide_) arrangeControls(wide);
 }
 
 void frmRecipe::closeEvent(QCloseEvent* event)
@@ -670,10 +785,7 @@ void frmRecipe::enableSetRecipeToThisStyle(bool on)
     if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
 }
 
-void frmRecipe::switchOffInventoryAddToRecipe()
-{
-    if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
-}
+void frmRecipe::switchOffInventoryAddToRecipe() { recipeWindowLinks.switchOffInventoryAddToRecipe(); }
 
 // ---------------------------------------------------------------------------
 // Showing the current recipe

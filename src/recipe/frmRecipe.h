@@ -30,10 +30,13 @@
 #include <cstdint>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -305,6 +308,10 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildControls();
+    // Lays the frames out for a wide window (one band of frames, the edit
+    // panel beside the grid) or a narrower one (two rows of frames, the edit
+    // panel above the grid).
+    void arrangeControls(bool wide);
     void Form_Load();
     void Form_Resize();
     // Cancel keeps the window open; otherwise the caller hides or unloads it.
@@ -375,6 +382,17 @@ private:
     bool highlight_ = true;
     int designWidth_ = 0;
     int minimumHeight_ = 0;
+
+    // The layouts arrangeControls rearranges.
+    QGridLayout* band_ = nullptr;
+    QBoxLayout* titleAndVolumes_ = nullptr;
+    QBoxLayout* lower_ = nullptr;
+    QGridLayout* editGrid_ = nullptr;
+    QLabel* lblCost_ = nullptr;
+    std::array<QHBoxLayout*, 4> editBoxes_{}; // quantity, cost, extraction, colour with their arrows
+    int editCaptionWidth_[2] = {0, 0};         // the widest captions of the extraction and colour lines
+    bool wide_ = false;
+    QSize wideLeast_;                           // the smallest room of the wide layout
 };
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "services/SelectFolder.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <QDir>

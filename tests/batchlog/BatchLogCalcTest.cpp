@@ -6,6 +6,7 @@
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
 #include "support/QvTest.h"
+#include "kit/UiNumericBox.h"
 
 namespace qv::test {
 namespace {

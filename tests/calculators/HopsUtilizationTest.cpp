@@ -1,4 +1,6 @@
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
+#include "recipe/IngredientGrid.h"
+#include "recipe/RecipeCalc.h"
 #include "support/QvTest.h"
 
 #include <cmath>
@@ -176,6 +178,31 @@ TEST_F(HopsUtilizationTest, GravityCorrectionByMode)
         hopsGravityFactor2 = c.factor2;
         EXPECT_NEAR(hopsGravityCorrection(c.boilPoints), c.expected, 1e-12) << c.mode << " " << c.factor2;
     }
+}
+
+// The table's bitterness in a metric recipe: 28.35 g of hops in 18.93 liters
+// boiled in 24.6 liters is the US recipe's ounce in 5 gallons boiled in 6.5,
+// and gives the same IBU at the same gravity (up to the conversion tables'
+// own rounding).
+TEST_F(HopsUtilizationTest, MetricRecipeBitternessEqualsItsUsTwin)
+{
+    LoadHopsUtilization();
+    IngredientGrid us, metric;
+    ASSERT_TRUE(us.addIngredient(kindHops, "Cascade", 1, 1, 0, 5.5, 60, 0));
+    ASSERT_TRUE(metric.addIngredient(kindHops, "Cascade", 28.349525, 3, 0, 5.5, 60, 0));
+    const BitternessResult a = computeBitterness(snapshotRows(us), {5, 6.5, 1, 0.05});
+    const BitternessResult b =
+        computeBitterness(snapshotRows(metric), {5 * 3.7854118, 6.5 * 3.7854118, 4, 0.05});
+    // 1 oz x 0.3 x 0.055 x 7490 / 5 = 24.7, boiled at 1.038: no gravity correction.
+    EXPECT_NEAR(a.ibu, 1 * 0.30 * 0.055 * 7490 / 5, 1e-9);
+    EXPECT_NEAR(b.ibu, a.ibu, 1e-3);
+    EXPECT_EQ(b.text, a.text);
+    // A higher gravity corrects both alike: boiled at 1.054, 1 + 0.0038 / 0.2.
+    const BitternessResult c = computeBitterness(snapshotRows(us), {5, 6.5, 1, 0.07});
+    const BitternessResult d =
+        computeBitterness(snapshotRows(metric), {5 * 3.7854118, 6.5 * 3.7854118, 4, 0.07});
+    EXPECT_NEAR(c.ibu, a.ibu / (1 + (0.07 * 5 / 6.5 - 0.05) / 0.2), 1e-9);
+    EXPECT_NEAR(d.ibu, c.ibu, 1e-3);
 }
 
 } // namespace

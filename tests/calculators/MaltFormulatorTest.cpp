@@ -49,6 +49,29 @@ TEST_F(MaltFormulatorTest, TargetGravityAloneReproducesTheWorkedExample)
     EXPECT_EQ(f.compColor, "10.6");
 }
 
+// The worked example in a metric recipe: 20 liters (5.2834 US gallons) and
+// malts in kilograms. T = 0.05 x 5.2834 / 0.027525 = 9.60 lb; pale 90 % is
+// 8.64 lb = 3.9 kg, crystal 10 % is 0.96 lb = 0.4 kg (tenths of a kilogram).
+// Back: 8.598 lb x 0.02775 + 0.8818 lb x 0.0255 = 0.26108 points over
+// 5.2834 gal, 1.049; colour (2 x 8.598 + 60 x 0.8818) x 0.75 / 5.2834 = 9.95;
+// shares of the 9.48 lb 91 and 9.
+TEST_F(MaltFormulatorTest, TargetGravityInAMetricRecipe)
+{
+    f.batchVolume = 20;
+    f.batchVolumeUnit = 4;
+    f.rows.push_back(makeFormulatorRow("Pale", "0", 2, "$2.20", "90", "2", "1.037", "Yes"));
+    f.rows.push_back(makeFormulatorRow("Crystal", "0", 2, "$3.30", "10", "60", "1.034", "Yes"));
+    const SolveOutcome o = solveForOG(f);
+    EXPECT_TRUE(o.ran);
+    EXPECT_EQ(f.rows[0].quantity, "3.9");
+    EXPECT_EQ(f.rows[0].units, "Kg");
+    EXPECT_EQ(f.rows[1].quantity, "0.4");
+    EXPECT_EQ(f.rows[0].computedPct, "91");
+    EXPECT_EQ(f.rows[1].computedPct, "9");
+    EXPECT_EQ(f.compOG, "1.049");
+    EXPECT_EQ(f.compColor, "10.0");
+}
+
 // The colour solver through its step-wise adjustment, to the end it comes to.
 TEST_F(MaltFormulatorTest, GravityAndColourAdjustsUntilTheLoopEnds)
 {

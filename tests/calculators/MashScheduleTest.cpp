@@ -183,4 +183,42 @@ TEST_F(MashScheduleTest, ChartCurveByMashType)
     EXPECT_EQ(c.points[1].second, 200);
 }
 
+// A metric recipe's steps are degrees Celsius: the chart's axis and limits are
+// the same band in Celsius, so a 66 degree rest is drawn at 66, not at the
+// 70 that is the Fahrenheit axis' foot, and a first new step starts at 21.
+TEST_F(MashScheduleTest, MetricRecipeChartsInCelsius)
+{
+    RecipeRecord recipe;
+    recipe.recipeUnitType = 1;
+    recipe.mashTime = {20, 60, 10};
+    recipe.mashTemp = {50, 66, 76};
+    MashSchedule m;
+    m.load(recipe);
+    EXPECT_TRUE(m.celsius);
+    MashChart c = layoutMashChart(m.entries, m.fromStart, 3, 4215, 4935, m.celsius);
+    EXPECT_EQ(c.yMin, 20);
+    EXPECT_EQ(c.yMax, 80);
+    EXPECT_EQ(c.sy, 5); // 60 degrees over 9.87 ticks: 6.1, to a multiple of 5
+    EXPECT_EQ(c.yTicks.front(), 20);
+    EXPECT_EQ(c.yTicks.back(), 80);
+    ASSERT_EQ(c.points.size(), 4u);
+    const double plotted[4] = {50, 66, 76, 76};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(c.points[i].second, plotted[i]) << i;
+    EXPECT_EQ(c.points[3].first, 90);
+    // Outside the band: drawn at 20 and 95.
+    c = layoutMashChart({{"10", "5", ""}, {"10", "100", ""}}, true, 5, 4215, 4935, true);
+    EXPECT_EQ(c.points[0].second, 20);
+    EXPECT_EQ(c.points[1].second, 95);
+
+    MashSchedule empty;
+    recipe.mashTime = {};
+    empty.load(recipe);
+    ASSERT_FALSE(empty.cmdNew());
+    EXPECT_EQ(empty.entries.at(0).temp, "21");
+    recipe.recipeUnitType = 0;
+    empty.load(recipe);
+    ASSERT_FALSE(empty.cmdNew());
+    EXPECT_EQ(empty.entries.at(0).temp, "70");
+}
+
 } // namespace

@@ -49,6 +49,21 @@ TEST_F(WaterTreatmentTest, SaltContributionsAreRoundedForDisplay)
     EXPECT_TRUE(w.valuesChanged);
 }
 
+// A metric recipe's 20 liters are 5.2834 US gallons: 1 g of gypsum gives
+// 62 / 5.2834 = 11.7 ppm calcium and 148 / 5.2834 = 28.0 ppm sulphate.
+TEST_F(WaterTreatmentTest, MetricBatchVolumeInUsGallons)
+{
+    addOther("Gypsum", 1.0, 3); // Gr
+    open("20", 4);
+    EXPECT_NEAR(w.batchGallons, 20 * 0.264172037284185, 1e-12);
+    EXPECT_EQ(w.grams[Gypsum], "1.0");
+    EXPECT_EQ(saltRow(Gypsum), QStringList({"12", " ", " ", " ", " ", "28"}));
+    // The same batch in hectoliters.
+    w = WaterTreatment{};
+    open("0.2", 3);
+    EXPECT_EQ(saltRow(Gypsum), QStringList({"12", " ", " ", " ", " ", "28"}));
+}
+
 TEST_F(WaterTreatmentTest, ContributionsBelowHalfAPpmAddNothing)
 {
     open("100");

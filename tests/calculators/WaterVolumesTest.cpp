@@ -1,6 +1,9 @@
 #include "calculators/WaterVolumes.h"
 #include "common/AppState.h"
+#include "recipe/RecipeCommands.h"
 #include "recipe/RecipeFixture.h"
+
+#include <array>
 
 using namespace qv;
 
@@ -77,6 +80,115 @@ TEST_F(WaterVolumesTest, PlainPlanWithoutHolds)
     EXPECT_TRUE(line("  Initial Boil Volume:").warned);
     EXPECT_EQ(line("  Initial Boil Volume:").warning, "  <- Over Target Volume");
     EXPECT_EQ(line("  Volume to Primary:").warning, "  <- Over Target Volume");
+}
+
+// The planner opened on a recipe as the recipe window opens it, in a US and
+// in a metric recipe: every figure in the recipe's own units. The preferences
+// are US gallons and pounds: 0.12 US gal/lb absorbed is 1.00144 L/kg, 0.12 US
+// gal left in the kettle is 0.454 L, a 5 US gal kettle holds 18.93 L, and the
+// hops' 0.03 US gal per ounce is 0.1136 L.
+TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
+{
+    constexpr double kLitresPerGallon = 3.7854118;
+    constexpr double kAbsorbedPerKg = 0.12 * kLitresPerGallon / 0.4535924;
+    constexpr double kLeftLitres = 0.12 * kLitresPerGallon;
+    struct Case {
+        const char* what;
+        int16_t system, volumeUnit;
+        double mashRate, spargeRate, spargeTemp; // stored; 0 = none
+        double grain, hopOunces;
+        const char *boilTarget, *fermentTarget;
+        bool holdInitial, holdFinal, fullBoil;
+        // What the window shows.
+        const char *grainUnit, *volMass, *tempUnit, *volumeName;
+        const char *mashRateBox, *spargeRateBox, *spargeTempBox, *kettleBox, *primaryBox;
+        // Report values: grain, mash, absorbed, sparge, kettle addition,
+        // initial boil, boil time, boiled away, hops, left in kettle,
+        // primary addition, volume to primary.
+        std::array<const char*, 12> values;
+        const char *boilWarning, *primaryWarning;
+        double initialBoil, toPrimary;
+    } cases[] = {
+        {"US: 10 lb, targets too low for the runoff, a 5 gal kettle", 0, 1, 0.4, 0.4, 170, 10, 2, "6.5", "5.0",
+         true, true, false, "Lbs", "US Gallons/Lbs", "\u00B0F", "US Gallons", "0.40", "0.40", "170", "0.0", "0.0",
+         // 4.0 - 1.2 + 4.0 = 6.8 over 5; 6.8 - 1.02 - 0.12 = 5.66 over 5.0.
+         {"10.0", "4.0", "1.2", "4.0", "0.0", "6.8", "60", "1.0", "0.1", "0.1", "0.0", "5.7"},
+         "  <- Over Kettle Capacity", "  <- Over Target Volume", 6.8, 6.8 - 1.02 - 0.12},
+        {"US: 8 lb, no rates or temperature stored: the preferences as they stand; 6.5 gal in 5", 0, 1, 0, 0, 0, 8, 1, "6.5",
+         "5.5", true, true, false, "Lbs", "US Gallons/Lbs", "\u00B0F", "US Gallons", "0.40", "0.40", "170", "1.1",
+         "0.1",
+         // Runoff 5.44, 1.06 added (1.1 used): 6.54; 6.54 - 0.981 - 0.12 = 5.439, 0.061 added (0.1 used).
+         {"8.0", "3.2", "1.0", "3.2", "1.1", "6.5", "60", "1.0", "0.0", "0.1", "0.1", "5.5"},
+         "  <- Over Kettle Capacity", "", 6.54,
+         6.54 - 0.981 - 0.12 + 0.1},
+        {"metric: 3 kg at 2.5 and 1.5 L/kg, a 14 L boil in a 5 US gal kettle", 1, 4, 2.5, 1.5, 0, 3, 2, "14.0", "12.0",
+         true, true, false, "Kg", "Liters/Kg", "\u00B0C", "Liters", "2.50", "1.50", "77", "5.0", "0.6",
+         // 7.5 - 3.004 + 4.5 = 8.996 run off, 5.0 added: 13.996, within the 18.93 L kettle;
+         // 2.099 boiled away, 0.454 left: 11.442, 0.558 added (0.6 used).
+         {"3.0", "7.5", "3.0", "4.5", "5.0", "14.0", "60", "2.1", "0.2", "0.5", "0.6", "12.0"}, "", "",
+         12 - 3 * kAbsorbedPerKg + 5.0, 0.85 * (12 - 3 * kAbsorbedPerKg + 5.0) - kLeftLitres + 0.6},
+        {"metric: 4 kg, no rates stored, full boil", 1, 4, 0, 0, 0, 4, 1, "23.0", "20.0", true, true, true, "Kg",
+         "Liters/Kg", "\u00B0C", "Liters", "3.34", "3.34", "77", "1.3", "0.0",
+         // 0.4 US gal/lb is 3.34 L/kg: 13.36 each; 22.714 run off; 3.407 boiled away, 0.114 held by the
+         // hops, 0.454 left: 18.853, 1.147 short (1.1), boiled along as 1.1 / 0.85 = 1.29 (1.3):
+         // 24.014 in a kettle of 18.93 L.
+         {"4.0", "13.4", "4.0", "13.4", "1.3", "24.0", "60", "3.6", "0.1", "0.5", "0.0", "20.0"},
+         "  <- Over Kettle Capacity", "", 26.72 - 4 * kAbsorbedPerKg + 1.3,
+         0.85 * (26.72 - 4 * kAbsorbedPerKg + 1.3) - kLeftLitres},
+    };
+    const char* labels[12] = {"  Mashable Grains:",       "  Mash Water Volume:",    "  Water Absorbed by Grains:",
+                              "  Sparge Water Volume:",   "  Water Added to Kettle:", "  Initial Boil Volume:",
+                              "  Boil Time:",             "  Water Boiled Away:",    "  Water Absorbed by Hops:",
+                              "  Volume Left in Kettle:", "  Water Added to Primary:", "  Volume to Primary:"};
+    defaultSettings.KettleCapacity = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecipeRecord r;
+        r.recipeUnitType = c.system;
+        r.recipeVolumeUnits = c.volumeUnit;
+        r.boilTime = 60;
+        r.mashRate = c.mashRate;
+        r.spargeRate = c.spargeRate;
+        r.spargeTemp = c.spargeTemp;
+        applyWaterDefaults(r, defaultSettings);
+        defaultSettings.HoldInitialVolume = c.holdInitial;
+        defaultSettings.HoldFinalVolume = c.holdFinal;
+        defaultSettings.FullBoil = c.fullBoil;
+        plan = WaterVolumePlan{};
+        open(waterMgmtInputs(r, defaultSettings, c.grain, c.hopOunces, c.boilTarget, c.fermentTarget));
+
+        EXPECT_EQ(plan.lblGrainUnits, c.grainUnit);
+        EXPECT_EQ(plan.lblVolMass[0], c.volMass);
+        EXPECT_EQ(plan.lblVolMass[1], c.volMass);
+        EXPECT_EQ(plan.lblTempUnits, QString::fromUtf8(c.tempUnit));
+        for (const QString& u : plan.lblVolumeUnits) EXPECT_EQ(u, c.volumeName);
+        EXPECT_EQ(plan.txtMashRate, c.mashRateBox);
+        EXPECT_EQ(plan.txtSpargeRate, c.spargeRateBox);
+        EXPECT_EQ(plan.txtSpargeTemp, c.spargeTempBox);
+        EXPECT_EQ(plan.txtAddToKettle, c.kettleBox);
+        EXPECT_EQ(plan.txtAddToPrimary, c.primaryBox);
+        for (int i = 0; i < 12; ++i) {
+            const WaterReportLine& l = line(labels[i]);
+            EXPECT_EQ(l.value.trimmed(), c.values[static_cast<size_t>(i)]) << labels[i];
+            if (i != 6) EXPECT_EQ(l.unit, QLatin1Char(' ') + QLatin1String(i == 0 ? c.grainUnit : c.volumeName)) << labels[i];
+        }
+        EXPECT_EQ(line("  Initial Boil Volume:").warning.toStdString(), c.boilWarning);
+        EXPECT_EQ(line("  Volume to Primary:").warning.toStdString(), c.primaryWarning);
+        EXPECT_NEAR(val(plan.initialBoilText), c.initialBoil, 1e-9);
+        EXPECT_NEAR(val(plan.finalVolumeText), c.toPrimary, 1e-9);
+
+        // What goes back to the recipe is in its units too.
+        const WaterVolumePlan::WriteBack w = plan.ok();
+        EXPECT_EQ(w.initialBoilVolume, formatNumber(c.initialBoil, u"0.0"));
+        EXPECT_EQ(w.fermentVolume, formatNumber(c.toPrimary, u"0.0"));
+        const double mashRate = val(QString::fromLatin1(c.mashRateBox));
+        const double spargeRate = val(QString::fromLatin1(c.spargeRateBox));
+        EXPECT_DOUBLE_EQ(w.mashRate, mashRate);
+        EXPECT_DOUBLE_EQ(w.spargeRate, spargeRate);
+        EXPECT_DOUBLE_EQ(w.spargeTemp, val(QString::fromLatin1(c.spargeTempBox)));
+        EXPECT_NEAR(w.mashWaterVolume, mashRate * c.grain, 1e-9);
+        EXPECT_NEAR(w.spargeVolume, spargeRate * c.grain, 1e-9);
+    }
 }
 
 TEST_F(WaterVolumesTest, HoldInitialVolumeTopsUpTheKettle)

@@ -13,7 +13,7 @@ TEST_F(YeastStarterTest, StarterForEachMeasureSystem)
         double volume;
         int16_t system;
         const char* text;
-    } cases[] = {{5.0, 0, "16 US Fl Oz"}, {6.0, 0, "19 US Fl Oz"}, {20, 1, "0.5 Liters"}, {5, 2, "15 Imp Fl Oz"}};
+    } cases[] = {{5.0, 0, "16 US Fl Oz"}, {6.0, 0, "19 US Fl Oz"}, {20, 1, "0.5 Liters"}, {5, 2, "20 Imp Fl Oz"}};
     for (const auto& c : cases) {
         const std::optional<StarterResult> r = starterVolume(c.volume, c.system);
         ASSERT_TRUE(r) << c.text;
@@ -43,6 +43,38 @@ TEST_F(YeastStarterTest, KraeuseningByLevel)
     EXPECT_FALSE(kraeuseningVolume(0, 5, 1, 0, 1)); // "N/A" reads as 0
     EXPECT_FALSE(kraeuseningVolume(1.050, 0, 1, 0, 1));
     EXPECT_EQ(carbonationLevelName(1), "Medium");
+}
+
+// The recipe's volume in any unit: the starter is a fortieth of the batch and
+// the kraeusening wort is worked out from the batch in US gallons, each told
+// in the unit word of the measure system.
+TEST_F(YeastStarterTest, AnyVolumeUnitOfTheRecipe)
+{
+    const struct {
+        double volume;
+        int16_t system, unit;
+        const char *starter, *kraeusening; // kraeusening at 1.040, Medium
+    } cases[] = {
+        // 20 l: 0.5 l; 5.2834 US gal x 12.8 / 128 = 0.528 US gal = 2.0 l.
+        {20, 1, 4, "0.5 Liters", "2.0 Liters"},
+        {0.2, 1, 3, "0.5 Liters", "2.0 Liters"},         // the same batch in hectoliters
+        {5.2834410, 1, 1, "0.5 Liters", "2.0 Liters"},   // and in US gallons
+        {20, 0, 2, "16 US Fl Oz", "64 US Fl Oz"},         // 20 US quarts are 5 US gallons
+        {5, 0, 1, "16 US Fl Oz", "64 US Fl Oz"},
+        // 5 imperial gallons: 800 imperial fl oz, a fortieth is 20; 6.0048 US gal x 12.8 =
+        // 76.86 US fl oz = 0.6005 US gal = 80.0 imperial fl oz.
+        {5, 2, 6, "20 Imp Fl Oz", "80 Imp Fl Oz"},
+        {20, 2, 7, "20 Imp Fl Oz", "80 Imp Fl Oz"},      // 20 imperial quarts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.starter);
+        const std::optional<StarterResult> s = starterVolume(c.volume, c.system, c.unit);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->text, c.starter);
+        const std::optional<StarterResult> k = kraeuseningVolume(1.040, c.volume, 1, c.system, c.unit);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->text, c.kraeusening);
+    }
 }
 
 TEST_F(YeastStarterTest, StarterLineInTheComment)

@@ -58,7 +58,7 @@ TEST_F(frmStarterTest, StarterForEachVolumeUnit)
         const char* line;
     } cases[] = {{0, 1, "5.0", "Yeast Starter Volume = 16 US Fl Oz"},
                  {1, 4, "20", "Yeast Starter Volume = 0.5 Liters"},
-                 {2, 6, "5", "Yeast Starter Volume = 15 Imp Fl Oz"}};
+                 {2, 6, "5", "Yeast Starter Volume = 20 Imp Fl Oz"}};
     for (const auto& c : cases) {
         currentRecipe().changeRecord([&](RecipeRecord& r) {
             r.recipeUnitType = c.system;

@@ -1,7 +1,10 @@
 #include "calculators/frmWaterMgmt.h"
+#include "common/TextRules.h"
 #include "recipe/RecipeFixture.h"
 #include "recipe/RecipeCommands.h"
 #include "recipe/frmRecipe.h"
+
+#include <QLabel>
 
 using namespace qv;
 
@@ -64,6 +67,49 @@ TEST_F(frmWaterMgmtTest, AnEditMarksTheRecipeChangedOnOk)
     w.cmdOK_Click();
     EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeRate, 0.5);
+}
+
+// A metric recipe: the window shows kilograms, liters per kilogram, degrees
+// Celsius and liters, and OK hands the figures back in those units.
+TEST_F(frmWaterMgmtTest, MetricRecipeInItsOwnUnits)
+{
+    RecipeDocument& doc = currentRecipe();
+    doc.changeRecord([](RecipeRecord& r) {
+        r.recipeUnitType = 1;
+        r.recipeVolumeUnits = 4;
+        r.mashRate = 0;
+        r.spargeRate = 0;
+        r.spargeTemp = 0;
+    });
+    doc.grid().clearIngredientRows();
+    ASSERT_TRUE(doc.AddIngredient(kindMalt, "Pilsner", 3, 2, 2, 1.037, 2, -1));
+    ASSERT_TRUE(doc.AddIngredient(kindHops, "Saaz", 28.349525, 3, 0.05, 3.5, 60, 0));
+    doc.setVolumes("14.0", "11.0");
+    defaultSettings.HoldInitialVolume = 1;
+    defaultSettings.KettleCapacity = 5;
+    doc.applyWaterDefaults();
+    doc.recReset();
+
+    frmWaterMgmt w(recipe, doc.waterMgmtInputs());
+    w.Form_Resize();
+    auto label = [&w](const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(label("lblGrainMass"), "3.0");
+    EXPECT_EQ(label("lblGrainUnits"), "Kg");
+    EXPECT_EQ(label("lblVolMass"), "Liters/Kg");
+    EXPECT_EQ(label("lblTempUnits"), QStringLiteral("\u00B0C"));
+    EXPECT_EQ(label("lblVolumeUnits"), "Liters");
+    EXPECT_EQ(w.boxText(WaterBox::MashRate), "3.34");
+    EXPECT_EQ(w.boxText(WaterBox::SpargeTemp), "77");
+    // 3 x (3.34 + 3.34 - 1.0014) = 17.03 liters run off: over the 14 wanted, well within the 18.9 L kettle.
+    const WaterReportLine& boil = w.plan().report.at(5);
+    EXPECT_EQ(boil.value.trimmed(), "17.0");
+    EXPECT_EQ(boil.warning, "  <- Over Target Volume");
+
+    w.cmdOK_Click();
+    EXPECT_EQ(doc.initialBoilVolumeText(), "17.0");
+    EXPECT_DOUBLE_EQ(doc.recipe().mashRate, 3.34);
+    EXPECT_DOUBLE_EQ(doc.recipe().spargeTemp, 77);
+    EXPECT_NEAR(doc.recipe().mashWaterVolume, 3 * 3.34, 1e-9);
 }
 
 TEST_F(frmWaterMgmtTest, CancelWritesNothing)

@@ -161,6 +161,16 @@ TEST_F(TextRulesTest, SixteenBitRoundingIsHalfToEven)
     EXPECT_DOUBLE_EQ(roundDecimals(-2.675, 2), -2.68);
 }
 
+TEST_F(TextRulesTest, SignificantDigits)
+{
+    const struct {
+        double v, r;
+    } cases[] = {{3.33817, 3.34}, {0.0333817, 0.0334}, {-4.1727, -4.17}, {1234.5, 1235},
+                 {0.4002, 0.4},   {76.6667, 76.7},     {0, 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(roundSignificant(c.v, 3), c.r) << c.v;
+    EXPECT_TRUE(std::isnan(roundSignificant(std::nan(""), 3)));
+}
+
 TEST_F(TextRulesTest, RecordDates)
 {
     EXPECT_EQ(formatRecordDate(QDate(2026, 12, 4)), QStringLiteral("Dec-04-2026"));

@@ -114,7 +114,7 @@ TEST_F(HtmlPageTest, DefaultOptions)
 TEST_F(HtmlPageTest, EveryOptionOnWithIncludeFiles)
 {
     amberAle();
-    recipe.recipe.recipeUnitType = 1; // metric: degrees C, numbers as stored
+    recipe.recipe.recipeUnitType = 1; // metric: degrees C, rates per kilogram of grain
     const QString before = path(QStringLiteral("header.htm"));
     const QString after = path(QStringLiteral("footer.htm"));
     // Included as they are: CR LF, a lone CR and a last line without an end.

@@ -129,6 +129,38 @@ TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
     EXPECT_EQ(f->txtCompOG->text(), "1.043");
 }
 
+// A user who brews in metric gets a metric recipe: its sparge temperature is
+// the preference (kept in Fahrenheit) in Celsius, its malts in kilograms.
+TEST_F(NewRecipeWizardTest, AMetricRecipeSpargesInCelsius)
+{
+    defaultSettings.SpargeTemp = 170;
+    defaultSettings.UnitMeasure = 1;
+    defaultSettings.VolumeUnits = 4;
+    defaultSettings.MaltUnits = 2;
+    defaultSettings.InitialBoil = 23;
+    defaultSettings.InitialFerm = 20;
+    open("Pale Ale", 5, newAllMash)->cmdOK_Click();
+    EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 1);
+    EXPECT_EQ(currentRecipe().recipe().spargeTemp, 77); // 76.7
+    EXPECT_EQ(formulatorRows(), (QStringList{"Pale Malt|0.0|Kg|  $0.00|70|2.0|1.033|Yes",
+                                             "American Crystal Malt  20L|0.0|Kg|  $0.00|30|20.0|1.033|Yes"}));
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblQuantity->text(), "Malt Formulation for 20.0 Liters");
+    f->mnuComputeOG_Click();
+    // 1.036 (no style ranges) in 20 liters (5.2834 US gal) at 72 %: 0.036 x 5.2834 / 0.02376 =
+    // 8.01 lb, shared 70/30 in tenths of a kilogram: 5.61 lb is 2.5 kg, 2.40 lb is 1.1 kg.
+    EXPECT_EQ(f->formulation().rows.at(0).quantity, "2.5");
+    EXPECT_EQ(f->formulation().rows.at(1).quantity, "1.1");
+    EXPECT_EQ(f->txtCompOG->text(), "1.036");
+
+    // A recipe read from text likewise.
+    RecipeRecord r;
+    r.recipeUnitType = 1;
+    fillMissingMashTemps(r, defaultSettings);
+    EXPECT_EQ(r.spargeTemp, 77);
+}
+
 TEST_F(NewRecipeWizardTest, NoMashLeavesTheMashCommandsOff)
 {
     open("Pale Ale", 3.0, newNoMash)->cmdOK_Click();

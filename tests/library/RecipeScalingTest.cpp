@@ -128,6 +128,55 @@ TEST_F(dlgScaleTest, UsToMetricToImperialAndBack)
     EXPECT_EQ(cell("Pale", colCost), "$1.50");
 }
 
+// Moved into metric, the recipe's own figures follow: rates per kilogram in
+// liters, temperatures in Celsius (whole degrees), in the record and in the
+// fermentation window's boxes, which are labelled in Celsius from then on.
+TEST_F(dlgScaleTest, RatesAndTemperaturesFollowTheRecipeIntoOtherUnits)
+{
+    currentRecipe().changeRecord([](RecipeRecord& r) {
+        r.mashRate = 0.4;
+        r.spargeRate = 0.5;
+        r.spargeTemp = 170;
+        r.mashWaterVolume = 4;
+        r.mashTime = {30, 60, 10};
+        r.mashTemp = {122, 152, 168, 140}; // the fourth has no time: not a step
+    });
+    currentRecipe().setStageDuration(0, "7");
+    currentRecipe().setStageTemp(0, "68");
+    currentRecipe().setAgeing(true);
+    currentRecipe().setStageDuration(3, "2");
+    currentRecipe().setStageTemp(3, "50");
+    currentRecipe().setStageTemp(1, ""); // no secondary
+    scale("20", 4);
+    const RecipeRecord& r = currentRecipe().recipe();
+    // 0.4 US gal/lb = 3.338 L/kg; 0.5 = 4.173 L/kg.
+    EXPECT_DOUBLE_EQ(r.mashRate, 3.34);
+    EXPECT_DOUBLE_EQ(r.spargeRate, 4.17);
+    EXPECT_NEAR(r.mashWaterVolume, 4 * 3.7854118, 1e-9);
+    EXPECT_DOUBLE_EQ(r.spargeTemp, 77);
+    EXPECT_EQ(r.mashTemp[0], 50);
+    EXPECT_EQ(r.mashTemp[1], 67);
+    EXPECT_EQ(r.mashTemp[2], 76);
+    EXPECT_EQ(r.mashTemp[3], 140);
+    const FermentationForm& f = currentRecipe().fermentation();
+    EXPECT_EQ(f.stages[0].temp, "20");
+    EXPECT_EQ(f.stages[1].temp, "");
+    EXPECT_EQ(f.ageingRow.temp, "10");
+    EXPECT_EQ(f.temperatureUnit, QStringLiteral("\u00B0C"));
+
+    // Within metric only the volume unit's part of a rate changes, kept to
+    // three significant digits.
+    scale("0.2", 3);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashRate, 0.0334);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeTemp, 77);
+    // And back to US gallons and Fahrenheit.
+    scale("5", 1);
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashRate, 0.4);   // 0.40023
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeTemp, 171); // 77 C is 170.6 F
+    EXPECT_EQ(currentRecipe().fermentation().stages[0].temp, "68");
+    EXPECT_EQ(currentRecipe().fermentation().temperatureUnit, QStringLiteral("\u00B0F"));
+}
+
 TEST_F(dlgScaleTest, ChoosingAVolumeUnitFollowsItsSystemAndConverts)
 {
     dlgScale dlg(w);

@@ -86,6 +86,8 @@ TEST_F(UnitMashDataTest, OkWritesTheFiveFields)
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 90);
     EXPECT_TRUE(changed(dlg));
     EXPECT_TRUE(prompt.shown.isEmpty());
+    // The fermentation rows are labelled in the new system's scale.
+    EXPECT_EQ(currentRecipe().fermentation().temperatureUnit, QStringLiteral("\u00B0F"));
 }
 
 TEST_F(UnitMashDataTest, CancelWritesNothing)

@@ -55,4 +55,49 @@ TEST_F(MeasuresTest, ConversionMatrices)
     EXPECT_EQ(volumeConversion[1][4] * volumeConversion[4][1], 0.9999999471655937);
 }
 
+// A recipe's own units, and the water preferences' US gallons, pounds and
+// degrees Fahrenheit converted into them.
+TEST_F(MeasuresTest, RecipeMeasureOfEachSystem)
+{
+    const struct {
+        int16_t system, volume;
+        const char *volumeName, *weightName, *temperatureName;
+        double gallons5, rate04, fahrenheit170;
+    } cases[] = {
+        // A US recipe in gallons converts nothing: the figures stay bit for bit.
+        {0, 1, "US Gallons", "Lbs", "\u00B0F", 5, 0.4, 170},
+        // 0.4 US gal/lb = 0.4 x 3.7854118 L / 0.4535924 kg; 170 F = 76.67 C.
+        {1, 4, "Liters", "Kg", "\u00B0C", 18.927059, 0.4 * 3.7854118 / 0.4535924, (170 - 32) / 1.8},
+        {1, 3, "HectoLiters", "Kg", "\u00B0C", 0.18927059, 0.004 * 3.7854118 / 0.4535924, (170 - 32) / 1.8},
+        {2, 6, "Imp Gallons", "Lbs", "\u00B0F", 5 * 0.832673841772752, 0.4 * 0.832673841772752, 170},
+        {0, 2, "US Quarts", "Lbs", "\u00B0F", 20, 1.6, 170},
+        // A volume unit outside the list is taken as US gallons.
+        {0, 9, "US Gallons", "Lbs", "\u00B0F", 5, 0.4, 170},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volumeName);
+        const RecipeMeasure m = recipeMeasure(c.system, c.volume);
+        EXPECT_EQ(m.volumeName(), c.volumeName);
+        EXPECT_EQ(m.weightName(), c.weightName);
+        EXPECT_EQ(m.temperatureName(), QString::fromUtf8(c.temperatureName));
+        EXPECT_NEAR(m.volumeFromGallons(5), c.gallons5, 1e-9);
+        EXPECT_NEAR(m.rateFromGallonsPerPound(0.4), c.rate04, 1e-9);
+        EXPECT_NEAR(m.temperatureFromFahrenheit(170), c.fahrenheit170, 1e-9);
+        // And back.
+        EXPECT_NEAR(m.volumeToGallons(c.gallons5), 5, 1e-6);
+        EXPECT_NEAR(m.rateToGallonsPerPound(c.rate04), 0.4, 1e-6);
+        EXPECT_NEAR(m.temperatureToFahrenheit(c.fahrenheit170), 170, 1e-9);
+    }
+    const RecipeMeasure us = recipeMeasure(0, 1);
+    EXPECT_EQ(us.rateFromGallonsPerPound(0.333), 0.333);
+    EXPECT_EQ(us.volumeFromGallons(0.12), 0.12);
+    EXPECT_FALSE(us.convertsRates());
+    EXPECT_TRUE(recipeMeasure(1, 4).convertsRates());
+    EXPECT_EQ(fahrenheitToCelsius(212), 100.0);
+    EXPECT_EQ(celsiusToFahrenheit(-40), -40.0);
+    EXPECT_EQ(convertWeight(2, 2, 3), 2000.0);
+    EXPECT_EQ(convertWeight(2, 2, 7), 2.0); // no such unit: as it is
+    EXPECT_EQ(convertVolume(5, 1, 4), 5 * 3.7854118);
+}
+
 } // namespace

@@ -67,6 +67,7 @@ TEST_F(RecipeCommandsTest, WaterDefaultsReplaceOnlyOutOfRangeValues)
     };
     for (const auto& c : cases) {
         RecipeRecord r;
+        r.recipeVolumeUnits = 1; // US gallons: the preferences' own units
         r.mashRate = c.mashRate;
         r.spargeRate = c.spargeRate;
         r.spargeTemp = c.spargeTemp;

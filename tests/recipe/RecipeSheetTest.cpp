@@ -167,11 +167,12 @@ TEST_F(RecipeSheetTest, MashSpargeFermentationAndAgeing)
                            "Temp (\u00B0C)",
                            "Time",
                            "Comments",
-                           "Dough In",
+                           // A metric recipe's steps are named by their degrees Celsius.
+                           "Saccharification Rest",
                            "66",
                            "20",
                            fixedField(QString(), 40),
-                           "Saccharification Rest",
+                           "Mash Out",
                            "152",
                            "60",
                            fixedField(QStringLiteral("stir well"), 40),
@@ -229,8 +230,50 @@ TEST_F(RecipeSheetTest, MashStepNames)
     for (const auto& [t, name] : cases) EXPECT_EQ(mashStepName(t), QString::fromLatin1(name)) << t;
 }
 
+// A metric rest is named by its degrees Celsius: 66 C is 150.8 F.
+TEST_F(RecipeSheetTest, MetricMashStepNames)
+{
+    const RecipeMeasure metric = recipeMeasure(1, 4);
+    const std::pair<double, const char*> cases[] = {{20, "Dough In"},
+                                                    {35, "Acid Rest"},
+                                                    {50, "Protein Rest"},
+                                                    {66, "Saccharification Rest"},
+                                                    {74, "Mash Out"}};
+    for (const auto& [t, name] : cases)
+        EXPECT_EQ(mashStepName(metric.temperatureToFahrenheit(t)), QString::fromLatin1(name)) << t;
+}
+
 // The recipe window's report 3: what the window and its satellites show.
 class RecipeWindowSheetTest : public RecipeTest {};
+
+// A metric recipe's sheet: rates per kilogram of its grain whatever the
+// preferred malt unit, water in liters, its rests named by degrees Celsius.
+TEST_F(RecipeWindowSheetTest, MetricRecipeInItsOwnUnits)
+{
+    defaultSettings.MaltUnits = 0; // Lbs
+    RecipeDocument& doc = currentRecipe();
+    doc.changeRecord([](RecipeRecord& r) {
+        r.recipeUnitType = 1;
+        r.recipeVolumeUnits = 4;
+        r.mashType = 2;
+        r.mashRate = 2.75;
+        r.spargeRate = 3.5;
+        r.spargeTemp = 77;
+        r.mashTime = {60, 10};
+        r.mashTemp = {66, 77};
+    });
+    doc.setVolumes("25.0", "20.0");
+    ASSERT_TRUE(doc.AddIngredient(kindMalt, "Pilsner Malt", 4000, 3, 0.002, 1.037, 2, -1));
+    ASSERT_TRUE(doc.AddIngredient(kindMalt, "Munich Malt", 1, 2, 2, 1.035, 9, -1));
+    RecordingDrawTarget target;
+    printRecipeSheet(target, 1.0, doc.recipeSheetData());
+    const QStringList t = target.textStrings();
+    // 5 kg mashed: 13.75 and 17.5 liters.
+    for (const char* text : {"2.75 Liters/Kg of grain", "13.8 Liters", "3.50 Liters/Kg of grain", "17.5 Liters",
+                             "Saccharification Rest", "Mash Out", "77\u00B0C", "Temp (\u00B0C)"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(t.contains(QStringLiteral("Dough In")));
+}
 
 TEST_F(RecipeWindowSheetTest, PrintsWhatTheWindowsShow)
 {

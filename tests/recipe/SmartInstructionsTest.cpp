@@ -60,6 +60,7 @@ protected:
         p.KettleCapacity = 5;
         grid.reset();
         recipe = RecipeRecord{};
+        recipe.recipeVolumeUnits = 1; // US gallons, as the sentences name them
         recipe.mashType = 2;
         recipe.mashRate = 0.4;
         recipe.spargeRate = 0.4;
@@ -180,21 +181,26 @@ TEST_F(SmartInstructionsTest, WaterVolumesAgainstHandWorkedFigures)
     }
 }
 
-TEST_F(SmartInstructionsTest, WaterVolumesUseTheRecipeRatesInPreferredMaltUnits)
+TEST_F(SmartInstructionsTest, WaterVolumesOfAMetricRecipeInItsOwnUnits)
 {
-    defaultSettings.MaltUnits = 2; // Kg
+    // A metric recipe in liters, whatever the preferred malt unit: its rates
+    // are liters per kilogram, and the preferences' gallons and pounds are
+    // converted (0.12 US gal/lb is 1.0014 L/kg, 0.12 US gal is 0.4542 L).
+    defaultSettings.MaltUnits = 3; // Gr
+    recipe.recipeUnitType = 1;
+    recipe.recipeVolumeUnits = 4;
     recipe.mashRate = 3.0;
     recipe.spargeRate = 2.5;
-    defaultSettings.WaterAbsorption = 1.0;
-    defaultSettings.LeftInKettle = 0.5;
     addRows({{kindMalt, "Pilsner", 2000, 3, 2, -1}, {kindHops, "Saaz", 30, 3, 30, 0}});
-    // 2 Kg: 6 L mash, 5 L sparge, 2 L absorbed, 9 L run off; 12 L in the
-    // kettle, 0.9 L boiled off, 12 - 0.9 - 0.5 = 10.6 L left of the 20 wanted.
+    // 2 Kg: 6 L mash, 5 L sparge, 2.0029 L absorbed, 8.9971 L run off; 12 L
+    // in the kettle, 0.9 L boiled off, 12 - 0.9 - 0.4542 left of the 20 wanted.
+    const double absorbed = 2 * 0.12 * 3.7854118 / 0.4535924;
+    const double left = 0.12 * 3.7854118;
     const Water w = water("12", "20");
     EXPECT_NEAR(recipe.mashWaterVolume, 6.0, 1e-9);
     EXPECT_NEAR(recipe.spargeVolume, 5.0, 1e-9);
-    EXPECT_NEAR(w.kettle, 3.0, 1e-9);
-    EXPECT_NEAR(w.fermenter, 9.4, 1e-9);
+    EXPECT_NEAR(w.kettle, 12 - (11 - absorbed), 1e-9);
+    EXPECT_NEAR(w.fermenter, 20 - (12 - 0.9 - left), 1e-9);
 }
 
 // ---- whole instructions against golden texts ----------------------------------------
@@ -277,16 +283,17 @@ TEST_F(SmartInstructionsTest, RecipesGiveTheirInstructions)
           {kindYeast, "Wheat Yeast", 1, 0, 0, 0}},
          [](Preferences& p, RecipeRecord& r, SmartInstructionInputs&) {
              r.recipeUnitType = 1;
+             r.recipeVolumeUnits = 4;
              r.mashType = 0;
              r.mashRate = 3.0;
              r.spargeRate = 3.0;
              r.spargeTemp = 77;
              p.MaltUnits = 2;
-             p.WaterAbsorption = 1.0;
-             p.LeftInKettle = 0.5;
-             p.KettleCapacity = 19;
          },
-         "12", "20", 3, 3, 7, 9.85, {kMashableGrains}},
+         // 1 Kg mashed: 3 L each of mash and sparge water; the preferences'
+         // 0.12 US gallons per pound and 0.12 US gallons in liters.
+         "12", "20", 3, 3, 12 - (6 - 0.12 * 3.7854118 / 0.4535924), 20 - (12 - 1.35 - 0.12 * 3.7854118),
+         {kMashableGrains}},
         {"all-grain-full-boil.txt",
          {{kindMalt, "Pale Ale Malt", 8, 0, 3, -1},
           {kindHops, "Challenger", 1.5, 1, 75, 0},
@@ -378,9 +385,73 @@ TEST_F(SmartInstructionsTest, SteepingWaterRoundsDownToWholeQuartsOrLiters)
         SetUp();
         recipe.mashType = 0;
         recipe.recipeUnitType = c.unitType;
-        addRows({{kindMalt, "Crystal 60L", c.crystal, 0, 60, 0}, {kindMalt, "Light DME", 3, 0, 3, 0}});
+        // Pounds in a US recipe, kilograms in a metric one.
+        const int unit = c.unitType == 1 ? 2 : 0;
+        addRows({{kindMalt, "Crystal 60L", c.crystal, unit, 60, 0}, {kindMalt, "Light DME", 3, 0, 3, 0}});
         EXPECT_TRUE(instructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
     }
+}
+
+// Grain for steeping counts in the recipe's grain unit, whatever unit the row
+// is in: a quart of water to a quarter pound, a liter to an eighth kilogram.
+TEST_F(SmartInstructionsTest, SteepingWaterOfGrainInAnyWeightUnit)
+{
+    struct Case {
+        int16_t unitType;
+        double crystal;
+        int unit;
+        const char* water;
+    } cases[] = {
+        {0, 8, 1, "about 2 Quarts "},    // 8 Oz is half a pound
+        {0, 0.5, 2, "about 4 Quarts "},  // half a kilogram is 1.1 pounds: 4.4
+        {1, 250, 3, "about 2 Liters "},  // 250 Gr: 0.25 x 8 = 2
+        {1, 1, 0, "about 4 Liters "},    // a pound is 0.4536 kg: 3.6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.water);
+        SetUp();
+        recipe.mashType = 0;
+        recipe.recipeUnitType = c.unitType;
+        addRows({{kindMalt, "Crystal 60L", c.crystal, c.unit, 60, 0}, {kindMalt, "Light DME", 3, 0, 3, 0}});
+        EXPECT_TRUE(instructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
+    }
+}
+
+// A metric recipe: its missing rates and sparge temperature are the
+// preferences in liters per kilogram and degrees Celsius, the small-mash
+// test weighs in pounds, and the kettle (5 US gallons) is told in liters.
+TEST_F(SmartInstructionsTest, AMetricRecipeInItsOwnUnits)
+{
+    defaultSettings.MaltUnits = 2; // Kg
+    recipe.recipeUnitType = 1;
+    recipe.recipeVolumeUnits = 4;
+    recipe.mashRate = 0;
+    recipe.spargeRate = 0;
+    recipe.spargeTemp = 0;
+    // 1.5 kg is 3.3 lb: a mash to sparge, not a small one to strain.
+    addRows({{kindMalt, "Pilsner Malt", 1.5, 2, 2, -1},
+             {kindMalt, "Crystal 40L", 250, 3, 40, 0},
+             {kindHops, "Hallertau", 30, 3, 60, 0}});
+    QString text = instructions(inputs("22", "19", "Liters"));
+    EXPECT_DOUBLE_EQ(recipe.mashRate, 3.34);   // 0.4 US gal/lb
+    EXPECT_DOUBLE_EQ(recipe.spargeRate, 3.34);
+    EXPECT_DOUBLE_EQ(recipe.spargeTemp, 77);   // 170 F
+    EXPECT_TRUE(text.contains(QLatin1String("Sparge the grains with 77 degree water.  "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("strain the mash liquid")));
+    EXPECT_TRUE(text.contains(QLatin1String("since you end up with more than 18.9 Liters of liquid.  Add the Hallertau")))
+        << text.toStdString();
+    // A 14 liter boil fits the 5 gallon kettle.
+    text = instructions(inputs("14", "11", "Liters"));
+    EXPECT_FALSE(text.contains(QLatin1String("more than one pot"))) << text.toStdString();
+    // Figures the recipe holds in its own units stay as they are.
+    recipe.mashRate = 2.6;
+    recipe.spargeRate = 4.0;
+    recipe.spargeTemp = 76;
+    text = instructions(inputs("22", "19", "Liters"));
+    EXPECT_DOUBLE_EQ(recipe.mashRate, 2.6);
+    EXPECT_DOUBLE_EQ(recipe.spargeRate, 4.0);
+    EXPECT_TRUE(text.contains(QLatin1String("Sparge the grains with 76 degree water.  ")));
+    EXPECT_DOUBLE_EQ(recipe.mashWaterVolume, 2.6 * 1.5);
 }
 
 TEST_F(SmartInstructionsTest, IngredientClassesByKeyword)

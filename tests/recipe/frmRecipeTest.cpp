@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
@@ -565,6 +566,52 @@ TEST_F(frmRecipeTest, SizeRule)
     EXPECT_EQ(w->fraEdits->geometry().top(), editsTop);
     EXPECT_EQ(w->grdIngredients->height(), grid.height() + 150);
     EXPECT_EQ(w->grdIngredients->width(), grid.width() + 200);
+}
+
+// A window with the room has its frames in one band and the edit panel beside
+// the grid; a narrower one has the frames in two rows and the panel above the
+// grid. Either way the form fits the window without scrolling and the grid
+// takes all the room the window gains.
+TEST_F(frmRecipeTest, TheEditPanelStandsBesideTheGridWhereTheWindowHasRoom)
+{
+    showWindow();
+    auto* form = qobject_cast<QScrollArea*>(w->centralWidget());
+    ASSERT_NE(form, nullptr);
+    struct Case {
+        QSize size;
+        bool beside;
+    };
+    const Case cases[] = {{w->minimumSize(), false}, {QSize(1100, 700), true}};
+    for (const auto& [size, beside] : cases) {
+        for (const QSize& grown : {size, size + QSize(150, 100)}) {
+            const QSize gridBefore = w->grdIngredients->size();
+            w->resize(grown);
+            QApplication::processEvents();
+            SCOPED_TRACE(QStringLiteral("%1x%2").arg(w->width()).arg(w->height()).toStdString());
+            const QRect grid = w->grdIngredients->geometry();
+            const QRect edits = w->fraEdits->geometry();
+            if (beside) {
+                EXPECT_GT(edits.left(), grid.right());
+                EXPECT_EQ(edits.top(), grid.top());
+                EXPECT_EQ(w->fraMashInfo->y(), w->fraTitle->y()) << "one band of frames";
+            } else {
+                EXPECT_LT(edits.bottom(), grid.top());
+                EXPECT_GT(w->fraMashInfo->y(), w->fraTitle->y()) << "two rows of frames";
+            }
+            EXPECT_EQ(form->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(form->horizontalScrollBar()->maximum(), 0);
+            if (grown != size) EXPECT_EQ(w->grdIngredients->size(), gridBefore + QSize(150, 100));
+        }
+    }
+    // A size given while the window is hidden (a stored placement) counts when it shows.
+    w->hide();
+    w->resize(w->minimumSize());
+    showWindow();
+    EXPECT_LT(w->fraEdits->geometry().bottom(), w->grdIngredients->geometry().top());
+    w->hide();
+    w->resize(1100, 700);
+    showWindow();
+    EXPECT_GT(w->fraEdits->geometry().left(), w->grdIngredients->geometry().right());
 }
 
 // No control covers another, at the smallest size and a large one, whatever

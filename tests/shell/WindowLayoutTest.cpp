@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 
 using namespace qv;
@@ -222,6 +224,57 @@ TEST_F(WindowLayoutTest, ColumnsShowTheirHeadersAndFirstRows)
     }
 }
 
+// The rows of a grid that lie wholly in its view.
+int wholeRowsShown(const QTableView* grid)
+{
+    const QRect view = grid->viewport()->rect();
+    int shown = 0;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (!grid->isRowHidden(r) && view.contains(grid->visualRect(grid->model()->index(r, 1)))) ++shown;
+    return shown;
+}
+
+// A brewer's recipe of twelve ingredients (seventeen grid rows with the
+// section and total rows) in the recipe window at its largest: maximised, and
+// at the size a maximised window keeps under a window manager's title bar.
+// The form itself never scrolls; the grid shows at least ten rows on a small
+// screen and the whole recipe on a large one.
+TEST_F(WindowLayoutTest, RecipeGridShowsARecipesRowsWhenMaximised)
+{
+    const QSize screen = innerRunScreen();
+    if (screen.isEmpty()) GTEST_SKIP() << "run on the screens below";
+    frmRecipe* w = frmRecipe::instance();
+    RecipeDocument& recipe = currentRecipe();
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(recipe.AddIngredient(static_cast<int16_t>(i % 4),
+                                         QStringLiteral("Floor-Malted Bohemian Pilsner Malt %1").arg(i), 1.5, 0, 1.2,
+                                         1.037, 3, 1));
+    recipe.recompute();
+    w->show();
+    settle();
+    const QRect avail = w->screen()->availableGeometry();
+    auto* form = qobject_cast<QScrollArea*>(w->centralWidget());
+    ASSERT_NE(form, nullptr);
+    const int wanted = screen.height() >= 1000 ? w->grdIngredients->model()->rowCount() : 10;
+    for (const bool maximised : {true, false}) {
+        if (maximised) {
+            w->showMaximized();
+        } else {
+            w->showNormal();
+            w->resize(avail.width(), avail.height() - kTitleBarAllowance);
+        }
+        settle();
+        w->grdIngredients->scrollToTop();
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(w->width()).arg(w->height()).toStdString());
+        EXPECT_EQ(form->verticalScrollBar()->maximum(), 0) << "the form scrolls up and down";
+        EXPECT_EQ(form->horizontalScrollBar()->maximum(), 0) << "the form scrolls sideways";
+        EXPECT_GE(wholeRowsShown(w->grdIngredients), wanted);
+        EXPECT_TRUE(test::overlappingControls(w).isEmpty()) << test::overlappingControls(w).join(QStringLiteral("; ")).toStdString();
+    }
+    w->showNormal();
+    w->hide();
+}
+
 // The same openings on a small 1024x600 and a large 1600x1000 screen: this
 // executable again, its offscreen screen set to that size.
 class ScreenSizeTest : public ::testing::TestWithParam<QSize> {};
@@ -250,11 +303,12 @@ TEST_P(ScreenSizeTest, EveryWindowOpensWhollyOnTheScreenAndServesIt)
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=WindowLayoutTest.FirstOpeningLiesWhollyOnTheScreenAndServesIt:"
                               "WindowLayoutTest.ColumnsShowTheirHeadersAndFirstRows:"
+                              "WindowLayoutTest.RecipeGridShowsARecipesRowsWhenMaximised:"
                               "MainWindowPlacementTest.*:ScreenIsTheOneAskedFor.*")});
     ASSERT_TRUE(run.waitForFinished(120000));
     const QByteArray out = run.readAll();
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 4 tests")) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 5 tests")) << out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenSizeTest, ::testing::Values(QSize(1024, 600), QSize(1600, 1000)),

@@ -2,6 +2,7 @@
 #include "services/Global.h"
 #include "shell/ProgramState.h"
 #include "shell/QtErrorReporter.h"
+#include "shell/UiWindowLinks.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
@@ -9,6 +10,7 @@
 #include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "kit/UiForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +43,8 @@ void QvTest::SetUp()
     // Every test starts from the program's state before its start-up: no
     // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
+    // The windows answer one another as in the program.
+    connectWindowLinks();
 }
 
 void QvTest::TearDown()

@@ -3,7 +3,7 @@
 // Under a real display each picture also shows the whole screen, so the
 // window's fit on a small screen can be judged.
 #include "ShotFolder.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "calculators/frmHopsUtilization.h"
 #include "calculators/frmMash.h"
 #include "calculators/frmStarter.h"
@@ -86,6 +86,46 @@ TEST_F(CalculatorScreenshots, Windows)
 
     frmStarter starter(recipe);
     save(&starter, QStringLiteral("starter"));
+}
+
+// The same tools over a metric recipe: kilograms, liters, degrees Celsius.
+TEST_F(CalculatorScreenshots, MetricWindows)
+{
+    defaultSettings.UnitMeasure = 1;
+    defaultSettings.VolumeUnits = 4;
+    defaultSettings.MaltUnits = 2;
+    defaultSettings.HopsUnits = 3;
+    frmRecipe* recipe = frmRecipe::instance();
+    currentRecipe().initRecipeForm(QStringLiteral("Pils"));
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 3;
+        r.boilTime = 60;
+        r.mashTime[0] = 20;
+        r.mashTemp[0] = 50;
+        r.mashComments[0] = QStringLiteral("Protein rest");
+        r.mashTime[1] = 60;
+        r.mashTemp[1] = 66;
+        r.mashComments[1] = QStringLiteral("Saccharification");
+        r.mashTime[2] = 10;
+        r.mashTemp[2] = 76;
+        r.mashComments[2] = QStringLiteral("Mash out");
+    });
+    currentRecipe().setVolumes(QStringLiteral("14.0"), QStringLiteral("11.0"));
+    currentRecipe().AddIngredient(0, QStringLiteral("Pilsner Malt"), 2.5, 2, 2.2, 1.037, 2, -1);
+    currentRecipe().AddIngredient(1, QStringLiteral("Saaz"), 40, 3, 0.05, 3.5, 60, 0);
+    currentRecipe().AddIngredient(3, QStringLiteral("Lager Yeast"), 1, 0, 4, 0.75, 0, 0);
+    currentRecipe().computeRecipeColor();
+    currentRecipe().computeRecipeBitterness();
+
+    currentRecipe().applyWaterDefaults();
+    frmWaterMgmt mgmt(recipe, currentRecipe().waterMgmtInputs());
+    save(&mgmt, QStringLiteral("water-management-metric"));
+
+    frmMash mash(recipe);
+    save(&mash, QStringLiteral("mash-metric"));
+
+    frmStarter starter(recipe);
+    save(&starter, QStringLiteral("starter-metric"));
 }
 
 } // namespace
