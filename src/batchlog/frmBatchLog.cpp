@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLog.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "kit/UiToolBar.h"
@@ -134,6 +135,7 @@ frmBatchLog::frmBatchLog()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileSave, QKeySequence::Save);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmBatchLog::~frmBatchLog()

@@ -1,4 +1,5 @@
 #include "calculators/frmHopsUtilization.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/Printing.h"
@@ -159,6 +160,7 @@ frmHopsUtilization::frmHopsUtilization(QWidget* owner)
     addHelpKey(this, hcHopsUtilization);
     closeOnEscape(this, [this] { cmdCancel_Click(); });
     addCloseKey(this, nullptr, [this] { cmdCancel_Click(); });
+    plainTextLabels(this);
 }
 
 frmHopsUtilization::~frmHopsUtilization() = default;

@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiMenuKeys.h"
@@ -142,6 +143,7 @@ frmInventory::frmInventory()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuToolsFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmInventory::~frmInventory() = default;

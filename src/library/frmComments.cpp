@@ -86,6 +86,7 @@ frmComments::frmComments()
     addHelpKey(this, hcComments);
     closeOnEscape(this, [this] { mnuFileClose_Click(); });
     addCloseKey(this, mnuFileClose);
+    plainTextLabels(this);
 }
 
 frmComments::~frmComments() = default;

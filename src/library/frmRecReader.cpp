@@ -1,4 +1,5 @@
 #include "library/frmRecReader.h"
+#include "kit/UiLayout.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
@@ -140,6 +141,7 @@ frmRecReader::frmRecReader(QWidget* owner) : QMainWindow(owner, Qt::Window)
     addHelpKey(this, hcRecReader);
     closeOnEscape(this, [this] { mnuFileExit_Click(); });
     addCloseKey(this, mnuFileExit);
+    plainTextLabels(this);
 }
 
 frmRecReader::~frmRecReader() = default;

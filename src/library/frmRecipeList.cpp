@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "kit/UiLayout.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiMenuKeys.h"
@@ -94,6 +95,7 @@ frmRecipeList::frmRecipeList()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmRecipeList::~frmRecipeList() = default;

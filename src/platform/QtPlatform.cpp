@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -30,6 +31,8 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
+        // Texts quote recipe titles and file names: never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {
         case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -87,13 +90,15 @@ public:
 
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        bool ok = false;
         const SplashYield splashAside;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                                   title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title,
-                                                   prompt, QLineEdit::Normal, defaultText, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        // The question may quote a name the user typed: never read as markup.
+        for (QLabel* l : dialog.findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 
     void beep() override { QApplication::beep(); }

@@ -111,6 +111,7 @@ frmRecipe::frmRecipe()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileSave, QKeySequence::Save);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmRecipe::~frmRecipe() = default;

@@ -1,4 +1,5 @@
 #include "services/frmFind.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiForm.h"
 #include "kit/UiShowWindow.h"
@@ -143,6 +144,7 @@ frmFind::frmFind()
     setMode(mode_);
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 frmFind::~frmFind() = default;

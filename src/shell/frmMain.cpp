@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "kit/UiLayout.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiShowWindow.h"
 #include "shell/AppIdentity.h"
@@ -116,6 +117,7 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileExit, QKeySequence::Quit);
     giveStandardKey(mnuFilePrint, QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmMain::~frmMain()
