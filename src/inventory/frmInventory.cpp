@@ -118,8 +118,8 @@ frmInventory::frmInventory()
     auto& store = platform::settings();
     for (int i = 0; i < kInvCategoryCount; ++i) {
         const QString key = invCategoryNameList()[i] + QStringLiteral("ColWidth");
-        const int twips = parseStoredNumber(store.get(kSection, key, QString::number(kDefaultColWidth)))
-                              .value_or(kDefaultColWidth);
+        const int twips =
+            clampedInt(parseStoredNumber(store.get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
         lvInventory[i]->header()->resizeSection(0, twipsToPixels(std::max(twips, 60), this));
         // The columns show their captions and the items' texts whole; the item
         // column the user has sized before keeps the user's width.

@@ -247,7 +247,7 @@ void frmRecipeList::Form_Load()
     auto& st = platform::settings();
     int mode = 0;
     if (const std::optional<double> v = parseStoredNumber(st.get(kSection, settingsKeys::recipeList::sortBy, QStringLiteral("0"))))
-        mode = static_cast<int>(roundHalfEven(*v));
+        mode = clampedInt(roundHalfEven(*v));
     mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, settingsKeys::recipeList::showLogCount, QStringLiteral("False")), false));
 
     sortMode = -1;

@@ -341,6 +341,17 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
     }
 }
 
+// A hand-edited sort setting of any size opens the list by name.
+TEST_F(RecipeExportImportTest, AStoredSortModeOfAnySizeOpensByName)
+{
+    storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
+    for (const char* stored : {"1e300", "-1e300", "9"}) {
+        test::unloadAllWindows();
+        settings.save(QStringLiteral("Recipe List"), QStringLiteral("Sort By"), QString::fromLatin1(stored));
+        EXPECT_EQ(list()->lblTitle->text(), QStringLiteral(" Sorted By Name: 1")) << stored;
+    }
+}
+
 TEST_F(RecipeExportImportTest, ImportWhoseSaveIsRefusedLeavesNoNode)
 {
     storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
