@@ -10,11 +10,12 @@
 
 namespace qv {
 
-QString commandLinePath(const QString& commandLineText)
+QString commandLinePath(const QStringList& args)
 {
-    QString path = trimBlanks(commandLineText);
+    QString path = args.size() == 1 ? args.first() : args.join(QLatin1Char(' '));
+    if (trimBlanks(path).isEmpty()) return QString();
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-        path = trimBlanks(QStringView(path).mid(1, path.size() - 2));
+        path = path.mid(1, path.size() - 2);
     return path;
 }
 

@@ -429,12 +429,12 @@ void frmMain::Form_Load()
     }
 
     // A recipe file named on the command line becomes a new recipe of the library.
-    if (!trimBlanks(commandLineText).isEmpty()) importCommandLineFile(commandLineText);
+    if (!commandLinePath(commandLineArgs).isEmpty()) importCommandLineFile(commandLineArgs);
 
     tabTopics->setCurrentIndex(1);
 }
 
-void frmMain::importCommandLineFile(const QString& commandLine)
+void frmMain::importCommandLineFile(const QStringList& args)
 {
     const QString topicPath = enc::topicFilePath();
     const QString proc = QStringLiteral("frmMain!Form_Load");
@@ -444,7 +444,7 @@ void frmMain::importCommandLineFile(const QString& commandLine)
     frmRecipeList* list = frmRecipeList::instance();
     list->show();
     platform::eventPump().processEvents();
-    const QString path = commandLinePath(commandLine);
+    const QString path = commandLinePath(args);
     if (fileExists(path) && QFileInfo(path).isFile()) {
         QFile file(path);
         if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
@@ -465,13 +465,13 @@ void frmMain::importCommandLineFile(const QString& commandLine)
     }
 }
 
-void frmMain::acceptHandOver(const QString& commandLine)
+void frmMain::acceptHandOver(const QStringList& args)
 {
     // The running program comes to the front; a file named is imported as at start-up.
     if (isMinimized()) showNormal();
     showActivated(this);
-    if (trimBlanks(commandLine).isEmpty()) return;
-    importCommandLineFile(commandLine);
+    if (commandLinePath(args).isEmpty()) return;
+    importCommandLineFile(args);
     if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
         list->raise();
         list->activateWindow();

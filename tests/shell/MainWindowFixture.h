@@ -30,7 +30,7 @@ protected:
         writeFile(enc::topicFilePath(), set.topics);
         writeFile(enc::indexFilePath(), set.index);
         writeFile(enc::miniBookFilePath(), set.books);
-        Main(QString());
+        Main({});
         ASSERT_TRUE(mainForm);
         QCoreApplication::processEvents();
         m = mainForm;

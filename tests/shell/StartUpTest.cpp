@@ -95,7 +95,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     // The inventory sets its default units before the stored preferences replace them.
     settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
     resetInventoryForTests();
-    Main(QString());
+    Main({});
     EXPECT_TRUE(inventoryLoaded());
     EXPECT_EQ(defaultSettings.MaltUnits, 2);
     EXPECT_TRUE(QFile::exists(paths::dataFile(QStringLiteral("QVInvMalt.dat"))));
@@ -137,7 +137,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
 {
     // The timer advances half a second at each reading: the wait sees 0.5 .. 3.5 s, then 4 s.
-    Main(QString());
+    Main({});
     EXPECT_EQ(pump.calls, 7);
     unloadAllWindows();
 
@@ -146,7 +146,7 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     pump.onPump = [this] {
         if (pump.calls == 2) splashDismissed = true;
     };
-    Main(QString());
+    Main({});
     EXPECT_EQ(pump.calls, 2);
     unloadAllWindows();
 
@@ -154,7 +154,7 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     pump.calls = 0;
     pump.onPump = nullptr;
     QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
-    Main(QString());
+    Main({});
     EXPECT_EQ(pump.calls, 1);
 }
 
@@ -165,18 +165,18 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
                     "<Malt> Type=\"Pale Malt\", Quantity=9, Units=\"Lbs\", Extraction=1.037, Mash=\"Yes\", Color=3\r\n"
                     "<End_Recipe_Format>\r\n");
     const struct {
-        QString commandLine;
+        QStringList args;
         const char* node;
     } cases[] = {
-        {QStringLiteral("  \"") + file + QStringLiteral("\" "), "Pale Ale"},
-        {file, "Pale Ale (Duplicate)"}, // the second start finds the first import listed
+        {{QLatin1Char('"') + file + QLatin1Char('"')}, "Pale Ale"},
+        {{file}, "Pale Ale (Duplicate)"}, // the second start finds the first import listed
     };
     int stored = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node);
         pump.calls = 0;
-        Main(c.commandLine);
-        EXPECT_EQ(commandLineText, c.commandLine);
+        Main(c.args);
+        EXPECT_EQ(commandLineArgs, c.args);
         // The one pump is the one after showing the recipe list.
         EXPECT_EQ(pump.calls, 1);
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
@@ -206,7 +206,7 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     for (int i = 1; i <= 26; ++i) text += "<Other> Type=\"Spice " + QByteArray::number(i) + "\", Quantity=1\r\n";
     const QString file = path(QStringLiteral("sink.qvr"));
     writeFile(file, text);
-    Main(file); // a fatal report would throw here
+    Main({file}); // a fatal report would throw here
     EXPECT_EQ(prompt.texts(),
               (QStringList{QStringLiteral("More Than 25 Ingredients in sink.qvr, the Recipe is Imported Up to the 26th "
                                           "Ingredient"),
@@ -223,12 +223,12 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
 
 TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
 {
-    Main(QString());
+    Main({});
     const QString file = path(QStringLiteral("porter.qvr"));
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
                     "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
     prompt.shown.clear();
-    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    mainForm->acceptHandOver({file});
     EXPECT_TRUE(prompt.shown.isEmpty());
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
@@ -237,7 +237,7 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     ASSERT_TRUE(list->tvRecipes->currentIndex().isValid());
     EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
     // A start without a file only brings the program forward.
-    mainForm->acceptHandOver(QString());
+    mainForm->acceptHandOver({});
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
 }
 
@@ -245,7 +245,7 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
 // beside it: the open recipe, unsaved changes and all, stays the one open.
 TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
 {
-    Main(QString());
+    Main({});
     frmRecipeList* list = frmRecipeList::instance();
     ASSERT_TRUE(list->startNewRecipe());
     RecipeDocument& open = currentRecipe();
@@ -255,7 +255,7 @@ TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
     const QString file = path(QStringLiteral("porter.qvr"));
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
                     "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
-    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    mainForm->acceptHandOver({file});
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     EXPECT_EQ(open.title(), QStringLiteral("Work in Progress"));
     EXPECT_EQ(open.recipe().recipeId, openSlot);
@@ -276,7 +276,7 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 {
     const QString file = path(QStringLiteral("notes.txt"));
     writeFile(file, "Pale Ale\r\nBoil 60 minutes\r\n");
-    Main(file);
+    Main({file});
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File"),
                                            QStringLiteral("WARNING: Missing Help File")}));
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
@@ -288,26 +288,50 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 
 TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
 {
-    Main(path(QStringLiteral("missing.qvr")));
+    Main({path(QStringLiteral("missing.qvr"))});
     ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
     EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
 }
 
-TEST_F(StartUpTest, CommandLinePathLosesBlanksAndOnePairOfQuotes)
+// The system passes a path as one argument: it is taken as it stands, blanks
+// and all; only a shell that cut an unquoted path makes several of them.
+TEST_F(StartUpTest, CommandLinePathIsTheArgumentAsGiven)
 {
     const struct {
-        const char* given;
+        QStringList args;
         const char* path;
     } cases[] = {
-        {"  /a/b c.qvr  ", "/a/b c.qvr"},
-        {"\"/a/b c.qvr\"", "/a/b c.qvr"},
-        {" \" /a/b.qvr \" ", "/a/b.qvr"},
-        {"\"/a/b.qvr", "\"/a/b.qvr"},
-        {"\"", "\""},
-        {"", ""},
+        {{"/a/b c.qvr"}, "/a/b c.qvr"},
+        {{"/a/My  Recipes/Porter .qvr "}, "/a/My  Recipes/Porter .qvr "},
+        {{" Porter.qvr"}, " Porter.qvr"},
+        {{"\"/a/b c.qvr\""}, "/a/b c.qvr"},
+        {{"\"/a/b.qvr"}, "\"/a/b.qvr"},
+        {{"\""}, "\""},
+        {{"/a/My", "Recipes/b.qvr"}, "/a/My Recipes/b.qvr"},
+        {{"  "}, ""},
+        {{""}, ""},
+        {{}, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(commandLinePath(QString::fromLatin1(c.given)), QString::fromLatin1(c.path)) << c.given;
+    for (const auto& c : cases) EXPECT_EQ(commandLinePath(c.args), QString::fromLatin1(c.path)) << c.args.join('|').toStdString();
+}
+
+// A recipe file whose path holds blanks (two together, one at the end of its
+// name) is imported from the command line and from a second start.
+TEST_F(StartUpTest, CommandLineFileWithBlanksInItsPathIsImported)
+{
+    const QString file = path(QStringLiteral("My  Recipes/Pale Ale .qvr "));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Pale Ale\", BoilTime=60\r\n"
+                    "<End_Recipe_Format>\r\n");
+    Main({file});
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+    EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
+
+    mainForm->acceptHandOver({file});
+    ASSERT_TRUE(list->findNode(QStringLiteral("R2")).isValid());
+    EXPECT_EQ(list->findNode(QStringLiteral("R2")).data().toString(), QStringLiteral("Pale Ale (Duplicate)"));
 }
 
 TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
@@ -322,7 +346,7 @@ TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
     ASSERT_EQ(qv::BeerStyles::writeStyleFiles(*shipped, paths::initialDataFolder()), 0);
     QFile::remove(dataPath(QStringLiteral("QVStyle.dat")));
     QFile::remove(dataPath(QStringLiteral("QVCategory.dat")));
-    Main(QString());
+    Main({});
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))),
               readFile(paths::initialDataFile(QStringLiteral("QVStyle.dat"))));
     EXPECT_EQ(qv::BeerStyles::StyleCount, 1);
@@ -333,7 +357,7 @@ TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
 TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)
 {
     writeFile(paths::helpFilePath(), "help");
-    Main(QString());
+    Main({});
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
@@ -344,13 +368,13 @@ TEST_F(StartUpTest, MainWindowTakesItsStoredPlacement)
     settings.save(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("900"));
     settings.save(QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("9000"));
     settings.save(QStringLiteral("Settings"), QStringLiteral("MainHeight"), QStringLiteral("6000"));
-    Main(QString());
+    Main({});
     EXPECT_EQ(windowRectTwips(mainForm), QRect(1500, 900, 9000, 6000));
 }
 
 TEST_F(StartUpTest, FirstStartPlacesTheWindowInsideTheScreen)
 {
-    Main(QString());
+    Main({});
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect r = windowRectTwips(mainForm);
     EXPECT_NEAR(r.x(), 500, 15);
@@ -382,7 +406,7 @@ private:
 
 TEST_F(StartUpTest, ClosingTheMainWindowUnloadsTheOthersLastCreatedFirst)
 {
-    Main(QString());
+    Main({});
     QStringList log;
     auto* a = new NotingForm(QStringLiteral("First"), true, log);
     auto* b = new NotingForm(QStringLiteral("Second"), false, log);
@@ -433,7 +457,7 @@ private:
 // dropped or unloaded: a Cancel at any question leaves all as it was.
 TEST_F(StartUpTest, CancelAtAnySaveQuestionKeepsTheProgramAsItWas)
 {
-    Main(QString());
+    Main({});
     prompt.shown.clear(); // the start's own notes
     QStringList log;
     auto* recipe = new WorkingForm(QStringLiteral("Recipe"), log);
@@ -469,7 +493,7 @@ TEST_F(StartUpTest, CancelAtAnySaveQuestionKeepsTheProgramAsItWas)
 // window with a changed recipe, and a recipe window question answered Cancel.
 TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
 {
-    Main(QString());
+    Main({});
     prompt.shown.clear(); // the start's own notes
     QPointer<frmMain> main = mainForm;
     main->show();
@@ -503,7 +527,7 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
 
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
 {
-    Main(path(QStringLiteral("none.qvr")));
+    Main({path(QStringLiteral("none.qvr"))});
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
     list->close();
@@ -519,7 +543,7 @@ TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclo
 {
     const QString topicFile = enc::topicFilePath();
     QDir(paths::referenceFolder()).removeRecursively();
-    Main(QString());
+    Main({});
     EXPECT_EQ(terminator.calls, 0);
     const QString notFound = QStringLiteral("Path ") + topicFile + QStringLiteral(" Not Found");
     const QStringList texts = prompt.texts();
@@ -534,7 +558,7 @@ TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclo
 TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
 {
     QFile::remove(enc::topicFilePath());
-    Main(QString());
+    Main({});
     EXPECT_EQ(terminator.calls, 0);
     ASSERT_FALSE(prompt.texts().isEmpty());
     EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The encyclopedia file ") + enc::topicFilePath()));
@@ -547,7 +571,7 @@ TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
 
 TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
     m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
@@ -576,7 +600,7 @@ TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
 
 TEST_F(StartUpTest, OnlyTheLastOfTwoQuickTopicsReachesThePage)
 {
-    Main(QString());
+    Main({});
     QCoreApplication::processEvents();
     const bool flag = true;
     mainForm->loadTopicText(set_.offsets.value(QStringLiteral("Hops")) + 1, false, flag);
@@ -591,7 +615,7 @@ TEST_F(StartUpTest, OnlyTheLastOfTwoQuickTopicsReachesThePage)
 
 TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     QTreeWidgetItem* book = m->tvwTopics[1]->topLevelItem(0);
     m->tvwTopics_NodeClick(1, book);
@@ -607,7 +631,7 @@ TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
 
 TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     for (const char* t : {"Mashing", "Hops", "Mashing"}) m->tvwTopics_NodeClick(0, allTopic(QString::fromLatin1(t)));
     EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops"), QStringLiteral("Mashing")}));
@@ -636,7 +660,7 @@ TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
 
 TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
 {
-    Main(QString());
+    Main({});
     for (int i = 0; i < 105; ++i)
         mainForm->tvwTopics_NodeClick(0, allTopic(i % 2 ? QStringLiteral("Hops") : QStringLiteral("Sparging")));
     QTreeWidget* history = mainForm->tvwTopics[2];
@@ -647,7 +671,7 @@ TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
 
 TEST_F(StartUpTest, SearchFindsTitlesAndBodiesInAnyLetterCaseAndKeepsTheReaderPlace)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     // Reach Mashing from the Also See list of Hops: its own related titles wait to be listed.
     m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));

@@ -51,7 +51,7 @@ TEST_F(Screenshots, Windows)
     save(&splash, QStringLiteral("splash.png"));
     splash.hide();
 
-    Main(QString());
+    Main({});
     mainForm->resize(1100, 760);
     save(mainForm, QStringLiteral("main.png"));
 
