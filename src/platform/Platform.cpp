@@ -103,6 +103,14 @@ public:
     void showSearch(const QString&) override {}
 };
 
+class DirectWrites : public FileWrites {
+public:
+    qint64 write(QFileDevice& file, const QString&, const char* data, qint64 n, qint64) override
+    {
+        return file.write(data, n);
+    }
+};
+
 template <typename T, typename Fallback>
 struct Slot {
     T* current = nullptr;
@@ -122,6 +130,7 @@ Slot<Http, NoHttp> gHttp;
 Slot<Terminator, ExitTerminator> gTerminator;
 Slot<EventPump, NoPump> gPump;
 Slot<HelpViewer, NoHelp> gHelp;
+Slot<FileWrites, DirectWrites> gWrites;
 
 } // namespace
 
@@ -136,6 +145,7 @@ Http& http() { return gHttp.get(); }
 Terminator& terminator() { return gTerminator.get(); }
 EventPump& eventPump() { return gPump.get(); }
 HelpViewer& helpViewer() { return gHelp.get(); }
+FileWrites& fileWrites() { return gWrites.get(); }
 
 void setPrompt(Prompt* p) { gPrompt.current = p; }
 void setFileDialogs(FileDialogs* d) { gDialogs.current = d; }
@@ -146,6 +156,7 @@ void setHttp(Http* h) { gHttp.current = h; }
 void setTerminator(Terminator* t) { gTerminator.current = t; }
 void setEventPump(EventPump* e) { gPump.current = e; }
 void setHelpViewer(HelpViewer* h) { gHelp.current = h; }
+void setFileWrites(FileWrites* w) { gWrites.current = w; }
 
 void resetAll()
 {
@@ -158,6 +169,7 @@ void resetAll()
     setTerminator(nullptr);
     setEventPump(nullptr);
     setHelpViewer(nullptr);
+    setFileWrites(nullptr);
 }
 
 } // namespace platform

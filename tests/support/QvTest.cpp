@@ -36,6 +36,7 @@ void QvTest::SetUp()
     platform::setTerminator(&terminator);
     platform::setEventPump(&pump);
     platform::setHelpViewer(&help);
+    platform::setFileWrites(&testing::faultyFileWrites());
     static QtErrorReporter reporter;
     setErrorSink(&reporter);
     setRegional(Regional::usEnglish());
