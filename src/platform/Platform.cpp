@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <cstdlib>
@@ -78,11 +79,16 @@ public:
 
 class NoHttp : public Http {
 public:
-    HttpReply getText(const QString&, int) override
+    void get(const QString&, int, QObject* context, const std::function<void(const HttpReply&)>& done) override
     {
-        HttpReply r;
-        r.error = QStringLiteral("no network");
-        return r;
+        QMetaObject::invokeMethod(
+            context ? context : QCoreApplication::instance(),
+            [done] {
+                HttpReply r;
+                r.error = QStringLiteral("no network");
+                done(r);
+            },
+            Qt::QueuedConnection);
     }
 };
 

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -177,31 +176,35 @@ public:
 
 class QtHttp : public Http {
 public:
-    HttpReply getText(const QString& url, int timeoutMs) override
+    void get(const QString& url, int timeoutMs, QObject* context,
+             const std::function<void(const HttpReply&)>& done) override
     {
-        HttpReply result;
-        QNetworkAccessManager manager;
         QNetworkRequest request{QUrl(url)};
         request.setTransferTimeout(timeoutMs);
-        std::unique_ptr<QNetworkReply> reply(manager.get(request));
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(timeoutMs + 1000);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!reply->isFinished()) {
-            reply->abort();
-            result.error = QStringLiteral("timed out");
-            return result;
-        }
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
-        result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
-        if (!result.ok) result.error = reply->errorString();
-        return result;
+        QNetworkReply* reply = manager()->get(request);
+        // A site that trickles bytes is cut off too: the whole request has its time.
+        QTimer::singleShot(timeoutMs + 1000, reply, [reply] {
+            if (!reply->isFinished()) reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, context ? context : reply, [reply, done] {
+            reply->deleteLater();
+            HttpReply result;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.body = reply->readAll();
+            result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
+            if (!result.ok) result.error = reply->errorString();
+            done(result);
+        });
     }
+
+private:
+    // Lives and dies with the application, so nothing is left to tear down after it.
+    QNetworkAccessManager* manager()
+    {
+        if (!manager_) manager_ = new QNetworkAccessManager(QCoreApplication::instance());
+        return manager_;
+    }
+    QPointer<QNetworkAccessManager> manager_;
 };
 
 class QtTerminator : public Terminator {

@@ -15,10 +15,14 @@ void answerUpdateCheck(const HttpReply& reply)
     scheduleNextUpdateCheck();
 }
 
-void checkForUpdate(int timeoutMs)
+bool checkForUpdate(QObject* context, const std::function<void()>& finished, int timeoutMs)
 {
-    if (!updateCheckDue()) return;
-    answerUpdateCheck(platform::http().getText(versionFileUrl(), timeoutMs));
+    if (!updateCheckDue()) return false;
+    platform::http().get(versionFileUrl(), timeoutMs, context, [finished](const HttpReply& reply) {
+        answerUpdateCheck(reply);
+        if (finished) finished();
+    });
+    return true;
 }
 
 } // namespace qv::update

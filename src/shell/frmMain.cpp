@@ -33,7 +33,6 @@
 #include "styles/frmBeerStyles.h"
 
 #include <QCloseEvent>
-#include <QThread>
 #include <memory>
 #include <QFile>
 #include <QFileInfo>
@@ -122,12 +121,6 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
 
 frmMain::~frmMain()
 {
-    // An update check still waiting for the site ends with the program.
-    if (updateThread_) {
-        disconnect(updateThread_, nullptr, this, nullptr);
-        updateThread_->wait();
-        delete updateThread_;
-    }
     topicReader_.close();
 }
 
@@ -481,21 +474,13 @@ void frmMain::acceptHandOver(const QStringList& args)
 
 void frmMain::runUpdateCheck()
 {
-    // The site is asked on a thread of its own: the program never waits on the
-    // network; the answer is shown when it comes.
-    if (updateThread_ || !update::updateCheckDue()) return;
-    const QString url = update::versionFileUrl();
-    auto reply = std::make_shared<HttpReply>();
-    updateThread_ = QThread::create([url, reply] { *reply = platform::http().getText(url, update::kTimeoutMs); });
-    connect(updateThread_, &QThread::finished, this, [this, reply] {
-        updateThread_->deleteLater();
-        updateThread_ = nullptr;
-        update::answerUpdateCheck(*reply);
-    });
-    updateThread_->start();
+    // The program never waits on the network: the answer is shown when it
+    // comes, and a check still waiting ends with the window.
+    if (updateCheckRunning_) return;
+    updateCheckRunning_ = update::checkForUpdate(this, [this] { updateCheckRunning_ = false; });
 }
 
-bool frmMain::updateCheckRunning() const { return updateThread_ != nullptr; }
+bool frmMain::updateCheckRunning() const { return updateCheckRunning_; }
 
 void frmMain::loadEncyclopediaTopics()
 {

@@ -17,7 +17,6 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QThread;
 class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
@@ -156,7 +155,7 @@ private:
     void loadAlsoSeeList();
     void showBookPage(QTreeWidgetItem* node);
     void navigateTopic();
-    QThread* updateThread_ = nullptr;
+    bool updateCheckRunning_ = false;
     void refreshStatusClock();
     QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
 
