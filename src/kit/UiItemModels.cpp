@@ -188,6 +188,7 @@ void fitColumnsToContents(QAbstractItemView* view, int rows)
     const int columns = model->columnCount();
     const int shownRows = std::min(rows, model->rowCount());
     auto* tree = qobject_cast<QTreeView*>(view);
+    const QFontMetrics viewMetrics(view->font());
     fit->fitting = true;
     for (int c = 0; c < columns; ++c) {
         if (header->isSectionHidden(c) || fit->userSized.contains(c) ||
@@ -205,8 +206,10 @@ void fitColumnsToContents(QAbstractItemView* view, int rows)
         for (int r = 0; r < shownRows; ++r) {
             const QModelIndex at = model->index(r, c);
             const QVariant fontData = at.data(Qt::FontRole);
-            const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
-            int width = QFontMetrics(font).horizontalAdvance(at.data(Qt::DisplayRole).toString()) + cellMargin + indent;
+            const QString text = at.data(Qt::DisplayRole).toString();
+            int width = (fontData.isValid() ? QFontMetrics(fontData.value<QFont>()).horizontalAdvance(text)
+                                            : viewMetrics.horizontalAdvance(text)) +
+                        cellMargin + indent;
             if (!at.data(Qt::DecorationRole).isNull()) width += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
             need = std::max(need, width);
         }
