@@ -384,7 +384,8 @@ TEST_F(InventoryFilesTest, LoadedListsGiveTheDecodedTextsHoweverTheyAreRead)
     const int qty = invColumnPosition(invMalt, QStringLiteral("Qty")) - 1;
     const QString shown = decodeInventoryFile(invMalt, files[invMalt]).items[1][qty];
     int changes = 0;
-    QObject::connect(&inventory(), &InventoryModel::itemChanged, [&] { ++changes; });
+    QObject listener; // the connection ends with the test
+    QObject::connect(&inventory(), &InventoryModel::itemChanged, &listener, [&] { ++changes; });
     inventory().setSubItem(invMalt, 1, qty, shown);
     EXPECT_EQ(changes, 0);
     inventory().setSubItem(invMalt, 0, qty, QStringLiteral("7"));
