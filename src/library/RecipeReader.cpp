@@ -30,7 +30,22 @@ int instr(int start, const QString& s, const QString& w)
 }
 int instr(const QString& s, const QString& w) { return instr(1, s, w); }
 
-bool contains(const QString& s, const char* w) { return s.contains(QLatin1String(w)); }
+// Whether s holds the word w (Latin-1). Every line is tested against a few
+// dozen keywords, so the word is compared in place rather than converted.
+bool contains(const QString& s, const char* w)
+{
+    const unsigned char first = static_cast<unsigned char>(w[0]);
+    if (first == 0) return true;
+    const QChar* h = s.constData();
+    const qsizetype size = s.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (h[i].unicode() != first) continue;
+        qsizetype k = 1;
+        while (w[k] != 0 && i + k < size && h[i + k].unicode() == static_cast<unsigned char>(w[k])) ++k;
+        if (w[k] == 0) return true;
+    }
+    return false;
+}
 
 // The first n characters; nothing for a negative count (the step is skipped).
 std::optional<QString> leftOf(const QString& s, int n)
@@ -223,7 +238,10 @@ QString listSpelling(const QString& unit)
 
 struct Line {
     QString whole;  // the line, trimmed
+    QString wholeLower;
     QString line;   // cut behind the quantity
+    QString lineLower;
+    QString lineLowerOf; // the line lineLower was made from
     int16_t kind = kNone;
     double cupsPerPound = 0;
     bool extract = false;
@@ -243,10 +261,23 @@ struct Line {
     bool productCode = false;
 };
 
+// The line lower-cased; made again only after the line was cut.
+const QString& lowerLine(Line& l)
+{
+    if (l.lineLowerOf != l.line) {
+        l.lineLowerOf = l.line;
+        l.lineLower = l.line.toLower();
+    }
+    return l.lineLower;
+}
+
 // The unit word the lower-cased text begins with.
 const UnitWord* unitWordAt(const QString& lower)
 {
+    if (lower.isEmpty()) return nullptr;
+    const char16_t first = lower[0].unicode();
     for (const UnitWord& u : kUnitWords) {
+        if (static_cast<unsigned char>(u.word[0]) != first) continue;
         const QLatin1String word(u.word);
         if (!lower.startsWith(word)) continue;
         if (u.wholeWord && lower.size() > word.size() && lower[word.size()].isLetter()) continue;
@@ -286,6 +317,16 @@ int findAmount(Line& l, const QString& lower)
 // them, count as one blank.
 QString oneBlankEach(const QString& text)
 {
+    // Most lines hold neither: they are kept as they are.
+    const qsizetype size = text.size();
+    bool plain = true;
+    for (qsizetype i = 0; i < size && plain; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\t') ||
+            (c == QLatin1Char(' ') && (i == 0 || i + 1 == size || text[i + 1] == QLatin1Char(' '))))
+            plain = false;
+    }
+    if (plain) return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -336,7 +377,7 @@ bool isTargetLine(const QString& lower)
 
 void findKind(Line& l)
 {
-    const QString lower = l.line.toLower();
+    const QString& lower = lowerLine(l);
     for (const KindRow& row : kindTable()) {
         for (const char* w : row.keywords) {
             if (contains(lower, w)) {
@@ -354,7 +395,7 @@ void findKind(Line& l)
 
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
-    const QString lower = l.line.toLower();
+    const QString lower = lowerLine(l);
     const int p = findAmount(l, lower);
     if (p == 0) return;
     const ParsedValue v = parseValue(from(lower, p));
@@ -370,7 +411,7 @@ void findQuantity(Line& l, RecipeLineSink& sink)
 
 void findUnit(Line& l)
 {
-    const QString lower = l.line.toLower();
+    const QString& lower = lowerLine(l);
     if (const UnitWord* u = unitWordAt(lower)) {
         const QLatin1String word(u->word);
         l.unit = QString::fromLatin1(u->unit);
@@ -393,7 +434,7 @@ void findUnit(Line& l)
 
 void volumeLine(const Line& l, RecipeLineSink& sink)
 {
-    const QString lower = l.whole.toLower();
+    const QString& lower = l.wholeLower;
     const QString q = formatNumber(l.quantity, u"0.0");
     if (contains(lower, "boil") || contains(lower, "initial")) {
         sink.setInitialBoilVolume(q);
@@ -822,7 +863,10 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 {
     Line l;
     l.whole = oneBlankEach(text);
+    l.wholeLower = l.whole.toLower();
     l.line = l.whole;
+    l.lineLowerOf = l.line;
+    l.lineLower = l.wholeLower;
 
     findKind(l);
     findQuantity(l, sink);
@@ -834,9 +878,9 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         return LineResult::Done;
     }
     // A target of the beer (a batch size with its volume unit was read just above).
-    if (isTargetLine(l.whole.toLower())) return LineResult::Done;
+    if (isTargetLine(l.wholeLower)) return LineResult::Done;
     if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
-        const QString lower = l.whole.toLower();
+        const QString& lower = l.wholeLower;
         static const std::pair<const char*, int> stages[] = {
             {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
         for (const auto& [word, stage] : stages) {
