@@ -199,6 +199,7 @@ InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
     r.seek(kInvHeaderLength);
     const int length = invRecordLength(category);
     const int columns = invColumnCount(category);
+    result.rows.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
     while (r.remaining() > 0) {
         if (r.remaining() < length) {
             result.cutRecord = true;
@@ -211,9 +212,8 @@ InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
         r.seek(start + 2);
 
         const bool good = recordCodesOk(code, endCode);
-        InvRow row;
+        InvRow row{InvItem(columns)};
         InvItem& item = row.texts;
-        for (int i = 0; i < columns; ++i) item.append(QString());
         if (good) {
             item[0] = trimBlanks(r.text(50));
             if (category == invMalt) {
