@@ -203,15 +203,24 @@ int InventoryModel::append(int category, const QString& itemText)
     return appendItem(category, std::move(it));
 }
 
+namespace {
+
+// A row holds one text per column of its category.
+void fitToColumns(InvRow& row, int n)
+{
+    while (row.texts.size() < n) row.texts.append(QString());
+    while (row.texts.size() > n) row.texts.removeLast();
+    row.pending &= static_cast<uint16_t>((1u << n) - 1);
+}
+
+} // namespace
+
 int InventoryModel::appendItem(int category, InvItem item) { return appendRow(category, InvRow(std::move(item))); }
 
 int InventoryModel::appendRow(int category, InvRow row)
 {
     if (!isInvCategory(category)) return -1;
-    const int n = invColumnCount(category);
-    while (row.texts.size() < n) row.texts.append(QString());
-    while (row.texts.size() > n) row.texts.removeLast();
-    row.pending &= static_cast<uint16_t>((1u << n) - 1);
+    fitToColumns(row, invColumnCount(category));
     auto& list = lists_[static_cast<size_t>(category)];
     list.push_back(std::move(row));
     const int at = static_cast<int>(list.size()) - 1;
@@ -223,8 +232,15 @@ void InventoryModel::appendRows(int category, std::vector<InvRow> rows)
 {
     if (!isInvCategory(category)) return;
     auto& list = lists_[static_cast<size_t>(category)];
-    list.reserve(list.size() + rows.size());
-    for (InvRow& row : rows) appendRow(category, std::move(row));
+    if (!list.empty()) {
+        list.reserve(list.size() + rows.size());
+        for (InvRow& row : rows) appendRow(category, std::move(row));
+        return;
+    }
+    // An empty list filled from a file is told once, as a new list.
+    for (InvRow& row : rows) fitToColumns(row, invColumnCount(category));
+    list = std::move(rows);
+    Q_EMIT listReset(category);
 }
 
 void InventoryModel::remove(int category, int row)

@@ -99,6 +99,7 @@ public:
     int appendItem(int category, InvItem item);
     // Appends a row read from a file (its numbers' texts made when asked for).
     int appendRow(int category, InvRow row);
+    // Appends rows read from a file; into an empty list, told as one reset.
     void appendRows(int category, std::vector<InvRow> rows);
     void remove(int category, int row);
     void clear(int category);
