@@ -18,7 +18,7 @@ namespace {
 
 QChar charAt(const QString& s, int p) { return p >= 1 && p <= s.size() ? s[p - 1] : QChar(); }
 
-int len(const QString& s) { return static_cast<int>(s.size()); }
+int len(QStringView s) { return static_cast<int>(s.size()); }
 
 // Position of w in s at or after start; 0 when not found.
 int instr(int start, const QString& s, const QString& w)
@@ -45,6 +45,39 @@ bool contains(const QString& s, const char* w)
         if (w[k] == 0) return true;
     }
     return false;
+}
+
+// A lower-cased text with the pairs of neighbouring characters it holds: a
+// line is tested against a few dozen keywords, and most are turned away by a
+// pair the line does not hold, without a scan.
+struct LowerText {
+    QString text;
+    std::array<quint64, 16> pairs{};
+
+    LowerText() = default;
+    explicit LowerText(QString lower) : text(std::move(lower))
+    {
+        const QChar* h = text.constData();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) set(h[i].unicode(), h[i + 1].unicode());
+    }
+    static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
+    void set(char16_t a, char16_t b)
+    {
+        const unsigned k = slot(a, b);
+        pairs[k >> 6] |= quint64(1) << (k & 63);
+    }
+    bool has(char16_t a, char16_t b) const
+    {
+        const unsigned k = slot(a, b);
+        return (pairs[k >> 6] >> (k & 63)) & 1;
+    }
+};
+
+bool contains(const LowerText& s, const char* w)
+{
+    for (qsizetype k = 0; w[k] != 0 && w[k + 1] != 0; ++k)
+        if (!s.has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
+    return contains(s.text, w);
 }
 
 // The first n characters; nothing for a negative count (the step is skipped).
@@ -238,9 +271,9 @@ QString listSpelling(const QString& unit)
 
 struct Line {
     QString whole;  // the line, trimmed
-    QString wholeLower;
+    LowerText wholeLower;
     QString line;   // cut behind the quantity
-    QString lineLower;
+    LowerText lineLower;
     QString lineLowerOf; // the line lineLower was made from
     int16_t kind = kNone;
     double cupsPerPound = 0;
@@ -262,17 +295,17 @@ struct Line {
 };
 
 // The line lower-cased; made again only after the line was cut.
-const QString& lowerLine(Line& l)
+const LowerText& lowerLine(Line& l)
 {
     if (l.lineLowerOf != l.line) {
         l.lineLowerOf = l.line;
-        l.lineLower = l.line.toLower();
+        l.lineLower = LowerText(l.line.toLower());
     }
     return l.lineLower;
 }
 
 // The unit word the lower-cased text begins with.
-const UnitWord* unitWordAt(const QString& lower)
+const UnitWord* unitWordAt(QStringView lower)
 {
     if (lower.isEmpty()) return nullptr;
     const char16_t first = lower[0].unicode();
@@ -345,39 +378,39 @@ QString oneBlankEach(const QString& text)
 // ingredient line.
 bool isTargetLine(const QString& lower)
 {
-    static const QStringList targets = {
-        QStringLiteral("og"),     QStringLiteral("fg"),         QStringLiteral("sg"),    QStringLiteral("ibu"),
-        QStringLiteral("ibus"),   QStringLiteral("srm"),        QStringLiteral("ebc"),   QStringLiteral("abv"),
-        QStringLiteral("gravity"), QStringLiteral("bitterness"), QStringLiteral("color"), QStringLiteral("colour"),
-        QStringLiteral("alcohol"), QStringLiteral("size")};
-    static const QStringList qualifiers = {
-        QStringLiteral("original"),  QStringLiteral("final"),    QStringLiteral("specific"),  QStringLiteral("starting"),
-        QStringLiteral("est"),       QStringLiteral("estimated"), QStringLiteral("target"),   QStringLiteral("expected"),
-        QStringLiteral("measured"),  QStringLiteral("actual"),   QStringLiteral("approx"),    QStringLiteral("calculated"),
-        QStringLiteral("pre"),       QStringLiteral("post"),     QStringLiteral("batch"),     QStringLiteral("boil"),
-        QStringLiteral("volume"),    QStringLiteral("vol"),      QStringLiteral("by"),        QStringLiteral("plato"),
-        QStringLiteral("p"),         QStringLiteral("l"),        QStringLiteral("lovibond"),  QStringLiteral("tinseth"),
-        QStringLiteral("rager"),     QStringLiteral("garetz"),   QStringLiteral("morey")};
+    static const char* const targets[] = {"og",      "fg",         "sg",    "ibu",    "ibus",    "srm",  "ebc",
+                                          "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size"};
+    static const char* const qualifiers[] = {
+        "original", "final",    "specific", "starting", "est",        "estimated", "target",
+        "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
+        "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
+        "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
+    auto oneOfWords = [](QStringView word, const auto& list) {
+        for (const char* w : list)
+            if (word == QLatin1String(w)) return true;
+        return false;
+    };
     bool target = false;
-    QString word;
+    qsizetype start = -1;
     for (qsizetype i = 0; i <= lower.size(); ++i) {
         if (i < lower.size() && lower[i].isLetter()) {
-            word += lower[i];
+            if (start < 0) start = i;
             continue;
         }
-        if (word.isEmpty()) continue;
-        if (targets.contains(word))
+        if (start < 0) continue;
+        const QStringView word = QStringView(lower).sliced(start, i - start);
+        start = -1;
+        if (oneOfWords(word, targets))
             target = true;
-        else if (!qualifiers.contains(word))
+        else if (!oneOfWords(word, qualifiers))
             return false;
-        word.clear();
     }
     return target;
 }
 
 void findKind(Line& l)
 {
-    const QString& lower = lowerLine(l);
+    const LowerText& lower = lowerLine(l);
     for (const KindRow& row : kindTable()) {
         for (const char* w : row.keywords) {
             if (contains(lower, w)) {
@@ -395,24 +428,24 @@ void findKind(Line& l)
 
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
-    const QString lower = lowerLine(l);
+    const QString lower = lowerLine(l).text;
     const int p = findAmount(l, lower);
     if (p == 0) return;
-    const ParsedValue v = parseValue(from(lower, p));
+    const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
     if (v.problem) sink.showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
     l.quantity = v.value;
     const int a = skipNumber(p, lower);
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
-    if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(from(lower, a)))) {
+    if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
         if (a > 0) l.line = trim(from(l.line, a));
     }
 }
 
 void findUnit(Line& l)
 {
-    const QString& lower = lowerLine(l);
-    if (const UnitWord* u = unitWordAt(lower)) {
+    const LowerText& lower = lowerLine(l);
+    if (const UnitWord* u = unitWordAt(lower.text)) {
         const QLatin1String word(u->word);
         l.unit = QString::fromLatin1(u->unit);
         l.flag = u->flag;
@@ -434,7 +467,7 @@ void findUnit(Line& l)
 
 void volumeLine(const Line& l, RecipeLineSink& sink)
 {
-    const QString& lower = l.wholeLower;
+    const LowerText& lower = l.wholeLower;
     const QString q = formatNumber(l.quantity, u"0.0");
     if (contains(lower, "boil") || contains(lower, "initial")) {
         sink.setInitialBoilVolume(q);
@@ -686,7 +719,7 @@ int skipNumber(int start, const QString& text)
     return 0;
 }
 
-ParsedValue parseValue(const QString& text)
+ParsedValue parseValue(QStringView text)
 {
     constexpr int kSlots = 11;
     std::array<double, kSlots> v{};
@@ -863,7 +896,7 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 {
     Line l;
     l.whole = oneBlankEach(text);
-    l.wholeLower = l.whole.toLower();
+    l.wholeLower = LowerText(l.whole.toLower());
     l.line = l.whole;
     l.lineLowerOf = l.line;
     l.lineLower = l.wholeLower;
@@ -878,14 +911,14 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         return LineResult::Done;
     }
     // A target of the beer (a batch size with its volume unit was read just above).
-    if (isTargetLine(l.wholeLower)) return LineResult::Done;
+    if (isTargetLine(l.wholeLower.text)) return LineResult::Done;
     if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
-        const QString& lower = l.wholeLower;
+        const LowerText& lower = l.wholeLower;
         static const std::pair<const char*, int> stages[] = {
             {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
         for (const auto& [word, stage] : stages) {
             if (contains(lower, word)) {
-                fermentationDetails(lower, stage, sink);
+                fermentationDetails(lower.text, stage, sink);
                 return LineResult::Done;
             }
         }
