@@ -29,6 +29,13 @@ int instr(int start, const QString& s, const QString& w)
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 int instr(const QString& s, const QString& w) { return instr(1, s, w); }
+int instr(int start, const QString& s, QLatin1String w)
+{
+    if (start < 1) start = 1;
+    if (start > len(s)) return 0;
+    const qsizetype i = s.indexOf(w, start - 1);
+    return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
 
 // Whether s holds the word w (Latin-1). Every line is tested against a few
 // dozen keywords, so the word is compared in place rather than converted.
@@ -89,6 +96,11 @@ std::optional<QString> leftOf(const QString& s, int n)
 
 // The text from position p on ("" beyond the end).
 QString from(const QString& s, int p) { return p < 1 ? s : s.mid(p - 1); }
+// The same, blanks trimmed, in one copy.
+QString trimmedFrom(const QString& s, int p)
+{
+    return p < 1 ? trimBlanks(s) : trimBlanks(QStringView(s).sliced(std::min<qsizetype>(p - 1, s.size())));
+}
 
 QString trim(const QString& s) { return trimBlanks(s); }
 
@@ -438,7 +450,7 @@ void findQuantity(Line& l, RecipeLineSink& sink)
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
     if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
-        if (a > 0) l.line = trim(from(l.line, a));
+        if (a > 0) l.line = trimmedFrom(l.line, a);
     }
 }
 
@@ -818,7 +830,10 @@ QString titleCaps(const QString& text)
     return t;
 }
 
-double valueFrom(const QString& text, int p)
+namespace {
+
+// valueFrom's reading through the text of its number.
+double valueFromDigits(const QString& text, int p)
 {
     QString digits;
     bool point = false;
@@ -849,6 +864,45 @@ double valueFrom(const QString& text, int p)
     if (!any) return 0;
     const double v = digits.toDouble();
     return std::isfinite(v) ? v : 0;
+}
+
+} // namespace
+
+double valueFrom(const QString& text, int p)
+{
+    // Up to 15 digits are read exactly as a whole number over a power of ten,
+    // which the division rounds as the reading of the text does; longer
+    // numbers are read through their text.
+    bool point = false;
+    bool negative = false;
+    quint64 mantissa = 0;
+    int count = 0;
+    int decimals = 0;
+    int i = std::max(p, 1) - 1;
+    const int n = len(text);
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ')) continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++count > 15) return valueFromDigits(text, p);
+            mantissa = mantissa * 10 + (c.unicode() - '0');
+            if (point) ++decimals;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return 0;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(mantissa) / kTens[decimals];
+    return negative ? -v : v;
 }
 
 // ---------------------------------------------------------------------------
@@ -941,7 +995,7 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         const int b = instr(l.nameStart, l.line, QStringLiteral(" "));
         if (b > 0) l.nameStart = b + 1;
     }
-    l.name = trim(from(l.line, l.nameStart));
+    l.name = trimmedFrom(l.line, l.nameStart);
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = l.name.toLower();
     l.name = titleCaps(l.name);
