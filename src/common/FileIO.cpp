@@ -190,38 +190,53 @@ void KeptFileMapping::release()
     path_.clear();
 }
 
+namespace {
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp f;
+    f.device = quint64(st.st_dev);
+    f.inode = quint64(st.st_ino);
+    f.size = st.st_size;
+    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return f;
+}
+} // namespace
+
+FileStamp FileStamp::of(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return stampOf(st);
+}
+
+quint64 writesMadeSoFar() { return gWritesMade; }
+
 const char* KeptFileMapping::map(const QString& path, qint64 length)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st{};
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const FileStamp now = FileStamp::of(path);
+    if (!now.exists()) {
         release();
         return nullptr;
     }
-    const qint64 modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const bool same = data_ && path_ == path && size_ == st.st_size && device_ == quint64(st.st_dev) &&
-                      inode_ == quint64(st.st_ino) && modifiedNs_ == modifiedNs && writesSeen_ == gWritesMade;
-    if (!same) {
+    if (!data_ || path_ != path || stamp_ != now || writesSeen_ != gWritesMade) {
         release();
-        if (st.st_size <= 0) return nullptr;
+        if (now.size <= 0) return nullptr;
+        const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return nullptr;
         // Read-only and shared; its pages are set up in one go, as a scan of the
         // list reads every one of them.
-        void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+        void* p = ::mmap(nullptr, size_t(now.size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
         struct stat mapped{};
         const bool known = ::fstat(fd, &mapped) == 0;
         ::close(fd);
         if (p == MAP_FAILED) return nullptr;
         data_ = static_cast<const char*>(p);
-        mappedLength_ = st.st_size;
+        mappedLength_ = now.size;
         // What was mapped: the file the descriptor opened, not the one stat saw.
-        const struct stat& id = known ? mapped : st;
+        stamp_ = known ? stampOf(mapped) : now;
         path_ = path;
-        size_ = std::min<qint64>(st.st_size, id.st_size);
-        device_ = quint64(id.st_dev);
-        inode_ = quint64(id.st_ino);
-        modifiedNs_ = qint64(id.st_mtim.tv_sec) * 1000000000 + id.st_mtim.tv_nsec;
+        size_ = std::min(now.size, stamp_.size);
         writesSeen_ = gWritesMade;
         ++mappingsMade_;
     }

@@ -78,6 +78,21 @@ private:
     std::unique_ptr<QFile> file_;
 };
 
+// What tells one state of a file from another without reading it: device,
+// inode, size and modification time to the nanosecond (size -1: no file).
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    static FileStamp of(const QString& path);
+    bool exists() const { return size >= 0; }
+    bool operator==(const FileStamp&) const = default;
+};
+// How many writes this process has made through these functions so far: a
+// file read before and after with the same count and stamp was not changed
+// by this process in between, even within one tick of the file clock.
+quint64 writesMadeSoFar();
+
 // A whole file mapped read-only and kept between scans of it, so a scan
 // repeated while the file stays as it was pays for no new mapping (and none of
 // the page faults of a fresh one). The file is mapped again when the path
@@ -103,8 +118,7 @@ private:
     const char* data_ = nullptr;
     qint64 size_ = 0;
     qint64 mappedLength_ = 0;
-    quint64 device_ = 0, inode_ = 0;
-    qint64 modifiedNs_ = 0;
+    FileStamp stamp_;
     quint64 writesSeen_ = 0;
     int mappingsMade_ = 0;
 };
