@@ -70,12 +70,8 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         frmRecipeList* list = frmRecipeList::instance();
-        const double loadedMs = msSince(t);
         list->show();
-        const double shownMs = msSince(t);
         const QPixmap painted = list->grab();
-        if (qEnvironmentVariableIsSet("QV_BENCH_STEPS"))
-            std::fprintf(stderr, "loaded %.3f shown %.3f painted %.3f\n", loadedMs, shownMs, msSince(t));
         const double listMs = msSince(t);
         if (painted.isNull()) return 1;
         t.restart();
