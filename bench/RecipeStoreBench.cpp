@@ -322,19 +322,24 @@ QList<double> runChild(const QStringList& args)
 // less the same with no recipes (the window's own making), next to reading
 // the recipe file once in 64 KB blocks, also in a process of its own; then
 // the first recipe opened from the list (slot 5,000), and one opened with no
-// list built first. The best of five runs of each, taken in turns.
+// list built first, next to reading that recipe's own records in a process of
+// its own. The best of five runs of each, taken in turns.
 void BM_RecipeListFreshProcess(benchmark::State& state)
 {
     library();
     constexpr double none = 1e9;
-    double full = none, empty = none, read = none, open = none, coldOpen = none;
+    double full = none, empty = none, read = none, open = none, coldOpen = none, records = none;
     for (auto _ : state) {
         for (int run = 0; run < 5; ++run) {
             const QList<double> a = runChild({QStringLiteral("list"), library().folder(), QStringLiteral("5000")});
             const QList<double> b = runChild({QStringLiteral("list"), library().emptyFolder(), QStringLiteral("1")});
             const QList<double> c = runChild({QStringLiteral("read"), library().folder()});
             const QList<double> d = runChild({QStringLiteral("open"), library().folder(), QStringLiteral("5000")});
-            if (a.size() < 3 || a[2] != kRecipes || b.isEmpty() || c.isEmpty() || d.isEmpty()) {
+            const QList<double> e = runChild({QStringLiteral("records"), library().folder(), QStringLiteral("5000"),
+                                              QString::number(library().firstItem(5000)), QString::number(itemsOf(5000)),
+                                              QString::number(library().firstComment(5000)),
+                                              QString::number(commentsOf(5000))});
+            if (a.size() < 3 || a[2] != kRecipes || b.isEmpty() || c.isEmpty() || d.isEmpty() || e.isEmpty()) {
                 state.SkipWithError("a fresh-process run failed");
                 return;
             }
@@ -343,6 +348,7 @@ void BM_RecipeListFreshProcess(benchmark::State& state)
             empty = std::min(empty, b[0]);
             read = std::min(read, c[0]);
             coldOpen = std::min(coldOpen, d[0]);
+            records = std::min(records, e[0]);
         }
     }
     state.counters["list_ms"] = full;
@@ -351,6 +357,7 @@ void BM_RecipeListFreshProcess(benchmark::State& state)
     state.counters["read_ms"] = read;
     state.counters["first_open_ms"] = open;
     state.counters["cold_open_ms"] = coldOpen;
+    state.counters["records_ms"] = records;
 }
 BENCHMARK(BM_RecipeListFreshProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 

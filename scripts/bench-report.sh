@@ -71,10 +71,10 @@ for slot in 1 5000 10000; do
   row "Open the recipe in slot $slot" "$(figure BM_LoadOneRecipe/$slot)" "raw read of its records" \
     "$(figure BM_ReadOneRecipesRecords/$slot)"
 done
-row "First recipe opened in a run (from the list)" "$(counter $fresh first_open_ms)" "raw read of its records" \
-  "$(figure BM_ReadOneRecipesRecords/5000)"
-row "First recipe opened, no list built first" "$(counter $fresh cold_open_ms)" "raw read of its records" \
-  "$(figure BM_ReadOneRecipesRecords/5000)"
+row "First recipe opened in a run (from the list)" "$(counter $fresh first_open_ms)" "its records, own process" \
+  "$(counter $fresh records_ms)"
+row "First recipe opened, no list built first" "$(counter $fresh cold_open_ms)" "its records, own process" \
+  "$(counter $fresh records_ms)"
 row "Load all 10,000 recipes one after another" "$(figure BM_LoadAllRecipes)" "raw read of the 3 files" "$whole"
 logread=$(figure BM_ReadLogFileInBlocks)
 row "Count the logs of every recipe (first scan)" "$(figure BM_BatchLogCountAllRecipes)" "log file, 64 KB blocks" "$logread"

@@ -8,6 +8,10 @@
 //     the recipe of <slot> opened with no list built before.
 //   qv_bench_recipe_list_child read <program folder>
 //     the reference: QVRecipe.dat read once in 64 KB blocks into one buffer.
+//   qv_bench_recipe_list_child records <program folder> <slot> <first item>
+//       <items> <first comment> <comments>
+//     the reference of an open: the recipe's own records read from where
+//     they lie, the three files opened.
 // Prints the milliseconds measured, separated by blanks.
 #include "common/AppPaths.h"
 #include "library/RecipeStore.h"
@@ -60,6 +64,25 @@ int main(int argc, char** argv)
         while ((got = f.read(block.data(), block.size())) > 0) total += got;
         const double ms = msSince(t);
         std::printf("%.3f %lld\n", ms, static_cast<long long>(total));
+        return 0;
+    }
+
+    if (mode == QLatin1String("records") && argc == 8) {
+        const auto readAt = [](const char* name, int recordLength, int first, int count) {
+            QFile f(paths::dataFile(QString::fromLatin1(name)));
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(qint64(first - 1) * recordLength))
+                return false;
+            QByteArray bytes(qsizetype(count) * recordLength, '\0');
+            return count == 0 || f.read(bytes.data(), bytes.size()) == bytes.size();
+        };
+        QElapsedTimer t;
+        t.start();
+        const bool read = readAt(kRecipeFileName, kRecipeRecordLength, slot, 1) &&
+                          readAt(kRecipeItemFileName, kRecipeItemRecordLength, std::atoi(argv[4]), std::atoi(argv[5])) &&
+                          readAt(kCommentFileName, kCommentRecordLength, std::atoi(argv[6]), std::atoi(argv[7]));
+        const double ms = msSince(t);
+        if (!read) return 1;
+        std::printf("%.3f\n", ms);
         return 0;
     }
 
