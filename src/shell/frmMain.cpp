@@ -411,8 +411,7 @@ void frmMain::Form_Load()
         },
         paths::dataFile(QString::fromLatin1(kStyleFileName)), proc);
     BeerStyles::LoadBeerStyles();
-    // The style list lives in the browser, loaded hidden.
-    frmBeerStyles::instance();
+    // The style browser is built when it is first asked for, not here: the start shows only the main window.
     retry([] { return LoadHopsUtilization(); });
     frmHopsUtilization::registerReport();
 

@@ -117,10 +117,9 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 
     EXPECT_EQ(stubCalls(), kLoadStubs);
     EXPECT_TRUE(seen.isEmpty());
-    // The styles load (their files are made) and fill the style window, loaded hidden.
+    // The styles load (their files are made); the style window is built only when first asked for.
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
-    ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
-    EXPECT_FALSE(FormInstance<qv::frmBeerStyles>::loaded()->isVisible());
+    EXPECT_EQ(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
