@@ -367,20 +367,6 @@ bool SaveBatchLog()
 
 // ---- field helpers ----------------------------------------------------------------------
 
-bool dateKeyFilter(int& keyAscii)
-{
-    if (keyAscii == 13) {
-        keyAscii = 0;
-        return true;
-    }
-    static const QString allowed = QStringLiteral("0123456789/- abcdefgjlmnoprstuvy");
-    if (keyAscii == 8) return false;
-    if (keyAscii > 0 && keyAscii <= 0xFFFF && allowed.contains(QChar(keyAscii).toLower())) return false;
-    keyAscii = 0;
-    platform::prompt().beep();
-    return false;
-}
-
 QString checkGravity(const QString& text)
 {
     if (text.isEmpty()) return text;

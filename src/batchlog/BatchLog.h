@@ -6,6 +6,7 @@
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"
+#include "common/StateReset.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +50,7 @@ inline bool& gNewBatchLog = batchLogState.gNewBatchLog;
 // Back to the state before any log was opened (start of a run; tests): the
 // state above, the open log's owner and the batch list.
 void resetBatchLogState();
+inline const StateReset batchLogStateReset{resetBatchLogState};
 
 // ---- the batch list (lvBatch) -----------------------------------------------------
 
@@ -155,12 +157,6 @@ int freeBatchLogsOfRecipe(int16_t recipeId);
 bool SaveBatchLog();
 
 // ---- field helpers -----------------------------------------------------------------
-
-// Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the
-// month names (in either case) and Backspace pass; any other key becomes 0 with
-// a beep. Enter (13) also becomes 0 and the function returns true: the box
-// then moves the focus on as Tab does.
-bool dateKeyFilter(int& keyAscii);
 
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
 // 0.95 to 1.3 in the form "0.000", anything else "1.000" after a message.

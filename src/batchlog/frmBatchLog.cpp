@@ -14,7 +14,7 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
-#include "recipe/UiRecipeIcons.h"
+#include "kit/UiRecipeIcons.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,6 @@
 #include "batchlog/BatchLogReport.h"
 #include "batchlog/frmBatchLog.h"
 #include "common/AppPaths.h"
-#include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeDocument.h"
@@ -86,11 +85,6 @@ frmBatchLogList::frmBatchLogList()
     setBatchListTitleProvider([] {
         frmBatchLogList* l = loaded();
         return l ? l->title() : QString();
-    });
-    // After a log's first save the recipe list's entry shows the new count.
-    setRecipeNodeRefresher([] {
-        if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded())
-            list->updateRecipeNode(list->openRecipeKey, currentRecipe().recipe());
     });
     frmBatchLog::registerWithModule();
     registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {

@@ -3,7 +3,7 @@
 // factor boxes, the gravity option and the curves of its chart, with every
 // rule that keeps them consistent. The window only shows this state and passes
 // the user's actions in; Accept hands the copy to saveHopsUtilization.
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 
 #include <QString>
 #include <array>

@@ -1,10 +1,10 @@
 #include "calculators/frmAdvMaltFormulator.h"
+#include "calculators/CalculatorLinks.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiToolBar.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
-#include "inventory/frmInventory.h"
 #include "kit/UiIconKit.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiUpDown.h"
@@ -14,9 +14,11 @@
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "recipe/FormulatorHandOver.h"
 #include "recipe/IngredientGrid.h"
-#include "recipe/UiRecipeIcons.h"
+#include "kit/UiRecipeIcons.h"
 #include "recipe/RecipeDocument.h"
+#include "recipe/StyleCheck.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -478,6 +480,30 @@ void frmAdvMaltFormulator::showOwned(QWidget* owner)
     showActivated(this);
 }
 
+void frmAdvMaltFormulator::openForRecipe(QWidget* owner)
+{
+    frmAdvMaltFormulator* f = instance();
+    const RecipeDocument& doc = currentRecipe();
+    // The volume as the recipe has it now: the stored one is only brought up
+    // to date by a save, while scaling changes the volume unit at once.
+    const RecipeRecord& r = doc.recipe();
+    f->setVolume(val(doc.fermentVolumeText()), r.recipeVolumeUnits, r.mashType);
+    for (const HandOverMalt& m : maltsForFormulator(doc.grid()))
+        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash);
+    f->setMashEff(doc.mashEfficiencyCaption());
+    if (f->maltCount() > 0) f->lvMalts_Click();
+    std::optional<StyleRanges> style;
+    if (doc.currentStyle() >= 0) style = styleRangesOf(doc.currentStyle());
+    if (style) {
+        f->setRange1(style->og.low, style->og.high);
+        f->setRange2(style->srm.low, style->srm.high);
+    }
+    const FormulatorTargets t = formulatorTargets(doc.results().og, doc.results().color, style);
+    f->setTargetOG(t.targetOG);
+    f->setTargetColor(t.targetColor);
+    f->showOwned(owner);
+}
+
 // ---------------------------------------------------------------------------
 // Gauges
 
@@ -683,7 +709,7 @@ void frmAdvMaltFormulator::mnuEditAdd_Click()
 {
     // The inventory opens in its add-to-recipe mode; its Add To Recipe sends
     // malts here while this window is open.
-    frmInventory::instance()->showForAdding();
+    calculatorLinks.showInventoryForAdding();
 }
 
 void frmAdvMaltFormulator::mnuEditDelete_Click()

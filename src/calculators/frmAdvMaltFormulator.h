@@ -56,6 +56,9 @@ public:
     int maltCount() const { return static_cast<int>(f_.rows.size()); }
     // Shows the window modeless, kept above `owner`.
     void showOwned(QWidget* owner);
+    // Opened from the recipe window: filled with the current recipe's volume,
+    // malts, mash efficiency, style ranges and targets, and shown above `owner`.
+    static void openForRecipe(QWidget* owner);
 
     // Commands.
     void mnuComputeOG_Click();

@@ -3,6 +3,7 @@
 #include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "kit/UiUpDown.h"
+#include "kit/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
 #include "preferences/PropertiesBoxes.h"

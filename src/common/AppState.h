@@ -1,4 +1,6 @@
 #pragma once
+#include "common/StateReset.h"
+
 #include <QString>
 
 // Program-wide flags of the running program. They live on the one GUI thread.
@@ -19,6 +21,7 @@ struct AppState {
     void reset() { *this = AppState{}; }
 };
 inline AppState appState;
+inline const StateReset appStateReset{[] { appState.reset(); }};
 
 // The flags under their own names.
 inline bool& appClosing = appState.appClosing;

@@ -7,6 +7,7 @@
 #include "common/ImportReader.h"
 #include "inventory/InventoryModel.h"
 #include "platform/Prompt.h"
+#include "common/StateReset.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ struct ImportState {
     bool listFull = false; // stopped at kMaxImportItems
 };
 inline ImportState importState;
+inline const StateReset importStateReset{[] { importState = ImportState{}; }};
 
 void initImportCounters(bool clearFirst);
 // The most items a list holds (its item numbers and counts are 16-bit): an

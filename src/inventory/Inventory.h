@@ -3,6 +3,7 @@
 // report columns, import field tables), the loading of the five lists, the
 // report options, and the look-ups other windows make in the lists.
 #include "inventory/InventoryModel.h"
+#include "common/StateReset.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,10 @@ bool inventoryLoaded();
 void reloadInventory();
 // Forgets the loaded state (tests).
 void resetInventoryForTests();
+inline const StateReset inventoryReset{[] {
+    resetInventoryForTests();
+    inventoryState.reset();
+}};
 
 inline bool& dataChanged = inventoryState.dataChanged;
 

@@ -5,6 +5,7 @@
 #include "services/Global.h"
 #include "kit/UiForm.h"
 #include "kit/UiUpDown.h"
+#include "kit/UiNumericBox.h"
 #include "common/TextRules.h"
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryModel.h"

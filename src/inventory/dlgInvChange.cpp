@@ -5,6 +5,7 @@
 #include "services/ShowHelp.h"
 #include "kit/UiForm.h"
 #include "kit/UiUpDown.h"
+#include "kit/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "inventory/InventoryModel.h"

@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <QApplication>

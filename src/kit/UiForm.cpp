@@ -1,6 +1,5 @@
 #include "kit/UiForm.h"
 #include "common/SettingsKeys.h"
-#include "services/Global.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -19,6 +18,17 @@
 namespace qv {
 
 namespace {
+
+struct FormEntry {
+    QPointer<QObject> form;
+    QString className;
+};
+QList<FormEntry>& formList()
+{
+    static QList<FormEntry> list;
+    return list;
+}
+
 double logicalDpi(const QWidget* w)
 {
     const QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
@@ -304,6 +314,43 @@ bool FormLife::finishClose(QCloseEvent* e)
     window_->setAttribute(Qt::WA_DeleteOnClose, true);
     unregisterForm(window_);
     return true;
+}
+
+void registerForm(QObject* form, const QString& className)
+{
+    unregisterForm(form);
+    formList().append({form, className});
+}
+
+void unregisterForm(QObject* form)
+{
+    auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (!list[i].form || list[i].form == form) list.removeAt(i);
+}
+
+bool isFormLoaded(const QString& className)
+{
+    const auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list[i].form && list[i].className == className) return true;
+    return false;
+}
+
+QObject* loadedForm(const QString& className)
+{
+    const auto& list = formList();
+    for (int i = list.size() - 1; i >= 0; --i)
+        if (list[i].form && list[i].className == className) return list[i].form.data();
+    return nullptr;
+}
+
+QList<QObject*> loadedForms()
+{
+    QList<QObject*> out;
+    for (const auto& e : formList())
+        if (e.form) out.append(e.form.data());
+    return out;
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 
 #include <QCloseEvent>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -22,6 +23,14 @@ int typedCharacter(const QKeyEvent* e);
 // Whether a box gained or lost the focus because the user moved within its
 // window, not because another window or a pop-up came up.
 bool focusMovedWithinWindow(const QFocusEvent* e);
+
+// The single instances of the windows, in the order they were loaded.
+void registerForm(QObject* form, const QString& className);
+void unregisterForm(QObject* form);
+bool isFormLoaded(const QString& className);
+QList<QObject*> loadedForms();
+// The loaded window of that class (the last one loaded), or nullptr.
+QObject* loadedForm(const QString& className);
 
 enum class PlacementKeys {
     None,          // remembers nothing

@@ -1,6 +1,4 @@
 #include "kit/UiMenuKeys.h"
-#include "services/ShowHelp.h"
-#include "common/AppPaths.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -109,7 +107,9 @@ QAction* addWindowKey(QWidget* window, const QList<QKeySequence>& keys, const st
 void addHelpKey(QWidget* window, int helpContext)
 {
     addWindowKey(window, QKeySequence::keyBindings(QKeySequence::HelpContents),
-                 [helpContext] { showHelpContext(paths::helpFilePath(), helpContext); })
+                 [helpContext] {
+                     if (helpKeyOpens) helpKeyOpens(helpContext);
+                 })
         ->setObjectName(QStringLiteral("actHelpKey"));
 }
 

@@ -25,6 +25,9 @@ QAction* addWindowKey(QWidget* window, const QList<QKeySequence>& keys, const st
 // F1 anywhere in the window opens the window's page of the help file
 // (context 0: the contents page).
 void addHelpKey(QWidget* window, int helpContext);
+// What F1 runs for a help context. Opening the help is a service above the
+// kit; the shell connects it at start (unconnected, F1 does nothing).
+inline std::function<void(int helpContext)> helpKeyOpens;
 
 // Escape in the window does what its Cancel or Close does. A control that uses
 // Escape itself (an open list, a cell being edited) keeps it.

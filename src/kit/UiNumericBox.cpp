@@ -1,9 +1,8 @@
 #include "kit/UiNumericBox.h"
-#include "services/Global.h"
 #include "kit/UiForm.h"
 #include "kit/UiUpDown.h"
-#include "batchlog/BatchLog.h"
 #include "common/TextRules.h"
+#include "platform/Platform.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
@@ -14,6 +13,28 @@
 #include <algorithm>
 
 namespace qv {
+
+void filterNumericKey(int& keyAscii, bool allowMinus)
+{
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8) return;
+    if (allowMinus && keyAscii == '-') return;
+    keyAscii = 0;
+    platform::prompt().beep();
+}
+
+bool dateKeyFilter(int& keyAscii)
+{
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        return true;
+    }
+    static const QString allowed = QStringLiteral("0123456789/- abcdefgjlmnoprstuvy");
+    if (keyAscii == 8) return false;
+    if (keyAscii > 0 && keyAscii <= 0xFFFF && allowed.contains(QChar(keyAscii).toLower())) return false;
+    keyAscii = 0;
+    platform::prompt().beep();
+    return false;
+}
 
 NumericBox::NumericBox(QWidget* parent) : QLineEdit(parent)
 {

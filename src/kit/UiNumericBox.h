@@ -26,6 +26,16 @@ class QHBoxLayout;
 
 namespace qv {
 
+// Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when
+// allowMinus; any other key becomes 0 with a beep.
+void filterNumericKey(int& keyAscii, bool allowMinus);
+
+// Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the
+// month names (in either case) and Backspace pass; any other key becomes 0 with
+// a beep. Enter (13) also becomes 0 and the function returns true: the box
+// then moves the focus on as Tab does.
+bool dateKeyFilter(int& keyAscii);
+
 class UpDown;
 
 class NumericBox : public QLineEdit {

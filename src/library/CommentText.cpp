@@ -2,6 +2,7 @@
 #include "common/SettingsKeys.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "kit/UiLayout.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/DialogFolders.h"
 #include "library/HtmlPage.h"
 #include "platform/Platform.h"
 #include "recipe/Recipes.h"

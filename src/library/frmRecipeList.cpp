@@ -6,7 +6,6 @@
 #include "services/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
-#include "services/StubTrace.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "kit/UiArtwork.h"
@@ -17,12 +16,14 @@
 #include "common/AppState.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
+#include "common/DialogFolders.h"
 #include "library/RecipeExchange.h"
 #include "library/frmGenHTML.h"
 #include "library/RecipeListReport.h"
+#include "library/StoredRecipes.h"
 #include "services/Printing.h"
 #include "services/frmPreview.h"
-#include "library/UiRecipeListIcons.h"
+#include "kit/UiRecipeListIcons.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
 #include "preferences/PropertiesBoxes.h"
@@ -83,6 +84,11 @@ frmRecipeList::frmRecipeList()
     registerReport(
         reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
         [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
+    // After a batch log's first save the open recipe's entry shows the new count.
+    setRecipeNodeRefresher([] {
+        if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded())
+            list->updateRecipeNode(list->openRecipeKey, currentRecipe().recipe());
+    });
     // F1 opens the window's help page.
     addHelpKey(this, hcRecipeList);
     // The standard keys of the commands, shown in the menus.
@@ -633,6 +639,8 @@ QModelIndex frmRecipeList::findFirstNode() const
 QString frmRecipeList::findNodeImage(const QModelIndex& node) const { return nodeImage(node); }
 
 QString frmRecipeList::findNodeKey(const QModelIndex& node) const { return nodeKey(node); }
+
+std::unique_ptr<StoredRecipeSearch> frmRecipeList::findStoredRecipes() const { return storedRecipeSearch(); }
 
 void frmRecipeList::findSelectNode(const QModelIndex& node)
 {

@@ -132,6 +132,7 @@ public:
     QString findNodeImage(const QModelIndex& node) const override;
     QString findNodeKey(const QModelIndex& node) const override;
     void findSelectNode(const QModelIndex& node) override;
+    std::unique_ptr<StoredRecipeSearch> findStoredRecipes() const override;
 
     // ---- controls ----
     QTreeView* tvRecipes = nullptr;

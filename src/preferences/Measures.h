@@ -1,6 +1,8 @@
 #pragma once
 // The fixed vocabulary of units and kinds, stored everywhere as a 16-bit index
 // into its list, and the two unit-conversion matrices.
+#include "common/StateReset.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +27,7 @@ inline double volumeConversion[8][8];
 
 // Fills the lists and matrices. Called once at start-up before loadSettings.
 void initMeasureTables();
+inline const StateReset measureTablesReset{initMeasureTables};
 
 // The index of `name` (blanks around it removed, letter case ignored) among
 // entries 0..lastIndex of `units`; defaultIndex when none matches.

@@ -3,6 +3,8 @@
 // Fields are in the order their keys are read and written. Text fields hold
 // exactly their width (left-aligned, blank-padded); integers are 16-bit; reals
 // are 64-bit. Before loadSettings runs, numbers are 0 and texts empty.
+#include "common/StateReset.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -114,6 +116,8 @@ struct Preferences {
 
 // The program-wide preferences.
 inline Preferences defaultSettings;
+// None loaded before the start-up.
+inline const StateReset defaultSettingsReset{[] { defaultSettings = Preferences{}; }};
 
 } // namespace qv
 

@@ -6,6 +6,7 @@
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 

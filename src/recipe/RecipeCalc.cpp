@@ -1,5 +1,5 @@
 #include "recipe/RecipeCalc.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 

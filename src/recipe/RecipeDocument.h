@@ -16,6 +16,7 @@
 #include "recipe/RecipeFormFields.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
+#include "common/StateReset.h"
 
 #include <QObject>
 #include <QString>
@@ -410,5 +411,6 @@ private:
 RecipeDocument& currentRecipe();
 // A fresh current recipe (the windows showing the old one must be gone).
 void resetCurrentRecipe();
+inline const StateReset currentRecipeReset{resetCurrentRecipe};
 
 } // namespace qv

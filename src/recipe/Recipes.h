@@ -4,6 +4,7 @@
 // small text helpers for file names and instructions, the rounding of
 // rescaled quantities, and the filter of the recipe window's style list.
 #include "preferences/Measures.h"
+#include "common/StateReset.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,7 @@ struct RecipeToolsState {
     void reset() { *this = RecipeToolsState{}; }
 };
 inline RecipeToolsState recipeTools;
+inline const StateReset recipeToolsReset{[] { recipeTools.reset(); }};
 
 inline std::array<bool, 3>& styleFilterSources = recipeTools.styleFilterSources;
 inline QString& styleFilterText = recipeTools.styleFilterText;

@@ -1,6 +1,9 @@
 #pragma once
 // How the recipe's results compare with its beer style ("Low", "OK", "High"
 // graded green, yellow or red), and the approximate beer colour of the swatch.
+#include "styles/StyleRanges.h"
+#include "common/StateReset.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -9,17 +12,6 @@
 #include <optional>
 
 namespace qv {
-
-// One low .. high range of a style.
-struct StyleRange {
-    double low = 0;
-    double high = 0;
-};
-
-// The ranges a recipe is compared with, in the order of the result labels.
-struct StyleRanges {
-    StyleRange og, fg, ibu, srm, abv;
-};
 
 // The style table answers the recipe's questions (styles/BeerStyles.h); these
 // replace its answers where set (tests and tools that bring their own styles).
@@ -32,6 +24,7 @@ struct StyleTableHooks {
     void reset() { *this = StyleTableHooks{}; }
 };
 inline StyleTableHooks styleTableHooks;
+inline const StateReset styleTableHooksReset{[] { styleTableHooks.reset(); }};
 inline std::function<std::optional<StyleRanges>(int)>& styleRangesSource = styleTableHooks.styleRangesSource;
 inline std::function<QList<std::pair<int, QString>>()>& styleNamesSource = styleTableHooks.styleNamesSource;
 // The ranges of the recipe's style index; none without a style (index < 0) or

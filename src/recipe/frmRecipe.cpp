@@ -1,4 +1,3 @@
-#include "inventory/frmInventory.h"
 #include "services/ShowHelp.h"
 #include "kit/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
@@ -7,11 +6,10 @@
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
 #include "services/Global.h"
-#include "services/StubTrace.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiLayout.h"
 #include "kit/UiUpDown.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -22,7 +20,8 @@
 #include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
-#include "recipe/UiRecipeIcons.h"
+#include "recipe/RecipeWindowLinks.h"
+#include "kit/UiRecipeIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -786,10 +785,7 @@ void frmRecipe::enableSetRecipeToThisStyle(bool on)
     if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
 }
 
-void frmRecipe::switchOffInventoryAddToRecipe()
-{
-    if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
-}
+void frmRecipe::switchOffInventoryAddToRecipe() { recipeWindowLinks.switchOffInventoryAddToRecipe(); }
 
 // ---------------------------------------------------------------------------
 // Showing the current recipe

@@ -4,9 +4,7 @@
 // shopping list and the tool windows.
 #include "services/Global.h"
 #include "services/Printing.h"
-#include "services/StubTrace.h"
 #include "services/frmPreview.h"
-#include "batchlog/frmBatchLogList.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
@@ -17,22 +15,11 @@
 #include "recipe/RecipeCommands.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/Recipes.h"
+#include "recipe/RecipeWindowLinks.h"
 #include "recipe/frmRecipe.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
-#include "library/frmRecReader.h"
-#include "library/frmUnitMashData.h"
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
-#include "calculators/frmHopsUtilization.h"
-#include "calculators/frmWaterTreatment.h"
-#include "calculators/frmWaterMgmt.h"
-#include "calculators/frmStarter.h"
-#include "inventory/frmInventory.h"
-#include "inventory/frmInvCheck.h"
-#include "inventory/frmShoppingLst.h"
-#include "calculators/frmMash.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,20 +30,6 @@
 #include <cmath>
 
 namespace qv {
-
-namespace {
-
-// Stand-ins for procedures of windows still to come (shopping list); each
-// notes its call.
-
-void addShoppingListItem(const ShoppingListLine& line)
-{
-    frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
-}
-
-void calcShoppingListTotalCost() { frmShoppingLst::instance()->calcTotalCost(); }
-
-} // namespace
 
 void frmRecipe::connectWindowCommands()
 {
@@ -165,7 +138,7 @@ QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
 void frmRecipe::cmdChgUnitMash_Click()
 {
     // The dialog changes the recipe; the labels and the results follow it.
-    frmUnitMashData::showModal(this);
+    recipeWindowLinks.showUnitMashData(this);
 }
 
 void frmRecipe::enableMashCommands(bool enable)
@@ -198,7 +171,7 @@ void frmRecipe::mnuFileProperties_Click() { frmProperties::showModal(this, pgRec
 void frmRecipe::mnuInstructWaterMgmt_Click()
 {
     doc_.applyWaterDefaults();
-    frmWaterMgmt::showModal(this, doc_.waterMgmtInputs());
+    recipeWindowLinks.showWaterMgmt(this, doc_.waterMgmtInputs());
 }
 
 // ---------------------------------------------------------------------------
@@ -238,60 +211,45 @@ void frmRecipe::mnuQtyPrevTenth_Click() { stepQuantity(stepTenth, false); }
 void frmRecipe::mnuShopListAddRecipe_Click()
 {
     // Adding twice doubles the quantities: the list adds to a line of the same name.
-    for (const ShoppingListLine& line : shoppingListLines(grid_)) addShoppingListItem(line);
-    calcShoppingListTotalCost();
+    for (const ShoppingListLine& line : shoppingListLines(grid_)) recipeWindowLinks.addShoppingListItem(line);
+    recipeWindowLinks.calcShoppingListTotalCost();
 }
 
 // ---------------------------------------------------------------------------
 // Tool windows
 
-void frmRecipe::mnuFileBatchLog_Click() { frmBatchLogList::showForRecipe(doc_.title()); }
+void frmRecipe::mnuFileBatchLog_Click() { recipeWindowLinks.showBatchLogs(doc_.title()); }
 
-void frmRecipe::mnuInstructMashInfo_Click() { frmMash::showModal(this); }
+void frmRecipe::mnuInstructMashInfo_Click() { recipeWindowLinks.showMash(this); }
 
 void frmRecipe::mnuInstructFermetationPriming_Click()
 {
     // Modeless and not owned: it stays open beside the recipe.
-    frmFermentation* w = frmFermentation::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    recipeWindowLinks.showFermentation();
 }
 
-void frmRecipe::mnuInstructComments_Click()
-{
-    frmComments* w = frmComments::instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void frmRecipe::mnuInstructComments_Click() { recipeWindowLinks.showComments(); }
 
 void frmRecipe::mnuToolsHopsUtilization_Click()
 {
     // Modeless: an open one comes forward with its edits.
-    frmHopsUtilization* w = frmHopsUtilization::instance(this);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    recipeWindowLinks.showHopsUtilization(this);
 }
 
-void frmRecipe::mnuToolsStarterKraeusening_Click() { frmStarter::showModal(this); }
+void frmRecipe::mnuToolsStarterKraeusening_Click() { recipeWindowLinks.showStarter(this); }
 
-void frmRecipe::mnuToolsWaterTreatment_Click() { frmWaterTreatment::showModal(this); }
+void frmRecipe::mnuToolsWaterTreatment_Click() { recipeWindowLinks.showWaterTreatment(this); }
 
-void frmRecipe::mnuToolsRecipeReader_Click() { frmRecReader::showFor(this); }
+void frmRecipe::mnuToolsRecipeReader_Click() { recipeWindowLinks.showRecipeReader(this); }
 
-void frmRecipe::mnuShopListDisplayList_Click() { frmShoppingLst::instance()->showWindow(); }
+void frmRecipe::mnuShopListDisplayList_Click() { recipeWindowLinks.showShoppingList(); }
 
 void frmRecipe::mnuShopListCheckInventories_Click()
 {
-    frmInvCheck* check = frmInvCheck::instance();
-    for (const ShoppingListLine& line : shoppingListLines(grid_))
-        check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
-    check->showModal(this);
+    recipeWindowLinks.checkInventories(this, shoppingListLines(grid_));
 }
 
-void frmRecipe::mnuViewInventoryLists_Click() { frmInventory::instance()->showForAdding(); }
+void frmRecipe::mnuViewInventoryLists_Click() { recipeWindowLinks.showInventoryForAdding(); }
 
 void frmRecipe::mnuViewBeerStyles_Click()
 {

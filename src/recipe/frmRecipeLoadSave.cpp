@@ -2,10 +2,10 @@
 // recipe list opened, and File > Save through the recipe list.
 #include "kit/UiShowWindow.h"
 #include "common/AppState.h"
-#include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/frmRecipe.h"
+#include "recipe/RecipeWindowLinks.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -28,7 +28,9 @@ bool frmRecipe::saveRecipe()
     if (dataRestored) return false;
 
     // The recipe list keeps the library: it lists and stores the recipe.
-    const RecipeDocument::SaveResult saved = doc_.save(*frmRecipeList::instance());
+    RecipeLibrarian* library = recipeWindowLinks.recipeLibrarian();
+    if (!library) return false;
+    const RecipeDocument::SaveResult saved = doc_.save(*library);
     tellIfNoYeast(saved.hasYeast);
     return saved.saved;
 }

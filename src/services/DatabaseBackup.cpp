@@ -5,6 +5,7 @@
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <QDir>

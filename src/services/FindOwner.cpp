@@ -47,6 +47,7 @@ QString FindOwner::findNodeText(const QModelIndex& node) const { return node.dat
 QString FindOwner::findNodeImage(const QModelIndex&) const { return QString(); }
 QString FindOwner::findNodeKey(const QModelIndex&) const { return QString(); }
 void FindOwner::findSelectNode(const QModelIndex&) {}
+std::unique_ptr<StoredRecipeSearch> FindOwner::findStoredRecipes() const { return nullptr; }
 
 void setFindOwner(int16_t mode, FindOwner* owner)
 {

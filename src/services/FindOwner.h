@@ -9,11 +9,27 @@
 #include <QModelIndex>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace qv {
 
 // The Find window's modes: whose list it searches.
 enum FindMode : int16_t { findInventory = 0, findRecipes = 1, findStyles = 2 };
+
+// The recipes stored behind a recipe tree, searched by "Titles && Recipes":
+// opened for one press and dropped when it ends; nothing is written.
+class StoredRecipeSearch {
+public:
+    enum class Result { NoMatch, Match, Stopped };
+    virtual ~StoredRecipeSearch() = default;
+    // False after an error was reported.
+    virtual bool open() = 0;
+    // Whether the stored recipe of a node key ("R12" is recipe 12) holds a
+    // text that `hit` accepts: a field of its record, an ingredient's name,
+    // its comment; the first match ends it. Stopped after a reported error.
+    virtual Result matches(const QString& nodeKey, const std::function<bool(const QString&)>& hit) = 0;
+};
 
 class FindOwner {
 public:
@@ -60,6 +76,9 @@ public:
     // without opening it or taking the focus (the recipe list brings its
     // commands' enabled state up to date for the new selection).
     virtual void findSelectNode(const QModelIndex& node);
+    // The stored recipes behind the tree (the recipe list hands out the
+    // library's); none searches the titles only.
+    virtual std::unique_ptr<StoredRecipeSearch> findStoredRecipes() const;
 };
 
 // The owner of each mode's list (nullptr when none is registered).

@@ -1,24 +1,15 @@
 #include "services/FindSearch.h"
-#include "services/Global.h"
-#include "common/AppPaths.h"
 #include "common/AppState.h"
-#include "common/FileIO.h"
-#include "common/RecipeRecords.h"
 #include "common/TextRules.h"
-#include "library/RecipeCodec.h"
-#include "library/RecipeStore.h"
 #include "platform/Platform.h"
 
-#include <QFileInfo>
-#include <array>
-#include <optional>
+#include <memory>
 
 namespace qv {
 
 namespace {
 
 const QString kFindTitle = QStringLiteral("Find");
-const QString kProcFindNextRecipe = QStringLiteral("frmFind!findNextRecipe");
 const QString kLeafImage = QStringLiteral("Leaf");
 constexpr int kCategoryCount = 5;
 
@@ -27,125 +18,6 @@ int nextCategory(int c) { return (c + 1) % kCategoryCount; }
 void showFindMessage(const QString& text)
 {
     platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, kFindTitle);
-}
-
-// The three recipe files, opened for one press of a "Titles && Recipes"
-// search and closed when it ends. Nothing is written. A file that is not
-// there reads as a file without records.
-class StoredRecipes {
-public:
-    StoredRecipes()
-        : files_{RandomAccessFile(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength),
-                 RandomAccessFile(paths::dataFile(QString::fromLatin1(kRecipeItemFileName)), kRecipeItemRecordLength),
-                 RandomAccessFile(paths::dataFile(QString::fromLatin1(kCommentFileName)), kCommentRecordLength)}
-    {
-    }
-
-    // False after an error was reported.
-    bool open()
-    {
-        for (RandomAccessFile& f : files_) {
-            if (!QFileInfo::exists(f.path())) continue;
-            if (const int err = f.open(false); err != 0) return report(err, f.path());
-        }
-        return true;
-    }
-
-    enum class Result { NoMatch, Match, Stopped };
-
-    // The stored recipe n (record, ingredients, comment) against the target,
-    // in that order; the first match ends it.
-    Result matches(int n, const QString& target, const FindOptions& o)
-    {
-        auto hit = [&](const QString& field) { return findMatches(trimBlanks(field), target, o.matchCase, o.wholeWords); };
-
-        RecipeRecord rec;
-        QByteArray bytes(kRecipeRecordLength, '\0');
-        if (recipes().isOpen()) {
-            if (const int err = recipes().read(n, bytes); err != 0) return stop(err, recipes().path());
-        }
-        // The control codes are not the search's business: the fields are
-        // compared as they stand.
-        decodeRecipeRecord(bytes, rec);
-        for (const QString* field : {&rec.dateCreated, &rec.idCode, &rec.labelText, &rec.primingComments})
-            if (hit(*field)) return Result::Match;
-
-        const QByteArray* items = wholeFile(1);
-        if (!items) return Result::Stopped;
-        for (qsizetype at = 0; at + kRecipeItemRecordLength <= items->size(); at += kRecipeItemRecordLength) {
-            const char* p = items->constData() + at;
-            if (recordOwner(p) != n) continue;
-            RecipeItemRecord item;
-            decodeRecipeItem(QByteArray(p, kRecipeItemRecordLength), item);
-            if (hit(item.itemName)) return Result::Match;
-        }
-
-        // The comment's pieces are joined before the one comparison, so a
-        // phrase running from one piece into the next is found.
-        const QByteArray* comments = wholeFile(2);
-        if (!comments) return Result::Stopped;
-        QString text;
-        int pieces = 0;
-        for (qsizetype at = 0; at < comments->size() && pieces < rec.commentChunks; at += kCommentRecordLength) {
-            const char* p = comments->constData() + at;
-            if (!hasRecordCodes(p, kCommentRecordLength)) {
-                logError(errBadCommentRecord, 0, commentFile().path(), kProcFindNextRecipe);
-                return Result::Stopped;
-            }
-            if (recordOwner(p) != n) continue;
-            CommentRecord chunk;
-            decodeCommentRecord(QByteArray(p, kCommentRecordLength), chunk);
-            text += chunk.commentText;
-            ++pieces;
-        }
-        return hit(text) ? Result::Match : Result::NoMatch;
-    }
-
-private:
-    RandomAccessFile& recipes() { return files_[0]; }
-    RandomAccessFile& commentFile() { return files_[2]; }
-
-    bool report(int err, const QString& path)
-    {
-        logError(err, 0, path, kProcFindNextRecipe);
-        return false;
-    }
-    Result stop(int err, const QString& path)
-    {
-        report(err, path);
-        return Result::Stopped;
-    }
-
-    // The records of the ingredient (1) or comment (2) file, read once per
-    // press; a partial record at the end reads with zero bytes for its
-    // missing part. nullptr after a reported read error.
-    const QByteArray* wholeFile(int which)
-    {
-        std::optional<QByteArray>& cache = cache_[size_t(which)];
-        if (!cache) {
-            RandomAccessFile& f = files_[size_t(which)];
-            QByteArray all;
-            if (f.isOpen()) {
-                if (const int err = f.readRecords(1, f.recordCount(), all); err != 0) {
-                    report(err, f.path());
-                    return nullptr;
-                }
-            }
-            cache = std::move(all);
-        }
-        return &*cache;
-    }
-
-    std::array<RandomAccessFile, 3> files_;
-    std::array<std::optional<QByteArray>, 3> cache_;
-};
-
-// The recipe number of a recipe node: the key's numeric value after its
-// first character ("R12" is recipe 12); 0 when it names no record.
-int recipeNumberOfKey(const QString& key)
-{
-    const double n = val(QStringView(key).mid(qMin<qsizetype>(1, key.size())));
-    return (n >= 1 && n <= kMaxRecipeSlot) ? int(n) : 0;
 }
 
 } // namespace
@@ -231,11 +103,15 @@ FindOutcome FindSearch::findNextInventory(FindOwner& owner, const FindOptions& o
 FindOutcome FindSearch::findNextRecipe(FindOwner& owner, const FindOptions& o)
 {
     const QString target = prepareFindText(o.text, o.matchCase, o.wholeWords);
-    std::optional<StoredRecipes> stored;
+    std::unique_ptr<StoredRecipeSearch> stored;
     if (o.titlesAndRecipes) {
-        stored.emplace();
-        if (!stored->open()) return FindOutcome::Stopped;
+        stored = owner.findStoredRecipes();
+        if (stored && !stored->open()) return FindOutcome::Stopped;
     }
+    // A stored text is compared without the blanks at its ends.
+    const auto storedHit = [&](const QString& field) {
+        return findMatches(trimBlanks(field), target, o.matchCase, o.wholeWords);
+    };
 
     const QModelIndex first = owner.findFirstNode();
     auto nodeAfter = [&](QModelIndex node) {
@@ -269,12 +145,9 @@ FindOutcome FindSearch::findNextRecipe(FindOwner& owner, const FindOptions& o)
         }
         bool hit = findMatches(owner.findNodeText(node), target, o.matchCase, o.wholeWords);
         if (!hit && stored) {
-            const int n = recipeNumberOfKey(owner.findNodeKey(node));
-            if (n > 0) {
-                const StoredRecipes::Result r = stored->matches(n, target, o);
-                if (r == StoredRecipes::Result::Stopped) return FindOutcome::Stopped;
-                hit = r == StoredRecipes::Result::Match;
-            }
+            const StoredRecipeSearch::Result r = stored->matches(owner.findNodeKey(node), storedHit);
+            if (r == StoredRecipeSearch::Result::Stopped) return FindOutcome::Stopped;
+            hit = r == StoredRecipeSearch::Result::Match;
         }
         if (hit) {
             foundAny = true;

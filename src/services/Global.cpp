@@ -16,15 +16,6 @@ namespace qv {
 namespace {
 bool gErrorLogStarted = false;
 
-struct FormEntry {
-    QPointer<QObject> form;
-    QString className;
-};
-QList<FormEntry>& formList()
-{
-    static QList<FormEntry> list;
-    return list;
-}
 } // namespace
 
 QString errorDescription(int errNumber) { return QString::fromLatin1(errorCodeEntry(errNumber).description); }
@@ -229,14 +220,6 @@ QString reportDamagedFile(int errNumber, const QString& path, const QString& wha
     return folder;
 }
 
-void filterNumericKey(int& keyAscii, bool allowMinus)
-{
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8) return;
-    if (allowMinus && keyAscii == '-') return;
-    keyAscii = 0;
-    platform::prompt().beep();
-}
-
 QString statusLogDateLine(const QDateTime& now)
 {
     QString date = formatShortDate(now.date());
@@ -282,43 +265,6 @@ bool dirExists(const QString& path)
     if (hasWildcard(path)) return wildcardMatch(path, true);
     const QFileInfo fi(path);
     return fi.exists() && !fi.isHidden();
-}
-
-void registerForm(QObject* form, const QString& className)
-{
-    unregisterForm(form);
-    formList().append({form, className});
-}
-
-void unregisterForm(QObject* form)
-{
-    auto& list = formList();
-    for (int i = list.size() - 1; i >= 0; --i)
-        if (!list[i].form || list[i].form == form) list.removeAt(i);
-}
-
-bool isFormLoaded(const QString& className)
-{
-    const auto& list = formList();
-    for (int i = list.size() - 1; i >= 0; --i)
-        if (list[i].form && list[i].className == className) return true;
-    return false;
-}
-
-QObject* loadedForm(const QString& className)
-{
-    const auto& list = formList();
-    for (int i = list.size() - 1; i >= 0; --i)
-        if (list[i].form && list[i].className == className) return list[i].form.data();
-    return nullptr;
-}
-
-QList<QObject*> loadedForms()
-{
-    QList<QObject*> out;
-    for (const auto& e : formList())
-        if (e.form) out.append(e.form.data());
-    return out;
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // The program's shared module: the one error reporter and its log, the
 // program's own error codes, and the small helpers every window uses.
 #include "common/ErrorCodes.h"
+#include "common/StateReset.h"
 
 #include <QDateTime>
 #include <QList>
@@ -43,6 +44,7 @@ QString keepDamagedFile(const QString& path);
 
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
+inline const StateReset errorLogReset{resetErrorLog};
 
 // "Report, then continue or retry": runs a file statement that returns an error
 // number (0 = done). On failure the error is reported; a code of the program's
@@ -68,10 +70,6 @@ void reportReferenceFault(int errNumber, const QString& fileName, const QString&
 int runReferenceRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                       int maxRetries = kMaxRetries);
 
-// Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when
-// allowMinus; any other key becomes 0 with a beep.
-void filterNumericKey(int& keyAscii, bool allowMinus);
-
 // One trimmed field for a comma-separated line; quoted (double quotes turned
 // into single quotes) when it holds a carriage return, a comma or a double quote.
 QString csvField(const QString& text);
@@ -82,13 +80,5 @@ QString statusLogDateLine(const QDateTime& now);
 
 bool fileExists(const QString& path);
 bool dirExists(const QString& path);
-
-// The single instances of the windows, in the order they were loaded.
-void registerForm(QObject* form, const QString& className);
-void unregisterForm(QObject* form);
-bool isFormLoaded(const QString& className);
-QList<QObject*> loadedForms();
-// The loaded window of that class (the last one loaded), or nullptr.
-QObject* loadedForm(const QString& className);
 
 } // namespace qv

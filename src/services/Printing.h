@@ -9,6 +9,7 @@
 // printPageFrame(...); set CurrentY once, then write and advance with
 // lineFeed, testing newPageStarted after each to repeat its headings.
 #include "services/DrawTarget.h"
+#include "common/StateReset.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +50,7 @@ struct PrintEngineState {
     void reset() { *this = PrintEngineState{}; }
 };
 inline PrintEngineState printEngine;
+inline const StateReset printEngineReset{[] { printEngine.reset(); }};
 
 inline double& printerOffsetX = printEngine.printerOffsetX;
 inline double& printerOffsetY = printEngine.printerOffsetY;

@@ -3,6 +3,7 @@
 #include "common/AppInfo.h"
 #include "common/SettingsKeys.h"
 #include "common/TextRules.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include "kit/UiToolBar.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
+#include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
 #include <QAction>

@@ -1,38 +1,8 @@
 #include "shell/ProgramState.h"
-#include "services/Global.h"
-#include "services/Printing.h"
-#include "services/StubTrace.h"
-#include "batchlog/BatchLog.h"
-#include "calculators/HopsUtilization.h"
-#include "common/AppState.h"
-#include "inventory/ImportExport.h"
-#include "inventory/Inventory.h"
-#include "preferences/Measures.h"
-#include "preferences/Preferences.h"
-#include "recipe/RecipeDocument.h"
-#include "recipe/Recipes.h"
-#include "recipe/StyleCheck.h"
-#include "styles/BeerStyles.h"
+#include "common/StateReset.h"
 
 namespace qv {
 
-void resetProgramState()
-{
-    appState.reset();
-    resetCurrentRecipe();
-    defaultSettings = Preferences{};
-    initMeasureTables();
-    printEngine.reset();
-    hopsTable.reset();
-    recipeTools.reset();
-    resetInventoryForTests();
-    inventoryState.reset();
-    importState = ImportState{};
-    resetBatchLogState();
-    BeerStyles::styleState.reset();
-    styleTableHooks.reset();
-    resetErrorLog();
-    resetPendingCalls();
-}
+void resetProgramState() { resetAllState(); }
 
 } // namespace qv

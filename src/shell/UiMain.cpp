@@ -4,6 +4,7 @@
 #include "shell/QtInstanceServer.h"
 #include "common/AppInfo.h"
 #include "shell/StartUp.h"
+#include "shell/UiWindowLinks.h"
 #include "kit/UiArtwork.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
@@ -66,6 +67,7 @@ int runProgram(QApplication& app)
     QApplication::setWindowIcon(art::programIcon());
     installQtPlatform();
     installHelpWindow();
+    connectWindowLinks();
     setRegional(Regional::fromSystem());
     QStringList args = app.arguments().mid(1);
     paths::initFromExecutable(QCoreApplication::applicationDirPath(), paths::takeDataRootOption(args));

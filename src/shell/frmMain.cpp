@@ -12,7 +12,7 @@
 #include "kit/UiMenuKeys.h"
 #include "shell/UpdateCheck.h"
 #include "shell/frmAbout.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "calculators/frmHopsUtilization.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"

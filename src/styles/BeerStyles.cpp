@@ -6,7 +6,6 @@
 #include "common/FileIO.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
-#include "recipe/StyleCheck.h"
 #include "styles/StyleReport.h"
 
 #include <QDir>

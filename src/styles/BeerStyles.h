@@ -15,7 +15,8 @@
 //   }
 // The tables are loaded once at start-up (LoadBeerStyles); a style's position
 // can change when styles are deleted, its styleIndex does not (findStyle).
-#include "recipe/StyleCheck.h"
+#include "styles/StyleRanges.h"
+#include "common/StateReset.h"
 
 #include <QByteArray>
 #include <QList>
@@ -120,6 +121,7 @@ struct StyleState {
     void reset() { *this = StyleState{}; }
 };
 inline StyleState styleState;
+inline const StateReset styleStateReset{[] { styleState.reset(); }};
 
 inline StyleDatabase& db = styleState.db;
 // The module's names onto it, for plain reading.

@@ -2,22 +2,20 @@
 #include "kit/UiMenuKeys.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiImportProgress.h"
-#include "library/dlgNewRecipe.h"
 
 #include "services/Global.h"
 #include "services/Printing.h"
 #include "services/QtDrawTarget.h"
 #include "services/ShowHelp.h"
-#include "services/StubTrace.h"
 #include "services/frmFind.h"
 #include "services/frmPreview.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
-#include "library/UiRecipeListIcons.h"
+#include "common/DialogFolders.h"
+#include "kit/UiRecipeListIcons.h"
 #include "platform/Platform.h"
-#include "recipe/RecipeDocument.h"
 #include "styles/BeerStyles.h"
 #include "styles/StyleExchange.h"
 #include "styles/StyleListModels.h"
@@ -28,6 +26,7 @@
 #include "styles/dlgStyleSource.h"
 #include "styles/frmEditBeerStyle.h"
 #include "styles/frmEditCategories.h"
+#include "styles/StyleLinks.h"
 
 #include <QAction>
 #include <QFile>
@@ -420,7 +419,7 @@ void frmBeerStyles::mnuToolsSortBy_Click(int index)
 // The open recipe finds its style again in a changed table (its list follows).
 static void tellCurrentRecipe()
 {
-    if (isFormLoaded(QStringLiteral("frmRecipe"))) currentRecipe().styleTableChanged();
+    if (isFormLoaded(QStringLiteral("frmRecipe"))) styleLinks.styleTableChanged();
 }
 
 void frmBeerStyles::lvBeerStyles_DblClick() { mnuEditEdit_Click(); }
@@ -600,11 +599,8 @@ void frmBeerStyles::mnuToolsCreate_Click()
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
-    const NewRecipeFromStyle n = newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]);
     // The new-recipe dialog takes the style's name and target colour.
-    dlgNewRecipe* dlg = dlgNewRecipe::instance();
-    dlg->setStyle(n.styleName, n.targetColor);
-    dlg->showModeless();
+    styleLinks.newRecipeFromStyle(newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]));
     close();
 }
 
@@ -615,7 +611,7 @@ void frmBeerStyles::mnuToolsSetRecipe_Click()
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
-    currentRecipe().chooseListedStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
+    styleLinks.setRecipeStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
 }
 
 // ---------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 #include "kit/UiForm.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
-#include "recipe/RecipeDocument.h"
 #include "styles/frmBeerStyles.h"
+#include "styles/StyleLinks.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -133,7 +133,7 @@ void frmStyleMatch::cmdSetRecipe_Click()
     if (row < 0) return;
     // Only a recipe open in the recipe window takes a style.
     if (!isFormLoaded(QStringLiteral("frmRecipe"))) return;
-    currentRecipe().chooseListedStyle(rowText(row, 0).trimmed());
+    styleLinks.setRecipeStyle(rowText(row, 0).trimmed());
     close();
 }
 

@@ -5,6 +5,7 @@
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
 #include "support/QvTest.h"
+#include "kit/UiNumericBox.h"
 
 namespace qv::test {
 namespace {

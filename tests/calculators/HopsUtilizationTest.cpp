@@ -1,4 +1,4 @@
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/RecipeCalc.h"
 #include "support/QvTest.h"

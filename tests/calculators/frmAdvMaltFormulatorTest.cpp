@@ -1,5 +1,4 @@
 #include "services/Global.h"
-#include "services/StubTrace.h"
 #include "calculators/frmAdvMaltFormulator.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryModel.h"

@@ -1,4 +1,3 @@
-#include "services/StubTrace.h"
 #include "services/frmFind.h"
 #include "common/FileIO.h"
 #include "common/AppState.h"

@@ -1,4 +1,6 @@
-// The window kit: the number box and the item-model adapters over core models.
+// The window kit: the number box and its key filter, the item-model adapters
+// over core models, the registry of loaded windows.
+#include "kit/UiForm.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiUpDown.h"
@@ -330,6 +332,36 @@ TEST_F(QvTest, TreeAdapterFollowsTheCoreModel)
     tree.parent.clear();
     Q_EMIT tree.treeReset();
     EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST_F(QvTest, NumericKeyFilter)
+{
+    const struct {
+        int key;
+        bool allowMinus;
+        bool passes;
+    } cases[] = {{'0', false, true}, {'9', false, true}, {'.', false, true}, {8, false, true},  {'a', false, false},
+                 {',', false, false}, {'-', false, false}, {'-', true, true}, {'+', true, false}, {' ', false, false}};
+    for (const auto& c : cases) {
+        int key = c.key;
+        const int beepsBefore = prompt.beeps;
+        filterNumericKey(key, c.allowMinus);
+        EXPECT_EQ(key, c.passes ? c.key : 0) << c.key;
+        EXPECT_EQ(prompt.beeps - beepsBefore, c.passes ? 0 : 1) << c.key;
+    }
+}
+
+TEST_F(QvTest, LoadedFormsInLoadOrder)
+{
+    QObject a, b;
+    registerForm(&a, QStringLiteral("frmRecipeList"));
+    registerForm(&b, QStringLiteral("frmRecipe"));
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipe")));
+    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmrecipe")));
+    EXPECT_EQ(loadedForms(), (QList<QObject*>{&a, &b}));
+    unregisterForm(&a);
+    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
+    unregisterForm(&b);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/WindowControls.h"
 #include "services/Global.h"
 #include "kit/UiForm.h"
+#include "kit/UiNumericBox.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppState.h"
 #include "library/SmartComment.h"

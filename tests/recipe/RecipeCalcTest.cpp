@@ -1,5 +1,5 @@
 #include "RecipeFixture.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "recipe/RecipeCalc.h"
 
 using namespace qv;

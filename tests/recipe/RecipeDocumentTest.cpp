@@ -2,7 +2,7 @@
 // loaded and saved, its results after each step, its changed flag and what it
 // signals.
 #include "RecipeFixture.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "recipe/RecipeDocument.h"
 
 #include <QSignalSpy>

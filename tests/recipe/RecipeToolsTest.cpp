@@ -1,7 +1,6 @@
 #include "RecipeFixture.h"
 #include "support/WindowControls.h"
 #include "preferences/LabelProgram.h"
-#include "services/StubTrace.h"
 #include "library/frmComments.h"
 #include "recipe/FormulatorHandOver.h"
 #include "recipe/frmRecipe.h"

@@ -1,7 +1,7 @@
 #include "RecipeFixture.h"
 #include "RecipeWindowSteps.h"
 #include "kit/UiUpDown.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
 

@@ -4,9 +4,8 @@
 #include "services/Printing.h"
 #include "services/QtDrawTarget.h"
 #include "services/Global.h"
-#include "services/StubTrace.h"
 #include "services/frmPreview.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "calculators/frmWaterMgmt.h"
 #include "batchlog/frmBatchLogList.h"
 #include "library/frmComments.h"
@@ -23,7 +22,7 @@
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
 #include "recipe/frmRecipe.h"
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
 #include <QAction>
@@ -52,7 +51,6 @@ protected:
     {
         RecipeTest::SetUp();
         LoadHopsUtilization(); // built-in curve, linear correction from 1.050
-        onStubCall = nullptr;
         styleNamesSource = [this] { return styles; };
         paleAle.og = {1.045, 1.056};
         paleAle.fg = {1.008, 1.016};
@@ -68,11 +66,9 @@ protected:
         w->txtFermentVolume->setText("5.0");
         w->txtInitalBoilVolume->setText("3.5");
         currentRecipe().recReset();
-        stubCalls().clear();
     }
     void TearDown() override
     {
-        onStubCall = nullptr;
         styleNamesSource = nullptr;
         styleRangesSource = nullptr;
         for (int id = 1; id <= 8; ++id) registerReport(id, {}, {});
@@ -173,10 +169,8 @@ TEST_F(frmRecipeCommandsTest, StyleDetailsAndMatchingOpenTheStyleWindows)
     w->cmdDetails->setEnabled(true);
     w->cmdDetails->click();
     EXPECT_TRUE(frmBeerStyles::instance()->isVisible());
-    EXPECT_TRUE(stubCalls().isEmpty());
     w->cmdSearch->click();
     EXPECT_TRUE(isFormLoaded(QStringLiteral("frmStyleMatch")));
-    EXPECT_TRUE(stubCalls().isEmpty());
 }
 
 TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
@@ -513,12 +507,10 @@ TEST_F(frmRecipeCommandsTest, BatchLogCommandAndButtonOpenTheRecipesBatchList)
     w->txtRecipeTitle->setText(QStringLiteral("Dry Stout"));
     for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
              [&] { w->mnuFileBatchLog->trigger(); }, [&] { w->tbToolBar_ButtonClick(QStringLiteral("BatchLog")); }}) {
-        stubCalls().clear();
         open();
         ASSERT_TRUE(isFormLoaded(QStringLiteral("frmBatchLogList")));
         EXPECT_TRUE(frmBatchLogList::loaded()->isVisible());
         EXPECT_EQ(frmBatchLogList::loaded()->title(), QStringLiteral("Dry Stout"));
-        EXPECT_TRUE(stubCalls().isEmpty());
     }
 }
 

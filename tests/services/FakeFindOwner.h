@@ -4,6 +4,7 @@
 // records what Find asked of it.
 #include "services/FindOwner.h"
 #include "common/AppState.h"
+#include "library/StoredRecipes.h"
 
 #include <QStandardItemModel>
 #include <QStringList>
@@ -60,6 +61,8 @@ public:
     QString findNodeImage(const QModelIndex& node) const override { return node.data(kImageRole).toString(); }
     QString findNodeKey(const QModelIndex& node) const override { return node.data(kKeyRole).toString(); }
     void findSelectNode(const QModelIndex& node) override { calls << QStringLiteral("node ") + findNodeKey(node); }
+    // The recipe tree stands for the library's recipes, as the recipe list's does.
+    std::unique_ptr<StoredRecipeSearch> findStoredRecipes() const override { return storedRecipeSearch(); }
 
 private:
     static bool inRange(int list) { return list >= 0 && list < 5; }

@@ -140,23 +140,6 @@ TEST_F(GlobalTest, RetriesAreBoundedAndCancelStopsThem)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(GlobalTest, NumericKeyFilter)
-{
-    const struct {
-        int key;
-        bool allowMinus;
-        bool passes;
-    } cases[] = {{'0', false, true}, {'9', false, true}, {'.', false, true}, {8, false, true},  {'a', false, false},
-                 {',', false, false}, {'-', false, false}, {'-', true, true}, {'+', true, false}, {' ', false, false}};
-    for (const auto& c : cases) {
-        int key = c.key;
-        const int beepsBefore = prompt.beeps;
-        filterNumericKey(key, c.allowMinus);
-        EXPECT_EQ(key, c.passes ? c.key : 0) << c.key;
-        EXPECT_EQ(prompt.beeps - beepsBefore, c.passes ? 0 : 1) << c.key;
-    }
-}
-
 TEST_F(GlobalTest, CsvFields)
 {
     const struct {
@@ -186,19 +169,6 @@ TEST_F(GlobalTest, FileAndFolderTests)
     EXPECT_TRUE(dirExists(file));
     EXPECT_FALSE(dirExists(QString()));
     EXPECT_FALSE(dirExists(path(QStringLiteral("Nowhere"))));
-}
-
-TEST_F(GlobalTest, LoadedFormsInLoadOrder)
-{
-    QObject a, b;
-    registerForm(&a, QStringLiteral("frmRecipeList"));
-    registerForm(&b, QStringLiteral("frmRecipe"));
-    EXPECT_TRUE(isFormLoaded(QStringLiteral("frmRecipe")));
-    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmrecipe")));
-    EXPECT_EQ(loadedForms(), (QList<QObject*>{&a, &b}));
-    unregisterForm(&a);
-    EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
-    unregisterForm(&b);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "services/DrawTarget.h"
 #include "services/QtDrawTarget.h"
 #include "common/AppPaths.h"
+#include "common/DialogFolders.h"
 #include "inventory/Inventory.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmInventoryCmts.h"

@@ -2,14 +2,18 @@
 // the names other parts use are the state itself, not copies of it.
 #include "services/Printing.h"
 #include "shell/ProgramState.h"
-#include "services/StubTrace.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
+#include "batchlog/BatchLog.h"
+#include "inventory/ImportExport.h"
+#include "inventory/Inventory.h"
+#include "inventory/ShoppingList.h"
+#include "styles/BeerStyles.h"
 #include "support/QvTest.h"
 
 namespace qv {
@@ -33,7 +37,12 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
     styleFilterText = QStringLiteral("Ale");
     inventoryUpdatePending = true;
     styleRangesSource = [](int) { return std::optional<StyleRanges>(); };
-    pendingProcedure(QStringLiteral("something"));
+    invPrintNonZeroOnly = 1;
+    shoppingList().addItem(kindMalt, QStringLiteral("Pale"), 5, false, QStringLiteral("Lbs"), 1);
+    importState.recordsImported = 4;
+    gBatchLogChanged = true;
+    gMaxBatchNo = 9;
+    BeerStyles::EditStyleIndex = 2;
 
     // The names are the members.
     EXPECT_TRUE(appState.appClosing);
@@ -59,7 +68,12 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
     EXPECT_TRUE(styleFilterText.isEmpty());
     EXPECT_FALSE(inventoryUpdatePending);
     EXPECT_FALSE(styleRangesSource);
-    EXPECT_TRUE(stubCalls().isEmpty());
+    EXPECT_EQ(invPrintNonZeroOnly, 0);
+    EXPECT_EQ(shoppingList().rowCount(), 0);
+    EXPECT_EQ(importState.recordsImported, 0);
+    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_EQ(gMaxBatchNo, 0);
+    EXPECT_EQ(BeerStyles::EditStyleIndex, -1);
 }
 
 } // namespace

@@ -4,11 +4,10 @@
 #include "services/Global.h"
 #include "shell/Main.h"
 #include "shell/StartUp.h"
-#include "services/StubTrace.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
@@ -56,14 +55,11 @@ protected:
         writeFile(enc::topicFilePath(), set_.topics);
         writeFile(enc::indexFilePath(), set_.index);
         writeFile(enc::miniBookFilePath(), set_.books);
-        stubCalls().clear();
-        onStubCall = nullptr;
         clock.step = 0.5;
         currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 0; });
     }
     void TearDown() override
     {
-        onStubCall = nullptr;
         pump.onPump = nullptr;
         QvTest::TearDown();
     }
@@ -89,21 +85,12 @@ protected:
     ReferenceSet set_ = tinyReferenceSet();
 };
 
-const QStringList kLoadStubs = {};
 
 TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
     weightUnits.clear();
     currentRecipe().recChanged();
     formulatorOpen = true;
-    QStringList seen;
-    onStubCall = [&](const QString& name) {
-        const int topics = mainForm->tvwTopics[0]->topLevelItemCount();
-        const int books = mainForm->tvwTopics[1]->topLevelItemCount();
-        (void)topics;
-        (void)books;
-        (void)name;
-    };
     hopsUtilTitle.clear();
     // The inventory sets its default units before the stored preferences replace them.
     settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
@@ -115,8 +102,6 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     // The hop-utilization table loads after the styles.
     EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
-    EXPECT_EQ(stubCalls(), kLoadStubs);
-    EXPECT_TRUE(seen.isEmpty());
     // The styles load (their files are made); the style window is built only when first asked for.
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
     EXPECT_EQ(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
@@ -191,8 +176,6 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         pump.calls = 0;
         Main(c.commandLine);
         EXPECT_EQ(commandLineText, c.commandLine);
-        EXPECT_EQ(stubCalls(), kLoadStubs);
-        stubCalls().clear();
         // The one pump is the one after showing the recipe list.
         EXPECT_EQ(pump.calls, 1);
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
@@ -305,7 +288,6 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
 {
     Main(path(QStringLiteral("missing.qvr")));
-    EXPECT_EQ(stubCalls(), kLoadStubs);
     ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
     EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});

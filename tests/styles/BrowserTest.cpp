@@ -6,7 +6,7 @@
 #include "services/frmFind.h"
 #include "styles/StyleReport.h"
 #include "styles/dlgBeerStyleStats.h"
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "styles/dlgStyleSource.h"
 #include "styles/frmStyleMatch.h"
 #include "styles/frmBeerStyles.h"

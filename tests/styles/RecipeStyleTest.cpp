@@ -3,15 +3,14 @@
 // against the shipped style database.
 #include "library/dlgNewRecipe.h"
 #include "StyleFixture.h"
-#include "services/StubTrace.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/IngredientGrid.h"
 #include "recipe/Recipes.h"
 #include "recipe/frmRecipe.h"
 #include "styles/StyleMatch.h"
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
 
@@ -35,7 +34,6 @@ protected:
         clearStyleFilter();
         currentRecipe().grid().reset();
         LoadHopsUtilization();
-        stubCalls().clear();
     }
     void TearDown() override
     {

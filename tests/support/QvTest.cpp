@@ -1,6 +1,7 @@
 #include "support/QvTest.h"
 #include "services/Global.h"
 #include "shell/ProgramState.h"
+#include "shell/UiWindowLinks.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
@@ -8,6 +9,7 @@
 #include "inventory/Inventory.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "kit/UiForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +40,8 @@ void QvTest::SetUp()
     // Every test starts from the program's state before its start-up: no
     // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
+    // The windows answer one another as in the program.
+    connectWindowLinks();
 }
 
 void QvTest::TearDown()

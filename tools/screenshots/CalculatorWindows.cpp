@@ -3,7 +3,7 @@
 // Under a real display each picture also shows the whole screen, so the
 // window's fit on a small screen can be judged.
 #include "ShotFolder.h"
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "calculators/frmHopsUtilization.h"
 #include "calculators/frmMash.h"
 #include "calculators/frmStarter.h"

@@ -5,7 +5,7 @@
 #include "common/AppPaths.h"
 #include "styles/BeerStyles.h"
 #include "styles/dlgBeerStyleStats.h"
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "styles/dlgStyleSource.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmEditBeerStyle.h"

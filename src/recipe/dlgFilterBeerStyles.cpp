@@ -1,4 +1,4 @@
-#include "styles/dlgFilterBeerStyles.h"
+#include "recipe/dlgFilterBeerStyles.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/ShowHelp.h"

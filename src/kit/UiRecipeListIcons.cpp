@@ -1,6 +1,6 @@
-#include "library/UiRecipeListIcons.h"
+#include "kit/UiRecipeListIcons.h"
 #include "kit/UiIconKit.h"
-#include "recipe/UiRecipeIcons.h"
+#include "kit/UiRecipeIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,6 +3,8 @@
 // of a given length extracts, and how a high boil gravity lowers it. Loaded at
 // start-up from settings section "Hops Utilization", replaced when the user
 // accepts the hop-utilization editor, read by the recipe's bitterness.
+#include "common/StateReset.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -32,6 +34,7 @@ struct HopsTableState {
     void reset() { *this = HopsTableState{}; }
 };
 inline HopsTableState hopsTable;
+inline const StateReset hopsTableReset{[] { hopsTable.reset(); }};
 
 inline QString& hopsUtilTitle = hopsTable.hopsUtilTitle;
 inline double (&hopsUtilTable)[19] = hopsTable.hopsUtilTable;

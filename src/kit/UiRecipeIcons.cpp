@@ -1,4 +1,4 @@
-#include "recipe/UiRecipeIcons.h"
+#include "kit/UiRecipeIcons.h"
 #include "kit/UiIconKit.h"
 
 #include <QPainter>

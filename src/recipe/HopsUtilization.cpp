@@ -1,4 +1,4 @@
-#include "calculators/HopsUtilization.h"
+#include "recipe/HopsUtilization.h"
 #include "common/SettingsKeys.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"

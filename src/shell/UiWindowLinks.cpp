@@ -1,0 +1,101 @@
+#include "shell/UiWindowLinks.h"
+#include "batchlog/frmBatchLogList.h"
+#include "calculators/CalculatorLinks.h"
+#include "calculators/frmAdvMaltFormulator.h"
+#include "calculators/frmHopsUtilization.h"
+#include "calculators/frmMash.h"
+#include "calculators/frmStarter.h"
+#include "calculators/frmWaterMgmt.h"
+#include "calculators/frmWaterTreatment.h"
+#include "common/AppPaths.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmInventory.h"
+#include "inventory/frmShoppingLst.h"
+#include "kit/UiForm.h"
+#include "kit/UiMenuKeys.h"
+#include "kit/UiShowWindow.h"
+#include "library/dlgNewRecipe.h"
+#include "library/dlgScale.h"
+#include "library/frmComments.h"
+#include "library/frmFermentation.h"
+#include "library/frmRecReader.h"
+#include "library/frmRecipeList.h"
+#include "library/frmUnitMashData.h"
+#include "recipe/RecipeDocument.h"
+#include "recipe/RecipeWindowLinks.h"
+#include "services/ShowHelp.h"
+#include "styles/StyleLinks.h"
+
+namespace qv {
+
+namespace {
+
+void connectKit()
+{
+    helpKeyOpens = [](int helpContext) { showHelpContext(paths::helpFilePath(), helpContext); };
+}
+
+void connectStyles()
+{
+    styleLinks.setRecipeStyle = [](const QString& styleName) { currentRecipe().chooseListedStyle(styleName); };
+    styleLinks.styleTableChanged = [] { currentRecipe().styleTableChanged(); };
+    styleLinks.newRecipeFromStyle = [](const NewRecipeFromStyle& n) {
+        dlgNewRecipe* dlg = dlgNewRecipe::instance();
+        dlg->setStyle(n.styleName, n.targetColor);
+        dlg->showModeless();
+    };
+}
+
+void connectRecipe()
+{
+    RecipeWindowLinks& r = recipeWindowLinks;
+    r.recipeLibrarian = []() -> RecipeLibrarian* { return frmRecipeList::instance(); };
+    r.nextRecipeSlot = [] { return frmRecipeList::instance()->findNextRecipeSlot(); };
+    r.showUnitMashData = [](QWidget* owner) { frmUnitMashData::showModal(owner); };
+    r.showScale = [](QWidget* owner) { dlgScale::showModal(owner); };
+    r.showRecipeReader = [](QWidget* owner) { frmRecReader::showFor(owner); };
+    r.showFermentation = [] { showActivated(frmFermentation::instance()); };
+    r.showComments = [] { showActivated(frmComments::instance()); };
+
+    r.showMash = [](QWidget* owner) { frmMash::showModal(owner); };
+    r.showWaterMgmt = [](QWidget* owner, const WaterMgmtInputs& in) { frmWaterMgmt::showModal(owner, in); };
+    r.showHopsUtilization = [](QWidget* owner) { showActivated(frmHopsUtilization::instance(owner)); };
+    r.showStarter = [](QWidget* owner) { frmStarter::showModal(owner); };
+    r.showWaterTreatment = [](QWidget* owner) { frmWaterTreatment::showModal(owner); };
+    r.openMaltFormulator = [](QWidget* owner) { frmAdvMaltFormulator::openForRecipe(owner); };
+
+    r.addShoppingListItem = [](const ShoppingListLine& line) {
+        frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
+    };
+    r.calcShoppingListTotalCost = [] { frmShoppingLst::instance()->calcTotalCost(); };
+    r.showShoppingList = [] { frmShoppingLst::instance()->showWindow(); };
+    r.checkInventories = [](QWidget* owner, const std::vector<ShoppingListLine>& lines) {
+        frmInvCheck* check = frmInvCheck::instance();
+        for (const ShoppingListLine& line : lines)
+            check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
+        check->showModal(owner);
+    };
+    r.showInventoryForAdding = [] { frmInventory::instance()->showForAdding(); };
+    r.switchOffInventoryAddToRecipe = [] {
+        if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+    };
+
+    r.showBatchLogs = [](const QString& recipeTitle) { frmBatchLogList::showForRecipe(recipeTitle); };
+}
+
+void connectCalculators()
+{
+    calculatorLinks.showInventoryForAdding = [] { frmInventory::instance()->showForAdding(); };
+}
+
+} // namespace
+
+void connectWindowLinks()
+{
+    connectKit();
+    connectStyles();
+    connectRecipe();
+    connectCalculators();
+}
+
+} // namespace qv
