@@ -310,4 +310,24 @@ QString iconResourcePath(const QString& group, const QString& key, int size)
     return QStringLiteral(":/artwork/%1-%2-%3.argb").arg(group, key).arg(size);
 }
 
+QList<SplashPictureSize> builtSplashPictures()
+{
+    // 2400 twips square and 6600 by 420 twips at 96 dots per inch.
+    return {{SplashPicture::Artwork, QSize(160, 160)}, {SplashPicture::Band, QSize(440, 28)}};
+}
+
+QPixmap drawnSplashPicture(SplashPicture picture, QSize size)
+{
+    if (picture == SplashPicture::Artwork) return productArtwork(size.width());
+    return barleyBand(size.width(), size.height());
+}
+
+QString splashPictureResourcePath(SplashPicture picture, QSize size)
+{
+    return QStringLiteral(":/artwork/splash-%1-%2x%3.argb")
+        .arg(picture == SplashPicture::Artwork ? QLatin1String("artwork") : QLatin1String("band"))
+        .arg(size.width())
+        .arg(size.height());
+}
+
 } // namespace qv::art

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,5 +35,19 @@ QList<IconSet> iconSets();
 QPixmap drawnIconPicture(const QString& group, const QString& key, int size);
 // Where the build keeps that picture among the program's resources.
 QString iconResourcePath(const QString& group, const QString& key, int size);
+
+// The splash's pictures (the product artwork and the band of barley ears), at
+// the sizes the splash asks for on a screen of the usual 96 dots per inch,
+// are drawn by the build too; another size is drawn when it is asked for.
+enum class SplashPicture { Artwork, Band };
+struct SplashPictureSize {
+    SplashPicture picture;
+    QSize size;
+};
+QList<SplashPictureSize> builtSplashPictures();
+QPixmap drawnSplashPicture(SplashPicture picture, QSize size);
+QString splashPictureResourcePath(SplashPicture picture, QSize size);
+// The picture at that size, from the build's pixels when it drew that size.
+QPixmap splashPicture(SplashPicture picture, QSize size);
 
 } // namespace qv::art

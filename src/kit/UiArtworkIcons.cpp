@@ -22,13 +22,28 @@ const IconSet& setOf(const char* group)
     Q_UNREACHABLE();
 }
 
-QIcon iconOf(const char* group, const QString& key)
+void ensureRegistered()
 {
     static const bool registered = [] {
         registerArtwork();
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+// The picture the build drew at that path, or a null image when it has none of that size.
+QImage builtPicture(const QString& path, QSize size)
+{
+    ensureRegistered();
+    const QResource pixels(path);
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(size.width()) * size.height() * 4)
+        return QImage();
+    return QImage(pixels.data(), size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+QIcon iconOf(const char* group, const QString& key)
+{
     static QHash<QString, QIcon> cache;
     const QString id = QLatin1String(group) + QLatin1Char('/') + key;
     auto it = cache.find(id);
@@ -37,11 +52,9 @@ QIcon iconOf(const char* group, const QString& key)
     const QString g = QLatin1String(group);
     QIcon icon;
     for (int size : set.sizes) {
-        const QResource pixels(iconResourcePath(g, key, size));
-        if (set.keys.contains(key) && pixels.isValid() && pixels.compressionAlgorithm() == QResource::NoCompression &&
-            pixels.size() == qint64(size) * size * 4)
-            icon.addPixmap(QPixmap::fromImage(
-                QImage(pixels.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied)));
+        const QImage built = set.keys.contains(key) ? builtPicture(iconResourcePath(g, key, size), QSize(size, size)) : QImage();
+        if (!built.isNull())
+            icon.addPixmap(QPixmap::fromImage(built));
         else
             icon.addPixmap(drawnIconPicture(g, key, size));
     }
@@ -60,5 +73,15 @@ QIcon nodeIcon(const QString& key)
 QIcon toolIcon(const QString& key) { return iconOf("tool", key); }
 
 QIcon programIcon() { return iconOf("program", QStringLiteral("Quintavelo")); }
+
+QPixmap splashPicture(SplashPicture picture, QSize size)
+{
+    for (const SplashPictureSize& built : builtSplashPictures()) {
+        if (built.picture != picture || built.size != size) continue;
+        const QImage pixels = builtPicture(splashPictureResourcePath(picture, size), size);
+        if (!pixels.isNull()) return QPixmap::fromImage(pixels);
+    }
+    return drawnSplashPicture(picture, size);
+}
 
 } // namespace qv::art

@@ -44,5 +44,21 @@ TEST(ArtworkTest, KeysTheBuildDidNotDrawAreDrawnWhenAskedFor)
     EXPECT_EQ(unknown.pixel(16, 16), 0u);
 }
 
+TEST(ArtworkTest, SplashPicturesAreThePicturesTheDrawingMakesAtAnySize)
+{
+    QList<art::SplashPictureSize> sizes = art::builtSplashPictures();
+    // A screen of another density asks for sizes the build did not draw.
+    sizes.append({art::SplashPicture::Artwork, QSize(200, 200)});
+    sizes.append({art::SplashPicture::Band, QSize(550, 35)});
+    for (const art::SplashPictureSize& p : sizes) {
+        SCOPED_TRACE(qPrintable(art::splashPictureResourcePath(p.picture, p.size)));
+        const QImage shown = art::splashPicture(p.picture, p.size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn =
+            art::drawnSplashPicture(p.picture, p.size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown.size(), p.size);
+        EXPECT_EQ(shown, drawn);
+    }
+}
+
 } // namespace
 } // namespace qv
