@@ -57,6 +57,9 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     fraMainFrame = new SplashFrame(this);
+    // The frame covers the whole window and paints every pixel of it: nothing is filled beneath it first.
+    fraMainFrame->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
     // Its contents stand inside the two-pixel border.
     fraMainFrame->setFrameShape(QFrame::Box);
