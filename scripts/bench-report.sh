@@ -96,3 +96,13 @@ for n in 1000 2000 4000 8000 16000 32000; do
   awk -v l="$n recipes" -v t="$t" -v p="$per" -v b="$base" \
     'BEGIN { printf "%-44s %12.3f %26.2f\n", l, t, p / b }'
 done
+
+# Start-up: each figure is the median of 15 starts from a fresh process, next
+# to the bare widgets window started alternately with it in the same run.
+echo
+for s in first second; do
+  for m in mapped painted; do
+    row "Start to main window $m, $s start" "$(figure "BM_StartUp/program_${s}_$m/iterations:1/manual_time")" \
+      "bare Qt window, same start" "$(figure "BM_StartUp/bare_${s}_$m/iterations:1/manual_time")"
+  done
+done
