@@ -45,16 +45,23 @@ void writeReorder(RecordWriter& w, const InvItem& item, int category)
     }
 }
 
-void readReorder(RecordReader& r, InvItem& item, int category)
+// A number of the record, kept for its column (its text is made when shown).
+void setNum(InvRow& row, int category, const char* key, double value)
+{
+    const int pos = invColumnPosition(category, QLatin1String(key));
+    if (pos > 0) row.setNumber(pos - 1, value);
+}
+
+void readReorder(RecordReader& r, InvRow& row, int category)
 {
     const double thresh = r.f64();
     const double qty = r.f64();
     if (thresh >= 0) {
-        setCol(item, category, "ReorderThresh", formatNumber(thresh, u"0.##"));
-        setCol(item, category, "ReorderQty", formatNumber(qty, u"0.##"));
+        setNum(row, category, "ReorderThresh", thresh);
+        setNum(row, category, "ReorderQty", qty);
     } else {
-        setCol(item, category, "ReorderThresh", QStringLiteral("0"));
-        setCol(item, category, "ReorderQty", QStringLiteral("0"));
+        setCol(row.texts, category, "ReorderThresh", QStringLiteral("0"));
+        setCol(row.texts, category, "ReorderQty", QStringLiteral("0"));
     }
 }
 
@@ -167,6 +174,18 @@ QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items)
 
 InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
 {
+    InvFileContent result = decodeInventoryRows(category, bytes);
+    result.items.reserve(result.rows.size());
+    for (InvRow& row : result.rows) {
+        row.makeTexts(category);
+        result.items.push_back(std::move(row.texts));
+    }
+    result.rows.clear();
+    return result;
+}
+
+InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
+{
     InvFileContent result;
     if (bytes.size() < kInvHeaderLength) {
         result.error = errMissingInventoryFile;
@@ -180,6 +199,7 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
     r.seek(kInvHeaderLength);
     const int length = invRecordLength(category);
     const int columns = invColumnCount(category);
+    result.rows.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
     while (r.remaining() > 0) {
         if (r.remaining() < length) {
             result.cutRecord = true;
@@ -192,35 +212,35 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         r.seek(start + 2);
 
         const bool good = recordCodesOk(code, endCode);
-        InvItem item;
-        for (int i = 0; i < columns; ++i) item.append(QString());
+        InvRow row{InvItem(columns)};
+        InvItem& item = row.texts;
         if (good) {
             item[0] = trimBlanks(r.text(50));
             if (category == invMalt) {
-                setCol(item, category, "Qty", rightJustify(formatNumber(r.f64(), u"0.0#"), 7));
+                setNum(row, category, "Qty", r.f64());
                 setCol(item, category, "Units", unitName(category, r.i16()));
-                setCol(item, category, "Cost", rightJustify(formatCurrency(r.f64()), 7));
-                setCol(item, category, "Extract", rightJustify(formatNumber(r.f64(), u"0.000"), 5));
+                setNum(row, category, "Cost", r.f64());
+                setNum(row, category, "Extract", r.f64());
                 r.skip(2);
-                setCol(item, category, "Color", rightJustify(formatNumber(r.f64(), u"0.0"), 6));
+                setNum(row, category, "Color", r.f64());
                 r.skip(2);
                 setCol(item, category, "Mash", r.i16() == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
                 r.skip(10);
             } else {
-                setCol(item, category, "Qty", rightJustify(formatNumber(r.f32(), u"0.0#"), 7));
+                setNum(row, category, "Qty", r.f32());
                 setCol(item, category, "Units", unitName(category, r.i16()));
-                setCol(item, category, "Cost", rightJustify(formatCurrency(r.f32()), 7));
+                setNum(row, category, "Cost", r.f32());
                 if (category == invHops) {
-                    setCol(item, category, "Alpha", rightJustify(formatNumber(r.f32(), u"0.0"), 6));
+                    setNum(row, category, "Alpha", r.f32());
                     r.skip(10);
                 } else if (category == invYeast) {
-                    setCol(item, category, "Atten", formatNumber(double(r.f32()) * 100.0, u"0.#"));
+                    setNum(row, category, "Atten", double(r.f32()) * 100.0);
                     setCol(item, category, "Type", trimBlanks(r.text(10)));
                 } else {
                     r.skip(10);
                 }
             }
-            readReorder(r, item, category);
+            readReorder(r, row, category);
             setCol(item, category, "Vintage", trimBlanks(r.text(50)));
         } else {
             ++result.badRecords;
@@ -231,7 +251,7 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         // the next read on the next record.
         if (r.remaining() < 2) {
             if (r.remaining() > 0) result.cutComment = true;
-            if (good) result.items.push_back(item);
+            if (good) result.rows.push_back(std::move(row));
             break;
         }
         const int16_t commentLength = r.i16();
@@ -244,7 +264,7 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         }
         if (good) {
             setCol(item, category, "Comments", trimBlanks(comment));
-            result.items.push_back(item);
+            result.rows.push_back(std::move(row));
         }
     }
     if (result.badRecords > 0) result.error = errBadInventoryRecord;
@@ -273,8 +293,8 @@ int loadInventoryCategory(int category)
                           proc);
         return errBadInventoryRecord;
     }
-    InvFileContent content = decodeInventoryFile(category, bytes);
-    for (InvItem& item : content.items) inventory().appendItem(category, std::move(item));
+    InvFileContent content = decodeInventoryRows(category, bytes);
+    inventory().appendRows(category, std::move(content.rows));
     if (content.error == errBadInventoryRecord) keepDamagedFile(path);
     if (content.error != 0) logError(content.error, 0, name, proc);
     if (content.cutRecord)
