@@ -1,5 +1,7 @@
 // Listing and counting the logs of one recipe in a file of 10,000 batch logs,
-// next to reading the same file's bytes. Set QV_BENCH_DIR to keep the file.
+// next to reading the same file the way the scan reads it: in blocks of 24
+// records (about 64 KB) into one reused buffer. Set QV_BENCH_DIR to keep the
+// file (in its "batchlog" folder).
 #include "BenchFolder.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
@@ -8,6 +10,7 @@
 #include "recipe/RecipeDocument.h"
 
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 using namespace qv;
@@ -19,7 +22,7 @@ constexpr int kLogsPerRecipe = 5; // 2,000 recipes, their logs spread over the f
 
 class LogFile {
 public:
-    LogFile()
+    LogFile() : folder_(QStringLiteral("batchlog"))
     {
         paths::setProgramFolder(folder_.path());
         QDir().mkpath(paths::dataFolder());
@@ -36,13 +39,17 @@ public:
         saveWholeFile(paths::dataFile(QString::fromLatin1(kBatchLogFileName)), bytes);
     }
 
+    const QString& folder() const { return folder_.path(); }
+
 private:
     BenchFolder folder_;
 };
 
+// Each benchmark works in this file's folder (another may have moved elsewhere).
 LogFile& logFile()
 {
     static LogFile f;
+    paths::setProgramFolder(f.folder());
     return f;
 }
 
@@ -87,16 +94,19 @@ void BM_BatchLogCountAllRecipes(benchmark::State& state)
 }
 BENCHMARK(BM_BatchLogCountAllRecipes)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLogFileBytes(benchmark::State& state)
+void BM_ReadLogFileInBlocks(benchmark::State& state)
 {
     logFile();
     const QString path = paths::dataFile(QString::fromLatin1(kBatchLogFileName));
+    QByteArray block(24 * kBatchLogRecordLength, '\0');
     for (auto _ : state) {
-        QByteArray bytes;
-        readWholeFile(path, bytes);
-        benchmark::DoNotOptimize(bytes.size());
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) state.SkipWithError("read failed");
+        qint64 total = 0, got = 0;
+        while ((got = f.read(block.data(), block.size())) > 0) total += got;
+        benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_ReadLogFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLogFileInBlocks)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,7 +11,6 @@ export QV_BENCH_DIR=$data
 "$bench" --benchmark_format=json --benchmark_out="$data/result.json" --benchmark_out_format=json \
   --benchmark_format=console
 
-files=("$data/Data/QVRecipe.dat" "$data/Data/QVRItems.dat" "$data/Data/QVComment.dat")
 topic=$(find "$data" -name 'Quin.enc' | head -1)
 
 # Milliseconds per run of a command, best of five.
@@ -28,7 +27,6 @@ best_ms() {
   awk -v us="$best" 'BEGIN { printf "%.3f", us / 1000 }'
 }
 
-cat_ms=$(best_ms cat "${files[@]}")
 grep_rare=$(best_ms grep -c -i -F "irish moss" "$topic" || true)
 grep_missing=$(best_ms grep -c -i -F "mash tun" "$topic" || true)
 grep_common=$(best_ms grep -c -i -F "yeast" "$topic" || true)
@@ -51,15 +49,36 @@ row() {
   awk -v l="$label" -v p="$prog" -v rn="$refname" -v r="$ref" \
     'BEGIN { printf "%-44s %12.3f %-26s %12.3f %7.1fx\n", l, p, rn, r, (r > 0 ? p / r : 0) }'
 }
+# A counter of a benchmark's JSON entry (the fresh-process measures).
+counter() {
+  awk -v name="$1" -v key="$2" '
+    /"name":/ { n = $0; sub(/.*"name": "/, "", n); sub(/".*/, "", n); sub(/\/iterations:[0-9]+$/, "", n) }
+    n == name && $0 ~ "\"" key "\":" { v = $0; sub(/.*": /, "", v); sub(/,.*/, "", v); print v; exit }
+  ' "$data/result.json"
+}
+
 whole=$(figure BM_ReadFilesWhole)
+blocks=$(figure BM_ReadRecipeFileInBlocks)
 for m in 0 1 2 3 4; do
-  row "Recipe list, 10,000 recipes, sort mode $m" "$(figure BM_BuildRecipeList/$m)" "cat of the three files" "$cat_ms"
+  row "Recipe list, 10,000 recipes, sort mode $m" "$(figure BM_BuildRecipeList/$m)" "QVRecipe.dat, 64 KB blocks" "$blocks"
 done
+fresh=BM_RecipeListFreshProcess
+row "Recipe list in a fresh process (net)" "$(counter $fresh net_ms)" "same, own process" "$(counter $fresh read_ms)"
+row "Recipe list window, by name" "$(figure BM_RecipeListWindow/0)" "QVRecipe.dat, 64 KB blocks" "$blocks"
+row "Same, Show Batch Log Count" "$(figure BM_RecipeListWindow/1)" "the window without it" \
+  "$(figure BM_RecipeListWindow/0)"
 for slot in 1 5000 10000; do
   row "Open the recipe in slot $slot" "$(figure BM_LoadOneRecipe/$slot)" "raw read of its records" \
     "$(figure BM_ReadOneRecipesRecords/$slot)"
 done
+row "First recipe opened in a run (from the list)" "$(counter $fresh first_open_ms)" "its records, own process" \
+  "$(counter $fresh records_ms)"
+row "First recipe opened, no list built first" "$(counter $fresh cold_open_ms)" "its records, own process" \
+  "$(counter $fresh records_ms)"
 row "Load all 10,000 recipes one after another" "$(figure BM_LoadAllRecipes)" "raw read of the 3 files" "$whole"
+logread=$(figure BM_ReadLogFileInBlocks)
+row "Count the logs of every recipe (first scan)" "$(figure BM_BatchLogCountAllRecipes)" "log file, 64 KB blocks" "$logread"
+row "List the logs of one recipe" "$(figure BM_LoadLogList)" "log file, 64 KB blocks" "$logread"
 row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"
@@ -76,4 +95,14 @@ for n in 1000 2000 4000 8000 16000 32000; do
   [ -z "$base" ] && base=$per
   awk -v l="$n recipes" -v t="$t" -v p="$per" -v b="$base" \
     'BEGIN { printf "%-44s %12.3f %26.2f\n", l, t, p / b }'
+done
+
+# Start-up: each figure is the median of 15 starts from a fresh process, next
+# to the bare widgets window started alternately with it in the same run.
+echo
+for s in first second; do
+  for m in mapped painted; do
+    row "Start to main window $m, $s start" "$(figure "BM_StartUp/program_${s}_$m/iterations:1/manual_time")" \
+      "bare Qt window, same start" "$(figure "BM_StartUp/bare_${s}_$m/iterations:1/manual_time")"
+  done
 done

@@ -1,9 +1,16 @@
+#include "common/AppState.h"
+#include "kit/UiStartTiming.h"
 #include "shell/Main.h"
 
 #include <QApplication>
+#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Only when start-up is measured: the splash is clicked away as soon as it shows.
+    qv::startTiming::installFromEnvironment([](QWidget* w) {
+        if (w->objectName() == QLatin1String("frmSplash")) qv::splashDismissed = true;
+    });
     return qv::runProgram(app);
 }

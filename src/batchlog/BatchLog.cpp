@@ -197,13 +197,15 @@ CountCache& countCache()
 
 void forgetBatchLogCounts() { countCache().valid = false; }
 
-int16_t BatchLogCount(int16_t recipeId)
+namespace {
+// The kept counts, read again when the file changed since.
+const QHash<int16_t, int>& currentCounts()
 {
     CountCache& c = countCache();
     const QString path = filePath();
     const QFileInfo info(path);
     if (c.valid && c.path == path && info.exists() && info.size() == c.size && info.lastModified() == c.modified)
-        return static_cast<int16_t>(std::min(c.counts.value(recipeId), 32767));
+        return c.counts;
 
     QHash<int16_t, int> counts;
     int bad = 0;
@@ -217,9 +219,22 @@ int16_t BatchLogCount(int16_t recipeId)
     c.path = path;
     c.size = after.size();
     c.modified = after.lastModified();
-    c.counts = counts;
+    c.counts = std::move(counts);
     if (bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcCount);
-    return static_cast<int16_t>(std::min(counts.value(recipeId), 32767));
+    return c.counts;
+}
+} // namespace
+
+int16_t BatchLogCount(int16_t recipeId)
+{
+    return static_cast<int16_t>(std::min(currentCounts().value(recipeId), 32767));
+}
+
+BatchLogCounts batchLogCounts()
+{
+    BatchLogCounts out;
+    out.counts_ = currentCounts();
+    return out;
 }
 
 int32_t findFreeBatchLogRecord()

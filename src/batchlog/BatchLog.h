@@ -9,9 +9,11 @@
 #include "common/StateReset.h"
 #include "platform/Prompt.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -134,6 +136,19 @@ void openBatchLog(int32_t recNo);
 int16_t BatchLogCount(int16_t recipeId);
 // Drops the kept counts (the next BatchLogCount reads the file again).
 void forgetBatchLogCounts();
+// The counts of every recipe as BatchLogCount gives them, with the file
+// checked (and read when it changed) once: a caller that asks for thousands of
+// recipes in a row, such as a build of the recipe tree, takes one of these
+// instead of paying one file check per recipe.
+class BatchLogCounts {
+public:
+    int16_t of(int16_t recipeId) const { return static_cast<int16_t>(std::min(counts_.value(recipeId), 32767)); }
+
+private:
+    friend BatchLogCounts batchLogCounts();
+    QHash<int16_t, int> counts_;
+};
+BatchLogCounts batchLogCounts();
 
 // The record number a new log takes: the first free record (owner 0) or the
 // one after the last; 0 when the file cannot be read or is full (reported).

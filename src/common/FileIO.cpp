@@ -9,17 +9,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
 
 namespace {
 
+// Writes made through these functions; a kept mapping made before one is made again.
+quint64 gWritesMade = 0;
+
 // Every byte goes through the platform's file writes (the seam tests use to
 // fill the disk or end the process part-way). `growth`: how many of the n
 // bytes lie past the end of the file. The count written, -1 on a failure.
 qint64 writeBytes(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth)
 {
+    ++gWritesMade;
     return platform::fileWrites().write(file, path, data, n, growth);
 }
 
@@ -133,12 +140,67 @@ int RandomAccessFile::readRecords(int firstRecord, int count, QByteArray& out)
     return errNone;
 }
 
-const char* RandomAccessFile::mapRecords(int count)
+KeptFileMapping::~KeptFileMapping() { release(); }
+
+void KeptFileMapping::release()
 {
-    if (!isOpen() || count <= 0) return nullptr;
-    const qint64 length = qint64(count) * recordLength_;
-    if (length > file_->size()) return nullptr;
-    return reinterpret_cast<const char*>(file_->map(0, length));
+    if (data_) ::munmap(const_cast<char*>(data_), size_t(mappedLength_));
+    data_ = nullptr;
+    size_ = 0;
+    path_.clear();
+}
+
+namespace {
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp f;
+    f.device = quint64(st.st_dev);
+    f.inode = quint64(st.st_ino);
+    f.size = st.st_size;
+    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return f;
+}
+} // namespace
+
+FileStamp FileStamp::of(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return stampOf(st);
+}
+
+quint64 writesMadeSoFar() { return gWritesMade; }
+
+const char* KeptFileMapping::map(const QString& path, qint64 length)
+{
+    const FileStamp now = FileStamp::of(path);
+    if (!now.exists()) {
+        release();
+        return nullptr;
+    }
+    if (!data_ || path_ != path || stamp_ != now || writesSeen_ != gWritesMade) {
+        release();
+        if (now.size <= 0) return nullptr;
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        // Read-only and shared; its pages are set up in one go, as a scan of the
+        // list reads every one of them.
+        void* p = ::mmap(nullptr, size_t(now.size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+        struct stat mapped{};
+        const bool known = ::fstat(fd, &mapped) == 0;
+        ::close(fd);
+        if (p == MAP_FAILED) return nullptr;
+        data_ = static_cast<const char*>(p);
+        mappedLength_ = now.size;
+        // What was mapped: the file the descriptor opened, not the one stat saw.
+        stamp_ = known ? stampOf(mapped) : now;
+        path_ = path;
+        size_ = std::min(now.size, stamp_.size);
+        writesSeen_ = gWritesMade;
+        ++mappingsMade_;
+    }
+    return length > 0 && length <= size_ ? data_ : nullptr;
 }
 
 int RandomAccessFile::write(int recordNumber, const QByteArray& record)

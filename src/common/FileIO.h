@@ -63,10 +63,6 @@ public:
     // whole file need not pay one system call per record). Records past the
     // end, and the missing bytes of a partial tail record, are zero bytes.
     int readRecords(int firstRecord, int count, QByteArray& out);
-    // The first `count` records mapped into memory for a read-only scan (no
-    // copy of a large file), valid until close(); nullptr when the file is
-    // shorter or cannot be mapped, and the caller reads them instead.
-    const char* mapRecords(int count);
     int write(int recordNumber, const QByteArray& record);
     // Writes any bytes at a 0-based offset (to patch a field in place).
     // A failed write that reached past the old end of the file is cut back to it.
@@ -80,6 +76,51 @@ private:
     QString path_;
     int recordLength_;
     std::unique_ptr<QFile> file_;
+};
+
+// What tells one state of a file from another without reading it: device,
+// inode, size and modification time to the nanosecond (size -1: no file).
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    static FileStamp of(const QString& path);
+    bool exists() const { return size >= 0; }
+    bool operator==(const FileStamp&) const = default;
+};
+// How many writes this process has made through these functions so far: a
+// file read before and after with the same count and stamp was not changed
+// by this process in between, even within one tick of the file clock.
+quint64 writesMadeSoFar();
+
+// A whole file mapped read-only and kept between scans of it, so a scan
+// repeated while the file stays as it was pays for no new mapping (and none of
+// the page faults of a fresh one). The file is mapped again when the path
+// names another file or the file changed: device, inode, size, modification
+// time, or any write this process made through these functions since.
+// Writes by others in place show through the mapping, as it is shared.
+class KeptFileMapping {
+public:
+    KeptFileMapping() = default;
+    ~KeptFileMapping();
+    KeptFileMapping(const KeptFileMapping&) = delete;
+    KeptFileMapping& operator=(const KeptFileMapping&) = delete;
+
+    // The file's `length` first bytes, valid until the next call or release();
+    // nullptr when the file is shorter, empty or cannot be mapped.
+    const char* map(const QString& path, qint64 length);
+    void release();
+    // How many times a file was mapped afresh (the rest were kept mappings).
+    int mappingsMade() const { return mappingsMade_; }
+
+private:
+    QString path_;
+    const char* data_ = nullptr;
+    qint64 size_ = 0;
+    qint64 mappedLength_ = 0;
+    FileStamp stamp_;
+    quint64 writesSeen_ = 0;
+    int mappingsMade_ = 0;
 };
 
 // Reads a whole file.

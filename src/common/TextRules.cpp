@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -74,17 +76,17 @@ Decimal toDecimal(double a)
     Decimal d;
     a = std::fabs(a);
     if (a == 0 || !std::isfinite(a)) return d;
+    // d.dddddddddddddde+XX, correctly rounded as printf's "%.14e" writes it.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", a); // d.dddddddddddddde+XX
-    std::string s(buf);
-    const auto epos = s.find('e');
-    std::string mant = s.substr(0, epos);
-    const int e = std::atoi(s.c_str() + epos + 1);
-    std::string digits;
-    for (char c : mant)
-        if (c != '.') digits += c;
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    d.digits = digits;
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    const char* const end = res.ptr;
+    const char* epos = std::find(static_cast<const char*>(buf), end, 'e');
+    d.digits.reserve(15);
+    for (const char* c = buf; c != epos; ++c)
+        if (*c != '.') d.digits += *c;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    int e = 0;
+    std::from_chars(epos + 1 + (epos[1] == '+' ? 1 : 0), end, e);
     d.exp10 = e + 1;
     return d;
 }
@@ -307,31 +309,88 @@ QString currencyText(double value, int digits)
 
 QString formatCurrency(double value) { return currencyText(value, regional().currencyDigits); }
 
+namespace {
+
+// A display pattern read once: numbers are formatted many times with the same
+// few patterns, so each is split into its sections only when first met.
+struct CompiledPattern {
+    enum class Kind { Sections, Currency, Plain } kind = Kind::Sections;
+    Section first, negative, zero;
+    int sectionCount = 1;
+    bool negativeEmpty = false, zeroEmpty = false;
+};
+
+CompiledPattern compilePattern(QStringView pattern)
+{
+    CompiledPattern c;
+    if (pattern.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0) {
+        c.kind = CompiledPattern::Kind::Currency;
+        return c;
+    }
+    if (pattern.compare(QLatin1String("Fixed"), Qt::CaseInsensitive) == 0)
+        pattern = u"0.00";
+    else if (pattern.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
+        pattern = u"#,##0.00";
+    else if (pattern.compare(QLatin1String("Percent"), Qt::CaseInsensitive) == 0)
+        pattern = u"0.00%";
+    if (pattern.isEmpty()) {
+        c.kind = CompiledPattern::Kind::Plain;
+        return c;
+    }
+    const std::vector<QString> sections = splitSections(pattern);
+    c.sectionCount = static_cast<int>(sections.size());
+    c.first = parseSection(sections[0]);
+    if (sections.size() >= 2) {
+        c.negativeEmpty = sections[1].isEmpty();
+        if (!c.negativeEmpty) c.negative = parseSection(sections[1]);
+    }
+    if (sections.size() >= 3) {
+        c.zeroEmpty = sections[2].isEmpty();
+        if (!c.zeroEmpty) c.zero = parseSection(sections[2]);
+    }
+    return c;
+}
+
+// The patterns met last, per thread (the compiled forms do not depend on the
+// regional settings, which are applied when a number is formatted).
+const CompiledPattern& compiledPattern(QStringView pattern)
+{
+    struct Entry {
+        QString pattern;
+        CompiledPattern compiled;
+        bool used = false;
+    };
+    constexpr int kEntries = 16;
+    thread_local std::array<Entry, kEntries> cache;
+    thread_local int next = 0;
+    for (const Entry& e : cache)
+        if (e.used && e.pattern.size() == pattern.size() && QStringView(e.pattern) == pattern) return e.compiled;
+    Entry& e = cache[next];
+    next = (next + 1) % kEntries;
+    e.pattern = pattern.toString();
+    e.compiled = compilePattern(pattern);
+    e.used = true;
+    return e.compiled;
+}
+
+} // namespace
+
 QString formatNumber(double value, QStringView pattern)
 {
     if (!std::isfinite(value)) value = 0;
-    if (pattern.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0) return formatCurrency(value);
-    if (pattern.compare(QLatin1String("Fixed"), Qt::CaseInsensitive) == 0)
-        return formatNumber(value, QStringLiteral("0.00"));
-    if (pattern.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
-        return formatNumber(value, QStringLiteral("#,##0.00"));
-    if (pattern.compare(QLatin1String("Percent"), Qt::CaseInsensitive) == 0)
-        return formatNumber(value, QStringLiteral("0.00%"));
-    if (pattern.isEmpty()) return plainNumber(value);
-
-    const std::vector<QString> sections = splitSections(pattern);
-    const Section first = parseSection(sections[0]);
-    if (sections.size() == 1) return applySection(first, value, value < 0);
-
+    const CompiledPattern& c = compiledPattern(pattern);
+    if (c.kind == CompiledPattern::Kind::Currency) return formatCurrency(value);
+    if (c.kind == CompiledPattern::Kind::Plain) return plainNumber(value);
+    if (c.sectionCount == 1) return applySection(c.first, value, value < 0);
     if (value < 0) {
-        if (sections[1].isEmpty()) return applySection(first, value, true);
-        return applySection(parseSection(sections[1]), value, false);
+        if (c.negativeEmpty) return applySection(c.first, value, true);
+        return applySection(c.negative, value, false);
     }
-    if (value == 0 && sections.size() >= 3) {
-        if (sections[2].isEmpty()) return applySection(first, value, false);
-        return applySection(parseSection(sections[2]), value, false);
+    if (value == 0 && c.sectionCount >= 3) {
+        if (c.zeroEmpty) return applySection(c.first, value, false);
+        return applySection(c.zero, value, false);
     }
-    return applySection(first, value, false);
+    return applySection(c.first, value, false);
 }
 
 namespace {

@@ -46,14 +46,21 @@ void reorderOf(const InvItem& item, int category, double& reorderThresh, double&
     }
 }
 
-void showReorder(double reorderThresh, double reorderQty, InvItem& item, int category)
+// A number of the record, kept for its column (its text is made when shown).
+void setNum(InvRow& row, int category, const char* key, double value)
+{
+    const int pos = invColumnPosition(category, QLatin1String(key));
+    if (pos > 0) row.setNumber(pos - 1, value);
+}
+
+void showReorder(double reorderThresh, double reorderQty, InvRow& row, int category)
 {
     if (reorderThresh >= 0) {
-        setCol(item, category, "ReorderThresh", formatNumber(reorderThresh, u"0.##"));
-        setCol(item, category, "ReorderQty", formatNumber(reorderQty, u"0.##"));
+        setNum(row, category, "ReorderThresh", reorderThresh);
+        setNum(row, category, "ReorderQty", reorderQty);
     } else {
-        setCol(item, category, "ReorderThresh", QStringLiteral("0"));
-        setCol(item, category, "ReorderQty", QStringLiteral("0"));
+        setCol(row.texts, category, "ReorderThresh", QStringLiteral("0"));
+        setCol(row.texts, category, "ReorderQty", QStringLiteral("0"));
     }
 }
 
@@ -292,6 +299,18 @@ QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items)
 
 InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
 {
+    InvFileContent result = decodeInventoryRows(category, bytes);
+    result.items.reserve(result.rows.size());
+    for (InvRow& row : result.rows) {
+        row.makeTexts(category);
+        result.items.push_back(std::move(row.texts));
+    }
+    result.rows.clear();
+    return result;
+}
+
+InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
+{
     InvFileContent result;
     if (bytes.size() < kInvHeaderLength) {
         result.error = errMissingInventoryFile;
@@ -305,27 +324,28 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
     r.seek(kInvHeaderLength);
     const int length = invRecordLength(category);
     const int columns = invColumnCount(category);
+    result.rows.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
     while (r.remaining() > 0) {
         if (r.remaining() < length) {
             result.cutRecord = true;
             break;
         }
         const int start = r.pos();
-        InvItem item;
-        for (int i = 0; i < columns; ++i) item.append(QString());
+        InvRow row{InvItem(columns)};
+        InvItem& item = row.texts;
         bool good = false;
         if (category == invMalt) {
             const MaltInvRecord rec = decodeMaltInvRecord(r);
             good = recordCodesOk(rec.controlCode, rec.endControlCode);
             if (good) {
                 item[0] = trimBlanks(rec.itemName);
-                setCol(item, category, "Qty", rightJustify(formatNumber(rec.qty, u"0.0#"), 7));
+                setNum(row, category, "Qty", rec.qty);
                 setCol(item, category, "Units", unitName(category, rec.units));
-                setCol(item, category, "Cost", rightJustify(formatCurrency(rec.cost), 7));
-                setCol(item, category, "Extract", rightJustify(formatNumber(rec.extract, u"0.000"), 5));
-                setCol(item, category, "Color", rightJustify(formatNumber(rec.color, u"0.0"), 6));
+                setNum(row, category, "Cost", rec.cost);
+                setNum(row, category, "Extract", rec.extract);
+                setNum(row, category, "Color", rec.color);
                 setCol(item, category, "Mash", rec.mash == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
-                showReorder(rec.reorderThresh, rec.reorderQty, item, category);
+                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
                 setCol(item, category, "Vintage", trimBlanks(rec.vintage));
             }
         } else if (category == invHops || category == invYeast) {
@@ -333,16 +353,16 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
             good = recordCodesOk(rec.controlCode, rec.endControlCode);
             if (good) {
                 item[0] = trimBlanks(rec.itemName);
-                setCol(item, category, "Qty", rightJustify(formatNumber(rec.qty, u"0.0#"), 7));
+                setNum(row, category, "Qty", rec.qty);
                 setCol(item, category, "Units", unitName(category, rec.units));
-                setCol(item, category, "Cost", rightJustify(formatCurrency(rec.cost), 7));
+                setNum(row, category, "Cost", rec.cost);
                 if (category == invHops) {
-                    setCol(item, category, "Alpha", rightJustify(formatNumber(rec.alphaOrAtten, u"0.0"), 6));
+                    setNum(row, category, "Alpha", rec.alphaOrAtten);
                 } else {
-                    setCol(item, category, "Atten", formatNumber(double(rec.alphaOrAtten) * 100.0, u"0.#"));
+                    setNum(row, category, "Atten", double(rec.alphaOrAtten) * 100.0);
                     setCol(item, category, "Type", trimBlanks(rec.yeastType));
                 }
-                showReorder(rec.reorderThresh, rec.reorderQty, item, category);
+                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
                 setCol(item, category, "Vintage", trimBlanks(rec.vintage));
             }
         } else {
@@ -350,10 +370,10 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
             good = recordCodesOk(rec.controlCode, rec.endControlCode);
             if (good) {
                 item[0] = trimBlanks(rec.itemName);
-                setCol(item, category, "Qty", rightJustify(formatNumber(rec.qty, u"0.0#"), 7));
+                setNum(row, category, "Qty", rec.qty);
                 setCol(item, category, "Units", unitName(category, rec.units));
-                setCol(item, category, "Cost", rightJustify(formatCurrency(rec.cost), 7));
-                showReorder(rec.reorderThresh, rec.reorderQty, item, category);
+                setNum(row, category, "Cost", rec.cost);
+                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
                 setCol(item, category, "Vintage", trimBlanks(rec.vintage));
             }
         }
@@ -364,7 +384,7 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         // the next read on the next record.
         if (r.remaining() < 2) {
             if (r.remaining() > 0) result.cutComment = true;
-            if (good) result.items.push_back(item);
+            if (good) result.rows.push_back(std::move(row));
             break;
         }
         const int16_t commentLength = r.i16();
@@ -377,7 +397,7 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
         }
         if (good) {
             setCol(item, category, "Comments", trimBlanks(comment));
-            result.items.push_back(item);
+            result.rows.push_back(std::move(row));
         }
     }
     if (result.badRecords > 0) result.error = errBadInventoryRecord;
@@ -406,8 +426,8 @@ int loadInventoryCategory(int category)
                           proc);
         return errBadInventoryRecord;
     }
-    InvFileContent content = decodeInventoryFile(category, bytes);
-    for (InvItem& item : content.items) inventory().appendItem(category, std::move(item));
+    InvFileContent content = decodeInventoryRows(category, bytes);
+    inventory().appendRows(category, std::move(content.rows));
     if (content.error == errBadInventoryRecord) keepDamagedFile(path);
     if (content.error != 0) logError(content.error, 0, name, proc);
     if (content.cutRecord)

@@ -93,6 +93,8 @@ QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items);
 
 struct InvFileContent {
     std::vector<InvItem> items;
+    // Or the rows with their numbers kept as numbers (decodeInventoryRows).
+    std::vector<InvRow> rows;
     // 0, or 32009 (no whole header), 32010 (other format version),
     // 32011 (some records had wrong control codes; the good ones are in items).
     int error = 0;
@@ -103,6 +105,8 @@ struct InvFileContent {
     bool cutComment = false;
 };
 InvFileContent decodeInventoryFile(int category, const QByteArray& bytes);
+// The same into rows whose numbers' texts are made when first asked for.
+InvFileContent decodeInventoryRows(int category, const QByteArray& bytes);
 
 // Reads a category's file and appends its items to the program's inventory;
 // the loaders' codes and file errors go to the error reporter. A missing file

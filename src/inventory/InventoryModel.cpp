@@ -77,6 +77,45 @@ double invCostValue(const QString& text)
 
 double invNumberValue(const QString& text) { return val(text); }
 
+namespace {
+
+enum class NumberForm : uint8_t { None, Quantity, Cost, Extract, Tenths, Percent, Reorder };
+
+NumberForm numberForm(const QString& key)
+{
+    if (key == QLatin1String("Qty")) return NumberForm::Quantity;
+    if (key == QLatin1String("Cost")) return NumberForm::Cost;
+    if (key == QLatin1String("Extract")) return NumberForm::Extract;
+    if (key == QLatin1String("Color") || key == QLatin1String("Alpha")) return NumberForm::Tenths;
+    if (key == QLatin1String("Atten")) return NumberForm::Percent;
+    if (key == QLatin1String("ReorderThresh") || key == QLatin1String("ReorderQty")) return NumberForm::Reorder;
+    return NumberForm::None;
+}
+
+} // namespace
+
+QString invNumberText(int category, int subItemIndex, double value)
+{
+    static const auto forms = [] {
+        std::array<std::array<NumberForm, kInvMaxColumns>, kInvCategoryCount> t{};
+        for (int c = 0; c < kInvCategoryCount; ++c)
+            for (int i = 0; i < invColumnCount(c) && i < kInvMaxColumns; ++i)
+                t[static_cast<size_t>(c)][static_cast<size_t>(i)] = numberForm(invColumnKeys(c)[i]);
+        return t;
+    }();
+    if (!isInvCategory(category) || subItemIndex < 0 || subItemIndex >= kInvMaxColumns) return {};
+    switch (forms[static_cast<size_t>(category)][static_cast<size_t>(subItemIndex)]) {
+    case NumberForm::Quantity: return rightJustify(formatNumber(value, u"0.0#"), 7);
+    case NumberForm::Cost: return rightJustify(formatCurrency(value), 7);
+    case NumberForm::Extract: return rightJustify(formatNumber(value, u"0.000"), 5);
+    case NumberForm::Tenths: return rightJustify(formatNumber(value, u"0.0"), 6);
+    case NumberForm::Percent: return formatNumber(value, u"0.#");
+    case NumberForm::Reorder: return formatNumber(value, u"0.##");
+    case NumberForm::None: break;
+    }
+    return plainNumber(value);
+}
+
 // ---------------------------------------------------------------------------
 
 InventoryModel::InventoryModel() = default;
@@ -86,18 +125,55 @@ int InventoryModel::count(int category) const
     return isInvCategory(category) ? static_cast<int>(lists_[static_cast<size_t>(category)].size()) : 0;
 }
 
+void InvRow::makeText(int category, int index)
+{
+    if (index < 0 || index >= kInvMaxColumns) return;
+    const uint16_t bit = static_cast<uint16_t>(1u << index);
+    if (!(pending & bit)) return;
+    pending &= static_cast<uint16_t>(~bit);
+    if (index < texts.size()) texts[index] = invNumberText(category, index, numbers[static_cast<size_t>(index)]);
+}
+
+void InvRow::makeTexts(int category)
+{
+    for (int i = 0; pending != 0 && i < kInvMaxColumns; ++i) makeText(category, i);
+}
+
+std::vector<InvItem> InventoryModel::items(int category) const
+{
+    std::vector<InvItem> out;
+    if (!isInvCategory(category)) return out;
+    auto& list = lists_[static_cast<size_t>(category)];
+    out.reserve(list.size());
+    for (InvRow& row : list) {
+        row.makeTexts(category);
+        out.push_back(row.texts);
+    }
+    return out;
+}
+
+const InvItem& InventoryModel::item(int category, int row) const
+{
+    InvRow& r = lists_.at(static_cast<size_t>(category)).at(static_cast<size_t>(row));
+    r.makeTexts(category);
+    return r.texts;
+}
+
 QString InventoryModel::subItem(int category, int row, int index) const
 {
-    if (row < 0 || row >= count(category)) return {};
-    return item(category, row).value(index);
+    if (row < 0 || row >= count(category) || index < 0) return {};
+    InvRow& r = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
+    r.makeText(category, index);
+    return r.texts.value(index);
 }
 
 void InventoryModel::setSubItem(int category, int row, int index, const QString& text)
 {
     if (row < 0 || row >= count(category) || index < 0 || index >= invColumnCount(category)) return;
-    InvItem& it = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
-    if (it[index] == text) return;
-    it[index] = text;
+    InvRow& r = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
+    r.makeText(category, index);
+    if (r.texts[index] == text) return;
+    r.texts[index] = text;
     Q_EMIT itemChanged(category, row, index);
 }
 
@@ -127,17 +203,44 @@ int InventoryModel::append(int category, const QString& itemText)
     return appendItem(category, std::move(it));
 }
 
-int InventoryModel::appendItem(int category, InvItem item)
+namespace {
+
+// A row holds one text per column of its category.
+void fitToColumns(InvRow& row, int n)
+{
+    while (row.texts.size() < n) row.texts.append(QString());
+    while (row.texts.size() > n) row.texts.removeLast();
+    row.pending &= static_cast<uint16_t>((1u << n) - 1);
+}
+
+} // namespace
+
+int InventoryModel::appendItem(int category, InvItem item) { return appendRow(category, InvRow(std::move(item))); }
+
+int InventoryModel::appendRow(int category, InvRow row)
 {
     if (!isInvCategory(category)) return -1;
-    const int n = invColumnCount(category);
-    while (item.size() < n) item.append(QString());
-    while (item.size() > n) item.removeLast();
+    fitToColumns(row, invColumnCount(category));
     auto& list = lists_[static_cast<size_t>(category)];
-    list.push_back(std::move(item));
-    const int row = static_cast<int>(list.size()) - 1;
-    Q_EMIT itemInserted(category, row);
-    return row;
+    list.push_back(std::move(row));
+    const int at = static_cast<int>(list.size()) - 1;
+    Q_EMIT itemInserted(category, at);
+    return at;
+}
+
+void InventoryModel::appendRows(int category, std::vector<InvRow> rows)
+{
+    if (!isInvCategory(category)) return;
+    auto& list = lists_[static_cast<size_t>(category)];
+    if (!list.empty()) {
+        list.reserve(list.size() + rows.size());
+        for (InvRow& row : rows) appendRow(category, std::move(row));
+        return;
+    }
+    // An empty list filled from a file is told once, as a new list.
+    for (InvRow& row : rows) fitToColumns(row, invColumnCount(category));
+    list = std::move(rows);
+    Q_EMIT listReset(category);
 }
 
 void InventoryModel::remove(int category, int row)
@@ -159,11 +262,14 @@ void InventoryModel::replaceAll(int category, std::vector<InvItem> items)
 {
     if (!isInvCategory(category)) return;
     const int n = invColumnCount(category);
+    std::vector<InvRow> rows;
+    rows.reserve(items.size());
     for (InvItem& it : items) {
         while (it.size() < n) it.append(QString());
         while (it.size() > n) it.removeLast();
+        rows.emplace_back(std::move(it));
     }
-    lists_[static_cast<size_t>(category)] = std::move(items);
+    lists_[static_cast<size_t>(category)] = std::move(rows);
     Q_EMIT listReset(category);
 }
 
@@ -171,14 +277,17 @@ std::vector<int> InventoryModel::sort(int category, int subItemIndex, bool ascen
 {
     if (!isInvCategory(category)) return {};
     auto& list = lists_[static_cast<size_t>(category)];
+    // The sort compares the texts the list shows.
+    for (InvRow& row : list) row.makeText(category, subItemIndex);
     std::vector<int> order(list.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     // The list's own sort compares the texts without regard to letter case.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::compare(list[a].value(subItemIndex), list[b].value(subItemIndex), Qt::CaseInsensitive);
+        const int c = QString::compare(list[a].texts.value(subItemIndex), list[b].texts.value(subItemIndex),
+                                       Qt::CaseInsensitive);
         return ascending ? c < 0 : c > 0;
     });
-    std::vector<InvItem> sorted;
+    std::vector<InvRow> sorted;
     sorted.reserve(list.size());
     std::vector<int> moved(list.size());
     for (size_t n = 0; n < order.size(); ++n) {
@@ -194,7 +303,7 @@ int InventoryModel::findByName(int category, const QString& name) const
 {
     const QString wanted = name.toLower();
     for (int r = 0; r < count(category); ++r)
-        if (item(category, r).value(0).toLower() == wanted) return r;
+        if (lists_[static_cast<size_t>(category)][static_cast<size_t>(r)].texts.value(0).toLower() == wanted) return r;
     return -1;
 }
 

@@ -48,14 +48,44 @@ double invNumberValue(const QString& text);
 
 using InvItem = QStringList; // texts by column position - 1
 
+// The most columns a category has.
+inline constexpr int kInvMaxColumns = 11;
+
+// The text of a number read from an inventory file, in the column's form:
+// "   10.0" (quantity), "  $1.20" (cost), "1.036" (extract), "   2.0" (colour,
+// alpha), "72" (attenuation, already in percent), "2.5" (reorder columns).
+QString invNumberText(int category, int subItemIndex, double value);
+
+// A row of a list. A number read from a file is kept as a number until its
+// text is first asked for: a list may hold tens of thousands of items, and the
+// window shows a few dozen of them.
+struct InvRow {
+    InvRow() = default;
+    explicit InvRow(InvItem t) : texts(std::move(t)) {}
+    // Keeps the column's number; its text is made by invNumberText when asked for.
+    void setNumber(int subItemIndex, double value)
+    {
+        numbers[static_cast<size_t>(subItemIndex)] = value;
+        pending |= static_cast<uint16_t>(1u << subItemIndex);
+    }
+    // Makes the text of a column whose number the row still holds; of all of them.
+    void makeText(int category, int subItemIndex);
+    void makeTexts(int category);
+
+    InvItem texts;
+    std::array<double, kInvMaxColumns> numbers{};
+    uint16_t pending = 0; // bit n: column n's text is still numbers[n]
+};
+
 class InventoryModel : public QObject {
     Q_OBJECT
 public:
     InventoryModel();
 
     int count(int category) const;
-    const std::vector<InvItem>& items(int category) const { return lists_.at(category); }
-    const InvItem& item(int category, int row) const { return lists_.at(category).at(static_cast<size_t>(row)); }
+    // The category's rows as texts (every text made).
+    std::vector<InvItem> items(int category) const;
+    const InvItem& item(int category, int row) const;
 
     // Texts by sub-item index (0 is the item text); "" outside the row.
     QString subItem(int category, int row, int index) const;
@@ -67,6 +97,10 @@ public:
     // Appends a row with this item text and empty columns; returns its row.
     int append(int category, const QString& itemText);
     int appendItem(int category, InvItem item);
+    // Appends a row read from a file (its numbers' texts made when asked for).
+    int appendRow(int category, InvRow row);
+    // Appends rows read from a file; into an empty list, told as one reset.
+    void appendRows(int category, std::vector<InvRow> rows);
     void remove(int category, int row);
     void clear(int category);
     void replaceAll(int category, std::vector<InvItem> items);
@@ -87,7 +121,8 @@ Q_SIGNALS:
 
 private:
     InvItem blankItem(int category) const;
-    std::array<std::vector<InvItem>, kInvCategoryCount> lists_;
+    // Texts are made on first use, by const readers too.
+    mutable std::array<std::vector<InvRow>, kInvCategoryCount> lists_;
 };
 
 // The program's inventory.

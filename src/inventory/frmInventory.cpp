@@ -115,17 +115,10 @@ frmInventory::frmInventory()
                                  (pixelsToTwips(avail.height(), this) - kDefaultHeight) / 2, kDefaultWidth, kDefaultHeight));
     loadUnitLists();
     ensureInventoryLoaded();
-    auto& store = platform::settings();
-    for (int i = 0; i < kInvCategoryCount; ++i) {
-        const QString key = invCategoryNameList()[i] + QStringLiteral("ColWidth");
-        const int twips =
-            clampedInt(parseStoredNumber(store.get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
-        lvInventory[i]->header()->resizeSection(0, twipsToPixels(std::max(twips, 60), this));
-        // The columns show their captions and the items' texts whole; the item
-        // column the user has sized before keeps the user's width.
-        fitColumnsToContents(lvInventory[i]);
-        if (store.contains(kSection, key)) lvInventory[i]->header()->resizeSection(0, twipsToPixels(std::max(twips, 60), this));
-    }
+    for (int i = 0; i < kInvCategoryCount; ++i) lvInventory[i]->header()->resizeSection(0, storedItemColumnWidth(i));
+    // The list of the first tab is fitted now; the others when their tab is
+    // first shown (a full list has tens of thousands of texts to measure).
+    fitColumns(invMalt);
     currentInvCategory_ = 1;
     currentInvCategory = 1;
     itemLoaded_ = false;
@@ -147,6 +140,25 @@ frmInventory::frmInventory()
 }
 
 frmInventory::~frmInventory() = default;
+
+int frmInventory::storedItemColumnWidth(int category) const
+{
+    const QString key = invCategoryNameList()[category] + QStringLiteral("ColWidth");
+    const int twips = clampedInt(
+        parseStoredNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
+    return twipsToPixels(std::max(twips, 60), this);
+}
+
+void frmInventory::fitColumns(int category)
+{
+    if (columnsFitted_[category]) return;
+    columnsFitted_[category] = true;
+    // The columns show their captions and the items' texts whole; the item
+    // column the user has sized before keeps the user's width.
+    fitColumnsToContents(lvInventory[category]);
+    if (platform::settings().contains(kSection, invCategoryNameList()[category] + QStringLiteral("ColWidth")))
+        lvInventory[category]->header()->resizeSection(0, storedItemColumnWidth(category));
+}
 
 void frmInventory::buildMenus()
 {
@@ -456,6 +468,7 @@ void frmInventory::saveCurrentCategory()
 
 void frmInventory::tbsOptions_Click()
 {
+    fitColumns(tbsOptions->currentIndex());
     saveCurrentCategory();
     currentInvCategory_ = tbsOptions->currentIndex() + 1;
     currentInvCategory = currentInvCategory_;
@@ -826,6 +839,8 @@ void frmInventory::closeEvent(QCloseEvent* e)
 {
     saveCurrentCategory();
     auto& store = platform::settings();
+    // A tab never shown keeps the width its fitted list would have had.
+    for (int i = 0; i < kInvCategoryCount; ++i) fitColumns(i);
     for (int i = 0; i < kInvCategoryCount; ++i)
         store.save(kSection, invCategoryNameList()[i] + QStringLiteral("ColWidth"),
                    QString::number(pixelsToTwips(lvInventory[i]->header()->sectionSize(0), this)));

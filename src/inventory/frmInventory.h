@@ -154,11 +154,16 @@ private:
     // Writes the current category when it has changes, and any whose write failed before.
     void saveCurrentCategory();
     int currentCategory() const { return currentInvCategory_ - 1; }
+    // The item column's width the user left, in pixels (the default when none).
+    int storedItemColumnWidth(int category) const;
+    // Fits a list's columns to its texts, once.
+    void fitColumns(int category);
 
     std::array<QtInventoryListModel*, 5> models_{};
     std::set<int> unsaved_; // categories whose last write failed
     std::array<int, 5> sortColumn_{};
     std::array<bool, 5> sortAscending_{};
+    std::array<bool, 5> columnsFitted_{};
     int currentInvCategory_ = 1;
     int currentCat_ = 0;
     int currentRow_ = -1;

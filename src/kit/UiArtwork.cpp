@@ -256,30 +256,7 @@ QPixmap nodePixmap(const QString& key, int s)
     return pm;
 }
 
-QIcon multiSize(QPixmap (*make)(const QString&, int), const QString& key, std::initializer_list<int> sizes)
-{
-    QIcon icon;
-    for (int s : sizes) icon.addPixmap(make(key, s));
-    return icon;
-}
-
 } // namespace
-
-QIcon nodeIcon(const QString& key)
-{
-    static QHash<QString, QIcon> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, multiSize(nodePixmap, key, {16, 20, 24, 32}));
-    return *it;
-}
-
-QIcon toolIcon(const QString& key)
-{
-    static QHash<QString, QIcon> cache;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, multiSize(toolPixmap, key, {16, 24, 32, 48}));
-    return *it;
-}
 
 QPixmap productArtwork(int size)
 {
@@ -308,11 +285,49 @@ QPixmap barleyBand(int width, int height)
     return pm;
 }
 
-QIcon programIcon()
+QList<IconSet> iconSets()
 {
-    QIcon icon;
-    for (int s : {16, 32, 48, 64, 128}) icon.addPixmap(productArtwork(s));
-    return icon;
+    return {
+        {"node", {QStringLiteral("ClosedBook"), QStringLiteral("OpenBook"), QStringLiteral("Leaf"), QStringLiteral("Photo")},
+         {16, 20, 24, 32}},
+        {"tool",
+         {QStringLiteral("Print"), QStringLiteral("Recipes"), QStringLiteral("Inventory"), QStringLiteral("Styles"),
+          QStringLiteral("Shopping"), QStringLiteral("Help")},
+         {16, 24, 32, 48}},
+        {"program", {QStringLiteral("Quintavelo")}, {16, 32, 48, 64, 128}},
+    };
+}
+
+QPixmap drawnIconPicture(const QString& group, const QString& key, int size)
+{
+    if (group == QLatin1String("node")) return nodePixmap(key, size);
+    if (group == QLatin1String("tool")) return toolPixmap(key, size);
+    return productArtwork(size);
+}
+
+QString iconResourcePath(const QString& group, const QString& key, int size)
+{
+    return QStringLiteral(":/artwork/%1-%2-%3.argb").arg(group, key).arg(size);
+}
+
+QList<SplashPictureSize> builtSplashPictures()
+{
+    // 2400 twips square and 6600 by 420 twips at 96 dots per inch.
+    return {{SplashPicture::Artwork, QSize(160, 160)}, {SplashPicture::Band, QSize(440, 28)}};
+}
+
+QPixmap drawnSplashPicture(SplashPicture picture, QSize size)
+{
+    if (picture == SplashPicture::Artwork) return productArtwork(size.width());
+    return barleyBand(size.width(), size.height());
+}
+
+QString splashPictureResourcePath(SplashPicture picture, QSize size)
+{
+    return QStringLiteral(":/artwork/splash-%1-%2x%3.argb")
+        .arg(picture == SplashPicture::Artwork ? QLatin1String("artwork") : QLatin1String("band"))
+        .arg(size.width())
+        .arg(size.height());
 }
 
 } // namespace qv::art

@@ -1,9 +1,13 @@
 #pragma once
-// The program's pictures, drawn at run time so that they stay sharp at any
-// screen scale: tree-node images, tool-bar buttons, the splash and About artwork.
+// The program's pictures, drawn in code: tree-node images, tool-bar buttons,
+// the window icon, the splash and About artwork (these two at the size the
+// screen asks for).
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace qv::art {
 
@@ -17,5 +21,33 @@ QPixmap productArtwork(int size);
 QPixmap barleyBand(int width, int height);
 // The window icon.
 QIcon programIcon();
+
+// The icons above come in these keys and sizes. The build draws each once
+// into a picture compiled into the program (a start draws none of them); a
+// key not listed is drawn when it is first asked for.
+struct IconSet {
+    const char* group;
+    QStringList keys;
+    QList<int> sizes;
+};
+QList<IconSet> iconSets();
+// The picture as drawn, by group ("node", "tool" or "program"), key and size.
+QPixmap drawnIconPicture(const QString& group, const QString& key, int size);
+// Where the build keeps that picture among the program's resources.
+QString iconResourcePath(const QString& group, const QString& key, int size);
+
+// The splash's pictures (the product artwork and the band of barley ears), at
+// the sizes the splash asks for on a screen of the usual 96 dots per inch,
+// are drawn by the build too; another size is drawn when it is asked for.
+enum class SplashPicture { Artwork, Band };
+struct SplashPictureSize {
+    SplashPicture picture;
+    QSize size;
+};
+QList<SplashPictureSize> builtSplashPictures();
+QPixmap drawnSplashPicture(SplashPicture picture, QSize size);
+QString splashPictureResourcePath(SplashPicture picture, QSize size);
+// The picture at that size, from the build's pixels when it drew that size.
+QPixmap splashPicture(SplashPicture picture, QSize size);
 
 } // namespace qv::art

@@ -176,6 +176,8 @@ RowModelAdapter* showRows(QTableView* view, RowModel* source) { return showRowsI
 
 void fitColumnsToContents(QAbstractItemView* view, int rows)
 {
+    // More rows than a screen shows at once.
+    constexpr int kFitFirstScreenRows = 100;
     QHeaderView* header = columnHeader(view);
     QAbstractItemModel* model = view->model();
     if (!header || !model) return;
@@ -188,6 +190,7 @@ void fitColumnsToContents(QAbstractItemView* view, int rows)
     const int columns = model->columnCount();
     const int shownRows = std::min(rows, model->rowCount());
     auto* tree = qobject_cast<QTreeView*>(view);
+    const QFontMetrics viewMetrics(view->font());
     fit->fitting = true;
     for (int c = 0; c < columns; ++c) {
         if (header->isSectionHidden(c) || fit->userSized.contains(c) ||
@@ -202,14 +205,30 @@ void fitColumnsToContents(QAbstractItemView* view, int rows)
                 need += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin / 2;
         }
         const int indent = tree && c == 0 && tree->rootIsDecorated() ? tree->indentation() : 0;
-        for (int r = 0; r < shownRows; ++r) {
-            const QModelIndex at = model->index(r, c);
+        const auto measure = [&](const QModelIndex& at, const QString& text) {
             const QVariant fontData = at.data(Qt::FontRole);
-            const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
-            int width = QFontMetrics(font).horizontalAdvance(at.data(Qt::DisplayRole).toString()) + cellMargin + indent;
+            int width = (fontData.isValid() ? QFontMetrics(fontData.value<QFont>()).horizontalAdvance(text)
+                                            : viewMetrics.horizontalAdvance(text)) +
+                        cellMargin + indent;
             if (!at.data(Qt::DecorationRole).isNull()) width += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
             need = std::max(need, width);
+        };
+        // The rows of a first screen are measured one by one; of the rows
+        // after them only the text with the most characters (measuring a text
+        // costs far more than making it).
+        QModelIndex longestAt;
+        QString longest;
+        for (int r = 0; r < shownRows; ++r) {
+            const QModelIndex at = model->index(r, c);
+            QString text = at.data(Qt::DisplayRole).toString();
+            if (r < kFitFirstScreenRows)
+                measure(at, text);
+            else if (text.size() > longest.size()) {
+                longest = std::move(text);
+                longestAt = at;
+            }
         }
+        if (longestAt.isValid()) measure(longestAt, longest);
         if (need > header->sectionSize(c)) header->resizeSection(c, need);
     }
     fit->fitting = false;

@@ -114,7 +114,8 @@ private:
 };
 
 // Widens the columns of a list or grid (a table or a tree with a header) so
-// that each shows its header and the texts of its first rows whole. A column
+// that each shows its header and the texts of its first rows whole (beyond
+// the first hundred, the longest text of each column). A column
 // never narrows here, one that stretches is the view's, and one the user has
 // sized by dragging its edge is kept as the user left it.
 void fitColumnsToContents(QAbstractItemView* view, int rows = 1000);

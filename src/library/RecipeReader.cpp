@@ -18,7 +18,7 @@ namespace {
 
 QChar charAt(const QString& s, int p) { return p >= 1 && p <= s.size() ? s[p - 1] : QChar(); }
 
-int len(const QString& s) { return static_cast<int>(s.size()); }
+int len(QStringView s) { return static_cast<int>(s.size()); }
 
 // Position of w in s at or after start; 0 when not found.
 int instr(int start, const QString& s, const QString& w)
@@ -29,8 +29,63 @@ int instr(int start, const QString& s, const QString& w)
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 int instr(const QString& s, const QString& w) { return instr(1, s, w); }
+int instr(int start, const QString& s, QLatin1String w)
+{
+    if (start < 1) start = 1;
+    if (start > len(s)) return 0;
+    const qsizetype i = s.indexOf(w, start - 1);
+    return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
 
-bool contains(const QString& s, const char* w) { return s.contains(QLatin1String(w)); }
+// Whether s holds the word w (Latin-1). Every line is tested against a few
+// dozen keywords, so the word is compared in place rather than converted.
+bool contains(const QString& s, const char* w)
+{
+    const unsigned char first = static_cast<unsigned char>(w[0]);
+    if (first == 0) return true;
+    const QChar* h = s.constData();
+    const qsizetype size = s.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (h[i].unicode() != first) continue;
+        qsizetype k = 1;
+        while (w[k] != 0 && i + k < size && h[i + k].unicode() == static_cast<unsigned char>(w[k])) ++k;
+        if (w[k] == 0) return true;
+    }
+    return false;
+}
+
+// A lower-cased text with the pairs of neighbouring characters it holds: a
+// line is tested against a few dozen keywords, and most are turned away by a
+// pair the line does not hold, without a scan.
+struct LowerText {
+    QString text;
+    std::array<quint64, 16> pairs{};
+
+    LowerText() = default;
+    explicit LowerText(QString lower) : text(std::move(lower))
+    {
+        const QChar* h = text.constData();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) set(h[i].unicode(), h[i + 1].unicode());
+    }
+    static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
+    void set(char16_t a, char16_t b)
+    {
+        const unsigned k = slot(a, b);
+        pairs[k >> 6] |= quint64(1) << (k & 63);
+    }
+    bool has(char16_t a, char16_t b) const
+    {
+        const unsigned k = slot(a, b);
+        return (pairs[k >> 6] >> (k & 63)) & 1;
+    }
+};
+
+bool contains(const LowerText& s, const char* w)
+{
+    for (qsizetype k = 0; w[k] != 0 && w[k + 1] != 0; ++k)
+        if (!s.has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
+    return contains(s.text, w);
+}
 
 // The first n characters; nothing for a negative count (the step is skipped).
 std::optional<QString> leftOf(const QString& s, int n)
@@ -41,6 +96,11 @@ std::optional<QString> leftOf(const QString& s, int n)
 
 // The text from position p on ("" beyond the end).
 QString from(const QString& s, int p) { return p < 1 ? s : s.mid(p - 1); }
+// The same, blanks trimmed, in one copy.
+QString trimmedFrom(const QString& s, int p)
+{
+    return p < 1 ? trimBlanks(s) : trimBlanks(QStringView(s).sliced(std::min<qsizetype>(p - 1, s.size())));
+}
 
 QString trim(const QString& s) { return trimBlanks(s); }
 
@@ -223,7 +283,10 @@ QString listSpelling(const QString& unit)
 
 struct Line {
     QString whole;  // the line, trimmed
+    LowerText wholeLower;
     QString line;   // cut behind the quantity
+    LowerText lineLower;
+    QString lineLowerOf; // the line lineLower was made from
     int16_t kind = kNone;
     double cupsPerPound = 0;
     bool extract = false;
@@ -243,10 +306,23 @@ struct Line {
     bool productCode = false;
 };
 
-// The unit word the lower-cased text begins with.
-const UnitWord* unitWordAt(const QString& lower)
+// The line lower-cased; made again only after the line was cut.
+const LowerText& lowerLine(Line& l)
 {
+    if (l.lineLowerOf != l.line) {
+        l.lineLowerOf = l.line;
+        l.lineLower = LowerText(l.line.toLower());
+    }
+    return l.lineLower;
+}
+
+// The unit word the lower-cased text begins with.
+const UnitWord* unitWordAt(QStringView lower)
+{
+    if (lower.isEmpty()) return nullptr;
+    const char16_t first = lower[0].unicode();
     for (const UnitWord& u : kUnitWords) {
+        if (static_cast<unsigned char>(u.word[0]) != first) continue;
         const QLatin1String word(u.word);
         if (!lower.startsWith(word)) continue;
         if (u.wholeWord && lower.size() > word.size() && lower[word.size()].isLetter()) continue;
@@ -286,6 +362,16 @@ int findAmount(Line& l, const QString& lower)
 // them, count as one blank.
 QString oneBlankEach(const QString& text)
 {
+    // Most lines hold neither: they are kept as they are.
+    const qsizetype size = text.size();
+    bool plain = true;
+    for (qsizetype i = 0; i < size && plain; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\t') ||
+            (c == QLatin1Char(' ') && (i == 0 || i + 1 == size || text[i + 1] == QLatin1Char(' '))))
+            plain = false;
+    }
+    if (plain) return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -304,39 +390,39 @@ QString oneBlankEach(const QString& text)
 // ingredient line.
 bool isTargetLine(const QString& lower)
 {
-    static const QStringList targets = {
-        QStringLiteral("og"),     QStringLiteral("fg"),         QStringLiteral("sg"),    QStringLiteral("ibu"),
-        QStringLiteral("ibus"),   QStringLiteral("srm"),        QStringLiteral("ebc"),   QStringLiteral("abv"),
-        QStringLiteral("gravity"), QStringLiteral("bitterness"), QStringLiteral("color"), QStringLiteral("colour"),
-        QStringLiteral("alcohol"), QStringLiteral("size")};
-    static const QStringList qualifiers = {
-        QStringLiteral("original"),  QStringLiteral("final"),    QStringLiteral("specific"),  QStringLiteral("starting"),
-        QStringLiteral("est"),       QStringLiteral("estimated"), QStringLiteral("target"),   QStringLiteral("expected"),
-        QStringLiteral("measured"),  QStringLiteral("actual"),   QStringLiteral("approx"),    QStringLiteral("calculated"),
-        QStringLiteral("pre"),       QStringLiteral("post"),     QStringLiteral("batch"),     QStringLiteral("boil"),
-        QStringLiteral("volume"),    QStringLiteral("vol"),      QStringLiteral("by"),        QStringLiteral("plato"),
-        QStringLiteral("p"),         QStringLiteral("l"),        QStringLiteral("lovibond"),  QStringLiteral("tinseth"),
-        QStringLiteral("rager"),     QStringLiteral("garetz"),   QStringLiteral("morey")};
+    static const char* const targets[] = {"og",      "fg",         "sg",    "ibu",    "ibus",    "srm",  "ebc",
+                                          "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size"};
+    static const char* const qualifiers[] = {
+        "original", "final",    "specific", "starting", "est",        "estimated", "target",
+        "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
+        "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
+        "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
+    auto oneOfWords = [](QStringView word, const auto& list) {
+        for (const char* w : list)
+            if (word == QLatin1String(w)) return true;
+        return false;
+    };
     bool target = false;
-    QString word;
+    qsizetype start = -1;
     for (qsizetype i = 0; i <= lower.size(); ++i) {
         if (i < lower.size() && lower[i].isLetter()) {
-            word += lower[i];
+            if (start < 0) start = i;
             continue;
         }
-        if (word.isEmpty()) continue;
-        if (targets.contains(word))
+        if (start < 0) continue;
+        const QStringView word = QStringView(lower).sliced(start, i - start);
+        start = -1;
+        if (oneOfWords(word, targets))
             target = true;
-        else if (!qualifiers.contains(word))
+        else if (!oneOfWords(word, qualifiers))
             return false;
-        word.clear();
     }
     return target;
 }
 
 void findKind(Line& l)
 {
-    const QString lower = l.line.toLower();
+    const LowerText& lower = lowerLine(l);
     for (const KindRow& row : kindTable()) {
         for (const char* w : row.keywords) {
             if (contains(lower, w)) {
@@ -354,24 +440,24 @@ void findKind(Line& l)
 
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
-    const QString lower = l.line.toLower();
+    const QString lower = lowerLine(l).text;
     const int p = findAmount(l, lower);
     if (p == 0) return;
-    const ParsedValue v = parseValue(from(lower, p));
+    const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
     if (v.problem) sink.showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
     l.quantity = v.value;
     const int a = skipNumber(p, lower);
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
-    if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(from(lower, a)))) {
-        if (a > 0) l.line = trim(from(l.line, a));
+    if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
+        if (a > 0) l.line = trimmedFrom(l.line, a);
     }
 }
 
 void findUnit(Line& l)
 {
-    const QString lower = l.line.toLower();
-    if (const UnitWord* u = unitWordAt(lower)) {
+    const LowerText& lower = lowerLine(l);
+    if (const UnitWord* u = unitWordAt(lower.text)) {
         const QLatin1String word(u->word);
         l.unit = QString::fromLatin1(u->unit);
         l.flag = u->flag;
@@ -393,7 +479,7 @@ void findUnit(Line& l)
 
 void volumeLine(const Line& l, RecipeLineSink& sink)
 {
-    const QString lower = l.whole.toLower();
+    const LowerText& lower = l.wholeLower;
     const QString q = formatNumber(l.quantity, u"0.0");
     if (contains(lower, "boil") || contains(lower, "initial")) {
         sink.setInitialBoilVolume(q);
@@ -645,7 +731,7 @@ int skipNumber(int start, const QString& text)
     return 0;
 }
 
-ParsedValue parseValue(const QString& text)
+ParsedValue parseValue(QStringView text)
 {
     constexpr int kSlots = 11;
     std::array<double, kSlots> v{};
@@ -744,7 +830,10 @@ QString titleCaps(const QString& text)
     return t;
 }
 
-double valueFrom(const QString& text, int p)
+namespace {
+
+// valueFrom's reading through the text of its number.
+double valueFromDigits(const QString& text, int p)
 {
     QString digits;
     bool point = false;
@@ -775,6 +864,45 @@ double valueFrom(const QString& text, int p)
     if (!any) return 0;
     const double v = digits.toDouble();
     return std::isfinite(v) ? v : 0;
+}
+
+} // namespace
+
+double valueFrom(const QString& text, int p)
+{
+    // Up to 15 digits are read exactly as a whole number over a power of ten,
+    // which the division rounds as the reading of the text does; longer
+    // numbers are read through their text.
+    bool point = false;
+    bool negative = false;
+    quint64 mantissa = 0;
+    int count = 0;
+    int decimals = 0;
+    int i = std::max(p, 1) - 1;
+    const int n = len(text);
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ')) continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++count > 15) return valueFromDigits(text, p);
+            mantissa = mantissa * 10 + (c.unicode() - '0');
+            if (point) ++decimals;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return 0;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(mantissa) / kTens[decimals];
+    return negative ? -v : v;
 }
 
 // ---------------------------------------------------------------------------
@@ -822,7 +950,10 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 {
     Line l;
     l.whole = oneBlankEach(text);
+    l.wholeLower = LowerText(l.whole.toLower());
     l.line = l.whole;
+    l.lineLowerOf = l.line;
+    l.lineLower = l.wholeLower;
 
     findKind(l);
     findQuantity(l, sink);
@@ -834,14 +965,14 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         return LineResult::Done;
     }
     // A target of the beer (a batch size with its volume unit was read just above).
-    if (isTargetLine(l.whole.toLower())) return LineResult::Done;
+    if (isTargetLine(l.wholeLower.text)) return LineResult::Done;
     if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
-        const QString lower = l.whole.toLower();
+        const LowerText& lower = l.wholeLower;
         static const std::pair<const char*, int> stages[] = {
             {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
         for (const auto& [word, stage] : stages) {
             if (contains(lower, word)) {
-                fermentationDetails(lower, stage, sink);
+                fermentationDetails(lower.text, stage, sink);
                 return LineResult::Done;
             }
         }
@@ -864,7 +995,7 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         const int b = instr(l.nameStart, l.line, QStringLiteral(" "));
         if (b > 0) l.nameStart = b + 1;
     }
-    l.name = trim(from(l.line, l.nameStart));
+    l.name = trimmedFrom(l.line, l.nameStart);
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = l.name.toLower();
     l.name = titleCaps(l.name);

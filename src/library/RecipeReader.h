@@ -7,6 +7,7 @@
 //
 // Positions in this interface are 1-based character positions; 0 means none.
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -32,7 +33,7 @@ struct ParsedValue {
     // processing Values" and the value is 0.
     bool problem = false;
 };
-ParsedValue parseValue(const QString& text);
+ParsedValue parseValue(QStringView text);
 
 // Upper-cases the first letter of each word (after one blank) and the
 // characters right after the first "-" and the first "("; nothing is turned

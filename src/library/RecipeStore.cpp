@@ -105,24 +105,41 @@ QString dataPath(const QString& name) { return paths::dataFile(name); }
 
 using PoolIndex = RecipeStore::PoolIndex;
 
+// One scan of a pool file: where each owner's records lie and the first damaged record.
+bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx)
+{
+    PoolIndex fresh;
+    fresh.path = file.path();
+    fresh.stamp = FileStamp::of(file.path());
+    std::vector<int16_t> owners; // of every record in file order, 0 for a free or damaged one
+    owners.reserve(size_t(std::max(file.recordCount(), 0)));
+    RecordScanner scan(file, name, op);
+    while (const char* p = scan.next()) {
+        int16_t owner = 0;
+        if (hasRecordCodes(p, file.recordLength()))
+            owner = recordOwner(p);
+        else
+            fresh.firstDamaged = std::min(fresh.firstDamaged, scan.recordNumber());
+        owners.push_back(owner);
+    }
+    if (op.error != 0) return false;
+    // Grouped by owner with one count and one placing pass.
+    fresh.first.assign(size_t(kMaxRecipeSlot) + 2, 0);
+    for (const int16_t owner : owners)
+        if (owner > 0) ++fresh.first[size_t(owner) + 1];
+    for (size_t o = 1; o < fresh.first.size(); ++o) fresh.first[o] += fresh.first[o - 1];
+    fresh.records.resize(size_t(fresh.first.back()));
+    std::vector<int32_t> next(fresh.first.begin(), fresh.first.end() - 1);
+    for (size_t r = 0; r < owners.size(); ++r)
+        if (owners[r] > 0) fresh.records[size_t(next[size_t(owners[r])]++)] = int32_t(r + 1);
+    idx = std::move(fresh);
+    return true;
+}
+
 bool ensureIndex(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx)
 {
     if (idx.matches(file.path())) return true;
-    const QFileInfo fi(file.path());
-    PoolIndex fresh;
-    fresh.size = fi.size();
-    fresh.modified = fi.lastModified();
-    RecordScanner scan(file, name, op);
-    while (const char* p = scan.next()) {
-        if (!hasRecordCodes(p, file.recordLength())) {
-            fresh.firstDamaged = std::min(fresh.firstDamaged, scan.recordNumber());
-            continue;
-        }
-        if (const int16_t owner = recordOwner(p); owner != 0) fresh.byOwner[owner].append(scan.recordNumber());
-    }
-    if (op.error != 0) return false;
-    idx = std::move(fresh);
-    return true;
+    return scanPool(file, name, op, idx);
 }
 
 // A recipe's records of a pool, in file order and up to `wanted`, as a scan
@@ -135,7 +152,7 @@ bool readOwned(RandomAccessFile& file, const QString& name, Operation& op, PoolI
         got.clear();
         if (!ensureIndex(file, name, op, idx)) return false;
         bool stale = false;
-        for (int n : idx.byOwner.value(slot)) {
+        for (int n : idx.recordsOf(slot)) {
             if (got.size() >= wanted || n > idx.firstDamaged) break;
             QByteArray rec;
             if (!op.run(name, [&] { return file.read(n, rec); })) return false;
@@ -163,13 +180,8 @@ void updateIndex(PoolIndex& idx, bool wasCurrent, const QString& path, int slot,
         idx.invalidate();
         return;
     }
-    if (records.isEmpty())
-        idx.byOwner.remove(slot);
-    else
-        idx.byOwner.insert(slot, records);
-    const QFileInfo fi(path);
-    idx.size = fi.size();
-    idx.modified = fi.lastModified();
+    idx.changed.insert(slot, records);
+    idx.stamp = FileStamp::of(path);
 }
 
 // Readers also serve a store they may not write; a missing file is created empty.
@@ -370,11 +382,16 @@ RecipeRecord newRecipeRecord()
     return r;
 }
 
-bool RecipeStore::PoolIndex::matches(const QString& path) const
+QList<int> RecipePoolIndex::recordsOf(int owner) const
 {
-    if (size < 0) return false;
-    const QFileInfo fi(path);
-    return fi.exists() && fi.size() == size && fi.lastModified() == modified;
+    if (const auto c = changed.constFind(owner); c != changed.constEnd()) return *c;
+    if (owner < 1 || size_t(owner) + 1 >= first.size()) return {};
+    return QList<int>(records.begin() + first[size_t(owner)], records.begin() + first[size_t(owner) + 1]);
+}
+
+bool RecipePoolIndex::matches(const QString& path) const
+{
+    return stamp.exists() && path == this->path && FileStamp::of(path) == stamp;
 }
 
 bool guardOrphanedRecords(int recipeCount)
@@ -438,8 +455,48 @@ void RecipeStore::initNewRecipe(RecipeData& recipe)
     recipe.comments.clear();
 }
 
+void RecipeStore::prepareIndexes()
+{
+    takePreparedIndexes();
+    const QString items = dataPath(kItemFile);
+    const QString comments = dataPath(kCommentFile);
+    const bool needItems = !itemIndex_.matches(items);
+    const bool needComments = !commentIndex_.matches(comments);
+    // A change cut off by the end of the process is put back by the next
+    // load or save first: the files are not read before that.
+    if ((!needItems && !needComments) || QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))))
+        return;
+    writesBeforePrepared_ = writesMadeSoFar();
+    prepared_ = std::async(std::launch::async, [=] {
+        const auto scan = [](const QString& path, int recordLength, PoolIndex& idx) {
+            if (!QFileInfo::exists(path)) return;
+            RandomAccessFile file(path, recordLength);
+            if (file.open(false) != 0) return;
+            Operation silent;
+            const QString name; // nothing is reported from here
+            if (!scanPool(file, name, silent, idx)) idx.invalidate();
+        };
+        std::pair<PoolIndex, PoolIndex> out;
+        if (needItems) scan(items, kRecipeItemRecordLength, out.first);
+        if (needComments) scan(comments, kCommentRecordLength, out.second);
+        return out;
+    });
+}
+
+void RecipeStore::takePreparedIndexes()
+{
+    if (!prepared_.valid()) return;
+    std::pair<PoolIndex, PoolIndex> done = prepared_.get();
+    // Taken only while the file is still the one scanned, and nothing was
+    // written here meanwhile (a write may fall within one tick of the file clock).
+    if (writesMadeSoFar() != writesBeforePrepared_) return;
+    if (done.first.matches(dataPath(kItemFile))) itemIndex_ = std::move(done.first);
+    if (done.second.matches(dataPath(kCommentFile))) commentIndex_ = std::move(done.second);
+}
+
 int RecipeStore::findNextRecipeSlot(int* errorNumber)
 {
+    takePreparedIndexes();
     if (errorNumber) *errorNumber = 0;
     Operation op; // no report of its own: file errors go back to the caller
     QList<int> damaged;
@@ -484,6 +541,7 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
 
 int RecipeStore::confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber)
 {
+    takePreparedIndexes();
     if (errorNumber) *errorNumber = 0;
     SlotState state = SlotState::Invalid;
     {
@@ -503,6 +561,7 @@ int RecipeStore::confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber)
 
 LoadOutcome RecipeStore::loadRecipe(int slot, RecipeData& into)
 {
+    takePreparedIndexes();
     Operation op{kProcLoad};
     if (!recovered(op)) return LoadOutcome::NotLoaded;
     RecipeRecord rec;
@@ -584,6 +643,7 @@ LoadOutcome RecipeStore::loadRecipe(int slot, RecipeData& into)
 
 SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
 {
+    takePreparedIndexes();
     Operation op{kProcSave};
     SaveOutcome out;
     out.requestedSlot = recipe.recipe.recipeId;
@@ -702,6 +762,7 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
 
 bool RecipeStore::deleteRecipe(int slot)
 {
+    takePreparedIndexes();
     Operation op{kProcDelete};
     if (!recovered(op)) return false;
     RandomAccessFile recipes(dataPath(kRecipeFile), kRecipeRecordLength);

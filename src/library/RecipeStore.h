@@ -7,13 +7,17 @@
 // The recipe list window owns one store and forwards its procedures to it;
 // the store keeps the window's `nextFreeSlot`, where the search for a free
 // recipe slot starts.
+#include "common/FileIO.h"
 #include "common/RecipeRecords.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <cstdint>
+#include <future>
 #include <limits>
+#include <utility>
+#include <vector>
 #include <QString>
 
 namespace qv {
@@ -62,6 +66,24 @@ void checkLoadedRecipe(RecipeRecord& r);
 // once per run. True when such a copy was made.
 bool guardOrphanedRecords(int recipeCount = 0);
 
+// Where each recipe's records lie in a pool file, from one scan of it; used
+// while the file is as it was scanned, and kept current by this store's
+// own saves and deletes.
+struct RecipePoolIndex {
+    QString path;
+    FileStamp stamp; // of the file as indexed; none while invalid
+    // As scanned: the records of owner o (1..kMaxRecipeSlot) are
+    // records[first[o]] up to records[first[o + 1]], in file order.
+    std::vector<int32_t> first;
+    std::vector<int32_t> records;
+    // The owners whose records a save or delete of this store changed since.
+    QHash<int, QList<int>> changed;
+    int firstDamaged = std::numeric_limits<int>::max();
+    QList<int> recordsOf(int owner) const;
+    bool matches(const QString& path) const;
+    void invalidate() { stamp = FileStamp(); }
+};
+
 class RecipeStore {
 public:
     // A new recipe from the preferences (slot 0) with an empty comment text;
@@ -98,23 +120,24 @@ public:
     // The list rebuild sets where the search starts.
     void setNextFreeSlot(int slot) { nextFreeSlot_ = slot; }
 
-    // Where each recipe's records lie in a pool file, from one scan of it; used
-    // while the file is as it was scanned, and kept current by this store's
-    // own saves and deletes.
-    struct PoolIndex {
-        qint64 size = -1;
-        QDateTime modified;
-        QHash<int, QList<int>> byOwner;
-        int firstDamaged = std::numeric_limits<int>::max();
-        bool matches(const QString& path) const;
-        void invalidate() { size = -1; }
-    };
+    // Scans the ingredient and comment files in the background when their
+    // indexes are not current, so the first recipe opened after a build of
+    // the list finds them made. Nothing is reported from there: a scan that
+    // fails is left to the next load, which reads and reports as ever. Every
+    // load, save and delete first waits for the scan.
+    void prepareIndexes();
+
+    using PoolIndex = RecipePoolIndex;
 
 private:
+    void takePreparedIndexes();
+
     int nextFreeSlot_ = 0;
     QSet<int> reportedDamagedSlots_;
     PoolIndex itemIndex_;
     PoolIndex commentIndex_;
+    std::future<std::pair<PoolIndex, PoolIndex>> prepared_;
+    quint64 writesBeforePrepared_ = 0;
 };
 
 } // namespace qv

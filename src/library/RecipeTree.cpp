@@ -647,9 +647,11 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     const int count = file.recordCount();
     guardOrphanedRecords(count);
 
-    // The whole file at once: mapped where it can be, else in one read.
+    // The whole file at once: mapped where it can be (the mapping is kept for
+    // the next build while the file stays as it is), else in one read.
+    static KeptFileMapping kept;
     QByteArray all;
-    const char* data = file.mapRecords(count);
+    const char* data = kept.map(file.path(), qint64(count) * kRecipeRecordLength);
     if (!data) {
         if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
         file.close();

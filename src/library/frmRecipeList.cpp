@@ -381,7 +381,15 @@ void frmRecipeList::mnuSortBy_Click(int index)
 
         // One reading, names numbered through a set of the names taken, one
         // sort per level, and the view filled at once.
-        RecipeListNodes read = readRecipeListNodes(sortMode, [this](int16_t slot) { return nodeSuffix(slot); });
+        // Where each recipe's ingredients and comments lie is read meanwhile,
+        // for the first recipe opened from the list.
+        store_.prepareIndexes();
+        // The batch-log counts are checked against their file once for the whole build.
+        std::optional<BatchLogCounts> counts;
+        if (mnuSortLogCount->isChecked()) counts = batchLogCounts();
+        std::function<QString(int16_t)> suffixOf;
+        if (counts) suffixOf = [&counts](int16_t slot) { return batchLogSuffix(counts->of(slot)); };
+        RecipeListNodes read = readRecipeListNodes(sortMode, suffixOf);
         if (read.numberingOverflowed)
             platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
                                        MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));

@@ -52,7 +52,7 @@ double recipeCost(const std::vector<GridRow>& rows)
 double volumeInGallons(double volume, int volumeUnits)
 {
     if (volumeUnits < 0 || volumeUnits > 7) return 0;
-    return volume * volumeConversion[volumeUnits][1];
+    return convertVolume(volume, volumeUnits, 1);
 }
 
 double recipeAttenuation(const std::vector<GridRow>& rows, double defaultAttenuation)

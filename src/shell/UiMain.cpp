@@ -51,8 +51,10 @@ void Main(const QStringList& args)
         platform::prompt().message(QStringLiteral("WARNING: Missing Help File"), MsgButtons::OK, MsgIcon::None, QString());
 
     mainForm->show();
-    // Only now, with the program on screen, is the site asked for a newer version.
-    mainForm->runUpdateCheck();
+    // Only once the program is on screen is the site asked for a newer version.
+    mainForm->afterFirstPaint([] {
+        if (mainForm) mainForm->runUpdateCheck();
+    });
     if (withFile) {
         if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
             list->raise();

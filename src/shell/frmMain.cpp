@@ -406,8 +406,7 @@ void frmMain::Form_Load()
         },
         paths::dataFile(QString::fromLatin1(kStyleFileName)), proc);
     BeerStyles::LoadBeerStyles();
-    // The style list lives in the browser, loaded hidden.
-    frmBeerStyles::instance();
+    // The style browser is built when it is first asked for, not here: the start shows only the main window.
     retry([] { return LoadHopsUtilization(); });
     frmHopsUtilization::registerReport();
 
@@ -548,7 +547,33 @@ void frmMain::loadTopicText(qint64 offset, bool addToHistory, const bool& flagAl
 void frmMain::navigateTopic()
 {
     // The page goes in once the browser is ready; by then it is the newest page.
+    // Before the window's first paint it waits for that paint: laying it out
+    // would only hold back the window's first appearance.
+    if (!painted_) {
+        if (!pageWaiting_) afterFirstPaint([this] { webTopic_DocumentComplete(); });
+        pageWaiting_ = true;
+        return;
+    }
     QMetaObject::invokeMethod(this, &frmMain::webTopic_DocumentComplete, Qt::QueuedConnection);
+}
+
+void frmMain::afterFirstPaint(std::function<void()> call)
+{
+    if (painted_)
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    else
+        afterPaint_.append(std::move(call));
+}
+
+bool frmMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // Queued: they run once the whole window is out.
+        for (std::function<void()>& call : afterPaint_) QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        afterPaint_.clear();
+    }
+    return QMainWindow::event(e);
 }
 
 void frmMain::webTopic_DocumentComplete() { webTopic->setHtml(topicPage); }

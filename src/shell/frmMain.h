@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The main window: menus, tool bar and status bar, and the encyclopedia
 // browser (topic tabs with five trees, the Also See and Search panels, Go Back
 // and the topic page). Closing it ends the program.
@@ -50,6 +51,10 @@ public:
     // the main window shows; the answer is shown when it comes.
     void runUpdateCheck();
     bool updateCheckRunning() const;
+    // Runs the call once the window has been painted for the first time
+    // (queued, in the order given; at once, queued, when it has been): work
+    // the user does not see waits until the window is on screen.
+    void afterFirstPaint(std::function<void()> call);
 
     // Menus.
     QMenu* mnuFile = nullptr;
@@ -144,6 +149,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     void buildMenus();
@@ -163,6 +169,9 @@ private:
     enc::FieldReader topicReader_;
     bool topicFileDamaged_ = false; // told once; the mini-books do not blame their file for it
     QSplitter* splitter_ = nullptr;
+    bool painted_ = false;
+    QList<std::function<void()>> afterPaint_;
+    bool pageWaiting_ = false;
 };
 
 // The one main window, created by the start procedure.

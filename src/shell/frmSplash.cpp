@@ -11,11 +11,43 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace qv {
+
+namespace {
+
+// The splash's frame: a brown border round a parchment gradient, painted
+// directly (a style sheet would cost the start its parsing and polishing).
+class SplashFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF r = rect();
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(0xff, 0xfa, 0xf0));
+        g.setColorAt(0.7, QColor(0xf6, 0xe7, 0xc8));
+        g.setColorAt(1, QColor(0xe9, 0xcf, 0x97));
+        p.fillRect(r, g);
+        const QColor border(0x6b, 0x4a, 0x1e);
+        const int w = 2;
+        p.fillRect(QRect(0, 0, width(), w), border);
+        p.fillRect(QRect(0, height() - w, width(), w), border);
+        p.fillRect(QRect(0, w, w, height() - 2 * w), border);
+        p.fillRect(QRect(width() - w, w, w, height() - 2 * w), border);
+    }
+};
+
+} // namespace
 
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -25,13 +57,18 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    fraMainFrame = new QFrame(this);
+    fraMainFrame = new SplashFrame(this);
+    // The frame covers the whole window and paints every pixel of it: nothing is filled beneath it first.
+    fraMainFrame->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
+    // Its contents stand inside the two-pixel border.
     fraMainFrame->setFrameShape(QFrame::Box);
-    fraMainFrame->setStyleSheet(QStringLiteral(
-        "#fraMainFrame { border: 2px solid #6b4a1e; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-        " stop:0 #fffaf0, stop:0.7 #f6e7c8, stop:1 #e9cf97); }"
-        " QLabel { background: transparent; color: #3c3228; }"));
+    fraMainFrame->setLineWidth(2);
+    // The labels lie on the frame's own background, in the frame's ink.
+    QPalette ink = fraMainFrame->palette();
+    ink.setColor(QPalette::WindowText, QColor(0x3c, 0x32, 0x28));
+    fraMainFrame->setPalette(ink);
     outer->addWidget(fraMainFrame);
 
     auto* grid = new QGridLayout(fraMainFrame);
@@ -41,7 +78,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
     const int art = twipsToPixels(2400, this);
     Image1 = new QLabel(fraMainFrame);
-    Image1->setPixmap(art::productArtwork(art));
+    Image1->setPixmap(art::splashPicture(art::SplashPicture::Artwork, QSize(art, art)));
     Image1->setFixedSize(art, art);
     grid->addWidget(Image1, 0, 0, 5, 1, Qt::AlignTop);
 
@@ -50,7 +87,9 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     tf.setPointSizeF(tf.pointSizeF() * 2.4);
     tf.setBold(true);
     title->setFont(tf);
-    title->setStyleSheet(QStringLiteral("color: #6b3a10;"));
+    QPalette titleInk = title->palette();
+    titleInk.setColor(QPalette::WindowText, QColor(0x6b, 0x3a, 0x10));
+    title->setPalette(titleInk);
     grid->addWidget(title, 0, 1);
 
     lblSubTitle = new QLabel(productSubtitle(), fraMainFrame);
@@ -78,7 +117,8 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     grid->addWidget(lblWarning, 4, 1, Qt::AlignBottom);
 
     Image2 = new QLabel(fraMainFrame);
-    Image2->setPixmap(art::barleyBand(twipsToPixels(6600, this), twipsToPixels(420, this)));
+    Image2->setPixmap(
+        art::splashPicture(art::SplashPicture::Band, QSize(twipsToPixels(6600, this), twipsToPixels(420, this))));
     // Clicks on this picture stay here: it does not end the wait.
     Image2->setAttribute(Qt::WA_NoMousePropagation);
     grid->addWidget(Image2, 5, 0, 1, 2, Qt::AlignHCenter);

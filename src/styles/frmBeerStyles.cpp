@@ -276,7 +276,9 @@ void frmBeerStyles::Form_Load()
     for (QLabel* v : lblValues) v->clear();
     checkedSortItem_ = -1;
     enableStyleCommands(false);
-    mnuToolsSetRecipe->setEnabled(false);
+    // Built on first use, perhaps while the recipe window is open: then a style can go to its recipe.
+    const auto* recipeWindow = qobject_cast<const QWidget*>(loadedForm(QStringLiteral("frmRecipe")));
+    mnuToolsSetRecipe->setEnabled(recipeWindow && recipeWindow->isVisible());
     refreshList();
     // The store's load selected the first style.
     if (BeerStyles::db.selected >= 0) lvBeerStyles_Click();

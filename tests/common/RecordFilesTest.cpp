@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <functional>
 
 using namespace qv;
 
@@ -91,6 +92,63 @@ TEST_F(RecordFilesTest, FailingRecordWriteReportsDiskFull)
     EXPECT_EQ(f.write(2, "BBBB"), int(errDiskFull));
     qv::testing::failWritesAfter(QString(), 0);
     EXPECT_EQ(f.recordCount(), 1);
+}
+
+// A kept mapping shows the file as it is now after every kind of change, and
+// is made afresh only when the file changed.
+TEST_F(RecordFilesTest, AKeptMappingFollowsTheFile)
+{
+    const QString p = dataPath(QStringLiteral("M.dat"));
+    writeFile(p, "AAAABBBB");
+    KeptFileMapping kept;
+    const auto shown = [&](qint64 length) {
+        const char* data = kept.map(p, length);
+        return data ? QByteArray(data, length) : QByteArray("<none>");
+    };
+    EXPECT_EQ(shown(8), "AAAABBBB");
+    EXPECT_EQ(shown(4), "AAAA");
+    EXPECT_EQ(shown(9), "<none>"); // longer than the file
+    EXPECT_EQ(kept.mappingsMade(), 1);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        QByteArray expected;
+    } changes[] = {
+        {"written in place by another program",
+         [&] {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(4);
+             f.write("CCCC");
+         },
+         "AAAACCCC"},
+        {"one record written here",
+         [&] {
+             RandomAccessFile f(p, 4);
+             ASSERT_EQ(f.open(), 0);
+             ASSERT_EQ(f.write(1, "DDDD"), 0);
+         },
+         "DDDDCCCC"},
+        {"replaced by a file of the same size", [&] { ASSERT_EQ(saveWholeFile(p, "EEEEFFFF"), 0); }, "EEEEFFFF"},
+        {"grown", [&] { ASSERT_EQ(saveWholeFile(p, "GGGGHHHHIIII"), 0); }, "GGGGHHHH"},
+        {"cut short", [&] { ASSERT_TRUE(QFile::resize(p, 4)); }, "<none>"},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(p)); }, "<none>"},
+        {"made again", [&] { writeFile(p, "JJJJKKKK"); }, "JJJJKKKK"},
+    };
+    for (const auto& c : changes) {
+        c.make();
+        EXPECT_EQ(shown(8), c.expected) << c.change;
+    }
+    // Another file at another path.
+    const QString other = dataPath(QStringLiteral("N.dat"));
+    writeFile(other, "LLLLMMMM");
+    const char* data = kept.map(other, 8);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(QByteArray(data, 8), "LLLLMMMM");
+    const int made = kept.mappingsMade();
+    EXPECT_NE(kept.map(other, 8), nullptr);
+    EXPECT_EQ(kept.mappingsMade(), made);
 }
 
 } // namespace

@@ -72,9 +72,11 @@ TEST_F(TextRulesTest, DisplayPatterns)
         {0.005, "Currency", "$0.01"},
         {1.005, "Fixed", "1.01"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
-            << c.value << " under " << c.pattern;
+    // Twice: a pattern met again, after many others, formats as the first time.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases)
+            EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+                << c.value << " under " << c.pattern << ", pass " << pass;
 }
 
 TEST_F(TextRulesTest, StrAndPlainNumberText)

@@ -341,3 +341,55 @@ TEST_F(InventoryFileFaultsTest, AFirstStartOnAFullDiskLeavesNoEmptyFile)
 }
 
 } // namespace
+
+// The lists keep a file's numbers as numbers until a text is asked for: every
+// way of reading a loaded list gives the texts the file decodes to.
+TEST_F(InventoryFilesTest, LoadedListsGiveTheDecodedTextsHoweverTheyAreRead)
+{
+    std::array<QByteArray, kInvCategoryCount> files;
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        std::vector<InvItem> items;
+        for (int n = 0; n < 6; ++n) {
+            InvItem it(invColumnCount(cat));
+            it[0] = QStringLiteral("Item %1").arg(n);
+            for (int i = 1; i < it.size(); ++i) it[i] = QString::number((n * 37 + i * 11) % 23 * 1.25);
+            items.push_back(it);
+        }
+        files[cat] = encodeInventoryFile(cat, items);
+        writeFile(dataPath(inventoryFileName(cat)), files[cat]);
+    }
+    startUp();
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        const std::vector<InvItem> decoded = decodeInventoryFile(cat, files[cat]).items;
+        ASSERT_EQ(inventory().count(cat), 6) << cat;
+        // Single texts, last column first, then whole rows and the whole list.
+        for (int i = invColumnCount(cat) - 1; i >= 0; --i)
+            EXPECT_EQ(inventory().subItem(cat, 2, i), decoded[2][i]) << cat << " " << i;
+        EXPECT_EQ(inventory().item(cat, 4), decoded[4]) << cat;
+        EXPECT_EQ(inventory().items(cat), decoded) << cat;
+    }
+
+    // A sort on a column whose texts were never asked for orders by its texts.
+    resetInventoryForTests();
+    startUp();
+    const int cost = invColumnPosition(invHops, QStringLiteral("Cost")) - 1;
+    std::vector<InvItem> expected = decodeInventoryFile(invHops, files[invHops]).items;
+    std::stable_sort(expected.begin(), expected.end(), [&](const InvItem& a, const InvItem& b) {
+        return QString::compare(a[cost], b[cost], Qt::CaseInsensitive) > 0;
+    });
+    inventory().sort(invHops, cost, false);
+    EXPECT_EQ(inventory().items(invHops), expected);
+
+    // A text typed over a number not yet shown stays; the same text changes nothing.
+    const int qty = invColumnPosition(invMalt, QStringLiteral("Qty")) - 1;
+    const QString shown = decodeInventoryFile(invMalt, files[invMalt]).items[1][qty];
+    int changes = 0;
+    QObject listener; // the connection ends with the test
+    QObject::connect(&inventory(), &InventoryModel::itemChanged, &listener, [&] { ++changes; });
+    inventory().setSubItem(invMalt, 1, qty, shown);
+    EXPECT_EQ(changes, 0);
+    inventory().setSubItem(invMalt, 0, qty, QStringLiteral("7"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(inventory().subItem(invMalt, 0, qty), "7");
+    EXPECT_EQ(inventory().item(invMalt, 0)[qty], "7");
+}

@@ -362,3 +362,24 @@ TEST_F(frmInventoryTest, NumericFieldsRefuseLettersAndAnEmptyPanelTakesNoEdits)
 }
 
 } // namespace
+
+// A list is fitted to its texts when its tab is first shown; one never shown
+// is fitted before the widths are kept at closing.
+TEST_F(frmInventoryTest, ListsFitTheirTextsWhenFirstShownOrWhenTheWindowCloses)
+{
+    const QString longHop = QStringLiteral("Hallertauer Mittelfrueh Whole Cones From The Spring Harvest");
+    const QString longSupply = QStringLiteral("Oxygen Absorbing Crown Caps For Long Storage, Gold Coloured");
+    inventory().append(invHops, longHop);
+    inventory().append(invSupplies, longSupply);
+    ASSERT_EQ(saveInventory(invHops), 0);
+    ASSERT_EQ(saveInventory(invSupplies), 0);
+    restart();
+    const QFontMetrics metrics(w->lvInventory[invHops]->font());
+
+    w->selectTab(invHops);
+    EXPECT_GT(w->lvInventory[invHops]->header()->sectionSize(0), metrics.horizontalAdvance(longHop));
+
+    w->close();
+    const int kept = settings.values.value(QStringLiteral("Inventory/SuppliesColWidth")).toInt();
+    EXPECT_GT(twipsToPixels(kept, w), metrics.horizontalAdvance(longSupply));
+}

@@ -255,6 +255,19 @@ TEST_F(QvTest, TableColumnsWidenToTheirTextsButKeepTheUsersWidths)
     EXPECT_EQ(view.columnWidth(0), usersWidth);
 }
 
+// Past the first screen of rows, the longest text of a column still shows whole.
+TEST_F(QvTest, ALongTextFarDownAListWidensItsColumn)
+{
+    Rows rows;
+    for (int i = 0; i < 400; ++i) rows.rows.push_back({QStringLiteral("Pale %1").arg(i), QStringLiteral("1")});
+    const QString longName = QStringLiteral("Floor-Malted Bohemian Pilsner Malt");
+    rows.rows[300].first = longName;
+    rows.hidden.assign(rows.rows.size(), false);
+    QTableView view;
+    showRows(&view, &rows);
+    EXPECT_GE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(longName));
+}
+
 // A small keyed tree: parent key per node, children in insertion order.
 class Tree : public TreeModel {
 public:

@@ -131,6 +131,37 @@ TEST_F(RecipeReaderTest, ParseValueReadsFractionsMixedNumbersAndRanges)
     }
 }
 
+// Short numbers are read in place and long ones through their text: both
+// give the double the text names, to the last bit.
+TEST_F(RecipeReaderTest, ValueFromReadsTheNumberAtAPosition)
+{
+    struct Case {
+        const char* text;
+        int from;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5", 1, 12.5},
+        {"x 1 2 . 5 y", 2, 12.5},       // blanks anywhere in the number
+        {"-0.1", 1, -0.1},
+        {"+7", 1, 7},
+        {"1.2.3", 1, 1.2},              // one point only
+        {"0.3", 1, 0.3},
+        {"123456789012345", 1, 123456789012345.0},   // fifteen digits
+        {"0.123456789012345", 1, 0.123456789012345}, // sixteen: through the text
+        {"1234567890.12345678", 1, 1234567890.12345678},
+        {"abc", 1, 0},
+        {"-", 1, 0},
+        {".", 1, 0},
+        {"5 days", 3, 0},
+        {"at 65 F", 3, 65},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(valueFrom(QString::fromLatin1(c.text), c.from), c.value);
+    }
+}
+
 TEST_F(RecipeReaderTest, TitleCapsRaisesWordStartsOnly)
 {
     const std::pair<const char*, const char*> cases[] = {

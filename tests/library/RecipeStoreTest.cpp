@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <functional>
 
 using namespace qv;
 using test::rawComment;
@@ -1002,6 +1003,56 @@ TEST_F(RecipeStoreTest, WhereEachRecipesRecordsLieStaysRightAcrossChanges)
     writeFile(file(kRecipeItemFileName), items.join());
     ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     EXPECT_EQ(loadedItemNames().size(), 4);
+}
+
+// The list has the pools indexed in the background: a load afterwards reads
+// what a load with its own scan reads, whatever changed after the scan began.
+TEST_F(RecipeStoreTest, IndexesPreparedInTheBackgroundReadWhatAFreshScanReads)
+{
+    storeNew(QStringLiteral("A"), {"a1", "a2"}, QStringLiteral("note a"));
+    storeNew(QStringLiteral("B"), {"b1"}, QString(130, QLatin1Char('b')));
+    storeNew(QStringLiteral("C"), {"c1", "c2", "c3"}, QStringLiteral("note c"));
+    const auto swapFirstAndLastItems = [&](bool replaceFile) {
+        QList<QByteArray> items = itemRecords();
+        std::swap(items[0], items[items.size() - 1]);
+        if (replaceFile)
+            ASSERT_EQ(saveWholeFile(file(kRecipeItemFileName), items.join()), 0);
+        else
+            writeFile(file(kRecipeItemFileName), items.join());
+    };
+    const struct {
+        const char* between;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a save by another store",
+         [&] {
+             RecipeStore other;
+             RecipeData b;
+             ASSERT_EQ(other.loadRecipe(2, b), LoadOutcome::Loaded);
+             b.recipe.itemCount = 4;
+             for (int i = 1; i <= 4; ++i) b.items[i] = item(QStringLiteral("b%1").arg(i));
+             b.comments = QString(300, QLatin1Char('B'));
+             ASSERT_TRUE(other.saveRecipe(b).saved);
+         }},
+        {"the ingredient file replaced", [&] { swapFirstAndLastItems(true); }},
+        {"the ingredient file rewritten in place", [&] { swapFirstAndLastItems(false); }},
+    };
+    for (const auto& c : cases) {
+        store = RecipeStore();
+        store.prepareIndexes();
+        c.change();
+        for (int slot = 1; slot <= 3; ++slot) {
+            RecipeData fresh;
+            ASSERT_EQ(RecipeStore().loadRecipe(slot, fresh), LoadOutcome::Loaded) << c.between;
+            ASSERT_EQ(store.loadRecipe(slot, current), LoadOutcome::Loaded) << c.between;
+            EXPECT_EQ(current.recipe.itemCount, fresh.recipe.itemCount) << c.between << slot;
+            for (int i = 1; i <= fresh.recipe.itemCount; ++i)
+                EXPECT_EQ(current.items[i].itemName, fresh.items[i].itemName) << c.between << slot;
+            EXPECT_EQ(current.comments, fresh.comments) << c.between << slot;
+        }
+    }
+    EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 } // namespace

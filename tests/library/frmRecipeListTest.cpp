@@ -1,8 +1,10 @@
 #include "LibraryFixture.h"
 #include "services/Global.h"
 #include "kit/UiForm.h"
+#include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
+#include "batchlog/BatchLog.h"
 #include "library/RecipeCodec.h"
 #include "preferences/PropertiesBoxes.h"
 #include "preferences/frmProperties.h"
@@ -137,6 +139,30 @@ TEST_F(frmRecipeListTest, LoadReadsSettingsAndUnloadSavesThem)
     test::unloadAllWindows();
     settings.save("Recipe List", "Sort By", "9");
     EXPECT_EQ(list()->sortMode, 0);
+}
+
+// The counts come from one look at the batch-log file per build: a log added
+// since the last build shows at the next one.
+TEST_F(frmRecipeListTest, LogCountsFollowTheFileFromBuildToBuild)
+{
+    storeSmallLibrary();
+    const QString logs = paths::dataFile(QString::fromLatin1(kBatchLogFileName));
+    const auto writeLogs = [&](const QList<int16_t>& owners) {
+        QByteArray bytes;
+        for (int16_t owner : owners) bytes += encodeBatchLog(newBatchLogRecord(owner, 1, "May-03-2008", 10));
+        ASSERT_EQ(saveWholeFile(logs, bytes), 0);
+    };
+    writeLogs({1, 4, 1});
+    frmRecipeList* w = list();
+    w->mnuSortLogCount->trigger();
+    ASSERT_TRUE(w->mnuSortLogCount->isChecked());
+    EXPECT_EQ(treeTexts(w->tvRecipes),
+              (QStringList{"amber", "Bock - <Batch Log: 1>", "IPA - <Batch Log: 2>", "IPA 1", "Parent"}));
+
+    writeLogs({1, 4, 1, 3, 3, 3});
+    w->mnuSortBy[sortByType]->trigger();
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Ale", "  amber - <Batch Log: 3>", "  IPA - <Batch Log: 2>",
+                                                    "  Parent 1", "Lager", "  Bock - <Batch Log: 1>", "  IPA 1"}));
 }
 
 TEST_F(frmRecipeListTest, ToolBarAndCommandStates)

@@ -9,6 +9,7 @@
 #include "support/QvTest.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -32,6 +33,8 @@ protected:
         writeFile(enc::miniBookFilePath(), set.books);
         Main({});
         ASSERT_TRUE(mainForm);
+        // As a user waits for the window: on screen, painted, and what follows its first paint done.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.data()));
         QCoreApplication::processEvents();
         m = mainForm;
     }

@@ -23,6 +23,7 @@
 #include "support/QvTest.h"
 
 #include <QSysInfo>
+#include <QTest>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -102,10 +103,9 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     // The hop-utilization table loads after the styles.
     EXPECT_EQ(hopsUtilTitle, QStringLiteral("Rager"));
 
-    // The styles load (their files are made) and fill the style window, loaded hidden.
+    // The styles load (their files are made); the style window is built only when first asked for.
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
-    ASSERT_NE(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
-    EXPECT_FALSE(FormInstance<qv::frmBeerStyles>::loaded()->isVisible());
+    EXPECT_EQ(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
@@ -124,8 +124,9 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_EQ(mainForm->tabTopics->tabText(3), QStringLiteral("* A&lso See"));
     EXPECT_EQ(rootTexts(mainForm->tvwTopics[3]), (QStringList{QStringLiteral("Sparging"), QStringLiteral("Hops")}));
     EXPECT_FALSE(mainForm->cmdGoBack->isEnabled());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(mainForm->webTopic->toPlainText().contains(QStringLiteral("Hot water and crushed malt.")));
+    // The page goes in once the window has been painted.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return mainForm->webTopic->toPlainText().contains(QStringLiteral("Hot water and crushed malt.")); }, 2000));
 
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("WARNING: Missing Help File"));

@@ -179,6 +179,24 @@ TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
     EXPECT_FALSE(browser->setRecipeEnabled());
 }
 
+TEST_F(RecipeStyleTest, BrowserFirstOpenedBesideTheRecipeWindowOffersSetRecipeOnlyWhileItIsOpen)
+{
+    loadSmallDatabase();
+    const struct {
+        const char* what;
+        bool closeRecipeFirst;
+    } cases[] = {{"recipe window open", false}, {"recipe window closed again", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmRecipe* w = frmRecipe::instance();
+        w->show();
+        if (c.closeRecipeFirst) w->close();
+        ASSERT_EQ(FormInstance<frmBeerStyles>::loaded(), nullptr);
+        EXPECT_EQ(frmBeerStyles::instance()->setRecipeEnabled(), !c.closeRecipeFirst);
+        unloadAllWindows();
+    }
+}
+
 TEST_F(RecipeStyleTest, RecipeKeepsItsStyleWhenAnEarlierStyleIsDeleted)
 {
     loadSmallDatabase();

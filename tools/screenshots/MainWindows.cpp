@@ -52,6 +52,9 @@ TEST_F(Screenshots, Windows)
     splash.hide();
 
     Main({});
+    // The first page goes in once the window has been painted.
+    QTest::qWaitForWindowExposed(mainForm.data());
+    QCoreApplication::processEvents();
     mainForm->resize(1100, 760);
     save(mainForm, QStringLiteral("main.png"));
 

@@ -1,0 +1,87 @@
+// The icons of kit/UiArtwork, from the pixels the build drew into the
+// program's resources (stored uncompressed: a picture is used where it lies);
+// a key the build did not draw is drawn here.
+#include "kit/UiArtwork.h"
+
+#include <QHash>
+#include <QImage>
+#include <QResource>
+
+// The resources of a static library are registered by hand, outside any namespace.
+static void registerArtwork() { Q_INIT_RESOURCE(artwork); }
+
+namespace qv::art {
+
+namespace {
+
+const IconSet& setOf(const char* group)
+{
+    static const QList<IconSet> sets = iconSets();
+    for (const IconSet& s : sets)
+        if (qstrcmp(s.group, group) == 0) return s;
+    Q_UNREACHABLE();
+}
+
+void ensureRegistered()
+{
+    static const bool registered = [] {
+        registerArtwork();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+// The picture the build drew at that path, or a null image when it has none of that size.
+QImage builtPicture(const QString& path, QSize size)
+{
+    ensureRegistered();
+    const QResource pixels(path);
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(size.width()) * size.height() * 4)
+        return QImage();
+    return QImage(pixels.data(), size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+QIcon iconOf(const char* group, const QString& key)
+{
+    static QHash<QString, QIcon> cache;
+    const QString id = QLatin1String(group) + QLatin1Char('/') + key;
+    auto it = cache.find(id);
+    if (it != cache.end()) return *it;
+    const IconSet& set = setOf(group);
+    const QString g = QLatin1String(group);
+    QIcon icon;
+    for (int size : set.sizes) {
+        const QImage built = set.keys.contains(key) ? builtPicture(iconResourcePath(g, key, size), QSize(size, size)) : QImage();
+        if (!built.isNull())
+            icon.addPixmap(QPixmap::fromImage(built));
+        else
+            icon.addPixmap(drawnIconPicture(g, key, size));
+    }
+    return *cache.insert(id, icon);
+}
+
+} // namespace
+
+QIcon nodeIcon(const QString& key)
+{
+    // Any image key other than the three named ones shows as a leaf.
+    static const QStringList named = setOf("node").keys;
+    return iconOf("node", named.contains(key) ? key : QStringLiteral("Leaf"));
+}
+
+QIcon toolIcon(const QString& key) { return iconOf("tool", key); }
+
+QIcon programIcon() { return iconOf("program", QStringLiteral("Quintavelo")); }
+
+QPixmap splashPicture(SplashPicture picture, QSize size)
+{
+    for (const SplashPictureSize& built : builtSplashPictures()) {
+        if (built.picture != picture || built.size != size) continue;
+        const QImage pixels = builtPicture(splashPictureResourcePath(picture, size), size);
+        if (!pixels.isNull()) return QPixmap::fromImage(pixels);
+    }
+    return drawnSplashPicture(picture, size);
+}
+
+} // namespace qv::art
