@@ -433,7 +433,6 @@ bool frmHopsUtilization::EditKeyCode(int key)
     case Qt::Key_Down: {
         grdUtil->setFocus();
         grdUtil_GotFocus();
-        platform::eventPump().processEvents();
         const int row = currentRow();
         if (key == Qt::Key_Up && row > 1) setCurrentRow(row - 1);
         if (key == Qt::Key_Down && row < 18) setCurrentRow(row + 1);

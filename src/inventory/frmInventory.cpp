@@ -725,7 +725,7 @@ void frmInventory::addNewItem()
         cboYeastType->setCurrentIndex(0);
         cboYeastType_Click();
     }
-    platform::eventPump().processEvents();
+    // The view lays the new row out itself before it scrolls to it.
     lvInventory[cat]->scrollTo(models_[cat]->index(currentRow_, 0));
 }
 

@@ -435,7 +435,6 @@ void frmMain::importCommandLineFile(const QStringList& args)
     };
     frmRecipeList* list = frmRecipeList::instance();
     list->show();
-    platform::eventPump().processEvents();
     const QString path = commandLinePath(args);
     if (fileExists(path) && QFileInfo(path).isFile()) {
         QFile file(path);

@@ -178,14 +178,16 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         pump.calls = 0;
         Main(c.args);
         EXPECT_EQ(commandLineArgs, c.args);
-        // The one pump is the one after showing the recipe list.
-        EXPECT_EQ(pump.calls, 1);
+        // With a file there is no splash wait, and nothing else pumps events.
+        EXPECT_EQ(pump.calls, 0);
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
         prompt.shown.clear();
 
         frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
+        // Activated once the event loop runs, as it does right after the start.
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000);
         EXPECT_EQ(QApplication::activeWindow(), list);
         ++stored;
         const QModelIndex node = list->findNode(QStringLiteral("R%1").arg(stored));
