@@ -97,9 +97,10 @@ public:
     [[noreturn]] void terminate(int code) override { std::_Exit(code); }
 };
 
+// Without an event loop there is nothing to wait for.
 class NoPump : public EventPump {
 public:
-    void processEvents() override {}
+    void waitUntil(const std::function<bool()>&, int) override {}
 };
 
 class NoHelp : public HelpViewer {

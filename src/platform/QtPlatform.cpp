@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -214,12 +215,24 @@ public:
 
 class QtEventPump : public EventPump {
 public:
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void waitUntil(const std::function<bool()>& done, int intervalMs) override
+    {
+        if (done()) return;
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(intervalMs);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        check.start();
+        loop.exec();
+    }
 };
 
 } // namespace
 
 std::unique_ptr<Http> makeQtHttp() { return std::make_unique<QtHttp>(); }
+std::unique_ptr<EventPump> makeQtEventPump() { return std::make_unique<QtEventPump>(); }
 
 void installQtPlatform()
 {

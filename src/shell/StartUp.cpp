@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
 
-#include <QThread>
 
 namespace qv {
 
@@ -21,14 +20,10 @@ QString commandLinePath(const QStringList& args)
 
 void waitOutSplash(double startTime, double seconds)
 {
-    // A click that came while the program was loading counts too.
-    for (;;) {
-        if (platform::clock().timer() - startTime >= seconds) break;
-        platform::eventPump().processEvents();
-        if (splashDismissed) break;
-        // Waiting, not spinning: the splash needs no more than a few repaints a second.
-        QThread::msleep(10);
-    }
+    // A click that came while the program was loading counts too. A fifth of
+    // a second is as soon as a click or the end of the time needs noticing.
+    platform::eventPump().waitUntil(
+        [&] { return splashDismissed || platform::clock().timer() - startTime >= seconds; }, 200);
 }
 
 QStringList ownDataFileNames()

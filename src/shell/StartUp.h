@@ -12,7 +12,7 @@ namespace qv {
 // they are joined again with one blank. Empty when they hold only blanks.
 QString commandLinePath(const QStringList& args);
 
-// The splash wait: processes pending events until `seconds` have passed since
+// The splash wait: events are handled until `seconds` have passed since
 // startTime (a reading of the clock's timer) or the splash was clicked (also
 // before the wait began: the start clears splashDismissed when the splash shows).
 void waitOutSplash(double startTime, double seconds = 4.0);

@@ -19,6 +19,7 @@
 #include "recipe/frmRecipe.h"
 #include "kit/UiForm.h"
 #include "platform/Platform.h"
+#include "platform/QtPlatform.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -135,6 +137,26 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_TRUE(prompt.last().title.isEmpty());
 }
 
+// The program's wait: events go on being handled (a timer fires), the end is
+// looked at on a timer a handful of times, not in a spin, and it ends once it holds.
+TEST(QtEventPumpTest, WaitsOnATimerUntilDone)
+{
+    const std::unique_ptr<EventPump> pump = makeQtEventPump();
+    bool done = false;
+    QTimer::singleShot(300, [&] { done = true; });
+    int looks = 0;
+    QElapsedTimer waited;
+    waited.start();
+    pump->waitUntil([&] { return ++looks, done; }, 50);
+    EXPECT_TRUE(done);
+    EXPECT_GE(waited.elapsed(), 250);
+    EXPECT_LE(looks, 20);
+
+    looks = 0;
+    pump->waitUntil([&] { return ++looks, true; }, 50);
+    EXPECT_EQ(looks, 1); // no wait when there is nothing to wait for
+}
+
 TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
 {
     // The timer advances half a second at each reading: the wait sees 0.5 .. 3.5 s, then 4 s.
@@ -156,7 +178,7 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     pump.onPump = nullptr;
     QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
     Main({});
-    EXPECT_EQ(pump.calls, 1);
+    EXPECT_EQ(pump.calls, 0); // no wait at all
 }
 
 TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)

@@ -114,11 +114,13 @@ void CannedHttp::get(const QString& url, int, QObject* context, const std::funct
         context ? context : QCoreApplication::instance(), [r, done] { done(r); }, Qt::QueuedConnection);
 }
 
-void CountingPump::processEvents()
+void CountingPump::waitUntil(const std::function<bool()>& done, int)
 {
-    ++calls;
-    QCoreApplication::processEvents();
-    if (onPump) onPump();
+    while (!done()) {
+        ++calls;
+        QCoreApplication::processEvents();
+        if (onPump) onPump();
+    }
 }
 
 } // namespace qv::test

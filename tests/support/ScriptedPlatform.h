@@ -130,11 +130,13 @@ public:
     }
 };
 
+// Waits by handling pending events round after round, without a timer:
+// `calls` counts the rounds, and onPump runs after each.
 class CountingPump : public EventPump {
 public:
     int calls = 0;
     std::function<void()> onPump;
-    void processEvents() override;
+    void waitUntil(const std::function<bool()>& done, int intervalMs) override;
 };
 
 } // namespace qv::test
