@@ -801,8 +801,11 @@ void frmMain::mnuHelpSearch_Click() { showHelpSearch(paths::helpFilePath()); }
 
 void frmMain::mnuHelpAbout_Click()
 {
-    frmAbout about(this);
-    about.exec();
+    // Nothing comes back from the box: it opens over the main window and the
+    // command returns at once.
+    auto* about = new frmAbout(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)

@@ -447,8 +447,11 @@ void frmBeerStyles::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmBeerStyles::mnuToolsStats_Click()
 {
-    dlgBeerStyleStats dialog;
-    dialog.exec();
+    // The figures are only read: the window opens over the browser and the
+    // command returns at once.
+    auto* dialog = new dlgBeerStyleStats(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 // ---------------------------------------------------------------------------
