@@ -95,6 +95,16 @@ Decimal toDecimal(double a)
 // halves away from zero.
 void roundedDigits(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
+    // A whole number of up to 15 digits is its own digits: nothing to round.
+    const double a = std::fabs(value);
+    if (decimals >= 0 && a < 1e15 && a == std::floor(a)) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<quint64>(a));
+        // No leading zeros: zero has no integer digits.
+        intPart.assign(buf, a == 0 ? buf : res.ptr);
+        fracPart.assign(static_cast<size_t>(decimals), '0');
+        return;
+    }
     Decimal d = toDecimal(value);
     // Build a digit string covering integer part and `decimals` fractional digits.
     const int intLen = std::max(d.exp10, 0);

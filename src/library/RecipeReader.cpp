@@ -61,8 +61,57 @@ struct LowerText {
     QString text;
     std::array<quint64, 16> pairs{};
 
+    // Whether each character of the text is the lower case of the character
+    // at the same place in the text it was made from: then a piece of that
+    // text lower-cases to the same piece of this one.
+    bool samePlaces = false;
+
     LowerText() = default;
-    explicit LowerText(QString lower) : text(std::move(lower))
+    explicit LowerText(QString lower) : text(std::move(lower)) { setPairs(); }
+    // The text lower-cased, in one pass for a plain (ASCII) text.
+    static LowerText of(const QString& s)
+    {
+        const qsizetype n = s.size();
+        const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype i = 0;
+        while (i < n && src[i] < 0x80) ++i;
+        LowerText t;
+        if (i < n) {
+            // Other letters as the general rule lowers them; a Latin-1 text
+            // keeps its places there too.
+            t.text = s.toLower();
+            bool latin1 = t.text.size() == n;
+            for (qsizetype k = i; k < n && latin1; ++k) latin1 = src[k] < 0x100;
+            t.samePlaces = latin1;
+            t.setPairs();
+            return t;
+        }
+        t.samePlaces = true;
+        if (n == 0) return t;
+        t.text = QString(n, Qt::Uninitialized);
+        char16_t* dst = reinterpret_cast<char16_t*>(t.text.data());
+        char16_t prev = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            char16_t c = src[k];
+            if (c >= u'A' && c <= u'Z') c += 32;
+            dst[k] = c;
+            if (k > 0) t.set(prev, c);
+            prev = c;
+        }
+        return t;
+    }
+    // A piece of the text from which this was made, lower-cased: the same
+    // piece of this text, which keeps the pairs of the whole (a pair it does
+    // not hold only costs a scan).
+    LowerText piece(qsizetype from, qsizetype count) const
+    {
+        LowerText t;
+        t.text = text.sliced(from, count);
+        t.pairs = pairs;
+        t.samePlaces = true;
+        return t;
+    }
+    void setPairs()
     {
         const QChar* h = text.constData();
         for (qsizetype i = 0; i + 1 < text.size(); ++i) set(h[i].unicode(), h[i + 1].unicode());
@@ -94,9 +143,7 @@ std::optional<QString> leftOf(const QString& s, int n)
     return s.left(n);
 }
 
-// The text from position p on ("" beyond the end).
-QString from(const QString& s, int p) { return p < 1 ? s : s.mid(p - 1); }
-// The same, blanks trimmed, in one copy.
+// The text from position p on, blanks trimmed, in one copy.
 QString trimmedFrom(const QString& s, int p)
 {
     return p < 1 ? trimBlanks(s) : trimBlanks(QStringView(s).sliced(std::min<qsizetype>(p - 1, s.size())));
@@ -438,6 +485,26 @@ void findKind(Line& l)
     }
 }
 
+// The line from position p on, blanks trimmed; its lower-cased text is cut
+// from the one it has when that keeps the places of its characters.
+void cutLine(Line& l, int p)
+{
+    const LowerText& lower = lowerLine(l);
+    const qsizetype size = l.line.size();
+    qsizetype start = std::min<qsizetype>(std::max(p, 1) - 1, size);
+    qsizetype end = size;
+    while (end > start && l.line[end - 1] == QLatin1Char(' ')) --end;
+    while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
+    if (!lower.samePlaces || lower.text.size() != size) {
+        l.line = trimmedFrom(l.line, p);
+        return;
+    }
+    LowerText cut = lower.piece(start, end - start);
+    l.line = l.line.sliced(start, end - start);
+    l.lineLowerOf = l.line;
+    l.lineLower = std::move(cut);
+}
+
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
     const QString lower = lowerLine(l).text;
@@ -450,7 +517,7 @@ void findQuantity(Line& l, RecipeLineSink& sink)
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
     if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
-        if (a > 0) l.line = trimmedFrom(l.line, a);
+        if (a > 0) cutLine(l, a);
     }
 }
 
@@ -950,7 +1017,7 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 {
     Line l;
     l.whole = oneBlankEach(text);
-    l.wholeLower = LowerText(l.whole.toLower());
+    l.wholeLower = LowerText::of(l.whole);
     l.line = l.whole;
     l.lineLowerOf = l.line;
     l.lineLower = l.wholeLower;
