@@ -419,14 +419,24 @@ QString oneBlankEach(const QString& text)
             plain = false;
     }
     if (plain) return text;
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const QChar b = c == QLatin1Char('\t') ? QLatin1Char(' ') : c;
-        if (b == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
-        out += b;
+    QString out(size, Qt::Uninitialized);
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t b = src[i] == u'\t' ? u' ' : src[i];
+        if (b == u' ' && n > 0 && dst[n - 1] == u' ') continue;
+        dst[n++] = b;
     }
-    return trim(out);
+    // Blanks trimmed: at most one is left at either end.
+    qsizetype first = n > 0 && dst[0] == u' ' ? 1 : 0;
+    if (n > first && dst[n - 1] == u' ') --n;
+    if (first > 0) {
+        std::copy(dst + first, dst + n, dst);
+        n -= first;
+    }
+    out.truncate(n);
+    return out;
 }
 
 // A line that states what the beer should come to (its gravities,
@@ -444,9 +454,13 @@ bool isTargetLine(const QString& lower)
         "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
         "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
         "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
-    auto oneOfWords = [](QStringView word, const auto& list) {
-        for (const char* w : list)
-            if (word == QLatin1String(w)) return true;
+    // Each word of a line is compared with these lists: their lengths are
+    // counted once.
+    static const std::vector<QLatin1String> targetWords(std::begin(targets), std::end(targets));
+    static const std::vector<QLatin1String> qualifierWords(std::begin(qualifiers), std::end(qualifiers));
+    auto oneOfWords = [](QStringView word, const std::vector<QLatin1String>& list) {
+        for (const QLatin1String w : list)
+            if (w.size() == word.size() && word == w) return true;
         return false;
     };
     bool target = false;
@@ -459,9 +473,9 @@ bool isTargetLine(const QString& lower)
         if (start < 0) continue;
         const QStringView word = QStringView(lower).sliced(start, i - start);
         start = -1;
-        if (oneOfWords(word, targets))
+        if (oneOfWords(word, targetWords))
             target = true;
-        else if (!oneOfWords(word, qualifiers))
+        else if (!oneOfWords(word, qualifierWords))
             return false;
     }
     return target;
