@@ -411,16 +411,12 @@ QString oneBlankEach(const QString& text)
 {
     // Most lines hold neither: they are kept as they are.
     const qsizetype size = text.size();
-    bool plain = true;
-    for (qsizetype i = 0; i < size && plain; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\t') ||
-            (c == QLatin1Char(' ') && (i == 0 || i + 1 == size || text[i + 1] == QLatin1Char(' '))))
-            plain = false;
-    }
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
+    for (qsizetype i = 0; i + 1 < size && plain; ++i)
+        plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
     if (plain) return text;
     QString out(size, Qt::Uninitialized);
-    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
@@ -481,21 +477,54 @@ bool isTargetLine(const QString& lower)
     return target;
 }
 
+// The keywords of a table in their order, each with the slot of its first
+// pair of letters: a line is tested against all of them, and most are turned
+// away by that one pair.
+struct Keyword {
+    const char* word;
+    int row;
+    unsigned firstPair;
+    bool hasPair;
+};
+
+template <typename Table>
+std::vector<Keyword> keywordsOf(const Table& table)
+{
+    std::vector<Keyword> out;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        for (const char* w : table[r].keywords) {
+            const bool pair = w[0] != 0 && w[1] != 0;
+            out.push_back({w, static_cast<int>(r),
+                           pair ? LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]))
+                                : 0u,
+                           pair});
+        }
+    }
+    return out;
+}
+
+// The first keyword the text holds; none when it holds none.
+const Keyword* firstHeld(const LowerText& lower, const std::vector<Keyword>& keywords)
+{
+    for (const Keyword& k : keywords) {
+        if (k.hasPair && !((lower.pairs[k.firstPair >> 6] >> (k.firstPair & 63)) & 1)) continue;
+        if (contains(lower, k.word)) return &k;
+    }
+    return nullptr;
+}
+
 void findKind(Line& l)
 {
+    static const std::vector<Keyword> keywords = keywordsOf(kindTable());
     const LowerText& lower = lowerLine(l);
-    for (const KindRow& row : kindTable()) {
-        for (const char* w : row.keywords) {
-            if (contains(lower, w)) {
-                l.kind = row.kind;
-                if (row.kind == kMalt) {
-                    l.cupsPerPound = row.cupsPerPound;
-                    l.extract = row.extract;
-                    l.mashed = row.mashed;
-                }
-                return;
-            }
-        }
+    const Keyword* k = firstHeld(lower, keywords);
+    if (!k) return;
+    const KindRow& row = kindTable()[k->row];
+    l.kind = row.kind;
+    if (row.kind == kMalt) {
+        l.cupsPerPound = row.cupsPerPound;
+        l.extract = row.extract;
+        l.mashed = row.mashed;
     }
 }
 
@@ -547,14 +576,10 @@ void findUnit(Line& l)
         if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
         return;
     }
-    for (const DefaultUnit& d : defaultUnitTable()) {
-        for (const char* w : d.keywords) {
-            if (contains(lower, w)) {
-                l.unit = QString::fromLatin1(d.unit);
-                if (qstrcmp(w, "chips") == 0 && l.quantity == 1) l.quantity = 8;
-                return;
-            }
-        }
+    static const std::vector<Keyword> keywords = keywordsOf(defaultUnitTable());
+    if (const Keyword* k = firstHeld(lower, keywords)) {
+        l.unit = QString::fromLatin1(defaultUnitTable()[k->row].unit);
+        if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
     }
 }
 
