@@ -77,8 +77,18 @@ Decimal toDecimal(double a)
     a = std::fabs(a);
     if (a == 0 || !std::isfinite(a)) return d;
     // d.dddddddddddddde+XX, correctly rounded as printf's "%.14e" writes it.
+    // The shortest digits that read back as the value are those same digits
+    // when there are at most 15 of them (any such decimal survives the trip
+    // through a double, except below the normal range), and are found much
+    // faster.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    std::to_chars_result res{buf, std::errc()};
+    if (a >= std::numeric_limits<double>::min()) {
+        res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+        const char* mark = std::find(static_cast<const char*>(buf), static_cast<const char*>(res.ptr), 'e');
+        if (mark - buf > 16) res.ptr = buf; // "d." and 15 digits or more: 16 or 17 digits
+    }
+    if (res.ptr == buf) res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
     const char* const end = res.ptr;
     const char* epos = std::find(static_cast<const char*>(buf), end, 'e');
     d.digits.reserve(15);
