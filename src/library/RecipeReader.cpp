@@ -332,8 +332,8 @@ struct Line {
     QString whole;  // the line, trimmed
     LowerText wholeLower;
     QString line;   // cut behind the quantity
-    LowerText lineLower;
-    QString lineLowerOf; // the line lineLower was made from
+    LowerText cutLower; // the line lower-cased once it was cut
+    bool cut = false;
     int16_t kind = kNone;
     double cupsPerPound = 0;
     bool extract = false;
@@ -353,14 +353,10 @@ struct Line {
     bool productCode = false;
 };
 
-// The line lower-cased; made again only after the line was cut.
-const LowerText& lowerLine(Line& l)
+// The line lower-cased: the whole line's until the line is cut.
+const LowerText& lowerLine(const Line& l)
 {
-    if (l.lineLowerOf != l.line) {
-        l.lineLowerOf = l.line;
-        l.lineLower = LowerText(l.line.toLower());
-    }
-    return l.lineLower;
+    return l.cut ? l.cutLower : l.wholeLower;
 }
 
 // The unit word the lower-cased text begins with.
@@ -540,12 +536,13 @@ void cutLine(Line& l, int p)
     while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
     if (!lower.samePlaces || lower.text.size() != size) {
         l.line = trimmedFrom(l.line, p);
-        return;
+        l.cutLower = LowerText(l.line.toLower());
+    } else {
+        LowerText piece = lower.piece(start, end - start);
+        l.line = l.line.sliced(start, end - start);
+        l.cutLower = std::move(piece);
     }
-    LowerText cut = lower.piece(start, end - start);
-    l.line = l.line.sliced(start, end - start);
-    l.lineLowerOf = l.line;
-    l.lineLower = std::move(cut);
+    l.cut = true;
 }
 
 void findQuantity(Line& l, RecipeLineSink& sink)
@@ -1058,8 +1055,6 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
     l.whole = oneBlankEach(text);
     l.wholeLower = LowerText::of(l.whole);
     l.line = l.whole;
-    l.lineLowerOf = l.line;
-    l.lineLower = l.wholeLower;
 
     findKind(l);
     findQuantity(l, sink);
