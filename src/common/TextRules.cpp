@@ -276,10 +276,10 @@ QString applySection(const Section& sec, double value, bool withMinus)
     roundedDigits(v, sec.maxDec, ip, fp);
     // Trailing '#' decimals are dropped when zero.
     while (static_cast<int>(fp.size()) > sec.minDec && !fp.empty() && fp.back() == '0') fp.pop_back();
-    QString intText = QString::fromLatin1(ip.c_str());
+    QString intText = QString::fromLatin1(ip.data(), static_cast<qsizetype>(ip.size()));
     while (intText.size() < sec.minInt) intText.prepend(QLatin1Char('0'));
     if (sec.grouping) intText = groupDigits(intText, regional().groupSeparator);
-    QString out = sec.prefix + intText;
+    QString out = sec.prefix.isEmpty() ? std::move(intText) : sec.prefix + intText;
     // A number reads as a number: no point is left standing without digits after it.
     if (sec.hasPoint && !fp.empty()) out += regional().decimalPoint;
     out += QString::fromLatin1(fp.c_str());

@@ -834,6 +834,19 @@ int skipNumber(int start, const QString& text)
     return 0;
 }
 
+namespace {
+
+// 10 to the power d: the powers a double holds exactly from a table, as the
+// general power function gives them.
+double tenTo(int d)
+{
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return d >= 0 && d <= 22 ? kTens[d] : std::pow(10.0, d);
+}
+
+} // namespace
+
 ParsedValue parseValue(QStringView text)
 {
     constexpr int kSlots = 11;
@@ -849,7 +862,7 @@ ParsedValue parseValue(QStringView text)
             if (d == 0) {
                 v[n] = v[n] * 10 + digit;
             } else {
-                v[n] = v[n] + digit / std::pow(10.0, d);
+                v[n] = v[n] + digit / tenTo(d);
                 ++d;
             }
         } else if (ch == QLatin1Char('.')) {
