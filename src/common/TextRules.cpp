@@ -77,8 +77,18 @@ Decimal toDecimal(double a)
     a = std::fabs(a);
     if (a == 0 || !std::isfinite(a)) return d;
     // d.dddddddddddddde+XX, correctly rounded as printf's "%.14e" writes it.
+    // The shortest digits that read back as the value are those same digits
+    // when there are at most 15 of them (any such decimal survives the trip
+    // through a double, except below the normal range), and are found much
+    // faster.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    std::to_chars_result res{buf, std::errc()};
+    if (a >= std::numeric_limits<double>::min()) {
+        res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+        const char* mark = std::find(static_cast<const char*>(buf), static_cast<const char*>(res.ptr), 'e');
+        if (mark - buf > 16) res.ptr = buf; // "d." and 15 digits or more: 16 or 17 digits
+    }
+    if (res.ptr == buf) res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
     const char* const end = res.ptr;
     const char* epos = std::find(static_cast<const char*>(buf), end, 'e');
     d.digits.reserve(15);
@@ -95,6 +105,16 @@ Decimal toDecimal(double a)
 // halves away from zero.
 void roundedDigits(double value, int decimals, std::string& intPart, std::string& fracPart)
 {
+    // A whole number of up to 15 digits is its own digits: nothing to round.
+    const double a = std::fabs(value);
+    if (decimals >= 0 && a < 1e15 && a == std::floor(a)) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<quint64>(a));
+        // No leading zeros: zero has no integer digits.
+        intPart.assign(buf, a == 0 ? buf : res.ptr);
+        fracPart.assign(static_cast<size_t>(decimals), '0');
+        return;
+    }
     Decimal d = toDecimal(value);
     // Build a digit string covering integer part and `decimals` fractional digits.
     const int intLen = std::max(d.exp10, 0);
@@ -256,10 +276,10 @@ QString applySection(const Section& sec, double value, bool withMinus)
     roundedDigits(v, sec.maxDec, ip, fp);
     // Trailing '#' decimals are dropped when zero.
     while (static_cast<int>(fp.size()) > sec.minDec && !fp.empty() && fp.back() == '0') fp.pop_back();
-    QString intText = QString::fromLatin1(ip.c_str());
+    QString intText = QString::fromLatin1(ip.data(), static_cast<qsizetype>(ip.size()));
     while (intText.size() < sec.minInt) intText.prepend(QLatin1Char('0'));
     if (sec.grouping) intText = groupDigits(intText, regional().groupSeparator);
-    QString out = sec.prefix + intText;
+    QString out = sec.prefix.isEmpty() ? std::move(intText) : sec.prefix + intText;
     // A number reads as a number: no point is left standing without digits after it.
     if (sec.hasPoint && !fp.empty()) out += regional().decimalPoint;
     out += QString::fromLatin1(fp.c_str());

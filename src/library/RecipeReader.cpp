@@ -61,8 +61,57 @@ struct LowerText {
     QString text;
     std::array<quint64, 16> pairs{};
 
+    // Whether each character of the text is the lower case of the character
+    // at the same place in the text it was made from: then a piece of that
+    // text lower-cases to the same piece of this one.
+    bool samePlaces = false;
+
     LowerText() = default;
-    explicit LowerText(QString lower) : text(std::move(lower))
+    explicit LowerText(QString lower) : text(std::move(lower)) { setPairs(); }
+    // The text lower-cased, in one pass for a plain (ASCII) text.
+    static LowerText of(const QString& s)
+    {
+        const qsizetype n = s.size();
+        const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype i = 0;
+        while (i < n && src[i] < 0x80) ++i;
+        LowerText t;
+        if (i < n) {
+            // Other letters as the general rule lowers them; a Latin-1 text
+            // keeps its places there too.
+            t.text = s.toLower();
+            bool latin1 = t.text.size() == n;
+            for (qsizetype k = i; k < n && latin1; ++k) latin1 = src[k] < 0x100;
+            t.samePlaces = latin1;
+            t.setPairs();
+            return t;
+        }
+        t.samePlaces = true;
+        if (n == 0) return t;
+        t.text = QString(n, Qt::Uninitialized);
+        char16_t* dst = reinterpret_cast<char16_t*>(t.text.data());
+        char16_t prev = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            char16_t c = src[k];
+            if (c >= u'A' && c <= u'Z') c += 32;
+            dst[k] = c;
+            if (k > 0) t.set(prev, c);
+            prev = c;
+        }
+        return t;
+    }
+    // A piece of the text from which this was made, lower-cased: the same
+    // piece of this text, which keeps the pairs of the whole (a pair it does
+    // not hold only costs a scan).
+    LowerText piece(qsizetype from, qsizetype count) const
+    {
+        LowerText t;
+        t.text = text.sliced(from, count);
+        t.pairs = pairs;
+        t.samePlaces = true;
+        return t;
+    }
+    void setPairs()
     {
         const QChar* h = text.constData();
         for (qsizetype i = 0; i + 1 < text.size(); ++i) set(h[i].unicode(), h[i + 1].unicode());
@@ -94,9 +143,7 @@ std::optional<QString> leftOf(const QString& s, int n)
     return s.left(n);
 }
 
-// The text from position p on ("" beyond the end).
-QString from(const QString& s, int p) { return p < 1 ? s : s.mid(p - 1); }
-// The same, blanks trimmed, in one copy.
+// The text from position p on, blanks trimmed, in one copy.
 QString trimmedFrom(const QString& s, int p)
 {
     return p < 1 ? trimBlanks(s) : trimBlanks(QStringView(s).sliced(std::min<qsizetype>(p - 1, s.size())));
@@ -285,8 +332,8 @@ struct Line {
     QString whole;  // the line, trimmed
     LowerText wholeLower;
     QString line;   // cut behind the quantity
-    LowerText lineLower;
-    QString lineLowerOf; // the line lineLower was made from
+    LowerText cutLower; // the line lower-cased once it was cut
+    bool cut = false;
     int16_t kind = kNone;
     double cupsPerPound = 0;
     bool extract = false;
@@ -306,14 +353,10 @@ struct Line {
     bool productCode = false;
 };
 
-// The line lower-cased; made again only after the line was cut.
-const LowerText& lowerLine(Line& l)
+// The line lower-cased: the whole line's until the line is cut.
+const LowerText& lowerLine(const Line& l)
 {
-    if (l.lineLowerOf != l.line) {
-        l.lineLowerOf = l.line;
-        l.lineLower = LowerText(l.line.toLower());
-    }
-    return l.lineLower;
+    return l.cut ? l.cutLower : l.wholeLower;
 }
 
 // The unit word the lower-cased text begins with.
@@ -364,22 +407,28 @@ QString oneBlankEach(const QString& text)
 {
     // Most lines hold neither: they are kept as they are.
     const qsizetype size = text.size();
-    bool plain = true;
-    for (qsizetype i = 0; i < size && plain; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\t') ||
-            (c == QLatin1Char(' ') && (i == 0 || i + 1 == size || text[i + 1] == QLatin1Char(' '))))
-            plain = false;
-    }
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
+    for (qsizetype i = 0; i + 1 < size && plain; ++i)
+        plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
     if (plain) return text;
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const QChar b = c == QLatin1Char('\t') ? QLatin1Char(' ') : c;
-        if (b == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) continue;
-        out += b;
+    QString out(size, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t b = src[i] == u'\t' ? u' ' : src[i];
+        if (b == u' ' && n > 0 && dst[n - 1] == u' ') continue;
+        dst[n++] = b;
     }
-    return trim(out);
+    // Blanks trimmed: at most one is left at either end.
+    qsizetype first = n > 0 && dst[0] == u' ' ? 1 : 0;
+    if (n > first && dst[n - 1] == u' ') --n;
+    if (first > 0) {
+        std::copy(dst + first, dst + n, dst);
+        n -= first;
+    }
+    out.truncate(n);
+    return out;
 }
 
 // A line that states what the beer should come to (its gravities,
@@ -397,9 +446,13 @@ bool isTargetLine(const QString& lower)
         "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
         "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
         "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
-    auto oneOfWords = [](QStringView word, const auto& list) {
-        for (const char* w : list)
-            if (word == QLatin1String(w)) return true;
+    // Each word of a line is compared with these lists: their lengths are
+    // counted once.
+    static const std::vector<QLatin1String> targetWords(std::begin(targets), std::end(targets));
+    static const std::vector<QLatin1String> qualifierWords(std::begin(qualifiers), std::end(qualifiers));
+    auto oneOfWords = [](QStringView word, const std::vector<QLatin1String>& list) {
+        for (const QLatin1String w : list)
+            if (w.size() == word.size() && word == w) return true;
         return false;
     };
     bool target = false;
@@ -412,30 +465,84 @@ bool isTargetLine(const QString& lower)
         if (start < 0) continue;
         const QStringView word = QStringView(lower).sliced(start, i - start);
         start = -1;
-        if (oneOfWords(word, targets))
+        if (oneOfWords(word, targetWords))
             target = true;
-        else if (!oneOfWords(word, qualifiers))
+        else if (!oneOfWords(word, qualifierWords))
             return false;
     }
     return target;
 }
 
-void findKind(Line& l)
+// The keywords of a table in their order, each with the slot of its first
+// pair of letters: a line is tested against all of them, and most are turned
+// away by that one pair.
+struct Keyword {
+    const char* word;
+    int row;
+    unsigned firstPair;
+    bool hasPair;
+};
+
+template <typename Table>
+std::vector<Keyword> keywordsOf(const Table& table)
 {
-    const LowerText& lower = lowerLine(l);
-    for (const KindRow& row : kindTable()) {
-        for (const char* w : row.keywords) {
-            if (contains(lower, w)) {
-                l.kind = row.kind;
-                if (row.kind == kMalt) {
-                    l.cupsPerPound = row.cupsPerPound;
-                    l.extract = row.extract;
-                    l.mashed = row.mashed;
-                }
-                return;
-            }
+    std::vector<Keyword> out;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        for (const char* w : table[r].keywords) {
+            const bool pair = w[0] != 0 && w[1] != 0;
+            out.push_back({w, static_cast<int>(r),
+                           pair ? LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]))
+                                : 0u,
+                           pair});
         }
     }
+    return out;
+}
+
+// The first keyword the text holds; none when it holds none.
+const Keyword* firstHeld(const LowerText& lower, const std::vector<Keyword>& keywords)
+{
+    for (const Keyword& k : keywords) {
+        if (k.hasPair && !((lower.pairs[k.firstPair >> 6] >> (k.firstPair & 63)) & 1)) continue;
+        if (contains(lower, k.word)) return &k;
+    }
+    return nullptr;
+}
+
+void findKind(Line& l)
+{
+    static const std::vector<Keyword> keywords = keywordsOf(kindTable());
+    const LowerText& lower = lowerLine(l);
+    const Keyword* k = firstHeld(lower, keywords);
+    if (!k) return;
+    const KindRow& row = kindTable()[k->row];
+    l.kind = row.kind;
+    if (row.kind == kMalt) {
+        l.cupsPerPound = row.cupsPerPound;
+        l.extract = row.extract;
+        l.mashed = row.mashed;
+    }
+}
+
+// The line from position p on, blanks trimmed; its lower-cased text is cut
+// from the one it has when that keeps the places of its characters.
+void cutLine(Line& l, int p)
+{
+    const LowerText& lower = lowerLine(l);
+    const qsizetype size = l.line.size();
+    qsizetype start = std::min<qsizetype>(std::max(p, 1) - 1, size);
+    qsizetype end = size;
+    while (end > start && l.line[end - 1] == QLatin1Char(' ')) --end;
+    while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
+    if (!lower.samePlaces || lower.text.size() != size) {
+        l.line = trimmedFrom(l.line, p);
+        l.cutLower = LowerText(l.line.toLower());
+    } else {
+        LowerText piece = lower.piece(start, end - start);
+        l.line = l.line.sliced(start, end - start);
+        l.cutLower = std::move(piece);
+    }
+    l.cut = true;
 }
 
 void findQuantity(Line& l, RecipeLineSink& sink)
@@ -450,7 +557,7 @@ void findQuantity(Line& l, RecipeLineSink& sink)
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
     if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
-        if (a > 0) l.line = trimmedFrom(l.line, a);
+        if (a > 0) cutLine(l, a);
     }
 }
 
@@ -466,14 +573,10 @@ void findUnit(Line& l)
         if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
         return;
     }
-    for (const DefaultUnit& d : defaultUnitTable()) {
-        for (const char* w : d.keywords) {
-            if (contains(lower, w)) {
-                l.unit = QString::fromLatin1(d.unit);
-                if (qstrcmp(w, "chips") == 0 && l.quantity == 1) l.quantity = 8;
-                return;
-            }
-        }
+    static const std::vector<Keyword> keywords = keywordsOf(defaultUnitTable());
+    if (const Keyword* k = firstHeld(lower, keywords)) {
+        l.unit = QString::fromLatin1(defaultUnitTable()[k->row].unit);
+        if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
     }
 }
 
@@ -731,6 +834,19 @@ int skipNumber(int start, const QString& text)
     return 0;
 }
 
+namespace {
+
+// 10 to the power d: the powers a double holds exactly from a table, as the
+// general power function gives them.
+double tenTo(int d)
+{
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return d >= 0 && d <= 22 ? kTens[d] : std::pow(10.0, d);
+}
+
+} // namespace
+
 ParsedValue parseValue(QStringView text)
 {
     constexpr int kSlots = 11;
@@ -746,7 +862,7 @@ ParsedValue parseValue(QStringView text)
             if (d == 0) {
                 v[n] = v[n] * 10 + digit;
             } else {
-                v[n] = v[n] + digit / std::pow(10.0, d);
+                v[n] = v[n] + digit / tenTo(d);
                 ++d;
             }
         } else if (ch == QLatin1Char('.')) {
@@ -950,10 +1066,8 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 {
     Line l;
     l.whole = oneBlankEach(text);
-    l.wholeLower = LowerText(l.whole.toLower());
+    l.wholeLower = LowerText::of(l.whole);
     l.line = l.whole;
-    l.lineLowerOf = l.line;
-    l.lineLower = l.wholeLower;
 
     findKind(l);
     findQuantity(l, sink);

@@ -71,6 +71,16 @@ TEST_F(TextRulesTest, DisplayPatterns)
         {-2.5, "Currency", "($2.50)"},
         {0.005, "Currency", "$0.01"},
         {1.005, "Fixed", "1.01"},
+        // Rounded from 15 significant digits, whatever the shortest digits
+        // that read back as the value: 17 of them here, which a pattern with
+        // many places would show.
+        {0.1 + 0.2, "0.00000000000000000", "0.30000000000000000"},
+        {123456789.12345678, "0.000000", "123456789.123457"},
+        {2.675, "0.00", "2.68"},
+        {0.125, "0.00", "0.13"},
+        {-7, "0.00", "-7.00"},
+        {1e15, "0", "1000000000000000"},
+        {999999999999999, "#,##0", "999,999,999,999,999"},
     };
     // Twice: a pattern met again, after many others, formats as the first time.
     for (int pass = 0; pass < 2; ++pass)

@@ -249,6 +249,31 @@ TEST_F(RecipeReaderTest, LineTable)
     }
 }
 
+// The part of a line behind its amount is read in lower case: letters
+// outside plain ASCII, one whose lower case is longer than itself, and
+// letters outside Latin-1.
+TEST_F(RecipeReaderTest, LinesCutBehindTheirAmountWithLettersBeyondAscii)
+{
+    struct Case {
+        const char* line; // UTF-8
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"2 LBS. PÂLE MALT", {"malt|PÂLE MALT|2 Lbs|0|1.033|2|1"}},
+        {"2 lbs Münchner Malz", {"malt|Münchner Malz|2 Lbs|0|1.033|2|0"}},
+        {"2 lbs pale malt İ", {"malt|Pale Malt İ|2 Lbs|0|1.033|2|1"}},
+        {"2 LBS ΩMEGA MALT", {"malt|ΩMEGA MALT|2 Lbs|0|1.033|2|1"}},
+        {"1 oz Cascade hops Ω", {"boil time 60", "hops|Cascade Hops Ω|1 Oz|0|5|60|0"}},
+        {"3 GALLONS ÉTÉ", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
 // Lines as brewers paste them from web pages and metric recipes: amounts in
 // grams, kilograms, millilitres and litres, the beer's targets, product codes
 // and tabs.

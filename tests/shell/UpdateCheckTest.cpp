@@ -257,9 +257,10 @@ TEST_F(StartUpUpdateTest, StartUpShowsTheMainWindowFirstAndAsksWhenTheAnswerCome
     prompt.onMessage = [&](const ShownMessage&) { shownWhenAsked = mainForm && mainForm->isVisible(); };
     prompt.answers = {MsgAnswer::Yes};
     start();
-    // The start did not wait for the site: the answer comes afterwards.
+    // The start did not wait for the site: the check starts once the main
+    // window has painted, and the question comes with its answer.
     ASSERT_NE(mainForm, nullptr);
-    for (int i = 0; i < 500 && mainForm->updateCheckRunning(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 500 && prompt.shown.isEmpty(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompt.texts(), QStringList{QStringLiteral("A New Version of Quintavelo is available.  Download it Now?")});
     EXPECT_TRUE(shownWhenAsked);
