@@ -297,11 +297,7 @@ bool readBatchLogRecord(int32_t recNo, BatchLogRec& rec)
 
 int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec)
 {
-    if (recNo < 1 || recNo > kMaxBatchLogRecords) {
-        platform::prompt().message(QStringLiteral("The Batch Log file is full, the Batch Log was not saved"),
-                                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Batch Log Error"));
-        return errBadRecordNumber;
-    }
+    if (recNo < 1 || recNo > kMaxBatchLogRecords) return errBadRecordNumber;
     const QByteArray bytes = encodeBatchLog(rec);
     forgetBatchLogCounts();
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
@@ -348,10 +344,10 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
     return 0;
 }
 
-bool SaveBatchLog()
+BatchLogSave SaveBatchLog()
 {
     BatchLogEditorView* editor = editorProvider ? editorProvider() : nullptr;
-    if (!editor) return false;
+    if (!editor) return {};
     BatchLogRec rec = editor->gatherRecord();
     rec.controlCode = 200;
     rec.endControlCode = 299;
@@ -359,7 +355,10 @@ bool SaveBatchLog()
     rec.generalComments = gBatchLogComments;
     rec.spareText.clear();
     if (gNewBatchLog && gBatchLogRecNo < 1) gBatchLogRecNo = findFreeBatchLogRecord();
-    if (writeBatchLogRecord(gBatchLogRecNo, rec) != 0) return false;
+    if (gBatchLogRecNo < 1 || gBatchLogRecNo > kMaxBatchLogRecords)
+        return {false, Notice{QStringLiteral("The Batch Log file is full, the Batch Log was not saved"),
+                              MsgIcon::Information, QStringLiteral("Batch Log Error")}};
+    if (writeBatchLogRecord(gBatchLogRecNo, rec) != 0) return {};
 
     const QString status = batchStateName(rec.logStatus);
     if (gNewBatchLog && rec.recipeId != currentRecipe().recipe().recipeId) {
@@ -377,20 +376,19 @@ bool SaveBatchLog()
         batchList().update(gBatchLogKey, fixedField(rec.dateBrewed, 11), status);
     }
     editor->logReset();
-    return true;
+    return {true, std::nullopt};
 }
 
 // ---- field helpers ----------------------------------------------------------------------
 
-QString checkGravity(const QString& text)
+GravityReading checkGravity(const QString& text)
 {
-    if (text.isEmpty()) return text;
+    if (text.isEmpty()) return {text, std::nullopt};
     const double v = val(text);
-    if (v >= 0.95 && v <= 1.3) return formatNumber(v, u"0.000");
-    platform::prompt().message(QStringLiteral("Unreasonable Specific Gravity Reading (") + text +
-                                   QStringLiteral("), reset to 1.000"),
-                               MsgButtons::OK, MsgIcon::None, QStringLiteral("Specific Gravity Problem"));
-    return QStringLiteral("1.000");
+    if (v >= 0.95 && v <= 1.3) return {formatNumber(v, u"0.000"), std::nullopt};
+    return {QStringLiteral("1.000"),
+            Notice{QStringLiteral("Unreasonable Specific Gravity Reading (") + text + QStringLiteral("), reset to 1.000"),
+                   MsgIcon::None, QStringLiteral("Specific Gravity Problem")}};
 }
 
 int16_t fermTypeIndex(const QString& text)

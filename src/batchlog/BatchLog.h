@@ -7,6 +7,7 @@
 
 #include "batchlog/BatchLogRows.h"
 #include "common/StateReset.h"
+#include "platform/Prompt.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -156,7 +158,8 @@ int32_t findFreeBatchLogRecord();
 BatchLogRec newBatchLogRecord(int16_t recipeId, int16_t batchNumber, const QString& today, double grainWeight);
 
 // Writes one whole record at recNo in one write. An append that fails leaves
-// the file as long as it was. Returns the error (reported), 0 when written.
+// the file as long as it was. Returns the error (reported), 0 when written; a
+// record number past the file's last possible record gives errBadRecordNumber.
 int writeBatchLogRecord(int32_t recNo, const BatchLogRec& rec);
 // Reads one record; false (reported) when it cannot be read.
 bool readBatchLogRecord(int32_t recNo, BatchLogRec& rec);
@@ -167,15 +170,25 @@ int freeBatchLog(int32_t recNo);
 int freeBatchLogsOfRecipe(int16_t recipeId);
 
 // The module's save: builds the record from the editor, writes it and keeps
-// the batch list and the recipe list in step. False after a write error: the
-// list is untouched and the log stays changed.
-bool SaveBatchLog();
+// the batch list and the recipe list in step. Not saved after a write error
+// (reported) or when the file has no room for a new log (the notice says so):
+// the list is untouched and the log stays changed.
+struct BatchLogSave {
+    bool saved = false;
+    std::optional<Notice> notice;
+};
+BatchLogSave SaveBatchLog();
 
 // ---- field helpers -----------------------------------------------------------------
 
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
-// 0.95 to 1.3 in the form "0.000", anything else "1.000" after a message.
-QString checkGravity(const QString& text);
+// 0.95 to 1.3 in the form "0.000", anything else "1.000" and the notice to show
+// before the box is reset.
+struct GravityReading {
+    QString text;
+    std::optional<Notice> notice;
+};
+GravityReading checkGravity(const QString& text);
 
 // The reading type of a type name: "Primary" 0 .. "Final" 3, anything else 0.
 int16_t fermTypeIndex(const QString& text);

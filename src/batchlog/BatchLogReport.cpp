@@ -270,14 +270,12 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
     return out;
 }
 
-void writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d)
+bool writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d)
 {
     const QStringList lines = batchLogReportLines(d, formatShortDate(platform::clock().now().date()));
     QString text;
     for (const QString& l : lines) text += l + QStringLiteral("\r\n");
-    if (saveWholeFile(fileName, toCp1252(text)) != 0)
-        platform::prompt().message(QStringLiteral("Unable to Generate Output File"), MsgButtons::OK,
-                                   MsgIcon::Information, QStringLiteral("Error"));
+    return saveWholeFile(fileName, toCp1252(text)) == 0;
 }
 
 void drawBrewingDayForm(DrawTarget& t, double scale, const BrewingDayFormData& d)

@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLog.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "kit/UiToolBar.h"
@@ -112,7 +113,8 @@ void frmBatchLog::registerWithModule()
             if (frmBatchLog* f = loaded()) f->printBatchLogReport(target, scale);
         },
         [](const QString& fileName) {
-            if (frmBatchLog* f = loaded()) f->printBatchLogReportToFile(fileName);
+            frmBatchLog* f = loaded();
+            return !f || f->printBatchLogReportToFile(fileName);
         });
 }
 
@@ -133,6 +135,7 @@ frmBatchLog::frmBatchLog()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileSave, QKeySequence::Save);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmBatchLog::~frmBatchLog()
@@ -539,7 +542,7 @@ MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
 
 bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 {
-    if (answer == MsgAnswer::Yes) return SaveBatchLog();
+    if (answer == MsgAnswer::Yes) return saveLog();
     gBatchLogChanged = false;
     return true;
 }
@@ -712,7 +715,14 @@ void frmBatchLog::mnuFileSave_Click()
     // The box that had the focus finishes its own rule first.
     if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) leaveBox(w);
     txtDateBrewed->setFocus();
-    SaveBatchLog();
+    saveLog();
+}
+
+bool frmBatchLog::saveLog()
+{
+    const BatchLogSave s = SaveBatchLog();
+    if (s.notice) showNotice(*s.notice);
+    return s.saved;
 }
 
 void frmBatchLog::mnuFilePrint_Click(int index)
@@ -880,8 +890,9 @@ void frmBatchLog::leaveBox(QWidget* w)
         txtDateCond_Validate();
     } else if (box == txtReadDate) reformatDateBox(box, false);
     else if (box == txtReadGravity) {
-        const QString checked = checkGravity(box->text());
-        if (checked != box->text()) box->setText(checked);
+        const GravityReading checked = checkGravity(box->text());
+        if (checked.notice) showNotice(*checked.notice);
+        if (checked.text != box->text()) box->setText(checked.text);
     } else if (box == txtInfusion) reformat(u"0.0#");
     else if (box == txtLbsGrain || box == txtSpargeVol || box == txtMashVol || box == txtInitVol ||
              box == txtKraeusenVol || box == txtFinalVol)
@@ -1061,9 +1072,9 @@ void frmBatchLog::printBatchLogReport(DrawTarget& target, double& scale)
     drawBatchLogReport(target, scale, frmBatchLog_reportData(*this));
 }
 
-void frmBatchLog::printBatchLogReportToFile(const QString& fileName)
+bool frmBatchLog::printBatchLogReportToFile(const QString& fileName)
 {
-    writeBatchLogReportFile(fileName, frmBatchLog_reportData(*this));
+    return writeBatchLogReportFile(fileName, frmBatchLog_reportData(*this));
 }
 
 BatchLogReportData frmBatchLog_reportData(const frmBatchLog& f)

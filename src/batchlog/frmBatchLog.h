@@ -38,6 +38,8 @@ public:
     // "Batch Log has Changed, Save Changes?" with Yes, No and Cancel; No is
     // the default, so Enter does not save.
     static MsgAnswer askToSaveChanges();
+    // Saves the log being edited, showing what keeps it from being saved.
+    static bool saveLog();
     // The loaded window, or nullptr.
     static frmBatchLog* loaded();
     // Lets the BatchLog module reach (and load) the editor, and the print
@@ -50,7 +52,7 @@ public:
     void logReset() override;
     static double adjustSG(double tempF);
     void printBatchLogReport(DrawTarget& target, double& scale);
-    void printBatchLogReportToFile(const QString& fileName);
+    bool printBatchLogReportToFile(const QString& fileName);
     void addMashEntry(double time, double temperature, double infusion);
 
     // ---- what the module calls ----

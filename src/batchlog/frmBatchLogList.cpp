@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLogList.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Printing.h"
 #include "services/ShowHelp.h"
@@ -94,6 +95,7 @@ frmBatchLogList::frmBatchLogList()
     addHelpKey(this, hcBatchLogList);
     closeOnEscape(this, [this] { cmdClose_Click(); });
     addCloseKey(this, nullptr, [this] { cmdClose_Click(); });
+    plainTextLabels(this);
 }
 
 frmBatchLogList::~frmBatchLogList() = default;
@@ -133,7 +135,7 @@ bool frmBatchLogList::editorMayChange()
     if (!frmBatchLog::loaded() || !gBatchLogChanged) return true;
     const MsgAnswer a = frmBatchLog::askToSaveChanges();
     if (a == MsgAnswer::Cancel) return false;
-    if (a == MsgAnswer::Yes) return SaveBatchLog();
+    if (a == MsgAnswer::Yes) return frmBatchLog::saveLog();
     return true;
 }
 

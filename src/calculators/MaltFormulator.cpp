@@ -222,7 +222,8 @@ SolveOutcome solveForOG(Formulation& f)
         if (p <= 0) out.messages.append({extractionMessage(r), QStringLiteral("Error - Invlaid Extraction")});
         const double t = strictOr(r.targetPct, 0);
         targets.push_back(t);
-        pctTotal += static_cast<int>(std::floor(t));
+        // Each share bounded, so no sum of them can overflow.
+        pctTotal += clampedInt(std::floor(t), -1000000, 1000000);
         points += t / 100 * p;
     }
     if (pctTotal != 100) {

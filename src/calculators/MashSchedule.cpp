@@ -8,7 +8,7 @@ namespace qv {
 
 namespace {
 
-QString wholeText(double v) { return QString::number(static_cast<qint64>(std::floor(v))); }
+QString wholeText(double v) { return QString::number(clampedInt(std::floor(v))); }
 
 } // namespace
 

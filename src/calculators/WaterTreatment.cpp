@@ -57,10 +57,10 @@ QString userKey(int ion) { return settingsKeys::waterTreatment::userIon(QLatin1S
 bool validSalt(int salt) { return salt >= 1 && salt <= kSalts; }
 
 // A whole number as a 16-bit field takes it: rounded, halves to even.
-int wholeOf(double v) { return static_cast<int>(roundHalfEven(v)); }
+int wholeOf(double v) { return clampedInt(roundHalfEven(v)); }
 
 // Int(): rounded down.
-int intOf(double v) { return static_cast<int>(std::floor(v)); }
+int intOf(double v) { return clampedInt(std::floor(v)); }
 
 // A profile value: a number through the display pattern, anything else as it is.
 QString profileText(const QString& text)

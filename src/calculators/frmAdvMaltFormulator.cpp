@@ -1,4 +1,5 @@
 #include "calculators/frmAdvMaltFormulator.h"
+#include "kit/UiLayout.h"
 #include "calculators/CalculatorLinks.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiShowWindow.h"
@@ -150,6 +151,7 @@ frmAdvMaltFormulator::frmAdvMaltFormulator()
     addHelpKey(this, hcAdvMaltFormulator);
     closeOnEscape(this, [this] { mnuFileClose_Click(); });
     addCloseKey(this, mnuFileClose);
+    plainTextLabels(this);
 }
 
 frmAdvMaltFormulator::~frmAdvMaltFormulator()

@@ -1,4 +1,5 @@
 #include "calculators/frmHopsUtilization.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/Printing.h"
@@ -159,6 +160,7 @@ frmHopsUtilization::frmHopsUtilization(QWidget* owner)
     addHelpKey(this, hcHopsUtilization);
     closeOnEscape(this, [this] { cmdCancel_Click(); });
     addCloseKey(this, nullptr, [this] { cmdCancel_Click(); });
+    plainTextLabels(this);
 }
 
 frmHopsUtilization::~frmHopsUtilization() = default;
@@ -431,7 +433,6 @@ bool frmHopsUtilization::EditKeyCode(int key)
     case Qt::Key_Down: {
         grdUtil->setFocus();
         grdUtil_GotFocus();
-        platform::eventPump().processEvents();
         const int row = currentRow();
         if (key == Qt::Key_Up && row > 1) setCurrentRow(row - 1);
         if (key == Qt::Key_Down && row < 18) setCurrentRow(row + 1);

@@ -107,6 +107,7 @@ frmMash::frmMash(QWidget* owner) : QDialog(owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcMash);
+    plainTextLabels(this);
 }
 
 frmMash::~frmMash() = default;

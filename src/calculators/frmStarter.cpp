@@ -32,6 +32,7 @@ frmStarter::frmStarter(QWidget* owner) : QDialog(owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcStarter);
+    plainTextLabels(this);
 }
 
 frmStarter::~frmStarter() = default;

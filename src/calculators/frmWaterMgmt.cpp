@@ -99,6 +99,7 @@ frmWaterMgmt::frmWaterMgmt(QWidget* owner, const WaterMgmtInputs& in) : QDialog(
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcWaterMgmt);
+    plainTextLabels(this);
 }
 
 frmWaterMgmt::~frmWaterMgmt() = default;

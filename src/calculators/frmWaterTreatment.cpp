@@ -1,4 +1,6 @@
 #include "calculators/frmWaterTreatment.h"
+#include "kit/UiLayout.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
@@ -88,6 +90,7 @@ frmWaterTreatment::frmWaterTreatment(QWidget* owner) : QDialog(owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcWaterTreatment);
+    plainTextLabels(this);
 }
 
 frmWaterTreatment::~frmWaterTreatment() = default;

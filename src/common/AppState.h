@@ -2,6 +2,7 @@
 #include "common/StateReset.h"
 
 #include <QString>
+#include <QStringList>
 
 // Program-wide flags of the running program. They live on the one GUI thread.
 namespace qv {
@@ -12,7 +13,7 @@ struct AppState {
     bool formulatorOpen = false;  // the malt formulator receives added malts
     bool initializing = false;    // the hop-table window is rewriting its own fields
     int currentInvCategory = 0;   // the inventory window's current tab
-    QString commandLineText;      // the text after the program name
+    QStringList commandLineArgs;  // the arguments after the program name, as the system passed them
     // The data files were restored from a backup while the program ran: what the
     // windows hold in memory is older than the files, so nothing may be saved
     // back (no data file written, no "save changes?" asked) until the program ends.
@@ -29,7 +30,7 @@ inline bool& splashDismissed = appState.splashDismissed;
 inline bool& formulatorOpen = appState.formulatorOpen;
 inline bool& initializing = appState.initializing;
 inline int& currentInvCategory = appState.currentInvCategory;
-inline QString& commandLineText = appState.commandLineText;
+inline QStringList& commandLineArgs = appState.commandLineArgs;
 inline bool& dataRestored = appState.dataRestored;
 
 } // namespace qv

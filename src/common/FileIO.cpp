@@ -1,5 +1,6 @@
 #include "common/FileIO.h"
 #include "common/ErrorCodes.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,47 +18,16 @@ namespace qv {
 
 namespace {
 
-struct WriteFault {
-    QString pathPart;
-    qint64 bytesLeft = 0;
-    bool failed = false; // the device has refused a write
-} gFault;
-
-// A simulated end of the process after so many more bytes written to any file.
-qint64 gCrashBytesLeft = -1;
-
-bool faultApplies(const QString& path) { return !gFault.pathPart.isEmpty() && path.contains(gFault.pathPart); }
-
-// How much of a write of n bytes gets through the injected faults, and
-// whether the process "ends" after it.
-struct Allowance {
-    qint64 bytes;
-    bool crash = false;
-};
-
-// `growth`: how many of the n bytes lie past the end of the file. Once a
-// full device has refused a write, it still takes writes over bytes that
-// exist (they need no new room), as a real one does.
 // Writes made through these functions; a kept mapping made before one is made again.
 quint64 gWritesMade = 0;
 
-Allowance chargeWrite(const QString& path, qint64 n, qint64 growth)
+// Every byte goes through the platform's file writes (the seam tests use to
+// fill the disk or end the process part-way). `growth`: how many of the n
+// bytes lie past the end of the file. The count written, -1 on a failure.
+qint64 writeBytes(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth)
 {
     ++gWritesMade;
-    Allowance a{n};
-    if (faultApplies(path) && !(gFault.failed && growth == 0)) {
-        a.bytes = std::min(a.bytes, gFault.bytesLeft);
-        gFault.bytesLeft -= a.bytes;
-        if (a.bytes < n) gFault.failed = true;
-    }
-    if (gCrashBytesLeft >= 0) {
-        if (gCrashBytesLeft < a.bytes) {
-            a.bytes = gCrashBytesLeft;
-            a.crash = true;
-        }
-        gCrashBytesLeft -= a.bytes;
-    }
-    return a;
+    return platform::fileWrites().write(file, path, data, n, growth);
 }
 
 int writeErrorNumber()
@@ -77,16 +47,6 @@ int writeErrorNumber()
 }
 
 } // namespace
-
-namespace testing {
-void failWritesAfter(const QString& pathPart, qint64 bytes)
-{
-    gFault.pathPart = pathPart;
-    gFault.bytesLeft = bytes;
-    gFault.failed = false;
-}
-void crashAfterBytes(qint64 bytes) { gCrashBytesLeft = bytes; }
-} // namespace testing
 
 QString platformErrorDescription(int code)
 {
@@ -257,12 +217,11 @@ int RandomAccessFile::writeAt(qint64 offset, const QByteArray& bytes)
     if (!(file_->openMode() & QIODevice::WriteOnly)) return errPermissionDenied;
     const qint64 oldSize = file_->size();
     if (!file_->seek(offset)) return errDiskNotReady;
-    const Allowance allowed = chargeWrite(path_, bytes.size(), std::max<qint64>(0, offset + bytes.size() - oldSize));
     errno = 0;
     int err = errNone;
-    if (allowed.bytes > 0 && file_->write(bytes.constData(), allowed.bytes) != allowed.bytes) err = writeErrorNumber();
-    if (allowed.crash) throw testing::SimulatedCrash();
-    if (err == errNone && allowed.bytes < bytes.size()) err = errDiskFull;
+    if (!bytes.isEmpty() && writeBytes(*file_, path_, bytes.constData(), bytes.size(),
+                                       std::max<qint64>(0, offset + bytes.size() - oldSize)) != bytes.size())
+        err = errno != 0 ? writeErrorNumber() : errDiskFull;
     if (err == errNone && !file_->flush()) err = writeErrorNumber();
     // A write that failed past the old end is cut back, so the file never
     // keeps a partial record at its end.
@@ -300,22 +259,16 @@ int saveWholeFile(const QString& path, const QByteArray& data)
     QSaveFile f(path);
     // Unbuffered: each write reaches the file now and its failure is seen here.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return openErrorNumber(path, true);
-    const Allowance allowed = chargeWrite(path, data.size(), data.size());
-    errno = 0;
     qint64 done = 0;
-    while (done < allowed.bytes) {
-        const qint64 n = f.write(data.constData() + done, allowed.bytes - done);
+    while (done < data.size()) {
+        errno = 0;
+        const qint64 n = writeBytes(f, path, data.constData() + done, data.size() - done, data.size() - done);
         if (n <= 0) {
             const int err = errno != 0 ? writeErrorNumber() : errDiskFull;
             f.cancelWriting();
             return err;
         }
         done += n;
-    }
-    if (allowed.crash) throw testing::SimulatedCrash();
-    if (allowed.bytes < data.size()) {
-        f.cancelWriting();
-        return errDiskFull;
     }
     // The commit ignores a failed sync; a full disk may only tell here.
     errno = 0;
@@ -418,12 +371,10 @@ int appendToFile(const QString& path, const QByteArray& data)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return openErrorNumber(path, true);
     const qint64 oldSize = f.size();
-    const Allowance allowed = chargeWrite(path, data.size(), data.size());
     errno = 0;
     int err = errNone;
-    if (allowed.bytes > 0 && f.write(data.constData(), allowed.bytes) != allowed.bytes) err = writeErrorNumber();
-    if (allowed.crash) throw testing::SimulatedCrash();
-    if (err == errNone && allowed.bytes < data.size()) err = errDiskFull;
+    if (!data.isEmpty() && writeBytes(f, path, data.constData(), data.size(), data.size()) != data.size())
+        err = errno != 0 ? writeErrorNumber() : errDiskFull;
     if (err != errNone && f.size() > oldSize) f.resize(oldSize);
     return err;
 }
@@ -432,12 +383,10 @@ int writeSyncedFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return openErrorNumber(path, true);
-    const Allowance allowed = chargeWrite(path, data.size(), data.size());
     errno = 0;
     int err = errNone;
-    if (allowed.bytes > 0 && f.write(data.constData(), allowed.bytes) != allowed.bytes) err = writeErrorNumber();
-    if (allowed.crash) throw testing::SimulatedCrash();
-    if (err == errNone && allowed.bytes < data.size()) err = errDiskFull;
+    if (!data.isEmpty() && writeBytes(f, path, data.constData(), data.size(), data.size()) != data.size())
+        err = errno != 0 ? writeErrorNumber() : errDiskFull;
     if (err == errNone && ::fsync(f.handle()) != 0) err = writeErrorNumber();
     return err;
 }

@@ -156,18 +156,4 @@ int appendToFile(const QString& path, const QByteArray& data);
 // (a journal that must be on disk before the files it guards change).
 int writeSyncedFile(const QString& path, const QByteArray& data);
 
-namespace testing {
-// Makes writes to files whose path contains `pathPart` fail once `bytes` more
-// bytes have been written (error 61): the bytes up to there are written, as a
-// full disk does. An empty pathPart switches it off.
-void failWritesAfter(const QString& pathPart, qint64 bytes);
-
-// Thrown by a write once the byte budget below is spent, after writing the
-// bytes up to there: the process "ends" at that point. Tests use it to stop a
-// save part-way and then check what the next start finds.
-struct SimulatedCrash {};
-// -1 switches it off.
-void crashAfterBytes(qint64 bytes);
-} // namespace testing
-
 } // namespace qv

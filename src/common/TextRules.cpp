@@ -620,12 +620,14 @@ bool fitsInt16(double value)
     return std::isfinite(value) && r >= -32768.0 && r <= 32767.0;
 }
 
-int16_t toInt16(double value)
+int16_t toInt16(double value) { return static_cast<int16_t>(clampedInt(roundHalfEven(value), -32768, 32767)); }
+
+int clampedInt(double value, int low, int high)
 {
-    const double r = roundHalfEven(value);
-    if (r < -32768.0) return -32768;
-    if (r > 32767.0) return 32767;
-    return static_cast<int16_t>(r);
+    if (std::isnan(value)) return std::clamp(0, low, high);
+    if (value <= static_cast<double>(low)) return low;
+    if (value >= static_cast<double>(high)) return high;
+    return static_cast<int>(value);
 }
 
 double roundDecimals(double value, int decimals)

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <QTime>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace qv {
@@ -86,8 +87,15 @@ double readCurrency(QStringView text);
 
 // Nearest integer, halves to even (how a real is stored into a 16-bit field).
 double roundHalfEven(double value);
-// Rounded halves to even, then kept inside the 16-bit range.
+// Rounded halves to even, then kept inside the 16-bit range; a value that is
+// no finite number gives 0.
 int16_t toInt16(double value);
+// A real read from a file, a setting or a box as a whole number inside
+// [low, high]: the fraction cut off as a cast does, a value beyond an end (an
+// infinity too) at that end, NaN at the point of the range nearest 0. A cast
+// of a value out of range is undefined; this is the one safe way. Callers
+// round first (roundHalfEven, std::floor) where their rule rounds.
+int clampedInt(double value, int low = std::numeric_limits<int>::min(), int high = std::numeric_limits<int>::max());
 bool fitsInt16(double value);
 // Rounds to the given number of decimals, halves away from zero, on 15 digits.
 double roundDecimals(double value, int decimals);

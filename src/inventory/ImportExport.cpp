@@ -448,22 +448,24 @@ QStringList fileLines(const QByteArray& bytes, int* replaced)
 // ---------------------------------------------------------------------------
 // Inventory
 
+InventoryCsvFile inventoryCsvFile(int category)
+{
+    QStringList header = {QStringLiteral("Inventory")};
+    for (int n = 1; n <= invColumnCount(category); ++n) header << invColumnCaption(category, n);
+    InventoryCsvFile out = {header.join(QLatin1Char(','))};
+    for (const InvItem& item : inventory().items(category)) out << QStringLiteral("qv,") + csvLine(item);
+    return out;
+}
+
 ExchangeOutcome exportInventoryCsv(int category, const QString& path)
 {
     StatusLog log;
     log.open(QStringLiteral("Export Inventory Status Log"));
     log.add(QStringLiteral("Exporting to File: ") + path);
-    QStringList out;
-    QStringList header = {QStringLiteral("Inventory")};
-    for (int n = 1; n <= invColumnCount(category); ++n) header << invColumnCaption(category, n);
-    out << header.join(QLatin1Char(','));
     int count = 0;
-    for (const InvItem& item : inventory().items(category)) {
-        ++count;
-        out << QStringLiteral("qv,") + csvLine(item);
-        log.add(QString::number(count) + QStringLiteral(") ") + trimBlanks(item.value(0)));
-    }
-    return finishExport(path, out, count, log);
+    for (const InvItem& item : inventory().items(category))
+        log.add(QString::number(++count) + QStringLiteral(") ") + trimBlanks(item.value(0)));
+    return finishExport(path, inventoryCsvFile(category), count, log);
 }
 
 ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace, ImportProgress* progress)
@@ -606,26 +608,32 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
 // ---------------------------------------------------------------------------
 // Shopping list
 
+ShoppingListCsvFile shoppingListCsvFile()
+{
+    const ShoppingList& list = shoppingList();
+    QStringList header = {QStringLiteral("Shopping List")};
+    for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
+    ShoppingListCsvFile out = {header.join(QLatin1Char(','))};
+    for (int r = 0; r < list.rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 1; c < list.columnCount(); ++c) fields << list.cellText(r, c);
+        out << QStringLiteral("qv,") + list.cellText(r, 0) + QLatin1Char(',') + csvLine(fields);
+    }
+    // The total is written as any field, so a total with a thousands separator reads back.
+    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(list.totalText());
+    return out;
+}
+
 ExchangeOutcome exportShoppingListCsv(const QString& path)
 {
     const ShoppingList& list = shoppingList();
     StatusLog log;
     log.open(QStringLiteral("Export Shopping List Status Log"));
     log.add(QStringLiteral("Exporting to File: ") + path);
-    QStringList header = {QStringLiteral("Shopping List")};
-    for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
-    QStringList out = {header.join(QLatin1Char(','))};
     int count = 0;
-    for (int r = 0; r < list.rowCount(); ++r) {
-        ++count;
-        QStringList fields;
-        for (int c = 1; c < list.columnCount(); ++c) fields << list.cellText(r, c);
-        out << QStringLiteral("qv,") + list.cellText(r, 0) + QLatin1Char(',') + csvLine(fields);
-        log.add(QString::number(count) + QStringLiteral(") ") + trimBlanks(list.cellText(r, 1)));
-    }
-    // The total is written as any field, so a total with a thousands separator reads back.
-    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(list.totalText());
-    return finishExport(path, out, count, log);
+    for (int r = 0; r < list.rowCount(); ++r)
+        log.add(QString::number(++count) + QStringLiteral(") ") + trimBlanks(list.cellText(r, 1)));
+    return finishExport(path, shoppingListCsvFile(), count, log);
 }
 
 namespace {

@@ -105,6 +105,15 @@ QStringList fileLines(const QByteArray& bytes, int* replaced = nullptr);
 
 // The imports read the file a line at a time and tell `progress` (when given)
 // how far they are; a Cancel there leaves the list as it was.
+// The two comma-separated formats, as their lines (written with CR LF).
+// InventoryCsvFile: "Inventory" and the category's column captions, then a
+// "qv" line per item. ShoppingListCsvFile: "Shopping List" and the column
+// captions, a "qv" line per row and the "qvt" line of the estimated total.
+using InventoryCsvFile = QStringList;
+using ShoppingListCsvFile = QStringList;
+InventoryCsvFile inventoryCsvFile(int category);
+ShoppingListCsvFile shoppingListCsvFile();
+
 ExchangeOutcome exportInventoryCsv(int category, const QString& path);
 ExchangeOutcome importInventoryCsv(int category, const QString& path, bool replace, ImportProgress* progress = nullptr);
 ExchangeOutcome exportShoppingListCsv(const QString& path);

@@ -96,7 +96,7 @@ int initInventoryTables()
 
     ensureInventoryLoaded();
     registerReport(reportInventory, [](DrawTarget& t, double& scale) { printInventory(t, scale); },
-                   [](const QString& fileName) { printInventoryToFile(fileName); });
+                   [](const QString& fileName) { return printInventoryToFile(fileName); });
     registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
 
     // The import's current layout follows the columns of the lists.

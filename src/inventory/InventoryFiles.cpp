@@ -34,14 +34,15 @@ void setCol(InvItem& item, int category, const char* key, const QString& text)
     if (pos > 0) item[pos - 1] = text;
 }
 
-void writeReorder(RecordWriter& w, const InvItem& item, int category)
+// The reorder fields of an item: both -1 when its threshold is blank.
+void reorderOf(const InvItem& item, int category, double& reorderThresh, double& reorderQty)
 {
     if (trimBlanks(col(item, category, "ReorderThresh")).isEmpty()) {
-        w.f64(-1);
-        w.f64(-1);
+        reorderThresh = -1;
+        reorderQty = -1;
     } else {
-        w.f64(invNumberValue(col(item, category, "ReorderThresh")));
-        w.f64(invNumberValue(col(item, category, "ReorderQty")));
+        reorderThresh = invNumberValue(col(item, category, "ReorderThresh"));
+        reorderQty = invNumberValue(col(item, category, "ReorderQty"));
     }
 }
 
@@ -52,13 +53,11 @@ void setNum(InvRow& row, int category, const char* key, double value)
     if (pos > 0) row.setNumber(pos - 1, value);
 }
 
-void readReorder(RecordReader& r, InvRow& row, int category)
+void showReorder(double reorderThresh, double reorderQty, InvRow& row, int category)
 {
-    const double thresh = r.f64();
-    const double qty = r.f64();
-    if (thresh >= 0) {
-        setNum(row, category, "ReorderThresh", thresh);
-        setNum(row, category, "ReorderQty", qty);
+    if (reorderThresh >= 0) {
+        setNum(row, category, "ReorderThresh", reorderThresh);
+        setNum(row, category, "ReorderQty", reorderQty);
     } else {
         setCol(row.texts, category, "ReorderThresh", QStringLiteral("0"));
         setCol(row.texts, category, "ReorderQty", QStringLiteral("0"));
@@ -112,57 +111,183 @@ const QStringList& invUnitList(int category)
     }
 }
 
-QByteArray encodeInvFileHeader()
+QByteArray encodeInvFileHeader(const InvFileHeader& header)
 {
     RecordWriter w(kInvHeaderLength);
-    w.i16(kInvFormatVersion);
+    w.i16(header.formatVersion);
     w.bytes(QByteArray(1, '\r'));
-    w.text(QStringLiteral("Home Brewing Inventory Data"), 70);
+    w.text(header.fileTitle, 70);
     w.bytes(QByteArray(1, '\x1a'));
     return w.data();
 }
 
+QByteArray encodeMaltInvRecord(const MaltInvRecord& rec)
+{
+    RecordWriter w(kMaltInvRecordLength);
+    w.i16(rec.controlCode);
+    w.text(rec.itemName, 50);
+    w.f64(rec.qty);
+    w.i16(rec.units);
+    w.f64(rec.cost);
+    w.f64(rec.extract);
+    w.i16(1); // spareOne1
+    w.f64(rec.color);
+    w.i16(1); // spareOne2
+    w.i16(rec.mash);
+    w.bytes(QByteArray(10, '\0')); // spareText10
+    w.f64(rec.reorderThresh);
+    w.f64(rec.reorderQty);
+    w.text(rec.vintage, 50);
+    w.bytes(QByteArray(30, '\0')); // spareText30
+    w.i16(rec.endControlCode);
+    return w.data();
+}
+
+QByteArray encodeHopsInvRecord(const HopsInvRecord& rec)
+{
+    RecordWriter w(kHopsInvRecordLength);
+    w.i16(rec.controlCode);
+    w.text(rec.itemName, 50);
+    w.f32(rec.qty);
+    w.i16(rec.units);
+    w.f32(rec.cost);
+    w.f32(rec.alphaOrAtten);
+    // A hop's type field is never filled.
+    if (rec.yeastType.isEmpty()) w.bytes(QByteArray(10, '\0'));
+    else w.text(rec.yeastType, 10);
+    w.f64(rec.reorderThresh);
+    w.f64(rec.reorderQty);
+    w.text(rec.vintage, 50);
+    w.bytes(QByteArray(30, '\0')); // spareText30
+    w.i16(rec.endControlCode);
+    return w.data();
+}
+
+QByteArray encodeOtherInvRecord(const OtherInvRecord& rec)
+{
+    RecordWriter w(kOtherInvRecordLength);
+    w.i16(rec.controlCode);
+    w.text(rec.itemName, 50);
+    w.f32(rec.qty);
+    w.i16(rec.units);
+    w.f32(rec.cost);
+    w.bytes(QByteArray(10, '\0')); // spareText10
+    w.f64(rec.reorderThresh);
+    w.f64(rec.reorderQty);
+    w.text(rec.vintage, 50);
+    w.bytes(QByteArray(30, '\0')); // spareText30
+    w.i16(rec.endControlCode);
+    return w.data();
+}
+
+MaltInvRecord decodeMaltInvRecord(RecordReader& r)
+{
+    MaltInvRecord rec;
+    rec.controlCode = r.i16();
+    rec.itemName = r.text(50);
+    rec.qty = r.f64();
+    rec.units = r.i16();
+    rec.cost = r.f64();
+    rec.extract = r.f64();
+    r.skip(2); // spareOne1
+    rec.color = r.f64();
+    r.skip(2); // spareOne2
+    rec.mash = r.i16();
+    r.skip(10); // spareText10
+    rec.reorderThresh = r.f64();
+    rec.reorderQty = r.f64();
+    rec.vintage = r.text(50);
+    r.skip(30); // spareText30
+    rec.endControlCode = r.i16();
+    return rec;
+}
+
+HopsInvRecord decodeHopsInvRecord(RecordReader& r)
+{
+    HopsInvRecord rec;
+    rec.controlCode = r.i16();
+    rec.itemName = r.text(50);
+    rec.qty = r.f32();
+    rec.units = r.i16();
+    rec.cost = r.f32();
+    rec.alphaOrAtten = r.f32();
+    rec.yeastType = r.text(10);
+    rec.reorderThresh = r.f64();
+    rec.reorderQty = r.f64();
+    rec.vintage = r.text(50);
+    r.skip(30); // spareText30
+    rec.endControlCode = r.i16();
+    return rec;
+}
+
+OtherInvRecord decodeOtherInvRecord(RecordReader& r)
+{
+    OtherInvRecord rec;
+    rec.controlCode = r.i16();
+    rec.itemName = r.text(50);
+    rec.qty = r.f32();
+    rec.units = r.i16();
+    rec.cost = r.f32();
+    r.skip(10); // spareText10
+    rec.reorderThresh = r.f64();
+    rec.reorderQty = r.f64();
+    rec.vintage = r.text(50);
+    r.skip(30); // spareText30
+    rec.endControlCode = r.i16();
+    return rec;
+}
+
 QByteArray encodeInvEntry(int category, const InvItem& item)
 {
-    RecordWriter w(invRecordLength(category) + 2);
-    w.i16(controlCode);
-    w.text(item.value(0), 50);
+    QByteArray out;
+    out.reserve(invRecordLength(category) + 2);
+    auto number = [&](const char* key) { return invNumberValue(col(item, category, key)); };
     if (category == invMalt) {
-        w.f64(invNumberValue(col(item, category, "Qty")));
-        w.i16(unitIndex(category, col(item, category, "Units")));
-        w.f64(invCostValue(col(item, category, "Cost")));
-        w.f64(invNumberValue(col(item, category, "Extract")));
-        w.i16(1);
-        w.f64(invNumberValue(col(item, category, "Color")));
-        w.i16(1);
-        w.i16(col(item, category, "Mash") == QLatin1String("Yes") ? 1 : 0);
-        w.bytes(QByteArray(10, '\0'));
-        writeReorder(w, item, category);
-    } else {
-        w.f32(static_cast<float>(invNumberValue(col(item, category, "Qty"))));
-        w.i16(unitIndex(category, col(item, category, "Units")));
-        w.f32(static_cast<float>(invCostValue(col(item, category, "Cost"))));
+        MaltInvRecord rec;
+        rec.itemName = item.value(0);
+        rec.qty = number("Qty");
+        rec.units = unitIndex(category, col(item, category, "Units"));
+        rec.cost = invCostValue(col(item, category, "Cost"));
+        rec.extract = number("Extract");
+        rec.color = number("Color");
+        rec.mash = col(item, category, "Mash") == QLatin1String("Yes") ? 1 : 0;
+        reorderOf(item, category, rec.reorderThresh, rec.reorderQty);
+        rec.vintage = col(item, category, "Vintage");
+        out = encodeMaltInvRecord(rec);
+    } else if (category == invHops || category == invYeast) {
+        HopsInvRecord rec;
+        rec.itemName = item.value(0);
+        rec.qty = static_cast<float>(number("Qty"));
+        rec.units = unitIndex(category, col(item, category, "Units"));
+        rec.cost = static_cast<float>(invCostValue(col(item, category, "Cost")));
         if (category == invHops) {
-            w.f32(static_cast<float>(invNumberValue(col(item, category, "Alpha"))));
-            w.bytes(QByteArray(10, '\0'));
-        } else if (category == invYeast) {
-            w.f32(static_cast<float>(invNumberValue(col(item, category, "Atten")) / 100.0));
-            w.text(col(item, category, "Type"), 10);
+            rec.alphaOrAtten = static_cast<float>(number("Alpha"));
         } else {
-            w.bytes(QByteArray(10, '\0'));
+            rec.alphaOrAtten = static_cast<float>(number("Atten") / 100.0);
+            // Blank-padded, so a yeast's type field is always filled.
+            rec.yeastType = fixedField(col(item, category, "Type"), 10);
         }
-        writeReorder(w, item, category);
+        reorderOf(item, category, rec.reorderThresh, rec.reorderQty);
+        rec.vintage = col(item, category, "Vintage");
+        out = encodeHopsInvRecord(rec);
+    } else {
+        OtherInvRecord rec;
+        rec.itemName = item.value(0);
+        rec.qty = static_cast<float>(number("Qty"));
+        rec.units = unitIndex(category, col(item, category, "Units"));
+        rec.cost = static_cast<float>(invCostValue(col(item, category, "Cost")));
+        reorderOf(item, category, rec.reorderThresh, rec.reorderQty);
+        rec.vintage = col(item, category, "Vintage");
+        out = encodeOtherInvRecord(rec);
     }
-    w.text(col(item, category, "Vintage"), 50);
-    w.bytes(QByteArray(30, '\0'));
-    w.i16(endControlCode);
 
     // The comment's length is a 16-bit count: a longer comment is cut to fit.
     QByteArray comment = toCp1252(trimBlanks(col(item, category, "Comments")));
     if (comment.size() > 32767) comment.truncate(32767);
+    RecordWriter w(2 + static_cast<int>(comment.size()));
     w.i16(static_cast<int16_t>(comment.size()));
     w.bytes(comment);
-    return w.data();
+    return out + w.data();
 }
 
 QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items)
@@ -206,45 +331,53 @@ InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
             break;
         }
         const int start = r.pos();
-        const int16_t code = r.i16();
-        r.seek(start + length - 2);
-        const int16_t endCode = r.i16();
-        r.seek(start + 2);
-
-        const bool good = recordCodesOk(code, endCode);
         InvRow row{InvItem(columns)};
         InvItem& item = row.texts;
-        if (good) {
-            item[0] = trimBlanks(r.text(50));
-            if (category == invMalt) {
-                setNum(row, category, "Qty", r.f64());
-                setCol(item, category, "Units", unitName(category, r.i16()));
-                setNum(row, category, "Cost", r.f64());
-                setNum(row, category, "Extract", r.f64());
-                r.skip(2);
-                setNum(row, category, "Color", r.f64());
-                r.skip(2);
-                setCol(item, category, "Mash", r.i16() == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
-                r.skip(10);
-            } else {
-                setNum(row, category, "Qty", r.f32());
-                setCol(item, category, "Units", unitName(category, r.i16()));
-                setNum(row, category, "Cost", r.f32());
-                if (category == invHops) {
-                    setNum(row, category, "Alpha", r.f32());
-                    r.skip(10);
-                } else if (category == invYeast) {
-                    setNum(row, category, "Atten", double(r.f32()) * 100.0);
-                    setCol(item, category, "Type", trimBlanks(r.text(10)));
-                } else {
-                    r.skip(10);
-                }
+        bool good = false;
+        if (category == invMalt) {
+            const MaltInvRecord rec = decodeMaltInvRecord(r);
+            good = recordCodesOk(rec.controlCode, rec.endControlCode);
+            if (good) {
+                item[0] = trimBlanks(rec.itemName);
+                setNum(row, category, "Qty", rec.qty);
+                setCol(item, category, "Units", unitName(category, rec.units));
+                setNum(row, category, "Cost", rec.cost);
+                setNum(row, category, "Extract", rec.extract);
+                setNum(row, category, "Color", rec.color);
+                setCol(item, category, "Mash", rec.mash == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
+                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
+                setCol(item, category, "Vintage", trimBlanks(rec.vintage));
             }
-            readReorder(r, row, category);
-            setCol(item, category, "Vintage", trimBlanks(r.text(50)));
+        } else if (category == invHops || category == invYeast) {
+            const HopsInvRecord rec = decodeHopsInvRecord(r);
+            good = recordCodesOk(rec.controlCode, rec.endControlCode);
+            if (good) {
+                item[0] = trimBlanks(rec.itemName);
+                setNum(row, category, "Qty", rec.qty);
+                setCol(item, category, "Units", unitName(category, rec.units));
+                setNum(row, category, "Cost", rec.cost);
+                if (category == invHops) {
+                    setNum(row, category, "Alpha", rec.alphaOrAtten);
+                } else {
+                    setNum(row, category, "Atten", double(rec.alphaOrAtten) * 100.0);
+                    setCol(item, category, "Type", trimBlanks(rec.yeastType));
+                }
+                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
+                setCol(item, category, "Vintage", trimBlanks(rec.vintage));
+            }
         } else {
-            ++result.badRecords;
+            const OtherInvRecord rec = decodeOtherInvRecord(r);
+            good = recordCodesOk(rec.controlCode, rec.endControlCode);
+            if (good) {
+                item[0] = trimBlanks(rec.itemName);
+                setNum(row, category, "Qty", rec.qty);
+                setCol(item, category, "Units", unitName(category, rec.units));
+                setNum(row, category, "Cost", rec.cost);
+                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
+                setCol(item, category, "Vintage", trimBlanks(rec.vintage));
+            }
         }
+        if (!good) ++result.badRecords;
         r.seek(start + length);
 
         // The comment follows every record, a bad one too: skipping it keeps

@@ -2,6 +2,7 @@
 // The five inventory files: a 74-byte header, then per item one fixed record
 // of its category's layout, a 16-bit comment length and the comment. A file
 // is always written whole from its list.
+#include "common/RecordCodec.h"
 #include "inventory/InventoryModel.h"
 
 #include <QByteArray>
@@ -25,7 +26,67 @@ int16_t invFallbackUnit(int category);
 // The category's unit names (weightUnits, otherUnits, yeastUnits).
 const QStringList& invUnitList(int category);
 
-QByteArray encodeInvFileHeader();
+// The 74 bytes at the start of every file. Readers check only formatVersion.
+struct InvFileHeader {
+    int16_t formatVersion = kInvFormatVersion;
+    // Between a carriage return (returnMark) and byte 26 (eofMark); 70 characters.
+    QString fileTitle = QStringLiteral("Home Brewing Inventory Data");
+};
+
+// The records of the five files, field by field at their offsets. A reorder
+// threshold of -1 means none; texts are blank-padded to their width on disk.
+struct MaltInvRecord { // QVInvMalt.dat, 200 bytes
+    int16_t controlCode = 200;
+    QString itemName; // 50
+    double qty = 0;
+    int16_t units = 0; // index into weightUnits
+    double cost = 0;
+    double extract = 0; // specific gravity
+    double color = 0;
+    int16_t mash = 0; // 1 when it must be mashed
+    double reorderThresh = -1;
+    double reorderQty = -1;
+    QString vintage; // 50
+    int16_t endControlCode = 299;
+};
+// Hops and yeast share one layout (174 bytes): alphaOrAtten is the hop's alpha
+// acid in percent or the yeast's attenuation as a fraction; yeastType is only
+// filled for yeast.
+struct HopsInvRecord {
+    int16_t controlCode = 200;
+    QString itemName; // 50
+    float qty = 0;
+    int16_t units = 0; // hops: weightUnits; yeast: yeastUnits
+    float cost = 0;
+    float alphaOrAtten = 0;
+    QString yeastType; // 10
+    double reorderThresh = -1;
+    double reorderQty = -1;
+    QString vintage; // 50
+    int16_t endControlCode = 299;
+};
+using YeastInvRecord = HopsInvRecord;
+struct OtherInvRecord { // other ingredients and supplies, 170 bytes
+    int16_t controlCode = 200;
+    QString itemName; // 50
+    float qty = 0;
+    int16_t units = 0; // index into otherUnits
+    float cost = 0;
+    double reorderThresh = -1;
+    double reorderQty = -1;
+    QString vintage; // 50
+    int16_t endControlCode = 299;
+};
+
+QByteArray encodeInvFileHeader(const InvFileHeader& header = {});
+QByteArray encodeMaltInvRecord(const MaltInvRecord& rec);
+QByteArray encodeHopsInvRecord(const HopsInvRecord& rec);
+QByteArray encodeOtherInvRecord(const OtherInvRecord& rec);
+// Each reads one whole record from the reader's position.
+MaltInvRecord decodeMaltInvRecord(RecordReader& r);
+HopsInvRecord decodeHopsInvRecord(RecordReader& r);
+OtherInvRecord decodeOtherInvRecord(RecordReader& r);
+
 // One item's record, comment length and comment.
 QByteArray encodeInvEntry(int category, const InvItem& item);
 QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items);

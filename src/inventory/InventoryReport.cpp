@@ -114,13 +114,11 @@ QStringList inventoryReportLines()
     return out;
 }
 
-void printInventoryToFile(const QString& fileName)
+bool printInventoryToFile(const QString& fileName)
 {
     QString text;
     for (const QString& l : inventoryReportLines()) text += l + QStringLiteral("\r\n");
-    if (saveWholeFile(fileName, toCp1252(text)) != errNone)
-        platform::prompt().message(QStringLiteral("Unable to Generate Output File"), MsgButtons::OK, MsgIcon::Information,
-                                   QStringLiteral("Error"));
+    return saveWholeFile(fileName, toCp1252(text)) == errNone;
 }
 
 } // namespace qv

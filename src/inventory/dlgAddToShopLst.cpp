@@ -1,4 +1,6 @@
 #include "inventory/dlgAddToShopLst.h"
+#include "kit/UiLayout.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -64,6 +66,7 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner)
     connect(udcUnitCost, &UpDown::downClicked, this, [this] { udcUnitCost_Click(-0.05); });
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)

@@ -1,4 +1,6 @@
 #include "inventory/dlgInvChange.h"
+#include "kit/UiLayout.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/Global.h"
@@ -69,6 +71,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcInvChange);
+    plainTextLabels(this);
 }
 
 double dlgInvChange::ask(QWidget* owner)

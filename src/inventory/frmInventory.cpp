@@ -1,4 +1,6 @@
 #include "inventory/frmInventory.h"
+#include "kit/UiLayout.h"
+#include "kit/UiNumericBox.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiToolBar.h"
@@ -22,7 +24,7 @@
 #include "inventory/QtInventoryListModel.h"
 #include "services/dlgSelectFolder.h"
 #include "inventory/ImportExport.h"
-#include "inventory/InventoryBackup.h"
+#include "inventory/UiInventoryBackup.h"
 #include "inventory/dlgAddToShopLst.h"
 #include "inventory/dlgInvReport.h"
 #include "inventory/dlgInvChange.h"
@@ -134,6 +136,7 @@ frmInventory::frmInventory()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuToolsFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmInventory::~frmInventory() = default;
@@ -141,8 +144,8 @@ frmInventory::~frmInventory() = default;
 int frmInventory::storedItemColumnWidth(int category) const
 {
     const QString key = invCategoryNameList()[category] + QStringLiteral("ColWidth");
-    const int twips = parseStoredNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth)))
-                          .value_or(kDefaultColWidth);
+    const int twips = clampedInt(
+        parseStoredNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
     return twipsToPixels(std::max(twips, 60), this);
 }
 
@@ -722,7 +725,7 @@ void frmInventory::addNewItem()
         cboYeastType->setCurrentIndex(0);
         cboYeastType_Click();
     }
-    platform::eventPump().processEvents();
+    // The view lays the new row out itself before it scrolls to it.
     lvInventory[cat]->scrollTo(models_[cat]->index(currentRow_, 0));
 }
 

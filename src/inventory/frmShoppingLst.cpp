@@ -1,4 +1,5 @@
 #include "inventory/frmShoppingLst.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/QtDrawTarget.h"
 #include "kit/UiToolBar.h"
@@ -134,6 +135,7 @@ frmShoppingLst::frmShoppingLst()
     addCloseKey(this, mnuFileClose);
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmShoppingLst::~frmShoppingLst() = default;

@@ -49,6 +49,16 @@ int readTwips(const QString& section, const QString& key, int fallback)
 }
 } // namespace
 
+MsgAnswer showNotice(const Notice& notice)
+{
+    return platform::prompt().message(notice.text, notice.buttons, notice.icon, notice.title);
+}
+
+void showNotices(const QList<Notice>& notices)
+{
+    for (const Notice& n : notices) showNotice(n);
+}
+
 int typedCharacter(const QKeyEvent* e)
 {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;

@@ -17,6 +17,10 @@ class QKeyEvent;
 
 namespace qv {
 
+// Shows a notice the module code handed back, or several in their order.
+MsgAnswer showNotice(const Notice& notice);
+void showNotices(const QList<Notice>& notices);
+
 // The character a key press types into a box, or 0 for a key that types none
 // (Backspace, Enter, Tab, Escape, the moving keys, Ctrl/Alt/Meta shortcuts).
 int typedCharacter(const QKeyEvent* e);

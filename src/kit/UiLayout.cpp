@@ -13,6 +13,7 @@ namespace qv {
 QLabel* caption(const QString& text, QWidget* parent, Qt::Alignment alignment)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(alignment);
     return l;
 }
@@ -25,10 +26,16 @@ QLabel* trailingCaption(const QString& text, QWidget* parent)
 QLabel* readout(QWidget* parent, int minWidth)
 {
     auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
     l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(minWidth);
     return l;
+}
+
+void plainTextLabels(QWidget* root)
+{
+    for (QLabel* l : root->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
 }
 
 QCheckBox* checkRightOfCaption(const QString& text, QWidget* parent)

@@ -25,6 +25,10 @@ QLabel* caption(const QString& text, QWidget* parent, Qt::Alignment alignment = 
 QLabel* trailingCaption(const QString& text, QWidget* parent);
 // A read-out: a label with a sunken frame, centred.
 QLabel* readout(QWidget* parent, int minWidth);
+// Every label under root shows its text as written: a recipe title such as
+// "<b>Stout</b>" is shown with its brackets, never read as markup. Windows
+// call it once their controls are built.
+void plainTextLabels(QWidget* root);
 // A check box whose box stands to the right of its caption.
 QCheckBox* checkRightOfCaption(const QString& text, QWidget* parent);
 

@@ -27,14 +27,4 @@ QByteArray commentFileBytes(const QString& boxText);
 // Writes the box text to the file (replacing it); 0 or the error number.
 int writeCommentFile(const QString& path, const QString& boxText);
 
-// The File menu's Import and Export of the comments and the recipe reader:
-// the dialogs start in "Comments"/"File Path", which then keeps the chosen
-// file's folder. Import appends the file's lines to the box text and returns
-// it (nothing when cancelled or unreadable, which is told); with maxChars the
-// text stops where it would pass that many characters (textThatFits), and
-// *cut tells whether it did. Export writes the box text; a file that cannot
-// be written is told.
-std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars = -1, bool* cut = nullptr);
-void exportCommentText(const QString& boxText);
-
 } // namespace qv

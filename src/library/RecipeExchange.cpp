@@ -558,11 +558,6 @@ void fillMissingUnits(ScratchRecipe& s, int itemCount)
     }
 }
 
-void notRecognized()
-{
-    platform::prompt().message(QString::fromLatin1(kNotRecognizedMessage), MsgButtons::OK, MsgIcon::None, QString());
-}
-
 } // namespace
 
 // ---- writing -----------------------------------------------------------------------
@@ -682,10 +677,7 @@ ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const Uniqu
             break;
         }
     }
-    if (!found || in.atEnd()) {
-        notRecognized();
-        return result;
-    }
+    if (!found || in.atEnd()) return result;
     result.recognized = true;
 
     ScratchRecipe s{newRecipeRecord(), into.items, QString()};
@@ -706,10 +698,7 @@ ImportResult importRecipe(QIODevice& in, RecipeData& into, const UniqueNameFn& u
 ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const UniqueNameFn& uniqueName)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        notRecognized();
-        return {};
-    }
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return importRecipe(f, into, uniqueName);
 }
 

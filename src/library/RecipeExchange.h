@@ -14,7 +14,7 @@
 namespace qv::exchange {
 
 inline constexpr char kRecipeFileExtension[] = ".qvr";
-// The reader's message for a text without the exchange header.
+// What the user is told of a text without the exchange header (program title).
 inline constexpr char kNotRecognizedMessage[] = "Not a Recognized Quintavelo Recipe File";
 // Where write failures are reported.
 inline constexpr char kExportFileName[] = "export file";
@@ -43,8 +43,8 @@ bool exportRecipeToFile(const RecipeData& recipe, const QString& path);
 using UniqueNameFn = std::function<QString(const QString&)>;
 
 struct ImportResult {
-    // False: no exchange header (or the file could not be opened). The message
-    // was shown and the recipe read into was left as it was.
+    // False: no exchange header (or the file could not be opened); the recipe
+    // read into was left as it was and the caller tells kNotRecognizedMessage.
     bool recognized = false;
     // Non-zero: the reading stopped part-way at a 26th ingredient (9, subscript
     // out of range) or a recipe BoilTime that is not a number (13, type
@@ -61,7 +61,7 @@ ImportResult importRecipe(QIODevice& in, RecipeData& into, const UniqueNameFn& u
 ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const UniqueNameFn& uniqueName = {});
 
 // Opens the file at `path` and reads it as above. A file that cannot be
-// opened gives the not-recognized message.
+// opened is not recognized.
 ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const UniqueNameFn& uniqueName = {});
 
 // What the user is told when a reading stopped part-way (ImportResult::error)

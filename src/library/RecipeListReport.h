@@ -39,6 +39,4 @@ void drawRecipeList(DrawTarget& target, double scale, const QList<RecipeListLine
 // The comma-separated form, CR LF line ends.
 QByteArray recipeListCsv(const QList<RecipeListLine>& lines, const QDate& today);
 
-inline constexpr char kRecipeListFileError[] = "Unable to Generate Output File";
-
 } // namespace qv

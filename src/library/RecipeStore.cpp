@@ -215,8 +215,8 @@ void checkLoadedItem(RecipeItemRecord& item)
 
 void showItemsNotLoaded()
 {
-    platform::prompt().message(QStringLiteral("Not all the Recipe Items where loaded for this Recipe"), MsgButtons::OK,
-                               MsgIcon::Exclamation, QStringLiteral("Warning"));
+    reportWarning({QStringLiteral("Not all the Recipe Items where loaded for this Recipe"), MsgIcon::Exclamation,
+                   QStringLiteral("Warning")});
 }
 
 // Where a save puts its records in one pool file: the free records and the
@@ -445,7 +445,7 @@ bool guardOrphanedRecords(int recipeCount)
                                         "and no copy of them could be put in %4. New recipes will reuse those records: "
                                         "copy the Data folder now if you want to keep them."))
                      .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(paths::backupsFolder()));
-    platform::prompt().message(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Recipe Library"));
+    reportWarning({text, MsgIcon::Exclamation, QStringLiteral("Recipe Library")});
     return copied;
 }
 
@@ -681,8 +681,8 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     // Never more ingredients than recipe.items holds.
     if (recipe.recipe.itemCount > kMaxRecipeItems) {
         recipe.recipe.itemCount = kMaxRecipeItems;
-        platform::prompt().message(QStringLiteral("Only the first 25 Recipe Items were saved for this Recipe"),
-                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Warning"));
+        reportWarning({QStringLiteral("Only the first 25 Recipe Items were saved for this Recipe"), MsgIcon::Exclamation,
+                       QStringLiteral("Warning")});
     }
     if (recipe.recipe.itemCount < 0) recipe.recipe.itemCount = 0;
     const int itemCount = recipe.recipe.itemCount;

@@ -32,7 +32,7 @@ inline constexpr int kMaxRecipeSlot = 32767;
 // What a load left in the recipe read into.
 enum class LoadOutcome {
     Loaded,       // the whole stored recipe was read
-    ItemsMissing, // read, with fewer ingredients than the record counts (the warning was shown)
+    ItemsMissing, // read, with fewer ingredients than the record counts (the warning was reported)
     Damaged,      // the ingredient or comment file is damaged (reported): the recipe, its
                   // ingredients up to the damage and no further comment text were read
     NotLoaded,    // the recipe record is damaged or unreadable (reported); nothing was read

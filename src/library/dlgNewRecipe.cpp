@@ -1,4 +1,5 @@
 #include "library/dlgNewRecipe.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiShowWindow.h"
 #include "services/ShowHelp.h"
@@ -101,6 +102,7 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcNewRecipe);
+    plainTextLabels(this);
 }
 
 dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }

@@ -1,4 +1,5 @@
 #include "library/dlgScale.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
@@ -89,6 +90,7 @@ dlgScale::dlgScale(QWidget* owner) : QDialog(owner)
     Form_Load();
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 dlgScale::~dlgScale() = default;

@@ -4,11 +4,13 @@
 #include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "kit/UiLayout.h"
+#include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "library/CommentText.h"
+#include "library/UiCommentFiles.h"
 #include "library/SmartComment.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeFormFields.h"
@@ -84,6 +86,7 @@ frmComments::frmComments()
     addHelpKey(this, hcComments);
     closeOnEscape(this, [this] { mnuFileClose_Click(); });
     addCloseKey(this, mnuFileClose);
+    plainTextLabels(this);
 }
 
 frmComments::~frmComments() = default;
@@ -268,11 +271,12 @@ void frmComments::monDate_DateClick(const QDate& date)
 
 void frmComments::mnuFileSmart_Click()
 {
-    const QString instructions = doc_.buildSmartInstructions();
+    const SmartInstructions instructions = doc_.buildSmartInstructions();
+    showNotices(instructions.warnings);
     // A recipe without fermentables has no instructions: the comment is kept
     // rather than replaced by nothing.
-    if (instructions.isEmpty()) return;
-    putSmartInstructions(instructions);
+    if (instructions.text.isEmpty()) return;
+    putSmartInstructions(instructions.text);
 }
 
 void frmComments::putSmartInstructions(const QString& instructions)

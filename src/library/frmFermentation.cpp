@@ -70,6 +70,7 @@ frmFermentation::frmFermentation()
     addHelpKey(this, hcFermentation);
     closeOnEscape(this, [this] { close(); });
     addCloseKey(this, nullptr);
+    plainTextLabels(this);
 }
 
 frmFermentation::~frmFermentation() = default;

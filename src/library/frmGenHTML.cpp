@@ -73,6 +73,7 @@ frmGenHTML::frmGenHTML(const RecipeData& recipe, QWidget* owner) : QDialog(owner
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcGenHTML);
+    plainTextLabels(this);
 }
 
 frmGenHTML::~frmGenHTML() { Form_Unload(); }

@@ -1,9 +1,11 @@
 #include "library/frmRecReader.h"
+#include "kit/UiLayout.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "library/CommentText.h"
+#include "library/UiCommentFiles.h"
 #include "library/NewRecipeWizard.h"
 #include "library/RecipeReader.h"
 #include "library/frmRecipeList.h"
@@ -139,6 +141,7 @@ frmRecReader::frmRecReader(QWidget* owner) : QMainWindow(owner, Qt::Window)
     addHelpKey(this, hcRecReader);
     closeOnEscape(this, [this] { mnuFileExit_Click(); });
     addCloseKey(this, mnuFileExit);
+    plainTextLabels(this);
 }
 
 frmRecReader::~frmRecReader() = default;

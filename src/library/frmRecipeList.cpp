@@ -1,4 +1,5 @@
 #include "inventory/frmInventory.h"
+#include "kit/UiLayout.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiMenuKeys.h"
@@ -83,7 +84,7 @@ frmRecipeList::frmRecipeList()
     Form_Load();
     registerReport(
         reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
-        [](const QString& fileName) { instance()->printRecipeListToFile(fileName); });
+        [](const QString& fileName) { return instance()->printRecipeListToFile(fileName); });
     // After a batch log's first save the open recipe's entry shows the new count.
     setRecipeNodeRefresher([] {
         if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded())
@@ -94,6 +95,7 @@ frmRecipeList::frmRecipeList()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmRecipeList::~frmRecipeList() = default;
@@ -245,7 +247,7 @@ void frmRecipeList::Form_Load()
     auto& st = platform::settings();
     int mode = 0;
     if (const std::optional<double> v = parseStoredNumber(st.get(kSection, settingsKeys::recipeList::sortBy, QStringLiteral("0"))))
-        mode = static_cast<int>(roundHalfEven(*v));
+        mode = clampedInt(roundHalfEven(*v));
     mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, settingsKeys::recipeList::showLogCount, QStringLiteral("False")), false));
 
     sortMode = -1;
@@ -317,7 +319,14 @@ int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recogni
     const exchange::ImportResult r =
         exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
     recognized = r.recognized;
+    if (!recognized) tellNotRecognized();
     return r.error;
+}
+
+void frmRecipeList::tellNotRecognized()
+{
+    platform::prompt().message(QString::fromLatin1(exchange::kNotRecognizedMessage), MsgButtons::OK, MsgIcon::None,
+                               QString());
 }
 
 bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
@@ -602,7 +611,10 @@ void frmRecipeList::mnuFileImport_Click()
     const exchange::ImportResult read =
         exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
     // A file that is not a recipe exchange file gives its message and adds nothing.
-    if (!read.recognized) return;
+    if (!read.recognized) {
+        tellNotRecognized();
+        return;
+    }
     storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
     // The commands' enabled state follows the next click in the tree.
 }
@@ -679,12 +691,10 @@ void frmRecipeList::printRecipeList(DrawTarget& target, double& scale)
     drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
 }
 
-void frmRecipeList::printRecipeListToFile(const QString& fileName)
+bool frmRecipeList::printRecipeListToFile(const QString& fileName)
 {
     const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
-    if (!read.ok || saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) != 0)
-        platform::prompt().message(QLatin1String(kRecipeListFileError), MsgButtons::OK, MsgIcon::Information,
-                                   QStringLiteral("Error"));
+    return read.ok && saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) == 0;
 }
 
 void frmRecipeList::mnuFileGenHTML_Click()

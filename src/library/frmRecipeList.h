@@ -61,6 +61,8 @@ public:
     // reading that stopped part-way (`into` holds the recipe as read);
     // `recognized` is false when the text is not a recipe exchange text (the
     // message was shown and `into` is untouched).
+    // Reads an exchange file beside the current recipe; a file that is not
+    // one is told of (recognized false).
     int importRecipe(QIODevice& file, RecipeData& into, bool& recognized);
     // After importRecipe recognized a file: tells of a reading that stopped
     // part-way (readError), then gives the recipe a free slot, stores it and
@@ -114,9 +116,9 @@ public:
     void mnuFilePageSetup_Click();
     void mnuFilePrint_Click(int index);
     // The recipe list report (report 2): printed, and as comma-separated text
-    // (a failure is told as "Unable to Generate Output File").
+    // (false when the file could not be written).
     void printRecipeList(DrawTarget& target, double& scale);
-    void printRecipeListToFile(const QString& fileName);
+    bool printRecipeListToFile(const QString& fileName);
     void mnuFileGenHTML_Click();
     void mnuFileProperties_Click();
     void mnuFileExit_Click();
@@ -169,6 +171,8 @@ protected:
 
 private:
     frmRecipeList();
+    // "Not a Recognized Quintavelo Recipe File".
+    static void tellNotRecognized();
     void buildMenus();
     void buildToolBar();
     void buildControls();

@@ -117,6 +117,7 @@ frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner)
     Form_Load();
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 frmUnitMashData::~frmUnitMashData() = default;

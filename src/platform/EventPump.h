@@ -1,13 +1,16 @@
 #pragma once
+#include <functional>
 
 namespace qv {
 
-// Lets pending user events run during the few long waits of the program
-// (the splash wait). Module code calls it without knowing about widgets.
+// The start-up's one wait (the splash): events go on being handled until
+// done() holds. The program checks done() on a timer every intervalMs; it
+// never sleeps and never spins. Module code calls it without knowing about
+// widgets.
 class EventPump {
 public:
     virtual ~EventPump() = default;
-    virtual void processEvents() = 0;
+    virtual void waitUntil(const std::function<bool()>& done, int intervalMs) = 0;
 };
 
 } // namespace qv

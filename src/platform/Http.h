@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -11,10 +13,15 @@ struct HttpReply {
     QString error;
 };
 
+// A GET that nobody waits on: it returns at once, and `done` runs later from
+// the event loop with the reply (or the failure, or the time-out), unless
+// `context` is gone by then. No thread and no event loop of its own, so
+// nothing is ever blocked on the network, and quitting abandons the request.
 class Http {
 public:
     virtual ~Http() = default;
-    virtual HttpReply getText(const QString& url, int timeoutMs) = 0;
+    virtual void get(const QString& url, int timeoutMs, QObject* context,
+                     const std::function<void(const HttpReply&)>& done) = 0;
 };
 
 } // namespace qv

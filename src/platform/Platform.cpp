@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <cstdlib>
@@ -78,11 +79,16 @@ public:
 
 class NoHttp : public Http {
 public:
-    HttpReply getText(const QString&, int) override
+    void get(const QString&, int, QObject* context, const std::function<void(const HttpReply&)>& done) override
     {
-        HttpReply r;
-        r.error = QStringLiteral("no network");
-        return r;
+        QMetaObject::invokeMethod(
+            context ? context : QCoreApplication::instance(),
+            [done] {
+                HttpReply r;
+                r.error = QStringLiteral("no network");
+                done(r);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -91,9 +97,10 @@ public:
     [[noreturn]] void terminate(int code) override { std::_Exit(code); }
 };
 
+// Without an event loop there is nothing to wait for.
 class NoPump : public EventPump {
 public:
-    void processEvents() override {}
+    void waitUntil(const std::function<bool()>&, int) override {}
 };
 
 class NoHelp : public HelpViewer {
@@ -101,6 +108,14 @@ public:
     void showPage(const QString&, const QString&) override {}
     void showIndex(const QString&) override {}
     void showSearch(const QString&) override {}
+};
+
+class DirectWrites : public FileWrites {
+public:
+    qint64 write(QFileDevice& file, const QString&, const char* data, qint64 n, qint64) override
+    {
+        return file.write(data, n);
+    }
 };
 
 template <typename T, typename Fallback>
@@ -122,6 +137,7 @@ Slot<Http, NoHttp> gHttp;
 Slot<Terminator, ExitTerminator> gTerminator;
 Slot<EventPump, NoPump> gPump;
 Slot<HelpViewer, NoHelp> gHelp;
+Slot<FileWrites, DirectWrites> gWrites;
 
 } // namespace
 
@@ -136,6 +152,7 @@ Http& http() { return gHttp.get(); }
 Terminator& terminator() { return gTerminator.get(); }
 EventPump& eventPump() { return gPump.get(); }
 HelpViewer& helpViewer() { return gHelp.get(); }
+FileWrites& fileWrites() { return gWrites.get(); }
 
 void setPrompt(Prompt* p) { gPrompt.current = p; }
 void setFileDialogs(FileDialogs* d) { gDialogs.current = d; }
@@ -146,6 +163,7 @@ void setHttp(Http* h) { gHttp.current = h; }
 void setTerminator(Terminator* t) { gTerminator.current = t; }
 void setEventPump(EventPump* e) { gPump.current = e; }
 void setHelpViewer(HelpViewer* h) { gHelp.current = h; }
+void setFileWrites(FileWrites* w) { gWrites.current = w; }
 
 void resetAll()
 {
@@ -158,6 +176,7 @@ void resetAll()
     setTerminator(nullptr);
     setEventPump(nullptr);
     setHelpViewer(nullptr);
+    setFileWrites(nullptr);
 }
 
 } // namespace platform

@@ -19,6 +19,15 @@ struct MsgHelp {
     QString page;
 };
 
+// A message the module code hands back for a window to show: module code
+// never shows a box itself, the window decides when to show it.
+struct Notice {
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    QString title; // empty means the program title
+    MsgButtons buttons = MsgButtons::OK;
+};
+
 // Message box, input box and beep. The program shows real modal boxes; tests
 // answer from a queue and read back what was shown.
 class Prompt {

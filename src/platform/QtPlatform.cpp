@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -30,6 +31,8 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
+        // Texts quote recipe titles and file names: never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {
         case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -87,13 +90,15 @@ public:
 
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        bool ok = false;
         const SplashYield splashAside;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                                   title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title,
-                                                   prompt, QLineEdit::Normal, defaultText, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        // The question may quote a name the user typed: never read as markup.
+        for (QLabel* l : dialog.findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 
     void beep() override { QApplication::beep(); }
@@ -172,31 +177,35 @@ public:
 
 class QtHttp : public Http {
 public:
-    HttpReply getText(const QString& url, int timeoutMs) override
+    void get(const QString& url, int timeoutMs, QObject* context,
+             const std::function<void(const HttpReply&)>& done) override
     {
-        HttpReply result;
-        QNetworkAccessManager manager;
         QNetworkRequest request{QUrl(url)};
         request.setTransferTimeout(timeoutMs);
-        std::unique_ptr<QNetworkReply> reply(manager.get(request));
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(timeoutMs + 1000);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!reply->isFinished()) {
-            reply->abort();
-            result.error = QStringLiteral("timed out");
-            return result;
-        }
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
-        result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
-        if (!result.ok) result.error = reply->errorString();
-        return result;
+        QNetworkReply* reply = manager()->get(request);
+        // A site that trickles bytes is cut off too: the whole request has its time.
+        QTimer::singleShot(timeoutMs + 1000, reply, [reply] {
+            if (!reply->isFinished()) reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, context ? context : reply, [reply, done] {
+            reply->deleteLater();
+            HttpReply result;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.body = reply->readAll();
+            result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
+            if (!result.ok) result.error = reply->errorString();
+            done(result);
+        });
     }
+
+private:
+    // Lives and dies with the application, so nothing is left to tear down after it.
+    QNetworkAccessManager* manager()
+    {
+        if (!manager_) manager_ = new QNetworkAccessManager(QCoreApplication::instance());
+        return manager_;
+    }
+    QPointer<QNetworkAccessManager> manager_;
 };
 
 class QtTerminator : public Terminator {
@@ -206,12 +215,24 @@ public:
 
 class QtEventPump : public EventPump {
 public:
-    void processEvents() override { QCoreApplication::processEvents(); }
+    void waitUntil(const std::function<bool()>& done, int intervalMs) override
+    {
+        if (done()) return;
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(intervalMs);
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        check.start();
+        loop.exec();
+    }
 };
 
 } // namespace
 
 std::unique_ptr<Http> makeQtHttp() { return std::make_unique<QtHttp>(); }
+std::unique_ptr<EventPump> makeQtEventPump() { return std::make_unique<QtEventPump>(); }
 
 void installQtPlatform()
 {

@@ -32,6 +32,10 @@ private:
     std::vector<QPointer<QWidget>> hidden_;
 };
 
+// A fresh instance of the program's event pump (its start-up wait).
+class EventPump;
+std::unique_ptr<EventPump> makeQtEventPump();
+
 // A fresh instance of the program's HTTP client (QNetworkAccessManager), for
 // exercising it against a local server.
 std::unique_ptr<Http> makeQtHttp();

@@ -1,19 +1,8 @@
 #pragma once
-// Starting the label program Tessarolind from its path in the preferences.
-#include <QStringList>
-
-namespace qv {
-
-// Starts the label program at the preferences' path (blanks at both ends
-// removed) with the given arguments, without waiting for it. An empty path
-// asks the user to set one; a program that does not start is reported. True
-// when it started.
-bool startLabelProgram(const QStringList& arguments = {});
-
-} // namespace qv
-
+// The label program Tessarolind: its arguments for an automatic label.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -41,9 +30,5 @@ LabelCommand labelCommand(const QString& path, const QList<LabelField>& fields);
 // Date, IDCode: the title ("My Beer" when empty) always when switched on, the
 // others only when they hold text. Texts are trimmed.
 QList<LabelField> labelFields(const QString& title, const QString& label, const QString& date, const QString& idCode);
-
-// Starts the label program with the fields, or says why not (no path, a
-// command too long). True when it started.
-bool startLabelProgramWithFields(const QList<LabelField>& fields);
 
 } // namespace qv

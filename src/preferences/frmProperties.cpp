@@ -104,6 +104,7 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     tbsOptions_Click();
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 frmProperties::~frmProperties() = default;

@@ -931,7 +931,7 @@ RecipeDocument::SaveResult RecipeDocument::saveAs(RecipeLibrarian& library, int1
 // ---------------------------------------------------------------------------
 // What the tools and the printed sheet read
 
-QString RecipeDocument::buildSmartInstructions()
+SmartInstructions RecipeDocument::buildSmartInstructions()
 {
     SmartInstructionInputs in;
     in.grid = &grid_;

@@ -15,6 +15,7 @@
 #include "recipe/IngredientGrid.h"
 #include "recipe/RecipeFormFields.h"
 #include "recipe/Recipes.h"
+#include "recipe/SmartInstructions.h"
 #include "recipe/StyleCheck.h"
 #include "common/StateReset.h"
 
@@ -300,9 +301,9 @@ public:
 
     // ---- what the tools and the printed sheet read ----
 
-    // The Smart Instructions; plans the water into the record (not a change
-    // of the user's). Advice goes through the prompt.
-    QString buildSmartInstructions();
+    // The Smart Instructions and the advice for the user; plans the water
+    // into the record (not a change of the user's).
+    SmartInstructions buildSmartInstructions();
     RecipeSheetData recipeSheetData() const;
     // What the water management opens with.
     WaterMgmtInputs waterMgmtInputs() const;

@@ -149,7 +149,7 @@ public:
     {
     }
 
-    QString build()
+    SmartInstructions build()
     {
         metric_ = recipe_.recipeUnitType == 1;
         measure_ = measureOf(recipe_);
@@ -166,24 +166,23 @@ public:
         // A small mash or steep is one of less than two pounds of grain.
         smallMash_ = measure_.weightToPounds(mashedWeight_) < 2.0;
         smallSteep_ = measure_.weightToPounds(crystalQuantity_) < 2.0;
-        if (grainKinds_ == 0) return QString();
+        if (grainKinds_ == 0) return {QString(), warnings_};
         writeWort();
         writeBoil();
         writeFermenter();
         writeAgeingAndFinishing();
-        return text_;
+        return {text_, warnings_};
     }
 
 private:
     // Reports an internal error; the caller goes on with its next step.
     void internalError(const QString& description)
     {
-        platform::prompt().message(QStringLiteral("INTERNAL ERROR: ") + description + QLatin1Char('\n') +
-                                       QStringLiteral("Please save this recipe as-is and send an exported copy of it to ") +
-                                       supportEmailAddress() + QStringLiteral(" for analysis") +
-                                       QStringLiteral("\n\n") +
-                                       QStringLiteral("You can then continue working on your recipe"),
-                                   MsgButtons::OK, MsgIcon::None, QStringLiteral("Quintavelo Internal Error"));
+        warnings_ << Notice{QStringLiteral("INTERNAL ERROR: ") + description + QLatin1Char('\n') +
+                                QStringLiteral("Please save this recipe as-is and send an exported copy of it to ") +
+                                supportEmailAddress() + QStringLiteral(" for analysis") + QStringLiteral("\n\n") +
+                                QStringLiteral("You can then continue working on your recipe"),
+                            MsgIcon::None, QStringLiteral("Quintavelo Internal Error")};
     }
 
     // A grid quantity or boil time, read strictly: a cell that is no number is
@@ -317,9 +316,9 @@ private:
     void checkMashData()
     {
         if (extractRecipe_ && measure_.weightToPounds(mashedWeight_) > 0.5) {
-            platform::prompt().message(QStringLiteral("The recipe uses enough mashable grains so you should consider "
-                                                      "converting to at least a Partial Mash Recipe"),
-                                       MsgButtons::OK, MsgIcon::Information, QStringLiteral("Smart Instructions"));
+            warnings_ << Notice{QStringLiteral("The recipe uses enough mashable grains so you should consider "
+                                               "converting to at least a Partial Mash Recipe"),
+                                MsgIcon::Information, QStringLiteral("Smart Instructions")};
             return;
         }
         const WaterDefaults d = waterDefaults(measure_, defaultSettings);
@@ -621,9 +620,9 @@ private:
         const bool secondary = val(f.secondaryDuration) > 0;
         if (!wood_.isEmpty()) {
             if (val(f.secondaryDuration) == 0)
-                platform::prompt().message(QStringLiteral("Wood Chips are typically used in the Secondary fermentation, "
-                                                          "this recipe doesn't call for one."),
-                                           MsgButtons::OK, MsgIcon::Information);
+                warnings_ << Notice{QStringLiteral("Wood Chips are typically used in the Secondary fermentation, "
+                                                   "this recipe doesn't call for one."),
+                                    MsgIcon::Information, QString()};
             paragraph();
             add(QStringLiteral("Don't forget to add the ") + wood_.text() +
                 QStringLiteral(" when you rack your brew to the secondary fermenter."));
@@ -656,6 +655,7 @@ private:
     const IngredientGrid& grid_;
     RecipeRecord& recipe_;
     QString text_;
+    QList<Notice> warnings_;
 
     bool metric_ = false;
     RecipeMeasure measure_;
@@ -680,6 +680,6 @@ private:
 
 } // namespace
 
-QString buildSmartInstructions(const SmartInstructionInputs& in) { return InstructionWriter(in).build(); }
+SmartInstructions buildSmartInstructions(const SmartInstructionInputs& in) { return InstructionWriter(in).build(); }
 
 } // namespace qv

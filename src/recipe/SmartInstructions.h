@@ -5,6 +5,9 @@
 // Both work on a recipe's record and ingredient rows and the preferences
 // (defaultSettings); what they need of the windows comes in as plain text,
 // exactly as the boxes show it, so the sentences quote the user's own figures.
+#include "platform/Prompt.h"
+
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -48,12 +51,19 @@ struct SmartInstructionInputs {
     FermentationPlanText fermentation;
 };
 
+// The brewing text and the advice and internal errors met while writing it,
+// in the order they were met, for the window to show before it uses the text.
+struct SmartInstructions {
+    QString text;
+    QList<Notice> warnings;
+};
+
 // The brewing text for the recipe, "" when the malt section holds no
 // fermentable at all. Plans the water first (see computeRecipeWaterVolumes)
 // and fills a missing or absurd mash rate, sparge rate or sparge temperature
-// of the record with the preferred values. Advice and internal errors are shown
-// through the prompt; after an internal error the text goes on with the next step.
-QString buildSmartInstructions(const SmartInstructionInputs& in);
+// of the record with the preferred values. After an internal error the text
+// goes on with the next step.
+SmartInstructions buildSmartInstructions(const SmartInstructionInputs& in);
 
 // The address internal-error reports ask the user to write to.
 QString supportEmailAddress();

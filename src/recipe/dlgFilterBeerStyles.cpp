@@ -1,4 +1,5 @@
 #include "recipe/dlgFilterBeerStyles.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/ShowHelp.h"
@@ -49,6 +50,7 @@ dlgFilterBeerStyles::dlgFilterBeerStyles(QWidget* parent) : QDialog(parent)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcFilterStyles);
+    plainTextLabels(this);
 }
 
 void dlgFilterBeerStyles::Form_Load()

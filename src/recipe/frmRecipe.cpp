@@ -111,6 +111,7 @@ frmRecipe::frmRecipe()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileSave, QKeySequence::Save);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmRecipe::~frmRecipe() = default;
@@ -1024,10 +1025,10 @@ void frmRecipe::grdIngredients_Click()
     isUpdating = true;
     if (grid_.isItemRow(grid_.row())) {
         if (cmdDeleteIngredient->isEnabled()) {
-            // The box being edited formats and writes back into the row shown so far.
+            // The box being edited formats and writes back into the row shown so
+            // far: its focus-out runs within setFocus.
             isUpdating = false;
             udcQty->setFocus(Qt::OtherFocusReason);
-            platform::eventPump().processEvents();
             isUpdating = true;
         }
         setSelectionHighlight(true);
@@ -1038,7 +1039,6 @@ void frmRecipe::grdIngredients_Click()
     } else {
         setSelectionHighlight(false);
         clearEditFields();
-        platform::eventPump().processEvents();
     }
     isUpdating = false;
 }

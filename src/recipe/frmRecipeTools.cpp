@@ -1,6 +1,6 @@
 // The recipe window's recipe tools: Save As, Page Setup, scaling, the label
 // program and the hand-over to the malt formulator.
-#include "preferences/LabelProgram.h"
+#include "preferences/UiLabelProgram.h"
 #include "services/QtDrawTarget.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"

@@ -48,19 +48,4 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 // One indented line per failed file: "    QVStyle.dat (Permission denied)".
 QString failureLines(const QList<FileCopyFailure>& failed);
 
-// copyFileSet into a backup folder. While files fail, the user is shown
-// `failedText` and each file that failed, and may copy those again (once
-// there is room on the disk, say) up to kMaxRetries times; the last report
-// has only OK. The copy as it finally stands.
-FileSetCopy copyBackupFiles(const QStringList& names, const QString& fromFolder, const QString& toFolder,
-                            const QString& failedText, const QString& title);
-
-// The File menu's full backup.
-void backupAllDatabases(const ShowFolderChooser& showChooser);
-
-// The File menu's full restore. True when data files were replaced: the
-// program's in-memory data is then older than its files, and the caller must
-// end the program without writing any of it back (the user was told so).
-bool restoreAllDatabases(const ShowFolderChooser& showChooser);
-
 } // namespace qv

@@ -1,7 +1,6 @@
 #include "services/FindSearch.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
-#include "platform/Platform.h"
 
 #include <memory>
 
@@ -14,11 +13,6 @@ const QString kLeafImage = QStringLiteral("Leaf");
 constexpr int kCategoryCount = 5;
 
 int nextCategory(int c) { return (c + 1) % kCategoryCount; }
-
-void showFindMessage(const QString& text)
-{
-    platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, kFindTitle);
-}
 
 } // namespace
 
@@ -36,6 +30,7 @@ bool findMatches(const QString& candidate, const QString& preparedTarget, bool m
 
 FindOutcome FindSearch::findNext(int16_t mode, FindOwner* owner, const FindOptions& options)
 {
+    notice.reset();
     if (!owner) return FindOutcome::NoSearch;
     switch (mode) {
     case findInventory: return findNextInventory(*owner, options);
@@ -47,8 +42,9 @@ FindOutcome FindSearch::findNext(int16_t mode, FindOwner* owner, const FindOptio
 
 FindOutcome FindSearch::regionSearched()
 {
-    showFindMessage(foundAny ? QStringLiteral("Specified region searched, No more matches")
-                             : QStringLiteral("Specified region searched, No matches"));
+    notice = Notice{foundAny ? QStringLiteral("Specified region searched, No more matches")
+                             : QStringLiteral("Specified region searched, No matches"),
+                    MsgIcon::None, kFindTitle};
     newSearch = true;
     return FindOutcome::RegionSearched;
 }
@@ -69,7 +65,7 @@ FindOutcome FindSearch::findNextInventory(FindOwner& owner, const FindOptions& o
         while (owner.findItemCount(searchCategory) <= 0) {
             if (allCategories) searchCategory = int16_t(nextCategory(searchCategory));
             if (!allCategories || searchCategory == startCategory) {
-                showFindMessage(QStringLiteral("No inventory items to be searched"));
+                notice = Notice{QStringLiteral("No inventory items to be searched"), MsgIcon::None, kFindTitle};
                 newSearch = true;
                 return FindOutcome::NothingToSearch;
             }

@@ -3,10 +3,12 @@
 // owner's list (inventory categories, the recipe tree with the stored recipes
 // behind it, the style list) with the position kept between presses.
 #include "services/FindOwner.h"
+#include "platform/Prompt.h"
 
 #include <QPersistentModelIndex>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qv {
 
@@ -31,8 +33,8 @@ struct FindOptions {
 
 enum class FindOutcome {
     Found,           // an entry was selected in the owner's list
-    RegionSearched,  // the list is exhausted; the end message was shown and the next press starts over
-    NothingToSearch, // inventory: no items in the region; its message was shown
+    RegionSearched,  // the list is exhausted; the next press starts over (notice: the end message)
+    NothingToSearch, // inventory: no items in the region (notice: its message)
     Stopped,         // recipes: a file error was reported; the next press goes on after the recipe reached
     NoSearch,        // unknown mode or no owner: nothing done
 };
@@ -55,6 +57,8 @@ public:
     bool newSearch = true;
     bool foundAny = false;
     QPersistentModelIndex searchNode; // recipes: node reached; invalid when none
+    // What the window shows after the last press, when anything.
+    std::optional<Notice> notice;
 
 private:
     FindOutcome regionSearched();

@@ -65,56 +65,66 @@ ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QSt
 }
 
 namespace {
+class QuietSink : public ErrorSink {
+public:
+    ReportAnswer report(const ErrorReport&) override { return ReportAnswer::OK; }
+    void warn(const Notice&) override {}
+};
+ErrorSink* gSink = nullptr;
+
 ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
                     const QString& ownText, bool neverFatal)
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString stamp = formatGeneralDateTime(platform::clock().now());
-    QString head;
-    const bool first = !gErrorLogStarted;
-    if (first) {
-        head = QStringLiteral("Quintavelo 2 Error Log") + crlf + QStringLiteral("Quintavelo Version ") + versionText() +
-               crlf + QStringLiteral("Log Created ") + stamp + crlf;
+    ErrorReport r;
+    r.errNumber = errNumber;
+    r.startsLog = !gErrorLogStarted;
+    if (r.startsLog) {
+        r.logHead = QStringLiteral("Quintavelo 2 Error Log") + crlf + QStringLiteral("Quintavelo Version ") +
+                    versionText() + crlf + QStringLiteral("Log Created ") + stamp + crlf;
     } else {
-        head = QStringLiteral("New Error ") + stamp + crlf;
+        r.logHead = QStringLiteral("New Error ") + stamp + crlf;
     }
-    // The header goes out before the box is shown, as the log is started first.
-    const QString logPath = paths::errorLogPath();
-    if (first)
-        saveWholeFile(logPath, toCp1252(head));
-    else
-        appendToFile(logPath, toCp1252(head));
 
     const QString D = errorDescription(errNumber);
     const ErrorCodeEntry& entry = errorCodeEntry(errNumber);
-    QString text = errorReportText(errNumber, fileName, procName, lineNumber, initializing);
-    QString title = QString::fromLatin1(!entry.message ? kUnexpectedErrorTitle : entry.title ? entry.title : "Error");
-    MsgButtons buttons = entry.buttons;
+    r.text = errorReportText(errNumber, fileName, procName, lineNumber, initializing);
+    r.title = QString::fromLatin1(!entry.message ? kUnexpectedErrorTitle : entry.title ? entry.title : "Error");
+    r.buttons = entry.buttons;
     if (!ownText.isEmpty()) {
-        text = ownText;
-        title = QStringLiteral("Error");
-        buttons = MsgButtons::OK;
+        r.text = ownText;
+        r.title = QStringLiteral("Error");
+        r.buttons = MsgButtons::OK;
     }
-    const bool fatal = !neverFatal && isFatalError(errNumber);
-    const MsgAnswer answer = platform::prompt().message(text, buttons, MsgIcon::None, title);
-    gErrorLogStarted = true;
+    r.fatal = !neverFatal && isFatalError(errNumber);
 
-    QString body = crlf;
+    QString& body = r.logEntry;
+    body = crlf;
     body += QStringLiteral("Error #") + strInt(errNumber) + QStringLiteral(" (") + D + QStringLiteral(")") + crlf;
     if (lineNumber != 0) body += QStringLiteral("Line #") + strInt(lineNumber) + QStringLiteral(" ") + crlf;
     if (!procName.isEmpty()) body += QStringLiteral("In Function ") + procName + crlf;
     if (!fileName.isEmpty()) body += QStringLiteral("Affecting File: ") + fileName + crlf;
-    if (!fatal) {
+    if (!r.fatal)
         body += QStringLiteral("Program Continued Execution") + crlf + crlf;
-        appendToFile(logPath, toCp1252(body));
-        return answer == MsgAnswer::Cancel ? ReportAnswer::Cancel : ReportAnswer::OK;
-    }
-    body += QStringLiteral("Terminating") + crlf;
-    appendToFile(logPath, toCp1252(body));
-    platform::terminator().terminate(1);
-    return ReportAnswer::OK; // not reached
+    else
+        body += QStringLiteral("Terminating") + crlf;
+
+    // A report made while this one is on screen belongs to the same log.
+    gErrorLogStarted = true;
+    return errorSink().report(r);
 }
 } // namespace
+
+void setErrorSink(ErrorSink* sink) { gSink = sink; }
+
+void reportWarning(const Notice& notice) { errorSink().warn(notice); }
+
+ErrorSink& errorSink()
+{
+    static QuietSink quiet;
+    return gSink ? *gSink : quiet;
+}
 
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
 {

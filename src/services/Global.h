@@ -18,10 +18,41 @@ QString errorDescription(int errNumber);
 // What the user answered on a report that lets the caller go on.
 enum class ReportAnswer { OK, Cancel };
 
-// The one error reporter. Shows the message box chosen by the code, writes the
-// entry to QVError.log and returns, or for a fatal code logs "Terminating" and
-// ends the program at once.
+// One report of the error reporter, worked out here and shown and logged by
+// the error sink.
+struct ErrorReport {
+    int errNumber = 0;
+    QString text;  // the box's text
+    QString title; // the box's title
+    MsgButtons buttons = MsgButtons::OK;
+    bool fatal = false;     // the program ends once the report is logged
+    bool startsLog = false; // the run's first report: QVError.log is written anew
+    QString logHead;        // goes to the log before the box is shown
+    QString logEntry;       // goes to the log after the box is answered
+};
+
+// Where reports go. The shell installs the sink that shows the box, writes
+// QVError.log and ends the program after a fatal report; until one is
+// installed reports are dropped and answered OK.
+class ErrorSink {
+public:
+    virtual ~ErrorSink() = default;
+    virtual ReportAnswer report(const ErrorReport& r) = 0;
+    // A warning (not logged), shown where it falls among the reports.
+    virtual void warn(const Notice& notice) = 0;
+};
+void setErrorSink(ErrorSink* sink); // nullptr: the quiet stand-in
+ErrorSink& errorSink();
+
+// The one error reporter. Hands the sink the message box chosen by the code
+// and the log entry, and returns its answer; a fatal code's entry says
+// "Terminating" and the sink ends the program.
 ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, const QString& procName);
+
+// A warning met in the middle of a module's work, where reports of the same
+// work may come before and after it: it goes to the sink so the user sees
+// them all in their order.
+void reportWarning(const Notice& notice);
 
 // Whether a code ends the program when reported (the table's fatal flag).
 bool isFatalError(int errNumber);

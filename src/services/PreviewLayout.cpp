@@ -11,10 +11,7 @@ int PrinterPage::heightTwips() const { return static_cast<int>(roundHalfEven(pap
 
 int zoomNumber(QStringView text)
 {
-    const double v = std::floor(val(text));
-    if (v > 1.0e6) return 1000000;
-    if (v < -1.0e6) return -1000000;
-    return static_cast<int>(v);
+    return clampedInt(std::floor(val(text)), -1000000, 1000000);
 }
 
 QString zoomText(double factor) { return formatNumber(factor, u"0%"); }

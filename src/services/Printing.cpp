@@ -327,11 +327,11 @@ void runReport(int reportId, DrawTarget& target, double& scale)
     if (draw) draw(target, scale);
 }
 
-void runReportFileWriter(int reportId, const QString& fileName)
+bool runReportFileWriter(int reportId, const QString& fileName)
 {
-    if (!reportHasFileForm(reportId)) return;
+    if (!reportHasFileForm(reportId)) return true;
     const auto& write = registry()[static_cast<size_t>(reportId)].writeFile;
-    if (write) write(fileName);
+    return !write || write(fileName);
 }
 
 } // namespace qv

@@ -129,9 +129,9 @@ enum ReportId : int16_t {
 
 // A report procedure draws the whole report on the target at the scale.
 using ReportProcedure = std::function<void(DrawTarget& target, double& scale)>;
-// A file writer writes the report's comma-separated form to the file and
-// reports its own failures.
-using ReportFileWriter = std::function<void(const QString& fileName)>;
+// A file writer writes the report's comma-separated form to the file; false
+// when it could not be written (the window that asked tells the user).
+using ReportFileWriter = std::function<bool(const QString& fileName)>;
 
 // The window that owns a report registers its procedure (and for reports 1, 2
 // and 6 its file writer) once at start-up; the procedure reaches the window's
@@ -144,7 +144,8 @@ bool isKnownReport(int reportId);
 bool reportHasFileForm(int reportId);
 // Draws a report. A report whose window has not registered yet draws nothing.
 void runReport(int reportId, DrawTarget& target, double& scale);
-// Writes a report's file form. Without a registered writer nothing is written.
-void runReportFileWriter(int reportId, const QString& fileName);
+// Writes a report's file form. Without a registered writer nothing is
+// written. False when the writer could not write the file.
+bool runReportFileWriter(int reportId, const QString& fileName);
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "services/dlgSelectFolder.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/SelectFolder.h"
 #include "services/ShowHelp.h"
@@ -143,6 +144,7 @@ dlgSelectFolder::dlgSelectFolder(const FolderRequest& request, QWidget* owner)
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int) { Drive1_Change(); });
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 dlgSelectFolder::~dlgSelectFolder() = default;

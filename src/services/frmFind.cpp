@@ -1,5 +1,7 @@
 #include "services/frmFind.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
+#include "kit/UiForm.h"
 #include "kit/UiShowWindow.h"
 #include "services/ShowHelp.h"
 #include "kit/UiAlwaysOnTop.h"
@@ -142,6 +144,7 @@ frmFind::frmFind()
     setMode(mode_);
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 frmFind::~frmFind() = default;
@@ -182,6 +185,7 @@ void frmFind::cmdFindNext_Click()
 {
     if (txtFind->text().isEmpty()) return;
     const FindOutcome outcome = search.findNext(mode_, findOwner(mode_), options());
+    if (search.notice) showNotice(*search.notice);
     // The inventory's Click handler may have taken the focus: give it back.
     if (outcome == FindOutcome::Found && mode_ == findInventory) {
         raise();

@@ -400,7 +400,9 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
     const QString fileName = platform::fileDialogs().saveFile(request);
     if (fileName.isEmpty()) return;
     platform::settings().save(section, settingsKeys::saveToFile::filePath, QFileInfo(fileName).absolutePath());
-    runReportFileWriter(lastReport_, fileName);
+    if (!runReportFileWriter(lastReport_, fileName))
+        platform::prompt().message(QStringLiteral("Unable to Generate Output File"), MsgButtons::OK,
+                                   MsgIcon::Information, QStringLiteral("Error"));
 }
 
 // ---- page pictures -----------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "shell/InstanceLock.h"
 
-#include "common/AppInfo.h"
-#include "platform/Platform.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,15 +64,6 @@ QString otherComputerLockMessage(const QString& dataRoot, const QString& host)
                           "it. If the program is running there, close it first: two programs on one data folder "
                           "overwrite each other's changes.\r\n\r\nUse the data folder on this computer anyway?")
         .arg(QDir::toNativeSeparators(dataRoot), host);
-}
-
-bool askToTakeOverLock(InstanceLock& lock)
-{
-    if (lock.otherHost().isEmpty()) return false;
-    const MsgAnswer a = platform::prompt().message(otherComputerLockMessage(lock.dataRoot(), lock.otherHost()),
-                                                   MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(),
-                                                   MsgDefault::Second);
-    return a == MsgAnswer::Yes && lock.takeOver();
 }
 
 QString alreadyRunningMessage(const QString& dataRoot)

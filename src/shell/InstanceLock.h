@@ -42,11 +42,6 @@ private:
 
 // The question a start asks about a lock of another computer.
 QString otherComputerLockMessage(const QString& dataRoot, const QString& host);
-// Asks whether to take over a lock of another computer (No is the default:
-// two programs on one data folder would overwrite each other's saves) and
-// takes it over on Yes. True when this program now holds the data root.
-bool askToTakeOverLock(InstanceLock& lock);
-
 // The text a second start shows when the running program does not answer.
 QString alreadyRunningMessage(const QString& dataRoot);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -9,7 +9,8 @@ namespace qv {
 // waits out the splash time (not when a recipe file is named on the command
 // line), warns about a missing help file and shows the main window. Uses the
 // installed platform seams, so it runs offscreen with scripted ones too.
-void Main(const QString& commandLine);
+// args are the arguments after the program name.
+void Main(const QStringList& args);
 
 // Sets up the real program (seams, regional settings, program folder), runs
 // Main with the command line and then the event loop.

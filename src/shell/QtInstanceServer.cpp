@@ -1,6 +1,8 @@
 #include "shell/QtInstanceServer.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -10,9 +12,20 @@
 namespace qv {
 
 namespace {
-// One line of UTF-8 text each way: the command line, then "OK".
+// One line each way: the arguments as a JSON array of strings (a path may hold
+// blanks, quotes and even line breaks of its own), then "OK".
 constexpr qint64 kMaxMessage = 64 * 1024;
 const QByteArray kAnswer("OK\n");
+
+// The arguments a line carries; anything but an array of strings carries none.
+QStringList argumentsOfLine(const QByteArray& line)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(line);
+    QStringList args;
+    for (const QJsonValue& v : doc.array())
+        if (v.isString()) args << v.toString();
+    return args;
+}
 } // namespace
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
@@ -47,7 +60,7 @@ void InstanceServer::onNewConnection()
             }
             const qsizetype end = buffer->indexOf('\n');
             if (end < 0) return;
-            waiting_.append(QString::fromUtf8(buffer->left(end)));
+            waiting_.append(argumentsOfLine(buffer->left(end)));
             buffer->clear();
             socket->write(kAnswer);
             socket->flush();
@@ -57,7 +70,7 @@ void InstanceServer::onNewConnection()
     }
 }
 
-void InstanceServer::setHandler(const std::function<void(const QString&)>& handler)
+void InstanceServer::setHandler(const std::function<void(const QStringList&)>& handler)
 {
     handler_ = handler;
     deliver();
@@ -69,7 +82,7 @@ void InstanceServer::deliver()
     while (!waiting_.isEmpty()) handler_(waiting_.takeFirst());
 }
 
-bool InstanceServer::handOver(const QString& serverName, const QString& commandLine, int timeoutMs)
+bool InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -81,9 +94,7 @@ bool InstanceServer::handOver(const QString& serverName, const QString& commandL
         if (timer.elapsed() > timeoutMs) return false;
         QThread::msleep(100);
     }
-    QByteArray line = commandLine.toUtf8();
-    line.replace('\n', ' ');
-    socket.write(line + '\n');
+    socket.write(QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     QByteArray answer;
     while (!answer.contains('\n')) {

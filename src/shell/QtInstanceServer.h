@@ -19,21 +19,21 @@ public:
     // Listens under the name; a socket left by a program that is gone is removed first.
     bool listen(const QString& serverName);
 
-    // Command lines that arrive before a handler is set wait for it (the main
-    // window may still be loading); each is handed over once.
-    void setHandler(const std::function<void(const QString&)>& handler);
+    // Arguments that arrive before a handler is set wait for it (the main
+    // window may still be loading); each start's are handed over once.
+    void setHandler(const std::function<void(const QStringList&)>& handler);
 
-    // The second start: sends its command line to the program listening under
+    // The second start: sends its arguments to the program listening under
     // the name and waits for its answer. False when nobody answered in time.
-    static bool handOver(const QString& serverName, const QString& commandLine, int timeoutMs = 5000);
+    static bool handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000);
 
 private:
     void onNewConnection();
     void deliver();
 
     QLocalServer* server_ = nullptr;
-    std::function<void(const QString&)> handler_;
-    QStringList waiting_;
+    std::function<void(const QStringList&)> handler_;
+    QList<QStringList> waiting_;
 };
 
 } // namespace qv

@@ -6,28 +6,24 @@
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
 
-#include <QThread>
 
 namespace qv {
 
-QString commandLinePath(const QString& commandLineText)
+QString commandLinePath(const QStringList& args)
 {
-    QString path = trimBlanks(commandLineText);
+    QString path = args.size() == 1 ? args.first() : args.join(QLatin1Char(' '));
+    if (trimBlanks(path).isEmpty()) return QString();
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-        path = trimBlanks(QStringView(path).mid(1, path.size() - 2));
+        path = path.mid(1, path.size() - 2);
     return path;
 }
 
 void waitOutSplash(double startTime, double seconds)
 {
-    // A click that came while the program was loading counts too.
-    for (;;) {
-        if (platform::clock().timer() - startTime >= seconds) break;
-        platform::eventPump().processEvents();
-        if (splashDismissed) break;
-        // Waiting, not spinning: the splash needs no more than a few repaints a second.
-        QThread::msleep(10);
-    }
+    // A click that came while the program was loading counts too. A fifth of
+    // a second is as soon as a click or the end of the time needs noticing.
+    platform::eventPump().waitUntil(
+        [&] { return splashDismissed || platform::clock().timer() - startTime >= seconds; }, 200);
 }
 
 QStringList ownDataFileNames()

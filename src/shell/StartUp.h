@@ -5,12 +5,14 @@
 
 namespace qv {
 
-// The recipe file named on the command line: the whole text after the program
-// name, blanks removed at both ends and one pair of surrounding double quotes
-// taken off (a path given in quotes names the same file).
-QString commandLinePath(const QString& commandLineText);
+// The recipe file named by the arguments after the program name. The system
+// passes a path as one argument, blanks and all, and it is taken as it stands
+// (but for one pair of double quotes around it, from a launcher that quotes
+// what it passes). Several arguments are a path a shell cut at its blanks:
+// they are joined again with one blank. Empty when they hold only blanks.
+QString commandLinePath(const QStringList& args);
 
-// The splash wait: processes pending events until `seconds` have passed since
+// The splash wait: events are handled until `seconds` have passed since
 // startTime (a reading of the clock's timer) or the splash was clicked (also
 // before the wait began: the start clears splashDismissed when the splash shows).
 void waitOutSplash(double startTime, double seconds = 4.0);

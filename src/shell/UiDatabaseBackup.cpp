@@ -1,13 +1,112 @@
 #include "shell/UiDatabaseBackup.h"
 #include "services/DatabaseBackup.h"
+#include "services/UiBackupCopy.h"
 #include "services/dlgSelectFolder.h"
+#include "common/AppInfo.h"
+#include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
 namespace qv {
+
+namespace {
+const QString kBackupTitle = QStringLiteral("Backup Quintavelo Databases");
+const QString kInvalidFolderTitle = QStringLiteral("Invalid Folder Selected");
+const QString kMarkerFile = QStringLiteral("QVRecipe.dat");
+const QString kRestartLine = QStringLiteral("    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored Databases");
+
+QString inFolder(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+
+// Plain look-ups: a folder name may hold "*" or "?", which must not act as wildcards here.
+bool isFolder(const QString& path) { return QFileInfo(path).isDir(); }
+bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+} // namespace
+
+void backupAllDatabases(const ShowFolderChooser& showChooser)
+{
+    auto& prompt = platform::prompt();
+    // Folders that cannot be made leave the chooser to start where it can.
+    const QString base = backupPath();
+    if (!isFolder(base)) QDir().mkpath(base);
+    const QString dated = inFolder(base, platform::clock().now().date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (!isFolder(dated)) QDir().mkpath(dated);
+
+    const QString chosen = showChooser({0, QStringLiteral("Backup All Quintavelo Databases"), dated});
+    if (chosen.isEmpty()) return;
+
+    if (isSameFolder(chosen, paths::dataFolder())) {
+        prompt.message(QStringLiteral("You Cannot Save Backups to the Source Folder"), MsgButtons::OK, MsgIcon::Critical,
+                       kInvalidFolderTitle);
+        return;
+    }
+    rememberBackupPath(chosen);
+
+    if (isFile(inFolder(chosen, kMarkerFile))) {
+        const MsgAnswer a = prompt.message(QStringLiteral("Backup files already exist in this folder.  Overwrite them?"),
+                                           MsgButtons::YesNo, MsgIcon::Information, kBackupTitle, MsgDefault::Second);
+        if (a != MsgAnswer::Yes) {
+            prompt.message(QStringLiteral("Quintavelo Database Backup Canceled"), MsgButtons::OK, MsgIcon::None,
+                           kBackupTitle);
+            return;
+        }
+    }
+
+    const FileSetCopy copy =
+        copyBackupFiles(databaseFileNames(), paths::dataFolder(), chosen,
+                        QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n"),
+                        kBackupTitle);
+    // A failure was told by the copy itself.
+    if (!copy.failed.isEmpty()) return;
+    if (copy.copied.isEmpty()) {
+        // A new data folder holds no files yet: an empty backup is no backup.
+        prompt.message(QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"), MsgButtons::OK,
+                       MsgIcon::Information, kBackupTitle);
+    } else {
+        prompt.message(QStringLiteral("The Full Database Backup Has Completed Successfully"), MsgButtons::OK,
+                       MsgIcon::None, kBackupTitle);
+    }
+}
+
+bool restoreAllDatabases(const ShowFolderChooser& showChooser)
+{
+    auto& prompt = platform::prompt();
+    if (!isFolder(paths::backupsFolder())) QDir().mkpath(paths::backupsFolder());
+
+    const QString chosen = showChooser({1, QStringLiteral("Restore All Quintavelo Databases"), restoreStartFolder(kMarkerFile)});
+    if (chosen.isEmpty()) return false;
+
+    // Copying the data folder onto itself would destroy the files.
+    if (isSameFolder(chosen, paths::dataFolder())) {
+        prompt.message(QStringLiteral("You Cannot Restore Backups from the Data Folder"), MsgButtons::OK,
+                       MsgIcon::Critical, kInvalidFolderTitle);
+        return false;
+    }
+    rememberBackupPath(chosen);
+
+    if (!isFile(inFolder(chosen, kMarkerFile))) {
+        prompt.message(QStringLiteral("No Backup Files in this Folder, Be Sure to Double-Click the Desired Folder"),
+                       MsgButtons::OK, MsgIcon::Critical, programTitle());
+        return false;
+    }
+
+    const FileSetCopy copy = copyFileSet(databaseFileNames(), chosen, paths::dataFolder());
+    const bool restored = !copy.copied.isEmpty();
+    QString text;
+    if (copy.failed.isEmpty())
+        text = QStringLiteral("The Full Database Restore Has Completed Successfully");
+    else
+        text = QStringLiteral("The Full Database Restore Did Not Complete.  These Files Could Not Be Restored:\n\n") +
+               failureLines(copy.failed);
+    if (restored) text += QStringLiteral("\n\n") + kRestartLine;
+    prompt.message(text, MsgButtons::OK, copy.failed.isEmpty() ? MsgIcon::None : MsgIcon::Critical, programTitle());
+    return restored;
+}
 
 void mnuFileBackupDB_Click(QWidget* owner)
 {

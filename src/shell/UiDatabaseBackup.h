@@ -1,8 +1,18 @@
 #pragma once
 // The main window's File menu commands that back up and restore all data files.
+#include "services/SelectFolder.h"
+
 class QWidget;
 
 namespace qv {
+
+// The File menu's full backup, the folder picked through showChooser.
+void backupAllDatabases(const ShowFolderChooser& showChooser);
+
+// The File menu's full restore. True when data files were replaced: the
+// program's in-memory data is then older than its files, and the caller must
+// end the program without writing any of it back (the user was told so).
+bool restoreAllDatabases(const ShowFolderChooser& showChooser);
 
 // "&Backup All Databases": copies the data files into a folder the user picks
 // with the folder chooser, shown modally over owner.

@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 #include "services/Global.h"
-#include "shell/InstanceLock.h"
+#include "shell/UiInstanceLock.h"
+#include "shell/QtErrorReporter.h"
 #include "shell/QtInstanceServer.h"
 #include "common/AppInfo.h"
 #include "shell/StartUp.h"
@@ -21,9 +22,9 @@
 
 namespace qv {
 
-void Main(const QString& commandLine)
+void Main(const QStringList& args)
 {
-    commandLineText = commandLine;
+    commandLineArgs = args;
     // What saves cut short by the end of the last run left behind goes first.
     removeLeftoverSaveFiles();
 
@@ -40,7 +41,7 @@ void Main(const QString& commandLine)
     mainForm = new frmMain;
     mainForm->Form_Load();
 
-    const bool withFile = !trimBlanks(commandLineText).isEmpty();
+    const bool withFile = !commandLinePath(commandLineArgs).isEmpty();
     if (!withFile) waitOutSplash(startTime);
 
     splash.reset();
@@ -68,13 +69,15 @@ int runProgram(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("Quintavelo 2"));
     QApplication::setWindowIcon(art::programIcon());
     installQtPlatform();
+    static QtErrorReporter reporter;
+    setErrorSink(&reporter);
     installHelpWindow();
     connectWindowLinks();
     setRegional(Regional::fromSystem());
+    // The arguments stay a list, each as the system passed it: a path holds
+    // blanks and quotes of its own.
     QStringList args = app.arguments().mid(1);
     paths::initFromExecutable(QCoreApplication::applicationDirPath(), paths::takeDataRootOption(args));
-    // The whole text after the program name.
-    const QString commandLine = args.join(QLatin1Char(' '));
 
     // One program per data folder: a second start hands its command line to
     // the running one and ends, writing nothing.
@@ -83,7 +86,7 @@ int runProgram(QApplication& app)
     if (!lock.tryLock() && !askToTakeOverLock(lock)) {
         // A lock of another computer that the user keeps: nothing to hand over here.
         if (!lock.otherHost().isEmpty()) return 0;
-        if (InstanceServer::handOver(serverName, commandLine)) return 0;
+        if (InstanceServer::handOver(serverName, args)) return 0;
         platform::prompt().message(alreadyRunningMessage(paths::dataRoot()), MsgButtons::OK, MsgIcon::Exclamation,
                                    programTitle());
         return 0;
@@ -92,8 +95,8 @@ int runProgram(QApplication& app)
     server.listen(serverName);
 
     paths::ensureDataFolders();
-    Main(commandLine);
-    server.setHandler([](const QString& handed) {
+    Main(args);
+    server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });
     return app.exec();

@@ -62,24 +62,15 @@ bool updateCheckDue()
                     platform::clock().now().date());
 }
 
-void answerUpdateCheck(const HttpReply& reply)
+bool offersNewerVersion(const HttpReply& reply)
 {
-    const QDate today = platform::clock().now().date();
     const std::optional<VersionNumber> latest = announcedVersion(reply);
-    if (latest && *latest > localVersion()) {
-        const MsgAnswer answer =
-            platform::prompt().message(QStringLiteral("A New Version of Quintavelo is available.  Download it Now?"),
-                                       MsgButtons::YesNo, MsgIcon::Information, QStringLiteral("Quintavelo Updates"));
-        // A browser that does not start is no reason to stop the program starting.
-        if (answer == MsgAnswer::Yes) platform::launcher().openUrl(downloadPageUrl());
-    }
-    platform::settings().save(kSection, kCheckUpdateKey, nextCheckText(today));
+    return latest && *latest > localVersion();
 }
 
-void checkForUpdate(int timeoutMs)
+void scheduleNextUpdateCheck()
 {
-    if (!updateCheckDue()) return;
-    answerUpdateCheck(platform::http().getText(versionFileUrl(), timeoutMs));
+    platform::settings().save(kSection, kCheckUpdateKey, nextCheckText(platform::clock().now().date()));
 }
 
 } // namespace qv::update

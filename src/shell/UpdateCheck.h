@@ -60,13 +60,10 @@ QString downloadPageUrl();
 
 // Whether a check is to be made now: "Auto Update" is on and the check is due.
 bool updateCheckDue();
-// The site's answer (or failure): ask when a newer version is announced, open
-// the download page on Yes, and store the next due date.
-void answerUpdateCheck(const HttpReply& reply);
-
-// The whole check in one go, when due: fetch, then answer. Nothing is shown
-// unless a newer version is announced. The program runs the fetch in the
-// background after its main window shows, and answers when the reply comes.
-void checkForUpdate(int timeoutMs = kTimeoutMs);
+// Whether the site's answer (or failure) offers the download: it announces a
+// version newer than this one.
+bool offersNewerVersion(const HttpReply& reply);
+// Stores the date of the next check: today plus five days.
+void scheduleNextUpdateCheck();
 
 } // namespace qv::update

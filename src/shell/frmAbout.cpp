@@ -1,4 +1,5 @@
 #include "shell/frmAbout.h"
+#include "kit/UiLayout.h"
 #include "services/ShowHelp.h"
 #include "kit/UiMenuKeys.h"
 #include "shell/AppIdentity.h"
@@ -101,6 +102,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, 0);
+    plainTextLabels(this);
 }
 
 frmAbout::~frmAbout() = default;

@@ -1,4 +1,5 @@
 #include "shell/frmHelp.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -91,6 +92,7 @@ frmHelp::frmHelp() : QWidget(nullptr), life_(this, QStringLiteral("frmHelp"), QS
     // Escape and the Close key, as in every tool window.
     closeOnEscape(this, [this] { close(); });
     addCloseKey(this, nullptr);
+    plainTextLabels(this);
 }
 
 frmHelp::~frmHelp() = default;

@@ -1,16 +1,17 @@
 #include "shell/frmMain.h"
+#include "kit/UiLayout.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiShowWindow.h"
 #include "shell/AppIdentity.h"
 #include "services/Global.h"
-#include "preferences/LabelProgram.h"
+#include "preferences/UiLabelProgram.h"
 #include "services/QtDrawTarget.h"
 #include "services/ShowHelp.h"
 #include "shell/StartUp.h"
 #include "kit/UiArtwork.h"
 #include "shell/UiDatabaseBackup.h"
 #include "kit/UiMenuKeys.h"
-#include "shell/UpdateCheck.h"
+#include "shell/UiUpdateCheck.h"
 #include "shell/frmAbout.h"
 #include "recipe/HopsUtilization.h"
 #include "calculators/frmHopsUtilization.h"
@@ -32,7 +33,6 @@
 #include "styles/frmBeerStyles.h"
 
 #include <QCloseEvent>
-#include <QThread>
 #include <memory>
 #include <QFile>
 #include <QFileInfo>
@@ -116,16 +116,11 @@ frmMain::frmMain() : life_(this, QStringLiteral("frmMain"), QStringLiteral("Sett
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileExit, QKeySequence::Quit);
     giveStandardKey(mnuFilePrint, QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmMain::~frmMain()
 {
-    // An update check still waiting for the site ends with the program.
-    if (updateThread_) {
-        disconnect(updateThread_, nullptr, this, nullptr);
-        updateThread_->wait();
-        delete updateThread_;
-    }
     topicReader_.close();
 }
 
@@ -426,12 +421,12 @@ void frmMain::Form_Load()
     }
 
     // A recipe file named on the command line becomes a new recipe of the library.
-    if (!trimBlanks(commandLineText).isEmpty()) importCommandLineFile(commandLineText);
+    if (!commandLinePath(commandLineArgs).isEmpty()) importCommandLineFile(commandLineArgs);
 
     tabTopics->setCurrentIndex(1);
 }
 
-void frmMain::importCommandLineFile(const QString& commandLine)
+void frmMain::importCommandLineFile(const QStringList& args)
 {
     const QString topicPath = enc::topicFilePath();
     const QString proc = QStringLiteral("frmMain!Form_Load");
@@ -440,8 +435,7 @@ void frmMain::importCommandLineFile(const QString& commandLine)
     };
     frmRecipeList* list = frmRecipeList::instance();
     list->show();
-    platform::eventPump().processEvents();
-    const QString path = commandLinePath(commandLine);
+    const QString path = commandLinePath(args);
     if (fileExists(path) && QFileInfo(path).isFile()) {
         QFile file(path);
         if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
@@ -462,13 +456,13 @@ void frmMain::importCommandLineFile(const QString& commandLine)
     }
 }
 
-void frmMain::acceptHandOver(const QString& commandLine)
+void frmMain::acceptHandOver(const QStringList& args)
 {
     // The running program comes to the front; a file named is imported as at start-up.
     if (isMinimized()) showNormal();
     showActivated(this);
-    if (trimBlanks(commandLine).isEmpty()) return;
-    importCommandLineFile(commandLine);
+    if (commandLinePath(args).isEmpty()) return;
+    importCommandLineFile(args);
     if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
         list->raise();
         list->activateWindow();
@@ -478,21 +472,13 @@ void frmMain::acceptHandOver(const QString& commandLine)
 
 void frmMain::runUpdateCheck()
 {
-    // The site is asked on a thread of its own: the program never waits on the
-    // network; the answer is shown when it comes.
-    if (updateThread_ || !update::updateCheckDue()) return;
-    const QString url = update::versionFileUrl();
-    auto reply = std::make_shared<HttpReply>();
-    updateThread_ = QThread::create([url, reply] { *reply = platform::http().getText(url, update::kTimeoutMs); });
-    connect(updateThread_, &QThread::finished, this, [this, reply] {
-        updateThread_->deleteLater();
-        updateThread_ = nullptr;
-        update::answerUpdateCheck(*reply);
-    });
-    updateThread_->start();
+    // The program never waits on the network: the answer is shown when it
+    // comes, and a check still waiting ends with the window.
+    if (updateCheckRunning_) return;
+    updateCheckRunning_ = update::checkForUpdate(this, [this] { updateCheckRunning_ = false; });
 }
 
-bool frmMain::updateCheckRunning() const { return updateThread_ != nullptr; }
+bool frmMain::updateCheckRunning() const { return updateCheckRunning_; }
 
 void frmMain::loadEncyclopediaTopics()
 {
@@ -815,8 +801,11 @@ void frmMain::mnuHelpSearch_Click() { showHelpSearch(paths::helpFilePath()); }
 
 void frmMain::mnuHelpAbout_Click()
 {
-    frmAbout about(this);
-    about.exec();
+    // Nothing comes back from the box: it opens over the main window and the
+    // command returns at once.
+    auto* about = new frmAbout(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key)

@@ -18,7 +18,6 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QThread;
 class QTextBrowser;
 class QToolBar;
 class QTreeWidget;
@@ -41,12 +40,12 @@ public:
 
     bool topicFileOpen() const { return topicReader_.isOpen(); }
 
-    // Imports the recipe file named by a command line into the library, as at
-    // start-up (nothing for a command line that names no file).
-    void importCommandLineFile(const QString& commandLine);
-    // A second start handed over its command line: come to the front and
-    // import the file it names, selected in the recipe list.
-    void acceptHandOver(const QString& commandLine);
+    // Imports the recipe file named by the arguments of a start into the
+    // library, as at start-up (nothing for arguments that name no file).
+    void importCommandLineFile(const QStringList& args);
+    // A second start handed over its arguments: come to the front and import
+    // the file they name, selected in the recipe list.
+    void acceptHandOver(const QStringList& args);
 
     // The check for a newer version, when due: asked in the background once
     // the main window shows; the answer is shown when it comes.
@@ -162,7 +161,7 @@ private:
     void loadAlsoSeeList();
     void showBookPage(QTreeWidgetItem* node);
     void navigateTopic();
-    QThread* updateThread_ = nullptr;
+    bool updateCheckRunning_ = false;
     void refreshStatusClock();
     QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
 

@@ -1,4 +1,5 @@
 #include "shell/frmSplash.h"
+#include "kit/UiLayout.h"
 #include "shell/AppIdentity.h"
 #include "kit/UiArtwork.h"
 #include "kit/UiForm.h"
@@ -139,6 +140,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+    plainTextLabels(this);
 }
 
 frmSplash::~frmSplash() = default;

@@ -148,7 +148,7 @@ StyleExport exportStyleFile(const StyleDatabase& d, const QString& path, const Q
     log << QStringLiteral("Beer Style Export Status Log (Style Format 2)") << statusLogDateLine(now) << QString()
         << QStringLiteral("Exporting to File: ") + path;
 
-    lines << QStringLiteral("Beer Styles 2");
+    lines << kStyleCsvFileFirstLine;
     QString def = QStringLiteral("catdef");
     for (const QString& n : BeerStyles::CategoryFieldNames) def += QLatin1Char(',') + n;
     lines << def;
@@ -270,7 +270,7 @@ private:
     StyleImport out_;
     QStringList& log_ = out_.log;
     QStringList fields_;
-    bool oldFormat_ = false;
+    StyleCsvFormat format_ = StyleCsvFormat::StyleCsvFile;
     int source_ = -1;
     bool error_ = false;
     int warnings_ = 0, skipped_ = 0, categories_ = 0, styles_ = 0;
@@ -296,8 +296,8 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
     bool recognised = false;
     int errorField = 0;
     QString expected;
-    if (tag == QLatin1String("Beer Styles")) {
-        oldFormat_ = true;
+    if (tag == kOldStyleCsvFileFirstLine) {
+        format_ = StyleCsvFormat::OldStyleCsvFile;
         source_ = askSource_ ? askSource_() : -1;
         if (source_ < -1 || source_ > 2) source_ = -1;
         recognised = source_ != -1;
@@ -326,7 +326,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
                 }
             }
         }
-    } else if (tag == QLatin1String("Beer Styles 2")) {
+    } else if (tag == kStyleCsvFileFirstLine) {
         recognised = true;
     } else {
         error_ = true;
@@ -337,7 +337,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
     if (!recognised && error_) {
         log_ << QStringLiteral("*** Error Found on line 1, Invalid file format ***") << QString()
              << QStringLiteral("The following was read from the file...");
-        LogHighlight(log_, 0, fields_, 0, QStringLiteral("Beer Styles 2"));
+        LogHighlight(log_, 0, fields_, 0, kStyleCsvFileFirstLine);
         log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
         abort(QStringLiteral("Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read '") + shownValue(tag) +
               QStringLiteral("', Import Aborted (See Log File)"));
@@ -443,7 +443,7 @@ void Importer::handleQvdef()
 {
     note({QString(), QStringLiteral("Loading Beer Styles")});
     for (int i = 1; i <= 15; ++i) fields_[i] = in_.text();
-    const size_t c = oldFormat_ ? 0 : 1;
+    const size_t c = format_ == StyleCsvFormat::OldStyleCsvFile ? 0 : 1;
     for (int i = 0; i < 15; ++i) {
         const QString& want = BeerStyles::StyleFieldNames[c][static_cast<size_t>(i)];
         if (fields_[i + 1] == want) continue;
@@ -465,7 +465,7 @@ void Importer::handleQv()
     bool failed = false;
     const QString name = in_.text();
     s.styleName = fixedField(name, 60);
-    if (oldFormat_) {
+    if (format_ == StyleCsvFormat::OldStyleCsvFile) {
         s.categoryIndex = int16(failed);
         s.og = {num(failed), num(failed)};
         s.abv = {num(failed), num(failed)};
@@ -538,7 +538,7 @@ void Importer::oldFormatCategories()
 
 void Importer::handleCatdef()
 {
-    if (oldFormat_) {
+    if (format_ == StyleCsvFormat::OldStyleCsvFile) {
         oldFormatCategories();
         return;
     }
@@ -561,7 +561,7 @@ void Importer::handleCatdef()
 
 void Importer::handleCat()
 {
-    if (oldFormat_) {
+    if (format_ == StyleCsvFormat::OldStyleCsvFile) {
         oldFormatCategories();
         return;
     }

@@ -16,6 +16,13 @@
 
 namespace qv {
 
+// The two comma-separated formats, known by their first line: StyleCsvFile
+// ("Beer Styles 2": categories and styles) is written by the export and read
+// by the import; OldStyleCsvFile ("Beer Styles": styles only) is only read.
+enum class StyleCsvFormat { StyleCsvFile, OldStyleCsvFile };
+inline const QString kStyleCsvFileFirstLine = QStringLiteral("Beer Styles 2");
+inline const QString kOldStyleCsvFileFirstLine = QStringLiteral("Beer Styles");
+
 // Number text of the exchange files: ".998", "12", "-1".
 QString styleNumberText(double value);
 

@@ -1,4 +1,5 @@
 #include "styles/dlgBeerStyleStats.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/ShowHelp.h"
@@ -42,6 +43,7 @@ dlgBeerStyleStats::dlgBeerStyleStats(QWidget* parent) : QDialog(parent)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcBeerStyleStats);
+    plainTextLabels(this);
 }
 
 void dlgBeerStyleStats::Form_Load()

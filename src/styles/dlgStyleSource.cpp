@@ -1,4 +1,5 @@
 #include "styles/dlgStyleSource.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
@@ -48,6 +49,7 @@ dlgStyleSource::dlgStyleSource(frmBeerStyles* browser) : QDialog(browser), brows
     sourceChosen = false;
     // Enter presses only the real default button.
     onlyDefaultButtonTakesEnter(this);
+    plainTextLabels(this);
 }
 
 dlgStyleSource::~dlgStyleSource() = default;

@@ -1,4 +1,5 @@
 #include "styles/frmBeerStyles.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiToolBar.h"
 #include "kit/UiImportProgress.h"
@@ -86,6 +87,7 @@ frmBeerStyles::frmBeerStyles()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuToolsFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    plainTextLabels(this);
 }
 
 frmBeerStyles::~frmBeerStyles() = default;
@@ -445,8 +447,11 @@ void frmBeerStyles::mnuFilePageSetup_Click() { runPageSetup(this); }
 
 void frmBeerStyles::mnuToolsStats_Click()
 {
-    dlgBeerStyleStats dialog;
-    dialog.exec();
+    // The figures are only read: the window opens over the browser and the
+    // command returns at once.
+    auto* dialog = new dlgBeerStyleStats(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "styles/frmEditBeerStyle.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/Global.h"
@@ -114,6 +115,7 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcEditBeerStyle);
+    plainTextLabels(this);
 }
 
 frmEditBeerStyle::~frmEditBeerStyle() = default;

@@ -1,4 +1,5 @@
 #include "styles/frmEditCategories.h"
+#include "kit/UiLayout.h"
 #include "kit/UiForm.h"
 #include "kit/UiMenuKeys.h"
 
@@ -107,6 +108,7 @@ frmEditCategories::frmEditCategories(QWidget* parent) : QDialog(parent)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcEditCategories);
+    plainTextLabels(this);
 }
 
 frmEditCategories::~frmEditCategories() = default;

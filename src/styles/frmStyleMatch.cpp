@@ -1,4 +1,5 @@
 #include "styles/frmStyleMatch.h"
+#include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/Global.h"
@@ -68,6 +69,7 @@ frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString&
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcFilterStyles);
     addCloseKey(this, nullptr);
+    plainTextLabels(this);
 }
 
 frmStyleMatch::~frmStyleMatch() { unregisterForm(this); }

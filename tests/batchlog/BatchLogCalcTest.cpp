@@ -1,6 +1,7 @@
 // Hydrometer correction, extraction points, target extraction, efficiency,
 // the status rules and the two field helpers.
 #include "batchlog/BatchLog.h"
+#include "kit/UiNumericBox.h"
 #include "batchlog/BatchLogCalc.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
@@ -110,15 +111,16 @@ TEST_F(BatchLogCalcTest, CheckGravity)
         {"1.301", "1.000", true},  {"0.949", "1.000", true}, {"abc", "1.000", true},   {"1,05", "1.000", false},
     };
     for (const auto& c : cases) {
-        prompt.shown.clear();
-        EXPECT_EQ(checkGravity(QString::fromLatin1(c.typed)), QString::fromLatin1(c.result)) << c.typed;
-        ASSERT_EQ(prompt.shown.size(), c.message ? 1 : 0) << c.typed;
+        const GravityReading checked = checkGravity(QString::fromLatin1(c.typed));
+        EXPECT_EQ(checked.text, QString::fromLatin1(c.result)) << c.typed;
+        ASSERT_EQ(checked.notice.has_value(), c.message) << c.typed;
         if (c.message) {
-            EXPECT_EQ(prompt.last().text,
+            EXPECT_EQ(checked.notice->text,
                       QStringLiteral("Unreasonable Specific Gravity Reading (") + c.typed + QStringLiteral("), reset to 1.000"));
-            EXPECT_EQ(prompt.last().title, QStringLiteral("Specific Gravity Problem"));
+            EXPECT_EQ(checked.notice->title, QStringLiteral("Specific Gravity Problem"));
         }
     }
+    EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 TEST_F(BatchLogCalcTest, DateKeyFilter)

@@ -10,12 +10,17 @@
 #include "library/frmRecipeList.h"
 #include "support/RecordingDrawTarget.h"
 #include "common/TextRules.h"
+#include "platform/Platform.h"
+#include "platform/QtPlatform.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTreeView>
 
 namespace qv::test {
@@ -83,6 +88,44 @@ TEST_F(BatchLogListTest, ListsOpensAddsAndDeletes)
     EXPECT_FALSE(list->cmdDelete->isEnabled());
     EXPECT_EQ(BatchLogCount(4), 2);
     EXPECT_EQ(findFreeBatchLogRecord(), 1);
+}
+
+// A recipe title holding markup reads as typed: in the list's and the
+// editor's titles, and in the real box of the delete question.
+TEST_F(BatchLogListTest, ATitleWithMarkupIsShownAsText)
+{
+    const std::unique_ptr<Prompt> boxes = makeQtPrompt();
+    for (const QString title : {QStringLiteral("<img src=x>"), QStringLiteral("<b>x</b>")}) {
+        SCOPED_TRACE(title.toStdString());
+        ASSERT_TRUE(Qt::mightBeRichText(title)); // what a label would otherwise take for markup
+        frmBatchLogList::showForRecipe(title);
+        list->selectRow(0);
+        list->lvBatch_DblClick();
+        frmBatchLog* editor = frmBatchLog::loaded();
+        ASSERT_NE(editor, nullptr);
+        for (QLabel* l : {list->lblTitle, editor->lblTitle}) {
+            EXPECT_EQ(l->text(), title);
+            EXPECT_EQ(l->textFormat(), Qt::PlainText);
+            // As text it takes the room of its brackets; as markup it would not.
+            EXPECT_GE(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(title));
+        }
+
+        QString boxText;
+        Qt::TextFormat boxFormat = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxText = box->text();
+            boxFormat = box->textFormat();
+            box->button(QMessageBox::No)->click();
+        });
+        platform::setPrompt(boxes.get());
+        list->cmdDelete_Click();
+        platform::setPrompt(&prompt);
+        EXPECT_EQ(boxText, "Do you want to Delete BatchLog #1 of the \"" + title + "\" Recipe?");
+        EXPECT_EQ(boxFormat, Qt::PlainText);
+        EXPECT_EQ(batches().size(), 2);
+    }
 }
 
 TEST_F(BatchLogListTest, OpeningAnotherLogAsksAboutUnsavedChanges)
@@ -273,7 +316,7 @@ TEST_F(BatchLogListTest, ReportAsCommaSeparatedText)
     EXPECT_EQ(text.toStdString(), golden.toStdString());
 
     const QString out = path("Report.csv");
-    writeBatchLogReportFile(out, sampleReport());
+    EXPECT_TRUE(writeBatchLogReportFile(out, sampleReport()));
     EXPECT_TRUE(readFile(out).startsWith("Quintavelo Batch Log Report\r\nRecipe,Dry Stout\r\n"));
 
     BatchLogReportData empty;

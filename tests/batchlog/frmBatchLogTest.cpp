@@ -99,6 +99,32 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     EXPECT_FALSE(gBatchLogChanged);
 }
 
+// Leaving the reading box with an unreasonable gravity tells so before the box
+// is reset; a new log that finds the file full is told so and stays changed.
+TEST_F(frmBatchLogTest, UnreasonableGravityAndAFullFileAreTold)
+{
+    frmBatchLog* f = startNew();
+    f->cmdToday_Click();
+    type(f->txtReadGravity, "1.5");
+    prompt.onMessage = [&](const ShownMessage&) { EXPECT_EQ(f->txtReadGravity->text(), "1.5"); };
+    leave(f->txtReadGravity);
+    prompt.onMessage = nullptr;
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Unreasonable Specific Gravity Reading (1.5), reset to 1.000");
+    EXPECT_EQ(prompt.last().title, "Specific Gravity Problem");
+    EXPECT_EQ(f->txtReadGravity->text(), "1.000");
+
+    gBatchLogRecNo = kMaxBatchLogRecords + 1;
+    f->mnuFileSave_Click();
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.last().text, "The Batch Log file is full, the Batch Log was not saved");
+    EXPECT_EQ(prompt.last().title, "Batch Log Error");
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_TRUE(batchList().entries().isEmpty());
+    EXPECT_TRUE(readFile(logFile()).isEmpty());
+}
+
 TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
 {
     frmBatchLog* f = startNew();

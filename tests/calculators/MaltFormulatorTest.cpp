@@ -147,6 +147,19 @@ TEST_F(MaltFormulatorTest, PercentagesThatTotal99WhenRoundedDownAreRefused)
     EXPECT_EQ(f.rows[0].quantity, "0");
 }
 
+// A share far beyond any whole number is refused like any wrong total.
+TEST_F(MaltFormulatorTest, AShareBeyondAnyWholeNumberIsRefused)
+{
+    for (const char* huge : {"1e300", "-1e300", "3e9"}) {
+        f.rows.clear();
+        paleAndCrystal();
+        f.rows[0].targetPct = huge;
+        const SolveOutcome o = solveForOG(f);
+        EXPECT_FALSE(o.ran) << huge;
+        EXPECT_EQ(texts(o), QStringList{"Percentages must total to 100% for this calculation"}) << huge;
+    }
+}
+
 TEST_F(MaltFormulatorTest, LimitsOfTheChecks)
 {
     struct Case {

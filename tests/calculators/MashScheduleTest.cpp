@@ -40,6 +40,17 @@ TEST_F(MashScheduleTest, LoadSkipsFreeSlotsAndOkPacksThem)
     }
 }
 
+// A damaged recipe file may hold any real in a mash slot: the list shows the
+// nearest whole number it can.
+TEST_F(MashScheduleTest, ASlotBeyondAnyWholeNumberLoads)
+{
+    slot(0, 3e38, -3e38);
+    m.load(recipe);
+    ASSERT_EQ(m.entries.size(), 1u);
+    EXPECT_EQ(m.entries[0].time, "2147483647");
+    EXPECT_EQ(m.entries[0].temp, "-2147483648");
+}
+
 TEST_F(MashScheduleTest, TimeModesRoundTrip)
 {
     const struct {

@@ -1,4 +1,5 @@
 #include "calculators/WaterTreatment.h"
+#include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeFixture.h"
 
@@ -240,6 +241,21 @@ TEST_F(WaterTreatmentTest, StoredProfileChoiceOutsideTheListGivesTheDefault)
     t.load("5", 1);
     EXPECT_EQ(t.totals[2][Na], "soft");
     EXPECT_EQ(t.totals[2][Ca], " ");
+}
+
+// Settings and boxes may hold reals beyond any whole number: the totals and
+// their verdicts are worked out all the same.
+TEST_F(WaterTreatmentTest, ValuesBeyondAnyWholeNumberAreWorkedOut)
+{
+    settings.values.insert("Water Treatment/Famous Water", "0");
+    settings.values.insert("Water Treatment/User Ca", "1e300");
+    settings.values.insert("Water Treatment/User SO4", "-1e300");
+    open();
+    EXPECT_EQ(w.totals[3][Ca], "Low");
+    w.setGramsText(Gypsum, "1e300");
+    w.ComputeIons(Gypsum, val(w.grams[Gypsum]));
+    EXPECT_EQ(w.totals[3][SO4], "High");
+    EXPECT_FALSE(w.totals[1][SO4].isEmpty());
 }
 
 TEST_F(WaterTreatmentTest, AcceptKeepsOldSaltRowsAndAddsNewSalts)

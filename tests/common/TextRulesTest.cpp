@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <limits>
 
 using namespace qv;
 
@@ -171,6 +172,29 @@ TEST_F(TextRulesTest, SixteenBitRoundingIsHalfToEven)
     EXPECT_FALSE(fitsInt16(32767.5));
     EXPECT_DOUBLE_EQ(roundDecimals(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(roundDecimals(-2.675, 2), -2.68);
+}
+
+// Reals from files, settings and boxes become whole numbers without ever
+// leaving the range the caller names.
+TEST_F(TextRulesTest, ClampedWholeNumbers)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr int intMax = std::numeric_limits<int>::max();
+    constexpr int intMin = std::numeric_limits<int>::min();
+    const struct {
+        double v;
+        int low, high, r;
+    } cases[] = {
+        {2.9, intMin, intMax, 2},     {-2.9, intMin, intMax, -2}, // cut as a cast cuts
+        {1e300, intMin, intMax, intMax}, {-1e300, intMin, intMax, intMin},
+        {inf, intMin, intMax, intMax},   {-inf, intMin, intMax, intMin},
+        {std::nan(""), intMin, intMax, 0}, {std::nan(""), 5, 9, 5}, {std::nan(""), -9, -5, -5},
+        {2147483647.0, intMin, intMax, intMax}, {2147483648.0, intMin, intMax, intMax},
+        {-2147483649.0, intMin, intMax, intMin},
+        {7, 0, 5, 5}, {-1, 0, 5, 0}, {3.99, 0, 5, 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(clampedInt(c.v, c.low, c.high), c.r) << c.v << " in " << c.low << ".." << c.high;
+    for (const double v : {inf, -inf, std::nan("")}) EXPECT_EQ(toInt16(v), 0) << v;
 }
 
 TEST_F(TextRulesTest, SignificantDigits)

@@ -3,7 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "inventory/ImportExport.h"
-#include "inventory/InventoryBackup.h"
+#include "inventory/UiInventoryBackup.h"
 #include "inventory/InventoryFixture.h"
 #include "inventory/InventoryReport.h"
 #include "inventory/ShoppingList.h"

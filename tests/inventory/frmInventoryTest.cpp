@@ -333,6 +333,18 @@ TEST_F(frmInventoryTest, ClosingSavesWidthsAndPlacementAndOpeningCommandsSetTheH
     EXPECT_TRUE(settings.values.contains("Inventory/WindowState"));
 }
 
+// Hand-edited column widths of any size open the window with usable columns.
+TEST_F(frmInventoryTest, StoredColumnWidthsOfAnySizeOpen)
+{
+    for (const char* stored : {"1e300", "-1e300"}) {
+        test::unloadAllWindows();
+        settings.save(QStringLiteral("Inventory"), QStringLiteral("MaltColWidth"), QString::fromLatin1(stored));
+        frmInventory* f = frmInventory::instance();
+        EXPECT_GT(f->lvInventory[invMalt]->header()->sectionSize(0), 0) << stored;
+    }
+    w = nullptr;
+}
+
 TEST_F(frmInventoryTest, NumericFieldsRefuseLettersAndAnEmptyPanelTakesNoEdits)
 {
     // Nothing loaded: typing into the (disabled) panel reaches no list.

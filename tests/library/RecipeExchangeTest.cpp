@@ -19,7 +19,6 @@ namespace ex = qv::exchange;
 
 namespace {
 
-const QString kNotRecognized = QStringLiteral("Not a Recognized Quintavelo Recipe File");
 
 RecipeItemRecord item(int kind, const QString& name, double qty, int units, double characteristic = 0,
                       double colorOrBoil = 0, int mash = 0, double cost = 0)
@@ -474,19 +473,15 @@ TEST_F(RecipeExchangeTest, TextWithoutTheHeaderIsNotRecognizedAndChangesNothing)
         const ex::ImportResult r = import(text);
         EXPECT_FALSE(r.recognized);
         EXPECT_EQ(r.error, 0);
-        ASSERT_EQ(prompt.shown.size(), 1);
-        EXPECT_EQ(prompt.last().text, kNotRecognized);
-        EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
-        EXPECT_EQ(prompt.last().icon, MsgIcon::None);
-        EXPECT_EQ(prompt.last().title, QString());
+        EXPECT_TRUE(prompt.shown.isEmpty()); // the window tells the user
         EXPECT_EQ(currentRecipeBytes(current), before);
     }
 
-    // A file that cannot be opened gives the same message.
+    // A file that cannot be opened is not recognized either.
     prompt.shown.clear();
     const ex::ImportResult r = ex::importRecipeFromFile(path(QStringLiteral("missing.qvr")), current);
     EXPECT_FALSE(r.recognized);
-    EXPECT_EQ(prompt.texts(), QStringList{kNotRecognized});
+    EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(currentRecipeBytes(current), before);
 }
 

@@ -331,10 +331,24 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         dialogs.paths = {path};
         w->mnuFileImport_Click();
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File")});
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+        EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+        EXPECT_EQ(prompt.last().title, QString());
         EXPECT_EQ(storedRecipes(), 1);
         EXPECT_EQ(w->tvRecipes->model()->rowCount(), 1);
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
         expectHeld(before);
+    }
+}
+
+// A hand-edited sort setting of any size opens the list by name.
+TEST_F(RecipeExportImportTest, AStoredSortModeOfAnySizeOpensByName)
+{
+    storeRecipes({{1, "Amber Ale", "", 0, "", 0}});
+    for (const char* stored : {"1e300", "-1e300", "9"}) {
+        test::unloadAllWindows();
+        settings.save(QStringLiteral("Recipe List"), QStringLiteral("Sort By"), QString::fromLatin1(stored));
+        EXPECT_EQ(list()->lblTitle->text(), QStringLiteral(" Sorted By Name: 1")) << stored;
     }
 }
 

@@ -160,13 +160,16 @@ TEST_F(RecipeListReportTest, CommaSeparatedForm)
     store(2, QStringLiteral("Smith, John's Porter"), 0, 0, 1.06, 1.016, 30, 28, 5.8);
     frmRecipeList::instance();
     const QString file = path(QStringLiteral("Report.csv"));
-    runReportFileWriter(reportRecipeList, file);
+    EXPECT_TRUE(runReportFileWriter(reportRecipeList, file));
     EXPECT_TRUE(prompt.shown.isEmpty());
     const QByteArray golden = readFile(testDataPath(QStringLiteral("library/recipe-list.csv")));
     EXPECT_EQ(readFile(file).toStdString(), golden.toStdString());
 
-    // A folder that does not exist.
-    runReportFileWriter(reportRecipeList, path(QStringLiteral("no/such/Report.csv")));
+    // A folder that does not exist: the preview's Save to File tells the user.
+    frmPreview* preview = frmPreview::instance();
+    preview->printReport(reportRecipeList, 0);
+    dialogs.paths = {path(QStringLiteral("no/such/Report.csv"))};
+    preview->mnuFileSave_Click();
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, QStringLiteral("Unable to Generate Output File"));
     EXPECT_EQ(prompt.last().title, QStringLiteral("Error"));

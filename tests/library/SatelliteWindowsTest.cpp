@@ -1,6 +1,7 @@
 // The fermentation and comments windows on their own: what an edit does, the
 // key filters, the date box, the Edit menu and hiding on close.
 #include "LibraryFixture.h"
+#include "kit/UiNumericBox.h"
 #include "support/WindowControls.h"
 #include "services/Global.h"
 #include "kit/UiForm.h"

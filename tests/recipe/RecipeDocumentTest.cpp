@@ -198,7 +198,7 @@ TEST_F(RecipeDocumentTest, ChangedFlagAndItsSignal)
     doc().recReset();
     doc().recompute();
     doc().applyWaterDefaults();
-    const QString text = doc().buildSmartInstructions();
+    const QString text = doc().buildSmartInstructions().text;
     EXPECT_FALSE(text.isEmpty());
     EXPECT_GT(doc().recipe().mashWaterVolume, 0);
     EXPECT_FALSE(doc().isChanged());

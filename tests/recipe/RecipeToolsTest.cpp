@@ -1,6 +1,6 @@
 #include "RecipeFixture.h"
 #include "support/WindowControls.h"
-#include "preferences/LabelProgram.h"
+#include "preferences/UiLabelProgram.h"
 #include "library/frmComments.h"
 #include "recipe/FormulatorHandOver.h"
 #include "recipe/frmRecipe.h"

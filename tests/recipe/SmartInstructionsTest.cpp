@@ -86,6 +86,21 @@ protected:
         return in;
     }
 
+    // The advice the last build handed back for the window to show.
+    QList<Notice> warnings;
+    QString instructions(const SmartInstructionInputs& in)
+    {
+        SmartInstructions built = buildSmartInstructions(in);
+        warnings = built.warnings;
+        return built.text;
+    }
+    QStringList warningTexts() const
+    {
+        QStringList texts;
+        for (const Notice& n : warnings) texts << n.text;
+        return texts;
+    }
+
     struct Water {
         double kettle = -1, fermenter = -1;
     };
@@ -333,9 +348,10 @@ TEST_F(SmartInstructionsTest, RecipesGiveTheirInstructions)
         EXPECT_NEAR(w.kettle, c.kettle, 1e-9);
         EXPECT_NEAR(w.fermenter, c.fermenter, 1e-9);
 
-        const QString text = buildSmartInstructions(in);
+        const QString text = instructions(in);
         EXPECT_EQ(text.toStdString(), golden(QString::fromLatin1(c.golden)).toStdString());
-        EXPECT_EQ(prompt.texts(), c.messages);
+        EXPECT_EQ(warningTexts(), c.messages);
+        EXPECT_TRUE(prompt.shown.isEmpty());
         EXPECT_FALSE(currentRecipe().isChanged());
     }
 }
@@ -345,13 +361,13 @@ TEST_F(SmartInstructionsTest, RecipesGiveTheirInstructions)
 TEST_F(SmartInstructionsTest, NoFermentableGivesNoText)
 {
     addRows({{kindHops, "Cascade", 1, 1, 60, 0}, {kindYeast, "Ale Yeast", 1, 0, 0, 0}});
-    EXPECT_EQ(buildSmartInstructions(inputs("3.5", "5.0")), QString());
+    EXPECT_EQ(instructions(inputs("3.5", "5.0")), QString());
     // Fruit in the malt section is no fermentable either.
     addRows({{kindMalt, "Frozen Strawberries", 2, 0, 0, 0},
              {kindMalt, "Cherry Juice", 1, 0, 0, 0},
              {kindMalt, "Black Currants", 1, 0, 0, 0}});
-    EXPECT_EQ(buildSmartInstructions(inputs("3.5", "5.0")), QString());
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(instructions(inputs("3.5", "5.0")), QString());
+    EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST_F(SmartInstructionsTest, SteepingWaterRoundsDownToWholeQuartsOrLiters)
@@ -372,7 +388,7 @@ TEST_F(SmartInstructionsTest, SteepingWaterRoundsDownToWholeQuartsOrLiters)
         // Pounds in a US recipe, kilograms in a metric one.
         const int unit = c.unitType == 1 ? 2 : 0;
         addRows({{kindMalt, "Crystal 60L", c.crystal, unit, 60, 0}, {kindMalt, "Light DME", 3, 0, 3, 0}});
-        EXPECT_TRUE(buildSmartInstructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
+        EXPECT_TRUE(instructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
     }
 }
 
@@ -397,7 +413,7 @@ TEST_F(SmartInstructionsTest, SteepingWaterOfGrainInAnyWeightUnit)
         recipe.mashType = 0;
         recipe.recipeUnitType = c.unitType;
         addRows({{kindMalt, "Crystal 60L", c.crystal, c.unit, 60, 0}, {kindMalt, "Light DME", 3, 0, 3, 0}});
-        EXPECT_TRUE(buildSmartInstructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
+        EXPECT_TRUE(instructions(inputs("3.5", "5.0")).contains(QLatin1String(c.water)));
     }
 }
 
@@ -416,7 +432,7 @@ TEST_F(SmartInstructionsTest, AMetricRecipeInItsOwnUnits)
     addRows({{kindMalt, "Pilsner Malt", 1.5, 2, 2, -1},
              {kindMalt, "Crystal 40L", 250, 3, 40, 0},
              {kindHops, "Hallertau", 30, 3, 60, 0}});
-    QString text = buildSmartInstructions(inputs("22", "19", "Liters"));
+    QString text = instructions(inputs("22", "19", "Liters"));
     EXPECT_DOUBLE_EQ(recipe.mashRate, 3.34);   // 0.4 US gal/lb
     EXPECT_DOUBLE_EQ(recipe.spargeRate, 3.34);
     EXPECT_DOUBLE_EQ(recipe.spargeTemp, 77);   // 170 F
@@ -425,13 +441,13 @@ TEST_F(SmartInstructionsTest, AMetricRecipeInItsOwnUnits)
     EXPECT_TRUE(text.contains(QLatin1String("since you end up with more than 18.9 Liters of liquid.  Add the Hallertau")))
         << text.toStdString();
     // A 14 liter boil fits the 5 gallon kettle.
-    text = buildSmartInstructions(inputs("14", "11", "Liters"));
+    text = instructions(inputs("14", "11", "Liters"));
     EXPECT_FALSE(text.contains(QLatin1String("more than one pot"))) << text.toStdString();
     // Figures the recipe holds in its own units stay as they are.
     recipe.mashRate = 2.6;
     recipe.spargeRate = 4.0;
     recipe.spargeTemp = 76;
-    text = buildSmartInstructions(inputs("22", "19", "Liters"));
+    text = instructions(inputs("22", "19", "Liters"));
     EXPECT_DOUBLE_EQ(recipe.mashRate, 2.6);
     EXPECT_DOUBLE_EQ(recipe.spargeRate, 4.0);
     EXPECT_TRUE(text.contains(QLatin1String("Sparge the grains with 76 degree water.  ")));
@@ -449,7 +465,7 @@ TEST_F(SmartInstructionsTest, IngredientClassesByKeyword)
              {kindOther, "Frozen Cherries", 1, 4, 0, 0},
              {kindOther, "  Salted Oak  ", 1, 4, 0, 0},
              {kindOther, "Lactose", 1, 0, 0, 0}});
-    const QString text = buildSmartInstructions(inputs("3.5", "5.0"));
+    const QString text = instructions(inputs("3.5", "5.0"));
     EXPECT_TRUE(text.startsWith(QLatin1String("Lightly crack the Cara-Pils and mix it with about 2 Quarts")));
     EXPECT_TRUE(text.contains(QLatin1String("Dissolve the Salted Oak in the kettle.  ")));
     EXPECT_TRUE(text.contains(QLatin1String("Stir and dissolve the CaraPils into the brew water")));
@@ -464,17 +480,17 @@ TEST_F(SmartInstructionsTest, ExtractRecipeWithMashableGrainsIsAdvised)
 {
     recipe.mashType = 0;
     addRows({{kindMalt, "Light DME", 3, 0, 3, 0}, {kindMalt, "Munich", 0.5, 0, 10, -1}});
-    buildSmartInstructions(inputs("3.5", "5.0"));
-    EXPECT_TRUE(prompt.shown.isEmpty());
+    instructions(inputs("3.5", "5.0"));
+    EXPECT_TRUE(warnings.isEmpty());
 
     recipe.mashRate = 5;
     grid.setText(2, colQuantity, QStringLiteral("0.6"));
-    buildSmartInstructions(inputs("3.5", "5.0"));
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, kMashableGrains);
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Smart Instructions"));
-    EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
-    EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
+    instructions(inputs("3.5", "5.0"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].text, kMashableGrains);
+    EXPECT_EQ(warnings[0].title, QStringLiteral("Smart Instructions"));
+    EXPECT_EQ(warnings[0].icon, MsgIcon::Information);
+    EXPECT_EQ(warnings[0].buttons, MsgButtons::OK);
     EXPECT_EQ(recipe.mashRate, 5); // an extract recipe that is advised is not repaired
 }
 
@@ -484,7 +500,7 @@ TEST_F(SmartInstructionsTest, MissingWaterFieldsAreFilledAfterTheWaterIsPlanned)
     recipe.spargeRate = 3.5;
     recipe.spargeTemp = 9;
     addRows({{kindMalt, "Pale Malt", 10, 0, 2, -1}});
-    const QString text = buildSmartInstructions(inputs("6.5", "5.0"));
+    const QString text = instructions(inputs("6.5", "5.0"));
     EXPECT_EQ(recipe.mashRate, 0.4);
     EXPECT_EQ(recipe.spargeRate, 0.4);
     EXPECT_EQ(recipe.spargeTemp, 170);
@@ -498,7 +514,7 @@ TEST_F(SmartInstructionsTest, MissingWaterFieldsAreFilledAfterTheWaterIsPlanned)
 TEST_F(SmartInstructionsTest, SmallMashWithCrystalAndNoSaltsWritesNoSaltSentence)
 {
     addRows({{kindMalt, "Pale Malt", 1, 0, 2, -1}, {kindMalt, "Crystal 40L", 0.5, 0, 40, 0}});
-    const QString text = buildSmartInstructions(inputs("3.5", "5.0"));
+    const QString text = instructions(inputs("3.5", "5.0"));
     EXPECT_TRUE(text.startsWith(QLatin1String("Lightly crack the Pale Malt, mash according to the mash schedule.  "
                                               "After the mash, strain the mash liquid into your kettle.  "
                                               "Mix the Crystal 40L with the mash grains.  ")));
@@ -543,7 +559,7 @@ TEST_F(SmartInstructionsTest, BoilAndCoolingSentences)
         recipe.boilTime = c.boilTime;
         addRows({{kindMalt, "Light DME", 6, 0, 3, 0}, {kindOther, "Irish Moss", 1, 5, 0, 0}});
         addRows(c.hops);
-        const QString text = buildSmartInstructions(inputs("3.5", "5.0"));
+        const QString text = instructions(inputs("3.5", "5.0"));
         const QString start = QStringLiteral("Dissolve the Light DME in 3.5 US Gallons of brewing water.  \r\n\r\n");
         ASSERT_TRUE(text.startsWith(start));
         if (*c.boil) {
@@ -560,10 +576,10 @@ TEST_F(SmartInstructionsTest, KettleCapacityComparesPlainNumbers)
 {
     recipe.mashType = 0;
     addRows({{kindMalt, "Light DME", 6, 0, 3, 0}, {kindHops, "Cascade", 1, 1, 60, 0}});
-    EXPECT_TRUE(buildSmartInstructions(inputs("6.5", "5.0", "Liters"))
+    EXPECT_TRUE(instructions(inputs("6.5", "5.0", "Liters"))
                     .contains(QLatin1String("since you end up with more than 5 gallons of liquid.  Add the Cascade")));
     defaultSettings.KettleCapacity = 6.5;
-    EXPECT_FALSE(buildSmartInstructions(inputs("6.5", "5.0")).contains(QLatin1String("more than one pot")));
+    EXPECT_FALSE(instructions(inputs("6.5", "5.0")).contains(QLatin1String("more than one pot")));
 }
 
 TEST_F(SmartInstructionsTest, FermenterTopUpSentence)
@@ -573,13 +589,13 @@ TEST_F(SmartInstructionsTest, FermenterTopUpSentence)
     defaultSettings.HoldFinalVolume = 0;
     addRows({{kindMalt, "Light DME", 6, 0, 3, 0}});
     const QString sentence = QStringLiteral("Add enough cold water to make 5.0 US Gallons in the fermenter.  ");
-    EXPECT_TRUE(buildSmartInstructions(inputs("3.0", "5.0")).contains(sentence));
-    EXPECT_FALSE(buildSmartInstructions(inputs("6.0", "5.0")).contains(QLatin1String("Add enough cold water")));
+    EXPECT_TRUE(instructions(inputs("3.0", "5.0")).contains(sentence));
+    EXPECT_FALSE(instructions(inputs("6.0", "5.0")).contains(QLatin1String("Add enough cold water")));
     // Mashed recipes only for a top-up above 0.11.
     SetUp();
     addRows({{kindMalt, "Pale Malt", 10, 0, 2, -1}});
-    EXPECT_FALSE(buildSmartInstructions(inputs("3.0", "5.0")).contains(QLatin1String("Add enough cold water")));
-    EXPECT_TRUE(buildSmartInstructions(inputs("3.0", "12.0")).contains(QLatin1String("to make 12.0 US Gallons")));
+    EXPECT_FALSE(instructions(inputs("3.0", "5.0")).contains(QLatin1String("Add enough cold water")));
+    EXPECT_TRUE(instructions(inputs("3.0", "12.0")).contains(QLatin1String("to make 12.0 US Gallons")));
 }
 
 TEST_F(SmartInstructionsTest, AgeingAndWoodFollowTheFermentationPlan)
@@ -588,10 +604,10 @@ TEST_F(SmartInstructionsTest, AgeingAndWoodFollowTheFermentationPlan)
     SmartInstructionInputs in = inputs("6.5", "5.0");
     in.recipeType = QStringLiteral("lager"); // only "Lager" exactly lagers
     in.fermentation = {QStringLiteral("0"), true, QStringLiteral("2"), QStringLiteral("Weeks"), QStringLiteral("0")};
-    const QString text = buildSmartInstructions(in);
-    ASSERT_EQ(prompt.texts(), QStringList{kWoodChips});
-    EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
-    EXPECT_EQ(prompt.last().title, QString()); // the program title
+    const QString text = instructions(in);
+    ASSERT_EQ(warningTexts(), QStringList{kWoodChips});
+    EXPECT_EQ(warnings[0].icon, MsgIcon::Information);
+    EXPECT_EQ(warnings[0].title, QString()); // the program title
     EXPECT_TRUE(text.endsWith(QLatin1String("\r\n\r\nDon't forget to add the Oak Chips when you rack your brew to the "
                                             "secondary fermenter.\r\n\r\nAfter the primary fermentation, age the beer "
                                             "for at least 2 Weeks")))
@@ -627,14 +643,14 @@ TEST_F(SmartInstructionsTest, CellThatIsNoNumberIsReportedAndSkipped)
              {kindHops, "Saaz", 1, 1, 0, 0}});
     grid.setText(1, colQuantity, QStringLiteral("lots"));
     grid.setText(5, colColor, QStringLiteral("end")); // Saaz
-    const QString text = buildSmartInstructions(inputs("3.5", "5.0"));
+    const QString text = instructions(inputs("3.5", "5.0"));
 
     const QString report = QStringLiteral(
         "INTERNAL ERROR: Type mismatch\nPlease save this recipe as-is and send an exported copy of it to "
         "help@example.org for analysis\n\nYou can then continue working on your recipe");
     // The quantity once, the boil time in both passes over the hops.
-    ASSERT_EQ(prompt.shown.size(), 3);
-    for (const test::ShownMessage& m : prompt.shown) {
+    ASSERT_EQ(warnings.size(), 3);
+    for (const Notice& m : warnings) {
         EXPECT_EQ(m.text, report);
         EXPECT_EQ(m.title, QStringLiteral("Quintavelo Internal Error"));
         EXPECT_EQ(m.buttons, MsgButtons::OK);
@@ -694,6 +710,31 @@ TEST_F(SmartInstructionsTest, CommentsWindowPutsTheInstructionsOfWhatTheRecipeWi
     }
 }
 
+// The advice met while writing is shown, in its order, before the text lands in the box.
+TEST_F(SmartInstructionsTest, CommentsWindowShowsTheAdviceBeforeTheInstructions)
+{
+    frmRecipe* w = frmRecipe::instance();
+    currentRecipe().changeRecord([&](RecipeRecord& r) {
+        r.mashType = 0;
+        r.fermentDuration = {7, 0, 0};
+    });
+    currentRecipe().grid().addIngredient(kindMalt, QStringLiteral("Light DME"), 6, 0, 1, 1.044, 3, 0);
+    currentRecipe().grid().addIngredient(kindMalt, QStringLiteral("Munich"), 1, 0, 1, 1.035, 10, -1);
+    currentRecipe().grid().addIngredient(kindOther, QStringLiteral("Oak Chips"), 1, 1, 1, 0, 0, 0);
+    w->txtInitalBoilVolume->setText(QStringLiteral("3.5"));
+    w->txtFermentVolume->setText(QStringLiteral("5.0"));
+
+    frmComments* c = frmComments::instance();
+    test::ctl(c).txtComment->clear();
+    QStringList boxWhenShown;
+    prompt.onMessage = [&](const test::ShownMessage&) { boxWhenShown << test::ctl(c).txtComment->toPlainText(); };
+    test::ctl(c).mnuFileSmart->trigger();
+    prompt.onMessage = nullptr;
+    EXPECT_EQ(prompt.texts(), (QStringList{kMashableGrains, kWoodChips}));
+    EXPECT_EQ(boxWhenShown, (QStringList{QString(), QString()}));
+    EXPECT_TRUE(test::ctl(c).txtComment->toPlainText().contains(QLatin1String("Oak Chips")));
+}
+
 TEST_F(SmartInstructionsTest, InstructionsReadTheFermentationWindowAsItStands)
 {
     frmRecipe* w = frmRecipe::instance();
@@ -715,13 +756,13 @@ TEST_F(SmartInstructionsTest, InstructionsReadTheFermentationWindowAsItStands)
     test::ctl(f).txtValue[3]->setText(QStringLiteral("6"));
     test::ctl(f).cboValueUnits[3]->setCurrentIndex(1);
     test::ctl(f).txtTemp[3]->setText(QStringLiteral("34"));
-    const QString text = currentRecipe().buildSmartInstructions();
+    const QString text = currentRecipe().buildSmartInstructions().text;
     EXPECT_TRUE(text.contains(QLatin1String(
         "After the primary and secondary fermentation, lager the beer for at least 6 Weeks at 34 degrees.")))
         << text.toStdString();
 
     test::ctl(f).chkAge->setChecked(false);
-    EXPECT_FALSE(currentRecipe().buildSmartInstructions().contains(QLatin1String("lager the beer")));
+    EXPECT_FALSE(currentRecipe().buildSmartInstructions().text.contains(QLatin1String("lager the beer")));
 }
 
 TEST_F(SmartInstructionsTest, WithoutFermentablesTheCommentIsKept)

@@ -59,7 +59,12 @@ protected:
         return out;
     }
 
-    QString lastMessage() const { return prompt.shown.isEmpty() ? QString() : prompt.last().text; }
+    // The end message the last press handed back, else the last box shown.
+    QString lastMessage() const
+    {
+        if (search.notice) return search.notice->text;
+        return prompt.shown.isEmpty() ? QString() : prompt.last().text;
+    }
 
     // Writes the three recipe files.
     void writeStore(const QList<RecipeRecord>& recipes, const QList<RecipeItemRecord>& items,
@@ -157,8 +162,8 @@ TEST_F(FindSearchTest, InventoryAllCategoriesGoesRoundFromTheCurrentTab)
         EXPECT_EQ(order, s.order) << "starting on tab " << s.tab;
         EXPECT_EQ(press(findInventory), FindOutcome::RegionSearched);
         EXPECT_EQ(lastMessage(), kNoMoreMatches);
-        EXPECT_EQ(prompt.last().title, QStringLiteral("Find"));
-        EXPECT_EQ(prompt.last().icon, MsgIcon::None);
+        EXPECT_EQ(search.notice->title, QStringLiteral("Find"));
+        EXPECT_EQ(search.notice->icon, MsgIcon::None);
         EXPECT_TRUE(search.newSearch);
     }
     // After the end the next press starts over, from the tab now in view.
@@ -329,6 +334,7 @@ TEST_F(FindSearchTest, DamagedCommentRecordStopsThePressAndTheNextGoesOn)
     prompt.shown.clear();
     EXPECT_EQ(press(findRecipes), FindOutcome::Stopped);
     ASSERT_EQ(prompt.shown.size(), 1) << "only the error report, no message of the search";
+    EXPECT_FALSE(search.notice);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Corrupted Recipe Comment Record in ")));
     const QString log = QString::fromLatin1(readFile(paths::errorLogPath()));
     EXPECT_TRUE(log.contains(QStringLiteral("Error # 32022 ")));

@@ -1,4 +1,5 @@
 #include "services/Global.h"
+#include "kit/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"

@@ -357,7 +357,11 @@ TEST_F(PreviewTest, WithoutAPrinterPrintingAsksForAPdfFileWithThePreviewsPages)
 TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)
 {
     QStringList written;
-    registerReport(reportInventory, {}, [&](const QString& file) { written << file; });
+    bool writable = true;
+    registerReport(reportInventory, {}, [&](const QString& file) {
+        written << file;
+        return writable;
+    });
     frmPreview* p = shownPreview();
 
     p->printReport(reportRecipe, 0);
@@ -391,6 +395,17 @@ TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)
     ASSERT_EQ(dialogs.requests.size(), 2);
     EXPECT_EQ(dialogs.requests[1].startFolder, path(QStringLiteral("Reports")));
     EXPECT_EQ(written.size(), 1);
+    EXPECT_EQ(prompt.shown.size(), 1);
+
+    // A file the report could not write is told of.
+    writable = false;
+    dialogs.paths = {target};
+    p->saveToFile(0);
+    EXPECT_EQ(written.size(), 2);
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Unable to Generate Output File"));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Error"));
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
 }
 
 TEST_F(PreviewTest, ClosingHidesAndKeepsThePagesAndZoom)

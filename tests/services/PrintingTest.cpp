@@ -416,6 +416,7 @@ TEST_F(PrintingTest, ReportsRunThroughTheirRegisteredProcedures)
     registerReport(reportBatchLog, {}, [&](const QString& name) {
         ++fileCalls;
         fileName = name;
+        return true;
     });
 
     double scale = 0.8;

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "preferences/LabelProgram.h"
+#include "preferences/UiLabelProgram.h"
 #include "services/QtDrawTarget.h"
 #include "services/dlgSelectFolder.h"
 #include "shell/frmAbout.h"
@@ -9,6 +9,8 @@
 #include "styles/frmBeerStyles.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTest>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -165,13 +167,14 @@ TEST_F(MainCommandsTest, HelpMenuOpensTheHelpFileAndTheAboutBox)
     EXPECT_EQ(help.calls[2].kind, QStringLiteral("search"));
     for (const HelpCall& c : help.calls) EXPECT_EQ(c.helpFile, paths::helpFilePath());
 
-    withModal([&] { m->mnuHelpAbout->trigger(); },
-              [&](QWidget* modal) {
-                  EXPECT_NE(qobject_cast<frmAbout*>(modal), nullptr);
-                  if (!modal) return;
-                  EXPECT_EQ(modal->parentWidget(), m);
-                  modal->close();
-              });
+    // The box opens over the main window; the command does not wait for it.
+    m->mnuHelpAbout->trigger();
+    QPointer<frmAbout> about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->parentWidget(), m);
+    EXPECT_EQ(about->windowModality(), Qt::WindowModal);
+    about->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return about.isNull(); }, 2000));
 }
 
 // ---- the label program ------------------------------------------------------------

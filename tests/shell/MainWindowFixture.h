@@ -31,7 +31,7 @@ protected:
         writeFile(enc::topicFilePath(), set.topics);
         writeFile(enc::indexFilePath(), set.index);
         writeFile(enc::miniBookFilePath(), set.books);
-        Main(QString());
+        Main({});
         ASSERT_TRUE(mainForm);
         // As a user waits for the window: on screen, painted, and what follows its first paint done.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.data()));

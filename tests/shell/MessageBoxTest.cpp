@@ -4,6 +4,8 @@
 #include "support/QvTest.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -73,4 +75,38 @@ TEST_F(MessageBoxTest, DefaultButtonIsTheOneNamed)
         EXPECT_EQ(prompt->message(QStringLiteral("?"), c.buttons, MsgIcon::Information, QString(), c.which), c.answer);
         EXPECT_EQ(seen, c.expected) << int(c.buttons) << int(c.which);
     }
+}
+
+// The boxes quote recipe titles and file names: markup in them is shown as
+// typed, in a message and in an input box's question alike.
+TEST_F(MessageBoxTest, MarkupInABoxIsShownAsText)
+{
+    const auto prompt = makeQtPrompt();
+    const QString text = QStringLiteral("Delete the \"<img src=x>\" Recipe?");
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(prompt->message(text, MsgButtons::YesNo, MsgIcon::Question, QString(), MsgDefault::Second), MsgAnswer::No);
+    EXPECT_EQ(format, Qt::PlainText);
+
+    QStringList labelTexts;
+    bool allPlain = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QLabel* l : dialog->findChildren<QLabel*>()) {
+            labelTexts << l->text();
+            allPlain = allPlain && l->textFormat() == Qt::PlainText;
+        }
+        dialog->setTextValue(QStringLiteral("Porter"));
+        dialog->accept();
+    });
+    EXPECT_EQ(prompt->input(QStringLiteral("New name for <b>Stout</b>:"), QString(), QStringLiteral("Stout")),
+              std::optional<QString>(QStringLiteral("Porter")));
+    EXPECT_TRUE(labelTexts.contains(QStringLiteral("New name for <b>Stout</b>:")));
+    EXPECT_TRUE(allPlain);
 }

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(RecipeListMenuTest, ViewMenuAndToolButtonShowTheListModeless)
 {
-    Main(QString());
+    Main({});
     EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
     ASSERT_TRUE(mainForm->mnuViewRecipeList->isEnabled());
     EXPECT_TRUE(mainForm->toolButtons.value("Recipes")->isEnabled());

@@ -1,4 +1,4 @@
-#include "shell/InstanceLock.h"
+#include "shell/UiInstanceLock.h"
 #include "shell/QtInstanceServer.h"
 #include "support/QvTest.h"
 
@@ -108,30 +108,32 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
     const QString name = InstanceLock::serverName(root.path());
     InstanceServer server;
     ASSERT_TRUE(server.listen(name));
-    QStringList received;
+    QList<QStringList> received;
 
-    // Handed over while the running program is still loading: kept until it is ready.
+    // Handed over while the running program is still loading: kept until it is
+    // ready. Each argument arrives as it was given: blanks, quotes, a line break.
+    const QStringList args = {QStringLiteral("/home/me/My  Recipes/porter .qvr "), QStringLiteral("\"two\nlines\"")};
     std::atomic<int> answered{-1};
-    std::thread second([&] { answered = InstanceServer::handOver(name, QStringLiteral("/home/me/porter.qvr"), 5000); });
+    std::thread second([&] { answered = InstanceServer::handOver(name, args, 5000); });
     while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     second.join();
     EXPECT_EQ(answered, 1);
     EXPECT_TRUE(received.isEmpty());
-    server.setHandler([&](const QString& text) { received.append(text); });
-    EXPECT_EQ(received, QStringList{QStringLiteral("/home/me/porter.qvr")});
+    server.setHandler([&](const QStringList& handed) { received.append(handed); });
+    EXPECT_EQ(received, QList<QStringList>{args});
 
     // A start with no file just brings the program to the front.
     answered = -1;
-    std::thread third([&] { answered = InstanceServer::handOver(name, QString(), 5000); });
+    std::thread third([&] { answered = InstanceServer::handOver(name, {}, 5000); });
     while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     third.join();
-    EXPECT_EQ(received, (QStringList{QStringLiteral("/home/me/porter.qvr"), QString()}));
+    EXPECT_EQ(received, (QList<QStringList>{args, {}}));
 }
 
 TEST_F(SingleInstanceTest, ProgramThatDoesNotAnswerIsToldOf)
 {
     QTemporaryDir root;
-    EXPECT_FALSE(InstanceServer::handOver(InstanceLock::serverName(root.path()), QStringLiteral("x.qvr"), 300));
+    EXPECT_FALSE(InstanceServer::handOver(InstanceLock::serverName(root.path()), {QStringLiteral("x.qvr")}, 300));
     EXPECT_TRUE(alreadyRunningMessage(root.path()).contains(root.path()));
 }
 

@@ -19,6 +19,7 @@
 #include "recipe/frmRecipe.h"
 #include "kit/UiForm.h"
 #include "platform/Platform.h"
+#include "platform/QtPlatform.h"
 #include "preferences/Measures.h"
 #include "support/QvTest.h"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -96,7 +98,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     // The inventory sets its default units before the stored preferences replace them.
     settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
     resetInventoryForTests();
-    Main(QString());
+    Main({});
     EXPECT_TRUE(inventoryLoaded());
     EXPECT_EQ(defaultSettings.MaltUnits, 2);
     EXPECT_TRUE(QFile::exists(paths::dataFile(QStringLiteral("QVInvMalt.dat"))));
@@ -135,10 +137,30 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_TRUE(prompt.last().title.isEmpty());
 }
 
+// The program's wait: events go on being handled (a timer fires), the end is
+// looked at on a timer a handful of times, not in a spin, and it ends once it holds.
+TEST(QtEventPumpTest, WaitsOnATimerUntilDone)
+{
+    const std::unique_ptr<EventPump> pump = makeQtEventPump();
+    bool done = false;
+    QTimer::singleShot(300, [&] { done = true; });
+    int looks = 0;
+    QElapsedTimer waited;
+    waited.start();
+    pump->waitUntil([&] { return ++looks, done; }, 50);
+    EXPECT_TRUE(done);
+    EXPECT_GE(waited.elapsed(), 250);
+    EXPECT_LE(looks, 20);
+
+    looks = 0;
+    pump->waitUntil([&] { return ++looks, true; }, 50);
+    EXPECT_EQ(looks, 1); // no wait when there is nothing to wait for
+}
+
 TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
 {
     // The timer advances half a second at each reading: the wait sees 0.5 .. 3.5 s, then 4 s.
-    Main(QString());
+    Main({});
     EXPECT_EQ(pump.calls, 7);
     unloadAllWindows();
 
@@ -147,7 +169,7 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     pump.onPump = [this] {
         if (pump.calls == 2) splashDismissed = true;
     };
-    Main(QString());
+    Main({});
     EXPECT_EQ(pump.calls, 2);
     unloadAllWindows();
 
@@ -155,8 +177,8 @@ TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
     pump.calls = 0;
     pump.onPump = nullptr;
     QTimer::singleShot(0, [] { splashDismissed = true; }); // taken while the splash first paints
-    Main(QString());
-    EXPECT_EQ(pump.calls, 1);
+    Main({});
+    EXPECT_EQ(pump.calls, 0); // no wait at all
 }
 
 TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait)
@@ -166,26 +188,28 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
                     "<Malt> Type=\"Pale Malt\", Quantity=9, Units=\"Lbs\", Extraction=1.037, Mash=\"Yes\", Color=3\r\n"
                     "<End_Recipe_Format>\r\n");
     const struct {
-        QString commandLine;
+        QStringList args;
         const char* node;
     } cases[] = {
-        {QStringLiteral("  \"") + file + QStringLiteral("\" "), "Pale Ale"},
-        {file, "Pale Ale (Duplicate)"}, // the second start finds the first import listed
+        {{QLatin1Char('"') + file + QLatin1Char('"')}, "Pale Ale"},
+        {{file}, "Pale Ale (Duplicate)"}, // the second start finds the first import listed
     };
     int stored = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node);
         pump.calls = 0;
-        Main(c.commandLine);
-        EXPECT_EQ(commandLineText, c.commandLine);
-        // The one pump is the one after showing the recipe list.
-        EXPECT_EQ(pump.calls, 1);
+        Main(c.args);
+        EXPECT_EQ(commandLineArgs, c.args);
+        // With a file there is no splash wait, and nothing else pumps events.
+        EXPECT_EQ(pump.calls, 0);
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
         prompt.shown.clear();
 
         frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
+        // Activated once the event loop runs, as it does right after the start.
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000);
         EXPECT_EQ(QApplication::activeWindow(), list);
         ++stored;
         const QModelIndex node = list->findNode(QStringLiteral("R%1").arg(stored));
@@ -207,7 +231,7 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     for (int i = 1; i <= 26; ++i) text += "<Other> Type=\"Spice " + QByteArray::number(i) + "\", Quantity=1\r\n";
     const QString file = path(QStringLiteral("sink.qvr"));
     writeFile(file, text);
-    Main(file); // a fatal report would throw here
+    Main({file}); // a fatal report would throw here
     EXPECT_EQ(prompt.texts(),
               (QStringList{QStringLiteral("More Than 25 Ingredients in sink.qvr, the Recipe is Imported Up to the 26th "
                                           "Ingredient"),
@@ -224,12 +248,12 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
 
 TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
 {
-    Main(QString());
+    Main({});
     const QString file = path(QStringLiteral("porter.qvr"));
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
                     "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
     prompt.shown.clear();
-    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    mainForm->acceptHandOver({file});
     EXPECT_TRUE(prompt.shown.isEmpty());
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
@@ -238,7 +262,7 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     ASSERT_TRUE(list->tvRecipes->currentIndex().isValid());
     EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
     // A start without a file only brings the program forward.
-    mainForm->acceptHandOver(QString());
+    mainForm->acceptHandOver({});
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
 }
 
@@ -246,7 +270,7 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
 // beside it: the open recipe, unsaved changes and all, stays the one open.
 TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
 {
-    Main(QString());
+    Main({});
     frmRecipeList* list = frmRecipeList::instance();
     ASSERT_TRUE(list->startNewRecipe());
     RecipeDocument& open = currentRecipe();
@@ -256,7 +280,7 @@ TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
     const QString file = path(QStringLiteral("porter.qvr"));
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
                     "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
-    mainForm->acceptHandOver(QLatin1Char('"') + file + QLatin1Char('"'));
+    mainForm->acceptHandOver({file});
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     EXPECT_EQ(open.title(), QStringLiteral("Work in Progress"));
     EXPECT_EQ(open.recipe().recipeId, openSlot);
@@ -277,7 +301,7 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 {
     const QString file = path(QStringLiteral("notes.txt"));
     writeFile(file, "Pale Ale\r\nBoil 60 minutes\r\n");
-    Main(file);
+    Main({file});
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File"),
                                            QStringLiteral("WARNING: Missing Help File")}));
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
@@ -289,26 +313,50 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 
 TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
 {
-    Main(path(QStringLiteral("missing.qvr")));
+    Main({path(QStringLiteral("missing.qvr"))});
     ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
     EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
 }
 
-TEST_F(StartUpTest, CommandLinePathLosesBlanksAndOnePairOfQuotes)
+// The system passes a path as one argument: it is taken as it stands, blanks
+// and all; only a shell that cut an unquoted path makes several of them.
+TEST_F(StartUpTest, CommandLinePathIsTheArgumentAsGiven)
 {
     const struct {
-        const char* given;
+        QStringList args;
         const char* path;
     } cases[] = {
-        {"  /a/b c.qvr  ", "/a/b c.qvr"},
-        {"\"/a/b c.qvr\"", "/a/b c.qvr"},
-        {" \" /a/b.qvr \" ", "/a/b.qvr"},
-        {"\"/a/b.qvr", "\"/a/b.qvr"},
-        {"\"", "\""},
-        {"", ""},
+        {{"/a/b c.qvr"}, "/a/b c.qvr"},
+        {{"/a/My  Recipes/Porter .qvr "}, "/a/My  Recipes/Porter .qvr "},
+        {{" Porter.qvr"}, " Porter.qvr"},
+        {{"\"/a/b c.qvr\""}, "/a/b c.qvr"},
+        {{"\"/a/b.qvr"}, "\"/a/b.qvr"},
+        {{"\""}, "\""},
+        {{"/a/My", "Recipes/b.qvr"}, "/a/My Recipes/b.qvr"},
+        {{"  "}, ""},
+        {{""}, ""},
+        {{}, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(commandLinePath(QString::fromLatin1(c.given)), QString::fromLatin1(c.path)) << c.given;
+    for (const auto& c : cases) EXPECT_EQ(commandLinePath(c.args), QString::fromLatin1(c.path)) << c.args.join('|').toStdString();
+}
+
+// A recipe file whose path holds blanks (two together, one at the end of its
+// name) is imported from the command line and from a second start.
+TEST_F(StartUpTest, CommandLineFileWithBlanksInItsPathIsImported)
+{
+    const QString file = path(QStringLiteral("My  Recipes/Pale Ale .qvr "));
+    writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Pale Ale\", BoilTime=60\r\n"
+                    "<End_Recipe_Format>\r\n");
+    Main({file});
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+    EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
+
+    mainForm->acceptHandOver({file});
+    ASSERT_TRUE(list->findNode(QStringLiteral("R2")).isValid());
+    EXPECT_EQ(list->findNode(QStringLiteral("R2")).data().toString(), QStringLiteral("Pale Ale (Duplicate)"));
 }
 
 TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
@@ -323,7 +371,7 @@ TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
     ASSERT_EQ(qv::BeerStyles::writeStyleFiles(*shipped, paths::initialDataFolder()), 0);
     QFile::remove(dataPath(QStringLiteral("QVStyle.dat")));
     QFile::remove(dataPath(QStringLiteral("QVCategory.dat")));
-    Main(QString());
+    Main({});
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))),
               readFile(paths::initialDataFile(QStringLiteral("QVStyle.dat"))));
     EXPECT_EQ(qv::BeerStyles::StyleCount, 1);
@@ -334,7 +382,7 @@ TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)
 TEST_F(StartUpTest, HelpFilePresentGivesNoWarning)
 {
     writeFile(paths::helpFilePath(), "help");
-    Main(QString());
+    Main({});
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
@@ -345,13 +393,13 @@ TEST_F(StartUpTest, MainWindowTakesItsStoredPlacement)
     settings.save(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("900"));
     settings.save(QStringLiteral("Settings"), QStringLiteral("MainWidth"), QStringLiteral("9000"));
     settings.save(QStringLiteral("Settings"), QStringLiteral("MainHeight"), QStringLiteral("6000"));
-    Main(QString());
+    Main({});
     EXPECT_EQ(windowRectTwips(mainForm), QRect(1500, 900, 9000, 6000));
 }
 
 TEST_F(StartUpTest, FirstStartPlacesTheWindowInsideTheScreen)
 {
-    Main(QString());
+    Main({});
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect r = windowRectTwips(mainForm);
     EXPECT_NEAR(r.x(), 500, 15);
@@ -383,7 +431,7 @@ private:
 
 TEST_F(StartUpTest, ClosingTheMainWindowUnloadsTheOthersLastCreatedFirst)
 {
-    Main(QString());
+    Main({});
     QStringList log;
     auto* a = new NotingForm(QStringLiteral("First"), true, log);
     auto* b = new NotingForm(QStringLiteral("Second"), false, log);
@@ -434,7 +482,7 @@ private:
 // dropped or unloaded: a Cancel at any question leaves all as it was.
 TEST_F(StartUpTest, CancelAtAnySaveQuestionKeepsTheProgramAsItWas)
 {
-    Main(QString());
+    Main({});
     prompt.shown.clear(); // the start's own notes
     QStringList log;
     auto* recipe = new WorkingForm(QStringLiteral("Recipe"), log);
@@ -470,7 +518,7 @@ TEST_F(StartUpTest, CancelAtAnySaveQuestionKeepsTheProgramAsItWas)
 // window with a changed recipe, and a recipe window question answered Cancel.
 TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
 {
-    Main(QString());
+    Main({});
     prompt.shown.clear(); // the start's own notes
     QPointer<frmMain> main = mainForm;
     main->show();
@@ -504,7 +552,7 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
 
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
 {
-    Main(path(QStringLiteral("none.qvr")));
+    Main({path(QStringLiteral("none.qvr"))});
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
     list->close();
@@ -520,7 +568,7 @@ TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclo
 {
     const QString topicFile = enc::topicFilePath();
     QDir(paths::referenceFolder()).removeRecursively();
-    Main(QString());
+    Main({});
     EXPECT_EQ(terminator.calls, 0);
     const QString notFound = QStringLiteral("Path ") + topicFile + QStringLiteral(" Not Found");
     const QStringList texts = prompt.texts();
@@ -535,7 +583,7 @@ TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclo
 TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
 {
     QFile::remove(enc::topicFilePath());
-    Main(QString());
+    Main({});
     EXPECT_EQ(terminator.calls, 0);
     ASSERT_FALSE(prompt.texts().isEmpty());
     EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("The encyclopedia file ") + enc::topicFilePath()));
@@ -548,7 +596,7 @@ TEST_F(StartUpTest, MissingTopicFileLeavesTheRecipeLibraryUsable)
 
 TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
     m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));
@@ -577,7 +625,7 @@ TEST_F(StartUpTest, TopicClicksFillTheHistoryAndTheAlsoSeeList)
 
 TEST_F(StartUpTest, OnlyTheLastOfTwoQuickTopicsReachesThePage)
 {
-    Main(QString());
+    Main({});
     QCoreApplication::processEvents();
     const bool flag = true;
     mainForm->loadTopicText(set_.offsets.value(QStringLiteral("Hops")) + 1, false, flag);
@@ -592,7 +640,7 @@ TEST_F(StartUpTest, OnlyTheLastOfTwoQuickTopicsReachesThePage)
 
 TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     QTreeWidgetItem* book = m->tvwTopics[1]->topLevelItem(0);
     m->tvwTopics_NodeClick(1, book);
@@ -608,7 +656,7 @@ TEST_F(StartUpTest, BookNodeShowsItsPageAndSwapsItsImage)
 
 TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     for (const char* t : {"Mashing", "Hops", "Mashing"}) m->tvwTopics_NodeClick(0, allTopic(QString::fromLatin1(t)));
     EXPECT_EQ(rootTexts(m->tvwTopics[2]), (QStringList{QStringLiteral("Mashing"), QStringLiteral("Hops"), QStringLiteral("Mashing")}));
@@ -637,7 +685,7 @@ TEST_F(StartUpTest, GoBackWalksTheHistoryFromNewerToOlder)
 
 TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
 {
-    Main(QString());
+    Main({});
     for (int i = 0; i < 105; ++i)
         mainForm->tvwTopics_NodeClick(0, allTopic(i % 2 ? QStringLiteral("Hops") : QStringLiteral("Sparging")));
     QTreeWidget* history = mainForm->tvwTopics[2];
@@ -648,7 +696,7 @@ TEST_F(StartUpTest, HistoryKeepsTheNewestHundredEntries)
 
 TEST_F(StartUpTest, SearchFindsTitlesAndBodiesInAnyLetterCaseAndKeepsTheReaderPlace)
 {
-    Main(QString());
+    Main({});
     frmMain* m = mainForm;
     // Reach Mashing from the Also See list of Hops: its own related titles wait to be listed.
     m->tvwTopics_NodeClick(0, allTopic(QStringLiteral("Hops")));

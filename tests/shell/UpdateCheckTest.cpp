@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
-#include "shell/UpdateCheck.h"
+#include "shell/UiUpdateCheck.h"
 #include "platform/QtPlatform.h"
 #include "preferences/Preferences.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
@@ -72,6 +74,15 @@ protected:
         settings.saveOrder.clear();
     }
     QString storedCheckDate() { return settings.get(QStringLiteral("Settings"), QStringLiteral("Check Update"), QString()); }
+    // Runs a check, when due, until it is answered (the call itself returns at once).
+    void check(int timeoutMs = update::kTimeoutMs)
+    {
+        QObject context;
+        bool finished = false;
+        if (!update::checkForUpdate(&context, [&] { finished = true; }, timeoutMs)) return;
+        EXPECT_FALSE(finished); // answered later, from the event loop
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+    }
 
     std::unique_ptr<Http> realHttp_;
 };
@@ -119,7 +130,7 @@ TEST_F(UpdateCheckTest, CheckIsDueOnlyWhenTheStoredDateIsPast)
         http.requested.clear();
         if (c.stored) settings.save(QStringLiteral("Settings"), QStringLiteral("Check Update"), QString::fromLatin1(c.stored));
         settings.saveOrder.clear();
-        update::checkForUpdate();
+        check();
         EXPECT_EQ(http.requested.size(), c.due ? 1 : 0) << (c.stored ? c.stored : "(none)");
         if (c.due) {
             EXPECT_EQ(http.requested.first(), QStringLiteral("https://quintavelo.example/updates/QVCurrent.ver"));
@@ -135,7 +146,7 @@ TEST_F(UpdateCheckTest, CheckIsDueOnlyWhenTheStoredDateIsPast)
 TEST_F(UpdateCheckTest, WithAutoUpdateOffNothingIsAskedOrStored)
 {
     defaultSettings.AutoUpdate = 0;
-    update::checkForUpdate();
+    check();
     EXPECT_TRUE(http.requested.isEmpty());
     EXPECT_TRUE(settings.saveOrder.isEmpty());
     EXPECT_TRUE(prompt.shown.isEmpty());
@@ -172,7 +183,7 @@ TEST_F(UpdateCheckTest, OnlyAHigherVersionFromAGoodReplyIsOffered)
         settings.values.remove(QStringLiteral("Settings/Check Update"));
         prompt.shown.clear();
         prompt.answers = {MsgAnswer::No};
-        update::checkForUpdate(5000);
+        check(5000);
 
         EXPECT_EQ(site.requests, QStringList{QStringLiteral("GET /updates/QVCurrent.ver HTTP/1.1")}) << c.what;
         ASSERT_EQ(prompt.shown.size(), c.offered ? 1 : 0) << c.what;
@@ -194,7 +205,7 @@ TEST_F(UpdateCheckTest, YesOpensTheDownloadPage)
     useSite(site);
     site.reply.body = "2.10.045";
     prompt.answers = {MsgAnswer::Yes};
-    update::checkForUpdate(5000);
+    check(5000);
     ASSERT_EQ(launcher.calls.size(), 1);
     EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("url"));
     EXPECT_EQ(launcher.calls[0].target, site.folderUrl() + QStringLiteral("/download.html"));
@@ -205,7 +216,7 @@ TEST_F(UpdateCheckTest, YesOpensTheDownloadPage)
     launcher.calls.clear();
     launcher.result = false;
     prompt.answers = {MsgAnswer::Yes};
-    update::checkForUpdate(5000);
+    check(5000);
     EXPECT_EQ(launcher.calls.size(), 1);
     EXPECT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(storedCheckDate(), QStringLiteral("12/19/2026"));
@@ -217,7 +228,7 @@ TEST_F(UpdateCheckTest, ASiteThatIsDownOrSilentShowsNothing)
         CannedSite down;
         useSite(down);
     } // the port is closed again: connections are refused
-    update::checkForUpdate(5000);
+    check(5000);
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(storedCheckDate(), QStringLiteral("12/19/2026"));
 
@@ -226,8 +237,8 @@ TEST_F(UpdateCheckTest, ASiteThatIsDownOrSilentShowsNothing)
     silent.reply.silent = true;
     settings.values.remove(QStringLiteral("Settings/Check Update"));
     const double started = QDateTime::currentMSecsSinceEpoch();
-    update::checkForUpdate(300);
-    EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - started, 3000);
+    check(300);
+    EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - started, 3000); // the time-out, not more
     EXPECT_EQ(silent.requests.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(storedCheckDate(), QStringLiteral("12/19/2026"));
@@ -264,6 +275,27 @@ TEST_F(StartUpUpdateTest, StartUpShowsTheMainWindowFirstAndAsksWhenTheAnswerCome
     EXPECT_FALSE(mainForm->updateCheckRunning());
     EXPECT_TRUE(http.requested.isEmpty());
     EXPECT_EQ(prompt.shown.size(), 1);
+}
+
+// A site that does not answer keeps nothing waiting: the program is used and
+// closed meanwhile, and the late answer finds nobody to ask.
+TEST_F(StartUpUpdateTest, QuittingNeverWaitsOnTheSite)
+{
+    CannedSite silent;
+    silent.reply.silent = true;
+    const std::unique_ptr<Http> realHttp = makeQtHttp();
+    platform::setHttp(realHttp.get());
+    settings.save(update::kSection, update::kUpdateSiteKey, silent.folderUrl());
+    start();
+    ASSERT_TRUE(mainForm->updateCheckRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !silent.requests.isEmpty(); }, 5000));
+    QElapsedTimer closing;
+    closing.start();
+    unloadAllWindows();
+    EXPECT_LT(closing.elapsed(), 1000);
+    QTest::qWait(200);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    platform::setHttp(&http);
 }
 
 TEST_F(StartUpUpdateTest, StartUpWithAutoUpdateOffAsksNothing)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -179,6 +180,21 @@ TEST_F(WindowCommandsTest, TheScanFindsAnEntryThatRunsNothing)
 }
 
 // F1 where the user is: the page of the window in front.
+// Labels show recipe, style, inventory and file texts: every label of every
+// window shows its text as written, never as markup.
+TEST_F(WindowCommandsTest, EveryLabelShowsPlainText)
+{
+    for (const test::WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_NE(w, nullptr);
+        QStringList rich;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->textFormat() != Qt::PlainText) rich << l->objectName() + QLatin1Char('"') + l->text() + QLatin1Char('"');
+        EXPECT_TRUE(rich.isEmpty()) << c.name << ": " << rich.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
 TEST_F(WindowCommandsTest, F1OpensTheHelpPageOfTheWindowInFront)
 {
     for (const test::WindowCase& c : windows()) {

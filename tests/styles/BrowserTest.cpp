@@ -16,6 +16,8 @@
 #include "support/RecordingDrawTarget.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QPointer>
 
 #include <QComboBox>
 #include <QLabel>
@@ -280,6 +282,21 @@ TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
     const double step = yOf(4) - yOf(3);
     EXPECT_NEAR(yOf(5) - yOf(4), step * 1.8, 1e-6);
     EXPECT_NEAR(yOf(10) - yOf(9), step * 1.8, 1e-6);
+}
+
+// The statistics are only read: they open over the browser, which stays in
+// use (the command does not wait), and go away when closed.
+TEST_F(BrowserTest, StatisticsOpenOverTheBrowserWithoutWaiting)
+{
+    frmBeerStyles* w = browser();
+    w->show();
+    w->mnuToolsStats_Click();
+    QPointer<dlgBeerStyleStats> stats = qobject_cast<dlgBeerStyleStats*>(QApplication::activeModalWidget());
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->parentWidget(), w);
+    EXPECT_EQ(stats->windowModality(), Qt::WindowModal);
+    stats->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stats.isNull(); }, 2000));
 }
 
 TEST_F(BrowserTest, StyleWindowsHaveNoOverlappingControls)

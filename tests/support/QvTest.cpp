@@ -1,6 +1,7 @@
 #include "support/QvTest.h"
 #include "services/Global.h"
 #include "shell/ProgramState.h"
+#include "shell/QtErrorReporter.h"
 #include "shell/UiWindowLinks.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -35,6 +36,9 @@ void QvTest::SetUp()
     platform::setTerminator(&terminator);
     platform::setEventPump(&pump);
     platform::setHelpViewer(&help);
+    platform::setFileWrites(&testing::faultyFileWrites());
+    static QtErrorReporter reporter;
+    setErrorSink(&reporter);
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
     // Every test starts from the program's state before its start-up: no

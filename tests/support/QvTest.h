@@ -2,6 +2,7 @@
 // The fixture every test starts from: its own temporary program folder, its
 // own in-memory settings store, scripted seams, US English regional settings,
 // the unit tables filled and the program-wide flags cleared.
+#include "support/FaultyFiles.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QByteArray>

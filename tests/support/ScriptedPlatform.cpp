@@ -104,21 +104,23 @@ bool RecordingLauncher::openDocument(const QString& path)
     return result;
 }
 
-HttpReply CannedHttp::getText(const QString& url, int)
+void CannedHttp::get(const QString& url, int, QObject* context, const std::function<void(const HttpReply&)>& done)
 {
     requested.append(url);
-    auto it = replies.constFind(url);
-    if (it != replies.constEnd()) return *it;
     HttpReply r;
-    r.error = QStringLiteral("connection refused");
-    return r;
+    if (auto it = replies.constFind(url); it != replies.constEnd()) r = *it;
+    else r.error = QStringLiteral("connection refused");
+    QMetaObject::invokeMethod(
+        context ? context : QCoreApplication::instance(), [r, done] { done(r); }, Qt::QueuedConnection);
 }
 
-void CountingPump::processEvents()
+void CountingPump::waitUntil(const std::function<bool()>& done, int)
 {
-    ++calls;
-    QCoreApplication::processEvents();
-    if (onPump) onPump();
+    while (!done()) {
+        ++calls;
+        QCoreApplication::processEvents();
+        if (onPump) onPump();
+    }
 }
 
 } // namespace qv::test

@@ -106,11 +106,13 @@ public:
     void showSearch(const QString& helpFile) override { calls.append({QStringLiteral("search"), helpFile, QString()}); }
 };
 
+// Answers from the event loop, as the network does: never before get() returns.
 class CannedHttp : public Http {
 public:
     QHash<QString, HttpReply> replies; // by URL; anything else fails
     QStringList requested;
-    HttpReply getText(const QString& url, int timeoutMs) override;
+    void get(const QString& url, int timeoutMs, QObject* context,
+             const std::function<void(const HttpReply&)>& done) override;
 };
 
 struct ProgramTerminated : std::runtime_error {
@@ -128,11 +130,13 @@ public:
     }
 };
 
+// Waits by handling pending events round after round, without a timer:
+// `calls` counts the rounds, and onPump runs after each.
 class CountingPump : public EventPump {
 public:
     int calls = 0;
     std::function<void()> onPump;
-    void processEvents() override;
+    void waitUntil(const std::function<bool()>& done, int intervalMs) override;
 };
 
 } // namespace qv::test

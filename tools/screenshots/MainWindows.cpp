@@ -51,7 +51,7 @@ TEST_F(Screenshots, Windows)
     save(&splash, QStringLiteral("splash.png"));
     splash.hide();
 
-    Main(QString());
+    Main({});
     // The first page goes in once the window has been painted.
     QTest::qWaitForWindowExposed(mainForm.data());
     QCoreApplication::processEvents();

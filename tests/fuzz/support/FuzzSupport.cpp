@@ -38,6 +38,18 @@ public:
     [[noreturn]] void terminate(int) override { throw Terminated(); }
 };
 
+// Reports are answered as the prompt answers their box; a fatal one unwinds.
+class FuzzErrorSink : public ErrorSink {
+public:
+    ReportAnswer report(const ErrorReport& r) override
+    {
+        if (r.fatal) throw Terminated();
+        const MsgAnswer a = platform::prompt().message(r.text, r.buttons, MsgIcon::None, r.title);
+        return a == MsgAnswer::Cancel ? ReportAnswer::Cancel : ReportAnswer::OK;
+    }
+    void warn(const Notice& n) override { platform::prompt().message(n.text, n.buttons, n.icon, n.title); }
+};
+
 std::unique_ptr<QTemporaryDir> gDir;
 
 } // namespace
@@ -46,11 +58,13 @@ void setUp()
 {
     static CancelPrompt prompt;
     static ThrowingTerminator terminator;
+    static FuzzErrorSink errors;
     static bool once = false;
     if (!once) {
         once = true;
         platform::setPrompt(&prompt);
         platform::setTerminator(&terminator);
+        setErrorSink(&errors);
         setRegional(Regional::usEnglish());
         initMeasureTables();
     }

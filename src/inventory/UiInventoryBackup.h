@@ -1,0 +1,13 @@
+#pragma once
+// Backup and restore of the five inventory files to and from a chosen folder,
+// sharing the remembered backup folder with the full backup.
+#include "inventory/InventoryBackup.h"
+#include "services/DatabaseBackup.h"
+
+namespace qv {
+
+void backupInventory(const ShowFolderChooser& showChooser);
+// Copies the files back and reloads the five lists from them.
+void restoreInventory(const ShowFolderChooser& showChooser);
+
+} // namespace qv

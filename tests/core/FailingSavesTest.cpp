@@ -1,0 +1,138 @@
+// Saves of the core library on a full disk, with nothing but QtCore linked:
+// each hands its failure back (and a reported one goes to the error sink the
+// window layer installs); none shows a box or ends the program.
+#include "batchlog/BatchLogReport.h"
+#include "common/AppPaths.h"
+#include "common/RecipeRecords.h"
+#include "common/TextRules.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryReport.h"
+#include "library/RecipeStore.h"
+#include "platform/Platform.h"
+#include "services/Global.h"
+#include "styles/BeerStyles.h"
+#include "support/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// Counts every box asked for; the core must ask for none.
+class CountingPrompt : public Prompt {
+public:
+    int boxes = 0;
+    MsgAnswer message(const QString&, MsgButtons, MsgIcon, const QString&, MsgDefault, const MsgHelp&) override
+    {
+        ++boxes;
+        return MsgAnswer::Cancel;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        ++boxes;
+        return std::nullopt;
+    }
+    void beep() override {}
+};
+
+// Keeps what the core reported; a report is answered Cancel, so a retry stops.
+class RecordingSink : public ErrorSink {
+public:
+    QList<ErrorReport> reports;
+    QList<Notice> warnings;
+    ReportAnswer report(const ErrorReport& r) override
+    {
+        reports << r;
+        return ReportAnswer::Cancel;
+    }
+    void warn(const Notice& n) override { warnings << n; }
+};
+
+class FailingSavesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        paths::setProgramFolder(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+        platform::setPrompt(&prompt);
+        setErrorSink(&sink);
+        setRegional(Regional::usEnglish());
+        resetErrorLog();
+    }
+    void TearDown() override
+    {
+        setErrorSink(nullptr);
+        platform::resetAll();
+    }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    CountingPrompt prompt;
+    RecordingSink sink;
+};
+
+TEST_F(FailingSavesTest, AFailingSaveReturnsItsErrorAndShowsNothing)
+{
+    const struct {
+        const char* what;
+        bool reported; // goes to the error sink besides being handed back
+        std::function<bool()> save; // true when it said it failed
+    } cases[] = {
+        {"an inventory list", true, [] { return saveInventory(0) != 0; }},
+        {"a recipe", true,
+         [] {
+             RecipeData recipe;
+             RecipeStore::initNewRecipe(recipe);
+             recipe.recipe.recipeId = 1;
+             recipe.comments = QStringLiteral("Brewed on a full disk");
+             RecipeStore store;
+             const SaveOutcome out = store.saveRecipe(recipe, SaveKind::FirstSave);
+             return !out.saved && out.error != 0;
+         }},
+        {"the style database", false, [] { return BeerStyles::saveStyleDatabase() != 0; }},
+        {"the inventory report file",
+         false, [] { return !printInventoryToFile(paths::dataFile(QStringLiteral("Inventory.csv"))); }},
+        {"the batch log report file", false,
+         [] { return !writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.reports.clear();
+        bool failed = false;
+        {
+            test::FullDisk full(0);
+            failed = c.save();
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(prompt.boxes, 0);
+        if (c.reported) {
+            ASSERT_FALSE(sink.reports.isEmpty());
+            EXPECT_FALSE(sink.reports.first().text.isEmpty());
+            EXPECT_FALSE(sink.reports.first().fatal);
+        } else {
+            EXPECT_TRUE(sink.reports.isEmpty());
+        }
+    }
+    // Nothing wrote the error log behind the sink's back.
+    EXPECT_FALSE(QFile::exists(paths::errorLogPath()));
+
+    // With room again the same saves go through, still without a box.
+    sink.reports.clear();
+    EXPECT_EQ(saveInventory(0), 0);
+    EXPECT_TRUE(writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}));
+    EXPECT_FALSE(readFile(paths::dataFile(QStringLiteral("Batch.csv"))).isEmpty());
+    EXPECT_TRUE(sink.reports.isEmpty());
+    EXPECT_EQ(prompt.boxes, 0);
+}
+
+} // namespace
