@@ -1,5 +1,6 @@
 #include "services/FindSearch.h"
 #include "support/SampleRecipes.h"
+#include "support/QtPrinters.h"
 #include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -11,10 +12,6 @@
 #include <QDir>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
-QT_END_NAMESPACE
 
 using namespace qv;
 

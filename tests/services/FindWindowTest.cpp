@@ -4,6 +4,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "support/QvTest.h"
+#include "support/QtPrinters.h"
 #include "FakeFindOwner.h"
 
 #include <QCheckBox>
@@ -16,10 +17,6 @@
 #include <QApplication>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
-QT_END_NAMESPACE
 
 using namespace qv;
 

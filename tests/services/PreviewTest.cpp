@@ -4,6 +4,7 @@
 #include "common/AppState.h"
 #include "common/TextRules.h"
 #include "support/QvTest.h"
+#include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +20,6 @@
 #include <QTest>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace qv;
 

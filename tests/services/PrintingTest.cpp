@@ -1,15 +1,12 @@
 #include "services/PreviewLayout.h"
 #include "services/Printing.h"
 #include "support/QvTest.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingDrawTarget.h"
 
 #include <cmath>
 #include <ostream>
 
-// Readable QString values in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace qv;
 using qv::test::DrawOp;
