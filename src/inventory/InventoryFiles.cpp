@@ -121,6 +121,32 @@ QByteArray encodeInvFileHeader(const InvFileHeader& header)
     return w.data();
 }
 
+namespace {
+
+// The end every inventory record shares: the reorder fields, the vintage,
+// 30 spare bytes and the end control code.
+template <class Rec>
+void writeRecordEnd(RecordWriter& w, const Rec& rec)
+{
+    w.f64(rec.reorderThresh);
+    w.f64(rec.reorderQty);
+    w.text(rec.vintage, 50);
+    w.bytes(QByteArray(30, '\0')); // spareText30
+    w.i16(rec.endControlCode);
+}
+
+template <class Rec>
+void readRecordEnd(RecordReader& r, Rec& rec)
+{
+    rec.reorderThresh = r.f64();
+    rec.reorderQty = r.f64();
+    rec.vintage = r.text(50);
+    r.skip(30); // spareText30
+    rec.endControlCode = r.i16();
+}
+
+} // namespace
+
 QByteArray encodeMaltInvRecord(const MaltInvRecord& rec)
 {
     RecordWriter w(kMaltInvRecordLength);
@@ -135,11 +161,7 @@ QByteArray encodeMaltInvRecord(const MaltInvRecord& rec)
     w.i16(1); // spareOne2
     w.i16(rec.mash);
     w.bytes(QByteArray(10, '\0')); // spareText10
-    w.f64(rec.reorderThresh);
-    w.f64(rec.reorderQty);
-    w.text(rec.vintage, 50);
-    w.bytes(QByteArray(30, '\0')); // spareText30
-    w.i16(rec.endControlCode);
+    writeRecordEnd(w, rec);
     return w.data();
 }
 
@@ -155,11 +177,7 @@ QByteArray encodeHopsInvRecord(const HopsInvRecord& rec)
     // A hop's type field is never filled.
     if (rec.yeastType.isEmpty()) w.bytes(QByteArray(10, '\0'));
     else w.text(rec.yeastType, 10);
-    w.f64(rec.reorderThresh);
-    w.f64(rec.reorderQty);
-    w.text(rec.vintage, 50);
-    w.bytes(QByteArray(30, '\0')); // spareText30
-    w.i16(rec.endControlCode);
+    writeRecordEnd(w, rec);
     return w.data();
 }
 
@@ -172,11 +190,7 @@ QByteArray encodeOtherInvRecord(const OtherInvRecord& rec)
     w.i16(rec.units);
     w.f32(rec.cost);
     w.bytes(QByteArray(10, '\0')); // spareText10
-    w.f64(rec.reorderThresh);
-    w.f64(rec.reorderQty);
-    w.text(rec.vintage, 50);
-    w.bytes(QByteArray(30, '\0')); // spareText30
-    w.i16(rec.endControlCode);
+    writeRecordEnd(w, rec);
     return w.data();
 }
 
@@ -194,11 +208,7 @@ MaltInvRecord decodeMaltInvRecord(RecordReader& r)
     r.skip(2); // spareOne2
     rec.mash = r.i16();
     r.skip(10); // spareText10
-    rec.reorderThresh = r.f64();
-    rec.reorderQty = r.f64();
-    rec.vintage = r.text(50);
-    r.skip(30); // spareText30
-    rec.endControlCode = r.i16();
+    readRecordEnd(r, rec);
     return rec;
 }
 
@@ -212,11 +222,7 @@ HopsInvRecord decodeHopsInvRecord(RecordReader& r)
     rec.cost = r.f32();
     rec.alphaOrAtten = r.f32();
     rec.yeastType = r.text(10);
-    rec.reorderThresh = r.f64();
-    rec.reorderQty = r.f64();
-    rec.vintage = r.text(50);
-    r.skip(30); // spareText30
-    rec.endControlCode = r.i16();
+    readRecordEnd(r, rec);
     return rec;
 }
 
@@ -229,11 +235,7 @@ OtherInvRecord decodeOtherInvRecord(RecordReader& r)
     rec.units = r.i16();
     rec.cost = r.f32();
     r.skip(10); // spareText10
-    rec.reorderThresh = r.f64();
-    rec.reorderQty = r.f64();
-    rec.vintage = r.text(50);
-    r.skip(30); // spareText30
-    rec.endControlCode = r.i16();
+    readRecordEnd(r, rec);
     return rec;
 }
 
