@@ -54,49 +54,78 @@ bool contains(const QString& s, const char* w)
     return false;
 }
 
+// The lower case of one character that keeps its length: a character whose
+// lower case is longer (İ lowers to i and a combining dot) or stands outside
+// its plane takes its simple lower case, or stays. Every position found in a
+// lower-cased text is then the position of the same character in its source.
+inline char16_t lowerChar(char16_t c)
+{
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    if (QChar::isSurrogate(c)) return c;
+    const char32_t l = QChar::toLower(char32_t(c));
+    return l <= 0xFFFF ? char16_t(l) : c;
+}
+
+// Lower-cases n characters of src into dst, one for one; a pair of
+// surrogates lowers as the character it makes when its lower case is a pair
+// as well.
+void lowerInto(const char16_t* src, qsizetype n, char16_t* dst)
+{
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = src[k];
+        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(src[k + 1])) {
+            const char32_t l = QChar::toLower(QChar::surrogateToUcs4(c, src[k + 1]));
+            const bool pair = QChar::requiresSurrogates(l);
+            dst[k] = pair ? QChar::highSurrogate(l) : c;
+            dst[k + 1] = pair ? QChar::lowSurrogate(l) : src[k + 1];
+            ++k;
+            continue;
+        }
+        dst[k] = lowerChar(c);
+    }
+}
+
+// The text lower-cased, one character for one (see lowerChar).
+QString lowerKeepingPlaces(QStringView s)
+{
+    if (s.isEmpty()) return QString();
+    QString out(s.size(), Qt::Uninitialized);
+    lowerInto(reinterpret_cast<const char16_t*>(s.data()), s.size(), reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
 // A lower-cased text with the pairs of neighbouring characters it holds: a
 // line is tested against a few dozen keywords, and most are turned away by a
-// pair the line does not hold, without a scan.
+// pair the line does not hold, without a scan. Each character of the text is
+// the lower case of the character at the same place in its source, so a
+// piece of the source lower-cases to the same piece of this text.
 struct LowerText {
     QString text;
     std::array<quint64, 16> pairs{};
 
-    // Whether each character of the text is the lower case of the character
-    // at the same place in the text it was made from: then a piece of that
-    // text lower-cases to the same piece of this one.
-    bool samePlaces = false;
-
     LowerText() = default;
-    explicit LowerText(QString lower) : text(std::move(lower)) { setPairs(); }
-    // The text lower-cased, in one pass for a plain (ASCII) text.
+    // The text lower-cased, in one pass.
     static LowerText of(const QString& s)
     {
-        const qsizetype n = s.size();
-        const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
-        qsizetype i = 0;
-        while (i < n && src[i] < 0x80) ++i;
         LowerText t;
-        if (i < n) {
-            // Other letters as the general rule lowers them; a Latin-1 text
-            // keeps its places there too.
-            t.text = s.toLower();
-            bool latin1 = t.text.size() == n;
-            for (qsizetype k = i; k < n && latin1; ++k) latin1 = src[k] < 0x100;
-            t.samePlaces = latin1;
-            t.setPairs();
-            return t;
-        }
-        t.samePlaces = true;
+        const qsizetype n = s.size();
         if (n == 0) return t;
         t.text = QString(n, Qt::Uninitialized);
+        const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
         char16_t* dst = reinterpret_cast<char16_t*>(t.text.data());
+        qsizetype k = 0;
+        // Plain (ASCII) text, as nearly every line is, with its pairs at once.
         char16_t prev = 0;
-        for (qsizetype k = 0; k < n; ++k) {
+        for (; k < n && src[k] < 0x80; ++k) {
             char16_t c = src[k];
             if (c >= u'A' && c <= u'Z') c += 32;
             dst[k] = c;
             if (k > 0) t.set(prev, c);
             prev = c;
+        }
+        if (k < n) {
+            lowerInto(src + k, n - k, dst + k);
+            for (qsizetype i = k > 0 ? k - 1 : 0; i + 1 < n; ++i) t.set(dst[i], dst[i + 1]);
         }
         return t;
     }
@@ -108,13 +137,7 @@ struct LowerText {
         LowerText t;
         t.text = text.sliced(from, count);
         t.pairs = pairs;
-        t.samePlaces = true;
         return t;
-    }
-    void setPairs()
-    {
-        const QChar* h = text.constData();
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) set(h[i].unicode(), h[i + 1].unicode());
     }
     static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
     void set(char16_t a, char16_t b)
@@ -524,8 +547,8 @@ void findKind(Line& l)
     }
 }
 
-// The line from position p on, blanks trimmed; its lower-cased text is cut
-// from the one it has when that keeps the places of its characters.
+// The line from position p on, blanks trimmed; its lower-cased text is the
+// same piece of the one it has.
 void cutLine(Line& l, int p)
 {
     const LowerText& lower = lowerLine(l);
@@ -534,14 +557,9 @@ void cutLine(Line& l, int p)
     qsizetype end = size;
     while (end > start && l.line[end - 1] == QLatin1Char(' ')) --end;
     while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
-    if (!lower.samePlaces || lower.text.size() != size) {
-        l.line = trimmedFrom(l.line, p);
-        l.cutLower = LowerText(l.line.toLower());
-    } else {
-        LowerText piece = lower.piece(start, end - start);
-        l.line = l.line.sliced(start, end - start);
-        l.cutLower = std::move(piece);
-    }
+    LowerText piece = lower.piece(start, end - start);
+    l.line = l.line.sliced(start, end - start);
+    l.cutLower = std::move(piece);
     l.cut = true;
 }
 
@@ -604,14 +622,13 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     // A. Alpha from a percent sign or an alpha mark.
     if (l.unit != QLatin1String("packets") && l.quantity > 0) {
         do {
-            const QString lower = name.toLower();
+            const QString lower = lowerKeepingPlaces(name);
             int c = instr(name, QStringLiteral("%"));
             int a = instr(lower, QStringLiteral("alpha"));
             if (a == 0) {
                 a = instr(lower, QStringLiteral("aa"));
-                // "aa" inside a word (Saaz) is no mark.
-                const QChar before = charAt(lower, a - 1);
-                if (a > 0 && before >= QLatin1Char('a') && before <= QLatin1Char('z')) a = 0;
+                // "aa" inside a word (Saaz, Žaaz) is no mark.
+                if (a > 0 && charAt(lower, a - 1).isLetter()) a = 0;
             }
             if (c == 0 && a == 0) break;
             if (c > 0)
@@ -643,7 +660,9 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             } while (!oneOf(charAt(name, s), " (-,"));
             do {
                 ++e;
-                if (oneOf(charAt(name, e), " ),") && name.mid(e - 1, 5).toLower() != QLatin1String(" acid")) break;
+                if (oneOf(charAt(name, e), " ),") &&
+                    lowerKeepingPlaces(QStringView(name).mid(e - 1, 5)) != QLatin1String(" acid"))
+                    break;
             } while (e < len(name));
             if (e == len(name))
                 name = trim(name.left(s - 1));
@@ -659,10 +678,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     else if (name.startsWith(QLatin1Char(',')))
         name = trim(name.mid(1));
     // C. "alpha acid:" value.
-    const int k = instr(name.toLower(), QStringLiteral("alpha acid:"));
+    const int k = instr(lowerKeepingPlaces(name), QStringLiteral("alpha acid:"));
     if (k > 0) l.alpha = valueFrom(name, k + 11);
     // D. Boil time after "boil".
-    const int b = instr(name.toLower(), QStringLiteral("boil"));
+    const int b = instr(lowerKeepingPlaces(name), QStringLiteral("boil"));
     bool boilFromD = false;
     if (b > 0) {
         const int q = findNumber(b + 4, name, 1);
@@ -672,7 +691,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         }
     }
     // E. Boil time from minutes, or from the hop's use.
-    QString lowerE = name.toLower();
+    QString lowerE = lowerKeepingPlaces(name);
     if (!boilFromD) {
         int m = instr(lowerE, QStringLiteral("minute"));
         if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
@@ -699,7 +718,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 }
             }
         }
-        lowerE = name.toLower();
+        lowerE = lowerKeepingPlaces(name);
         if (contains(lowerE, "finish")) l.boilTime = QStringLiteral("15");
         if (contains(lowerE, "aroma")) l.boilTime = QStringLiteral("10");
         if (contains(lowerE, "steep")) l.boilTime = QStringLiteral("0");
@@ -721,7 +740,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     // I. Alpha of a known variety.
     if (l.alpha == -1) {
         l.alpha = 5.0;
-        const QString lower = name.toLower();
+        const QString lower = lowerKeepingPlaces(name);
         for (const HopAlpha& h : kHopAlpha) {
             if (contains(lower, h.variety)) {
                 l.alpha = h.alpha;
@@ -742,7 +761,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
 
 void yeastRules(Line& l)
 {
-    const int a = instr(l.name.toLower(), QStringLiteral("attenuation:"));
+    const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
     if (a > 0) {
         l.attenuation = valueFrom(l.name, a + 12) / 100;
         if (const auto head = leftOf(l.name, a - 2)) l.name = trim(*head);
@@ -765,7 +784,7 @@ void maltRules(Line& l)
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
     }
     if (c == 1) c = 0;
-    if (c == 0) c = instr(name.toLower(), QStringLiteral("lovi"));
+    if (c == 0) c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
     if (c > 0) {
         --c;
         while (c >= 2) {
@@ -798,7 +817,7 @@ void maltRules(Line& l)
             if (g->mashed) l.mashed = true;
         }
     }
-    const int k = instr(name.toLower(), QStringLiteral("color:"));
+    const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
         l.colour = valueFrom(name, k + 6);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
@@ -1111,7 +1130,7 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
-    l.lowerName = l.name.toLower();
+    l.lowerName = lowerKeepingPlaces(l.name);
     l.name = titleCaps(l.name);
 
     // Priming sugar goes into the fermentation window's conditioning.
