@@ -39,11 +39,11 @@ int instr(int start, const QString& s, QLatin1String w)
 
 // Whether s holds the word w (Latin-1). Every line is tested against a few
 // dozen keywords, so the word is compared in place rather than converted.
-bool contains(const QString& s, const char* w)
+bool contains(QStringView s, const char* w)
 {
     const unsigned char first = static_cast<unsigned char>(w[0]);
     if (first == 0) return true;
-    const QChar* h = s.constData();
+    const QChar* h = s.data();
     const qsizetype size = s.size();
     for (qsizetype i = 0; i < size; ++i) {
         if (h[i].unicode() != first) continue;
@@ -129,16 +129,6 @@ struct LowerText {
         }
         return t;
     }
-    // A piece of the text from which this was made, lower-cased: the same
-    // piece of this text, which keeps the pairs of the whole (a pair it does
-    // not hold only costs a scan).
-    LowerText piece(qsizetype from, qsizetype count) const
-    {
-        LowerText t;
-        t.text = text.sliced(from, count);
-        t.pairs = pairs;
-        return t;
-    }
     static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
     void set(char16_t a, char16_t b)
     {
@@ -152,12 +142,21 @@ struct LowerText {
     }
 };
 
-bool contains(const LowerText& s, const char* w)
+// A piece of a lower-cased text, which keeps the pairs of the whole (a pair
+// the piece does not hold only costs a scan). It points into the whole text.
+struct LowerPiece {
+    QStringView text;
+    const LowerText* whole = nullptr;
+};
+
+bool contains(const LowerPiece& s, const char* w)
 {
     for (qsizetype k = 0; w[k] != 0 && w[k + 1] != 0; ++k)
-        if (!s.has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
+        if (!s.whole->has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
     return contains(s.text, w);
 }
+
+bool contains(const LowerText& s, const char* w) { return contains(LowerPiece{s.text, &s}, w); }
 
 // The first n characters; nothing for a negative count (the step is skipped).
 std::optional<QString> leftOf(const QString& s, int n)
@@ -167,9 +166,9 @@ std::optional<QString> leftOf(const QString& s, int n)
 }
 
 // The text from position p on, blanks trimmed, in one copy.
-QString trimmedFrom(const QString& s, int p)
+QString trimmedFrom(QStringView s, int p)
 {
-    return p < 1 ? trimBlanks(s) : trimBlanks(QStringView(s).sliced(std::min<qsizetype>(p - 1, s.size())));
+    return trimBlanks(s.sliced(std::min<qsizetype>(std::max(p, 1) - 1, s.size())));
 }
 
 QString trim(const QString& s) { return trimBlanks(s); }
@@ -351,12 +350,17 @@ QString listSpelling(const QString& unit)
 
 // ---- one line ----
 
+// The line and its lower case are cut as views into the whole, which the
+// line holds: it is never copied.
 struct Line {
-    QString whole;  // the line, trimmed
-    LowerText wholeLower;
-    QString line;   // cut behind the quantity
-    LowerText cutLower; // the line lower-cased once it was cut
-    bool cut = false;
+    explicit Line(QString trimmed) : whole(std::move(trimmed)), wholeLower(LowerText::of(whole)) {}
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    const QString whole; // the line, trimmed
+    const LowerText wholeLower;
+    QStringView line{whole};                     // cut behind the quantity
+    LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
     int16_t kind = kNone;
     double cupsPerPound = 0;
     bool extract = false;
@@ -375,12 +379,6 @@ struct Line {
     // A number of the line belonged to a product code (WLP004, US-05).
     bool productCode = false;
 };
-
-// The line lower-cased: the whole line's until the line is cut.
-const LowerText& lowerLine(const Line& l)
-{
-    return l.cut ? l.cutLower : l.wholeLower;
-}
 
 // The unit word the lower-cased text begins with.
 const UnitWord* unitWordAt(QStringView lower)
@@ -523,10 +521,11 @@ std::vector<Keyword> keywordsOf(const Table& table)
 }
 
 // The first keyword the text holds; none when it holds none.
-const Keyword* firstHeld(const LowerText& lower, const std::vector<Keyword>& keywords)
+const Keyword* firstHeld(const LowerPiece& lower, const std::vector<Keyword>& keywords)
 {
+    const std::array<quint64, 16>& pairs = lower.whole->pairs;
     for (const Keyword& k : keywords) {
-        if (k.hasPair && !((lower.pairs[k.firstPair >> 6] >> (k.firstPair & 63)) & 1)) continue;
+        if (k.hasPair && !((pairs[k.firstPair >> 6] >> (k.firstPair & 63)) & 1)) continue;
         if (contains(lower, k.word)) return &k;
     }
     return nullptr;
@@ -535,8 +534,7 @@ const Keyword* firstHeld(const LowerText& lower, const std::vector<Keyword>& key
 void findKind(Line& l)
 {
     static const std::vector<Keyword> keywords = keywordsOf(kindTable());
-    const LowerText& lower = lowerLine(l);
-    const Keyword* k = firstHeld(lower, keywords);
+    const Keyword* k = firstHeld(l.lower, keywords);
     if (!k) return;
     const KindRow& row = kindTable()[k->row];
     l.kind = row.kind;
@@ -551,21 +549,19 @@ void findKind(Line& l)
 // same piece of the one it has.
 void cutLine(Line& l, int p)
 {
-    const LowerText& lower = lowerLine(l);
     const qsizetype size = l.line.size();
     qsizetype start = std::min<qsizetype>(std::max(p, 1) - 1, size);
     qsizetype end = size;
     while (end > start && l.line[end - 1] == QLatin1Char(' ')) --end;
     while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
-    LowerText piece = lower.piece(start, end - start);
     l.line = l.line.sliced(start, end - start);
-    l.cutLower = std::move(piece);
-    l.cut = true;
+    l.lower.text = l.lower.text.sliced(start, end - start);
 }
 
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
-    const QString lower = lowerLine(l).text;
+    // The line is not cut yet.
+    const QString& lower = l.wholeLower.text;
     const int p = findAmount(l, lower);
     if (p == 0) return;
     const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
@@ -581,7 +577,7 @@ void findQuantity(Line& l, RecipeLineSink& sink)
 
 void findUnit(Line& l)
 {
-    const LowerText& lower = lowerLine(l);
+    const LowerPiece& lower = l.lower;
     if (const UnitWord* u = unitWordAt(lower.text)) {
         const QLatin1String word(u->word);
         l.unit = QString::fromLatin1(u->unit);
@@ -829,8 +825,6 @@ void maltRules(Line& l)
 // ---------------------------------------------------------------------------
 // Number and word helpers
 
-bool isNumberChar(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'); }
-
 int findNumber(int start, const QString& text, int direction)
 {
     const int n = len(text);
@@ -848,8 +842,11 @@ int findNumber(int start, const QString& text, int direction)
 
 int skipNumber(int start, const QString& text)
 {
-    for (int p = std::max(start, 1); p <= len(text); ++p)
-        if (!oneOf(text[p - 1], "0123456789./- ")) return p;
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    for (int p = std::max(start, 1); p <= len(text); ++p) {
+        const char16_t c = h[p - 1];
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'/' || c == u'-' || c == u' ')) return p;
+    }
     return 0;
 }
 
@@ -1081,12 +1078,12 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     if (contains(text, " at ")) sink.setStageTemp(stage, formatNumber(unitFound ? temperature : duration, u"0"));
 }
 
-LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
+namespace {
+
+// A line with one blank each (see oneBlankEach) into one change of the recipe.
+LineResult parseLine(QString trimmed, RecipeLineSink& sink)
 {
-    Line l;
-    l.whole = oneBlankEach(text);
-    l.wholeLower = LowerText::of(l.whole);
-    l.line = l.whole;
+    Line l(std::move(trimmed));
 
     findKind(l);
     findQuantity(l, sink);
@@ -1125,8 +1122,8 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 
     // The name: behind the unit word (and the rest of a longer one).
     if (l.nameStart > 1) {
-        const int b = instr(l.nameStart, l.line, QStringLiteral(" "));
-        if (b > 0) l.nameStart = b + 1;
+        const qsizetype b = l.line.indexOf(QLatin1Char(' '), l.nameStart - 1);
+        if (b >= 0) l.nameStart = static_cast<int>(b) + 2;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
@@ -1210,6 +1207,10 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
     return LineResult::Done;
 }
 
+} // namespace
+
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink) { return parseLine(oneBlankEach(text), sink); }
+
 QString recipeFullMessage()
 {
     return QStringLiteral("A recipe holds at most %1 ingredients. The lines from here on were not read:\n\n")
@@ -1223,6 +1224,20 @@ QString textCutMessage(int firstLineNotRead)
         .arg(firstLineNotRead);
 }
 
+namespace {
+
+// Where the first CR LF of the text stands; -1 when it holds none.
+qsizetype lineEnd(QStringView text)
+{
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        if (h[i] == u'\r' && h[i + 1] == u'\n') return i;
+    return -1;
+}
+
+} // namespace
+
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
@@ -1235,7 +1250,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         // A line end is looked for only as far as the text may still go.
         const QStringView rest = all.sliced(start);
         const qsizetype budget = kReaderMaxText - taken;
-        const qsizetype found = rest.first(std::min(rest.size(), budget + 2)).indexOf(u"\r\n");
+        const qsizetype found = lineEnd(rest.first(std::min(rest.size(), budget + 2)));
         const qsizetype pos = start + (found >= 0 ? found : rest.size());
         ++lineNumber;
         if (pos - start > budget) {
@@ -1254,11 +1269,11 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                         if (line.size() >= 2) sink.setTitle(line.mid(1, line.size() - 2));
                     }
                     else if (findNumber(1, line, 1) > 0)
-                        r = parseRecipeLine(line, sink);
+                        r = parseLine(line, sink);
                     else
                         sink.setTitle(line);
                 } else {
-                    r = parseRecipeLine(line, sink);
+                    r = parseLine(line, sink);
                 }
                 if (r == LineResult::RecipeFull) {
                     sink.showMessage(recipeFullMessage() + shownValue(line), QStringLiteral("Recipe Reader"));
