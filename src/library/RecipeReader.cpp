@@ -348,6 +348,27 @@ QString listSpelling(const QString& unit)
     return unit;
 }
 
+// The unit names of the tables as texts, made once.
+const QString& unitText(const UnitWord& u)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        for (const UnitWord& w : kUnitWords) t.push_back(QString::fromLatin1(w.unit));
+        return t;
+    }();
+    return texts[&u - kUnitWords];
+}
+
+const QString& unitText(int defaultUnitRow)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        for (const DefaultUnit& d : defaultUnitTable()) t.push_back(QString::fromLatin1(d.unit));
+        return t;
+    }();
+    return texts[defaultUnitRow];
+}
+
 // ---- one line ----
 
 // The line and its lower case are cut as views into the whole, which the
@@ -385,8 +406,16 @@ const UnitWord* unitWordAt(QStringView lower)
 {
     if (lower.isEmpty()) return nullptr;
     const char16_t first = lower[0].unicode();
-    for (const UnitWord& u : kUnitWords) {
-        if (static_cast<unsigned char>(u.word[0]) != first) continue;
+    // Every unit word begins with a plain letter: the words are tried in
+    // their order among those that begin with the text's first character.
+    if (first >= 0x80) return nullptr;
+    static const std::array<std::vector<const UnitWord*>, 0x80> byFirst = [] {
+        std::array<std::vector<const UnitWord*>, 0x80> t;
+        for (const UnitWord& u : kUnitWords) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
+        return t;
+    }();
+    for (const UnitWord* w : byFirst[first]) {
+        const UnitWord& u = *w;
         const QLatin1String word(u.word);
         if (!lower.startsWith(word)) continue;
         if (u.wholeWord && lower.size() > word.size() && lower[word.size()].isLetter()) continue;
@@ -580,7 +609,7 @@ void findUnit(Line& l)
     const LowerPiece& lower = l.lower;
     if (const UnitWord* u = unitWordAt(lower.text)) {
         const QLatin1String word(u->word);
-        l.unit = QString::fromLatin1(u->unit);
+        l.unit = unitText(*u);
         l.flag = u->flag;
         l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
         if (u->effect == UnitEffect::TimesThree) l.quantity *= 3;
@@ -589,7 +618,7 @@ void findUnit(Line& l)
     }
     static const std::vector<Keyword> keywords = keywordsOf(defaultUnitTable());
     if (const Keyword* k = firstHeld(lower, keywords)) {
-        l.unit = QString::fromLatin1(defaultUnitTable()[k->row].unit);
+        l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
     }
 }
