@@ -91,9 +91,20 @@ QString commentForBox(const QString& stored)
 
 QString commentFromBox(const QString& boxText)
 {
-    QString t = boxText;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // Every LF not already behind a CR gets one, in one pass (a pasted
+    // recipe may be a hundred thousand characters).
+    const char16_t* src = reinterpret_cast<const char16_t*>(boxText.constData());
+    const qsizetype n = boxText.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (src[i] == u'\n' && (i == 0 || src[i - 1] != u'\r')) ++lone;
+    if (lone == 0) return boxText;
+    QString t(n + lone, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(t.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (src[i] == u'\n' && (i == 0 || src[i - 1] != u'\r')) *dst++ = u'\r';
+        *dst++ = src[i];
+    }
     return t;
 }
 
