@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -523,46 +524,72 @@ bool isTargetLine(const QString& lower)
     return target;
 }
 
-// The keywords of a table in their order, each with the slot of its first
-// pair of letters: a line is tested against all of them, and most are turned
-// away by that one pair.
+// The keywords of a table in their order, found through the slot of their
+// first pair of letters: a line is tested only against the keywords whose
+// first pair it holds, and only those are looked for in it.
 struct Keyword {
     const char* word;
     int row;
-    unsigned firstPair;
-    bool hasPair;
+};
+
+struct Keywords {
+    std::vector<Keyword> words;
+    // The slots of the words' first pairs, and the words of each slot in
+    // their order.
+    std::array<quint64, 16> firstPairs{};
+    std::vector<std::vector<int>> bySlot = std::vector<std::vector<int>>(1024);
+    // Words of fewer than two letters, in their order: always looked for.
+    std::vector<int> short_;
 };
 
 template <typename Table>
-std::vector<Keyword> keywordsOf(const Table& table)
+Keywords keywordsOf(const Table& table)
 {
-    std::vector<Keyword> out;
+    Keywords out;
     for (std::size_t r = 0; r < table.size(); ++r) {
         for (const char* w : table[r].keywords) {
-            const bool pair = w[0] != 0 && w[1] != 0;
-            out.push_back({w, static_cast<int>(r),
-                           pair ? LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]))
-                                : 0u,
-                           pair});
+            const int i = static_cast<int>(out.words.size());
+            out.words.push_back({w, static_cast<int>(r)});
+            if (w[0] == 0 || w[1] == 0) {
+                out.short_.push_back(i);
+                continue;
+            }
+            const unsigned k = LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]));
+            out.firstPairs[k >> 6] |= quint64(1) << (k & 63);
+            out.bySlot[k].push_back(i);
         }
     }
     return out;
 }
 
 // The first keyword the text holds; none when it holds none.
-const Keyword* firstHeld(const LowerPiece& lower, const std::vector<Keyword>& keywords)
+const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
 {
-    const std::array<quint64, 16>& pairs = lower.whole->pairs;
-    for (const Keyword& k : keywords) {
-        if (k.hasPair && !((pairs[k.firstPair >> 6] >> (k.firstPair & 63)) & 1)) continue;
-        if (contains(lower, k.word)) return &k;
+    int best = static_cast<int>(keywords.words.size());
+    for (const int i : keywords.short_) {
+        if (contains(lower, keywords.words[i].word)) {
+            best = i;
+            break;
+        }
     }
-    return nullptr;
+    const std::array<quint64, 16>& pairs = lower.whole->pairs;
+    for (int w = 0; w < 16; ++w) {
+        for (quint64 bits = pairs[w] & keywords.firstPairs[w]; bits != 0; bits &= bits - 1) {
+            for (const int i : keywords.bySlot[w * 64 + std::countr_zero(bits)]) {
+                if (i >= best) break;
+                if (contains(lower, keywords.words[i].word)) {
+                    best = i;
+                    break;
+                }
+            }
+        }
+    }
+    return best < static_cast<int>(keywords.words.size()) ? &keywords.words[best] : nullptr;
 }
 
 void findKind(Line& l)
 {
-    static const std::vector<Keyword> keywords = keywordsOf(kindTable());
+    static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
     if (!k) return;
     const KindRow& row = kindTable()[k->row];
@@ -616,7 +643,7 @@ void findUnit(Line& l)
         if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
         return;
     }
-    static const std::vector<Keyword> keywords = keywordsOf(defaultUnitTable());
+    static const Keywords keywords = keywordsOf(defaultUnitTable());
     if (const Keyword* k = firstHeld(lower, keywords)) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
