@@ -460,8 +460,10 @@ QString oneBlankEach(const QString& text)
     const qsizetype size = text.size();
     const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
     bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
-    for (qsizetype i = 0; i + 1 < size && plain; ++i)
+    for (qsizetype i = 0; i + 1 < size && plain; ++i) {
+        if (src[i] > u' ') continue; // nearly every character
         plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
+    }
     if (plain) return text;
     QString out(size, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
@@ -502,8 +504,12 @@ bool isTargetLine(const QString& lower)
     static const std::vector<QLatin1String> targetWords(std::begin(targets), std::end(targets));
     static const std::vector<QLatin1String> qualifierWords(std::begin(qualifiers), std::end(qualifiers));
     auto oneOfWords = [](QStringView word, const std::vector<QLatin1String>& list) {
-        for (const QLatin1String w : list)
-            if (w.size() == word.size() && word == w) return true;
+        for (const QLatin1String w : list) {
+            if (w.size() != word.size()) continue;
+            qsizetype k = 0;
+            while (k < w.size() && word[k].unicode() == w[k].unicode()) ++k;
+            if (k == w.size()) return true;
+        }
         return false;
     };
     bool target = false;

@@ -59,6 +59,17 @@ bool plainText(QStringView s)
     return true;
 }
 
+char16_t plainLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Two plain texts alike but for the case of their letters.
+bool samePlainText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (plainLower(a[i].unicode()) != plainLower(b[i].unicode())) return false;
+    return true;
+}
+
 } // namespace
 
 int16_t findUnitIndex(const QStringList& units, int lastIndex, const QString& name, int16_t defaultIndex)
@@ -75,8 +86,7 @@ int16_t findUnitIndex(const QStringList& units, int lastIndex, const QString& na
     for (int i = 0; i <= last; ++i) {
         const QString& unit = units[i];
         if (plainKey && plainText(unit)) {
-            if (unit.size() == key.size() && QStringView(unit).compare(key, Qt::CaseInsensitive) == 0)
-                return static_cast<int16_t>(i);
+            if (samePlainText(unit, key)) return static_cast<int16_t>(i);
             continue;
         }
         if (!lowerKey) lowerKey = key.toString().toLower();
