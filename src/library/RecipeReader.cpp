@@ -106,13 +106,13 @@ struct LowerText {
 
     LowerText() = default;
     // The text lower-cased, in one pass.
-    static LowerText of(const QString& s)
+    static LowerText of(QStringView s)
     {
         LowerText t;
         const qsizetype n = s.size();
         if (n == 0) return t;
         t.text = QString(n, Qt::Uninitialized);
-        const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
+        const char16_t* src = reinterpret_cast<const char16_t*>(s.data());
         char16_t* dst = reinterpret_cast<char16_t*>(t.text.data());
         qsizetype k = 0;
         // Plain (ASCII) text, as nearly every line is, with its pairs at once.
@@ -372,14 +372,15 @@ const QString& unitText(int defaultUnitRow)
 
 // ---- one line ----
 
-// The line and its lower case are cut as views into the whole, which the
-// line holds: it is never copied.
+// The line is read where it stands (its caller keeps the text); it is cut as
+// views into it and into its lower case, which the line holds: a line is
+// never copied.
 struct Line {
-    explicit Line(QString trimmed) : whole(std::move(trimmed)), wholeLower(LowerText::of(whole)) {}
+    explicit Line(QStringView trimmed) : whole(trimmed), wholeLower(LowerText::of(whole)) {}
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
-    const QString whole; // the line, trimmed
+    const QStringView whole; // the line, trimmed (the caller keeps its text)
     const LowerText wholeLower;
     QStringView line{whole};                     // cut behind the quantity
     LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
@@ -452,19 +453,26 @@ int findAmount(Line& l, const QString& lower)
     return p;
 }
 
-// Tabs and runs of blanks, as text pasted from a web page or a table holds
-// them, count as one blank.
-QString oneBlankEach(const QString& text)
+// Whether the text holds no tab, no run of blanks and no blank at either end,
+// as most lines do: they are read as they are.
+bool hasOneBlankEach(QStringView text)
 {
-    // Most lines hold neither: they are kept as they are.
     const qsizetype size = text.size();
-    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.data());
     bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
     for (qsizetype i = 0; i + 1 < size && plain; ++i) {
         if (src[i] > u' ') continue; // nearly every character
         plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
     }
-    if (plain) return text;
+    return plain;
+}
+
+// Tabs and runs of blanks, as text pasted from a web page or a table holds
+// them, count as one blank.
+QString oneBlankEach(QStringView text)
+{
+    const qsizetype size = text.size();
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.data());
     QString out(size, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     qsizetype n = 0;
@@ -1143,9 +1151,9 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 namespace {
 
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QString trimmed, RecipeLineSink& sink)
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
 {
-    Line l(std::move(trimmed));
+    Line l(trimmed);
 
     findKind(l);
     findQuantity(l, sink);
@@ -1229,12 +1237,12 @@ LineResult parseLine(QString trimmed, RecipeLineSink& sink)
         } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) &&
                    (l.quantity > 10 || (l.productCode && l.quantity <= 0))) {
             // The number was a product number, or the line names its yeast by a product code only.
-            l.name = titleCaps(l.whole);
+            l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
         } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL")) {
             // Yeast is counted in packets, slants, starters or tubes: a weight or
             // volume stays with the name, and the row holds one of the default unit.
-            l.name = titleCaps(l.whole);
+            l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
             l.unit.clear();
         }
@@ -1271,7 +1279,12 @@ LineResult parseLine(QString trimmed, RecipeLineSink& sink)
 
 } // namespace
 
-LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink) { return parseLine(oneBlankEach(text), sink); }
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
+{
+    if (hasOneBlankEach(text)) return parseLine(text, sink);
+    const QString line = oneBlankEach(text);
+    return parseLine(line, sink);
+}
 
 QString recipeFullMessage()
 {
@@ -1321,24 +1334,33 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         }
         taken += pos - start;
         if (pos > start) {
-            const QString line = oneBlankEach(all.sliced(start, pos - start).toString());
+            // The line is read where it stands in the text unless its blanks
+            // must be made one each.
+            const QStringView piece = all.sliced(start, pos - start);
+            QString made;
+            QStringView line = piece;
+            if (!hasOneBlankEach(piece)) {
+                made = oneBlankEach(piece);
+                line = made;
+            }
             if (!line.isEmpty()) {
                 LineResult r = LineResult::Done;
                 if (first) {
                     first = false;
+                    const QString firstLine = line.toString();
                     if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
-                        if (line.size() >= 2) sink.setTitle(line.mid(1, line.size() - 2));
+                        if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
                     }
-                    else if (findNumber(1, line, 1) > 0)
+                    else if (findNumber(1, firstLine, 1) > 0)
                         r = parseLine(line, sink);
                     else
-                        sink.setTitle(line);
+                        sink.setTitle(firstLine);
                 } else {
                     r = parseLine(line, sink);
                 }
                 if (r == LineResult::RecipeFull) {
-                    sink.showMessage(recipeFullMessage() + shownValue(line), QStringLiteral("Recipe Reader"));
+                    sink.showMessage(recipeFullMessage() + shownValue(line.toString()), QStringLiteral("Recipe Reader"));
                     return false;
                 }
             }

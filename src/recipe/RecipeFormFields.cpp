@@ -3,6 +3,8 @@
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -91,20 +93,25 @@ QString commentForBox(const QString& stored)
 
 QString commentFromBox(const QString& boxText)
 {
-    // Every LF not already behind a CR gets one, in one pass (a pasted
-    // recipe may be a hundred thousand characters).
-    const char16_t* src = reinterpret_cast<const char16_t*>(boxText.constData());
-    const qsizetype n = boxText.size();
-    qsizetype lone = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (src[i] == u'\n' && (i == 0 || src[i - 1] != u'\r')) ++lone;
-    if (lone == 0) return boxText;
-    QString t(n + lone, Qt::Uninitialized);
+    // Every LF not already behind a CR gets one; the text between is copied
+    // in runs (a pasted recipe may be a hundred thousand characters).
+    const QStringView box(boxText);
+    const char16_t* src = reinterpret_cast<const char16_t*>(box.data());
+    auto lone = [src](qsizetype i) { return i == 0 || src[i - 1] != u'\r'; };
+    qsizetype count = 0;
+    for (qsizetype i = box.indexOf(u'\n'); i >= 0; i = box.indexOf(u'\n', i + 1))
+        if (lone(i)) ++count;
+    if (count == 0) return boxText;
+    QString t(box.size() + count, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(t.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (src[i] == u'\n' && (i == 0 || src[i - 1] != u'\r')) *dst++ = u'\r';
-        *dst++ = src[i];
+    qsizetype from = 0;
+    for (qsizetype i = box.indexOf(u'\n'); i >= 0; i = box.indexOf(u'\n', i + 1)) {
+        if (!lone(i)) continue;
+        dst = std::copy(src + from, src + i, dst);
+        *dst++ = u'\r';
+        from = i;
     }
+    std::copy(src + from, src + box.size(), dst);
     return t;
 }
 
