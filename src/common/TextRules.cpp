@@ -276,15 +276,26 @@ QString applySection(const Section& sec, double value, bool withMinus)
     roundedDigits(v, sec.maxDec, ip, fp);
     // Trailing '#' decimals are dropped when zero.
     while (static_cast<int>(fp.size()) > sec.minDec && !fp.empty() && fp.back() == '0') fp.pop_back();
-    QString intText = QString::fromLatin1(ip.data(), static_cast<qsizetype>(ip.size()));
-    while (intText.size() < sec.minInt) intText.prepend(QLatin1Char('0'));
-    if (sec.grouping) intText = groupDigits(intText, regional().groupSeparator);
-    QString out = sec.prefix.isEmpty() ? std::move(intText) : sec.prefix + intText;
+    // The text is put together in one string made once.
+    const qsizetype digits = static_cast<qsizetype>(ip.size());
+    const qsizetype zeros = std::max<qsizetype>(sec.minInt - digits, 0);
+    const qsizetype decimals = static_cast<qsizetype>(fp.size());
+    QString out;
+    out.reserve(1 + sec.prefix.size() + (zeros + digits) * (sec.grouping ? 2 : 1) + 1 + decimals + sec.suffix.size());
+    if (withMinus) out += QLatin1Char('-');
+    out += sec.prefix;
+    if (sec.grouping) {
+        QString intText(zeros, QLatin1Char('0'));
+        intText += QLatin1String(ip.data(), digits);
+        out += groupDigits(intText, regional().groupSeparator);
+    } else {
+        out.resize(out.size() + zeros, QLatin1Char('0'));
+        out += QLatin1String(ip.data(), digits);
+    }
     // A number reads as a number: no point is left standing without digits after it.
-    if (sec.hasPoint && !fp.empty()) out += regional().decimalPoint;
-    out += QString::fromLatin1(fp.c_str());
+    if (sec.hasPoint && decimals > 0) out += regional().decimalPoint;
+    out += QLatin1String(fp.data(), decimals);
     out += sec.suffix;
-    if (withMinus) out.prepend(QLatin1Char('-'));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -39,11 +40,11 @@ int instr(int start, const QString& s, QLatin1String w)
 
 // Whether s holds the word w (Latin-1). Every line is tested against a few
 // dozen keywords, so the word is compared in place rather than converted.
-bool contains(const QString& s, const char* w)
+bool contains(QStringView s, const char* w)
 {
     const unsigned char first = static_cast<unsigned char>(w[0]);
     if (first == 0) return true;
-    const QChar* h = s.constData();
+    const QChar* h = s.data();
     const qsizetype size = s.size();
     for (qsizetype i = 0; i < size; ++i) {
         if (h[i].unicode() != first) continue;
@@ -54,67 +55,80 @@ bool contains(const QString& s, const char* w)
     return false;
 }
 
+// The lower case of one character that keeps its length: a character whose
+// lower case is longer (İ lowers to i and a combining dot) or stands outside
+// its plane takes its simple lower case, or stays. Every position found in a
+// lower-cased text is then the position of the same character in its source.
+inline char16_t lowerChar(char16_t c)
+{
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    if (QChar::isSurrogate(c)) return c;
+    const char32_t l = QChar::toLower(char32_t(c));
+    return l <= 0xFFFF ? char16_t(l) : c;
+}
+
+// Lower-cases n characters of src into dst, one for one; a pair of
+// surrogates lowers as the character it makes when its lower case is a pair
+// as well.
+void lowerInto(const char16_t* src, qsizetype n, char16_t* dst)
+{
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = src[k];
+        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(src[k + 1])) {
+            const char32_t l = QChar::toLower(QChar::surrogateToUcs4(c, src[k + 1]));
+            const bool pair = QChar::requiresSurrogates(l);
+            dst[k] = pair ? QChar::highSurrogate(l) : c;
+            dst[k + 1] = pair ? QChar::lowSurrogate(l) : src[k + 1];
+            ++k;
+            continue;
+        }
+        dst[k] = lowerChar(c);
+    }
+}
+
+// The text lower-cased, one character for one (see lowerChar).
+QString lowerKeepingPlaces(QStringView s)
+{
+    if (s.isEmpty()) return QString();
+    QString out(s.size(), Qt::Uninitialized);
+    lowerInto(reinterpret_cast<const char16_t*>(s.data()), s.size(), reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
 // A lower-cased text with the pairs of neighbouring characters it holds: a
 // line is tested against a few dozen keywords, and most are turned away by a
-// pair the line does not hold, without a scan.
+// pair the line does not hold, without a scan. Each character of the text is
+// the lower case of the character at the same place in its source, so a
+// piece of the source lower-cases to the same piece of this text.
 struct LowerText {
     QString text;
     std::array<quint64, 16> pairs{};
 
-    // Whether each character of the text is the lower case of the character
-    // at the same place in the text it was made from: then a piece of that
-    // text lower-cases to the same piece of this one.
-    bool samePlaces = false;
-
     LowerText() = default;
-    explicit LowerText(QString lower) : text(std::move(lower)) { setPairs(); }
-    // The text lower-cased, in one pass for a plain (ASCII) text.
-    static LowerText of(const QString& s)
+    // The text lower-cased, in one pass.
+    static LowerText of(QStringView s)
     {
-        const qsizetype n = s.size();
-        const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
-        qsizetype i = 0;
-        while (i < n && src[i] < 0x80) ++i;
         LowerText t;
-        if (i < n) {
-            // Other letters as the general rule lowers them; a Latin-1 text
-            // keeps its places there too.
-            t.text = s.toLower();
-            bool latin1 = t.text.size() == n;
-            for (qsizetype k = i; k < n && latin1; ++k) latin1 = src[k] < 0x100;
-            t.samePlaces = latin1;
-            t.setPairs();
-            return t;
-        }
-        t.samePlaces = true;
+        const qsizetype n = s.size();
         if (n == 0) return t;
         t.text = QString(n, Qt::Uninitialized);
+        const char16_t* src = reinterpret_cast<const char16_t*>(s.data());
         char16_t* dst = reinterpret_cast<char16_t*>(t.text.data());
+        qsizetype k = 0;
+        // Plain (ASCII) text, as nearly every line is, with its pairs at once.
         char16_t prev = 0;
-        for (qsizetype k = 0; k < n; ++k) {
+        for (; k < n && src[k] < 0x80; ++k) {
             char16_t c = src[k];
             if (c >= u'A' && c <= u'Z') c += 32;
             dst[k] = c;
             if (k > 0) t.set(prev, c);
             prev = c;
         }
+        if (k < n) {
+            lowerInto(src + k, n - k, dst + k);
+            for (qsizetype i = k > 0 ? k - 1 : 0; i + 1 < n; ++i) t.set(dst[i], dst[i + 1]);
+        }
         return t;
-    }
-    // A piece of the text from which this was made, lower-cased: the same
-    // piece of this text, which keeps the pairs of the whole (a pair it does
-    // not hold only costs a scan).
-    LowerText piece(qsizetype from, qsizetype count) const
-    {
-        LowerText t;
-        t.text = text.sliced(from, count);
-        t.pairs = pairs;
-        t.samePlaces = true;
-        return t;
-    }
-    void setPairs()
-    {
-        const QChar* h = text.constData();
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) set(h[i].unicode(), h[i + 1].unicode());
     }
     static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
     void set(char16_t a, char16_t b)
@@ -129,12 +143,21 @@ struct LowerText {
     }
 };
 
-bool contains(const LowerText& s, const char* w)
+// A piece of a lower-cased text, which keeps the pairs of the whole (a pair
+// the piece does not hold only costs a scan). It points into the whole text.
+struct LowerPiece {
+    QStringView text;
+    const LowerText* whole = nullptr;
+};
+
+bool contains(const LowerPiece& s, const char* w)
 {
     for (qsizetype k = 0; w[k] != 0 && w[k + 1] != 0; ++k)
-        if (!s.has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
+        if (!s.whole->has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
     return contains(s.text, w);
 }
+
+bool contains(const LowerText& s, const char* w) { return contains(LowerPiece{s.text, &s}, w); }
 
 // The first n characters; nothing for a negative count (the step is skipped).
 std::optional<QString> leftOf(const QString& s, int n)
@@ -144,9 +167,9 @@ std::optional<QString> leftOf(const QString& s, int n)
 }
 
 // The text from position p on, blanks trimmed, in one copy.
-QString trimmedFrom(const QString& s, int p)
+QString trimmedFrom(QStringView s, int p)
 {
-    return p < 1 ? trimBlanks(s) : trimBlanks(QStringView(s).sliced(std::min<qsizetype>(p - 1, s.size())));
+    return trimBlanks(s.sliced(std::min<qsizetype>(std::max(p, 1) - 1, s.size())));
 }
 
 QString trim(const QString& s) { return trimBlanks(s); }
@@ -326,14 +349,41 @@ QString listSpelling(const QString& unit)
     return unit;
 }
 
+// The unit names of the tables as texts, made once.
+const QString& unitText(const UnitWord& u)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        for (const UnitWord& w : kUnitWords) t.push_back(QString::fromLatin1(w.unit));
+        return t;
+    }();
+    return texts[&u - kUnitWords];
+}
+
+const QString& unitText(int defaultUnitRow)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        for (const DefaultUnit& d : defaultUnitTable()) t.push_back(QString::fromLatin1(d.unit));
+        return t;
+    }();
+    return texts[defaultUnitRow];
+}
+
 // ---- one line ----
 
+// The line is read where it stands (its caller keeps the text); it is cut as
+// views into it and into its lower case, which the line holds: a line is
+// never copied.
 struct Line {
-    QString whole;  // the line, trimmed
-    LowerText wholeLower;
-    QString line;   // cut behind the quantity
-    LowerText cutLower; // the line lower-cased once it was cut
-    bool cut = false;
+    explicit Line(QStringView trimmed) : whole(trimmed), wholeLower(LowerText::of(whole)) {}
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    const QStringView whole; // the line, trimmed (the caller keeps its text)
+    const LowerText wholeLower;
+    QStringView line{whole};                     // cut behind the quantity
+    LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
     int16_t kind = kNone;
     double cupsPerPound = 0;
     bool extract = false;
@@ -353,19 +403,21 @@ struct Line {
     bool productCode = false;
 };
 
-// The line lower-cased: the whole line's until the line is cut.
-const LowerText& lowerLine(const Line& l)
-{
-    return l.cut ? l.cutLower : l.wholeLower;
-}
-
 // The unit word the lower-cased text begins with.
 const UnitWord* unitWordAt(QStringView lower)
 {
     if (lower.isEmpty()) return nullptr;
     const char16_t first = lower[0].unicode();
-    for (const UnitWord& u : kUnitWords) {
-        if (static_cast<unsigned char>(u.word[0]) != first) continue;
+    // Every unit word begins with a plain letter: the words are tried in
+    // their order among those that begin with the text's first character.
+    if (first >= 0x80) return nullptr;
+    static const std::array<std::vector<const UnitWord*>, 0x80> byFirst = [] {
+        std::array<std::vector<const UnitWord*>, 0x80> t;
+        for (const UnitWord& u : kUnitWords) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
+        return t;
+    }();
+    for (const UnitWord* w : byFirst[first]) {
+        const UnitWord& u = *w;
         const QLatin1String word(u.word);
         if (!lower.startsWith(word)) continue;
         if (u.wholeWord && lower.size() > word.size() && lower[word.size()].isLetter()) continue;
@@ -401,17 +453,26 @@ int findAmount(Line& l, const QString& lower)
     return p;
 }
 
+// Whether the text holds no tab, no run of blanks and no blank at either end,
+// as most lines do: they are read as they are.
+bool hasOneBlankEach(QStringView text)
+{
+    const qsizetype size = text.size();
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.data());
+    bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
+    for (qsizetype i = 0; i + 1 < size && plain; ++i) {
+        if (src[i] > u' ') continue; // nearly every character
+        plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
+    }
+    return plain;
+}
+
 // Tabs and runs of blanks, as text pasted from a web page or a table holds
 // them, count as one blank.
-QString oneBlankEach(const QString& text)
+QString oneBlankEach(QStringView text)
 {
-    // Most lines hold neither: they are kept as they are.
     const qsizetype size = text.size();
-    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
-    bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
-    for (qsizetype i = 0; i + 1 < size && plain; ++i)
-        plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
-    if (plain) return text;
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.data());
     QString out(size, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     qsizetype n = 0;
@@ -451,8 +512,12 @@ bool isTargetLine(const QString& lower)
     static const std::vector<QLatin1String> targetWords(std::begin(targets), std::end(targets));
     static const std::vector<QLatin1String> qualifierWords(std::begin(qualifiers), std::end(qualifiers));
     auto oneOfWords = [](QStringView word, const std::vector<QLatin1String>& list) {
-        for (const QLatin1String w : list)
-            if (w.size() == word.size() && word == w) return true;
+        for (const QLatin1String w : list) {
+            if (w.size() != word.size()) continue;
+            qsizetype k = 0;
+            while (k < w.size() && word[k].unicode() == w[k].unicode()) ++k;
+            if (k == w.size()) return true;
+        }
         return false;
     };
     bool target = false;
@@ -473,47 +538,73 @@ bool isTargetLine(const QString& lower)
     return target;
 }
 
-// The keywords of a table in their order, each with the slot of its first
-// pair of letters: a line is tested against all of them, and most are turned
-// away by that one pair.
+// The keywords of a table in their order, found through the slot of their
+// first pair of letters: a line is tested only against the keywords whose
+// first pair it holds, and only those are looked for in it.
 struct Keyword {
     const char* word;
     int row;
-    unsigned firstPair;
-    bool hasPair;
+};
+
+struct Keywords {
+    std::vector<Keyword> words;
+    // The slots of the words' first pairs, and the words of each slot in
+    // their order.
+    std::array<quint64, 16> firstPairs{};
+    std::vector<std::vector<int>> bySlot = std::vector<std::vector<int>>(1024);
+    // Words of fewer than two letters, in their order: always looked for.
+    std::vector<int> short_;
 };
 
 template <typename Table>
-std::vector<Keyword> keywordsOf(const Table& table)
+Keywords keywordsOf(const Table& table)
 {
-    std::vector<Keyword> out;
+    Keywords out;
     for (std::size_t r = 0; r < table.size(); ++r) {
         for (const char* w : table[r].keywords) {
-            const bool pair = w[0] != 0 && w[1] != 0;
-            out.push_back({w, static_cast<int>(r),
-                           pair ? LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]))
-                                : 0u,
-                           pair});
+            const int i = static_cast<int>(out.words.size());
+            out.words.push_back({w, static_cast<int>(r)});
+            if (w[0] == 0 || w[1] == 0) {
+                out.short_.push_back(i);
+                continue;
+            }
+            const unsigned k = LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]));
+            out.firstPairs[k >> 6] |= quint64(1) << (k & 63);
+            out.bySlot[k].push_back(i);
         }
     }
     return out;
 }
 
 // The first keyword the text holds; none when it holds none.
-const Keyword* firstHeld(const LowerText& lower, const std::vector<Keyword>& keywords)
+const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
 {
-    for (const Keyword& k : keywords) {
-        if (k.hasPair && !((lower.pairs[k.firstPair >> 6] >> (k.firstPair & 63)) & 1)) continue;
-        if (contains(lower, k.word)) return &k;
+    int best = static_cast<int>(keywords.words.size());
+    for (const int i : keywords.short_) {
+        if (contains(lower, keywords.words[i].word)) {
+            best = i;
+            break;
+        }
     }
-    return nullptr;
+    const std::array<quint64, 16>& pairs = lower.whole->pairs;
+    for (int w = 0; w < 16; ++w) {
+        for (quint64 bits = pairs[w] & keywords.firstPairs[w]; bits != 0; bits &= bits - 1) {
+            for (const int i : keywords.bySlot[w * 64 + std::countr_zero(bits)]) {
+                if (i >= best) break;
+                if (contains(lower, keywords.words[i].word)) {
+                    best = i;
+                    break;
+                }
+            }
+        }
+    }
+    return best < static_cast<int>(keywords.words.size()) ? &keywords.words[best] : nullptr;
 }
 
 void findKind(Line& l)
 {
-    static const std::vector<Keyword> keywords = keywordsOf(kindTable());
-    const LowerText& lower = lowerLine(l);
-    const Keyword* k = firstHeld(lower, keywords);
+    static const Keywords keywords = keywordsOf(kindTable());
+    const Keyword* k = firstHeld(l.lower, keywords);
     if (!k) return;
     const KindRow& row = kindTable()[k->row];
     l.kind = row.kind;
@@ -524,30 +615,23 @@ void findKind(Line& l)
     }
 }
 
-// The line from position p on, blanks trimmed; its lower-cased text is cut
-// from the one it has when that keeps the places of its characters.
+// The line from position p on, blanks trimmed; its lower-cased text is the
+// same piece of the one it has.
 void cutLine(Line& l, int p)
 {
-    const LowerText& lower = lowerLine(l);
     const qsizetype size = l.line.size();
     qsizetype start = std::min<qsizetype>(std::max(p, 1) - 1, size);
     qsizetype end = size;
     while (end > start && l.line[end - 1] == QLatin1Char(' ')) --end;
     while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
-    if (!lower.samePlaces || lower.text.size() != size) {
-        l.line = trimmedFrom(l.line, p);
-        l.cutLower = LowerText(l.line.toLower());
-    } else {
-        LowerText piece = lower.piece(start, end - start);
-        l.line = l.line.sliced(start, end - start);
-        l.cutLower = std::move(piece);
-    }
-    l.cut = true;
+    l.line = l.line.sliced(start, end - start);
+    l.lower.text = l.lower.text.sliced(start, end - start);
 }
 
 void findQuantity(Line& l, RecipeLineSink& sink)
 {
-    const QString lower = lowerLine(l).text;
+    // The line is not cut yet.
+    const QString& lower = l.wholeLower.text;
     const int p = findAmount(l, lower);
     if (p == 0) return;
     const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
@@ -563,19 +647,19 @@ void findQuantity(Line& l, RecipeLineSink& sink)
 
 void findUnit(Line& l)
 {
-    const LowerText& lower = lowerLine(l);
+    const LowerPiece& lower = l.lower;
     if (const UnitWord* u = unitWordAt(lower.text)) {
         const QLatin1String word(u->word);
-        l.unit = QString::fromLatin1(u->unit);
+        l.unit = unitText(*u);
         l.flag = u->flag;
         l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
         if (u->effect == UnitEffect::TimesThree) l.quantity *= 3;
         if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
         return;
     }
-    static const std::vector<Keyword> keywords = keywordsOf(defaultUnitTable());
+    static const Keywords keywords = keywordsOf(defaultUnitTable());
     if (const Keyword* k = firstHeld(lower, keywords)) {
-        l.unit = QString::fromLatin1(defaultUnitTable()[k->row].unit);
+        l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
     }
 }
@@ -604,14 +688,13 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     // A. Alpha from a percent sign or an alpha mark.
     if (l.unit != QLatin1String("packets") && l.quantity > 0) {
         do {
-            const QString lower = name.toLower();
+            const QString lower = lowerKeepingPlaces(name);
             int c = instr(name, QStringLiteral("%"));
             int a = instr(lower, QStringLiteral("alpha"));
             if (a == 0) {
                 a = instr(lower, QStringLiteral("aa"));
-                // "aa" inside a word (Saaz) is no mark.
-                const QChar before = charAt(lower, a - 1);
-                if (a > 0 && before >= QLatin1Char('a') && before <= QLatin1Char('z')) a = 0;
+                // "aa" inside a word (Saaz, Žaaz) is no mark.
+                if (a > 0 && charAt(lower, a - 1).isLetter()) a = 0;
             }
             if (c == 0 && a == 0) break;
             if (c > 0)
@@ -643,7 +726,9 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             } while (!oneOf(charAt(name, s), " (-,"));
             do {
                 ++e;
-                if (oneOf(charAt(name, e), " ),") && name.mid(e - 1, 5).toLower() != QLatin1String(" acid")) break;
+                if (oneOf(charAt(name, e), " ),") &&
+                    lowerKeepingPlaces(QStringView(name).mid(e - 1, 5)) != QLatin1String(" acid"))
+                    break;
             } while (e < len(name));
             if (e == len(name))
                 name = trim(name.left(s - 1));
@@ -659,10 +744,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     else if (name.startsWith(QLatin1Char(',')))
         name = trim(name.mid(1));
     // C. "alpha acid:" value.
-    const int k = instr(name.toLower(), QStringLiteral("alpha acid:"));
+    const int k = instr(lowerKeepingPlaces(name), QStringLiteral("alpha acid:"));
     if (k > 0) l.alpha = valueFrom(name, k + 11);
     // D. Boil time after "boil".
-    const int b = instr(name.toLower(), QStringLiteral("boil"));
+    const int b = instr(lowerKeepingPlaces(name), QStringLiteral("boil"));
     bool boilFromD = false;
     if (b > 0) {
         const int q = findNumber(b + 4, name, 1);
@@ -672,7 +757,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         }
     }
     // E. Boil time from minutes, or from the hop's use.
-    QString lowerE = name.toLower();
+    QString lowerE = lowerKeepingPlaces(name);
     if (!boilFromD) {
         int m = instr(lowerE, QStringLiteral("minute"));
         if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
@@ -699,7 +784,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 }
             }
         }
-        lowerE = name.toLower();
+        lowerE = lowerKeepingPlaces(name);
         if (contains(lowerE, "finish")) l.boilTime = QStringLiteral("15");
         if (contains(lowerE, "aroma")) l.boilTime = QStringLiteral("10");
         if (contains(lowerE, "steep")) l.boilTime = QStringLiteral("0");
@@ -721,7 +806,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     // I. Alpha of a known variety.
     if (l.alpha == -1) {
         l.alpha = 5.0;
-        const QString lower = name.toLower();
+        const QString lower = lowerKeepingPlaces(name);
         for (const HopAlpha& h : kHopAlpha) {
             if (contains(lower, h.variety)) {
                 l.alpha = h.alpha;
@@ -742,7 +827,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
 
 void yeastRules(Line& l)
 {
-    const int a = instr(l.name.toLower(), QStringLiteral("attenuation:"));
+    const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
     if (a > 0) {
         l.attenuation = valueFrom(l.name, a + 12) / 100;
         if (const auto head = leftOf(l.name, a - 2)) l.name = trim(*head);
@@ -765,7 +850,7 @@ void maltRules(Line& l)
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
     }
     if (c == 1) c = 0;
-    if (c == 0) c = instr(name.toLower(), QStringLiteral("lovi"));
+    if (c == 0) c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
     if (c > 0) {
         --c;
         while (c >= 2) {
@@ -798,7 +883,7 @@ void maltRules(Line& l)
             if (g->mashed) l.mashed = true;
         }
     }
-    const int k = instr(name.toLower(), QStringLiteral("color:"));
+    const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
         l.colour = valueFrom(name, k + 6);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
@@ -809,8 +894,6 @@ void maltRules(Line& l)
 
 // ---------------------------------------------------------------------------
 // Number and word helpers
-
-bool isNumberChar(QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'); }
 
 int findNumber(int start, const QString& text, int direction)
 {
@@ -829,8 +912,11 @@ int findNumber(int start, const QString& text, int direction)
 
 int skipNumber(int start, const QString& text)
 {
-    for (int p = std::max(start, 1); p <= len(text); ++p)
-        if (!oneOf(text[p - 1], "0123456789./- ")) return p;
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    for (int p = std::max(start, 1); p <= len(text); ++p) {
+        const char16_t c = h[p - 1];
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'/' || c == u'-' || c == u' ')) return p;
+    }
     return 0;
 }
 
@@ -1062,12 +1148,12 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     if (contains(text, " at ")) sink.setStageTemp(stage, formatNumber(unitFound ? temperature : duration, u"0"));
 }
 
-LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
+namespace {
+
+// A line with one blank each (see oneBlankEach) into one change of the recipe.
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
 {
-    Line l;
-    l.whole = oneBlankEach(text);
-    l.wholeLower = LowerText::of(l.whole);
-    l.line = l.whole;
+    Line l(trimmed);
 
     findKind(l);
     findQuantity(l, sink);
@@ -1106,12 +1192,12 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
 
     // The name: behind the unit word (and the rest of a longer one).
     if (l.nameStart > 1) {
-        const int b = instr(l.nameStart, l.line, QStringLiteral(" "));
-        if (b > 0) l.nameStart = b + 1;
+        const qsizetype b = l.line.indexOf(QLatin1Char(' '), l.nameStart - 1);
+        if (b >= 0) l.nameStart = static_cast<int>(b) + 2;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
-    l.lowerName = l.name.toLower();
+    l.lowerName = lowerKeepingPlaces(l.name);
     l.name = titleCaps(l.name);
 
     // Priming sugar goes into the fermentation window's conditioning.
@@ -1151,12 +1237,12 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
         } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) &&
                    (l.quantity > 10 || (l.productCode && l.quantity <= 0))) {
             // The number was a product number, or the line names its yeast by a product code only.
-            l.name = titleCaps(l.whole);
+            l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
         } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL")) {
             // Yeast is counted in packets, slants, starters or tubes: a weight or
             // volume stays with the name, and the row holds one of the default unit.
-            l.name = titleCaps(l.whole);
+            l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
             l.unit.clear();
         }
@@ -1191,6 +1277,15 @@ LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
     return LineResult::Done;
 }
 
+} // namespace
+
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
+{
+    if (hasOneBlankEach(text)) return parseLine(text, sink);
+    const QString line = oneBlankEach(text);
+    return parseLine(line, sink);
+}
+
 QString recipeFullMessage()
 {
     return QStringLiteral("A recipe holds at most %1 ingredients. The lines from here on were not read:\n\n")
@@ -1204,6 +1299,20 @@ QString textCutMessage(int firstLineNotRead)
         .arg(firstLineNotRead);
 }
 
+namespace {
+
+// Where the first CR LF of the text stands; -1 when it holds none.
+qsizetype lineEnd(QStringView text)
+{
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        if (h[i] == u'\r' && h[i + 1] == u'\n') return i;
+    return -1;
+}
+
+} // namespace
+
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
@@ -1216,7 +1325,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         // A line end is looked for only as far as the text may still go.
         const QStringView rest = all.sliced(start);
         const qsizetype budget = kReaderMaxText - taken;
-        const qsizetype found = rest.first(std::min(rest.size(), budget + 2)).indexOf(u"\r\n");
+        const qsizetype found = lineEnd(rest.first(std::min(rest.size(), budget + 2)));
         const qsizetype pos = start + (found >= 0 ? found : rest.size());
         ++lineNumber;
         if (pos - start > budget) {
@@ -1225,24 +1334,33 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         }
         taken += pos - start;
         if (pos > start) {
-            const QString line = oneBlankEach(all.sliced(start, pos - start).toString());
+            // The line is read where it stands in the text unless its blanks
+            // must be made one each.
+            const QStringView piece = all.sliced(start, pos - start);
+            QString made;
+            QStringView line = piece;
+            if (!hasOneBlankEach(piece)) {
+                made = oneBlankEach(piece);
+                line = made;
+            }
             if (!line.isEmpty()) {
                 LineResult r = LineResult::Done;
                 if (first) {
                     first = false;
+                    const QString firstLine = line.toString();
                     if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
-                        if (line.size() >= 2) sink.setTitle(line.mid(1, line.size() - 2));
+                        if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
                     }
-                    else if (findNumber(1, line, 1) > 0)
-                        r = parseRecipeLine(line, sink);
+                    else if (findNumber(1, firstLine, 1) > 0)
+                        r = parseLine(line, sink);
                     else
-                        sink.setTitle(line);
+                        sink.setTitle(firstLine);
                 } else {
-                    r = parseRecipeLine(line, sink);
+                    r = parseLine(line, sink);
                 }
                 if (r == LineResult::RecipeFull) {
-                    sink.showMessage(recipeFullMessage() + shownValue(line), QStringLiteral("Recipe Reader"));
+                    sink.showMessage(recipeFullMessage() + shownValue(line.toString()), QStringLiteral("Recipe Reader"));
                     return false;
                 }
             }

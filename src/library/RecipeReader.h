@@ -14,7 +14,10 @@
 namespace qv::reader {
 
 // Whether the character is one of the ten digits or ".".
-bool isNumberChar(QChar c);
+inline bool isNumberChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+}
 
 // Forward (direction >= 1): the first position at or after start holding a
 // digit or "."; backward (direction < 1): the start of the run of such

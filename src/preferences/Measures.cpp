@@ -1,6 +1,7 @@
 #include "preferences/Measures.h"
 
 #include <cstring>
+#include <optional>
 
 namespace qv {
 
@@ -49,16 +50,48 @@ void initMeasureTables()
     std::memcpy(volumeConversion, kVolume, sizeof kVolume);
 }
 
+namespace {
+
+bool plainText(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+char16_t plainLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Two plain texts alike but for the case of their letters.
+bool samePlainText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (plainLower(a[i].unicode()) != plainLower(b[i].unicode())) return false;
+    return true;
+}
+
+} // namespace
+
 int16_t findUnitIndex(const QStringList& units, int lastIndex, const QString& name, int16_t defaultIndex)
 {
     // Only blanks are removed; tabs and other white space stay.
     int b = 0, e = name.size();
     while (b < e && name[b] == QLatin1Char(' ')) ++b;
     while (e > b && name[e - 1] == QLatin1Char(' ')) --e;
-    const QString key = name.mid(b, e - b).toLower();
+    const QStringView key = QStringView(name).sliced(b, e - b);
+    // Plain texts, as units are, compare in place; others in lower case.
+    const bool plainKey = plainText(key);
+    std::optional<QString> lowerKey;
     const int last = std::min<int>(lastIndex, static_cast<int>(units.size()) - 1);
-    for (int i = 0; i <= last; ++i)
-        if (units[i].toLower() == key) return static_cast<int16_t>(i);
+    for (int i = 0; i <= last; ++i) {
+        const QString& unit = units[i];
+        if (plainKey && plainText(unit)) {
+            if (samePlainText(unit, key)) return static_cast<int16_t>(i);
+            continue;
+        }
+        if (!lowerKey) lowerKey = key.toString().toLower();
+        if (unit.toLower() == *lowerKey) return static_cast<int16_t>(i);
+    }
     return defaultIndex;
 }
 

@@ -3,6 +3,8 @@
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -91,9 +93,25 @@ QString commentForBox(const QString& stored)
 
 QString commentFromBox(const QString& boxText)
 {
-    QString t = boxText;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // Every LF not already behind a CR gets one; the text between is copied
+    // in runs (a pasted recipe may be a hundred thousand characters).
+    const QStringView box(boxText);
+    const char16_t* src = reinterpret_cast<const char16_t*>(box.data());
+    auto lone = [src](qsizetype i) { return i == 0 || src[i - 1] != u'\r'; };
+    qsizetype count = 0;
+    for (qsizetype i = box.indexOf(u'\n'); i >= 0; i = box.indexOf(u'\n', i + 1))
+        if (lone(i)) ++count;
+    if (count == 0) return boxText;
+    QString t(box.size() + count, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(t.data());
+    qsizetype from = 0;
+    for (qsizetype i = box.indexOf(u'\n'); i >= 0; i = box.indexOf(u'\n', i + 1)) {
+        if (!lone(i)) continue;
+        dst = std::copy(src + from, src + i, dst);
+        *dst++ = u'\r';
+        from = i;
+    }
+    std::copy(src + from, src + box.size(), dst);
     return t;
 }
 

@@ -274,6 +274,32 @@ TEST_F(RecipeReaderTest, LinesCutBehindTheirAmountWithLettersBeyondAscii)
     }
 }
 
+// Places found in a lower-cased line are places in the line itself: a letter
+// whose full lower case is longer (İ lowers to i and a combining dot) before
+// the amount or a mark moves no cut; a letter outside
+// a-z before "aa" makes it part of a word, as a-z does.
+TEST_F(RecipeReaderTest, LettersWithALongerLowerCaseMoveNoCut)
+{
+    struct Case {
+        const char* line; // UTF-8
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"İ 2 lbs pale malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
+        {"İİ 2 lbs pale malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
+        {"İ 3 gallons", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
+        {"1 oz İzmir Saaz (dry hop)", {"hops|İzmir Saaz|1 Oz|0|3.5|0|0"}},
+        {"1 pack İzmir ale yeast attenuation:75", {"yeast|İzmir Ale Yeast|1 Packet|0|0.75|0|0"}},
+        {"1 oz Žaaz hops 4.5", {"boil time 60", "hops|Žaaz Hops 4.5|1 Oz|0|5|60|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
 // Lines as brewers paste them from web pages and metric recipes: amounts in
 // grams, kilograms, millilitres and litres, the beer's targets, product codes
 // and tabs.

@@ -36,6 +36,10 @@ TEST_F(MeasuresTest, FindUnitIndex)
     };
     for (const auto& c : cases)
         EXPECT_EQ(findUnitIndex(*c.list, c.last, QString::fromLatin1(c.name), c.def), c.expected) << c.name;
+    // Letters beyond ASCII compare by their lower case: the Kelvin sign lowers
+    // to k, a long s stays itself.
+    EXPECT_EQ(findUnitIndex(weightUnits, 3, QStringLiteral("\u212Ag"), 0), 2);
+    EXPECT_EQ(findUnitIndex(weightUnits, 3, QStringLiteral("lb\u017F"), 3), 3);
 }
 
 TEST_F(MeasuresTest, ConversionMatrices)

@@ -132,8 +132,14 @@ TEST_F(RecipeFormFieldsTest, GridRowsBecomeItemsInGridOrder)
 TEST_F(RecipeFormFieldsTest, CommentLineEnds)
 {
     EXPECT_EQ(commentForBox("a\r\nb\r\n\r\nc"), "a\nb\n\nc");
-    EXPECT_EQ(commentFromBox("a\nb\n\nc"), "a\r\nb\r\n\r\nc");
-    EXPECT_EQ(commentFromBox("a\r\nb"), "a\r\nb");
+    const struct {
+        const char* box;
+        const char* stored;
+    } cases[] = {
+        {"a\nb\n\nc", "a\r\nb\r\n\r\nc"}, {"a\r\nb", "a\r\nb"}, {"\na\n", "\r\na\r\n"},
+        {"a\r\r\nb\rc", "a\r\r\nb\rc"}, {"\n\r\n\n", "\r\n\r\n\r\n"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commentFromBox(QString::fromLatin1(c.box)), c.stored) << c.box;
 }
 
 } // namespace
