@@ -18,6 +18,8 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <memory>
 
 namespace qv {
@@ -95,7 +97,16 @@ int runProgram(QApplication& app)
     server.listen(serverName);
 
     paths::ensureDataFolders();
+    // Painting hands every fill taller than about a hundred rows to the
+    // global thread pool and waits for it. For the first windows that means
+    // starting a thread per core and a round trip to them for each gradient,
+    // tool bar and view: far slower than filling here, above all on a busy
+    // machine. Until the main window is painted one pool thread does them;
+    // then the pool is as it always was.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     Main(args);
+    if (mainForm)
+        mainForm->afterFirstPaint([] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); });
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });
