@@ -18,9 +18,11 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QThread>
 #include <QThreadPool>
 #include <memory>
+#include <thread>
 
 namespace qv {
 
@@ -93,6 +95,10 @@ int runProgram(QApplication& app)
                                    programTitle());
         return 0;
     }
+    // The system's font list is read beside the instance server, the
+    // leftovers and the splash being made (which waits on the session bus):
+    // the splash's first measured text then finds it read.
+    std::jthread fontList([] { QFontDatabase::families(); });
     InstanceServer server;
     server.listen(serverName);
 
