@@ -18,7 +18,9 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
 #include <memory>
@@ -95,10 +97,16 @@ int runProgram(QApplication& app)
                                    programTitle());
         return 0;
     }
-    // The system's font list is read beside the instance server, the
-    // leftovers and the splash being made (which waits on the session bus):
-    // the splash's first measured text then finds it read.
-    std::jthread fontList([] { QFontDatabase::families(); });
+    // The system's font list is read, and the image format plugins loaded,
+    // beside the instance server, the leftovers and the splash being made
+    // (which waits on the session bus): the splash's first measured text
+    // finds the list read, and the menu bar's pictures (a picture read by its
+    // format asks every plugin whether it reads that format) find the plugins loaded.
+    std::jthread warmUp([] {
+        QFontDatabase::families();
+        QBuffer none;
+        QImageReader(&none, "png").canRead();
+    });
     InstanceServer server;
     server.listen(serverName);
 
