@@ -18,7 +18,13 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QThread>
+#include <QThreadPool>
 #include <memory>
+#include <thread>
 
 namespace qv {
 
@@ -91,11 +97,30 @@ int runProgram(QApplication& app)
                                    programTitle());
         return 0;
     }
+    // The system's font list is read, and the image format plugins loaded,
+    // beside the instance server, the leftovers and the splash being made
+    // (which waits on the session bus): the splash's first measured text
+    // finds the list read, and the menu bar's pictures (a picture read by its
+    // format asks every plugin whether it reads that format) find the plugins loaded.
+    std::jthread warmUp([] {
+        QFontDatabase::families();
+        QBuffer none;
+        QImageReader(&none, "png").canRead();
+    });
     InstanceServer server;
     server.listen(serverName);
 
     paths::ensureDataFolders();
+    // Painting hands each blended fill (a gradient, a line, a view's rows)
+    // of about a hundred rows or more to the global thread pool and waits
+    // for it. For the first windows that means starting a thread per core and
+    // a round trip to them for each such fill: slower than filling at once,
+    // above all on a busy machine. Until the main window is painted one pool
+    // thread does them; then the pool is as it always was.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     Main(args);
+    if (mainForm)
+        mainForm->afterFirstPaint([] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); });
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });
