@@ -66,6 +66,8 @@ constexpr int kDefaultHeight = 6625;
 constexpr int kMinWidth = 8055;
 constexpr int kMinHeight = 5625;
 constexpr int kDefaultColWidth = 1819;
+// More rows than a screen of the list shows at once.
+constexpr int kFitRows = 100;
 } // namespace
 
 namespace {
@@ -153,9 +155,11 @@ void frmInventory::fitColumns(int category)
 {
     if (columnsFitted_[category]) return;
     columnsFitted_[category] = true;
-    // The columns show their captions and the items' texts whole; the item
-    // column the user has sized before keeps the user's width.
-    fitColumnsToContents(lvInventory[category]);
+    // The columns show their captions and the texts of the rows a first
+    // screen may show whole: a row is read from its file when first shown,
+    // and a full list holds tens of thousands. The item column the user has
+    // sized before keeps the user's width.
+    fitColumnsToContents(lvInventory[category], kFitRows);
     if (platform::settings().contains(kSection, invCategoryNameList()[category] + QStringLiteral("ColWidth")))
         lvInventory[category]->header()->resizeSection(0, storedItemColumnWidth(category));
 }
