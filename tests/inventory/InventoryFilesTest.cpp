@@ -1,11 +1,13 @@
 #include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "inventory/ImportExport.h"
 #include "inventory/InventoryFixture.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace qv;
 using namespace qv::test;
@@ -392,4 +394,86 @@ TEST_F(InventoryFilesTest, LoadedListsGiveTheDecodedTextsHoweverTheyAreRead)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(inventory().subItem(invMalt, 0, qty), "7");
     EXPECT_EQ(inventory().item(invMalt, 0)[qty], "7");
+}
+
+// A list read from its file makes each row when a reader first asks for it.
+// Whatever reads a list that was never shown sees what a list decoded whole
+// at load shows: the same saved bytes, export, look-ups and order.
+TEST_F(InventoryFilesTest, AListNeverShownReadsAsOneDecodedWhole)
+{
+    // Each file: the golden entries, one with a unit index outside its list,
+    // and items whose names differ only in letter case.
+    std::array<QByteArray, kInvCategoryCount> files;
+    const char* const golden[kInvCategoryCount] = {"inventory/malt-entry.hex", "inventory/hops-entry.hex",
+                                                   "inventory/other-entry.hex", "inventory/yeast-entry.hex",
+                                                   "inventory/other-entry.hex"};
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        const QByteArray entry = readHexGolden(QLatin1String(golden[cat]));
+        QByteArray oddUnit = entry;
+        oddUnit[cat == invMalt ? 60 : 56] = 9;
+        std::vector<InvItem> named;
+        for (const char* name : {"zeta", "Alpha", "beta", "ALPHA"}) {
+            InvItem it(invColumnCount(cat));
+            it[0] = QLatin1String(name);
+            it[1] = QString::number(name[1] * 0.5);
+            named.push_back(it);
+        }
+        files[cat] = header() + entry + oddUnit + encodeInventoryFile(cat, named).mid(kInvHeaderLength) + entry;
+    }
+    const QString csv = dataPath(QStringLiteral("out.csv"));
+
+    struct Case {
+        const char* what;
+        std::function<QByteArray(int cat)> read;
+    };
+    const Case cases[] = {
+        {"saved file", [&](int cat) { return saveInventory(cat) == 0 ? readFile(dataPath(inventoryFileName(cat))) : "failed"; }},
+        {"exported CSV", [&](int cat) { exportInventoryCsv(cat, csv); return readFile(csv); }},
+        {"found by name",
+         [](int cat) {
+             return QByteArray::number(inventory().findByName(cat, QStringLiteral("alpha"))) + " " +
+                    QByteArray::number(inventory().findByName(cat, QStringLiteral("Zeta"))) + " " +
+                    QByteArray::number(inventory().findByName(cat, QStringLiteral("gamma")));
+         }},
+        {"sorted by name, then by quantity descending",
+         [](int cat) {
+             inventory().sort(cat, 0, true);
+             QByteArray out = encodeInventoryFile(cat, inventory().items(cat));
+             inventory().sort(cat, 1, false);
+             return out + encodeInventoryFile(cat, inventory().items(cat));
+         }},
+        {"the file changed on disk after reading",
+         [&](int cat) {
+             writeFile(dataPath(inventoryFileName(cat)), header());
+             return encodeInventoryFile(cat, inventory().items(cat));
+         }},
+        {"the preferred unit changed after reading",
+         [](int cat) {
+             defaultSettings.MaltUnits = defaultSettings.HopsUnits = defaultSettings.OtherUnits = 3;
+             defaultSettings.YeastUnits = defaultSettings.SupplyUnits = 2;
+             QByteArray out;
+             for (int r = 0; r < inventory().count(cat); ++r) out += inventory().subItem(cat, r, 2).toLatin1() + ",";
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read from the files, no row asked for before the case reads.
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) writeFile(dataPath(inventoryFileName(cat)), files[cat]);
+        resetInventoryForTests();
+        startUp();
+        std::array<QByteArray, kInvCategoryCount> lazy;
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) lazy[cat] = c.read(cat);
+
+        // The same lists decoded whole before anything else happens.
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) writeFile(dataPath(inventoryFileName(cat)), files[cat]);
+        resetInventoryForTests();
+        startUp();
+        for (int cat = 0; cat < kInvCategoryCount; ++cat)
+            inventory().replaceAll(cat, decodeInventoryFile(cat, files[cat]).items);
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+            ASSERT_EQ(inventory().count(cat), 7) << cat;
+            EXPECT_EQ(c.read(cat), lazy[cat]) << cat;
+        }
+    }
 }
