@@ -3,6 +3,7 @@
 #include "common/FileIO.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -16,6 +17,8 @@ namespace qv {
 namespace {
 // Files from this size on get memory of their own, in whole large pages.
 constexpr qsizetype kLargePage = qsizetype(2) << 20;
+// A block the processor's cache keeps while the reader looks at it.
+constexpr qsizetype kBlock = qsizetype(256) << 10;
 } // namespace
 
 FileBytes::~FileBytes() { release(); }
@@ -77,7 +80,7 @@ bool FileBytes::allocate(qsizetype size)
     return data_ != nullptr;
 }
 
-int FileBytes::read(const QString& path)
+int FileBytes::read(const QString& path, const std::function<void(QByteArrayView)>& arrived)
 {
     release();
     QFile f(path);
@@ -86,9 +89,10 @@ int FileBytes::read(const QString& path)
     if (!allocate(expected)) return errOutOfMemory;
     qsizetype got = 0;
     while (got < expected) {
-        const qint64 n = f.read(data_ + got, expected - got);
+        const qint64 n = f.read(data_ + got, std::min(kBlock, expected - got));
         if (n <= 0) break;
         got += n;
+        if (arrived) arrived(QByteArrayView(data_, got));
     }
     size_ = got;
     // A file that grew since it was opened is read to its end.

@@ -6,6 +6,7 @@
 // times the read itself.
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -22,10 +23,11 @@ public:
     qsizetype size() const { return size_; }
     QByteArrayView view() const { return {data_, size_}; }
 
-    // Reads the whole file. Returns the platform error number of a file that
+    // Reads the whole file, in blocks; after each block `arrived` is given
+    // the bytes read so far. Returns the platform error number of a file that
     // does not open; a read cut short keeps what was read (as reading a file
     // whole does elsewhere).
-    int read(const QString& path);
+    int read(const QString& path, const std::function<void(QByteArrayView)>& arrived = {});
 
 private:
     // Room for `size` bytes, the contents undefined; false when there is none.

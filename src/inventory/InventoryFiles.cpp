@@ -11,6 +11,7 @@
 #include "preferences/Preferences.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace qv {
 
@@ -314,22 +315,51 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
     return result;
 }
 
-InvFileContent indexInventoryFile(int category, QByteArrayView view)
+InvFileIndexer::InvFileIndexer(int category) : length_(invRecordLength(category)) {}
+
+void InvFileIndexer::advance(QByteArrayView bytes)
 {
-    const QByteArray bytes = QByteArray::fromRawData(view.data(), view.size());
-    InvFileContent result;
-    if (bytes.size() < kInvHeaderLength) {
+    if (pos_ == 0) {
+        if (bytes.size() < kInvHeaderLength) return;
+        if (qFromLittleEndian<int16_t>(bytes.data()) != kInvFormatVersion) return; // told by finish
+        pos_ = kInvHeaderLength;
+        result_.entries.reserve(static_cast<size_t>(bytes.size() / (length_ + 2)));
+    }
+    // Only whole entries: what a cut at the end of the file means is decided
+    // by finish, with all the bytes.
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    while (size - pos_ >= length_ + 2) {
+        const qsizetype start = pos_;
+        const int16_t commentLength = qFromLittleEndian<int16_t>(data + start + length_);
+        const qsizetype end = start + length_ + 2 + std::max<int16_t>(commentLength, 0);
+        if (end > size) break;
+        if (hasRecordCodes(data + start, length_)) result_.entries.push_back(static_cast<int32_t>(start));
+        else ++result_.badRecords;
+        pos_ = end;
+    }
+}
+
+InvFileContent InvFileIndexer::finish(QByteArrayView view)
+{
+    InvFileContent result = std::move(result_);
+    result_ = {};
+    if (view.size() < kInvHeaderLength) {
+        result = {};
         result.error = errMissingInventoryFile;
         return result;
     }
+    const QByteArray bytes = QByteArray::fromRawData(view.data(), view.size());
     RecordReader r(bytes);
     if (r.i16() != kInvFormatVersion) {
+        result = {};
         result.error = errUnknownInventoryFormat;
         return result;
     }
-    r.seek(kInvHeaderLength);
-    const int length = invRecordLength(category);
-    result.entries.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
+    r.seek(pos_ > 0 ? static_cast<int>(pos_) : kInvHeaderLength);
+    pos_ = 0;
+    const int length = length_;
+    if (result.entries.empty()) result.entries.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
     while (r.remaining() > 0) {
         if (r.remaining() < length) {
             result.cutRecord = true;
@@ -357,6 +387,8 @@ InvFileContent indexInventoryFile(int category, QByteArrayView view)
     if (result.badRecords > 0) result.error = errBadInventoryRecord;
     return result;
 }
+
+InvFileContent indexInventoryFile(int category, QByteArrayView bytes) { return InvFileIndexer(category).finish(bytes); }
 
 InvRow decodeInvEntry(int category, QByteArrayView view, int entry, int16_t fallbackUnit)
 {
@@ -425,7 +457,13 @@ int loadInventoryCategory(int category)
         return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
     FileBytes bytes;
-    if (const int err = runWithRetry([&] { return bytes.read(path); }, name, proc); err != errNone) return err;
+    // The entries are walked block by block as they arrive, while their bytes are at hand.
+    InvFileIndexer indexer(category);
+    const auto read = [&] {
+        indexer = InvFileIndexer(category);
+        return bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
+    };
+    if (const int err = runWithRetry(read, name, proc); err != errNone) return err;
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
         reportDamagedFile(errBadInventoryRecord, path,
@@ -434,7 +472,7 @@ int loadInventoryCategory(int category)
                           proc);
         return errBadInventoryRecord;
     }
-    InvFileContent content = indexInventoryFile(category, bytes.view());
+    InvFileContent content = indexer.finish(bytes.view());
     // The list keeps the bytes read and decodes an item when it is first asked for.
     inventory().appendFileEntries(category, std::move(bytes), std::move(content.entries), invFallbackUnit(category));
     if (content.error == errBadInventoryRecord) keepDamagedFile(path);

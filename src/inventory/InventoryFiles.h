@@ -109,6 +109,21 @@ InvFileContent decodeInventoryFile(int category, const QByteArray& bytes);
 // The same walk over the entries' control codes and lengths, without
 // decoding a text: the good entries' offsets, the errors and cuts.
 InvFileContent indexInventoryFile(int category, QByteArrayView bytes);
+// indexInventoryFile as the file's bytes arrive: advance is given all the
+// bytes read so far after each block and walks the entries they hold whole;
+// finish, given all of them, walks the rest and gives the same result as
+// indexInventoryFile of the same bytes.
+class InvFileIndexer {
+public:
+    explicit InvFileIndexer(int category);
+    void advance(QByteArrayView bytesSoFar);
+    InvFileContent finish(QByteArrayView bytes);
+
+private:
+    int length_;
+    qsizetype pos_ = 0; // where the next entry starts; 0 before the header was seen
+    InvFileContent result_;
+};
 // The row of the good entry at `entry`, its numbers' texts made when first
 // asked for. A unit index outside the category's list reads as `fallbackUnit`.
 // Both ways of reading a file decode every item through this one function.

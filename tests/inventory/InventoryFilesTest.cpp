@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <string>
 
 using namespace qv;
 using namespace qv::test;
@@ -476,4 +477,58 @@ TEST_F(InventoryFilesTest, AListNeverShownReadsAsOneDecodedWhole)
             EXPECT_EQ(c.read(cat), lazy[cat]) << cat;
         }
     }
+}
+
+// The loader walks a file's entries block by block as the bytes arrive; the
+// walk must come to what walking the whole file gives, wherever the blocks end.
+TEST_F(InventoryFilesTest, EntriesWalkedAsTheBytesArriveMatchTheWholeWalk)
+{
+    const QByteArray malt = readHexGolden(QStringLiteral("inventory/malt-entry.hex"));
+    QByteArray bad = malt;
+    bad[0] = char(0xc9);
+    QByteArray noComment = malt.left(202);
+    noComment[200] = char(0xff); // a negative comment length
+    noComment[201] = char(0xff);
+    QByteArray longComment = malt;
+    longComment[200] = char(0x40); // 64 bytes, more than the file holds
+    longComment[201] = 0;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"good entries", header() + malt + malt + malt},
+        {"a bad record between good ones", header() + malt + bad + malt},
+        {"a negative comment length", header() + noComment + malt},
+        {"cut inside a record", header() + malt + malt.left(150)},
+        {"cut inside a comment", header() + malt + malt.left(205)},
+        {"cut after a record", header() + malt + malt.left(200)},
+        {"cut inside a comment length", header() + malt + malt.left(201)},
+        {"a comment longer than the rest", header() + malt + longComment},
+        {"another format version", QByteArray(header()).replace(0, 1, "\x64") + malt},
+        {"cut inside the header", header().left(40)},
+    };
+    for (const Case& c : cases) {
+        const InvFileContent whole = indexInventoryFile(invMalt, c.bytes);
+        for (const int block : {1, 7, 74, 202, 1000}) {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            InvFileIndexer indexer(invMalt);
+            for (qsizetype got = 0; got < c.bytes.size();) {
+                got = std::min<qsizetype>(got + block, c.bytes.size());
+                indexer.advance(QByteArrayView(c.bytes).first(got));
+            }
+            const InvFileContent walked = indexer.finish(c.bytes);
+            EXPECT_EQ(walked.entries, whole.entries);
+            EXPECT_EQ(walked.error, whole.error);
+            EXPECT_EQ(walked.badRecords, whole.badRecords);
+            EXPECT_EQ(walked.cutRecord, whole.cutRecord);
+            EXPECT_EQ(walked.cutComment, whole.cutComment);
+        }
+    }
+    // The whole walk itself, for one damaged file.
+    const InvFileContent cut = indexInventoryFile(invMalt, header() + bad + malt + malt.left(205));
+    const int entry = static_cast<int>(malt.size());
+    EXPECT_EQ(cut.entries, (std::vector<int32_t>{kInvHeaderLength + entry, kInvHeaderLength + 2 * entry}));
+    EXPECT_EQ(cut.badRecords, 1);
+    EXPECT_TRUE(cut.cutComment);
 }
