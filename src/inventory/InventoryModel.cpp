@@ -304,14 +304,18 @@ std::vector<int> InventoryModel::sort(int category, int subItemIndex, bool ascen
 {
     if (!isInvCategory(category)) return {};
     auto& list = lists_[static_cast<size_t>(category)];
-    // The sort compares the texts the list shows.
-    for (size_t r = 0; r < list.size(); ++r) made(category, static_cast<int>(r)).makeText(category, subItemIndex);
+    // The sort compares the texts the list shows, taken side by side once.
+    std::vector<QString> keys(list.size());
+    for (size_t r = 0; r < list.size(); ++r) {
+        InvRow& row = made(category, static_cast<int>(r));
+        row.makeText(category, subItemIndex);
+        keys[r] = row.texts.value(subItemIndex);
+    }
     std::vector<int> order(list.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     // The list's own sort compares the texts without regard to letter case.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::compare(list[a].row->texts.value(subItemIndex), list[b].row->texts.value(subItemIndex),
-                                       Qt::CaseInsensitive);
+        const int c = QString::compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], Qt::CaseInsensitive);
         return ascending ? c < 0 : c > 0;
     });
     std::vector<Slot> sorted;
