@@ -1,6 +1,7 @@
 #include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "inventory/FileBytes.h"
 #include "inventory/ImportExport.h"
 #include "inventory/InventoryFixture.h"
 #include "support/FullDisk.h"
@@ -531,4 +532,36 @@ TEST_F(InventoryFilesTest, EntriesWalkedAsTheBytesArriveMatchTheWholeWalk)
     EXPECT_EQ(cut.entries, (std::vector<int32_t>{kInvHeaderLength + entry, kInvHeaderLength + 2 * entry}));
     EXPECT_EQ(cut.badRecords, 1);
     EXPECT_TRUE(cut.cutComment);
+}
+
+// The bytes a list keeps are the file's, whatever its size, and stay its own.
+TEST_F(InventoryFilesTest, FileBytesHoldTheWholeFileAsItWasRead)
+{
+    QByteArray large(5 * 1024 * 1024 + 123, '\0'); // beyond one large page and one read block
+    for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i * 7 + i / 4096);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"empty", QByteArray()}, {"small", QByteArray("abc\x1a\0z", 6)}, {"large", large}};
+    const QString path = dataPath(QStringLiteral("bytes.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        FileBytes bytes;
+        qsizetype lastArrived = 0;
+        ASSERT_EQ(bytes.read(path, [&](QByteArrayView soFar) { lastArrived = soFar.size(); }), 0);
+        EXPECT_EQ(bytes.view(), QByteArrayView(c.bytes));
+        EXPECT_EQ(lastArrived, c.bytes.size());
+        // A copy: the file written over afterwards leaves the bytes as they were.
+        writeFile(path, "changed");
+        EXPECT_EQ(bytes.view(), QByteArrayView(c.bytes));
+        // Moved, the bytes go with the new owner.
+        FileBytes moved = std::move(bytes);
+        EXPECT_EQ(moved.view(), QByteArrayView(c.bytes));
+        EXPECT_EQ(bytes.size(), 0);
+    }
+    FileBytes missing;
+    EXPECT_EQ(missing.read(dataPath(QStringLiteral("none.dat"))), int(errFileNotFound));
+    EXPECT_EQ(missing.size(), 0);
 }
