@@ -135,11 +135,13 @@ private:
         std::unique_ptr<InvRow> row;
         int32_t entry = -1;
     };
-    // The file bytes rows not yet made are read from.
+    // The file bytes rows not yet made are read from, with the preferred
+    // unit of when they were read: a row made later reads as it would have
+    // then, whatever the preferences are now.
     struct Source {
         FileBytes bytes;
         int16_t fallbackUnit = 0;
-        int unmade = 0;
+        int unmade = 0; // released when no row needs them
     };
     InvItem blankItem(int category) const;
     // The one step every reader and writer of a row goes through.
