@@ -2,7 +2,8 @@
 // per category, and the format's limit of 32,767), next to reading the same
 // five files in blocks, measured in the same run. The figure runs as the
 // first opening in a program does: the lists read from their files, the
-// window built, shown and painted. Set QV_BENCH_DIR to keep the files.
+// window built, shown and painted; and that window at the limit less the
+// same window on empty files (net). Set QV_BENCH_DIR to keep the files.
 #include "BenchFolder.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
@@ -60,9 +61,9 @@ InvItem generatedItem(int category, int n)
 
 class InventoryFolder {
 public:
-    explicit InventoryFolder(int items)
+    explicit InventoryFolder(int items, const QString& inside = QString()) : folder_(inside)
     {
-        paths::setProgramFolder(folder_.path());
+        use();
         QDir().mkpath(paths::dataFolder());
         initMeasureTables();
         loadSettings();
@@ -76,6 +77,8 @@ public:
         }
     }
     qint64 bytes() const { return bytes_; }
+    // The program reads its files from this folder from now on.
+    void use() const { paths::setProgramFolder(folder_.path()); }
 
 private:
     BenchFolder folder_;
@@ -154,6 +157,41 @@ void BM_InventoryWindowOpen(benchmark::State& state)
     state.counters["file_MB"] = double(folder.bytes()) / 1e6;
 }
 BENCHMARK(BM_InventoryWindowOpen)->Arg(0)->Arg(1000)->Arg(kItemLimit)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+// The window at the item limit less the same window opened on empty files:
+// what the items themselves cost. The two are opened alternately, so both
+// see the same load; each figure is the best of its runs.
+void BM_InventoryWindowNet(benchmark::State& state)
+{
+    const InventoryFolder empty(0, QStringLiteral("inventory-empty"));
+    const InventoryFolder full(kItemLimit, QStringLiteral("inventory-full"));
+    closeWindow();
+    double bestEmpty = 1e9, bestFull = 1e9;
+    for (auto _ : state) {
+        for (const InventoryFolder* folder : {&empty, &full}) {
+            folder->use();
+            const auto t0 = std::chrono::steady_clock::now();
+            openWindow();
+            const double ms = msSince(t0);
+            if (folder == &full) {
+                bestFull = std::min(bestFull, ms);
+                state.SetIterationTime(ms / 1000);
+                if (frmInventory::instance()->lvInventory[invMalt]->model()->rowCount() != kItemLimit)
+                    state.SkipWithError("items missing from the list");
+            } else {
+                bestEmpty = std::min(bestEmpty, ms);
+            }
+            closeWindow();
+        }
+    }
+    const double ref = referenceMs(); // the full folder's files, the last one used
+    state.counters["full_ms"] = bestFull;
+    state.counters["empty_ms"] = bestEmpty;
+    state.counters["net_ms"] = bestFull - bestEmpty;
+    state.counters["read_ms"] = ref;
+    state.counters["ratio"] = (bestFull - bestEmpty) / ref;
+}
+BENCHMARK(BM_InventoryWindowNet)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // The five lists read from their files alone (what the program's start-up does).
 void BM_InventoryLoad(benchmark::State& state)

@@ -79,6 +79,18 @@ row "Load all 10,000 recipes one after another" "$(figure BM_LoadAllRecipes)" "r
 logread=$(figure BM_ReadLogFileInBlocks)
 row "Count the logs of every recipe (first scan)" "$(figure BM_BatchLogCountAllRecipes)" "log file, 64 KB blocks" "$logread"
 row "List the logs of one recipe" "$(figure BM_LoadLogList)" "log file, 64 KB blocks" "$logread"
+for n in 0 1000 32767; do
+  open=BM_InventoryWindowOpen/$n/min_time:2.000/manual_time
+  row "Inventory window, $n items per category" "$(counter $open best_ms)" "the 5 files, 64 KB blocks" \
+    "$(counter $open read_ms)"
+done
+net=BM_InventoryWindowNet/min_time:3.000/manual_time
+row "Inventory window at the item limit (net)" "$(counter $net net_ms)" "the 5 files, 64 KB blocks" \
+  "$(counter $net read_ms)"
+for n in 1000 32767; do
+  row "Inventory lists read alone, $n items" "$(counter BM_InventoryLoad/$n/manual_time best_ms)" \
+    "the 5 files, 64 KB blocks" "$(counter BM_InventoryLoad/$n/manual_time read_ms)"
+done
 row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"

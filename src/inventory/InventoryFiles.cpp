@@ -6,10 +6,12 @@
 #include "common/FileIO.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
+#include "inventory/FileBytes.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace qv {
 
@@ -64,10 +66,10 @@ void showReorder(double reorderThresh, double reorderQty, InvRow& row, int categ
     }
 }
 
-QString unitName(int category, int index)
+QString unitName(int category, int index, int16_t fallbackUnit)
 {
     const QStringList& units = invUnitList(category);
-    return units.value(checkedIndex(units, index, invFallbackUnit(category)));
+    return units.value(checkedIndex(units, index, fallbackUnit));
 }
 
 int16_t unitIndex(int category, const QString& name)
@@ -301,84 +303,70 @@ QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items)
 
 InvFileContent decodeInventoryFile(int category, const QByteArray& bytes)
 {
-    InvFileContent result = decodeInventoryRows(category, bytes);
-    result.items.reserve(result.rows.size());
-    for (InvRow& row : result.rows) {
+    InvFileContent result = indexInventoryFile(category, bytes);
+    const int16_t fallback = invFallbackUnit(category);
+    result.items.reserve(result.entries.size());
+    for (const int32_t entry : result.entries) {
+        InvRow row = decodeInvEntry(category, bytes, entry, fallback);
         row.makeTexts(category);
         result.items.push_back(std::move(row.texts));
     }
-    result.rows.clear();
+    result.entries.clear();
     return result;
 }
 
-InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
+InvFileIndexer::InvFileIndexer(int category) : length_(invRecordLength(category)) {}
+
+void InvFileIndexer::advance(QByteArrayView bytes)
 {
-    InvFileContent result;
-    if (bytes.size() < kInvHeaderLength) {
+    if (pos_ == 0) {
+        if (bytes.size() < kInvHeaderLength) return;
+        if (qFromLittleEndian<int16_t>(bytes.data()) != kInvFormatVersion) return; // told by finish
+        pos_ = kInvHeaderLength;
+        result_.entries.reserve(static_cast<size_t>(bytes.size() / (length_ + 2)));
+    }
+    // Only whole entries: what a cut at the end of the file means is decided
+    // by finish, with all the bytes.
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    while (size - pos_ >= length_ + 2) {
+        const qsizetype start = pos_;
+        const int16_t commentLength = qFromLittleEndian<int16_t>(data + start + length_);
+        const qsizetype end = start + length_ + 2 + std::max<int16_t>(commentLength, 0);
+        if (end > size) break;
+        if (hasRecordCodes(data + start, length_)) result_.entries.push_back(static_cast<int32_t>(start));
+        else ++result_.badRecords;
+        pos_ = end;
+    }
+}
+
+InvFileContent InvFileIndexer::finish(QByteArrayView view)
+{
+    InvFileContent result = std::move(result_);
+    result_ = {};
+    if (view.size() < kInvHeaderLength) {
+        result = {};
         result.error = errMissingInventoryFile;
         return result;
     }
+    const QByteArray bytes = QByteArray::fromRawData(view.data(), view.size());
     RecordReader r(bytes);
     if (r.i16() != kInvFormatVersion) {
+        result = {};
         result.error = errUnknownInventoryFormat;
         return result;
     }
-    r.seek(kInvHeaderLength);
-    const int length = invRecordLength(category);
-    const int columns = invColumnCount(category);
-    result.rows.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
+    r.seek(pos_ > 0 ? static_cast<int>(pos_) : kInvHeaderLength);
+    pos_ = 0;
+    const int length = length_;
+    if (result.entries.empty()) result.entries.reserve(static_cast<size_t>(bytes.size() / (length + 2)));
     while (r.remaining() > 0) {
         if (r.remaining() < length) {
             result.cutRecord = true;
             break;
         }
         const int start = r.pos();
-        InvRow row{InvItem(columns)};
-        InvItem& item = row.texts;
-        bool good = false;
-        if (category == invMalt) {
-            const MaltInvRecord rec = decodeMaltInvRecord(r);
-            good = recordCodesOk(rec.controlCode, rec.endControlCode);
-            if (good) {
-                item[0] = trimBlanks(rec.itemName);
-                setNum(row, category, "Qty", rec.qty);
-                setCol(item, category, "Units", unitName(category, rec.units));
-                setNum(row, category, "Cost", rec.cost);
-                setNum(row, category, "Extract", rec.extract);
-                setNum(row, category, "Color", rec.color);
-                setCol(item, category, "Mash", rec.mash == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
-                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
-                setCol(item, category, "Vintage", trimBlanks(rec.vintage));
-            }
-        } else if (category == invHops || category == invYeast) {
-            const HopsInvRecord rec = decodeHopsInvRecord(r);
-            good = recordCodesOk(rec.controlCode, rec.endControlCode);
-            if (good) {
-                item[0] = trimBlanks(rec.itemName);
-                setNum(row, category, "Qty", rec.qty);
-                setCol(item, category, "Units", unitName(category, rec.units));
-                setNum(row, category, "Cost", rec.cost);
-                if (category == invHops) {
-                    setNum(row, category, "Alpha", rec.alphaOrAtten);
-                } else {
-                    setNum(row, category, "Atten", double(rec.alphaOrAtten) * 100.0);
-                    setCol(item, category, "Type", trimBlanks(rec.yeastType));
-                }
-                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
-                setCol(item, category, "Vintage", trimBlanks(rec.vintage));
-            }
-        } else {
-            const OtherInvRecord rec = decodeOtherInvRecord(r);
-            good = recordCodesOk(rec.controlCode, rec.endControlCode);
-            if (good) {
-                item[0] = trimBlanks(rec.itemName);
-                setNum(row, category, "Qty", rec.qty);
-                setCol(item, category, "Units", unitName(category, rec.units));
-                setNum(row, category, "Cost", rec.cost);
-                showReorder(rec.reorderThresh, rec.reorderQty, row, category);
-                setCol(item, category, "Vintage", trimBlanks(rec.vintage));
-            }
-        }
+        const bool good = hasRecordCodes(bytes.constData() + start, length);
         if (!good) ++result.badRecords;
         r.seek(start + length);
 
@@ -386,24 +374,74 @@ InvFileContent decodeInventoryRows(int category, const QByteArray& bytes)
         // the next read on the next record.
         if (r.remaining() < 2) {
             if (r.remaining() > 0) result.cutComment = true;
-            if (good) result.rows.push_back(std::move(row));
+            if (good) result.entries.push_back(start);
             break;
         }
         const int16_t commentLength = r.i16();
-        QString comment;
         if (commentLength > 0) {
             if (commentLength > r.remaining()) result.cutComment = true;
-            const int n = std::min<int>(commentLength, r.remaining());
-            comment = fromCp1252(QByteArrayView(bytes.constData() + r.pos(), n));
-            r.skip(n);
+            r.skip(std::min<int>(commentLength, r.remaining()));
         }
-        if (good) {
-            setCol(item, category, "Comments", trimBlanks(comment));
-            result.rows.push_back(std::move(row));
-        }
+        if (good) result.entries.push_back(start);
     }
     if (result.badRecords > 0) result.error = errBadInventoryRecord;
     return result;
+}
+
+InvFileContent indexInventoryFile(int category, QByteArrayView bytes) { return InvFileIndexer(category).finish(bytes); }
+
+InvRow decodeInvEntry(int category, QByteArrayView view, int entry, int16_t fallbackUnit)
+{
+    const QByteArray bytes = QByteArray::fromRawData(view.data(), view.size());
+    RecordReader r(bytes);
+    r.seek(entry);
+    InvRow row{InvItem(invColumnCount(category))};
+    InvItem& item = row.texts;
+    if (category == invMalt) {
+        const MaltInvRecord rec = decodeMaltInvRecord(r);
+        item[0] = trimBlanks(rec.itemName);
+        setNum(row, category, "Qty", rec.qty);
+        setCol(item, category, "Units", unitName(category, rec.units, fallbackUnit));
+        setNum(row, category, "Cost", rec.cost);
+        setNum(row, category, "Extract", rec.extract);
+        setNum(row, category, "Color", rec.color);
+        setCol(item, category, "Mash", rec.mash == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
+        showReorder(rec.reorderThresh, rec.reorderQty, row, category);
+        setCol(item, category, "Vintage", trimBlanks(rec.vintage));
+    } else if (category == invHops || category == invYeast) {
+        const HopsInvRecord rec = decodeHopsInvRecord(r);
+        item[0] = trimBlanks(rec.itemName);
+        setNum(row, category, "Qty", rec.qty);
+        setCol(item, category, "Units", unitName(category, rec.units, fallbackUnit));
+        setNum(row, category, "Cost", rec.cost);
+        if (category == invHops) {
+            setNum(row, category, "Alpha", rec.alphaOrAtten);
+        } else {
+            setNum(row, category, "Atten", double(rec.alphaOrAtten) * 100.0);
+            setCol(item, category, "Type", trimBlanks(rec.yeastType));
+        }
+        showReorder(rec.reorderThresh, rec.reorderQty, row, category);
+        setCol(item, category, "Vintage", trimBlanks(rec.vintage));
+    } else {
+        const OtherInvRecord rec = decodeOtherInvRecord(r);
+        item[0] = trimBlanks(rec.itemName);
+        setNum(row, category, "Qty", rec.qty);
+        setCol(item, category, "Units", unitName(category, rec.units, fallbackUnit));
+        setNum(row, category, "Cost", rec.cost);
+        showReorder(rec.reorderThresh, rec.reorderQty, row, category);
+        setCol(item, category, "Vintage", trimBlanks(rec.vintage));
+    }
+    r.seek(entry + invRecordLength(category));
+    // A file cut right after the record leaves the item without a comment.
+    if (r.remaining() < 2) return row;
+    const int16_t commentLength = r.i16();
+    QString comment;
+    if (commentLength > 0) {
+        const int n = std::min<int>(commentLength, r.remaining());
+        comment = fromCp1252(QByteArrayView(bytes.constData() + r.pos(), n));
+    }
+    setCol(item, category, "Comments", trimBlanks(comment));
+    return row;
 }
 
 int loadInventoryCategory(int category)
@@ -418,18 +456,25 @@ int loadInventoryCategory(int category)
         paths::ensureDataFolders();
         return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
-    QByteArray bytes;
-    if (const int err = runWithRetry([&] { return readWholeFile(path, bytes); }, name, proc); err != errNone) return err;
+    FileBytes bytes;
+    // The entries are walked block by block as they arrive, while their bytes are at hand.
+    InvFileIndexer indexer(category);
+    const auto read = [&] {
+        indexer = InvFileIndexer(category);
+        return bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
+    };
+    if (const int err = runWithRetry(read, name, proc); err != errNone) return err;
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
         reportDamagedFile(errBadInventoryRecord, path,
-                          bytes.isEmpty() ? QStringLiteral("it is empty, so every item of the category is lost")
+                          bytes.size() == 0 ? QStringLiteral("it is empty, so every item of the category is lost")
                                           : QStringLiteral("it ends inside its header, so no item could be read"),
                           proc);
         return errBadInventoryRecord;
     }
-    InvFileContent content = decodeInventoryRows(category, bytes);
-    inventory().appendRows(category, std::move(content.rows));
+    InvFileContent content = indexer.finish(bytes.view());
+    // The list keeps the bytes read and decodes an item when it is first asked for.
+    inventory().appendFileEntries(category, std::move(bytes), std::move(content.entries), invFallbackUnit(category));
     if (content.error == errBadInventoryRecord) keepDamagedFile(path);
     if (content.error != 0) logError(content.error, 0, name, proc);
     if (content.cutRecord)

@@ -93,8 +93,9 @@ QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items);
 
 struct InvFileContent {
     std::vector<InvItem> items;
-    // Or the rows with their numbers kept as numbers (decodeInventoryRows).
-    std::vector<InvRow> rows;
+    // Or where each good item's entry (record, comment length, comment)
+    // starts in the file's bytes (indexInventoryFile).
+    std::vector<int32_t> entries;
     // 0, or 32009 (no whole header), 32010 (other format version),
     // 32011 (some records had wrong control codes; the good ones are in items).
     int error = 0;
@@ -105,8 +106,28 @@ struct InvFileContent {
     bool cutComment = false;
 };
 InvFileContent decodeInventoryFile(int category, const QByteArray& bytes);
-// The same into rows whose numbers' texts are made when first asked for.
-InvFileContent decodeInventoryRows(int category, const QByteArray& bytes);
+// The same walk over the entries' control codes and lengths, without
+// decoding a text: the good entries' offsets, the errors and cuts.
+InvFileContent indexInventoryFile(int category, QByteArrayView bytes);
+// indexInventoryFile as the file's bytes arrive: advance is given all the
+// bytes read so far after each block and walks the entries they hold whole;
+// finish, given all of them, walks the rest and gives the same result as
+// indexInventoryFile of the same bytes.
+class InvFileIndexer {
+public:
+    explicit InvFileIndexer(int category);
+    void advance(QByteArrayView bytesSoFar);
+    InvFileContent finish(QByteArrayView bytes);
+
+private:
+    int length_;
+    qsizetype pos_ = 0; // where the next entry starts; 0 before the header was seen
+    InvFileContent result_;
+};
+// The row of the good entry at `entry`, its numbers' texts made when first
+// asked for. A unit index outside the category's list reads as `fallbackUnit`.
+// Both ways of reading a file decode every item through this one function.
+InvRow decodeInvEntry(int category, QByteArrayView bytes, int entry, int16_t fallbackUnit);
 
 // Reads a category's file and appends its items to the program's inventory;
 // the loaders' codes and file errors go to the error reporter. A missing file

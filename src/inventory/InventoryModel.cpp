@@ -1,6 +1,7 @@
 #include "inventory/InventoryModel.h"
 
 #include "common/TextRules.h"
+#include "inventory/InventoryFiles.h"
 
 #include <QHash>
 #include <algorithm>
@@ -139,13 +140,40 @@ void InvRow::makeTexts(int category)
     for (int i = 0; pending != 0 && i < kInvMaxColumns; ++i) makeText(category, i);
 }
 
+namespace {
+
+// A row holds one text per column of its category.
+void fitToColumns(InvRow& row, int n)
+{
+    while (row.texts.size() < n) row.texts.append(QString());
+    while (row.texts.size() > n) row.texts.removeLast();
+    row.pending &= static_cast<uint16_t>((1u << n) - 1);
+}
+
+} // namespace
+
+InvRow& InventoryModel::made(int category, int row) const
+{
+    Slot& slot = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
+    if (!slot.row) {
+        Source& source = sources_[static_cast<size_t>(category)];
+        slot.row = std::make_unique<InvRow>(decodeInvEntry(category, source.bytes.view(), slot.entry, source.fallbackUnit));
+        fitToColumns(*slot.row, invColumnCount(category));
+        if (--source.unmade == 0) source = Source{};
+    }
+    return *slot.row;
+}
+
+void InventoryModel::dropSource(int category) { sources_[static_cast<size_t>(category)] = Source{}; }
+
 std::vector<InvItem> InventoryModel::items(int category) const
 {
     std::vector<InvItem> out;
     if (!isInvCategory(category)) return out;
-    auto& list = lists_[static_cast<size_t>(category)];
-    out.reserve(list.size());
-    for (InvRow& row : list) {
+    const int n = count(category);
+    out.reserve(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        InvRow& row = made(category, r);
         row.makeTexts(category);
         out.push_back(row.texts);
     }
@@ -154,7 +182,8 @@ std::vector<InvItem> InventoryModel::items(int category) const
 
 const InvItem& InventoryModel::item(int category, int row) const
 {
-    InvRow& r = lists_.at(static_cast<size_t>(category)).at(static_cast<size_t>(row));
+    (void)lists_.at(static_cast<size_t>(category)).at(static_cast<size_t>(row));
+    InvRow& r = made(category, row);
     r.makeTexts(category);
     return r.texts;
 }
@@ -162,7 +191,7 @@ const InvItem& InventoryModel::item(int category, int row) const
 QString InventoryModel::subItem(int category, int row, int index) const
 {
     if (row < 0 || row >= count(category) || index < 0) return {};
-    InvRow& r = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
+    InvRow& r = made(category, row);
     r.makeText(category, index);
     return r.texts.value(index);
 }
@@ -170,7 +199,7 @@ QString InventoryModel::subItem(int category, int row, int index) const
 void InventoryModel::setSubItem(int category, int row, int index, const QString& text)
 {
     if (row < 0 || row >= count(category) || index < 0 || index >= invColumnCount(category)) return;
-    InvRow& r = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
+    InvRow& r = made(category, row);
     r.makeText(category, index);
     if (r.texts[index] == text) return;
     r.texts[index] = text;
@@ -203,18 +232,6 @@ int InventoryModel::append(int category, const QString& itemText)
     return appendItem(category, std::move(it));
 }
 
-namespace {
-
-// A row holds one text per column of its category.
-void fitToColumns(InvRow& row, int n)
-{
-    while (row.texts.size() < n) row.texts.append(QString());
-    while (row.texts.size() > n) row.texts.removeLast();
-    row.pending &= static_cast<uint16_t>((1u << n) - 1);
-}
-
-} // namespace
-
 int InventoryModel::appendItem(int category, InvItem item) { return appendRow(category, InvRow(std::move(item))); }
 
 int InventoryModel::appendRow(int category, InvRow row)
@@ -222,24 +239,30 @@ int InventoryModel::appendRow(int category, InvRow row)
     if (!isInvCategory(category)) return -1;
     fitToColumns(row, invColumnCount(category));
     auto& list = lists_[static_cast<size_t>(category)];
-    list.push_back(std::move(row));
+    list.push_back(Slot{std::make_unique<InvRow>(std::move(row))});
     const int at = static_cast<int>(list.size()) - 1;
     Q_EMIT itemInserted(category, at);
     return at;
 }
 
-void InventoryModel::appendRows(int category, std::vector<InvRow> rows)
+void InventoryModel::appendFileEntries(int category, FileBytes bytes, std::vector<int32_t> entries,
+                                       int16_t fallbackUnit)
 {
     if (!isInvCategory(category)) return;
     auto& list = lists_[static_cast<size_t>(category)];
     if (!list.empty()) {
-        list.reserve(list.size() + rows.size());
-        for (InvRow& row : rows) appendRow(category, std::move(row));
+        // Rows still to be made read from the list's own bytes; these are made now.
+        list.reserve(list.size() + entries.size());
+        for (const int32_t entry : entries) appendRow(category, decodeInvEntry(category, bytes.view(), entry, fallbackUnit));
         return;
     }
     // An empty list filled from a file is told once, as a new list.
-    for (InvRow& row : rows) fitToColumns(row, invColumnCount(category));
-    list = std::move(rows);
+    list.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) list[i].entry = entries[i];
+    Source& source = sources_[static_cast<size_t>(category)];
+    source.unmade = static_cast<int>(entries.size());
+    source.fallbackUnit = fallbackUnit;
+    if (source.unmade > 0) source.bytes = std::move(bytes);
     Q_EMIT listReset(category);
 }
 
@@ -247,7 +270,9 @@ void InventoryModel::remove(int category, int row)
 {
     if (row < 0 || row >= count(category)) return;
     auto& list = lists_[static_cast<size_t>(category)];
+    const bool unmade = !list[static_cast<size_t>(row)].row;
     list.erase(list.begin() + row);
+    if (unmade && --sources_[static_cast<size_t>(category)].unmade == 0) dropSource(category);
     Q_EMIT itemRemoved(category, row);
 }
 
@@ -255,6 +280,7 @@ void InventoryModel::clear(int category)
 {
     if (!isInvCategory(category)) return;
     lists_[static_cast<size_t>(category)].clear();
+    dropSource(category);
     Q_EMIT listReset(category);
 }
 
@@ -262,14 +288,15 @@ void InventoryModel::replaceAll(int category, std::vector<InvItem> items)
 {
     if (!isInvCategory(category)) return;
     const int n = invColumnCount(category);
-    std::vector<InvRow> rows;
+    std::vector<Slot> rows;
     rows.reserve(items.size());
     for (InvItem& it : items) {
         while (it.size() < n) it.append(QString());
         while (it.size() > n) it.removeLast();
-        rows.emplace_back(std::move(it));
+        rows.push_back(Slot{std::make_unique<InvRow>(std::move(it))});
     }
     lists_[static_cast<size_t>(category)] = std::move(rows);
+    dropSource(category);
     Q_EMIT listReset(category);
 }
 
@@ -277,17 +304,21 @@ std::vector<int> InventoryModel::sort(int category, int subItemIndex, bool ascen
 {
     if (!isInvCategory(category)) return {};
     auto& list = lists_[static_cast<size_t>(category)];
-    // The sort compares the texts the list shows.
-    for (InvRow& row : list) row.makeText(category, subItemIndex);
+    // The sort compares the texts the list shows, taken side by side once.
+    std::vector<QString> keys(list.size());
+    for (size_t r = 0; r < list.size(); ++r) {
+        InvRow& row = made(category, static_cast<int>(r));
+        row.makeText(category, subItemIndex);
+        keys[r] = row.texts.value(subItemIndex);
+    }
     std::vector<int> order(list.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     // The list's own sort compares the texts without regard to letter case.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::compare(list[a].texts.value(subItemIndex), list[b].texts.value(subItemIndex),
-                                       Qt::CaseInsensitive);
+        const int c = QString::compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], Qt::CaseInsensitive);
         return ascending ? c < 0 : c > 0;
     });
-    std::vector<InvRow> sorted;
+    std::vector<Slot> sorted;
     sorted.reserve(list.size());
     std::vector<int> moved(list.size());
     for (size_t n = 0; n < order.size(); ++n) {
@@ -303,7 +334,7 @@ int InventoryModel::findByName(int category, const QString& name) const
 {
     const QString wanted = name.toLower();
     for (int r = 0; r < count(category); ++r)
-        if (lists_[static_cast<size_t>(category)][static_cast<size_t>(r)].texts.value(0).toLower() == wanted) return r;
+        if (made(category, r).texts.value(0).toLower() == wanted) return r;
     return -1;
 }
 

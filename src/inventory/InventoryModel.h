@@ -3,12 +3,18 @@
 // list-column order (position 1, the item text, is the name; position n is
 // sub-item n - 1). The inventory window shows these lists; the files, the
 // report, the look-ups and the import all work on them. There is no other
-// copy of the inventory while the program runs.
+// copy of the inventory while the program runs. A list read from its file
+// keeps the file's bytes and makes a row from its entry when a reader first
+// asks for it: a list may hold tens of thousands of items, and the window
+// shows a few dozen of them.
+#include "inventory/FileBytes.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -99,8 +105,11 @@ public:
     int appendItem(int category, InvItem item);
     // Appends a row read from a file (its numbers' texts made when asked for).
     int appendRow(int category, InvRow row);
-    // Appends rows read from a file; into an empty list, told as one reset.
-    void appendRows(int category, std::vector<InvRow> rows);
+    // Appends the items of a file's good entries (decodeInvEntry with this
+    // fallback unit). Into an empty list the list keeps the bytes, a copy of
+    // the file's, and each row is decoded when first asked for; told as one
+    // reset. Into a list with items they are decoded now.
+    void appendFileEntries(int category, FileBytes bytes, std::vector<int32_t> entries, int16_t fallbackUnit);
     void remove(int category, int row);
     void clear(int category);
     void replaceAll(int category, std::vector<InvItem> items);
@@ -120,9 +129,28 @@ Q_SIGNALS:
     void listReset(int category);
 
 private:
+    // A row of a list: made, or still the entry at `entry` of the category's
+    // file bytes (made by the first reader that asks for it).
+    struct Slot {
+        std::unique_ptr<InvRow> row;
+        int32_t entry = -1;
+    };
+    // The file bytes rows not yet made are read from, with the preferred
+    // unit of when they were read: a row made later reads as it would have
+    // then, whatever the preferences are now.
+    struct Source {
+        FileBytes bytes;
+        int16_t fallbackUnit = 0;
+        int unmade = 0; // released when no row needs them
+    };
     InvItem blankItem(int category) const;
-    // Texts are made on first use, by const readers too.
-    mutable std::array<std::vector<InvRow>, kInvCategoryCount> lists_;
+    // The one step every reader and writer of a row goes through.
+    InvRow& made(int category, int row) const;
+    void dropSource(int category);
+
+    // Rows and texts are made on first use, by const readers too.
+    mutable std::array<std::vector<Slot>, kInvCategoryCount> lists_;
+    mutable std::array<Source, kInvCategoryCount> sources_;
 };
 
 // The program's inventory.

@@ -66,6 +66,10 @@ constexpr int kDefaultHeight = 6625;
 constexpr int kMinWidth = 8055;
 constexpr int kMinHeight = 5625;
 constexpr int kDefaultColWidth = 1819;
+// The rows a list is fitted to, and of those the ones measured one by one
+// (more than the list shows at the window's usual size).
+constexpr int kFitRows = 100;
+constexpr int kFitMeasuredRows = 30;
 } // namespace
 
 namespace {
@@ -115,9 +119,9 @@ frmInventory::frmInventory()
                                  (pixelsToTwips(avail.height(), this) - kDefaultHeight) / 2, kDefaultWidth, kDefaultHeight));
     loadUnitLists();
     ensureInventoryLoaded();
-    for (int i = 0; i < kInvCategoryCount; ++i) lvInventory[i]->header()->resizeSection(0, storedItemColumnWidth(i));
-    // The list of the first tab is fitted now; the others when their tab is
-    // first shown (a full list has tens of thousands of texts to measure).
+    // The list of the first tab is sized and fitted now; the others when
+    // their tab is first shown (a list laid out for a new column width lays
+    // out every row, shown or not).
     fitColumns(invMalt);
     currentInvCategory_ = 1;
     currentInvCategory = 1;
@@ -153,9 +157,12 @@ void frmInventory::fitColumns(int category)
 {
     if (columnsFitted_[category]) return;
     columnsFitted_[category] = true;
-    // The columns show their captions and the items' texts whole; the item
-    // column the user has sized before keeps the user's width.
-    fitColumnsToContents(lvInventory[category]);
+    lvInventory[category]->header()->resizeSection(0, storedItemColumnWidth(category));
+    // The columns show their captions and the texts of the first rows whole:
+    // a row is read from its file when first shown, and a full list holds
+    // tens of thousands. The item column the user has sized before keeps the
+    // user's width.
+    fitColumnsToContents(lvInventory[category], kFitRows, kFitMeasuredRows);
     if (platform::settings().contains(kSection, invCategoryNameList()[category] + QStringLiteral("ColWidth")))
         lvInventory[category]->header()->resizeSection(0, storedItemColumnWidth(category));
 }

@@ -156,7 +156,7 @@ private:
     int currentCategory() const { return currentInvCategory_ - 1; }
     // The item column's width the user left, in pixels (the default when none).
     int storedItemColumnWidth(int category) const;
-    // Fits a list's columns to its texts, once.
+    // Sizes a list's item column as stored and fits its columns to its texts, once.
     void fitColumns(int category);
 
     std::array<QtInventoryListModel*, 5> models_{};

@@ -174,10 +174,8 @@ Qt::ItemFlags RowModelAdapter::flags(const QModelIndex& index) const
 
 RowModelAdapter* showRows(QTableView* view, RowModel* source) { return showRowsIn(view, source); }
 
-void fitColumnsToContents(QAbstractItemView* view, int rows)
+void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
 {
-    // More rows than a screen shows at once.
-    constexpr int kFitFirstScreenRows = 100;
     QHeaderView* header = columnHeader(view);
     QAbstractItemModel* model = view->model();
     if (!header || !model) return;
@@ -221,7 +219,7 @@ void fitColumnsToContents(QAbstractItemView* view, int rows)
         for (int r = 0; r < shownRows; ++r) {
             const QModelIndex at = model->index(r, c);
             QString text = at.data(Qt::DisplayRole).toString();
-            if (r < kFitFirstScreenRows)
+            if (r < measuredRows)
                 measure(at, text);
             else if (text.size() > longest.size()) {
                 longest = std::move(text);

@@ -114,11 +114,12 @@ private:
 };
 
 // Widens the columns of a list or grid (a table or a tree with a header) so
-// that each shows its header and the texts of its first rows whole (beyond
-// the first hundred, the longest text of each column). A column
-// never narrows here, one that stretches is the view's, and one the user has
-// sized by dragging its edge is kept as the user left it.
-void fitColumnsToContents(QAbstractItemView* view, int rows = 1000);
+// that each shows its header and the texts of its first `rows` rows whole
+// (beyond the first `measuredRows`, more than a screen shows at once, the
+// longest text of each column). A column never narrows here, one that
+// stretches is the view's, and one the user has sized by dragging its edge
+// is kept as the user left it.
+void fitColumnsToContents(QAbstractItemView* view, int rows = 1000, int measuredRows = 100);
 
 // The adapter as the tree view's model; `icons` maps a node's image name to its icon.
 TreeModelAdapter* showTree(QTreeView* view, TreeModel* source, TreeModelAdapter::IconSource icons = {});

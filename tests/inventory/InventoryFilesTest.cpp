@@ -1,11 +1,15 @@
 #include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "inventory/FileBytes.h"
+#include "inventory/ImportExport.h"
 #include "inventory/InventoryFixture.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <string>
 
 using namespace qv;
 using namespace qv::test;
@@ -392,4 +396,172 @@ TEST_F(InventoryFilesTest, LoadedListsGiveTheDecodedTextsHoweverTheyAreRead)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(inventory().subItem(invMalt, 0, qty), "7");
     EXPECT_EQ(inventory().item(invMalt, 0)[qty], "7");
+}
+
+// A list read from its file makes each row when a reader first asks for it.
+// Whatever reads a list that was never shown sees what a list decoded whole
+// at load shows: the same saved bytes, export, look-ups and order.
+TEST_F(InventoryFilesTest, AListNeverShownReadsAsOneDecodedWhole)
+{
+    // Each file: the golden entries, one with a unit index outside its list,
+    // and items whose names differ only in letter case.
+    std::array<QByteArray, kInvCategoryCount> files;
+    const char* const golden[kInvCategoryCount] = {"inventory/malt-entry.hex", "inventory/hops-entry.hex",
+                                                   "inventory/other-entry.hex", "inventory/yeast-entry.hex",
+                                                   "inventory/other-entry.hex"};
+    for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+        const QByteArray entry = readHexGolden(QLatin1String(golden[cat]));
+        QByteArray oddUnit = entry;
+        oddUnit[cat == invMalt ? 60 : 56] = 9;
+        std::vector<InvItem> named;
+        for (const char* name : {"zeta", "Alpha", "beta", "ALPHA"}) {
+            InvItem it(invColumnCount(cat));
+            it[0] = QLatin1String(name);
+            it[1] = QString::number(name[1] * 0.5);
+            named.push_back(it);
+        }
+        files[cat] = header() + entry + oddUnit + encodeInventoryFile(cat, named).mid(kInvHeaderLength) + entry;
+    }
+    const QString csv = dataPath(QStringLiteral("out.csv"));
+
+    struct Case {
+        const char* what;
+        std::function<QByteArray(int cat)> read;
+    };
+    const Case cases[] = {
+        {"saved file", [&](int cat) { return saveInventory(cat) == 0 ? readFile(dataPath(inventoryFileName(cat))) : "failed"; }},
+        {"exported CSV", [&](int cat) { exportInventoryCsv(cat, csv); return readFile(csv); }},
+        {"found by name",
+         [](int cat) {
+             return QByteArray::number(inventory().findByName(cat, QStringLiteral("alpha"))) + " " +
+                    QByteArray::number(inventory().findByName(cat, QStringLiteral("Zeta"))) + " " +
+                    QByteArray::number(inventory().findByName(cat, QStringLiteral("gamma")));
+         }},
+        {"sorted by name, then by quantity descending",
+         [](int cat) {
+             inventory().sort(cat, 0, true);
+             QByteArray out = encodeInventoryFile(cat, inventory().items(cat));
+             inventory().sort(cat, 1, false);
+             return out + encodeInventoryFile(cat, inventory().items(cat));
+         }},
+        {"the file changed on disk after reading",
+         [&](int cat) {
+             writeFile(dataPath(inventoryFileName(cat)), header());
+             return encodeInventoryFile(cat, inventory().items(cat));
+         }},
+        {"the preferred unit changed after reading",
+         [](int cat) {
+             defaultSettings.MaltUnits = defaultSettings.HopsUnits = defaultSettings.OtherUnits = 3;
+             defaultSettings.YeastUnits = defaultSettings.SupplyUnits = 2;
+             QByteArray out;
+             for (int r = 0; r < inventory().count(cat); ++r) out += inventory().subItem(cat, r, 2).toLatin1() + ",";
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read from the files, no row asked for before the case reads.
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) writeFile(dataPath(inventoryFileName(cat)), files[cat]);
+        resetInventoryForTests();
+        startUp();
+        std::array<QByteArray, kInvCategoryCount> lazy;
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) lazy[cat] = c.read(cat);
+
+        // The same lists decoded whole before anything else happens.
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) writeFile(dataPath(inventoryFileName(cat)), files[cat]);
+        resetInventoryForTests();
+        startUp();
+        for (int cat = 0; cat < kInvCategoryCount; ++cat)
+            inventory().replaceAll(cat, decodeInventoryFile(cat, files[cat]).items);
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+            ASSERT_EQ(inventory().count(cat), 7) << cat;
+            EXPECT_EQ(c.read(cat), lazy[cat]) << cat;
+        }
+    }
+}
+
+// The loader walks a file's entries block by block as the bytes arrive; the
+// walk must come to what walking the whole file gives, wherever the blocks end.
+TEST_F(InventoryFilesTest, EntriesWalkedAsTheBytesArriveMatchTheWholeWalk)
+{
+    const QByteArray malt = readHexGolden(QStringLiteral("inventory/malt-entry.hex"));
+    QByteArray bad = malt;
+    bad[0] = char(0xc9);
+    QByteArray noComment = malt.left(202);
+    noComment[200] = char(0xff); // a negative comment length
+    noComment[201] = char(0xff);
+    QByteArray longComment = malt;
+    longComment[200] = char(0x40); // 64 bytes, more than the file holds
+    longComment[201] = 0;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"good entries", header() + malt + malt + malt},
+        {"a bad record between good ones", header() + malt + bad + malt},
+        {"a negative comment length", header() + noComment + malt},
+        {"cut inside a record", header() + malt + malt.left(150)},
+        {"cut inside a comment", header() + malt + malt.left(205)},
+        {"cut after a record", header() + malt + malt.left(200)},
+        {"cut inside a comment length", header() + malt + malt.left(201)},
+        {"a comment longer than the rest", header() + malt + longComment},
+        {"another format version", QByteArray(header()).replace(0, 1, "\x64") + malt},
+        {"cut inside the header", header().left(40)},
+    };
+    for (const Case& c : cases) {
+        const InvFileContent whole = indexInventoryFile(invMalt, c.bytes);
+        for (const int block : {1, 7, 74, 202, 1000}) {
+            SCOPED_TRACE(std::string(c.what) + ", blocks of " + std::to_string(block));
+            InvFileIndexer indexer(invMalt);
+            for (qsizetype got = 0; got < c.bytes.size();) {
+                got = std::min<qsizetype>(got + block, c.bytes.size());
+                indexer.advance(QByteArrayView(c.bytes).first(got));
+            }
+            const InvFileContent walked = indexer.finish(c.bytes);
+            EXPECT_EQ(walked.entries, whole.entries);
+            EXPECT_EQ(walked.error, whole.error);
+            EXPECT_EQ(walked.badRecords, whole.badRecords);
+            EXPECT_EQ(walked.cutRecord, whole.cutRecord);
+            EXPECT_EQ(walked.cutComment, whole.cutComment);
+        }
+    }
+    // The whole walk itself, for one damaged file.
+    const InvFileContent cut = indexInventoryFile(invMalt, header() + bad + malt + malt.left(205));
+    const int entry = static_cast<int>(malt.size());
+    EXPECT_EQ(cut.entries, (std::vector<int32_t>{kInvHeaderLength + entry, kInvHeaderLength + 2 * entry}));
+    EXPECT_EQ(cut.badRecords, 1);
+    EXPECT_TRUE(cut.cutComment);
+}
+
+// The bytes a list keeps are the file's, whatever its size, and stay its own.
+TEST_F(InventoryFilesTest, FileBytesHoldTheWholeFileAsItWasRead)
+{
+    QByteArray large(5 * 1024 * 1024 + 123, '\0'); // beyond one large page and one read block
+    for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i * 7 + i / 4096);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"empty", QByteArray()}, {"small", QByteArray("abc\x1a\0z", 6)}, {"large", large}};
+    const QString path = dataPath(QStringLiteral("bytes.dat"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        FileBytes bytes;
+        qsizetype lastArrived = 0;
+        ASSERT_EQ(bytes.read(path, [&](QByteArrayView soFar) { lastArrived = soFar.size(); }), 0);
+        EXPECT_EQ(bytes.view(), QByteArrayView(c.bytes));
+        EXPECT_EQ(lastArrived, c.bytes.size());
+        // A copy: the file written over afterwards leaves the bytes as they were.
+        writeFile(path, "changed");
+        EXPECT_EQ(bytes.view(), QByteArrayView(c.bytes));
+        // Moved, the bytes go with the new owner.
+        FileBytes moved = std::move(bytes);
+        EXPECT_EQ(moved.view(), QByteArrayView(c.bytes));
+        EXPECT_EQ(bytes.size(), 0);
+    }
+    FileBytes missing;
+    EXPECT_EQ(missing.read(dataPath(QStringLiteral("none.dat"))), int(errFileNotFound));
+    EXPECT_EQ(missing.size(), 0);
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -382,4 +383,36 @@ TEST_F(frmInventoryTest, ListsFitTheirTextsWhenFirstShownOrWhenTheWindowCloses)
     w->close();
     const int kept = settings.values.value(QStringLiteral("Inventory/SuppliesColWidth")).toInt();
     EXPECT_GT(twipsToPixels(kept, w), metrics.horizontalAdvance(longSupply));
+}
+
+// A long list opens with its rows read from the file as they come into view:
+// the last item, reached with the keys, shows in the list and in the panel.
+TEST_F(frmInventoryTest, TheEndOfALongListShowsItsLastItem)
+{
+    constexpr int kItems = 12000; // a file of more than 2 MB
+    std::vector<InvItem> items;
+    for (int n = 0; n < kItems; ++n) {
+        InvItem it(invColumnCount(invMalt));
+        it[0] = QStringLiteral("Malt %1").arg(n);
+        it[1] = QString::number(n % 50);
+        it[2] = QStringLiteral("Kg");
+        items.push_back(it);
+    }
+    writeFile(dataPath(inventoryFileName(invMalt)), encodeInventoryFile(invMalt, items));
+    restart();
+    w->showWindow();
+    QTreeView* list = w->lvInventory[invMalt];
+    ASSERT_EQ(list->model()->rowCount(), kItems);
+
+    if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_End);
+    const QModelIndex last = list->model()->index(kItems - 1, 0);
+    EXPECT_EQ(list->currentIndex(), last);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last)));
+    EXPECT_EQ(last.data().toString(), "Malt 11999");
+    EXPECT_EQ(list->model()->index(kItems - 1, 1).data().toString(), "   49.0");
+    EXPECT_EQ(box(invMalt, 0)->text(), "Malt 11999");
+    EXPECT_EQ(w->cboMaltUnits->currentText(), "Kg");
 }
