@@ -219,8 +219,14 @@ uint32_t charSortKey(char16_t u)
     return (uint32_t(charClass(c)) << 16) | c.toCaseFolded().unicode();
 }
 
-// Sorts a level of the tree as treeTextLess orders it, each text's key made
-// once instead of at every comparison; equal texts keep their order.
+// The largest character key charSortKey gives, plus one.
+constexpr uint32_t kCharKeys = 3u << 16;
+
+// Sorts a level of the tree as treeTextLess orders it. Each character's key
+// is made once and replaced by its rank among the keys the level uses, in one
+// or two bytes, so a text becomes bytes that compare as the texts do; the
+// first eight bytes after what every text shares decide most comparisons in
+// one step. Equal texts keep their order.
 void sortLevel(QList<RecipeTreeNode>& list)
 {
     const qsizetype n = list.size();
@@ -230,35 +236,74 @@ void sortLevel(QList<RecipeTreeNode>& list)
     qsizetype total = 0;
     for (const RecipeTreeNode& node : list) total += node.text.size();
     keys.reserve(size_t(total));
+    // Which keys occur, then each one's rank (from 1: 0 pads a short text).
+    std::vector<uint64_t> used(kCharKeys / 64);
     for (qsizetype i = 0; i < n; ++i) {
         start[size_t(i)] = qsizetype(keys.size());
-        for (QChar c : list.at(i).text) keys.push_back(charSortKey(c.unicode()));
+        for (QChar c : list.at(i).text) {
+            const uint32_t k = charSortKey(c.unicode());
+            used[k >> 6] |= uint64_t(1) << (k & 63);
+            keys.push_back(k);
+        }
     }
     start[size_t(n)] = qsizetype(keys.size());
-    const uint32_t* k = keys.data();
+    std::vector<uint32_t> before(used.size());
+    uint32_t distinct = 0;
+    for (size_t w = 0; w < used.size(); ++w) {
+        before[w] = distinct;
+        distinct += uint32_t(__builtin_popcountll(used[w]));
+    }
+    // Most significant byte first, so that the bytes compare as the ranks do.
+    const int width = distinct < 0x100 ? 1 : distinct < 0x10000 ? 2 : 3;
+    std::vector<uint8_t> bytes(size_t(keys.size()) * size_t(width));
+    uint8_t* out = bytes.data();
+    for (const uint32_t k : keys) {
+        const uint64_t below = used[k >> 6] & ((uint64_t(1) << (k & 63)) - 1);
+        const uint32_t rank = before[k >> 6] + uint32_t(__builtin_popcountll(below)) + 1;
+        if (width == 1) {
+            *out++ = uint8_t(rank);
+        } else {
+            for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) *out++ = uint8_t(rank >> shift);
+        }
+    }
+    const uint8_t* b = bytes.data();
+    const auto from = [&](qsizetype i) { return start[size_t(i)] * width; };
     // What every text of the level begins with decides nothing: the
     // comparisons start after it (texts of one date, or one word, share much).
-    qsizetype common = start[1] - start[0];
+    qsizetype common = from(1) - from(0);
     for (qsizetype i = 1; i < n && common > 0; ++i) {
-        const qsizetype length = std::min(common, start[size_t(i) + 1] - start[size_t(i)]);
+        const qsizetype length = std::min(common, from(i + 1) - from(i));
         qsizetype same = 0;
-        while (same < length && k[start[0] + same] == k[start[size_t(i)] + same]) ++same;
+        while (same < length && b[from(0) + same] == b[from(i) + same]) ++same;
         common = same;
     }
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const uint32_t *pa = k + start[size_t(a)] + common, *ea = k + start[size_t(a) + 1];
-        const uint32_t *pb = k + start[size_t(b)] + common, *eb = k + start[size_t(b) + 1];
-        for (; pa != ea && pb != eb; ++pa, ++pb)
-            if (*pa != *pb) return *pa < *pb;
-        if ((pa == ea) != (pb == eb)) return pa == ea;
-        // Equal but for case: a fixed order all the same.
-        return list.at(a).text < list.at(b).text;
+    struct Entry {
+        uint64_t head; // the first eight bytes after the shared ones, as a number
+        qsizetype at;
+    };
+    std::vector<Entry> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        uint64_t head = 0;
+        const qsizetype begin = from(i) + common, end = from(i + 1);
+        for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
+        order[size_t(i)] = Entry{head, i};
+    }
+    std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+        if (x.head != y.head) return x.head < y.head;
+        const qsizetype xa = from(x.at) + common + 8, xe = from(x.at + 1);
+        const qsizetype ya = from(y.at) + common + 8, ye = from(y.at + 1);
+        const qsizetype xn = std::max<qsizetype>(xe - xa, 0), yn = std::max<qsizetype>(ye - ya, 0);
+        if (xn > 0 && yn > 0)
+            if (const int c = std::memcmp(b + xa, b + ya, size_t(std::min(xn, yn)))) return c < 0;
+        if (xn != yn) return xn < yn;
+        // Equal but for case: a fixed order all the same; then reading order.
+        const QString &tx = list.at(x.at).text, &ty = list.at(y.at).text;
+        if (tx != ty) return tx < ty;
+        return x.at < y.at;
     });
     QList<RecipeTreeNode> sorted;
     sorted.reserve(n);
-    for (qsizetype i : order) sorted.append(std::move(list[i]));
+    for (const Entry& e : order) sorted.append(std::move(list[e.at]));
     list = std::move(sorted);
 }
 
@@ -318,13 +363,13 @@ RecipeTree::Where* RecipeTree::whereOf(const QString& key)
     return it == byName_.end() ? nullptr : &it.value();
 }
 
-void RecipeTree::index(const RecipeTreeNode& n, const QString& group)
+void RecipeTree::index(const RecipeTreeNode& n, const QString& group, qsizetype at)
 {
     if (const int slot = recipeKeyNumber(n.key)) {
         if (size_t(slot) >= bySlot_.size()) bySlot_.resize(std::max(size_t(slot) + 1, bySlot_.size() * 2));
-        bySlot_[size_t(slot)] = Where{group, n.text, true, n.group};
+        bySlot_[size_t(slot)] = Where{group, n.text, true, n.group, at};
     } else {
-        byName_.insert(n.key, Where{group, n.text, true, n.group});
+        byName_.insert(n.key, Where{group, n.text, true, n.group, at});
     }
     if (tagsCounted_) ++tagCount_[n.tag];
 }
@@ -354,6 +399,16 @@ RecipeTreeNode* findSorted(QList<RecipeTreeNode>& list, const QString& key, cons
         if (n.key == key) return &n;
     return nullptr;
 }
+
+// The node of that key in a sorted list: where it was last found, else
+// looked for by its text (and where it is remembered).
+RecipeTreeNode* findNear(QList<RecipeTreeNode>& list, const QString& key, const QString& text, qsizetype& at)
+{
+    if (at >= 0 && at < list.size() && list.at(at).key == key) return &list[at];
+    RecipeTreeNode* n = findSorted(list, key, text);
+    at = n ? n - list.data() : -1;
+    return n;
+}
 } // namespace
 
 RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
@@ -364,11 +419,11 @@ RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
     if (!w->group.isEmpty()) {
         const Where* g = whereOf(w->group);
         if (!g) return nullptr;
-        group = findSorted(top_, w->group, g->text);
+        group = findNear(top_, w->group, g->text, g->at);
         if (!group) return nullptr;
     }
     if (parent) *parent = group;
-    return findSorted(group ? group->children : top_, key, w->text);
+    return findNear(group ? group->children : top_, key, w->text, w->at);
 }
 
 void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
@@ -427,9 +482,10 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     for (RecipeTreeNode& t : top_)
         if (t.group) sortLevel(t.children);
     sortLevel(top_);
-    for (const RecipeTreeNode& t : top_) {
-        index(t, QString());
-        for (const RecipeTreeNode& c : t.children) index(c, t.key);
+    for (qsizetype i = 0; i < top_.size(); ++i) {
+        const RecipeTreeNode& t = top_.at(i);
+        index(t, QString(), i);
+        for (qsizetype j = 0; j < t.children.size(); ++j) index(t.children.at(j), t.key, j);
     }
     Q_EMIT treeReset();
 }
@@ -635,8 +691,9 @@ QString RecipeTree::uniqueName(const QString& name) const
 
 // ---- reading the stored recipes -------------------------------------------------
 
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts)
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts, int* recordCount)
 {
+    if (recordCount) *recordCount = -1;
     const QString fileName = QString::fromLatin1(kRecipeFileName);
     // A change cut off by the end of the process is undone before anything is read.
     if (runWithRetry([] { return recoverRecipeFiles(); }, QString::fromLatin1(kRecipeJournalFileName), kProcRebuild) != 0)
@@ -645,7 +702,10 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     const bool missing = !QFileInfo::exists(file.path());
     if (runWithRetry([&] { return file.open(missing); }, fileName, kProcRebuild) != 0) return 1;
     const int count = file.recordCount();
-    guardOrphanedRecords(count);
+    if (recordCount)
+        *recordCount = count;
+    else
+        guardOrphanedRecords(count);
 
     // The whole file at once: mapped where it can be (the mapping is kept for
     // the next build while the file stays as it is), else in one read.
@@ -747,7 +807,7 @@ private:
 };
 } // namespace
 
-RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf, RecipeStore* store)
 {
     RecipeListNodes out;
     // Keys taken: recipe keys by their slot, group keys by name (a group whose
@@ -769,6 +829,7 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
     static const QString leaf = QString::fromLatin1(kImageLeaf);
     static const QString closedBook = QString::fromLatin1(kImageClosedBook);
     static const QString groupTag = QString::fromLatin1(kGroupTag);
+    int recordCount = -1;
     out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
         const int slot = recipe.recipeId;
         QString key = recipeNodeKey(slot);
@@ -813,7 +874,9 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         out.groupKeys.append(std::move(place.group));
         slotTaken[size_t(slot)] = true;
         ++out.recipes;
-    }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u));
+    }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u),
+       store ? &recordCount : nullptr);
+    if (store && recordCount >= 0) store->guardOrphanedRecords(recordCount);
     return out;
 }
 

@@ -147,8 +147,11 @@ private:
         QString text;
         bool used = false;
         bool isGroup = false;
+        // Where the node was last found among its siblings: looked at first,
+        // trusted only when the node there has the key.
+        mutable qsizetype at = -1;
     };
-    void index(const RecipeTreeNode& n, const QString& group);
+    void index(const RecipeTreeNode& n, const QString& group, qsizetype at = -1);
     void unindex(const RecipeTreeNode& n);
     Where* whereOf(const QString& key);
     const Where* whereOf(const QString& key) const { return const_cast<RecipeTree*>(this)->whereOf(key); }
@@ -167,7 +170,9 @@ private:
 
 // The nodes of the whole list in one reading of the recipe file: recipes
 // numbered to distinct names through a set of the names taken (the order of
-// the file decides who keeps a name), groups made as first needed.
+// the file decides who keeps a name), groups made as first needed. With a
+// store, its guardOrphanedRecords makes the check the reading makes, after
+// the reading (so the scan of the pools it started runs meanwhile).
 struct RecipeListNodes {
     QList<RecipeTreeNode> nodes;
     QStringList groupKeys; // per node
@@ -175,7 +180,9 @@ struct RecipeListNodes {
     int nextFree = 1;      // as readStoredRecipes gives it
     bool numberingOverflowed = false; // a name past the numbering's range (its recipe is left out)
 };
-RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf);
+class RecipeStore;
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf,
+                                    RecipeStore* store = nullptr);
 
 // ---- the rebuild's reading ---------------------------------------------------
 
@@ -186,7 +193,11 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 // next free slot. A damaged record is reported and ends the reading; other
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.
-// `texts` (RecipeListTexts) says which texts are decoded.
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll);
+// `texts` (RecipeListTexts) says which texts are decoded. Before the reading
+// the pools are checked for records of recipes past the file's end
+// (guardOrphanedRecords); given `recordCount`, that is left to the caller,
+// which gets the number of records the file held there (-1 when it was not read).
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll,
+                      int* recordCount = nullptr);
 
 } // namespace qv

@@ -80,11 +80,20 @@ TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
 // marks, digits, letters beyond ASCII and texts equal but for case.
 TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
 {
-    const QStringList texts{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
-                            "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
-                            "Bock", "\u00e9t\u00e9", "Ete", "", " lead"};
+    const QStringList few{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
+                          "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
+                          "Bock", "\u00e9t\u00e9", "Ete", "", " lead", "Bock Bock Bock 1", "Bock Bock Bock",
+                          "bock bock bock 1", "Bock Bock Bocks"};
+    // A level with more than 255 different characters (Greek and Cyrillic in
+    // both cases, ideographs), texts that differ only far in, and in one character.
+    QStringList many = few;
+    for (char16_t c = 0x391; c < 0x4ff; c += 3)
+        many << QString(QChar(c)) + QStringLiteral("ale") << QStringLiteral("Ale ") + QChar(c) + QChar(c + 1);
+    for (char16_t c = 0x4e00; c < 0x4f40; c += 2) many << QStringLiteral("Ale ") + QChar(c) << QString(QChar(c + 1));
+    many << QStringLiteral("Ale \u0391") << QStringLiteral("Ale \u03b1") << QStringLiteral("Ale \u0391\u0392x");
     // Bare, and all behind one shared beginning (as the texts of one date are).
-    for (const QString prefix : {QString(), QStringLiteral("2008-05-01 - ")}) {
+    for (const auto& [texts, prefix] : {std::pair{few, QString()}, std::pair{few, QStringLiteral("2008-05-01 - ")},
+                                        std::pair{many, QString()}, std::pair{many, QStringLiteral("Year ")}}) {
         QList<RecipeTreeNode> nodes;
         QStringList groups;
         for (int i = 0; i < texts.size(); ++i) {
@@ -101,7 +110,7 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
         for (const RecipeTreeNode& n : expected) expectedKeys.append(n.key);
         RecipeTree tree;
         tree.build(nodes, groups);
-        EXPECT_EQ(tree.childKeys(QString()), expectedKeys) << prefix.toStdString();
+        EXPECT_EQ(tree.childKeys(QString()), expectedKeys) << prefix.toStdString() << texts.size();
     }
 }
 
