@@ -1056,3 +1056,59 @@ TEST_F(RecipeStoreTest, IndexesPreparedInTheBackgroundReadWhatAFreshScanReads)
 }
 
 } // namespace
+
+namespace {
+
+// The list's check for ingredients and comments of recipes past the end of
+// the recipe file, answered from the scan of the pools the list starts: it
+// tells and copies exactly when a scan of the files would.
+TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsWhatTheFilesHold)
+{
+    const struct {
+        const char* what;
+        QList<int> recipes, itemOwners, commentOwners;
+        int ownerAddedAfterScan; // a comment chunk written after the scan, 0 for none
+        const char* told;        // the start of the warning, "" for none
+    } cases[] = {
+        {"ingredients past the end", {1}, {1, 2, 1}, {1}, 0, "The recipe file QVRecipe.dat has lost recipes"},
+        {"comment chunks past the end", {1, 2}, {2, 1}, {1, 3}, 0, "The recipe file QVRecipe.dat has lost recipes"},
+        {"nothing past the end", {1, 2}, {2, 1, 2}, {}, 0, ""},
+        {"an empty recipe file", {}, {1}, {}, 0, "The recipe file QVRecipe.dat is missing or empty"},
+        {"a chunk past the end written after the scan", {1}, {1}, {1}, 2,
+         "The recipe file QVRecipe.dat has lost recipes"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // A data folder of its own: the check is made once per folder and run.
+        paths::setProgramFolder(path(QStringLiteral("case%1").arg(++n)));
+        ASSERT_TRUE(QDir().mkpath(paths::dataFolder()));
+        QList<RawRecord> recipes, items, comments;
+        for (int slot : c.recipes) recipes << rawRecipe(slot, "Ale");
+        for (int owner : c.itemOwners) items << rawItem(owner, "Malt");
+        for (int owner : c.commentOwners) comments << rawComment(owner, "note");
+        writeStore(recipes, items, comments);
+        const Files before = files();
+        prompt.shown.clear();
+        store = RecipeStore();
+        store.prepareIndexes();
+        if (c.ownerAddedAfterScan) {
+            store.loadRecipe(1, current); // the scan is done and its indexes taken
+            comments << rawComment(c.ownerAddedAfterScan, "late");
+            writeFile(file(kCommentFileName), test::joinRecords(comments));
+        }
+        const bool copied = store.guardOrphanedRecords(int(c.recipes.size()));
+        const QString told = QString::fromLatin1(c.told);
+        EXPECT_EQ(copied, !told.isEmpty()) << c.what;
+        ASSERT_EQ(prompt.shown.size(), told.isEmpty() ? 0 : 1) << c.what;
+        if (told.isEmpty()) continue;
+        EXPECT_TRUE(prompt.last().text.startsWith(told)) << c.what;
+        const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(copies.size(), 1) << c.what;
+        const QDir copy(QDir(paths::backupsFolder()).filePath(copies[0]));
+        EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVRItems.dat"))), files().items) << c.what;
+        EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVComment.dat"))), files().comments) << c.what;
+        EXPECT_EQ(before.recipes, files().recipes) << c.what;
+    }
+}
+
+} // namespace
