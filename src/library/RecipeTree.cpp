@@ -10,7 +10,10 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -231,39 +234,51 @@ void sortLevel(QList<RecipeTreeNode>& list)
 {
     const qsizetype n = list.size();
     if (n < 2) return;
-    std::vector<uint32_t> keys;
+    // Which keys occur, then each one's rank among them (from 1: 0 pads a
+    // short text). The keys of ASCII characters are looked up in a table.
+    static const std::array<uint32_t, 128> asciiKey = [] {
+        std::array<uint32_t, 128> keys{};
+        for (char16_t c = 0; c < 128; ++c) keys[c] = charSortKey(c);
+        return keys;
+    }();
+    std::vector<uint64_t> used(kCharKeys / 64);
     std::vector<qsizetype> start(size_t(n) + 1);
     qsizetype total = 0;
-    for (const RecipeTreeNode& node : list) total += node.text.size();
-    keys.reserve(size_t(total));
-    // Which keys occur, then each one's rank (from 1: 0 pads a short text).
-    std::vector<uint64_t> used(kCharKeys / 64);
     for (qsizetype i = 0; i < n; ++i) {
-        start[size_t(i)] = qsizetype(keys.size());
-        for (QChar c : list.at(i).text) {
-            const uint32_t k = charSortKey(c.unicode());
+        start[size_t(i)] = total;
+        const QString& text = list.at(i).text;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const uint32_t k = u < 128 ? asciiKey[u] : charSortKey(u);
             used[k >> 6] |= uint64_t(1) << (k & 63);
-            keys.push_back(k);
         }
+        total += text.size();
     }
-    start[size_t(n)] = qsizetype(keys.size());
+    start[size_t(n)] = total;
     std::vector<uint32_t> before(used.size());
     uint32_t distinct = 0;
     for (size_t w = 0; w < used.size(); ++w) {
         before[w] = distinct;
-        distinct += uint32_t(__builtin_popcountll(used[w]));
+        distinct += uint32_t(std::popcount(used[w]));
     }
+    const auto rankOf = [&](uint32_t k) {
+        return before[k >> 6] + uint32_t(std::popcount(used[k >> 6] & ((uint64_t(1) << (k & 63)) - 1))) + 1;
+    };
+    std::array<uint32_t, 128> asciiRank{};
+    for (size_t c = 0; c < 128; ++c) asciiRank[c] = rankOf(asciiKey[c]);
     // Most significant byte first, so that the bytes compare as the ranks do.
     const int width = distinct < 0x100 ? 1 : distinct < 0x10000 ? 2 : 3;
-    std::vector<uint8_t> bytes(size_t(keys.size()) * size_t(width));
+    std::vector<uint8_t> bytes(size_t(total) * size_t(width));
     uint8_t* out = bytes.data();
-    for (const uint32_t k : keys) {
-        const uint64_t below = used[k >> 6] & ((uint64_t(1) << (k & 63)) - 1);
-        const uint32_t rank = before[k >> 6] + uint32_t(__builtin_popcountll(below)) + 1;
-        if (width == 1) {
-            *out++ = uint8_t(rank);
-        } else {
-            for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) *out++ = uint8_t(rank >> shift);
+    for (const RecipeTreeNode& node : list) {
+        for (const QChar c : node.text) {
+            const char16_t u = c.unicode();
+            const uint32_t rank = u < 128 ? asciiRank[u] : rankOf(charSortKey(u));
+            if (width == 1) {
+                *out++ = uint8_t(rank);
+            } else {
+                for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) *out++ = uint8_t(rank >> shift);
+            }
         }
     }
     const uint8_t* b = bytes.data();
@@ -285,7 +300,12 @@ void sortLevel(QList<RecipeTreeNode>& list)
     for (qsizetype i = 0; i < n; ++i) {
         uint64_t head = 0;
         const qsizetype begin = from(i) + common, end = from(i + 1);
-        for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
+        if (end - begin >= 8) {
+            std::memcpy(&head, b + begin, 8);
+            head = qFromBigEndian(head);
+        } else {
+            for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
+        }
         order[size_t(i)] = Entry{head, i};
     }
     std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
