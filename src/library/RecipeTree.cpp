@@ -321,10 +321,26 @@ void sortLevel(QList<RecipeTreeNode>& list)
         if (tx != ty) return tx < ty;
         return x.at < y.at;
     });
-    QList<RecipeTreeNode> sorted;
-    sorted.reserve(n);
-    for (const Entry& e : order) sorted.append(std::move(list[e.at]));
-    list = std::move(sorted);
+    // Each node moved once to its place, in the list's own memory: the
+    // node for place p is order[p].at; a cycle of places is followed from
+    // its first place with that node held aside.
+    std::vector<bool> placed(size_t(n), false);
+    RecipeTreeNode* nodes = list.data();
+    for (qsizetype first = 0; first < n; ++first) {
+        if (placed[size_t(first)] || order[size_t(first)].at == first) continue;
+        RecipeTreeNode held = std::move(nodes[first]);
+        qsizetype p = first;
+        for (;;) {
+            placed[size_t(p)] = true;
+            const qsizetype from = order[size_t(p)].at;
+            if (from == first) {
+                nodes[p] = std::move(held);
+                break;
+            }
+            nodes[p] = std::move(nodes[from]);
+            p = from;
+        }
+    }
 }
 
 } // namespace
@@ -454,6 +470,14 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     tagCount_.clear();
     // The tag counts serve later edits only: counted when first asked for.
     tagsCounted_ = false;
+    // All recipes at the top level (no groups): the nodes stay where they are.
+    const bool flat = std::none_of(nodes.cbegin(), nodes.cend(), [](const RecipeTreeNode& n) {
+        return n.group || n.key.isEmpty();
+    }) && std::all_of(groupKeys.cbegin(), groupKeys.cend(), [](const QString& g) { return g.isEmpty(); });
+    if (flat) {
+        top_ = std::move(nodes);
+        nodes.clear();
+    }
     QHash<QString, qsizetype> groupAt;
     for (RecipeTreeNode& n : nodes) {
         if (n.group) {
@@ -502,6 +526,13 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     for (RecipeTreeNode& t : top_)
         if (t.group) sortLevel(t.children);
     sortLevel(top_);
+    // The slots' room at once.
+    int lastSlot = 0;
+    for (const RecipeTreeNode& t : std::as_const(top_)) {
+        lastSlot = std::max(lastSlot, recipeKeyNumber(t.key));
+        for (const RecipeTreeNode& c : t.children) lastSlot = std::max(lastSlot, recipeKeyNumber(c.key));
+    }
+    bySlot_.resize(size_t(lastSlot) + 1);
     for (qsizetype i = 0; i < top_.size(); ++i) {
         const RecipeTreeNode& t = top_.at(i);
         index(t, QString(), i);
