@@ -403,9 +403,9 @@ void RecipeTree::index(const RecipeTreeNode& n, const QString& group, qsizetype 
 {
     if (const int slot = recipeKeyNumber(n.key)) {
         if (size_t(slot) >= bySlot_.size()) bySlot_.resize(std::max(size_t(slot) + 1, bySlot_.size() * 2));
-        bySlot_[size_t(slot)] = Where{group, n.text, true, n.group, at};
+        bySlot_[size_t(slot)] = Where{group, at, true, n.group};
     } else {
-        byName_.insert(n.key, Where{group, n.text, true, n.group, at});
+        byName_.insert(n.key, Where{group, at, true, n.group});
     }
     if (tagsCounted_) ++tagCount_[n.tag];
 }
@@ -423,27 +423,23 @@ void RecipeTree::unindex(const RecipeTreeNode& n)
 }
 
 namespace {
-// The node of that key in a sorted list, found by its text.
-RecipeTreeNode* findSorted(QList<RecipeTreeNode>& list, const QString& key, const QString& text)
+// The node of that key in a level: where it was last found, or next to it
+// (a node added or removed before it moves it by one), else looked for
+// through the level (and where it is remembered).
+RecipeTreeNode* findNear(QList<RecipeTreeNode>& list, const QString& key, qsizetype& at)
 {
-    auto it = std::lower_bound(list.begin(), list.end(), text,
-                               [](const RecipeTreeNode& n, const QString& t) { return treeTextLess(n.text, t); });
-    for (; it != list.end() && !treeTextLess(text, it->text); ++it)
-        if (it->key == key) return &*it;
-    // Not where its text says: look through the list (never expected).
-    for (RecipeTreeNode& n : list)
-        if (n.key == key) return &n;
+    for (const qsizetype near : {at, at + 1, at - 1})
+        if (near >= 0 && near < list.size() && list.at(near).key == key) {
+            at = near;
+            return &list[near];
+        }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).key == key) {
+            at = i;
+            return &list[i];
+        }
+    at = -1;
     return nullptr;
-}
-
-// The node of that key in a sorted list: where it was last found, else
-// looked for by its text (and where it is remembered).
-RecipeTreeNode* findNear(QList<RecipeTreeNode>& list, const QString& key, const QString& text, qsizetype& at)
-{
-    if (at >= 0 && at < list.size() && list.at(at).key == key) return &list[at];
-    RecipeTreeNode* n = findSorted(list, key, text);
-    at = n ? n - list.data() : -1;
-    return n;
 }
 } // namespace
 
@@ -455,11 +451,11 @@ RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
     if (!w->group.isEmpty()) {
         const Where* g = whereOf(w->group);
         if (!g) return nullptr;
-        group = findNear(top_, w->group, g->text, g->at);
+        group = findNear(top_, w->group, g->at);
         if (!group) return nullptr;
     }
     if (parent) *parent = group;
-    return findNear(group ? group->children : top_, key, w->text, w->at);
+    return findNear(group ? group->children : top_, key, w->at);
 }
 
 void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
@@ -678,7 +674,6 @@ bool RecipeTree::setText(const QString& key, const QString& text)
     QList<RecipeTreeNode>& list = parent ? parent->children : top_;
     RecipeTreeNode moved = list.takeAt(n - list.constData());
     moved.text = text;
-    whereOf(key)->text = text;
     insertSorted(list, std::move(moved));
     Q_EMIT nodeChanged(key);
     return true;
@@ -871,7 +866,6 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         qsizetype(QFileInfo(paths::dataFile(QString::fromLatin1(kRecipeFileName))).size() / kRecipeRecordLength) + 16;
     NameTable tags(expected);
     out.nodes.reserve(expected);
-    out.groupKeys.reserve(expected);
     const auto keyTaken = [&](const QString& key) {
         if (groups.contains(key)) return true;
         const int slot = slotOfNodeKey(key);
@@ -908,6 +902,11 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
                 g.image = closedBook;
                 g.tag = groupTag;
                 g.group = true;
+                // The group keys of the nodes so far, now that one has a group.
+                if (out.groupKeys.isEmpty()) {
+                    out.groupKeys.reserve(expected + 16);
+                    out.groupKeys.resize(out.nodes.size());
+                }
                 out.nodes.append(std::move(g));
                 out.groupKeys.append(QString());
                 groups.insert(place.group);
@@ -922,7 +921,10 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         n.image = leaf;
         n.tag = std::move(name);
         out.nodes.append(std::move(n));
-        out.groupKeys.append(std::move(place.group));
+        if (!out.groupKeys.isEmpty() || !place.group.isEmpty()) {
+            out.groupKeys.resize(out.nodes.size() - 1);
+            out.groupKeys.append(std::move(place.group));
+        }
         slotTaken[size_t(slot)] = true;
         ++out.recipes;
     }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u),

@@ -141,15 +141,14 @@ private:
     RecipeTreeNode* find(const QString& key, RecipeTreeNode** parent = nullptr);
     QList<RecipeTreeNode>* siblingsOf(const QString& groupKey);
     static int insertSorted(QList<RecipeTreeNode>& list, RecipeTreeNode node);
-    // Where a node is: its group ("" at the top) and its text (the sort key).
+    // Where a node is: its group ("" at the top) and where it was last found
+    // among its siblings (looked at first, and trusted only when the node
+    // there has the key: a change of the level moves its nodes).
     struct Where {
         QString group;
-        QString text;
+        mutable qsizetype at = -1;
         bool used = false;
         bool isGroup = false;
-        // Where the node was last found among its siblings: looked at first,
-        // trusted only when the node there has the key.
-        mutable qsizetype at = -1;
     };
     void index(const RecipeTreeNode& n, const QString& group, qsizetype at = -1);
     void unindex(const RecipeTreeNode& n);
@@ -175,7 +174,7 @@ private:
 // the reading (so the scan of the pools it started runs meanwhile).
 struct RecipeListNodes {
     QList<RecipeTreeNode> nodes;
-    QStringList groupKeys; // per node
+    QStringList groupKeys; // per node; empty when no node has a group
     int recipes = 0;
     int nextFree = 1;      // as readStoredRecipes gives it
     bool numberingOverflowed = false; // a name past the numbering's range (its recipe is left out)
