@@ -803,7 +803,7 @@ public:
     // Takes the name; false when it was taken already.
     bool insert(const QString& name)
     {
-        if ((names_.size() + 1) * 2 > qsizetype(slots_.size())) rehash(names_.size() * 2);
+        if ((names_.size() + 1) * 3 > qsizetype(slots_.size()) * 2) rehash(names_.size() * 2);
         const uint32_t h = hashOf(name);
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
@@ -835,7 +835,7 @@ private:
     void rehash(qsizetype names)
     {
         size_t size = 32;
-        while (size < size_t(names) * 2) size *= 2;
+        while (size * 2 < size_t(names) * 3) size *= 2; // at most two thirds full
         slots_.assign(size, Slot{});
         mask_ = size - 1;
         for (qsizetype n = 0; n < names_.size(); ++n) {
