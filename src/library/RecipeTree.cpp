@@ -227,9 +227,9 @@ constexpr uint32_t kCharKeys = 3u << 16;
 
 // Sorts a level of the tree as treeTextLess orders it. Each character's key
 // is made once and replaced by its rank among the keys the level uses, in one
-// or two bytes, so a text becomes bytes that compare as the texts do; the
-// first eight bytes after what every text shares decide most comparisons in
-// one step. Equal texts keep their order.
+// to three bytes, so a text becomes bytes that compare as the texts do; the
+// first sixteen bytes after what every text shares decide most comparisons
+// in two steps. Equal texts keep their order.
 void sortLevel(QList<RecipeTreeNode>& list)
 {
     const qsizetype n = list.size();
@@ -293,25 +293,30 @@ void sortLevel(QList<RecipeTreeNode>& list)
         common = same;
     }
     struct Entry {
-        uint64_t head; // the first eight bytes after the shared ones, as a number
+        uint64_t head[2]; // the first sixteen bytes after the shared ones, as numbers
         qsizetype at;
     };
     std::vector<Entry> order(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        uint64_t head = 0;
-        const qsizetype begin = from(i) + common, end = from(i + 1);
-        if (end - begin >= 8) {
-            std::memcpy(&head, b + begin, 8);
-            head = qFromBigEndian(head);
-        } else {
-            for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
+        Entry& e = order[size_t(i)];
+        e.at = i;
+        for (int w = 0; w < 2; ++w) {
+            const qsizetype begin = from(i) + common + 8 * w, end = from(i + 1);
+            uint64_t head = 0;
+            if (end - begin >= 8) {
+                std::memcpy(&head, b + begin, 8);
+                head = qFromBigEndian(head);
+            } else {
+                for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
+            }
+            e.head[w] = head;
         }
-        order[size_t(i)] = Entry{head, i};
     }
     std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
-        if (x.head != y.head) return x.head < y.head;
-        const qsizetype xa = from(x.at) + common + 8, xe = from(x.at + 1);
-        const qsizetype ya = from(y.at) + common + 8, ye = from(y.at + 1);
+        if (x.head[0] != y.head[0]) return x.head[0] < y.head[0];
+        if (x.head[1] != y.head[1]) return x.head[1] < y.head[1];
+        const qsizetype xa = from(x.at) + common + 16, xe = from(x.at + 1);
+        const qsizetype ya = from(y.at) + common + 16, ye = from(y.at + 1);
         const qsizetype xn = std::max<qsizetype>(xe - xa, 0), yn = std::max<qsizetype>(ye - ya, 0);
         if (xn > 0 && yn > 0)
             if (const int c = std::memcmp(b + xa, b + ya, size_t(std::min(xn, yn)))) return c < 0;
