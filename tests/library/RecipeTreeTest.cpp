@@ -83,7 +83,8 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
     const QStringList few{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
                           "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
                           "Bock", "\u00e9t\u00e9", "Ete", "", " lead", "Bock Bock Bock 1", "Bock Bock Bock",
-                          "bock bock bock 1", "Bock Bock Bocks"};
+                          "bock bock bock 1", "Bock Bock Bocks", "Bock Bock Bock Bock b", "Bock Bock Bock Bock A",
+                          "bock bock bock bock a"};
     // A level with more than 255 different characters (Greek and Cyrillic in
     // both cases, ideographs), texts that differ only far in, and in one character.
     QStringList many = few;
