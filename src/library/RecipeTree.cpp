@@ -742,9 +742,9 @@ QString RecipeTree::uniqueName(const QString& name) const
 
 // ---- reading the stored recipes -------------------------------------------------
 
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts, int* recordCount)
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts,
+                      const std::function<void(int)>& checkOrphans)
 {
-    if (recordCount) *recordCount = -1;
     const QString fileName = QString::fromLatin1(kRecipeFileName);
     // A change cut off by the end of the process is undone before anything is read.
     if (runWithRetry([] { return recoverRecipeFiles(); }, QString::fromLatin1(kRecipeJournalFileName), kProcRebuild) != 0)
@@ -753,17 +753,21 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     const bool missing = !QFileInfo::exists(file.path());
     if (runWithRetry([&] { return file.open(missing); }, fileName, kProcRebuild) != 0) return 1;
     const int count = file.recordCount();
-    if (recordCount)
-        *recordCount = count;
-    else
-        guardOrphanedRecords(count);
+    if (!checkOrphans) guardOrphanedRecords(count);
 
     // The whole file at once: mapped where it can be (the mapping is kept for
     // the next build while the file stays as it is), else in one read.
     static KeptFileMapping kept;
     QByteArray all;
     const char* data = kept.map(file.path(), qint64(count) * kRecipeRecordLength);
+    // The caller's check, once, ahead of any error or damage this reading reports.
+    bool checked = !checkOrphans;
+    const auto check = [&] {
+        if (!checked) checkOrphans(count);
+        checked = true;
+    };
     if (!data) {
+        check(); // a failed read is reported at once
         if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
         file.close();
         data = all.constData();
@@ -794,6 +798,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
         }
     }
     file.close();
+    check();
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
 }
@@ -879,7 +884,6 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
     static const QString leaf = QString::fromLatin1(kImageLeaf);
     static const QString closedBook = QString::fromLatin1(kImageClosedBook);
     static const QString groupTag = QString::fromLatin1(kGroupTag);
-    int recordCount = -1;
     out.nextFree = readStoredRecipes([&](RecipeRecord& recipe) {
         const int slot = recipe.recipeId;
         QString key = recipeNodeKey(slot);
@@ -933,8 +937,7 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         slotTaken[size_t(slot)] = true;
         ++out.recipes;
     }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u),
-       store ? &recordCount : nullptr);
-    if (store && recordCount >= 0) store->guardOrphanedRecords(recordCount);
+       store ? std::function<void(int)>([store](int count) { store->guardOrphanedRecords(count); }) : nullptr);
     return out;
 }
 

@@ -171,7 +171,7 @@ private:
 // numbered to distinct names through a set of the names taken (the order of
 // the file decides who keeps a name), groups made as first needed. With a
 // store, its guardOrphanedRecords makes the check the reading makes, after
-// the reading (so the scan of the pools it started runs meanwhile).
+// the records are read (so the scan of the pools it started runs meanwhile).
 struct RecipeListNodes {
     QList<RecipeTreeNode> nodes;
     QStringList groupKeys; // per node; empty when no node has a group
@@ -194,9 +194,10 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 // slot: the first free record, else where the reading stopped.
 // `texts` (RecipeListTexts) says which texts are decoded. Before the reading
 // the pools are checked for records of recipes past the file's end
-// (guardOrphanedRecords); given `recordCount`, that is left to the caller,
-// which gets the number of records the file held there (-1 when it was not read).
+// (guardOrphanedRecords); given `checkOrphans`, that check is made by it
+// instead, with the file's record count, after the reading and before any
+// damaged record is reported.
 int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll,
-                      int* recordCount = nullptr);
+                      const std::function<void(int)>& checkOrphans = nullptr);
 
 } // namespace qv

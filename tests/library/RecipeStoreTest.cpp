@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <functional>
 
 using namespace qv;
@@ -1109,6 +1110,32 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsWhatTheFilesHold)
         EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVComment.dat"))), files().comments) << c.what;
         EXPECT_EQ(before.recipes, files().recipes) << c.what;
     }
+}
+
+// With a damaged recipe record as well, the list built with the store's
+// check tells the same things in the same order as the reading alone.
+TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsBeforeDamagedRecords)
+{
+    QList<QStringList> told;
+    for (const bool withStore : {false, true}) {
+        paths::setProgramFolder(path(withStore ? QStringLiteral("withStore") : QStringLiteral("alone")));
+        ASSERT_TRUE(QDir().mkpath(paths::dataFolder()));
+        writeStore({rawRecipe(1, "Ale"), RawRecord(rawRecipe(2, "Bock")).codes(201)},
+                   {rawItem(1, "Malt"), rawItem(3, "Hops")}, {});
+        prompt.shown.clear();
+        store = RecipeStore();
+        store.prepareIndexes();
+        const RecipeListNodes read = readRecipeListNodes(sortByName, {}, withStore ? &store : nullptr);
+        EXPECT_EQ(read.recipes, 1);
+        told << prompt.texts();
+    }
+    ASSERT_EQ(told[0].size(), 2);
+    EXPECT_TRUE(told[0][0].startsWith(QStringLiteral("The recipe file QVRecipe.dat has lost recipes")))
+        << told[0][0].toStdString();
+    for (QStringList& texts : told)
+        for (QString& text : texts) text.replace(QRegularExpression(QStringLiteral("Recipe files [^ ]+ [0-9.]+")), {});
+    EXPECT_EQ(told[1].join(u'\n').replace(QStringLiteral("/withStore/"), QStringLiteral("/alone/")).toStdString(),
+              told[0].join(u'\n').toStdString());
 }
 
 } // namespace

@@ -337,9 +337,11 @@ TEST(RecipeTreeIndexTest, KeyToNodeStaysRightAcrossEveryChange)
     expectIndexMatchesAWalk(tree, &view);
     // Several added ahead of the others at once: every place moves by more than one.
     for (int slot = 20; slot < 25; ++slot)
-        ASSERT_TRUE(tree.addRecipe(recipeNodeKey(slot), QString(), QStringLiteral("A%1").arg(slot), QStringLiteral("A")));
+        ASSERT_TRUE(
+            tree.addRecipe(recipeNodeKey(slot), QString(), QStringLiteral("A%1").arg(slot), QStringLiteral("A")));
     for (int slot = 25; slot < 28; ++slot)
-        ASSERT_TRUE(tree.addRecipe(recipeNodeKey(slot), QStringLiteral("Ale"), QStringLiteral("A"), QStringLiteral("B")));
+        ASSERT_TRUE(
+            tree.addRecipe(recipeNodeKey(slot), QStringLiteral("Ale"), QStringLiteral("A"), QStringLiteral("B")));
     expectIndexMatchesAWalk(tree, &view);
     tree.clear();
     EXPECT_EQ(tree.node(QStringLiteral("R3")), nullptr);
