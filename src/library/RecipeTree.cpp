@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -49,8 +50,43 @@ QString sortModeCaption(int mode)
     return mode >= 0 && mode < kRecipeSortModes ? QString::fromLatin1(kSortCaptions[mode]) : QString();
 }
 
+namespace {
+// The keys of slots 1 to kMaxRecipeSlot, "R1\0R2\0...", made a block of
+// slots at a time when first asked for and kept for the whole run: every
+// node's key (and every copy of it) shares them instead of holding its own.
+constexpr int kKeyBlockSlots = 1024;
+constexpr int kKeyWidth = 7; // "R32767" and its end
+std::atomic<char16_t*> keyBlocks[kMaxRecipeSlot / kKeyBlockSlots + 1];
+
+const char16_t* keptKey(int slot)
+{
+    std::atomic<char16_t*>& at = keyBlocks[slot / kKeyBlockSlots];
+    char16_t* block = at.load(std::memory_order_acquire);
+    if (!block) {
+        auto* made = new char16_t[size_t(kKeyBlockSlots) * kKeyWidth];
+        const int first = slot / kKeyBlockSlots * kKeyBlockSlots;
+        for (int i = 0; i < kKeyBlockSlots; ++i) {
+            char16_t* out = made + size_t(i) * kKeyWidth;
+            const QByteArray digits = QByteArray::number(first + i);
+            *out++ = u'R';
+            for (const char c : digits) *out++ = char16_t(c);
+            *out = 0;
+        }
+        if (at.compare_exchange_strong(block, made, std::memory_order_acq_rel))
+            block = made;
+        else
+            delete[] made; // another thread made the block first
+    }
+    return block + size_t(slot % kKeyBlockSlots) * kKeyWidth;
+}
+} // namespace
+
 QString recipeNodeKey(int slot)
 {
+    if (slot >= 1 && slot <= kMaxRecipeSlot) {
+        const qsizetype length = slot < 10 ? 2 : slot < 100 ? 3 : slot < 1000 ? 4 : slot < 10000 ? 5 : 6;
+        return QString::fromRawData(reinterpret_cast<const QChar*>(keptKey(slot)), length);
+    }
     if (slot < 0) return QStringLiteral("R") + QString::number(slot);
     char16_t digits[12];
     int n = 0;

@@ -71,8 +71,17 @@ TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
         EXPECT_EQ(p.text, QString::fromLatin1(c.text)) << c.mode;
     }
     EXPECT_EQ(batchLogSuffix(0), QString());
-    EXPECT_EQ(recipeNodeKey(12), QStringLiteral("R12"));
-    EXPECT_EQ(slotOfNodeKey(QStringLiteral("R12")), 12);
+    for (const auto& [slot, key] : {std::pair{12, "R12"}, {1, "R1"}, {9, "R9"}, {10, "R10"}, {1023, "R1023"},
+                                    {1024, "R1024"}, {32767, "R32767"}, {0, "R0"}, {-5, "R-5"}, {32768, "R32768"}}) {
+        QString made = recipeNodeKey(slot);
+        EXPECT_EQ(made, QString::fromLatin1(key)) << slot;
+        EXPECT_EQ(slotOfNodeKey(made), slot > 0 ? slot : 0) << slot;
+        // A key changed by its holder changes only there.
+        made += QLatin1Char('x');
+        made[0] = QLatin1Char('Q');
+        EXPECT_EQ(recipeNodeKey(slot), QString::fromLatin1(key)) << slot;
+        EXPECT_EQ(QString::fromUtf16(recipeNodeKey(slot).utf16()), QString::fromLatin1(key)) << slot;
+    }
     EXPECT_EQ(slotOfNodeKey(QStringLiteral("Year 2008")), 0);
 }
 
