@@ -394,37 +394,47 @@ bool RecipePoolIndex::matches(const QString& path) const
     return stamp.exists() && path == this->path && FileStamp::of(path) == stamp;
 }
 
-bool guardOrphanedRecords(int recipeCount)
+namespace {
+// The orphaned-records check: once per data root and run once it found
+// records to guard; a file that holds recipes is looked at once per run (its
+// end may have been cut since the last one), a missing or empty one at every read.
+QString orphansGuardedRoot;
+QString orphansCheckedRoot;
+
+bool orphanCheckDue(int recipeCount)
 {
-    static QString guardedRoot; // once per data root and run
-    if (guardedRoot == paths::dataRoot()) return false;
-    // A file that holds recipes is looked at once per run (its end may have
-    // been cut since the last one); a missing or empty one at every read.
-    static QString checkedRoot;
-    if (recipeCount > 0 && checkedRoot == paths::dataRoot()) return false;
-    checkedRoot = paths::dataRoot();
-    const struct {
-        const QString& name;
-        int length;
-    } pools[] = {{kItemFile, kRecipeItemRecordLength}, {kCommentFile, kCommentRecordLength}};
-    bool owned = false;
-    for (const auto& pool : pools) {
-        if (owned) break;
-        RandomAccessFile file(dataPath(pool.name), pool.length);
-        if (!QFileInfo::exists(file.path()) || file.open(false) != 0) continue;
-        Operation op;
-        RecordScanner scan(file, pool.name, op);
-        while (const char* p = scan.next()) {
-            // Owned by a recipe the recipe file no longer holds: a new recipe
-            // would be given that number and overwrite them.
-            if (hasRecordCodes(p, pool.length) && recordOwner(p) > recipeCount) {
-                owned = true;
-                break;
-            }
-        }
+    if (orphansGuardedRoot == paths::dataRoot()) return false;
+    if (recipeCount > 0 && orphansCheckedRoot == paths::dataRoot()) return false;
+    orphansCheckedRoot = paths::dataRoot();
+    return true;
+}
+
+// Whether the pool file holds a record owned by a recipe past recipeCount:
+// answered by its index when that is current, else by a scan of the file.
+bool ownedPastEnd(const QString& name, int length, int recipeCount, const PoolIndex* idx)
+{
+    const QString path = dataPath(name);
+    if (idx && idx->changed.isEmpty() && idx->first.size() == size_t(kMaxRecipeSlot) + 2 && idx->matches(path))
+        return recipeCount < kMaxRecipeSlot && idx->first[size_t(std::max(recipeCount, 0)) + 1] < idx->first.back();
+    RandomAccessFile file(path, length);
+    if (!QFileInfo::exists(file.path()) || file.open(false) != 0) return false;
+    Operation op;
+    RecordScanner scan(file, name, op);
+    while (const char* p = scan.next()) {
+        // Owned by a recipe the recipe file no longer holds: a new recipe
+        // would be given that number and overwrite them.
+        if (hasRecordCodes(p, length) && recordOwner(p) > recipeCount) return true;
     }
-    if (!owned) return false;
-    guardedRoot = paths::dataRoot();
+    return false;
+}
+
+bool guardOwnedPastEnd(int recipeCount, const PoolIndex* items, const PoolIndex* comments)
+{
+    if (!orphanCheckDue(recipeCount)) return false;
+    if (!ownedPastEnd(kItemFile, kRecipeItemRecordLength, recipeCount, items) &&
+        !ownedPastEnd(kCommentFile, kCommentRecordLength, recipeCount, comments))
+        return false;
+    orphansGuardedRoot = paths::dataRoot();
     const QString folder = QDir(paths::backupsFolder())
                                .filePath(QStringLiteral("Recipe files ") +
                                          platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
@@ -447,6 +457,18 @@ bool guardOrphanedRecords(int recipeCount)
                      .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(paths::backupsFolder()));
     reportWarning({text, MsgIcon::Exclamation, QStringLiteral("Recipe Library")});
     return copied;
+}
+
+} // namespace
+
+bool guardOrphanedRecords(int recipeCount) { return guardOwnedPastEnd(recipeCount, nullptr, nullptr); }
+
+bool RecipeStore::guardOrphanedRecords(int recipeCount)
+{
+    // The pools' scan made for the first recipe opened answers it too: an
+    // index made by it just now, with the file still as it found it.
+    const auto [items, comments] = takePreparedIndexes();
+    return guardOwnedPastEnd(recipeCount, items ? &itemIndex_ : nullptr, comments ? &commentIndex_ : nullptr);
 }
 
 void RecipeStore::initNewRecipe(RecipeData& recipe)
@@ -483,15 +505,17 @@ void RecipeStore::prepareIndexes()
     });
 }
 
-void RecipeStore::takePreparedIndexes()
+std::pair<bool, bool> RecipeStore::takePreparedIndexes()
 {
-    if (!prepared_.valid()) return;
+    if (!prepared_.valid()) return {false, false};
     std::pair<PoolIndex, PoolIndex> done = prepared_.get();
     // Taken only while the file is still the one scanned, and nothing was
     // written here meanwhile (a write may fall within one tick of the file clock).
-    if (writesMadeSoFar() != writesBeforePrepared_) return;
-    if (done.first.matches(dataPath(kItemFile))) itemIndex_ = std::move(done.first);
-    if (done.second.matches(dataPath(kCommentFile))) commentIndex_ = std::move(done.second);
+    if (writesMadeSoFar() != writesBeforePrepared_) return {false, false};
+    std::pair<bool, bool> taken{done.first.matches(dataPath(kItemFile)), done.second.matches(dataPath(kCommentFile))};
+    if (taken.first) itemIndex_ = std::move(done.first);
+    if (taken.second) commentIndex_ = std::move(done.second);
+    return taken;
 }
 
 int RecipeStore::findNextRecipeSlot(int* errorNumber)

@@ -127,10 +127,15 @@ public:
     // load, save and delete first waits for the scan.
     void prepareIndexes();
 
+    // guardOrphanedRecords, answered by the pool indexes where they are
+    // current (waiting for the scan prepareIndexes started), else by a scan.
+    bool guardOrphanedRecords(int recipeCount);
+
     using PoolIndex = RecipePoolIndex;
 
 private:
-    void takePreparedIndexes();
+    // Waits for the scan prepareIndexes started; which of the two indexes it made were taken.
+    std::pair<bool, bool> takePreparedIndexes();
 
     int nextFreeSlot_ = 0;
     QSet<int> reportedDamagedSlots_;

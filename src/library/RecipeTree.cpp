@@ -10,7 +10,11 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,8 +50,43 @@ QString sortModeCaption(int mode)
     return mode >= 0 && mode < kRecipeSortModes ? QString::fromLatin1(kSortCaptions[mode]) : QString();
 }
 
+namespace {
+// The keys of slots 1 to kMaxRecipeSlot, "R1\0R2\0...", made a block of
+// slots at a time when first asked for and kept for the whole run: every
+// node's key (and every copy of it) shares them instead of holding its own.
+constexpr int kKeyBlockSlots = 1024;
+constexpr int kKeyWidth = 7; // "R32767" and its end
+std::atomic<char16_t*> keyBlocks[kMaxRecipeSlot / kKeyBlockSlots + 1];
+
+const char16_t* keptKey(int slot)
+{
+    std::atomic<char16_t*>& at = keyBlocks[slot / kKeyBlockSlots];
+    char16_t* block = at.load(std::memory_order_acquire);
+    if (!block) {
+        auto* made = new char16_t[size_t(kKeyBlockSlots) * kKeyWidth];
+        const int first = slot / kKeyBlockSlots * kKeyBlockSlots;
+        for (int i = 0; i < kKeyBlockSlots; ++i) {
+            char16_t* out = made + size_t(i) * kKeyWidth;
+            const QByteArray digits = QByteArray::number(first + i);
+            *out++ = u'R';
+            for (const char c : digits) *out++ = char16_t(c);
+            *out = 0;
+        }
+        if (at.compare_exchange_strong(block, made, std::memory_order_acq_rel))
+            block = made;
+        else
+            delete[] made; // another thread made the block first
+    }
+    return block + size_t(slot % kKeyBlockSlots) * kKeyWidth;
+}
+} // namespace
+
 QString recipeNodeKey(int slot)
 {
+    if (slot >= 1 && slot <= kMaxRecipeSlot) {
+        const qsizetype length = slot < 10 ? 2 : slot < 100 ? 3 : slot < 1000 ? 4 : slot < 10000 ? 5 : 6;
+        return QString::fromRawData(reinterpret_cast<const QChar*>(keptKey(slot)), length);
+    }
     if (slot < 0) return QStringLiteral("R") + QString::number(slot);
     char16_t digits[12];
     int n = 0;
@@ -219,47 +258,130 @@ uint32_t charSortKey(char16_t u)
     return (uint32_t(charClass(c)) << 16) | c.toCaseFolded().unicode();
 }
 
-// Sorts a level of the tree as treeTextLess orders it, each text's key made
-// once instead of at every comparison; equal texts keep their order.
+// The largest character key charSortKey gives, plus one.
+constexpr uint32_t kCharKeys = 3u << 16;
+
+// Sorts a level of the tree as treeTextLess orders it. Each character's key
+// is made once and replaced by its rank among the keys the level uses, in one
+// to three bytes, so a text becomes bytes that compare as the texts do; the
+// first sixteen bytes after what every text shares decide most comparisons
+// in two steps. Equal texts keep their order.
 void sortLevel(QList<RecipeTreeNode>& list)
 {
     const qsizetype n = list.size();
     if (n < 2) return;
-    std::vector<uint32_t> keys;
+    // Which keys occur, then each one's rank among them (from 1: 0 pads a
+    // short text). The keys of ASCII characters are looked up in a table.
+    static const std::array<uint32_t, 128> asciiKey = [] {
+        std::array<uint32_t, 128> keys{};
+        for (char16_t c = 0; c < 128; ++c) keys[c] = charSortKey(c);
+        return keys;
+    }();
+    std::vector<uint64_t> used(kCharKeys / 64);
     std::vector<qsizetype> start(size_t(n) + 1);
     qsizetype total = 0;
-    for (const RecipeTreeNode& node : list) total += node.text.size();
-    keys.reserve(size_t(total));
     for (qsizetype i = 0; i < n; ++i) {
-        start[size_t(i)] = qsizetype(keys.size());
-        for (QChar c : list.at(i).text) keys.push_back(charSortKey(c.unicode()));
+        start[size_t(i)] = total;
+        const QString& text = list.at(i).text;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const uint32_t k = u < 128 ? asciiKey[u] : charSortKey(u);
+            used[k >> 6] |= uint64_t(1) << (k & 63);
+        }
+        total += text.size();
     }
-    start[size_t(n)] = qsizetype(keys.size());
-    const uint32_t* k = keys.data();
+    start[size_t(n)] = total;
+    std::vector<uint32_t> before(used.size());
+    uint32_t distinct = 0;
+    for (size_t w = 0; w < used.size(); ++w) {
+        before[w] = distinct;
+        distinct += uint32_t(std::popcount(used[w]));
+    }
+    const auto rankOf = [&](uint32_t k) {
+        return before[k >> 6] + uint32_t(std::popcount(used[k >> 6] & ((uint64_t(1) << (k & 63)) - 1))) + 1;
+    };
+    std::array<uint32_t, 128> asciiRank{};
+    for (size_t c = 0; c < 128; ++c) asciiRank[c] = rankOf(asciiKey[c]);
+    // Most significant byte first, so that the bytes compare as the ranks do.
+    const int width = distinct < 0x100 ? 1 : distinct < 0x10000 ? 2 : 3;
+    std::vector<uint8_t> bytes(size_t(total) * size_t(width));
+    uint8_t* out = bytes.data();
+    for (const RecipeTreeNode& node : list) {
+        for (const QChar c : node.text) {
+            const char16_t u = c.unicode();
+            const uint32_t rank = u < 128 ? asciiRank[u] : rankOf(charSortKey(u));
+            if (width == 1) {
+                *out++ = uint8_t(rank);
+            } else {
+                for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) *out++ = uint8_t(rank >> shift);
+            }
+        }
+    }
+    const uint8_t* b = bytes.data();
+    const auto from = [&](qsizetype i) { return start[size_t(i)] * width; };
     // What every text of the level begins with decides nothing: the
     // comparisons start after it (texts of one date, or one word, share much).
-    qsizetype common = start[1] - start[0];
+    qsizetype common = from(1) - from(0);
     for (qsizetype i = 1; i < n && common > 0; ++i) {
-        const qsizetype length = std::min(common, start[size_t(i) + 1] - start[size_t(i)]);
+        const qsizetype length = std::min(common, from(i + 1) - from(i));
         qsizetype same = 0;
-        while (same < length && k[start[0] + same] == k[start[size_t(i)] + same]) ++same;
+        while (same < length && b[from(0) + same] == b[from(i) + same]) ++same;
         common = same;
     }
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const uint32_t *pa = k + start[size_t(a)] + common, *ea = k + start[size_t(a) + 1];
-        const uint32_t *pb = k + start[size_t(b)] + common, *eb = k + start[size_t(b) + 1];
-        for (; pa != ea && pb != eb; ++pa, ++pb)
-            if (*pa != *pb) return *pa < *pb;
-        if ((pa == ea) != (pb == eb)) return pa == ea;
-        // Equal but for case: a fixed order all the same.
-        return list.at(a).text < list.at(b).text;
+    struct Entry {
+        uint64_t head[2]; // the first sixteen bytes after the shared ones, as numbers
+        qsizetype at;
+    };
+    std::vector<Entry> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        Entry& e = order[size_t(i)];
+        e.at = i;
+        for (int w = 0; w < 2; ++w) {
+            const qsizetype begin = from(i) + common + 8 * w, end = from(i + 1);
+            uint64_t head = 0;
+            if (end - begin >= 8) {
+                std::memcpy(&head, b + begin, 8);
+                head = qFromBigEndian(head);
+            } else {
+                for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
+            }
+            e.head[w] = head;
+        }
+    }
+    std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+        if (x.head[0] != y.head[0]) return x.head[0] < y.head[0];
+        if (x.head[1] != y.head[1]) return x.head[1] < y.head[1];
+        const qsizetype xa = from(x.at) + common + 16, xe = from(x.at + 1);
+        const qsizetype ya = from(y.at) + common + 16, ye = from(y.at + 1);
+        const qsizetype xn = std::max<qsizetype>(xe - xa, 0), yn = std::max<qsizetype>(ye - ya, 0);
+        if (xn > 0 && yn > 0)
+            if (const int c = std::memcmp(b + xa, b + ya, size_t(std::min(xn, yn)))) return c < 0;
+        if (xn != yn) return xn < yn;
+        // Equal but for case: a fixed order all the same; then reading order.
+        const QString &tx = list.at(x.at).text, &ty = list.at(y.at).text;
+        if (tx != ty) return tx < ty;
+        return x.at < y.at;
     });
-    QList<RecipeTreeNode> sorted;
-    sorted.reserve(n);
-    for (qsizetype i : order) sorted.append(std::move(list[i]));
-    list = std::move(sorted);
+    // Each node moved once to its place, in the list's own memory: the
+    // node for place p is order[p].at; a cycle of places is followed from
+    // its first place with that node held aside.
+    std::vector<bool> placed(size_t(n), false);
+    RecipeTreeNode* nodes = list.data();
+    for (qsizetype first = 0; first < n; ++first) {
+        if (placed[size_t(first)] || order[size_t(first)].at == first) continue;
+        RecipeTreeNode held = std::move(nodes[first]);
+        qsizetype p = first;
+        for (;;) {
+            placed[size_t(p)] = true;
+            const qsizetype from = order[size_t(p)].at;
+            if (from == first) {
+                nodes[p] = std::move(held);
+                break;
+            }
+            nodes[p] = std::move(nodes[from]);
+            p = from;
+        }
+    }
 }
 
 } // namespace
@@ -318,13 +440,13 @@ RecipeTree::Where* RecipeTree::whereOf(const QString& key)
     return it == byName_.end() ? nullptr : &it.value();
 }
 
-void RecipeTree::index(const RecipeTreeNode& n, const QString& group)
+void RecipeTree::index(const RecipeTreeNode& n, const QString& group, qsizetype at)
 {
     if (const int slot = recipeKeyNumber(n.key)) {
         if (size_t(slot) >= bySlot_.size()) bySlot_.resize(std::max(size_t(slot) + 1, bySlot_.size() * 2));
-        bySlot_[size_t(slot)] = Where{group, n.text, true, n.group};
+        bySlot_[size_t(slot)] = Where{group, at, true, n.group};
     } else {
-        byName_.insert(n.key, Where{group, n.text, true, n.group});
+        byName_.insert(n.key, Where{group, at, true, n.group});
     }
     if (tagsCounted_) ++tagCount_[n.tag];
 }
@@ -342,16 +464,22 @@ void RecipeTree::unindex(const RecipeTreeNode& n)
 }
 
 namespace {
-// The node of that key in a sorted list, found by its text.
-RecipeTreeNode* findSorted(QList<RecipeTreeNode>& list, const QString& key, const QString& text)
+// The node of that key in a level: where it was last found, or next to it
+// (a node added or removed before it moves it by one), else looked for
+// through the level (and where it is remembered).
+RecipeTreeNode* findNear(QList<RecipeTreeNode>& list, const QString& key, qsizetype& at)
 {
-    auto it = std::lower_bound(list.begin(), list.end(), text,
-                               [](const RecipeTreeNode& n, const QString& t) { return treeTextLess(n.text, t); });
-    for (; it != list.end() && !treeTextLess(text, it->text); ++it)
-        if (it->key == key) return &*it;
-    // Not where its text says: look through the list (never expected).
-    for (RecipeTreeNode& n : list)
-        if (n.key == key) return &n;
+    for (const qsizetype near : {at, at + 1, at - 1})
+        if (near >= 0 && near < list.size() && list.at(near).key == key) {
+            at = near;
+            return &list[near];
+        }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).key == key) {
+            at = i;
+            return &list[i];
+        }
+    at = -1;
     return nullptr;
 }
 } // namespace
@@ -364,11 +492,11 @@ RecipeTreeNode* RecipeTree::find(const QString& key, RecipeTreeNode** parent)
     if (!w->group.isEmpty()) {
         const Where* g = whereOf(w->group);
         if (!g) return nullptr;
-        group = findSorted(top_, w->group, g->text);
+        group = findNear(top_, w->group, g->at);
         if (!group) return nullptr;
     }
     if (parent) *parent = group;
-    return findSorted(group ? group->children : top_, key, w->text);
+    return findNear(group ? group->children : top_, key, w->at);
 }
 
 void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys)
@@ -379,6 +507,14 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     tagCount_.clear();
     // The tag counts serve later edits only: counted when first asked for.
     tagsCounted_ = false;
+    // All recipes at the top level (no groups): the nodes stay where they are.
+    const bool flat = std::none_of(nodes.cbegin(), nodes.cend(), [](const RecipeTreeNode& n) {
+        return n.group || n.key.isEmpty();
+    }) && std::all_of(groupKeys.cbegin(), groupKeys.cend(), [](const QString& g) { return g.isEmpty(); });
+    if (flat) {
+        top_ = std::move(nodes);
+        nodes.clear();
+    }
     QHash<QString, qsizetype> groupAt;
     for (RecipeTreeNode& n : nodes) {
         if (n.group) {
@@ -427,9 +563,17 @@ void RecipeTree::build(QList<RecipeTreeNode> nodes, const QStringList& groupKeys
     for (RecipeTreeNode& t : top_)
         if (t.group) sortLevel(t.children);
     sortLevel(top_);
-    for (const RecipeTreeNode& t : top_) {
-        index(t, QString());
-        for (const RecipeTreeNode& c : t.children) index(c, t.key);
+    // The slots' room at once.
+    int lastSlot = 0;
+    for (const RecipeTreeNode& t : std::as_const(top_)) {
+        lastSlot = std::max(lastSlot, recipeKeyNumber(t.key));
+        for (const RecipeTreeNode& c : t.children) lastSlot = std::max(lastSlot, recipeKeyNumber(c.key));
+    }
+    bySlot_.resize(size_t(lastSlot) + 1);
+    for (qsizetype i = 0; i < top_.size(); ++i) {
+        const RecipeTreeNode& t = top_.at(i);
+        index(t, QString(), i);
+        for (qsizetype j = 0; j < t.children.size(); ++j) index(t.children.at(j), t.key, j);
     }
     Q_EMIT treeReset();
 }
@@ -571,7 +715,6 @@ bool RecipeTree::setText(const QString& key, const QString& text)
     QList<RecipeTreeNode>& list = parent ? parent->children : top_;
     RecipeTreeNode moved = list.takeAt(n - list.constData());
     moved.text = text;
-    whereOf(key)->text = text;
     insertSorted(list, std::move(moved));
     Q_EMIT nodeChanged(key);
     return true;
@@ -635,7 +778,8 @@ QString RecipeTree::uniqueName(const QString& name) const
 
 // ---- reading the stored recipes -------------------------------------------------
 
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts)
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts,
+                      const std::function<void(int)>& checkOrphans)
 {
     const QString fileName = QString::fromLatin1(kRecipeFileName);
     // A change cut off by the end of the process is undone before anything is read.
@@ -645,14 +789,21 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     const bool missing = !QFileInfo::exists(file.path());
     if (runWithRetry([&] { return file.open(missing); }, fileName, kProcRebuild) != 0) return 1;
     const int count = file.recordCount();
-    guardOrphanedRecords(count);
+    if (!checkOrphans) guardOrphanedRecords(count);
 
     // The whole file at once: mapped where it can be (the mapping is kept for
     // the next build while the file stays as it is), else in one read.
     static KeptFileMapping kept;
     QByteArray all;
     const char* data = kept.map(file.path(), qint64(count) * kRecipeRecordLength);
+    // The caller's check, once, ahead of any error or damage this reading reports.
+    bool checked = !checkOrphans;
+    const auto check = [&] {
+        if (!checked) checkOrphans(count);
+        checked = true;
+    };
     if (!data) {
+        check(); // a failed read is reported at once
         if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
         file.close();
         data = all.constData();
@@ -683,6 +834,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
         }
     }
     file.close();
+    check();
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
 }
@@ -697,7 +849,7 @@ public:
     // Takes the name; false when it was taken already.
     bool insert(const QString& name)
     {
-        if ((names_.size() + 1) * 2 > qsizetype(slots_.size())) rehash(names_.size() * 2);
+        if ((names_.size() + 1) * 3 > qsizetype(slots_.size()) * 2) rehash(names_.size() * 2);
         const uint32_t h = hashOf(name);
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
@@ -729,7 +881,7 @@ private:
     void rehash(qsizetype names)
     {
         size_t size = 32;
-        while (size < size_t(names) * 2) size *= 2;
+        while (size * 2 < size_t(names) * 3) size *= 2; // at most two thirds full
         slots_.assign(size, Slot{});
         mask_ = size - 1;
         for (qsizetype n = 0; n < names_.size(); ++n) {
@@ -747,7 +899,7 @@ private:
 };
 } // namespace
 
-RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf)
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf, RecipeStore* store)
 {
     RecipeListNodes out;
     // Keys taken: recipe keys by their slot, group keys by name (a group whose
@@ -760,7 +912,6 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         qsizetype(QFileInfo(paths::dataFile(QString::fromLatin1(kRecipeFileName))).size() / kRecipeRecordLength) + 16;
     NameTable tags(expected);
     out.nodes.reserve(expected);
-    out.groupKeys.reserve(expected);
     const auto keyTaken = [&](const QString& key) {
         if (groups.contains(key)) return true;
         const int slot = slotOfNodeKey(key);
@@ -796,6 +947,11 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
                 g.image = closedBook;
                 g.tag = groupTag;
                 g.group = true;
+                // The group keys of the nodes so far, now that one has a group.
+                if (out.groupKeys.isEmpty()) {
+                    out.groupKeys.reserve(expected + 16);
+                    out.groupKeys.resize(out.nodes.size());
+                }
                 out.nodes.append(std::move(g));
                 out.groupKeys.append(QString());
                 groups.insert(place.group);
@@ -810,10 +966,14 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         n.image = leaf;
         n.tag = std::move(name);
         out.nodes.append(std::move(n));
-        out.groupKeys.append(std::move(place.group));
+        if (!out.groupKeys.isEmpty() || !place.group.isEmpty()) {
+            out.groupKeys.resize(out.nodes.size() - 1);
+            out.groupKeys.append(std::move(place.group));
+        }
         slotTaken[size_t(slot)] = true;
         ++out.recipes;
-    }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u));
+    }, listTextName | (mode == sortByStyle ? listTextStyle : 0u) | (mode == sortByDate ? listTextDate : 0u),
+       store ? std::function<void(int)>([store](int count) { store->guardOrphanedRecords(count); }) : nullptr);
     return out;
 }
 

@@ -141,14 +141,16 @@ private:
     RecipeTreeNode* find(const QString& key, RecipeTreeNode** parent = nullptr);
     QList<RecipeTreeNode>* siblingsOf(const QString& groupKey);
     static int insertSorted(QList<RecipeTreeNode>& list, RecipeTreeNode node);
-    // Where a node is: its group ("" at the top) and its text (the sort key).
+    // Where a node is: its group ("" at the top) and where it was last found
+    // among its siblings (looked at first, and trusted only when the node
+    // there has the key: a change of the level moves its nodes).
     struct Where {
         QString group;
-        QString text;
+        mutable qsizetype at = -1;
         bool used = false;
         bool isGroup = false;
     };
-    void index(const RecipeTreeNode& n, const QString& group);
+    void index(const RecipeTreeNode& n, const QString& group, qsizetype at = -1);
     void unindex(const RecipeTreeNode& n);
     Where* whereOf(const QString& key);
     const Where* whereOf(const QString& key) const { return const_cast<RecipeTree*>(this)->whereOf(key); }
@@ -167,15 +169,19 @@ private:
 
 // The nodes of the whole list in one reading of the recipe file: recipes
 // numbered to distinct names through a set of the names taken (the order of
-// the file decides who keeps a name), groups made as first needed.
+// the file decides who keeps a name), groups made as first needed. With a
+// store, its guardOrphanedRecords makes the check the reading makes, after
+// the records are read (so the scan of the pools it started runs meanwhile).
 struct RecipeListNodes {
     QList<RecipeTreeNode> nodes;
-    QStringList groupKeys; // per node
+    QStringList groupKeys; // per node; empty when no node has a group
     int recipes = 0;
     int nextFree = 1;      // as readStoredRecipes gives it
     bool numberingOverflowed = false; // a name past the numbering's range (its recipe is left out)
 };
-RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf);
+class RecipeStore;
+RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf,
+                                    RecipeStore* store = nullptr);
 
 // ---- the rebuild's reading ---------------------------------------------------
 
@@ -186,7 +192,12 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 // next free slot. A damaged record is reported and ends the reading; other
 // file errors are reported and retried a few times. Returns the next free
 // slot: the first free record, else where the reading stopped.
-// `texts` (RecipeListTexts) says which texts are decoded.
-int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll);
+// `texts` (RecipeListTexts) says which texts are decoded. Before the reading
+// the pools are checked for records of recipes past the file's end
+// (guardOrphanedRecords); given `checkOrphans`, that check is made by it
+// instead, with the file's record count, after the reading and before any
+// damaged record is reported.
+int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll,
+                      const std::function<void(int)>& checkOrphans = nullptr);
 
 } // namespace qv

@@ -389,7 +389,7 @@ void frmRecipeList::mnuSortBy_Click(int index)
         if (mnuSortLogCount->isChecked()) counts = batchLogCounts();
         std::function<QString(int16_t)> suffixOf;
         if (counts) suffixOf = [&counts](int16_t slot) { return batchLogSuffix(counts->of(slot)); };
-        RecipeListNodes read = readRecipeListNodes(sortMode, suffixOf);
+        RecipeListNodes read = readRecipeListNodes(sortMode, suffixOf, &store_);
         if (read.numberingOverflowed)
             platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
                                        MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));

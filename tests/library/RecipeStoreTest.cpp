@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <functional>
 
 using namespace qv;
@@ -1053,6 +1054,88 @@ TEST_F(RecipeStoreTest, IndexesPreparedInTheBackgroundReadWhatAFreshScanReads)
         }
     }
     EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The list's check for ingredients and comments of recipes past the end of
+// the recipe file, answered from the scan of the pools the list starts: it
+// tells and copies exactly when a scan of the files would.
+TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsWhatTheFilesHold)
+{
+    const struct {
+        const char* what;
+        QList<int> recipes, itemOwners, commentOwners;
+        int ownerAddedAfterScan; // a comment chunk written after the scan, 0 for none
+        const char* told;        // the start of the warning, "" for none
+    } cases[] = {
+        {"ingredients past the end", {1}, {1, 2, 1}, {1}, 0, "The recipe file QVRecipe.dat has lost recipes"},
+        {"comment chunks past the end", {1, 2}, {2, 1}, {1, 3}, 0, "The recipe file QVRecipe.dat has lost recipes"},
+        {"nothing past the end", {1, 2}, {2, 1, 2}, {}, 0, ""},
+        {"an empty recipe file", {}, {1}, {}, 0, "The recipe file QVRecipe.dat is missing or empty"},
+        {"a chunk past the end written after the scan", {1}, {1}, {1}, 2,
+         "The recipe file QVRecipe.dat has lost recipes"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // A data folder of its own: the check is made once per folder and run.
+        paths::setProgramFolder(path(QStringLiteral("case%1").arg(++n)));
+        ASSERT_TRUE(QDir().mkpath(paths::dataFolder()));
+        QList<RawRecord> recipes, items, comments;
+        for (int slot : c.recipes) recipes << rawRecipe(slot, "Ale");
+        for (int owner : c.itemOwners) items << rawItem(owner, "Malt");
+        for (int owner : c.commentOwners) comments << rawComment(owner, "note");
+        writeStore(recipes, items, comments);
+        const Files before = files();
+        prompt.shown.clear();
+        store = RecipeStore();
+        store.prepareIndexes();
+        if (c.ownerAddedAfterScan) {
+            store.loadRecipe(1, current); // the scan is done and its indexes taken
+            comments << rawComment(c.ownerAddedAfterScan, "late");
+            writeFile(file(kCommentFileName), test::joinRecords(comments));
+        }
+        const bool copied = store.guardOrphanedRecords(int(c.recipes.size()));
+        const QString told = QString::fromLatin1(c.told);
+        EXPECT_EQ(copied, !told.isEmpty()) << c.what;
+        ASSERT_EQ(prompt.shown.size(), told.isEmpty() ? 0 : 1) << c.what;
+        if (told.isEmpty()) continue;
+        EXPECT_TRUE(prompt.last().text.startsWith(told)) << c.what;
+        const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(copies.size(), 1) << c.what;
+        const QDir copy(QDir(paths::backupsFolder()).filePath(copies[0]));
+        EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVRItems.dat"))), files().items) << c.what;
+        EXPECT_EQ(readFile(copy.filePath(QStringLiteral("QVComment.dat"))), files().comments) << c.what;
+        EXPECT_EQ(before.recipes, files().recipes) << c.what;
+    }
+}
+
+// With a damaged recipe record as well, the list built with the store's
+// check tells the same things in the same order as the reading alone.
+TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsBeforeDamagedRecords)
+{
+    QList<QStringList> told;
+    for (const bool withStore : {false, true}) {
+        paths::setProgramFolder(path(withStore ? QStringLiteral("withStore") : QStringLiteral("alone")));
+        ASSERT_TRUE(QDir().mkpath(paths::dataFolder()));
+        writeStore({rawRecipe(1, "Ale"), RawRecord(rawRecipe(2, "Bock")).codes(201)},
+                   {rawItem(1, "Malt"), rawItem(3, "Hops")}, {});
+        prompt.shown.clear();
+        store = RecipeStore();
+        store.prepareIndexes();
+        const RecipeListNodes read = readRecipeListNodes(sortByName, {}, withStore ? &store : nullptr);
+        EXPECT_EQ(read.recipes, 1);
+        told << prompt.texts();
+    }
+    ASSERT_EQ(told[0].size(), 2);
+    EXPECT_TRUE(told[0][0].startsWith(QStringLiteral("The recipe file QVRecipe.dat has lost recipes")))
+        << told[0][0].toStdString();
+    for (QStringList& texts : told)
+        for (QString& text : texts) text.replace(QRegularExpression(QStringLiteral("Recipe files [^ ]+ [0-9.]+")), {});
+    EXPECT_EQ(told[1].join(u'\n').replace(QStringLiteral("/withStore/"), QStringLiteral("/alone/")).toStdString(),
+              told[0].join(u'\n').toStdString());
 }
 
 } // namespace

@@ -71,8 +71,17 @@ TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
         EXPECT_EQ(p.text, QString::fromLatin1(c.text)) << c.mode;
     }
     EXPECT_EQ(batchLogSuffix(0), QString());
-    EXPECT_EQ(recipeNodeKey(12), QStringLiteral("R12"));
-    EXPECT_EQ(slotOfNodeKey(QStringLiteral("R12")), 12);
+    for (const auto& [slot, key] : {std::pair{12, "R12"}, {1, "R1"}, {9, "R9"}, {10, "R10"}, {1023, "R1023"},
+                                    {1024, "R1024"}, {32767, "R32767"}, {0, "R0"}, {-5, "R-5"}, {32768, "R32768"}}) {
+        QString made = recipeNodeKey(slot);
+        EXPECT_EQ(made, QString::fromLatin1(key)) << slot;
+        EXPECT_EQ(slotOfNodeKey(made), slot > 0 ? slot : 0) << slot;
+        // A key changed by its holder changes only there.
+        made += QLatin1Char('x');
+        made[0] = QLatin1Char('Q');
+        EXPECT_EQ(recipeNodeKey(slot), QString::fromLatin1(key)) << slot;
+        EXPECT_EQ(QString::fromUtf16(recipeNodeKey(slot).utf16()), QString::fromLatin1(key)) << slot;
+    }
     EXPECT_EQ(slotOfNodeKey(QStringLiteral("Year 2008")), 0);
 }
 
@@ -80,11 +89,21 @@ TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
 // marks, digits, letters beyond ASCII and texts equal but for case.
 TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
 {
-    const QStringList texts{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
-                            "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
-                            "Bock", "\u00e9t\u00e9", "Ete", "", " lead"};
+    const QStringList few{"stout", "Amber", "<Not Specified>", "amber ale", "2008 Ale", "Bock", "\u00c4pfel",
+                          "apfel", "\u00e4pfel", "Zwickel", "_x", "AMBER", "amber", "9", "B\u00f6ck", "bock 2",
+                          "Bock", "\u00e9t\u00e9", "Ete", "", " lead", "Bock Bock Bock 1", "Bock Bock Bock",
+                          "bock bock bock 1", "Bock Bock Bocks", "Bock Bock Bock Bock b", "Bock Bock Bock Bock A",
+                          "bock bock bock bock a"};
+    // A level with more than 255 different characters (Greek and Cyrillic in
+    // both cases, ideographs), texts that differ only far in, and in one character.
+    QStringList many = few;
+    for (char16_t c = 0x391; c < 0x4ff; c += 3)
+        many << QString(QChar(c)) + QStringLiteral("ale") << QStringLiteral("Ale ") + QChar(c) + QChar(c + 1);
+    for (char16_t c = 0x4e00; c < 0x4f40; c += 2) many << QStringLiteral("Ale ") + QChar(c) << QString(QChar(c + 1));
+    many << QStringLiteral("Ale \u0391") << QStringLiteral("Ale \u03b1") << QStringLiteral("Ale \u0391\u0392x");
     // Bare, and all behind one shared beginning (as the texts of one date are).
-    for (const QString prefix : {QString(), QStringLiteral("2008-05-01 - ")}) {
+    for (const auto& [texts, prefix] : {std::pair{few, QString()}, std::pair{few, QStringLiteral("2008-05-01 - ")},
+                                        std::pair{many, QString()}, std::pair{many, QStringLiteral("Year ")}}) {
         QList<RecipeTreeNode> nodes;
         QStringList groups;
         for (int i = 0; i < texts.size(); ++i) {
@@ -101,7 +120,7 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
         for (const RecipeTreeNode& n : expected) expectedKeys.append(n.key);
         RecipeTree tree;
         tree.build(nodes, groups);
-        EXPECT_EQ(tree.childKeys(QString()), expectedKeys) << prefix.toStdString();
+        EXPECT_EQ(tree.childKeys(QString()), expectedKeys) << prefix.toStdString() << texts.size();
     }
 }
 
@@ -324,6 +343,14 @@ TEST(RecipeTreeIndexTest, KeyToNodeStaysRightAcrossEveryChange)
     EXPECT_EQ(tree.uniqueName(QStringLiteral("Parent")), QStringLiteral("Parent"));
     ASSERT_TRUE(tree.moveRecipe(QStringLiteral("R9"), QString()));
     ASSERT_TRUE(tree.setText(QStringLiteral("R3"), QStringLiteral("Zebra")));
+    expectIndexMatchesAWalk(tree, &view);
+    // Several added ahead of the others at once: every place moves by more than one.
+    for (int slot = 20; slot < 25; ++slot)
+        ASSERT_TRUE(
+            tree.addRecipe(recipeNodeKey(slot), QString(), QStringLiteral("A%1").arg(slot), QStringLiteral("A")));
+    for (int slot = 25; slot < 28; ++slot)
+        ASSERT_TRUE(
+            tree.addRecipe(recipeNodeKey(slot), QStringLiteral("Ale"), QStringLiteral("A"), QStringLiteral("B")));
     expectIndexMatchesAWalk(tree, &view);
     tree.clear();
     EXPECT_EQ(tree.node(QStringLiteral("R3")), nullptr);
