@@ -57,6 +57,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -698,9 +700,16 @@ void frmInventory::showItemDetails()
     itemLoaded_ = false;
     if (cat != currentCat_) return;
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
-    boxes[0]->setText(inventory().subItem(cat, currentRow_, 0));
-    for (size_t i = 1; i < boxes.size(); ++i)
-        boxes[i]->setText(trimBlanks(inventory().text(cat, currentRow_, invPanelFields(cat)[i].key)));
+    // A stored text longer than its box takes ("$1,523.84" in a 7-character
+    // cost box) is shown whole: a box cuts what it is given, and leaving the
+    // cut box would write the cut value back into the item.
+    const auto& fields = invPanelFields(cat);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const QString text = i == 0 ? inventory().subItem(cat, currentRow_, 0)
+                                    : trimBlanks(inventory().text(cat, currentRow_, fields[i].key));
+        boxes[i]->setMaxLength(std::max(fields[i].maxLength, static_cast<int>(text.size())));
+        boxes[i]->setText(text);
+    }
     const int u = cboUnits[cat]->findText(inventory().subItem(cat, currentRow_, 2));
     if (u >= 0) cboUnits[cat]->setCurrentIndex(u);
     if (cat == invYeast) {
@@ -721,7 +730,10 @@ void frmInventory::addNewItem()
     const InvNewItem n = invNewItemDefaults(cat);
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
     boxes[0]->clear();
-    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(n.fields.value(static_cast<int>(i)));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
+        boxes[i]->setText(n.fields.value(static_cast<int>(i)));
+    }
     cboUnits[cat]->setCurrentIndex(n.unitIndex);
     cboUnits_Click(cat);
     if (cat == invMalt) {

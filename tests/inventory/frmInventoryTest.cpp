@@ -6,6 +6,7 @@
 #include "inventory/dlgInvChange.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmInventoryCmts.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -415,4 +416,34 @@ TEST_F(frmInventoryTest, TheEndOfALongListShowsItsLastItem)
     EXPECT_EQ(list->model()->index(kItems - 1, 1).data().toString(), "   49.0");
     EXPECT_EQ(box(invMalt, 0)->text(), "Malt 11999");
     EXPECT_EQ(w->cboMaltUnits->currentText(), "Kg");
+}
+
+// A stored cost wider than the cost box is shown whole, and passing through the
+// box leaves the item's cost as it was; a new item's box takes its own limit again.
+TEST_F(frmInventoryTest, AStoredTextWiderThanItsBoxIsShownWholeAndKept)
+{
+    for (int cat : {int(invMalt), int(invSupplies)}) {
+        InvItem it(invColumnCount(cat));
+        it[0] = QStringLiteral("Kettle");
+        it[1] = QStringLiteral("1");
+        it[2] = invUnitList(cat)[0];
+        it[3] = QStringLiteral("$1,523.84");
+        writeFile(dataPath(inventoryFileName(cat)), encodeInventoryFile(cat, {it}));
+    }
+    restart();
+    for (int cat : {int(invMalt), int(invSupplies)}) {
+        w->selectTab(cat);
+        click(cat, 0);
+        const QString stored = field(cat, 0, "Cost").trimmed();
+        ASSERT_EQ(stored, "$1,523.84") << cat;
+        EXPECT_EQ(box(cat, 2)->text(), stored) << cat;
+        w->txtItem_LostFocus(cat, 2);
+        EXPECT_EQ(field(cat, 0, "Cost").trimmed(), stored) << cat;
+        EXPECT_FALSE(dataChanged) << cat;
+
+        w->mnuEditAddNew_Click();
+        box(cat, 2)->setText(QStringLiteral("$1,523.84"));
+        EXPECT_EQ(box(cat, 2)->text(), "$1,523.") << cat; // what a user can type
+        dataChanged = false;
+    }
 }
