@@ -1,5 +1,5 @@
-# `make install` (cmake --install): the program folder (the executable and what
-# it reads beside it: Reference, InitialData, the help file) under
+# `make install` (cmake --install): the program folder (the executable, its
+# HTTP module and what it reads beside it: Reference, InitialData, the help file) under
 # <libdir>/quintavelo2, a command <bindir>/quintavelo2 that starts it, a
 # desktop entry, the icon in the hicolor theme and the MIME type of recipe
 # files (.qvr), so that desktop menus list the program and file managers open
@@ -9,6 +9,8 @@ include(GNUInstallDirs)
 set(QV_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quintavelo2)
 
 install(TARGETS quintavelo RUNTIME DESTINATION ${QV_INSTALL_PROGRAM_DIR})
+# The HTTP client's module, loaded from beside the program.
+install(TARGETS qvnet LIBRARY DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${QV_PROGRAM_DIR}/Reference ${QV_PROGRAM_DIR}/InitialData DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(FILES ${QV_PROGRAM_DIR}/Quintavelo2.qch DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

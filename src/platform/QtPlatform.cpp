@@ -3,14 +3,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibrary>
 #include <QLabel>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QSettings>
@@ -175,37 +175,45 @@ public:
     bool openDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
-class QtHttp : public Http {
+// The HTTP client lives in a module beside the program, loaded on the first
+// request: the network library it needs then costs nothing at start. Without
+// the module every request fails as one to an unreachable site does.
+class ModuleHttp : public Http {
 public:
+    explicit ModuleHttp(QString folder) : folder_(std::move(folder)) {}
+
     void get(const QString& url, int timeoutMs, QObject* context,
              const std::function<void(const HttpReply&)>& done) override
     {
-        QNetworkRequest request{QUrl(url)};
-        request.setTransferTimeout(timeoutMs);
-        QNetworkReply* reply = manager()->get(request);
-        // A site that trickles bytes is cut off too: the whole request has its time.
-        QTimer::singleShot(timeoutMs + 1000, reply, [reply] {
-            if (!reply->isFinished()) reply->abort();
-        });
-        QObject::connect(reply, &QNetworkReply::finished, context ? context : reply, [reply, done] {
-            reply->deleteLater();
-            HttpReply result;
-            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            result.body = reply->readAll();
-            result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
-            if (!result.ok) result.error = reply->errorString();
-            done(result);
-        });
+        if (!tried_) load();
+        if (client_) {
+            client_->get(url, timeoutMs, context, done);
+            return;
+        }
+        // Answered from the event loop, as a real request is.
+        HttpReply failed;
+        failed.error = error_;
+        QTimer::singleShot(0, context ? context : QCoreApplication::instance(), [done, failed] { done(failed); });
     }
 
 private:
-    // Lives and dies with the application, so nothing is left to tear down after it.
-    QNetworkAccessManager* manager()
+    void load()
     {
-        if (!manager_) manager_ = new QNetworkAccessManager(QCoreApplication::instance());
-        return manager_;
+        tried_ = true;
+        const QString folder = folder_.isEmpty() ? QCoreApplication::applicationDirPath() : folder_;
+        // Stays loaded to the end: the client's objects live as long as the program.
+        QLibrary module(QDir(folder).filePath(QStringLiteral(QV_NET_MODULE_FILE)));
+        using Factory = Http* (*)();
+        if (const auto make = reinterpret_cast<Factory>(module.resolve("qvMakeHttp")))
+            client_.reset(make());
+        else
+            error_ = module.errorString();
     }
-    QPointer<QNetworkAccessManager> manager_;
+
+    QString folder_;
+    bool tried_ = false;
+    std::unique_ptr<Http> client_;
+    QString error_;
 };
 
 class QtTerminator : public Terminator {
@@ -231,7 +239,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<Http> makeQtHttp() { return std::make_unique<QtHttp>(); }
+std::unique_ptr<Http> makeQtHttp(const QString& moduleFolder) { return std::make_unique<ModuleHttp>(moduleFolder); }
 std::unique_ptr<EventPump> makeQtEventPump() { return std::make_unique<QtEventPump>(); }
 
 void installQtPlatform()
@@ -240,7 +248,7 @@ void installQtPlatform()
     static QtFileDialogs dialogs;
     static QtSettingsStore settings;
     static QtLauncher launcher;
-    static QtHttp http;
+    static ModuleHttp http{QString()};
     static QtTerminator terminator;
     static QtEventPump pump;
     platform::setPrompt(&prompt);

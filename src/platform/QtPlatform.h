@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -36,8 +37,9 @@ private:
 class EventPump;
 std::unique_ptr<EventPump> makeQtEventPump();
 
-// A fresh instance of the program's HTTP client (QNetworkAccessManager), for
-// exercising it against a local server.
-std::unique_ptr<Http> makeQtHttp();
+// A fresh instance of the program's HTTP client, for exercising it against a
+// local server: the network module is loaded from the folder (the program's
+// own folder when empty) on the first request.
+std::unique_ptr<Http> makeQtHttp(const QString& moduleFolder = QString());
 
 } // namespace qv

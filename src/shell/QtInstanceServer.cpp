@@ -1,20 +1,31 @@
 #include "shell/QtInstanceServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
-#include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// A plain local stream socket rather than the network library's: that library
+// and all it pulls in would otherwise be loaded at every start for this alone.
 
 namespace qv {
 
 namespace {
 // One line each way: the arguments as a JSON array of strings (a path may hold
 // blanks, quotes and even line breaks of its own), then "OK".
-constexpr qint64 kMaxMessage = 64 * 1024;
+constexpr qsizetype kMaxMessage = 64 * 1024;
 const QByteArray kAnswer("OK\n");
 
 // The arguments a line carries; anything but an array of strings carries none.
@@ -26,45 +37,155 @@ QStringList argumentsOfLine(const QByteArray& line)
         if (v.isString()) args << v.toString();
     return args;
 }
+
+// A bare name lives in the temporary folder; a path is taken as it is.
+QByteArray socketPathOf(const QString& serverName)
+{
+    const QString path =
+        serverName.startsWith(u'/') ? serverName : QDir::cleanPath(QDir::tempPath()) + u'/' + serverName;
+    return QFile::encodeName(path);
+}
+
+// False when the path does not fit in the address.
+bool addressOf(const QByteArray& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+int localSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+
+// Binds with only this user allowed to connect: the file is made 0600.
+bool bindPrivately(int fd, const sockaddr_un& address)
+{
+    const mode_t old = ::umask(0177);
+    const int rc = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::umask(old);
+    return rc == 0;
+}
+
+// Waits for the socket to be ready for the events, up to the deadline.
+bool waitFor(int fd, short events, const QElapsedTimer& timer, int timeoutMs)
+{
+    for (;;) {
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0) return false;
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, int(left));
+        if (rc > 0) return true;
+        if (rc == 0 || errno != EINTR) return false;
+    }
+}
+
+// One connection of a second start: its line read as it comes, bounded in size.
+class Connection : public QObject {
+public:
+    Connection(int fd, QObject* parent, std::function<void(const QByteArray&)> onLine)
+        : QObject(parent), fd_(fd), onLine_(std::move(onLine))
+    {
+        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+            if (!readSome()) {
+                notifier->setEnabled(false);
+                finish();
+            }
+        });
+    }
+    ~Connection() override
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+private:
+    // False once the connection is done with (answered, closed, too long or broken).
+    bool readSome()
+    {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+            if (n == 0) return false;
+            buffer_.append(chunk, n);
+            const qsizetype end = buffer_.indexOf('\n');
+            if (end >= 0) {
+                // Three bytes into a fresh socket's empty buffer: they fit at once.
+                ::send(fd_, kAnswer.constData(), size_t(kAnswer.size()), MSG_NOSIGNAL);
+                onLine_(buffer_.left(end));
+                return false;
+            }
+            if (buffer_.size() > kMaxMessage) return false;
+        }
+    }
+    void finish()
+    {
+        ::close(fd_);
+        fd_ = -1;
+        deleteLater();
+    }
+
+    int fd_;
+    QByteArray buffer_;
+    std::function<void(const QByteArray&)> onLine_;
+};
 } // namespace
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
-InstanceServer::~InstanceServer() = default;
+InstanceServer::~InstanceServer() { close(); }
+
+void InstanceServer::close()
+{
+    delete notifier_;
+    notifier_ = nullptr;
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        ::unlink(socketPath_.constData());
+    }
+}
 
 bool InstanceServer::listen(const QString& serverName)
 {
-    delete server_;
-    server_ = new QLocalServer(this);
-    // Only this user may talk to it.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName)) {
+    close();
+    const QByteArray path = socketPathOf(serverName);
+    sockaddr_un address;
+    if (!addressOf(path, address)) return false;
+    const int fd = localSocket();
+    if (fd < 0) return false;
+    if (!bindPrivately(fd, address)) {
         // A socket file left by a program that is gone (the lock said so).
-        QLocalServer::removeServer(serverName);
-        if (!server_->listen(serverName)) return false;
+        ::unlink(path.constData());
+        if (!bindPrivately(fd, address)) {
+            ::close(fd);
+            return false;
+        }
     }
-    connect(server_, &QLocalServer::newConnection, this, &InstanceServer::onNewConnection);
+    if (::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        ::unlink(path.constData());
+        return false;
+    }
+    listenFd_ = fd;
+    socketPath_ = path;
+    notifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &InstanceServer::onNewConnection);
     return true;
 }
 
 void InstanceServer::onNewConnection()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() > kMaxMessage) {
-                socket->abort();
-                return;
-            }
-            const qsizetype end = buffer->indexOf('\n');
-            if (end < 0) return;
-            waiting_.append(argumentsOfLine(buffer->left(end)));
-            buffer->clear();
-            socket->write(kAnswer);
-            socket->flush();
-            socket->disconnectFromServer();
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        new Connection(fd, this, [this](const QByteArray& line) {
+            waiting_.append(argumentsOfLine(line));
             deliver();
         });
     }
@@ -86,23 +207,53 @@ bool InstanceServer::handOver(const QString& serverName, const QStringList& args
 {
     QElapsedTimer timer;
     timer.start();
-    QLocalSocket socket;
+    sockaddr_un address;
+    if (!addressOf(socketPathOf(serverName), address)) return false;
+    int fd = -1;
     // The running program may be between taking the lock and listening: try again a while.
     for (;;) {
-        socket.connectToServer(serverName);
-        if (socket.waitForConnected(500)) break;
+        fd = localSocket();
+        if (fd < 0) return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        // A connection that is under way (the listener is busy) is waited for.
+        if (errno == EINPROGRESS && waitFor(fd, POLLOUT, timer, timeoutMs)) {
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) break;
+        }
+        ::close(fd);
         if (timer.elapsed() > timeoutMs) return false;
         QThread::msleep(100);
     }
-    socket.write(QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    QByteArray answer;
-    while (!answer.contains('\n')) {
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0 || !socket.waitForReadyRead(int(left))) return false;
-        answer += socket.readAll();
+
+    const QByteArray message = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n';
+    bool ok = true;
+    for (qsizetype sent = 0; ok && sent < message.size();) {
+        const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            ok = waitFor(fd, POLLOUT, timer, timeoutMs);
+        else
+            ok = false;
     }
-    return answer.startsWith("OK");
+    QByteArray answer;
+    while (ok && !answer.contains('\n')) {
+        char chunk[64];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0)
+            answer.append(chunk, n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            ok = waitFor(fd, POLLIN, timer, timeoutMs);
+        else
+            ok = false;
+    }
+    ::close(fd);
+    return ok && answer.startsWith("OK");
 }
 
 } // namespace qv

@@ -1,12 +1,13 @@
 #pragma once
 // The hand-over between a second start and the program already running on
 // the same data folder, over a local socket named after the data root.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace qv {
 
@@ -28,10 +29,13 @@ public:
     static bool handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000);
 
 private:
+    void close();
     void onNewConnection();
     void deliver();
 
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    QByteArray socketPath_;
+    QSocketNotifier* notifier_ = nullptr;
     std::function<void(const QStringList&)> handler_;
     QList<QStringList> waiting_;
 };

@@ -20,7 +20,7 @@ endif()
 set(_program "${_prefix}/${LIBDIR}/quintavelo2")
 set(_desktop "${_prefix}/share/applications/quintavelo2.desktop")
 set(_mime "${_prefix}/share/mime/packages/quintavelo2.xml")
-foreach(_f "${_program}/quintavelo" "${_program}/Quintavelo2.qch" "${_program}/Reference/Quin.enc"
+foreach(_f "${_program}/quintavelo" "${_program}/libqvnet.so" "${_program}/Quintavelo2.qch" "${_program}/Reference/Quin.enc"
            "${_program}/InitialData/QVStyle.dat" "${_desktop}" "${_mime}"
            "${_prefix}/share/icons/hicolor/48x48/apps/quintavelo2.png"
            "${_prefix}/share/icons/hicolor/256x256/apps/quintavelo2.png")

@@ -13,7 +13,7 @@ set(QV_LAYERS
   "preferences"
   "services"
   "kit"
-  "common"
+  "common;net"
   "platform")
 
 if(NOT SOURCE_DIR)

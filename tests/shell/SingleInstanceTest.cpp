@@ -5,10 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -128,6 +135,62 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
     while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     third.join();
     EXPECT_EQ(received, (QList<QStringList>{args, {}}));
+}
+
+// The socket lies where the name puts it, only its owner may reach it, a
+// socket file left by a program that is gone does not stop the next one, and
+// a sender that never ends its line is cut off without holding up the next.
+TEST_F(SingleInstanceTest, ServerSocketIsPrivateAndSurvivesStaleFilesAndOverlongMessages)
+{
+    QTemporaryDir root;
+    const QString name = InstanceLock::serverName(root.path());
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const auto connectRaw = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+
+    // What a program that died leaves behind: the socket file, nobody listening.
+    const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(dead);
+
+    auto server = std::make_unique<InstanceServer>();
+    ASSERT_TRUE(server->listen(name));
+    struct stat info{};
+    ASSERT_EQ(::lstat(path.constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    QList<QStringList> received;
+    server->setHandler([&](const QStringList& handed) { received.append(handed); });
+    const int flood = connectRaw();
+    const QByteArray endless(70 * 1024, '[');
+    ::send(flood, endless.constData(), size_t(endless.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    QByteArray answer(8, '\0');
+    ssize_t got = -1;
+    while (got < 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        got = ::recv(flood, answer.data(), size_t(answer.size()), MSG_DONTWAIT);
+    }
+    EXPECT_EQ(got, 0); // closed, no answer
+    ::close(flood);
+
+    std::atomic<int> answered{-1};
+    std::thread next([&] { answered = InstanceServer::handOver(name, {QStringLiteral("a.qvr")}, 5000); });
+    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    next.join();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("a.qvr")}});
+
+    // Closing takes the socket file away.
+    server.reset();
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(path)));
 }
 
 TEST_F(SingleInstanceTest, ProgramThatDoesNotAnswerIsToldOf)

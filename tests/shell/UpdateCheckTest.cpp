@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 using namespace qv;
 using namespace qv::test;
@@ -68,7 +70,7 @@ protected:
     // The program's own HTTP client, asking the loopback site.
     void useSite(const CannedSite& site)
     {
-        realHttp_ = makeQtHttp();
+        realHttp_ = makeQtHttp(QStringLiteral(QV_NET_MODULE_DIR));
         platform::setHttp(realHttp_.get());
         settings.save(update::kSection, update::kUpdateSiteKey, site.folderUrl());
         settings.saveOrder.clear();
@@ -242,6 +244,27 @@ TEST_F(UpdateCheckTest, ASiteThatIsDownOrSilentShowsNothing)
     EXPECT_EQ(silent.requests.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(storedCheckDate(), QStringLiteral("12/19/2026"));
+
+    // Without the network module beside the program a request fails as one to
+    // a site that is down: answered later from the event loop, nothing shown.
+    CannedSite newer;
+    newer.reply.body = "9.99.999";
+    useSite(newer);
+    QTemporaryDir noModule;
+    realHttp_ = makeQtHttp(noModule.path());
+    platform::setHttp(realHttp_.get());
+    settings.values.remove(QStringLiteral("Settings/Check Update"));
+    check(5000);
+    EXPECT_TRUE(newer.requests.isEmpty());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(storedCheckDate(), QStringLiteral("12/19/2026"));
+    std::optional<HttpReply> reply;
+    realHttp_->get(newer.folderUrl(), 5000, nullptr, [&](const HttpReply& r) { reply = r; });
+    EXPECT_FALSE(reply);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, 5000));
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->status, 0);
+    EXPECT_FALSE(reply->error.isEmpty());
 }
 
 class StartUpUpdateTest : public MainWindowTest {};
@@ -283,7 +306,7 @@ TEST_F(StartUpUpdateTest, QuittingNeverWaitsOnTheSite)
 {
     CannedSite silent;
     silent.reply.silent = true;
-    const std::unique_ptr<Http> realHttp = makeQtHttp();
+    const std::unique_ptr<Http> realHttp = makeQtHttp(QStringLiteral(QV_NET_MODULE_DIR));
     platform::setHttp(realHttp.get());
     settings.save(update::kSection, update::kUpdateSiteKey, silent.folderUrl());
     start();
