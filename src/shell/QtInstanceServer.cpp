@@ -58,13 +58,17 @@ bool addressOf(const QByteArray& path, sockaddr_un& address)
 
 int localSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
 
-// Binds with only this user allowed to connect: the file is made 0600.
+// Binds with only this user allowed to connect: the file is made 0600. The
+// mode is set after the bind rather than through the umask, which is the
+// whole process's and would reach files other threads make meanwhile. Until
+// then the usual umask already keeps others from connecting (connecting
+// needs write permission); a file whose mode cannot be set is not kept.
 bool bindPrivately(int fd, const sockaddr_un& address)
 {
-    const mode_t old = ::umask(0177);
-    const int rc = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::umask(old);
-    return rc == 0;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+    if (::chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0) return true;
+    ::unlink(address.sun_path);
+    return false;
 }
 
 // Waits for the socket to be ready for the events, up to the deadline.
