@@ -1,5 +1,6 @@
 #include "common/AppState.h"
 #include "kit/UiStartTiming.h"
+#include "platform/HeapPages.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    qv::platform::useLargePagesForHeap();
     QApplication app(argc, argv);
     // Only when start-up is measured: the splash is clicked away as soon as it shows.
     qv::startTiming::installFromEnvironment([](QWidget* w) {

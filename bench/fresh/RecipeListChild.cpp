@@ -16,6 +16,7 @@
 #include "common/AppPaths.h"
 #include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
+#include "platform/HeapPages.h"
 #include "preferences/Measures.h"
 
 #include <QApplication>
@@ -48,6 +49,8 @@ void paintAMainWindow()
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The process is set up as the program's own main sets it up.
+    qv::platform::useLargePagesForHeap();
     QApplication app(argc, argv);
     if (argc < 3) return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
