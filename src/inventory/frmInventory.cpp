@@ -701,8 +701,8 @@ void frmInventory::showItemDetails()
     if (cat != currentCat_) return;
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
     // A stored text longer than its box takes ("$1,523.84" in a 7-character
-    // cost box) is shown whole: a box cuts what it is given, and leaving the
-    // cut box would write the cut value back into the item.
+    // cost box) is shown whole: a box cuts what it is given, so it would show
+    // a wrong value, and an edit would start from it.
     const auto& fields = invPanelFields(cat);
     for (size_t i = 0; i < boxes.size(); ++i) {
         const QString text = i == 0 ? inventory().subItem(cat, currentRow_, 0)

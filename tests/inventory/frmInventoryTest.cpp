@@ -418,8 +418,10 @@ TEST_F(frmInventoryTest, TheEndOfALongListShowsItsLastItem)
     EXPECT_EQ(w->cboMaltUnits->currentText(), "Kg");
 }
 
-// A stored cost wider than the cost box is shown whole, and passing through the
-// box leaves the item's cost as it was; a new item's box takes its own limit again.
+// A stored cost wider than the cost box is shown whole (the box cut it to
+// "$1,523.", so the panel showed a wrong cost and an edit started from it), and
+// passing through the box leaves the item's cost as it was; a new item's box
+// takes its own limit again.
 TEST_F(frmInventoryTest, AStoredTextWiderThanItsBoxIsShownWholeAndKept)
 {
     for (int cat : {int(invMalt), int(invSupplies)}) {
