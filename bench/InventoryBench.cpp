@@ -132,6 +132,17 @@ void closeWindow()
     resetInventoryForTests();
 }
 
+// One first opening, timed, then closed; false when the list lacks items.
+bool timedOpening(int items, double& ms)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    openWindow();
+    ms = msSince(t0);
+    const bool whole = frmInventory::instance()->lvInventory[invMalt]->model()->rowCount() == items;
+    closeWindow();
+    return whole;
+}
+
 // Each run's time is its own; the counters give the best run, the best
 // reference run and their ratio.
 void BM_InventoryWindowOpen(benchmark::State& state)
@@ -141,14 +152,10 @@ void BM_InventoryWindowOpen(benchmark::State& state)
     closeWindow();
     double best = 1e9;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        openWindow();
-        const double ms = msSince(t0);
+        double ms = 0;
+        if (!timedOpening(items, ms)) state.SkipWithError("items missing from the list");
         best = std::min(best, ms);
         state.SetIterationTime(ms / 1000);
-        if (frmInventory::instance()->lvInventory[invMalt]->model()->rowCount() != items)
-            state.SkipWithError("items missing from the list");
-        closeWindow();
     }
     const double ref = referenceMs();
     state.counters["best_ms"] = best;
@@ -170,18 +177,15 @@ void BM_InventoryWindowNet(benchmark::State& state)
     for (auto _ : state) {
         for (const InventoryFolder* folder : {&empty, &full}) {
             folder->use();
-            const auto t0 = std::chrono::steady_clock::now();
-            openWindow();
-            const double ms = msSince(t0);
-            if (folder == &full) {
+            double ms = 0;
+            const bool isFull = folder == &full;
+            if (!timedOpening(isFull ? kItemLimit : 0, ms)) state.SkipWithError("items missing from the list");
+            if (isFull) {
                 bestFull = std::min(bestFull, ms);
                 state.SetIterationTime(ms / 1000);
-                if (frmInventory::instance()->lvInventory[invMalt]->model()->rowCount() != kItemLimit)
-                    state.SkipWithError("items missing from the list");
             } else {
                 bestEmpty = std::min(bestEmpty, ms);
             }
-            closeWindow();
         }
     }
     const double ref = referenceMs(); // the full folder's files, the last one used
