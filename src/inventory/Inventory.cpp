@@ -126,7 +126,7 @@ void ensureInventoryLoaded()
     loaded = true;
     loadInvReportOptions();
     setDefaultUnits();
-    for (int c = 0; c < kInvCategoryCount; ++c) loadInventoryCategory(c);
+    loadInventoryCategories();
     dataChanged = false;
 }
 
@@ -135,7 +135,7 @@ bool inventoryLoaded() { return loaded; }
 void reloadInventory()
 {
     for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);
-    for (int c = 0; c < kInvCategoryCount; ++c) loadInventoryCategory(c);
+    loadInventoryCategories();
     loaded = true;
     dataChanged = false;
 }

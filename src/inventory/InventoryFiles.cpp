@@ -11,7 +11,12 @@
 #include "preferences/Preferences.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <array>
+#include <thread>
+#include <vector>
 
 namespace qv {
 
@@ -444,7 +449,27 @@ InvRow decodeInvEntry(int category, QByteArrayView view, int entry, int16_t fall
     return row;
 }
 
-int loadInventoryCategory(int category)
+namespace {
+
+// A category's file read and its entries walked, ahead of the loading.
+struct InvFileRead {
+    FileBytes bytes;
+    InvFileContent content;
+    int err = -1; // the read's error number; -1 before it was made
+};
+
+// From this size of all the files together, the reads are spread over threads:
+// below it a thread costs more than it saves.
+constexpr qint64 kReadAheadFrom = qint64(4) << 20;
+
+void readAhead(int category, const QString& path, InvFileRead& out)
+{
+    InvFileIndexer indexer(category);
+    out.err = out.bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
+    if (out.err == errNone && out.bytes.size() >= kInvHeaderLength) out.content = indexer.finish(out.bytes.view());
+}
+
+int loadCategory(int category, InvFileRead* ahead)
 {
     if (!isInvCategory(category)) return 0;
     const QString name = inventoryFileName(category);
@@ -457,13 +482,20 @@ int loadInventoryCategory(int category)
         return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
     FileBytes bytes;
-    // The entries are walked block by block as they arrive, while their bytes are at hand.
-    InvFileIndexer indexer(category);
-    const auto read = [&] {
-        indexer = InvFileIndexer(category);
-        return bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
-    };
-    if (const int err = runWithRetry(read, name, proc); err != errNone) return err;
+    InvFileContent content;
+    if (ahead && ahead->err == errNone) {
+        bytes = std::move(ahead->bytes);
+        content = std::move(ahead->content);
+    } else {
+        // The entries are walked block by block as they arrive, while their bytes are at hand.
+        InvFileIndexer indexer(category);
+        const auto read = [&] {
+            indexer = InvFileIndexer(category);
+            return bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
+        };
+        if (const int err = runWithRetry(read, name, proc); err != errNone) return err;
+        if (bytes.size() >= kInvHeaderLength) content = indexer.finish(bytes.view());
+    }
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
         reportDamagedFile(errBadInventoryRecord, path,
@@ -472,7 +504,6 @@ int loadInventoryCategory(int category)
                           proc);
         return errBadInventoryRecord;
     }
-    InvFileContent content = indexer.finish(bytes.view());
     // The list keeps the bytes read and decodes an item when it is first asked for.
     inventory().appendFileEntries(category, std::move(bytes), std::move(content.entries), invFallbackUnit(category));
     if (content.error == errBadInventoryRecord) keepDamagedFile(path);
@@ -487,6 +518,31 @@ int loadInventoryCategory(int category)
                           proc);
     if (content.error == 0 && (content.cutRecord || content.cutComment)) return errBadInventoryRecord;
     return content.error;
+}
+
+} // namespace
+
+int loadInventoryCategory(int category) { return loadCategory(category, nullptr); }
+
+void loadInventoryCategories()
+{
+    std::array<InvFileRead, kInvCategoryCount> ahead;
+    std::array<QString, kInvCategoryCount> files;
+    qint64 total = 0;
+    for (int c = 0; c < kInvCategoryCount; ++c) {
+        files[size_t(c)] = paths::dataFile(inventoryFileName(c));
+        total += QFileInfo(files[size_t(c)]).size(); // 0 for a missing file
+    }
+    if (total >= kReadAheadFrom) {
+        // The first file is read here while the others are read beside it.
+        std::vector<std::thread> readers;
+        readers.reserve(kInvCategoryCount - 1);
+        for (int c = 1; c < kInvCategoryCount; ++c)
+            readers.emplace_back([c, &files, &ahead] { readAhead(c, files[size_t(c)], ahead[size_t(c)]); });
+        readAhead(0, files[0], ahead[0]);
+        for (std::thread& t : readers) t.join();
+    }
+    for (int c = 0; c < kInvCategoryCount; ++c) loadCategory(c, &ahead[size_t(c)]);
 }
 
 int saveInventory(int category)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <string>
 
@@ -153,6 +154,52 @@ TEST_F(InventoryFilesTest, DamagedFilesLoadWhatIsGoodAndReportOnce)
     EXPECT_EQ(inventory().count(invMalt), 1);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, "Corrupted Inventory Record in QVInvMalt.dat at Line  0, Not Loaded");
+}
+
+TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
+{
+    // Megabytes in all, so the files are read on threads of their own; what
+    // each holds, and every report, must come as a one-by-one load gives them,
+    // in the categories' order.
+    const QByteArray malt = readHexGolden(QStringLiteral("inventory/malt-entry.hex"));
+    const QByteArray hops = readHexGolden(QStringLiteral("inventory/hops-entry.hex"));
+    const QByteArray yeast = readHexGolden(QStringLiteral("inventory/yeast-entry.hex"));
+    const QByteArray other = readHexGolden(QStringLiteral("inventory/other-entry.hex"));
+    constexpr int kEach = 7000;
+    QByteArray badHop = hops;
+    badHop[0] = char(0xc9);
+    writeCategory(invMalt, malt.repeated(kEach));
+    writeCategory(invHops, hops.repeated(kEach / 2) + badHop + hops.repeated(kEach / 2));
+    writeCategory(invYeast, yeast.repeated(kEach) + yeast.left(100)); // cut inside its last item
+    writeCategory(invOther, other.repeated(kEach));
+    QFile::remove(dataPath(inventoryFileName(invSupplies)));
+    qint64 total = 0;
+    for (int c = 0; c < kInvCategoryCount; ++c) total += QFileInfo(dataPath(inventoryFileName(c))).size();
+    ASSERT_GT(total, qint64(4) << 20);
+
+    resetInventoryForTests();
+    prompt.shown.clear();
+    ensureInventoryLoaded();
+    EXPECT_EQ(inventory().count(invMalt), kEach);
+    EXPECT_EQ(inventory().count(invHops), kEach);
+    EXPECT_EQ(inventory().count(invYeast), kEach);
+    EXPECT_EQ(inventory().count(invOther), kEach);
+    EXPECT_EQ(inventory().count(invSupplies), 0);
+    EXPECT_EQ(readFile(dataPath(inventoryFileName(invSupplies))), header()); // a missing file is made, header only
+    EXPECT_EQ(field(invMalt, kEach - 1, "Comments"), "Base malt");
+    EXPECT_EQ(field(invHops, kEach - 1, "Item"), "Cascade");
+    EXPECT_EQ(field(invYeast, kEach - 1, "Item"), "London Ale");
+    EXPECT_EQ(field(invOther, kEach - 1, "Item"), "Irish Moss");
+    ASSERT_EQ(prompt.shown.size(), 2) << prompt.texts().join('\n').toStdString();
+    EXPECT_EQ(prompt.shown.at(0).text, "Corrupted Inventory Record in QVInvHops.dat at Line  0, Not Loaded");
+    EXPECT_TRUE(prompt.shown.at(1).text.startsWith(
+        "The data file QVInvYeast.dat is damaged: it ends in the middle of an item, so its last item could not be read."))
+        << prompt.shown.at(1).text.toStdString();
+
+    // A save writes what was read, byte for byte.
+    const QByteArray maltFile = readFile(dataPath(inventoryFileName(invMalt)));
+    EXPECT_EQ(saveInventory(invMalt), 0);
+    EXPECT_EQ(readFile(dataPath(inventoryFileName(invMalt))), maltFile);
 }
 
 TEST_F(InventoryFilesTest, UnitIndexOutsideItsListGivesThePreferredUnit)
