@@ -132,6 +132,11 @@ void ensureInventoryLoaded()
 
 bool inventoryLoaded() { return loaded; }
 
+void readInventoryAhead()
+{
+    if (!loaded) startInventoryFilesRead();
+}
+
 void reloadInventory()
 {
     for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);
@@ -146,6 +151,7 @@ void resetInventoryForTests()
     shoppingList().sortOff();
     loaded = false;
     dataChanged = false;
+    dropInventoryFilesRead();
     for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);
 }
 

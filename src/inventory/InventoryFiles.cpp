@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -524,25 +525,50 @@ int loadCategory(int category, InvFileRead* ahead)
 
 int loadInventoryCategory(int category) { return loadCategory(category, nullptr); }
 
-void loadInventoryCategories()
-{
+namespace {
+
+// Reads under way: each category's file on a thread of its own.
+struct PendingReads {
     std::array<InvFileRead, kInvCategoryCount> ahead;
+    std::vector<std::thread> readers;
+    ~PendingReads() { join(); }
+    void join()
+    {
+        for (std::thread& t : readers) t.join();
+        readers.clear();
+    }
+};
+std::unique_ptr<PendingReads> pendingReads;
+
+} // namespace
+
+void startInventoryFilesRead()
+{
+    if (pendingReads) return;
     std::array<QString, kInvCategoryCount> files;
     qint64 total = 0;
     for (int c = 0; c < kInvCategoryCount; ++c) {
         files[size_t(c)] = paths::dataFile(inventoryFileName(c));
         total += QFileInfo(files[size_t(c)]).size(); // 0 for a missing file
     }
-    if (total >= kReadAheadFrom) {
-        // The first file is read here while the others are read beside it.
-        std::vector<std::thread> readers;
-        readers.reserve(kInvCategoryCount - 1);
-        for (int c = 1; c < kInvCategoryCount; ++c)
-            readers.emplace_back([c, &files, &ahead] { readAhead(c, files[size_t(c)], ahead[size_t(c)]); });
-        readAhead(0, files[0], ahead[0]);
-        for (std::thread& t : readers) t.join();
+    if (total < kReadAheadFrom) return;
+    auto reads = std::make_unique<PendingReads>();
+    reads->readers.reserve(kInvCategoryCount);
+    for (int c = 0; c < kInvCategoryCount; ++c) {
+        InvFileRead& out = reads->ahead[size_t(c)];
+        reads->readers.emplace_back([c, path = files[size_t(c)], &out] { readAhead(c, path, out); });
     }
-    for (int c = 0; c < kInvCategoryCount; ++c) loadCategory(c, &ahead[size_t(c)]);
+    pendingReads = std::move(reads);
+}
+
+void dropInventoryFilesRead() { pendingReads.reset(); }
+
+void loadInventoryCategories()
+{
+    startInventoryFilesRead();
+    const std::unique_ptr<PendingReads> reads = std::move(pendingReads);
+    if (reads) reads->join();
+    for (int c = 0; c < kInvCategoryCount; ++c) loadCategory(c, reads ? &reads->ahead[size_t(c)] : nullptr);
 }
 
 int saveInventory(int category)

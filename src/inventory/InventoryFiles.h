@@ -138,6 +138,11 @@ int loadInventoryCategory(int category);
 // thread of its own; what a read ahead found is reported afterwards, here,
 // and a read that failed is made again here, with its retries.
 void loadInventoryCategories();
+// Starts those reads now (nothing when the files are small or the reads are
+// under way); loadInventoryCategories waits for them and takes what they read.
+void startInventoryFilesRead();
+// Waits for reads under way and forgets what they read.
+void dropInventoryFilesRead();
 
 // Writes a category's file from the program's inventory. A failure is
 // reported (a full disk may be retried) and returned; the old file then stays

@@ -97,6 +97,8 @@ frmInventory::frmInventory()
     txtFields = {&txtMaltItem, &txtHopsItem, &txtOtherItem, &txtYeastItem, &txtSupplyItem};
     sortAscending_.fill(true);
 
+    // Large files are read while the window is built.
+    readInventoryAhead();
     buildMenus();
     buildToolBar();
 

@@ -179,6 +179,7 @@ TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
 
     resetInventoryForTests();
     prompt.shown.clear();
+    readInventoryAhead(); // as the window starts them, before it is built
     ensureInventoryLoaded();
     EXPECT_EQ(inventory().count(invMalt), kEach);
     EXPECT_EQ(inventory().count(invHops), kEach);
