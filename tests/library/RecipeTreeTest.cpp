@@ -9,6 +9,7 @@
 #include "support/RecipeFileBuilders.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace qv;
 using test::rawRecipe;
@@ -101,9 +102,17 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
         many << QString(QChar(c)) + QStringLiteral("ale") << QStringLiteral("Ale ") + QChar(c) + QChar(c + 1);
     for (char16_t c = 0x4e00; c < 0x4f40; c += 2) many << QStringLiteral("Ale ") + QChar(c) << QString(QChar(c + 1));
     many << QStringLiteral("Ale \u0391") << QStringLiteral("Ale \u03b1") << QStringLiteral("Ale \u0391\u0392x");
+    // ASCII where the texts first differ, letters beyond it only far in.
+    QStringList ascii;
+    for (const QString& t : few)
+        if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 128; })) ascii << t;
+    ascii << QStringLiteral("Bock Bock Bock Bock \u00e9") << QStringLiteral("Bock Bock Bock Bock E")
+          << QStringLiteral("Bock Bock Bock Bock \u00c9t\u00e9") << QStringLiteral("Bock Bock Bock Bock e")
+          << QStringLiteral("Bock Bock Bock Bock ~") << QStringLiteral("Bock Bock Bock Bock 7");
     // Bare, and all behind one shared beginning (as the texts of one date are).
     for (const auto& [texts, prefix] : {std::pair{few, QString()}, std::pair{few, QStringLiteral("2008-05-01 - ")},
-                                        std::pair{many, QString()}, std::pair{many, QStringLiteral("Year ")}}) {
+                                        std::pair{many, QString()}, std::pair{many, QStringLiteral("Year ")},
+                                        std::pair{ascii, QString()}, std::pair{ascii, QStringLiteral("2008-05-01 - ")}}) {
         QList<RecipeTreeNode> nodes;
         QStringList groups;
         for (int i = 0; i < texts.size(); ++i) {
