@@ -719,8 +719,10 @@ QStringList RecipeTree::childKeys(const QString& groupKey) const
 {
     QStringList keys;
     const QList<RecipeTreeNode>* list = const_cast<RecipeTree*>(this)->siblingsOf(groupKey);
-    if (list)
+    if (list) {
+        keys.reserve(list->size());
         for (const RecipeTreeNode& n : *list) keys.append(n.key);
+    }
     return keys;
 }
 

@@ -368,4 +368,47 @@ TEST(RecipeTreeIndexTest, KeyToNodeStaysRightAcrossEveryChange)
     EXPECT_FALSE(tree.tagExists(QStringLiteral("Pale")));
 }
 
+// A library larger than the view's nodes come in at once: nodes made before
+// and after the first thousands stay where the view finds them through later
+// adds, moves and removes, and a second build replaces them all.
+TEST(RecipeTreeIndexTest, ViewOfALargeTreeFollowsEditsAndRebuilds)
+{
+    const auto build = [](RecipeTree& tree, int recipes, int firstSlot) {
+        QList<RecipeTreeNode> nodes;
+        QStringList groups;
+        for (const char* name : {"Ale", "Lager", "Stout"}) {
+            RecipeTreeNode g;
+            g.key = g.text = QString::fromLatin1(name);
+            g.tag = QString::fromLatin1(kGroupTag);
+            g.group = true;
+            nodes.append(g);
+            groups.append(QString());
+        }
+        for (int i = 0; i < recipes; ++i) {
+            RecipeTreeNode n;
+            n.key = recipeNodeKey(firstSlot + i);
+            n.text = n.tag = QStringLiteral("Brew %1").arg((i * 7919) % recipes);
+            nodes.append(n);
+            groups.append(i % 4 == 3 ? QString() : QString::fromLatin1(i % 4 == 0 ? "Ale" : i % 4 == 1 ? "Lager" : "Stout"));
+        }
+        tree.build(nodes, groups);
+    };
+    RecipeTree tree;
+    const TreeModelAdapter view(&tree);
+    build(tree, 2600, 1);
+    expectIndexMatchesAWalk(tree, &view);
+    ASSERT_TRUE(tree.addRecipe(recipeNodeKey(3000), QStringLiteral("Lager"), QStringLiteral("Aaa"), QStringLiteral("Aaa")));
+    ASSERT_TRUE(tree.moveRecipe(recipeNodeKey(1), QStringLiteral("Stout")));
+    ASSERT_TRUE(tree.moveRecipe(recipeNodeKey(2600), QStringLiteral("Ale")));
+    ASSERT_TRUE(tree.setText(recipeNodeKey(1300), QStringLiteral("Zzz")));
+    ASSERT_TRUE(tree.removeRecipe(recipeNodeKey(2)));
+    ASSERT_TRUE(tree.removeRecipe(recipeNodeKey(2599)));
+    expectIndexMatchesAWalk(tree, &view);
+    // Other slots: no node of the first build is left in the view.
+    build(tree, 1500, 5000);
+    expectIndexMatchesAWalk(tree, &view);
+    EXPECT_FALSE(view.indexOfKey(recipeNodeKey(1)).isValid());
+    EXPECT_FALSE(view.indexOfKey(recipeNodeKey(3000)).isValid());
+}
+
 } // namespace
