@@ -239,11 +239,30 @@ RowModelAdapter* showRows(QListView* view, RowModel* source) { return showRowsIn
 struct TreeModelAdapter::Node {
     QString key;
     Node* parent = nullptr;
-    std::vector<std::unique_ptr<Node>> children;
+    std::vector<Node*> children;
+};
+
+// The nodes of a build are made a block at a time, not each on its own: a
+// large tree would otherwise cost one allocation per node. A removed node
+// stays in its block until the next build.
+struct TreeModelAdapter::NodeBlocks {
+    static constexpr size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Node[]>> blocks;
+    size_t used = kBlock;
+
+    Node* make()
+    {
+        if (used == kBlock) {
+            blocks.push_back(std::make_unique<Node[]>(kBlock));
+            used = 0;
+        }
+        return &blocks.back()[used++];
+    }
 };
 
 TreeModelAdapter::TreeModelAdapter(TreeModel* source, IconSource icons, QObject* parent)
-    : QAbstractItemModel(parent), source_(source), icons_(std::move(icons)), root_(std::make_unique<Node>())
+    : QAbstractItemModel(parent), source_(source), icons_(std::move(icons)), root_(std::make_unique<Node>()),
+      blocks_(std::make_unique<NodeBlocks>())
 {
     rebuild();
     const auto reset = [this] {
@@ -267,6 +286,7 @@ void TreeModelAdapter::rebuild()
     nodes_.clear();
     indexed_ = false;
     root_ = std::make_unique<Node>();
+    blocks_ = std::make_unique<NodeBlocks>();
     columns_ = std::max(1, source_->columnCount());
     addChildren(root_.get());
 }
@@ -288,19 +308,18 @@ void TreeModelAdapter::addChildren(Node* top)
 
 TreeModelAdapter::Node* TreeModelAdapter::addNode(const QString& key, Node* parent, int row)
 {
-    auto node = std::make_unique<Node>();
-    node->key = key;
-    node->parent = parent;
-    Node* raw = node.get();
+    Node* raw = blocks_->make();
+    raw->key = key;
+    raw->parent = parent;
     row = std::clamp(row, 0, static_cast<int>(parent->children.size()));
-    parent->children.insert(parent->children.begin() + row, std::move(node));
+    parent->children.insert(parent->children.begin() + row, raw);
     if (indexed_) nodes_.insert(key, raw);
     return raw;
 }
 
 void TreeModelAdapter::forgetNode(Node* node)
 {
-    for (const auto& child : node->children) forgetNode(child.get());
+    for (Node* child : node->children) forgetNode(child);
     if (indexed_) nodes_.remove(node->key);
 }
 
@@ -313,9 +332,9 @@ TreeModelAdapter::Node* TreeModelAdapter::nodeOfKey(const QString& key) const
         while (!pending.empty()) {
             Node* n = pending.back();
             pending.pop_back();
-            for (const auto& child : n->children) {
-                nodes_.insert(child->key, child.get());
-                pending.push_back(child.get());
+            for (Node* child : n->children) {
+                nodes_.insert(child->key, child);
+                pending.push_back(child);
             }
         }
         indexed_ = true;
@@ -333,7 +352,7 @@ TreeModelAdapter::Node* TreeModelAdapter::nodeAtModelPlace(const QString& key, i
     const QString parentKey = source_->parentOf(key);
     Node* parent = parentKey.isEmpty() ? root_.get() : nodeAtModelPlace(parentKey, depth + 1);
     if (!parent || row >= static_cast<int>(parent->children.size())) return nullptr;
-    Node* n = parent->children[static_cast<size_t>(row)].get();
+    Node* n = parent->children[static_cast<size_t>(row)];
     return n->key == key ? n : nullptr;
 }
 
@@ -347,7 +366,7 @@ int TreeModelAdapter::rowOf(const Node* node) const
     if (!node->parent) return 0;
     const auto& siblings = node->parent->children;
     for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == node) return static_cast<int>(i);
+        if (siblings[i] == node) return static_cast<int>(i);
     return -1;
 }
 
@@ -412,11 +431,11 @@ void TreeModelAdapter::onChanged(const QString& key)
             const int dest = newParent == oldParent && newRow > oldRow ? newRow + 1 : newRow;
             ++changing_;
             if (beginMoveRows(indexOfNode(oldParent), oldRow, oldRow, indexOfNode(newParent), dest)) {
-                std::unique_ptr<Node> moving = std::move(oldParent->children[static_cast<size_t>(oldRow)]);
+                Node* moving = oldParent->children[static_cast<size_t>(oldRow)];
                 oldParent->children.erase(oldParent->children.begin() + oldRow);
                 moving->parent = newParent;
                 const int at = std::clamp(newRow, 0, static_cast<int>(newParent->children.size()));
-                newParent->children.insert(newParent->children.begin() + at, std::move(moving));
+                newParent->children.insert(newParent->children.begin() + at, moving);
                 endMoveRows();
             }
             --changing_;
@@ -429,7 +448,7 @@ QModelIndex TreeModelAdapter::index(int row, int column, const QModelIndex& pare
 {
     const Node* p = nodeOf(parent);
     if (!p || row < 0 || row >= static_cast<int>(p->children.size()) || column < 0 || column >= columns_) return {};
-    return createIndex(row, column, p->children[static_cast<size_t>(row)].get());
+    return createIndex(row, column, p->children[static_cast<size_t>(row)]);
 }
 
 QModelIndex TreeModelAdapter::parent(const QModelIndex& child) const

@@ -91,6 +91,7 @@ public:
 
 private:
     struct Node;
+    struct NodeBlocks;
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOfNode(const Node* node, int column = 0) const;
     int rowOf(const Node* node) const;
@@ -107,6 +108,7 @@ private:
     TreeModel* source_;
     IconSource icons_;
     std::unique_ptr<Node> root_;
+    std::unique_ptr<NodeBlocks> blocks_;
     mutable QHash<QString, Node*> nodes_;
     mutable bool indexed_ = false;
     int columns_ = 1;

@@ -87,6 +87,8 @@ public:
     }
     int recordNumber() const { return current_; }
     int recordCount() const { return count_; }
+    // Reads into this buffer (its room made beforehand) instead of a new one.
+    void useBuffer(QByteArray&& buffer) { block_ = std::move(buffer); }
 
 private:
     RandomAccessFile& file_;
@@ -105,15 +107,37 @@ QString dataPath(const QString& name) { return paths::dataFile(name); }
 
 using PoolIndex = RecipeStore::PoolIndex;
 
+// The memory a scan of a pool fills, made ahead by the thread that starts it:
+// the pages a thread of its own would take afresh cost more than the scan.
+struct ScanRoom {
+    std::vector<int16_t> owners;
+    std::vector<int32_t> first;
+    std::vector<int32_t> records;
+    QByteArray block;
+
+    static ScanRoom forFile(const QString& path, int recordLength)
+    {
+        ScanRoom room;
+        const auto records = size_t(std::max<qint64>(QFileInfo(path).size() / recordLength, 0));
+        room.owners.reserve(records);
+        room.records.reserve(records);
+        room.first.reserve(size_t(kMaxRecipeSlot) + 3);
+        room.block.reserve(qsizetype(std::max(1, kScanBlockBytes / recordLength)) * recordLength);
+        return room;
+    }
+};
+
 // One scan of a pool file: where each owner's records lie and the first damaged record.
-bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx)
+bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx, ScanRoom room = {})
 {
     PoolIndex fresh;
     fresh.path = file.path();
     fresh.stamp = FileStamp::of(file.path());
-    std::vector<int16_t> owners; // of every record in file order, 0 for a free or damaged one
+    std::vector<int16_t> owners = std::move(room.owners); // of every record in file order, 0 for a free or damaged one
+    owners.clear();
     owners.reserve(size_t(std::max(file.recordCount(), 0)));
     RecordScanner scan(file, name, op);
+    scan.useBuffer(std::move(room.block));
     while (const char* p = scan.next()) {
         int16_t owner = 0;
         if (hasRecordCodes(p, file.recordLength()))
@@ -123,15 +147,20 @@ bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIn
         owners.push_back(owner);
     }
     if (op.error != 0) return false;
-    // Grouped by owner with one count and one placing pass.
-    fresh.first.assign(size_t(kMaxRecipeSlot) + 2, 0);
+    // Grouped by owner with one count and one placing pass. Owner o's count
+    // goes to first[o + 2], so that after the sums first[o + 1] is where its
+    // records start: the placing moves it on to where they end, which is
+    // where owner o + 1's start. The one entry too many is then dropped.
+    fresh.first = std::move(room.first);
+    fresh.first.assign(size_t(kMaxRecipeSlot) + 3, 0);
     for (const int16_t owner : owners)
-        if (owner > 0) ++fresh.first[size_t(owner) + 1];
+        if (owner > 0) ++fresh.first[size_t(owner) + 2];
     for (size_t o = 1; o < fresh.first.size(); ++o) fresh.first[o] += fresh.first[o - 1];
+    fresh.records = std::move(room.records);
     fresh.records.resize(size_t(fresh.first.back()));
-    std::vector<int32_t> next(fresh.first.begin(), fresh.first.end() - 1);
     for (size_t r = 0; r < owners.size(); ++r)
-        if (owners[r] > 0) fresh.records[size_t(next[size_t(owners[r])]++)] = int32_t(r + 1);
+        if (owners[r] > 0) fresh.records[size_t(fresh.first[size_t(owners[r]) + 1]++)] = int32_t(r + 1);
+    fresh.first.pop_back();
     idx = std::move(fresh);
     return true;
 }
@@ -489,18 +518,21 @@ void RecipeStore::prepareIndexes()
     if ((!needItems && !needComments) || QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))))
         return;
     writesBeforePrepared_ = writesMadeSoFar();
-    prepared_ = std::async(std::launch::async, [=] {
-        const auto scan = [](const QString& path, int recordLength, PoolIndex& idx) {
+    ScanRoom itemRoom = needItems ? ScanRoom::forFile(items, kRecipeItemRecordLength) : ScanRoom();
+    ScanRoom commentRoom = needComments ? ScanRoom::forFile(comments, kCommentRecordLength) : ScanRoom();
+    prepared_ = std::async(std::launch::async, [=, itemRoom = std::move(itemRoom),
+                                                commentRoom = std::move(commentRoom)]() mutable {
+        const auto scan = [](const QString& path, int recordLength, PoolIndex& idx, ScanRoom& room) {
             if (!QFileInfo::exists(path)) return;
             RandomAccessFile file(path, recordLength);
             if (file.open(false) != 0) return;
             Operation silent;
             const QString name; // nothing is reported from here
-            if (!scanPool(file, name, silent, idx)) idx.invalidate();
+            if (!scanPool(file, name, silent, idx, std::move(room))) idx.invalidate();
         };
         std::pair<PoolIndex, PoolIndex> out;
-        if (needItems) scan(items, kRecipeItemRecordLength, out.first);
-        if (needComments) scan(comments, kCommentRecordLength, out.second);
+        if (needItems) scan(items, kRecipeItemRecordLength, out.first, itemRoom);
+        if (needComments) scan(comments, kCommentRecordLength, out.second, commentRoom);
         return out;
     });
 }

@@ -67,9 +67,11 @@ const char16_t* keptKey(int slot)
         const int first = slot / kKeyBlockSlots * kKeyBlockSlots;
         for (int i = 0; i < kKeyBlockSlots; ++i) {
             char16_t* out = made + size_t(i) * kKeyWidth;
-            const QByteArray digits = QByteArray::number(first + i);
+            char16_t digits[6];
+            int n = 0;
+            for (int v = first + i; n == 0 || v > 0; v /= 10) digits[n++] = char16_t('0' + v % 10);
             *out++ = u'R';
-            for (const char c : digits) *out++ = char16_t(c);
+            while (n > 0) *out++ = digits[--n];
             *out = 0;
         }
         if (at.compare_exchange_strong(block, made, std::memory_order_acq_rel))
@@ -261,6 +263,112 @@ uint32_t charSortKey(char16_t u)
 // The largest character key charSortKey gives, plus one.
 constexpr uint32_t kCharKeys = 3u << 16;
 
+// Each node moved once to its place, in the list's own memory: the node for
+// place p is order[p].at; a cycle of places is followed from its first place
+// with that node held aside.
+template <class Order>
+void placeInOrder(QList<RecipeTreeNode>& list, const Order& order)
+{
+    const qsizetype n = list.size();
+    std::vector<bool> placed(size_t(n), false);
+    RecipeTreeNode* nodes = list.data();
+    for (qsizetype first = 0; first < n; ++first) {
+        if (placed[size_t(first)] || order[size_t(first)].at == first) continue;
+        RecipeTreeNode held = std::move(nodes[first]);
+        qsizetype p = first;
+        for (;;) {
+            placed[size_t(p)] = true;
+            const qsizetype from = order[size_t(p)].at;
+            if (from == first) {
+                nodes[p] = std::move(held);
+                break;
+            }
+            nodes[p] = std::move(nodes[from]);
+            p = from;
+        }
+    }
+}
+
+const std::array<uint32_t, 128>& asciiSortKeys()
+{
+    static const std::array<uint32_t, 128> keys = [] {
+        std::array<uint32_t, 128> k{};
+        for (char16_t c = 0; c < 128; ++c) k[c] = charSortKey(c);
+        return k;
+    }();
+    return keys;
+}
+
+// The sort of a level whose texts are ASCII where they are told apart, with
+// no pass over every character: the first 32 characters after what every
+// text begins with are turned into bytes by a fixed table (each ASCII
+// character's rank among the keys of all of them, from 1; 0 pads a short
+// text) and compared as four numbers (names of one pattern often share their
+// first sixteen); texts alike in those are compared on from there character
+// by character. False, and nothing done, when a character beyond ASCII stands
+// within those 32.
+bool sortAsciiLevel(QList<RecipeTreeNode>& list)
+{
+    const std::array<uint32_t, 128>& asciiKey = asciiSortKeys();
+    static const std::array<uint8_t, 128> asciiRank = [&asciiKey] {
+        std::array<uint8_t, 128> rank{};
+        for (size_t c = 0; c < 128; ++c) {
+            int below = 0;
+            for (size_t d = 0; d < 128; ++d) below += asciiKey[d] < asciiKey[c] ? 1 : 0;
+            rank[c] = uint8_t(below + 1);
+        }
+        return rank;
+    }();
+    const auto keyOf = [&asciiKey](char16_t u) { return u < 128 ? asciiKey[u] : charSortKey(u); };
+    const qsizetype n = list.size();
+    // What every text begins with (alike in the order's terms) decides nothing.
+    const QString& text0 = list.at(0).text;
+    qsizetype common = text0.size();
+    for (qsizetype i = 1; i < n && common > 0; ++i) {
+        const QString& t = list.at(i).text;
+        const qsizetype length = std::min(common, t.size());
+        qsizetype same = 0;
+        while (same < length && keyOf(text0.at(same).unicode()) == keyOf(t.at(same).unicode())) ++same;
+        common = same;
+    }
+    constexpr qsizetype kHead = 32;
+    struct Entry {
+        uint64_t head[kHead / 8];
+        qsizetype at;
+    };
+    std::vector<Entry> order(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& t = list.at(i).text;
+        const char16_t* c = reinterpret_cast<const char16_t*>(t.constData()) + common;
+        const qsizetype length = std::min(t.size() - common, kHead);
+        uint8_t bytes[kHead] = {};
+        for (qsizetype j = 0; j < length; ++j) {
+            if (c[j] >= 128) return false;
+            bytes[j] = asciiRank[c[j]];
+        }
+        Entry& e = order[size_t(i)];
+        std::memcpy(e.head, bytes, sizeof bytes);
+        for (uint64_t& h : e.head) h = qFromBigEndian(h);
+        e.at = i;
+    }
+    std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
+        for (size_t w = 0; w < std::size(x.head); ++w)
+            if (x.head[w] != y.head[w]) return x.head[w] < y.head[w];
+        const QString &tx = list.at(x.at).text, &ty = list.at(y.at).text;
+        const qsizetype shorter = std::min(tx.size(), ty.size());
+        for (qsizetype i = common + kHead; i < shorter; ++i) {
+            const uint32_t kx = keyOf(tx.at(i).unicode()), ky = keyOf(ty.at(i).unicode());
+            if (kx != ky) return kx < ky;
+        }
+        if (tx.size() != ty.size()) return tx.size() < ty.size();
+        // Equal but for case: a fixed order all the same; then reading order.
+        if (tx != ty) return tx < ty;
+        return x.at < y.at;
+    });
+    placeInOrder(list, order);
+    return true;
+}
+
 // Sorts a level of the tree as treeTextLess orders it. Each character's key
 // is made once and replaced by its rank among the keys the level uses, in one
 // to three bytes, so a text becomes bytes that compare as the texts do; the
@@ -269,14 +377,10 @@ constexpr uint32_t kCharKeys = 3u << 16;
 void sortLevel(QList<RecipeTreeNode>& list)
 {
     const qsizetype n = list.size();
-    if (n < 2) return;
+    if (n < 2 || sortAsciiLevel(list)) return;
     // Which keys occur, then each one's rank among them (from 1: 0 pads a
     // short text). The keys of ASCII characters are looked up in a table.
-    static const std::array<uint32_t, 128> asciiKey = [] {
-        std::array<uint32_t, 128> keys{};
-        for (char16_t c = 0; c < 128; ++c) keys[c] = charSortKey(c);
-        return keys;
-    }();
+    const std::array<uint32_t, 128>& asciiKey = asciiSortKeys();
     std::vector<uint64_t> used(kCharKeys / 64);
     std::vector<qsizetype> start(size_t(n) + 1);
     qsizetype total = 0;
@@ -362,26 +466,7 @@ void sortLevel(QList<RecipeTreeNode>& list)
         if (tx != ty) return tx < ty;
         return x.at < y.at;
     });
-    // Each node moved once to its place, in the list's own memory: the
-    // node for place p is order[p].at; a cycle of places is followed from
-    // its first place with that node held aside.
-    std::vector<bool> placed(size_t(n), false);
-    RecipeTreeNode* nodes = list.data();
-    for (qsizetype first = 0; first < n; ++first) {
-        if (placed[size_t(first)] || order[size_t(first)].at == first) continue;
-        RecipeTreeNode held = std::move(nodes[first]);
-        qsizetype p = first;
-        for (;;) {
-            placed[size_t(p)] = true;
-            const qsizetype from = order[size_t(p)].at;
-            if (from == first) {
-                nodes[p] = std::move(held);
-                break;
-            }
-            nodes[p] = std::move(nodes[from]);
-            p = from;
-        }
-    }
+    placeInOrder(list, order);
 }
 
 } // namespace
@@ -634,8 +719,10 @@ QStringList RecipeTree::childKeys(const QString& groupKey) const
 {
     QStringList keys;
     const QList<RecipeTreeNode>* list = const_cast<RecipeTree*>(this)->siblingsOf(groupKey);
-    if (list)
+    if (list) {
+        keys.reserve(list->size());
         for (const RecipeTreeNode& n : *list) keys.append(n.key);
+    }
     return keys;
 }
 

@@ -9,6 +9,7 @@
 #include "support/RecipeFileBuilders.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace qv;
 using test::rawRecipe;
@@ -101,9 +102,17 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
         many << QString(QChar(c)) + QStringLiteral("ale") << QStringLiteral("Ale ") + QChar(c) + QChar(c + 1);
     for (char16_t c = 0x4e00; c < 0x4f40; c += 2) many << QStringLiteral("Ale ") + QChar(c) << QString(QChar(c + 1));
     many << QStringLiteral("Ale \u0391") << QStringLiteral("Ale \u03b1") << QStringLiteral("Ale \u0391\u0392x");
+    // ASCII where the texts first differ, letters beyond it only far in.
+    QStringList ascii;
+    for (const QString& t : few)
+        if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 128; })) ascii << t;
+    ascii << QStringLiteral("Bock Bock Bock Bock \u00e9") << QStringLiteral("Bock Bock Bock Bock E")
+          << QStringLiteral("Bock Bock Bock Bock \u00c9t\u00e9") << QStringLiteral("Bock Bock Bock Bock e")
+          << QStringLiteral("Bock Bock Bock Bock ~") << QStringLiteral("Bock Bock Bock Bock 7");
     // Bare, and all behind one shared beginning (as the texts of one date are).
     for (const auto& [texts, prefix] : {std::pair{few, QString()}, std::pair{few, QStringLiteral("2008-05-01 - ")},
-                                        std::pair{many, QString()}, std::pair{many, QStringLiteral("Year ")}}) {
+                                        std::pair{many, QString()}, std::pair{many, QStringLiteral("Year ")},
+                                        std::pair{ascii, QString()}, std::pair{ascii, QStringLiteral("2008-05-01 - ")}}) {
         QList<RecipeTreeNode> nodes;
         QStringList groups;
         for (int i = 0; i < texts.size(); ++i) {
@@ -357,6 +366,49 @@ TEST(RecipeTreeIndexTest, KeyToNodeStaysRightAcrossEveryChange)
     EXPECT_EQ(view.rowCount(), 0);
     EXPECT_FALSE(view.indexOfKey(QStringLiteral("R3")).isValid());
     EXPECT_FALSE(tree.tagExists(QStringLiteral("Pale")));
+}
+
+// A library larger than the view's nodes come in at once: nodes made before
+// and after the first thousands stay where the view finds them through later
+// adds, moves and removes, and a second build replaces them all.
+TEST(RecipeTreeIndexTest, ViewOfALargeTreeFollowsEditsAndRebuilds)
+{
+    const auto build = [](RecipeTree& tree, int recipes, int firstSlot) {
+        QList<RecipeTreeNode> nodes;
+        QStringList groups;
+        for (const char* name : {"Ale", "Lager", "Stout"}) {
+            RecipeTreeNode g;
+            g.key = g.text = QString::fromLatin1(name);
+            g.tag = QString::fromLatin1(kGroupTag);
+            g.group = true;
+            nodes.append(g);
+            groups.append(QString());
+        }
+        for (int i = 0; i < recipes; ++i) {
+            RecipeTreeNode n;
+            n.key = recipeNodeKey(firstSlot + i);
+            n.text = n.tag = QStringLiteral("Brew %1").arg((i * 7919) % recipes);
+            nodes.append(n);
+            groups.append(i % 4 == 3 ? QString() : QString::fromLatin1(i % 4 == 0 ? "Ale" : i % 4 == 1 ? "Lager" : "Stout"));
+        }
+        tree.build(nodes, groups);
+    };
+    RecipeTree tree;
+    const TreeModelAdapter view(&tree);
+    build(tree, 2600, 1);
+    expectIndexMatchesAWalk(tree, &view);
+    ASSERT_TRUE(tree.addRecipe(recipeNodeKey(3000), QStringLiteral("Lager"), QStringLiteral("Aaa"), QStringLiteral("Aaa")));
+    ASSERT_TRUE(tree.moveRecipe(recipeNodeKey(1), QStringLiteral("Stout")));
+    ASSERT_TRUE(tree.moveRecipe(recipeNodeKey(2600), QStringLiteral("Ale")));
+    ASSERT_TRUE(tree.setText(recipeNodeKey(1300), QStringLiteral("Zzz")));
+    ASSERT_TRUE(tree.removeRecipe(recipeNodeKey(2)));
+    ASSERT_TRUE(tree.removeRecipe(recipeNodeKey(2599)));
+    expectIndexMatchesAWalk(tree, &view);
+    // Other slots: no node of the first build is left in the view.
+    build(tree, 1500, 5000);
+    expectIndexMatchesAWalk(tree, &view);
+    EXPECT_FALSE(view.indexOfKey(recipeNodeKey(1)).isValid());
+    EXPECT_FALSE(view.indexOfKey(recipeNodeKey(3000)).isValid());
 }
 
 } // namespace
