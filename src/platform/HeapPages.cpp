@@ -27,6 +27,11 @@ void useLargePagesForHeap()
     constexpr size_t kStep = size_t(32) << 20;
     // The heap grows by this much beyond each request, and keeps as much when it shrinks.
     if (mallopt(M_TOP_PAD, int(kStep)) != 1) return;
+    // Setting the pad ends the C library's own raising of the size from which
+    // a request gets a mapping of its own (fresh pages, each touched for the
+    // first time, for every large buffer). The size it would reach is set
+    // here: large buffers come from the heap and reuse its pages.
+    mallopt(M_MMAP_THRESHOLD, int(kStep));
     const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
     // Requests below the mmap threshold come from the heap's top: a few of
     // them use up what is left of the first small step and make the heap take
