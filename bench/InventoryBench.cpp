@@ -197,7 +197,7 @@ void BM_InventoryWindowNet(benchmark::State& state)
 }
 BENCHMARK(BM_InventoryWindowNet)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
-// The five lists read from their files alone (what the program's start-up does).
+// The five lists read from their files alone, without the window (what its first opening reads).
 void BM_InventoryLoad(benchmark::State& state)
 {
     const int items = static_cast<int>(state.range(0));
