@@ -531,6 +531,7 @@ namespace {
 struct PendingReads {
     std::array<InvFileRead, kInvCategoryCount> ahead;
     std::vector<std::thread> readers;
+    quint64 writesBefore = 0; // reads older than a write of the program's are not used
     ~PendingReads() { join(); }
     void join()
     {
@@ -553,6 +554,7 @@ void startInventoryFilesRead()
     }
     if (total < kReadAheadFrom) return;
     auto reads = std::make_unique<PendingReads>();
+    reads->writesBefore = writesMadeSoFar();
     reads->readers.reserve(kInvCategoryCount);
     for (int c = 0; c < kInvCategoryCount; ++c) {
         InvFileRead& out = reads->ahead[size_t(c)];
@@ -565,8 +567,10 @@ void dropInventoryFilesRead() { pendingReads.reset(); }
 
 void loadInventoryCategories()
 {
+    // Reads started before the program wrote a file may hold what it replaced.
+    if (pendingReads && pendingReads->writesBefore != writesMadeSoFar()) dropInventoryFilesRead();
     startInventoryFilesRead();
-    const std::unique_ptr<PendingReads> reads = std::move(pendingReads);
+    std::unique_ptr<PendingReads> reads = std::move(pendingReads);
     if (reads) reads->join();
     for (int c = 0; c < kInvCategoryCount; ++c) loadCategory(c, reads ? &reads->ahead[size_t(c)] : nullptr);
 }

@@ -201,6 +201,14 @@ TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
     const QByteArray maltFile = readFile(dataPath(inventoryFileName(invMalt)));
     EXPECT_EQ(saveInventory(invMalt), 0);
     EXPECT_EQ(readFile(dataPath(inventoryFileName(invMalt))), maltFile);
+
+    // Reads started before the program writes a file are not used after it.
+    resetInventoryForTests();
+    readInventoryAhead();
+    ASSERT_EQ(saveWholeFile(dataPath(inventoryFileName(invOther)), header() + other), 0);
+    ensureInventoryLoaded();
+    EXPECT_EQ(inventory().count(invOther), 1);
+    EXPECT_EQ(inventory().count(invMalt), kEach);
 }
 
 TEST_F(InventoryFilesTest, UnitIndexOutsideItsListGivesThePreferredUnit)
