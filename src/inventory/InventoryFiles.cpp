@@ -463,7 +463,9 @@ struct InvFileRead {
 // below it a thread costs more than it saves.
 constexpr qint64 kReadAheadFrom = qint64(4) << 20;
 
-void readAhead(int category, const QString& path, InvFileRead& out)
+// Reads a category's file whole, its entries walked block by block as they
+// arrive, while their bytes are at hand.
+void readCategoryFile(int category, const QString& path, InvFileRead& out)
 {
     InvFileIndexer indexer(category);
     out.err = out.bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
@@ -482,21 +484,18 @@ int loadCategory(int category, InvFileRead* ahead)
         paths::ensureDataFolders();
         return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
-    FileBytes bytes;
-    InvFileContent content;
-    if (ahead && ahead->err == errNone) {
-        bytes = std::move(ahead->bytes);
-        content = std::move(ahead->content);
-    } else {
-        // The entries are walked block by block as they arrive, while their bytes are at hand.
-        InvFileIndexer indexer(category);
+    InvFileRead fresh;
+    if (!ahead || ahead->err != errNone) {
         const auto read = [&] {
-            indexer = InvFileIndexer(category);
-            return bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
+            fresh = InvFileRead();
+            readCategoryFile(category, path, fresh);
+            return fresh.err;
         };
         if (const int err = runWithRetry(read, name, proc); err != errNone) return err;
-        if (bytes.size() >= kInvHeaderLength) content = indexer.finish(bytes.view());
+        ahead = &fresh;
     }
+    FileBytes bytes = std::move(ahead->bytes);
+    InvFileContent content = std::move(ahead->content);
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
         reportDamagedFile(errBadInventoryRecord, path,
@@ -558,7 +557,7 @@ void startInventoryFilesRead()
     reads->readers.reserve(kInvCategoryCount);
     for (int c = 0; c < kInvCategoryCount; ++c) {
         InvFileRead& out = reads->ahead[size_t(c)];
-        reads->readers.emplace_back([c, path = files[size_t(c)], &out] { readAhead(c, path, out); });
+        reads->readers.emplace_back([c, path = files[size_t(c)], &out] { readCategoryFile(c, path, out); });
     }
     pendingReads = std::move(reads);
 }
