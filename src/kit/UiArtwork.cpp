@@ -310,6 +310,11 @@ QString iconResourcePath(const QString& group, const QString& key, int size)
     return QStringLiteral(":/artwork/%1-%2-%3.argb").arg(group, key).arg(size);
 }
 
+QString keptIconResourcePath(const QString& group, const QString& key, int size, bool disabled)
+{
+    return QStringLiteral(":/artwork/%1-%2-%3%4.argb").arg(group, key).arg(size).arg(disabled ? "-disabled" : "");
+}
+
 QList<SplashPictureSize> builtSplashPictures()
 {
     // 2400 twips square and 6600 by 420 twips at 96 dots per inch.

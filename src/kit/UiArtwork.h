@@ -3,6 +3,7 @@
 // the window icon, the splash and About artwork (these two at the size the
 // screen asks for).
 #include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -35,6 +36,11 @@ QList<IconSet> iconSets();
 QPixmap drawnIconPicture(const QString& group, const QString& key, int size);
 // Where the build keeps that picture among the program's resources.
 QString iconResourcePath(const QString& group, const QString& key, int size);
+// Where it keeps a picture of the windows' own tool-bar icons (kit/UiKeptIcons.h),
+// with their disabled look.
+QString keptIconResourcePath(const QString& group, const QString& key, int size, bool disabled);
+// The pixels the build drew at such a path; a null image when it has none of that size.
+QImage builtPicture(const QString& path, QSize size);
 
 // The splash's pictures (the product artwork and the band of barley ears), at
 // the sizes the splash asks for on a screen of the usual 96 dots per inch,

@@ -31,17 +31,6 @@ void ensureRegistered()
     Q_UNUSED(registered);
 }
 
-// The picture the build drew at that path, or a null image when it has none of that size.
-QImage builtPicture(const QString& path, QSize size)
-{
-    ensureRegistered();
-    const QResource pixels(path);
-    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
-        pixels.size() != qint64(size.width()) * size.height() * 4)
-        return QImage();
-    return QImage(pixels.data(), size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied);
-}
-
 QIcon iconOf(const char* group, const QString& key)
 {
     static QHash<QString, QIcon> cache;
@@ -62,6 +51,16 @@ QIcon iconOf(const char* group, const QString& key)
 }
 
 } // namespace
+
+QImage builtPicture(const QString& path, QSize size)
+{
+    ensureRegistered();
+    const QResource pixels(path);
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != qint64(size.width()) * size.height() * 4)
+        return QImage();
+    return QImage(pixels.data(), size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
 
 QIcon nodeIcon(const QString& key)
 {

@@ -24,8 +24,9 @@ void foldedSheet(QPainter& p, const QRectF& r)
     p.drawPath(path);
 }
 
-namespace {
-QPixmap draw(const Painter& paint, int size, bool disabled)
+QList<int> iconSizes() { return {16, 24, 32, 48}; }
+
+QPixmap iconPicture(const Painter& paint, int size, bool disabled)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -36,14 +37,13 @@ QPixmap draw(const Painter& paint, int size, bool disabled)
     paint(p);
     return pm;
 }
-} // namespace
 
 QIcon iconFrom(const Painter& paint)
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        icon.addPixmap(draw(paint, size, false), QIcon::Normal);
-        icon.addPixmap(draw(paint, size, true), QIcon::Disabled);
+    for (int size : iconSizes()) {
+        icon.addPixmap(iconPicture(paint, size, false), QIcon::Normal);
+        icon.addPixmap(iconPicture(paint, size, true), QIcon::Disabled);
     }
     return icon;
 }

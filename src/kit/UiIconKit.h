@@ -4,6 +4,7 @@
 // 32 x 32 canvas into an icon of every size, with its disabled look.
 #include <QColor>
 #include <QIcon>
+#include <QList>
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
@@ -25,6 +26,9 @@ QPen pen(const QColor& c, double width = 1.6);
 void foldedSheet(QPainter& p, const QRectF& r);
 // How far the folded corner reaches into the sheet.
 double foldOf(const QRectF& r);
+// The sizes an icon is drawn in, and one of its pictures (the disabled look faded).
+QList<int> iconSizes();
+QPixmap iconPicture(const Painter& paint, int size, bool disabled);
 QIcon iconFrom(const Painter& paint);
 
 } // namespace qv::iconkit

@@ -306,11 +306,11 @@ const std::map<QString, Painter>& painters()
 
 } // namespace
 
-QIcon recipeIcon(const QString& key)
+QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled)
 {
     const auto it = painters().find(key);
-    if (it == painters().end()) return QIcon();
-    return iconFrom(it->second);
+    if (it == painters().end()) return QPixmap();
+    return iconPicture(it->second, size, disabled);
 }
 
 QStringList recipeIconKeys()

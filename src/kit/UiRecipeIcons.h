@@ -1,14 +1,18 @@
 #pragma once
 // The recipe window's pictures: tool-bar buttons by their keys ("Save",
 // "Save-Changed", "Print", ...) and the picture buttons ("Search", "Filter",
-// "Delete"). Drawn at run time so that they follow the screen's scale.
+// "Delete"), in the sizes of iconkit::iconSizes(). The build draws each once
+// into pixels compiled into the program (kit/UiKeptIcons.cpp).
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 namespace qv {
 
 QIcon recipeIcon(const QString& key);
+// One picture of it as drawn; a null picture for a key it does not have.
+QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled);
 // Every key recipeIcon draws.
 QStringList recipeIconKeys();
 

@@ -1,6 +1,5 @@
 #include "kit/UiRecipeListIcons.h"
 #include "kit/UiIconKit.h"
-#include "kit/UiRecipeIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -101,12 +100,18 @@ const std::map<QString, Painter>& painters()
 
 } // namespace
 
-QIcon recipeListIcon(const QString& key)
+QPixmap drawnRecipeListIcon(const QString& key, int size, bool disabled)
 {
     const auto it = painters().find(key);
-    // Print, Preview, Delete and Help look as they do in the recipe window.
-    if (it == painters().end()) return recipeIcon(key);
-    return iconFrom(it->second);
+    if (it == painters().end()) return QPixmap();
+    return iconPicture(it->second, size, disabled);
+}
+
+QStringList recipeListIconKeys()
+{
+    QStringList keys;
+    for (const auto& [key, painter] : painters()) keys.append(key);
+    return keys;
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 // The icons the program shows come from pixels the build drew; they must be
 // the very pictures the drawing code makes, or the build ran a stale drawing.
 #include "kit/UiArtwork.h"
+#include "kit/UiKeptIcons.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@
 namespace qv {
 namespace {
 
-QImage pixelsOf(const QIcon& icon, int size)
+QImage pixelsOf(const QIcon& icon, int size, QIcon::Mode mode = QIcon::Normal)
 {
-    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QIcon iconOf(const QString& group, const QString& key)
@@ -33,6 +34,31 @@ TEST(ArtworkTest, EveryBuiltInIconIsThePictureTheDrawingMakes)
             }
         }
     }
+}
+
+TEST(ArtworkTest, WindowToolBarIconsAreThePicturesTheDrawingMakesEnabledAndDisabled)
+{
+    for (const KeptIconSet& set : keptIconSets()) {
+        for (const QString& key : set.keys) {
+            const QIcon icon = QLatin1String(set.group) == QLatin1String("recipe") ? recipeIcon(key) : recipeListIcon(key);
+            for (int size : iconkit::iconSizes()) {
+                for (bool disabled : {false, true}) {
+                    SCOPED_TRACE(qPrintable(art::keptIconResourcePath(QLatin1String(set.group), key, size, disabled)));
+                    // The build's pixels are there: a stale or missing build would be drawn again here unseen.
+                    EXPECT_FALSE(art::builtPicture(art::keptIconResourcePath(QLatin1String(set.group), key, size, disabled),
+                                                   QSize(size, size))
+                                     .isNull());
+                    const QImage drawn = set.drawn(key, size, disabled).toImage().convertToFormat(
+                        QImage::Format_ARGB32_Premultiplied);
+                    EXPECT_EQ(pixelsOf(icon, size, disabled ? QIcon::Disabled : QIcon::Normal), drawn);
+                }
+            }
+        }
+    }
+    // The list's Print, Preview, Delete and Help are the recipe window's; a key neither draws is an empty icon.
+    EXPECT_EQ(pixelsOf(recipeListIcon(QStringLiteral("Print")), 24), pixelsOf(recipeIcon(QStringLiteral("Print")), 24));
+    EXPECT_TRUE(recipeIcon(QStringLiteral("NoSuchButton")).isNull());
+    EXPECT_TRUE(recipeListIcon(QStringLiteral("NoSuchButton")).isNull());
 }
 
 TEST(ArtworkTest, KeysTheBuildDidNotDrawAreDrawnWhenAskedFor)

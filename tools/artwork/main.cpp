@@ -1,10 +1,11 @@
-// Draws the program's icons (kit/UiArtwork) once, at build time, into files
+// Draws the program's icons (kit/UiArtwork, kit/UiKeptIcons.h) once, at build time, into files
 // of their pixels (32-bit premultiplied ARGB, row after row, as the program
 // paints them, so a start neither draws nor decodes) and a resource list that
 // the program compiles in:
-//   qv_artwork <folder>  ->  <folder>/<group>-<key>-<size>.argb, <folder>/splash-<picture>-<w>x<h>.argb,
+//   qv_artwork <folder>  ->  <folder>/<group>-<key>-<size>[-disabled].argb, <folder>/splash-<picture>-<w>x<h>.argb,
 //                            <folder>/artwork.qrc
 #include "kit/UiArtwork.h"
+#include "kit/UiKeptIcons.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,15 @@ int main(int argc, char** argv)
                 if (!write(qv::art::iconResourcePath(group, key, size), qv::art::drawnIconPicture(group, key, size),
                            QSize(size, size)))
                     return 1;
+    }
+    for (const qv::KeptIconSet& set : qv::keptIconSets()) {
+        const QString group = QLatin1String(set.group);
+        for (const QString& key : set.keys)
+            for (int size : qv::iconkit::iconSizes())
+                for (bool disabled : {false, true})
+                    if (!write(qv::art::keptIconResourcePath(group, key, size, disabled), set.drawn(key, size, disabled),
+                               QSize(size, size)))
+                        return 1;
     }
     for (const qv::art::SplashPictureSize& p : qv::art::builtSplashPictures())
         if (!write(qv::art::splashPictureResourcePath(p.picture, p.size), qv::art::drawnSplashPicture(p.picture, p.size),
