@@ -48,4 +48,17 @@ QIcon iconFrom(const Painter& paint)
     return icon;
 }
 
+QPixmap drawnPicture(const Painters& set, const QString& key, int size, bool disabled)
+{
+    const auto it = set.find(key);
+    return it == set.end() ? QPixmap() : iconPicture(it->second, size, disabled);
+}
+
+QStringList keysOf(const Painters& set)
+{
+    QStringList keys;
+    for (const auto& [key, painter] : set) keys.append(key);
+    return keys;
+}
+
 } // namespace qv::iconkit

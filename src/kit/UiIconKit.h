@@ -8,11 +8,16 @@
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
+#include <QString>
+#include <QStringList>
 #include <functional>
+#include <map>
 
 namespace qv::iconkit {
 
 using Painter = std::function<void(QPainter&)>;
+// A window's pictures by key.
+using Painters = std::map<QString, Painter>;
 
 inline const QColor kInk(40, 40, 48);
 inline const QColor kPaper(252, 252, 248);
@@ -30,5 +35,8 @@ double foldOf(const QRectF& r);
 QList<int> iconSizes();
 QPixmap iconPicture(const Painter& paint, int size, bool disabled);
 QIcon iconFrom(const Painter& paint);
+// One picture of a key of the set as drawn; a null picture for a key it does not have.
+QPixmap drawnPicture(const Painters& set, const QString& key, int size, bool disabled);
+QStringList keysOf(const Painters& set);
 
 } // namespace qv::iconkit

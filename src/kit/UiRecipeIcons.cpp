@@ -85,9 +85,9 @@ void pot(QPainter& p, const QColor& content)
     p.drawLine(QPointF(26, 15), QPointF(30, 15));
 }
 
-const std::map<QString, Painter>& painters()
+const Painters& painters()
 {
-    static const std::map<QString, Painter> map = {
+    static const Painters map = {
         {QStringLiteral("Save"), [](QPainter& p) { floppy(p); }},
         {QStringLiteral("Save-Changed"),
          [](QPainter& p) {
@@ -306,18 +306,8 @@ const std::map<QString, Painter>& painters()
 
 } // namespace
 
-QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled)
-{
-    const auto it = painters().find(key);
-    if (it == painters().end()) return QPixmap();
-    return iconPicture(it->second, size, disabled);
-}
+QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled) { return drawnPicture(painters(), key, size, disabled); }
 
-QStringList recipeIconKeys()
-{
-    QStringList keys;
-    for (const auto& [key, painter] : painters()) keys.append(key);
-    return keys;
-}
+QStringList recipeIconKeys() { return keysOf(painters()); }
 
 } // namespace qv

@@ -44,9 +44,9 @@ void letters(QPainter& p, const QString& top, const QString& bottom)
     p.drawText(QRectF(2, 17, 16, 13), Qt::AlignCenter, bottom);
 }
 
-const std::map<QString, Painter>& painters()
+const Painters& painters()
 {
-    static const std::map<QString, Painter> map = {
+    static const Painters map = {
         {QStringLiteral("New"),
          [](QPainter& p) {
              sheet(p, QRectF(5, 3, 19, 26));
@@ -102,16 +102,9 @@ const std::map<QString, Painter>& painters()
 
 QPixmap drawnRecipeListIcon(const QString& key, int size, bool disabled)
 {
-    const auto it = painters().find(key);
-    if (it == painters().end()) return QPixmap();
-    return iconPicture(it->second, size, disabled);
+    return drawnPicture(painters(), key, size, disabled);
 }
 
-QStringList recipeListIconKeys()
-{
-    QStringList keys;
-    for (const auto& [key, painter] : painters()) keys.append(key);
-    return keys;
-}
+QStringList recipeListIconKeys() { return keysOf(painters()); }
 
 } // namespace qv
