@@ -9,7 +9,7 @@
 namespace qv {
 namespace {
 
-using WindowLinksTest = QvTest;
+using WindowLinksTest = test::QvTest;
 
 TEST_F(WindowLinksTest, ShellConnectsEveryLink)
 {
