@@ -1,14 +1,15 @@
 #pragma once
 // What the calculator windows ask of the inventory, which lies above them: the
-// shell connects these at start. An entry left unconnected does nothing.
-#include <functional>
+// shell connects these at start. An entry called while unconnected stops a
+// debug build with its name (common/Links.h).
+#include "common/Links.h"
 
 namespace qv {
 
 struct CalculatorLinks {
     // The inventory opens in its add-to-recipe mode (its Add To Recipe sends
     // malts to an open malt formulator).
-    std::function<void()> showInventoryForAdding = [] {};
+    Link<void()> showInventoryForAdding{"calculatorLinks.showInventoryForAdding"};
 };
 inline CalculatorLinks calculatorLinks;
 

@@ -107,9 +107,7 @@ QAction* addWindowKey(QWidget* window, const QList<QKeySequence>& keys, const st
 void addHelpKey(QWidget* window, int helpContext)
 {
     addWindowKey(window, QKeySequence::keyBindings(QKeySequence::HelpContents),
-                 [helpContext] {
-                     if (helpKeyOpens) helpKeyOpens(helpContext);
-                 })
+                 [helpContext] { helpKeyOpens(helpContext); })
         ->setObjectName(QStringLiteral("actHelpKey"));
 }
 

@@ -2,6 +2,8 @@
 // Alt+letter opens the menu of the menu bar with that access key even when a
 // control of the window (a tab, a button) carries the same key: the menu bar's
 // keys come first, as brewers know them from their desktop.
+#include "common/Links.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QList>
@@ -26,8 +28,8 @@ QAction* addWindowKey(QWidget* window, const QList<QKeySequence>& keys, const st
 // (context 0: the contents page).
 void addHelpKey(QWidget* window, int helpContext);
 // What F1 runs for a help context. Opening the help is a service above the
-// kit; the shell connects it at start (unconnected, F1 does nothing).
-inline std::function<void(int helpContext)> helpKeyOpens;
+// kit; the shell connects it at start.
+inline Link<void(int helpContext)> helpKeyOpens{"helpKeyOpens"};
 
 // Escape in the window does what its Cancel or Close does. A control that uses
 // Escape itself (an open list, a cell being edited) keeps it.

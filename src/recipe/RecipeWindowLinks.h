@@ -2,12 +2,13 @@
 // The recipe window's commands open windows of the folders above the recipe
 // (the recipe library, the calculators, the inventory, the batch log) and hand
 // them the recipe's data. The recipe owns these entries; the shell connects
-// them at start. An entry left unconnected does nothing.
+// them at start. An entry called while unconnected stops a debug build with
+// its name (common/Links.h).
+#include "common/Links.h"
 #include "recipe/RecipeCommands.h"
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -20,37 +21,36 @@ struct RecipeWindowLinks {
     // ---- the recipe library ----
     // The library the recipe is saved to (the recipe list keeps it); none when
     // it is not there.
-    std::function<RecipeLibrarian*()> recipeLibrarian = []() -> RecipeLibrarian* { return nullptr; };
+    Link<RecipeLibrarian*()> recipeLibrarian{"recipeWindowLinks.recipeLibrarian"};
     // The first free recipe slot (0 when the library could not be read or is full).
-    std::function<int16_t()> nextRecipeSlot = [] { return int16_t(0); };
-    std::function<void(QWidget* owner)> showUnitMashData = [](QWidget*) {};
-    std::function<void(QWidget* owner)> showScale = [](QWidget*) {};
-    std::function<void(QWidget* owner)> showRecipeReader = [](QWidget*) {};
-    std::function<void()> showFermentation = [] {};
-    std::function<void()> showComments = [] {};
+    Link<int16_t()> nextRecipeSlot{"recipeWindowLinks.nextRecipeSlot"};
+    Link<void(QWidget* owner)> showUnitMashData{"recipeWindowLinks.showUnitMashData"};
+    Link<void(QWidget* owner)> showScale{"recipeWindowLinks.showScale"};
+    Link<void(QWidget* owner)> showRecipeReader{"recipeWindowLinks.showRecipeReader"};
+    Link<void()> showFermentation{"recipeWindowLinks.showFermentation"};
+    Link<void()> showComments{"recipeWindowLinks.showComments"};
 
     // ---- the calculators ----
-    std::function<void(QWidget* owner)> showMash = [](QWidget*) {};
-    std::function<void(QWidget* owner, const WaterMgmtInputs&)> showWaterMgmt = [](QWidget*, const WaterMgmtInputs&) {};
-    std::function<void(QWidget* owner)> showHopsUtilization = [](QWidget*) {};
-    std::function<void(QWidget* owner)> showStarter = [](QWidget*) {};
-    std::function<void(QWidget* owner)> showWaterTreatment = [](QWidget*) {};
+    Link<void(QWidget* owner)> showMash{"recipeWindowLinks.showMash"};
+    Link<void(QWidget* owner, const WaterMgmtInputs&)> showWaterMgmt{"recipeWindowLinks.showWaterMgmt"};
+    Link<void(QWidget* owner)> showHopsUtilization{"recipeWindowLinks.showHopsUtilization"};
+    Link<void(QWidget* owner)> showStarter{"recipeWindowLinks.showStarter"};
+    Link<void(QWidget* owner)> showWaterTreatment{"recipeWindowLinks.showWaterTreatment"};
     // The malt formulator opens with the current recipe's malts and targets.
-    std::function<void(QWidget* owner)> openMaltFormulator = [](QWidget*) {};
+    Link<void(QWidget* owner)> openMaltFormulator{"recipeWindowLinks.openMaltFormulator"};
 
     // ---- the inventory and the shopping list ----
-    std::function<void(const ShoppingListLine&)> addShoppingListItem = [](const ShoppingListLine&) {};
-    std::function<void()> calcShoppingListTotalCost = [] {};
-    std::function<void()> showShoppingList = [] {};
+    Link<void(const ShoppingListLine&)> addShoppingListItem{"recipeWindowLinks.addShoppingListItem"};
+    Link<void()> calcShoppingListTotalCost{"recipeWindowLinks.calcShoppingListTotalCost"};
+    Link<void()> showShoppingList{"recipeWindowLinks.showShoppingList"};
     // The inventory check, modal, over the recipe's ingredients.
-    std::function<void(QWidget* owner, const std::vector<ShoppingListLine>&)> checkInventories =
-        [](QWidget*, const std::vector<ShoppingListLine>&) {};
-    std::function<void()> showInventoryForAdding = [] {};
+    Link<void(QWidget* owner, const std::vector<ShoppingListLine>&)> checkInventories{"recipeWindowLinks.checkInventories"};
+    Link<void()> showInventoryForAdding{"recipeWindowLinks.showInventoryForAdding"};
     // A loaded inventory window stops offering Add To Recipe.
-    std::function<void()> switchOffInventoryAddToRecipe = [] {};
+    Link<void()> switchOffInventoryAddToRecipe{"recipeWindowLinks.switchOffInventoryAddToRecipe"};
 
     // ---- the batch log ----
-    std::function<void(const QString& recipeTitle)> showBatchLogs = [](const QString&) {};
+    Link<void(const QString& recipeTitle)> showBatchLogs{"recipeWindowLinks.showBatchLogs"};
 };
 inline RecipeWindowLinks recipeWindowLinks;
 
