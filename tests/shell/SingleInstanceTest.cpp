@@ -25,6 +25,17 @@ using namespace qv;
 
 namespace {
 
+// A second start's hand-over, made on a thread of its own while this one
+// serves the running program's events: whether it was answered.
+bool handOverMeanwhile(const QString& name, const QStringList& args, int timeoutMs = 5000)
+{
+    std::atomic<int> answered{-1};
+    std::thread second([&] { answered = InstanceServer::handOver(name, args, timeoutMs); });
+    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    second.join();
+    return answered == 1;
+}
+
 // Each test has a runtime folder of its own, as a session gives each user.
 class SingleInstanceTest : public test::QvTest {
 protected:
@@ -184,20 +195,13 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
     // Handed over while the running program is still loading: kept until it is
     // ready. Each argument arrives as it was given: blanks, quotes, a line break.
     const QStringList args = {QStringLiteral("/home/me/My  Recipes/porter .qvr "), QStringLiteral("\"two\nlines\"")};
-    std::atomic<int> answered{-1};
-    std::thread second([&] { answered = InstanceServer::handOver(name, args, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    second.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(handOverMeanwhile(name, args));
     EXPECT_TRUE(received.isEmpty());
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
     EXPECT_EQ(received, QList<QStringList>{args});
 
     // A start with no file just brings the program to the front.
-    answered = -1;
-    std::thread third([&] { answered = InstanceServer::handOver(name, {}, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    third.join();
+    EXPECT_TRUE(handOverMeanwhile(name, {}));
     EXPECT_EQ(received, (QList<QStringList>{args, {}}));
 }
 
@@ -247,11 +251,7 @@ TEST_F(SingleInstanceTest, ServerSocketIsPrivateAndSurvivesStaleFilesAndOverlong
     EXPECT_EQ(got, 0); // closed, no answer
     ::close(flood);
 
-    std::atomic<int> answered{-1};
-    std::thread next([&] { answered = InstanceServer::handOver(name, {QStringLiteral("a.qvr")}, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    next.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("a.qvr")}));
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("a.qvr")}});
 
     // Closing takes the socket file away.
@@ -314,11 +314,7 @@ TEST_F(SingleInstanceTest, AKilledProgramsLockAndSocketAreTakenByTheNextStart)
     ASSERT_TRUE(server.listen(name));
     QList<QStringList> received;
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
-    std::atomic<int> answered{-1};
-    std::thread second([&] { answered = InstanceServer::handOver(name, {QStringLiteral("b.qvr")}, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    second.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("b.qvr")}));
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("b.qvr")}});
 }
 
@@ -361,20 +357,12 @@ TEST_F(SingleInstanceTest, ASocketOfAnotherUserIsHandedNothing)
     QList<QStringList> received;
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
     InstanceServer::setPeerUidSource([](int) { return qint64(::getuid()) + 1; });
-    std::atomic<int> answered{-1};
-    std::thread second([&] { answered = InstanceServer::handOver(name, {QStringLiteral("secret.qvr")}, 2000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    second.join();
-    EXPECT_EQ(answered, 0);
+    EXPECT_FALSE(handOverMeanwhile(name, {QStringLiteral("secret.qvr")}, 2000));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(received.isEmpty());
     // The same user's program is handed the line as ever.
     InstanceServer::setPeerUidSource(nullptr);
-    answered = -1;
-    std::thread third([&] { answered = InstanceServer::handOver(name, {QStringLiteral("mine.qvr")}, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    third.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("mine.qvr")}));
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("mine.qvr")}});
 }
 
