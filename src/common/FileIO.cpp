@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -254,31 +254,118 @@ int readWholeFile(const QString& path, QByteArray& out)
     return errNone;
 }
 
+namespace {
+
+// The name a save's temporary file gets: "<file>.qvsave-" and six letters or
+// digits. The marker is what lets a start remove a leftover of an interrupted
+// save without ever touching a brewer's own copies ("QVRecipe.dat.backup").
+const QLatin1StringView kSaveMarker(".qvsave-");
+constexpr int kSaveTail = 6;
+
+QString temporaryPathFor(const QString& path)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tail(kSaveTail, Qt::Uninitialized);
+    for (QChar& c : tail) c = QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)]);
+    return path + kSaveMarker + tail;
+}
+
+// The error number for a temporary file that could not be made beside `path`.
+int createErrorNumber(const QString& path, int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return errPathNotFound;
+    case ENOSPC:
+    case EDQUOT: return errDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return errPermissionDenied;
+    default: return openErrorNumber(path, true);
+    }
+}
+
+// Makes a rename in the folder durable; a folder that cannot be synced (some
+// network file systems) still holds the renamed file.
+void syncFolderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 int saveWholeFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    // Unbuffered: each write reaches the file now and its failure is seen here.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return openErrorNumber(path, true);
-    qint64 done = 0;
-    while (done < data.size()) {
-        errno = 0;
-        const qint64 n = writeBytes(f, path, data.constData() + done, data.size() - done, data.size() - done);
-        if (n <= 0) {
-            const int err = errno != 0 ? writeErrorNumber() : errDiskFull;
-            f.cancelWriting();
+    // A link is followed: the file it names is the one replaced, the link stays.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) target = info.absoluteDir().absoluteFilePath(info.symLinkTarget());
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.absoluteDir().exists()) return errPathNotFound;
+    if (targetInfo.isDir()) return errPathFileAccess;
+    // A file the brewer made read-only is not replaced behind that.
+    if (targetInfo.exists() && !targetInfo.isWritable()) return errPermissionDenied;
+
+    struct stat old{};
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    const bool existed = ::stat(nativeTarget.constData(), &old) == 0;
+
+    // The temporary file goes again however the save ends short of its rename
+    // (also when an exception leaves it part-way).
+    struct Temporary {
+        QString path;
+        QByteArray native;
+        int fd = -1;
+        bool renamed = false;
+        ~Temporary()
+        {
+            if (fd >= 0) ::close(fd);
+            if (!renamed && !native.isEmpty()) ::unlink(native.constData());
+        }
+    } tmp;
+    for (int attempt = 0; tmp.fd < 0; ++attempt) {
+        tmp.path = temporaryPathFor(target);
+        tmp.native = QFile::encodeName(tmp.path);
+        tmp.fd = ::open(tmp.native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (tmp.fd < 0 && (errno != EEXIST || attempt >= 100)) {
+            const int err = createErrorNumber(target, errno);
+            tmp.native.clear(); // nothing was made
             return err;
         }
-        done += n;
     }
-    // The commit ignores a failed sync; a full disk may only tell here.
-    errno = 0;
-    if (f.handle() >= 0 && ::fsync(f.handle()) != 0) {
-        const int err = writeErrorNumber();
-        f.cancelWriting();
-        return err;
+    // The new file keeps the old one's permissions.
+    if (existed) ::fchmod(tmp.fd, old.st_mode & 07777);
+
+    int err = errNone;
+    {
+        QFile f;
+        // Unbuffered: each write reaches the file now and its failure is seen here.
+        if (!f.open(tmp.fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) err = errDiskNotReady;
+        for (qint64 done = 0; err == errNone && done < data.size();) {
+            errno = 0;
+            const qint64 n = writeBytes(f, path, data.constData() + done, data.size() - done, data.size() - done);
+            if (n <= 0) {
+                err = errno != 0 ? writeErrorNumber() : errDiskFull;
+                break;
+            }
+            done += n;
+        }
     }
+    // A full disk may only tell when the bytes reach it, or at the close.
     errno = 0;
-    if (!f.commit()) return errno != 0 ? writeErrorNumber() : errDiskNotReady;
+    if (err == errNone && ::fsync(tmp.fd) != 0) err = writeErrorNumber();
+    errno = 0;
+    const int closed = ::close(tmp.fd);
+    tmp.fd = -1;
+    if (closed != 0 && err == errNone) err = writeErrorNumber();
+    if (err != errNone) return err;
+    errno = 0;
+    if (std::rename(tmp.native.constData(), nativeTarget.constData()) != 0) return writeErrorNumber();
+    tmp.renamed = true;
+    syncFolderOf(target);
     return errNone;
 }
 
@@ -291,7 +378,11 @@ int copyWholeFile(const QString& from, const QString& to)
 
 namespace {
 
-QString newFilePath(const QString& path) { return path + QStringLiteral(".new"); }
+// A set's new file carries the save marker too: a start that finds one
+// without its journal may remove it, as nobody but a save makes that name.
+QString newFilePath(const QString& path) { return path + kSaveMarker + QStringLiteral("new"); }
+// What an earlier version named it; only a journal's set is looked for under it.
+QString olderNewFilePath(const QString& path) { return path + QStringLiteral(".new"); }
 
 // Moves a file over another in one step (the old one is replaced, never missing).
 int moveOver(const QString& from, const QString& to)
@@ -338,8 +429,10 @@ int recoverFileSet(const QString& journalPath, const QStringList& paths)
         for (const QString& path : paths) {
             // Only the set's own files, and only those the journal names.
             if (!named.contains(QFileInfo(path).fileName())) continue;
-            if (!QFileInfo::exists(newFilePath(path))) continue; // moved before the end came
-            if (const int err = moveOver(newFilePath(path), path); err != errNone) return err;
+            QString written = newFilePath(path);
+            if (!QFileInfo::exists(written)) written = olderNewFilePath(path);
+            if (!QFileInfo::exists(written)) continue; // moved before the end came
+            if (const int err = moveOver(written, path); err != errNone) return err;
         }
         if (!QFile::remove(journalPath)) return openErrorNumber(journalPath, true);
         return errNone;
@@ -352,7 +445,8 @@ int recoverFileSet(const QString& journalPath, const QStringList& paths)
 
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames)
 {
-    static const QRegularExpression tail(QStringLiteral("^(.+?)(\\.new)?\\.[A-Za-z0-9]{6}$"));
+    // A set's "<own name>.qvsave-new" is not one: its journal decides (recoverFileSet).
+    static const QRegularExpression tail(QStringLiteral("^(.+?)(\\.qvsave-new)?\\.qvsave-[A-Za-z0-9]{6}$"));
     const QRegularExpressionMatch m = tail.match(fileName);
     return m.hasMatch() && ownNames.contains(m.captured(1));
 }

@@ -125,28 +125,31 @@ private:
 
 // Reads a whole file.
 int readWholeFile(const QString& path, QByteArray& out);
-// Replaces a whole file through a temporary file: every byte is written
-// unbuffered and checked, made durable and only then put in the file's place,
-// so a failed or interrupted save leaves the old file as it was (a buffered
-// write would fail unseen inside the commit, and an empty file would win).
+// Replaces a whole file through a temporary file beside it, named
+// "<file>.qvsave-XXXXXX": every byte is written unbuffered and checked, made
+// durable, closed and only then renamed into the file's place, so a failed or
+// interrupted save leaves the old file as it was. The new file keeps the old
+// one's permissions; a read-only file is not replaced (70).
 int saveWholeFile(const QString& path, const QByteArray& data);
 // Copies a file through saveWholeFile (a backup's copy is checked like a save).
 int copyWholeFile(const QString& from, const QString& to);
 
 // Files that must change together (a set such as the two style files): each
-// new content is saved beside its file as "<name>.new", then a journal naming
+// new content is saved beside its file as "<name>.qvsave-new", then a journal naming
 // them is saved, and only then is each moved over its file. A failure before
 // the journal leaves every old file; after it the set is finished by
 // recoverFileSet. Returns 0 or the error number; the old files stand on an error.
 int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files);
-// At a start: a journal finishes its set (every ".new" file moved over its
-// file), and ".new" files of a set that never reached its journal are removed.
+// At a start: a journal finishes its set (every new file moved over its
+// file), and new files of a set that never reached its journal are removed.
 // `paths` are the set's files. Returns 0 or the error number.
 int recoverFileSet(const QString& journalPath, const QStringList& paths);
 
 // Whether a file name is one of a save's temporary files left behind by an
-// end of the program part-way: "<own name>.XXXXXX" or "<own name>.new.XXXXXX"
-// (six letters or digits), for one of the program's own file names.
+// end of the program part-way: "<own name>.qvsave-XXXXXX" or
+// "<own name>.qvsave-new.qvsave-XXXXXX" (six letters or digits), for one of
+// the program's own file names. Nothing without the marker is one: a
+// brewer's "QVRecipe.dat.backup" is never taken for a leftover.
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames);
 // Removes those of `folder`; returns how many were removed.
 int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames);

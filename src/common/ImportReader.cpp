@@ -13,10 +13,16 @@ enum LineEnd { endNone, endLf, endCr, endCrLf };
 
 } // namespace
 
-ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLine) : device_(device), maxLine_(maxLine)
+ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLine, std::optional<ImportEncoding> encoding)
+    : device_(device), maxLine_(maxLine)
 {
     const qint64 start = device.pos();
     size_ = device.size() - start;
+    if (encoding) {
+        encoding_ = *encoding;
+        fill();
+        return;
+    }
     ImportEncodingCheck check;
     QByteArray piece(kChunk, Qt::Uninitialized);
     bool first = true;

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QLatin1StringView>
 #include <QString>
+#include <optional>
 
 namespace qv {
 
@@ -35,7 +36,10 @@ class ImportLineReader {
 public:
     // The device is open for reading at the file's start and can seek back
     // there: the whole file is looked through once to settle its encoding.
-    explicit ImportLineReader(QIODevice& device, qsizetype maxLine = kMaxImportLine);
+    // A file of a format with an encoding of its own gives it instead: then
+    // the file is read once, as it stands (a byte-order mark is text too).
+    explicit ImportLineReader(QIODevice& device, qsizetype maxLine = kMaxImportLine,
+                              std::optional<ImportEncoding> encoding = std::nullopt);
 
     // The next line without its line end (CR LF, LF or CR); false at the end
     // of the file, or after a read that failed (see error()).

@@ -15,6 +15,8 @@ inline constexpr int kCommentRecordLength = 126;
 inline constexpr int kMaxRecipeItems = 25;
 inline constexpr int kMashSteps = 13;
 inline constexpr int kCommentChunkLength = 120;
+// The longest comment a recipe keeps: as many chunks as their 16-bit count holds.
+inline constexpr qsizetype kMaxCommentText = qsizetype(32767) * kCommentChunkLength;
 
 struct RecipeRecord {
     int16_t controlCode = 200;

@@ -128,7 +128,7 @@ ExchangeOutcome finishExport(const QString& path, const QStringList& out, int co
 {
     // A full disk is told and may be retried; the old file stays whole meanwhile.
     const QByteArray bytes = cp1252Lines(out);
-    const int err = runWithRetry([&] { return saveWholeFile(path, bytes); }, path, QStringLiteral("mnuFileExport_Click"));
+    const int err = saveUserFile(path, bytes, path, QStringLiteral("mnuFileExport_Click"));
     log.add();
     if (err != errNone) {
         log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));

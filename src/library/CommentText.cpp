@@ -1,5 +1,6 @@
 #include "library/CommentText.h"
 #include "common/FileIO.h"
+#include "common/ImportReader.h"
 #include "common/TextRules.h"
 
 #include <QFile>
@@ -7,27 +8,29 @@
 
 namespace qv {
 
-std::optional<QStringList> readTextFileLines(const QString& path, qint64 maxBytes, bool* cut)
+std::optional<QStringList> readTextFileLines(const QString& path, qsizetype maxChars, bool* cut)
 {
     if (cut) *cut = false;
-    QByteArray bytes;
-    if (maxBytes < 0) {
-        if (readWholeFile(path, bytes) != 0) return std::nullopt;
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        bytes.resize(maxBytes);
-        const qint64 n = file.read(bytes.data(), maxBytes);
-        if (n < 0) return std::nullopt;
-        bytes.resize(n);
-        if (cut) *cut = file.size() > n;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Line by line, never more than the text may hold: a file of one huge
+    // line costs no more than the room it may fill.
+    const qsizetype room = std::max<qsizetype>(maxChars, 0);
+    ImportLineReader reader(file, room + 1, ImportEncoding::Cp1252);
+    QStringList lines;
+    qsizetype taken = 0;
+    QString line;
+    while (reader.next(line)) {
+        // Each line comes with a line break in the box.
+        taken += line.size() + 1;
+        lines << line;
+        if (reader.cut() || taken > room + 1) {
+            if (cut) *cut = true;
+            break;
+        }
     }
-    QString text = fromCp1252(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.isEmpty()) return QStringList();
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return text.split(QLatin1Char('\n'));
+    if (reader.error() != 0) return std::nullopt;
+    return lines;
 }
 
 QString appendTextLines(const QString& boxText, const QStringList& lines)
@@ -44,8 +47,6 @@ QByteArray commentFileBytes(const QString& boxText)
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return toCp1252(t + QStringLiteral("\r\n"));
 }
-
-int writeCommentFile(const QString& path, const QString& boxText) { return saveWholeFile(path, commentFileBytes(boxText)); }
 
 QString textThatFits(const QString& text, qsizetype room)
 {

@@ -8,10 +8,11 @@
 
 namespace qv {
 
-// The lines of a text file; a line ends at CR LF, CR or LF, and the last line
-// needs no end. Nothing when the file cannot be read. With maxBytes, no more
-// of the file is read (*cut tells whether the file went on).
-std::optional<QStringList> readTextFileLines(const QString& path, qint64 maxBytes = -1, bool* cut = nullptr);
+// The lines of a text file, read one by one; a line ends at CR LF, CR or LF,
+// and the last line needs no end. Nothing when the file cannot be read. The
+// reading stops once the lines, each with a line break, pass maxChars
+// characters (the last line may be only the start of one; *cut tells).
+std::optional<QStringList> readTextFileLines(const QString& path, qsizetype maxChars, bool* cut = nullptr);
 
 // The start of a box text that fits in `room` characters: cut after its last
 // line break within them when it has one, so no line is taken in part.
@@ -23,8 +24,5 @@ QString appendTextLines(const QString& boxText, const QStringList& lines);
 
 // The box text as a file: its lines with CR LF, one more CR LF at the end.
 QByteArray commentFileBytes(const QString& boxText);
-
-// Writes the box text to the file (replacing it); 0 or the error number.
-int writeCommentFile(const QString& path, const QString& boxText);
 
 } // namespace qv

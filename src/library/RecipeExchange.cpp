@@ -1,6 +1,7 @@
 #include "library/RecipeExchange.h"
 #include "services/Global.h"
 #include "common/FileIO.h"
+#include "common/ImportReader.h"
 #include "common/TextRules.h"
 #include "library/RecipeStore.h"
 #include "platform/Platform.h"
@@ -8,6 +9,7 @@
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -143,44 +145,71 @@ QString carbonationName(int v)
     }
 }
 
-// The codes the error reporter lets the program survive; an export failure
-// must never end the program.
-int survivableWriteError(int err)
-{
-    switch (err) {
-    case errDiskFull:
-    case errPermissionDenied:
-    case errDiskNotReady:
-    case errPathNotFound: return err;
-    case errPathFileAccess: return errPermissionDenied; // a folder, or a file we may not replace
-    default: return errDiskNotReady;                    // the device failed
-    }
-}
-
 // ---- reading -------------------------------------------------------------------
 
-// The file as a stream of fields.
+QString overlongText(const QString& fileName)
+{
+    return QStringLiteral("The Text of ") + fileName + QStringLiteral(" Runs Past ") + QString::number(kMaxExchangeText) +
+           QStringLiteral(" Characters Without an End");
+}
+
+// The file as a stream of fields, read line by line: only the text of the
+// field being read is held (a comment over many lines at most), never the file.
 class FieldReader {
 public:
-    explicit FieldReader(QString text) : t_(std::move(text)) {}
+    explicit FieldReader(ImportLineReader& lines) : lines_(lines) {}
 
-    bool atEnd() const { return pos_ >= t_.size(); }
+    bool atEnd() { return !has(pos_); }
+    // 0, kOverlongText once the text ran past what the format holds, or the
+    // error number of a read that failed; the reading ends there.
+    int error() const { return error_; }
 
     QString next()
     {
-        while (pos_ < t_.size() && (t_.at(pos_) == QLatin1Char(' ') || t_.at(pos_) == QLatin1Char('\t'))) ++pos_;
+        // What was read is let go before the next field.
+        t_.remove(0, pos_);
+        pos_ = 0;
+        skipBlanks();
         if (atEnd()) return {};
         return t_.at(pos_) == QLatin1Char('"') ? quotedField() : plainField();
     }
 
 private:
-    bool isLineEnd(QChar c) const { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+    // Whether the text holds index i, reading lines up to it as needed.
+    bool has(qsizetype i)
+    {
+        while (i >= t_.size())
+            if (!readLine()) return false;
+        return true;
+    }
+
+    bool readLine()
+    {
+        if (ended_) return false;
+        QString line;
+        if (!lines_.next(line)) {
+            ended_ = true;
+            error_ = lines_.error();
+            return false;
+        }
+        if (lines_.cut() || t_.size() + line.size() > kMaxExchangeText) {
+            ended_ = true;
+            error_ = kOverlongText;
+            return false;
+        }
+        t_ += line;
+        t_ += lines_.lineEnd();
+        return true;
+    }
+
+    static bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+    bool isBlank(qsizetype i) { return has(i) && (t_.at(i) == QLatin1Char(' ') || t_.at(i) == QLatin1Char('\t')); }
 
     void consumeLineEnd()
     {
         if (t_.at(pos_) == QLatin1Char('\r')) {
             ++pos_;
-            if (pos_ < t_.size() && t_.at(pos_) == QLatin1Char('\n')) ++pos_;
+            if (has(pos_) && t_.at(pos_) == QLatin1Char('\n')) ++pos_;
         } else {
             ++pos_;
         }
@@ -192,10 +221,10 @@ private:
     {
         QString f;
         ++pos_;
-        while (pos_ < t_.size()) {
+        while (has(pos_)) {
             const QChar c = t_.at(pos_);
             if (c == QLatin1Char('"')) {
-                if (pos_ + 1 < t_.size() && t_.at(pos_ + 1) == QLatin1Char('"')) {
+                if (has(pos_ + 1) && t_.at(pos_ + 1) == QLatin1Char('"')) {
                     f += c;
                     pos_ += 2;
                     continue;
@@ -207,7 +236,7 @@ private:
             ++pos_;
         }
         // Up to and including the comma or line end after the closing quote.
-        while (pos_ < t_.size()) {
+        while (has(pos_)) {
             const QChar c = t_.at(pos_);
             if (c == QLatin1Char(',')) {
                 ++pos_;
@@ -228,11 +257,11 @@ private:
     QString plainField()
     {
         const qsizetype start = pos_;
-        while (pos_ < t_.size() && t_.at(pos_) != QLatin1Char(',') && !isLineEnd(t_.at(pos_))) {
+        while (has(pos_) && t_.at(pos_) != QLatin1Char(',') && !isLineEnd(t_.at(pos_))) {
             if (t_.at(pos_) == QLatin1Char('=')) {
                 ++pos_;
                 skipBlanks();
-                if (pos_ < t_.size() && t_.at(pos_) == QLatin1Char('"')) {
+                if (has(pos_) && t_.at(pos_) == QLatin1Char('"')) {
                     if (const qsizetype close = closingQuote(pos_ + 1); close >= 0) {
                         pos_ = close + 1;
                         skipBlanks();
@@ -244,7 +273,7 @@ private:
             ++pos_;
         }
         const QString f = t_.mid(start, pos_ - start);
-        if (pos_ < t_.size()) {
+        if (has(pos_)) {
             if (t_.at(pos_) == QLatin1Char(','))
                 ++pos_;
             else
@@ -255,27 +284,30 @@ private:
 
     void skipBlanks()
     {
-        while (pos_ < t_.size() && (t_.at(pos_) == QLatin1Char(' ') || t_.at(pos_) == QLatin1Char('\t'))) ++pos_;
+        while (isBlank(pos_)) ++pos_;
     }
 
     // The first quote from `from` on that is followed by blanks and then a
     // comma, a line end or the end of the text; -1 when there is none. A value
-    // never runs into the next tag line, so a quote left open costs one line only.
-    qsizetype closingQuote(qsizetype from) const
+    // never runs into the next tag line, so a quote left open costs one line
+    // only (and the search reads no further than that line).
+    qsizetype closingQuote(qsizetype from)
     {
-        for (qsizetype q = t_.indexOf(QLatin1Char('"'), from); q >= 0; q = t_.indexOf(QLatin1Char('"'), q + 1)) {
-            for (qsizetype j = from; j < q; ++j)
-                if (isLineEnd(t_.at(j)) && j + 1 < t_.size() && t_.at(j + 1) == QLatin1Char('<')) return -1;
-            from = q;
+        for (qsizetype q = from;; ++q) {
+            for (; has(q) && t_.at(q) != QLatin1Char('"'); ++q)
+                if (isLineEnd(t_.at(q)) && has(q + 1) && t_.at(q + 1) == QLatin1Char('<')) return -1;
+            if (!has(q)) return -1;
             qsizetype i = q + 1;
-            while (i < t_.size() && (t_.at(i) == QLatin1Char(' ') || t_.at(i) == QLatin1Char('\t'))) ++i;
-            if (i >= t_.size() || t_.at(i) == QLatin1Char(',') || isLineEnd(t_.at(i))) return q;
+            while (isBlank(i)) ++i;
+            if (!has(i) || t_.at(i) == QLatin1Char(',') || isLineEnd(t_.at(i))) return q;
         }
-        return -1;
     }
 
+    ImportLineReader& lines_;
     QString t_;
     qsizetype pos_ = 0;
+    bool ended_ = false;
+    int error_ = 0;
 };
 
 // What one reading fills before it becomes the current recipe.
@@ -653,23 +685,18 @@ int exportRecipe(const RecipeData& recipe, QIODevice& out)
 
 bool exportRecipeToFile(const RecipeData& recipe, const QString& path)
 {
-    const QByteArray bytes = toCp1252(exchangeText(recipe));
-    for (int attempt = 0;; ++attempt) {
-        const int err = saveWholeFile(path, bytes);
-        if (err == errNone) return true;
-        const int reported = survivableWriteError(err);
-        const ReportAnswer a = logError(reported, 0, QString::fromLatin1(kExportFileName), QString::fromLatin1(kExportProcName));
-        // Writing again helps a full or not-ready disk, not a file we may not write.
-        if (reported == errPermissionDenied || a == ReportAnswer::Cancel || attempt >= kMaxRetries) return false;
-    }
+    return saveUserFile(path, toCp1252(exchangeText(recipe)), QString::fromLatin1(kExportFileName),
+                        QString::fromLatin1(kExportProcName)) == errNone;
 }
 
 // ---- reading ---------------------------------------------------------------------------
 
-ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const UniqueNameFn& uniqueName)
+ImportResult importRecipe(QIODevice& file, RecipeData& into, const UniqueNameFn& uniqueName)
 {
     ImportResult result;
-    FieldReader in(fromCp1252(bytes));
+    // Windows-1252 by the format, whatever the bytes might pass for.
+    ImportLineReader lines(file, kMaxExchangeText, ImportEncoding::Cp1252);
+    FieldReader in(lines);
     bool found = false;
     while (!in.atEnd()) {
         if (in.next() == kHeader) {
@@ -677,12 +704,16 @@ ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const Uniqu
             break;
         }
     }
-    if (!found || in.atEnd()) return result;
+    if (!found || in.atEnd()) {
+        result.error = in.error();
+        return result;
+    }
     result.recognized = true;
 
     ScratchRecipe s{newRecipeRecord(), into.items, QString()};
     Reader reader(in, s, uniqueName);
     result.error = reader.run();
+    if (result.error == 0) result.error = in.error();
     // A reading that stopped part-way keeps the ingredients read so far.
     s.recipe.itemCount = static_cast<int16_t>(reader.itemCount());
     fillMissingUnits(s, reader.itemCount());
@@ -690,9 +721,12 @@ ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const Uniqu
     return result;
 }
 
-ImportResult importRecipe(QIODevice& in, RecipeData& into, const UniqueNameFn& uniqueName)
+ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const UniqueNameFn& uniqueName)
 {
-    return importRecipe(in.readAll(), into, uniqueName);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return importRecipe(buffer, into, uniqueName);
 }
 
 ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const UniqueNameFn& uniqueName)
@@ -700,6 +734,12 @@ ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const U
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return importRecipe(f, into, uniqueName);
+}
+
+QString notRecognizedMessage(const ImportResult& result, const QString& fileName)
+{
+    if (result.error == kOverlongText) return overlongText(fileName) + QStringLiteral(": ") + QLatin1String(kNotRecognizedMessage);
+    return QString::fromLatin1(kNotRecognizedMessage);
 }
 
 QString partialReadMessage(int error, const QString& fileName)
@@ -711,6 +751,7 @@ QString partialReadMessage(int error, const QString& fileName)
     case errTypeMismatch:
         return QStringLiteral("Boil Time is Not a Number in ") + fileName +
                QStringLiteral(", the Recipe is Imported Up to the Boil Time");
+    case kOverlongText: return overlongText(fileName) + QStringLiteral(", the Recipe is Imported Up to There");
     default:
         return QStringLiteral("Error #") + QString::number(error) + QStringLiteral(" (") + errorDescription(error) +
                QStringLiteral(") Reading ") + fileName + QStringLiteral(", the Recipe is Imported as Read");

@@ -4,6 +4,7 @@
 // text); the reader fills one. The recipe list window wraps these in its
 // Export and Import commands; the start-up reads a file named on the command
 // line through it.
+#include "common/FileIO.h"
 #include "common/RecipeRecords.h"
 
 #include <QByteArray>
@@ -42,13 +43,20 @@ bool exportRecipeToFile(const RecipeData& recipe, const QString& path);
 // recipe list supplies it; without one names are taken as they stand.
 using UniqueNameFn = std::function<QString(const QString&)>;
 
+// The most text a reading holds at once: a comment as long as a recipe keeps
+// (kMaxCommentText), every quote of it doubled, in its quotes. A longer line,
+// or a field still open after that much, ends the reading (kOverlongText).
+inline constexpr qsizetype kMaxExchangeText = 2 * kMaxCommentText + 2;
+inline constexpr int kOverlongText = errOverflow;
+
 struct ImportResult {
     // False: no exchange header (or the file could not be opened); the recipe
     // read into was left as it was and the caller tells kNotRecognizedMessage.
     bool recognized = false;
     // Non-zero: the reading stopped part-way at a 26th ingredient (9, subscript
-    // out of range) or a recipe BoilTime that is not a number (13, type
-    // mismatch). The recipe as read up to there was kept.
+    // out of range), a recipe BoilTime that is not a number (13, type
+    // mismatch), text past kMaxExchangeText (kOverlongText, also before the
+    // header) or a read that failed. The recipe as read up to there was kept.
     int error = 0;
     // Whether the recipe read into was replaced by what was read.
     bool replaced() const { return recognized; }
@@ -63,6 +71,10 @@ ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const Uniqu
 // Opens the file at `path` and reads it as above. A file that cannot be
 // opened is not recognized.
 ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const UniqueNameFn& uniqueName = {});
+
+// What the user is told of a file that was not recognized: `fileName` names
+// it when its text ran past the bound before any header.
+QString notRecognizedMessage(const ImportResult& result, const QString& fileName);
 
 // What the user is told when a reading stopped part-way (ImportResult::error)
 // and the recipe is stored as read: `fileName` names the file.

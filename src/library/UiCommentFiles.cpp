@@ -3,6 +3,7 @@
 #include "common/SettingsKeys.h"
 #include "common/DialogFolders.h"
 #include "platform/Platform.h"
+#include "services/Global.h"
 
 #include <algorithm>
 
@@ -23,24 +24,22 @@ FileDialogRequest commentFileRequest(const QString& title)
 
 } // namespace
 
-std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars, bool* cut)
+std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars, bool* cut, QString* fileName)
 {
     if (cut) *cut = false;
     const QString title = QStringLiteral("Import Text File");
     const QString path = platform::openFileInRememberedFolder(settingsKeys::comments::section, commentFileRequest(title));
     if (path.isEmpty()) return std::nullopt;
-    // A byte is one character of the box, a CR LF pair one line break: twice
-    // the room left, and a line end more, fill the box.
+    if (fileName) *fileName = path;
     bool fileCut = false;
-    const qint64 room = std::max<qint64>(0, maxChars - boxText.size());
-    const std::optional<QStringList> lines = readTextFileLines(path, maxChars < 0 ? -1 : 2 * room + 2, &fileCut);
+    const std::optional<QStringList> lines = readTextFileLines(path, std::max<qsizetype>(0, maxChars - boxText.size()), &fileCut);
     if (!lines) {
         platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be read."),
                                    MsgButtons::OK, MsgIcon::Exclamation, title);
         return std::nullopt;
     }
     const QString all = appendTextLines(boxText, *lines);
-    const bool over = maxChars >= 0 && (fileCut || all.size() > maxChars);
+    const bool over = fileCut || all.size() > maxChars;
     if (cut) *cut = over;
     if (!over) return all;
     // The file went on: the last line read may be only the start of one.
@@ -54,9 +53,8 @@ void exportCommentText(const QString& boxText)
     request.fileName = QStringLiteral("*.txt");
     const QString path = platform::saveFileInRememberedFolder(settingsKeys::comments::section, request);
     if (path.isEmpty()) return;
-    if (writeCommentFile(path, boxText) != 0)
-        platform::prompt().message(QStringLiteral("File '") + path + QStringLiteral("' could not be written."),
-                                   MsgButtons::OK, MsgIcon::Exclamation, title);
+    // A full disk is told and may be written again; the old file stays whole meanwhile.
+    saveUserFile(path, commentFileBytes(boxText), path, QStringLiteral("mnuFileExport_Click"));
 }
 
 } // namespace qv

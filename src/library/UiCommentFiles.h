@@ -8,11 +8,12 @@ namespace qv {
 // The File menu's Import and Export of the comments and the recipe reader:
 // the dialogs start in "Comments"/"File Path", which then keeps the chosen
 // file's folder. Import appends the file's lines to the box text and returns
-// it (nothing when cancelled or unreadable, which is told); with maxChars the
-// text stops where it would pass that many characters (textThatFits), and
-// *cut tells whether it did. Export writes the box text; a file that cannot
-// be written is told.
-std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars = -1, bool* cut = nullptr);
+// it (nothing when cancelled or unreadable, which is told); the text stops
+// where it would pass maxChars characters (textThatFits), *cut tells whether
+// it did and *fileName gives the file chosen. Export writes the box text; a
+// file that cannot be written is told and may be written again.
+std::optional<QString> importCommentText(const QString& boxText, qsizetype maxChars, bool* cut = nullptr,
+                                         QString* fileName = nullptr);
 void exportCommentText(const QString& boxText);
 
 } // namespace qv

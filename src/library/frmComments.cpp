@@ -237,7 +237,17 @@ void frmComments::showComments()
 // The comment box's change handling puts the text into the recipe.
 void frmComments::mnuFileImport_Click()
 {
-    if (const std::optional<QString> text = importCommentText(txtComment->toPlainText())) txtComment->setPlainText(*text);
+    // No more than a recipe keeps of its comment is read.
+    bool cut = false;
+    QString file;
+    const std::optional<QString> text = importCommentText(txtComment->toPlainText(), kMaxCommentText, &cut, &file);
+    if (!text) return;
+    txtComment->setPlainText(*text);
+    if (cut)
+        platform::prompt().message(QStringLiteral("A comment holds at most %1 characters: the rest of '%2' was not taken.")
+                                       .arg(kMaxCommentText)
+                                       .arg(file),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import Text File"));
 }
 
 void frmComments::mnuFileExport_Click() { exportCommentText(txtComment->toPlainText()); }

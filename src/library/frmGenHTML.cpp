@@ -9,6 +9,7 @@
 #include "library/HtmlPage.h"
 #include "platform/Platform.h"
 #include "recipe/Recipes.h"
+#include "services/Global.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,14 +344,8 @@ bool frmGenHTML::generateHTML()
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Generate HTML"));
         return false;
     }
-    const int err = saveWholeFile(pageFile_, page.bytes);
-    if (err != 0) {
-        platform::prompt().message(QStringLiteral("The web page '") + pageFile_ + QStringLiteral("' could not be written: ") +
-                                       platformErrorDescription(err),
-                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Generate HTML"));
-        return false;
-    }
-    return true;
+    // A full disk is told and may be written again; the old page stays whole meanwhile.
+    return saveUserFile(pageFile_, page.bytes, pageFile_, QStringLiteral("frmGenHTML!generateHTML")) == errNone;
 }
 
 void frmGenHTML::cmdCancel_Click() { reject(); }

@@ -319,14 +319,14 @@ int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recogni
     const exchange::ImportResult r =
         exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
     recognized = r.recognized;
-    if (!recognized) tellNotRecognized();
+    const auto* named = qobject_cast<const QFileDevice*>(&file);
+    if (!recognized) tellNotRecognized(r, named ? QFileInfo(named->fileName()).fileName() : QString());
     return r.error;
 }
 
-void frmRecipeList::tellNotRecognized()
+void frmRecipeList::tellNotRecognized(const exchange::ImportResult& read, const QString& fileName)
 {
-    platform::prompt().message(QString::fromLatin1(exchange::kNotRecognizedMessage), MsgButtons::OK, MsgIcon::None,
-                               QString());
+    platform::prompt().message(exchange::notRecognizedMessage(read, fileName), MsgButtons::OK, MsgIcon::None, QString());
 }
 
 bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
@@ -612,7 +612,7 @@ void frmRecipeList::mnuFileImport_Click()
         exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
     // A file that is not a recipe exchange file gives its message and adds nothing.
     if (!read.recognized) {
-        tellNotRecognized();
+        tellNotRecognized(read, QFileInfo(path).fileName());
         return;
     }
     storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());

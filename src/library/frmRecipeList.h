@@ -18,6 +18,10 @@
 #include <array>
 #include <cstdint>
 
+namespace qv::exchange {
+struct ImportResult;
+}
+
 class QAction;
 class QLabel;
 class QToolBar;
@@ -172,7 +176,7 @@ protected:
 private:
     frmRecipeList();
     // "Not a Recognized Quintavelo Recipe File".
-    static void tellNotRecognized();
+    static void tellNotRecognized(const exchange::ImportResult& read, const QString& fileName);
     void buildMenus();
     void buildToolBar();
     void buildControls();

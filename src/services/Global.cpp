@@ -139,6 +139,34 @@ int runWithRetry(const std::function<int()>& statement, const QString& fileName,
     }
 }
 
+namespace {
+// The codes the error reporter lets the program survive; a failed save of a
+// user's file must never end the program.
+int survivableWriteError(int err)
+{
+    switch (err) {
+    case errDiskFull:
+    case errPermissionDenied:
+    case errDiskNotReady:
+    case errPathNotFound: return err;
+    case errPathFileAccess: return errPermissionDenied; // a folder, or a file we may not replace
+    default: return errDiskNotReady;                    // the device failed
+    }
+}
+} // namespace
+
+int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName)
+{
+    for (int attempt = 0;; ++attempt) {
+        const int err = saveWholeFile(path, bytes);
+        if (err == errNone) return errNone;
+        const int reported = survivableWriteError(err);
+        const ReportAnswer a = logError(reported, 0, reportedName, procName);
+        // Writing again helps a full or not-ready disk, not a file we may not write.
+        if (reported == errPermissionDenied || a == ReportAnswer::Cancel || attempt >= kMaxRetries) return reported;
+    }
+}
+
 int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
 {
     int attempt = 0;

@@ -86,6 +86,13 @@ inline constexpr int kMaxRetries = 3;
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                  int maxRetries = kMaxRetries);
 
+// Saves a file the brewer asked for (an export, a web page, a text file)
+// through saveWholeFile. A failure is reported under `reportedName` and
+// `procName` with a code the program survives: a full or not-ready disk, or a
+// missing folder, is written again on OK and given up on Cancel; a file that
+// may not be written is told once. Returns 0 or the error number reported.
+int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName);
+
 // "Report, then retry" of the start-up: the same, for procedures whose failure
 // must be reported every time it is retried.
 int runReportingRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,

@@ -1,11 +1,13 @@
 #include "shell/QtInstanceServer.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -38,12 +40,38 @@ QStringList argumentsOfLine(const QByteArray& line)
     return args;
 }
 
-// A bare name lives in the temporary folder; a path is taken as it is.
+std::function<qint64(int)>& peerUidSource()
+{
+    static std::function<qint64(int)> source;
+    return source;
+}
+
+// The user of the process at the other end of a connected socket; -1 unknown.
+qint64 peerUid(int fd)
+{
+    if (peerUidSource()) return peerUidSource()(fd);
+    ucred cred{};
+    socklen_t length = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0) return -1;
+    return qint64(cred.uid);
+}
+
+// A folder only this user can reach: owned by the user, no rights for others.
+bool isPrivateFolder(const QByteArray& path)
+{
+    struct stat info{};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// A bare name lives in the user's runtime folder; a path is taken as it is.
+// Empty when there is no private runtime folder.
 QByteArray socketPathOf(const QString& serverName)
 {
-    const QString path =
-        serverName.startsWith(u'/') ? serverName : QDir::cleanPath(QDir::tempPath()) + u'/' + serverName;
-    return QFile::encodeName(path);
+    if (serverName.startsWith(u'/')) return QFile::encodeName(serverName);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !isPrivateFolder(QFile::encodeName(folder))) return {};
+    return QFile::encodeName(QDir::cleanPath(folder) + u'/' + serverName);
 }
 
 // False when the path does not fit in the address.
@@ -155,23 +183,37 @@ void InstanceServer::close()
 bool InstanceServer::listen(const QString& serverName)
 {
     close();
+    errorString_.clear();
+    const auto fail = [&](const QString& why) {
+        errorString_ = QStringLiteral("A second start cannot hand its command line to this program: ") + why;
+        qWarning().noquote() << errorString_;
+        return false;
+    };
     const QByteArray path = socketPathOf(serverName);
+    if (path.isEmpty()) return fail(QStringLiteral("the user's runtime folder is missing or not private."));
+    const QString shownPath = QFile::decodeName(path);
     sockaddr_un address;
-    if (!addressOf(path, address)) return false;
-    const int fd = localSocket();
-    if (fd < 0) return false;
-    if (!bindPrivately(fd, address)) {
-        // A socket file left by a program that is gone (the lock said so).
+    if (!addressOf(path, address)) return fail(QStringLiteral("the path %1 is too long.").arg(shownPath));
+    // Only a socket of this user's that nobody answers on goes (the lock says
+    // its program is gone); any other file there stays as it is.
+    struct stat info{};
+    if (::lstat(path.constData(), &info) == 0) {
+        if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
+            return fail(QStringLiteral("%1 is a file that is not this program's.").arg(shownPath));
         ::unlink(path.constData());
-        if (!bindPrivately(fd, address)) {
-            ::close(fd);
-            return false;
-        }
+    }
+    const int fd = localSocket();
+    if (fd < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!bindPrivately(fd, address)) {
+        const int error = errno;
+        ::close(fd);
+        return fail(QStringLiteral("%1: %2").arg(shownPath, QString::fromLocal8Bit(std::strerror(error))));
     }
     if (::listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
         ::close(fd);
         ::unlink(path.constData());
-        return false;
+        return fail(QStringLiteral("%1: %2").arg(shownPath, QString::fromLocal8Bit(std::strerror(error))));
     }
     listenFd_ = fd;
     socketPath_ = path;
@@ -179,6 +221,10 @@ bool InstanceServer::listen(const QString& serverName)
     connect(notifier_, &QSocketNotifier::activated, this, &InstanceServer::onNewConnection);
     return true;
 }
+
+QString InstanceServer::socketPath(const QString& serverName) { return QFile::decodeName(socketPathOf(serverName)); }
+
+void InstanceServer::setPeerUidSource(std::function<qint64(int)> source) { peerUidSource() = std::move(source); }
 
 void InstanceServer::onNewConnection()
 {
@@ -211,11 +257,16 @@ bool InstanceServer::handOver(const QString& serverName, const QStringList& args
 {
     QElapsedTimer timer;
     timer.start();
+    const QByteArray path = socketPathOf(serverName);
     sockaddr_un address;
-    if (!addressOf(socketPathOf(serverName), address)) return false;
+    if (!addressOf(path, address)) return false;
     int fd = -1;
     // The running program may be between taking the lock and listening: try again a while.
     for (;;) {
+        // Only to a socket of this user's: anything else there is not the program.
+        struct stat info{};
+        if (::lstat(path.constData(), &info) == 0 && (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()))
+            return false;
         fd = localSocket();
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
@@ -230,6 +281,11 @@ bool InstanceServer::handOver(const QString& serverName, const QStringList& args
         QThread::msleep(100);
     }
 
+    // The arguments (a recipe's path) go only to a program of this user's.
+    if (peerUid(fd) != qint64(::getuid())) {
+        ::close(fd);
+        return false;
+    }
     const QByteArray message = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n';
     bool ok = true;
     for (qsizetype sent = 0; ok && sent < message.size();) {

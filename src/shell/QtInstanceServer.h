@@ -1,6 +1,8 @@
 #pragma once
 // The hand-over between a second start and the program already running on
-// the same data folder, over a local socket named after the data root.
+// the same data folder, over a local socket named after the data root in the
+// user's own runtime folder (no other user can reach or make it there). A
+// second start hands over only to a socket whose program runs as its user.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -17,8 +19,19 @@ public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    // Listens under the name; a socket left by a program that is gone is removed first.
+    // Listens under the name; a socket of this user's left by a program that
+    // is gone is removed first, any other file at the path is left alone. A
+    // failure is told once (a warning line, errorString) and the program runs
+    // on without the hand-over.
     bool listen(const QString& serverName);
+    const QString& errorString() const { return errorString_; }
+
+    // The socket file of a name: empty when the runtime folder is missing or
+    // open to others.
+    static QString socketPath(const QString& serverName);
+    // For tests: where the user id of a connection's other end comes from
+    // (the socket's peer credentials when unset).
+    static void setPeerUidSource(std::function<qint64(int fd)> source);
 
     // Arguments that arrive before a handler is set wait for it (the main
     // window may still be loading); each start's are handed over once.
@@ -35,6 +48,7 @@ private:
 
     int listenFd_ = -1;
     QByteArray socketPath_;
+    QString errorString_;
     QSocketNotifier* notifier_ = nullptr;
     std::function<void(const QStringList&)> handler_;
     QList<QStringList> waiting_;

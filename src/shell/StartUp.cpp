@@ -37,7 +37,7 @@ QStringList ownDataFileNames()
 
 int removeLeftoverSaveFiles()
 {
-    // The style pair's ".new" files belong to its journal, not to the leftovers.
+    // The style pair's new files belong to its journal, not to the leftovers.
     BeerStyles::recoverStyleFiles(paths::dataFolder());
     const QStringList own = ownDataFileNames();
     return removeLeftoverTemporaries(paths::dataRoot(), own) + removeLeftoverTemporaries(paths::dataFolder(), own);

@@ -1,11 +1,14 @@
 // The checked whole-file writer on a full disk, the saves of file sets, and
 // the temporary files that a save cut short leaves behind.
 #include "common/FileIO.h"
+#include "platform/Platform.h"
 #include "support/FullDisk.h"
 #include "support/QvTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -100,8 +103,8 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
         SCOPED_TRACE(c.name);
         writeFile(a, c.aMoved ? "new a" : "old a");
         writeFile(b, c.bMoved ? "new b" : "old b");
-        if (!c.aMoved) writeFile(a + ".new", "new a");
-        if (!c.bMoved) writeFile(b + ".new", "new b");
+        if (!c.aMoved) writeFile(a + ".qvsave-new", "new a");
+        if (!c.bMoved) writeFile(b + ".qvsave-new", "new b");
         if (c.journal) writeFile(journal, "A.dat\nB.dat\n");
         ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
         EXPECT_EQ(readFile(a), c.a);
@@ -109,10 +112,20 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
         EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("A.dat"), QStringLiteral("B.dat")}));
     }
     // A journal never moves a file that is not of the set.
-    writeFile(dataPath(QStringLiteral("C.dat.new")), "other");
+    writeFile(dataPath(QStringLiteral("C.dat.qvsave-new")), "other");
     writeFile(journal, "C.dat\n");
     ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
     EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("C.dat"))));
+    QFile::remove(dataPath(QStringLiteral("C.dat.qvsave-new")));
+
+    // Without a journal a brewer's own "A.dat.new" is no new file of a set, and
+    // stays; a journal written by an earlier version still finishes its set.
+    writeFile(a + ".new", "my copy");
+    ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
+    EXPECT_EQ(readFile(a + ".new"), "my copy");
+    writeFile(journal, "A.dat\n");
+    ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
+    EXPECT_EQ(readFile(a), "my copy");
 }
 
 TEST_F(WholeFileSaveTest, OnlyTheProgramsOwnTemporariesCountAsLeftovers)
@@ -122,10 +135,20 @@ TEST_F(WholeFileSaveTest, OnlyTheProgramsOwnTemporariesCountAsLeftovers)
         const char* name;
         bool leftover;
     } cases[] = {
-        {"QVStyle.dat.aB3xY9", true},      {"QVStyle.dat.new.Qq1234", true}, {"QVInvMalt.dat.000000", true},
-        {"QVStyle.dat", false},            {"QVStyle.dat.new", false},       {"QVStyle.dat.abc", false},
-        {"QVStyle.dat.abcdefg", false},    {"Mine.dat.aB3xY9", false},       {"QVStyle.dat.ab-123", false},
-        {"notes.QVStyle.dat.aB3xY9", false},
+        {"QVStyle.dat.qvsave-aB3xY9", true},
+        {"QVStyle.dat.qvsave-new.qvsave-Qq1234", true},
+        {"QVInvMalt.dat.qvsave-000000", true},
+        {"QVStyle.dat", false},
+        {"QVStyle.dat.qvsave-new", false}, // its journal decides
+        {"QVStyle.dat.qvsave-abc", false},
+        {"QVStyle.dat.qvsave-abcdefg", false},
+        {"Mine.dat.qvsave-aB3xY9", false},
+        {"notes.QVStyle.dat.qvsave-aB3xY9", false},
+        // A brewer's own copies, named as a save's temporaries once were.
+        {"QVStyle.dat.aB3xY9", false},
+        {"QVStyle.dat.new.Qq1234", false},
+        {"QVStyle.dat.before", false},
+        {"QVInvMalt.dat.202412", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isLeftoverTemporary(QString::fromLatin1(c.name), own), c.leftover) << c.name;
@@ -134,6 +157,36 @@ TEST_F(WholeFileSaveTest, OnlyTheProgramsOwnTemporariesCountAsLeftovers)
     EXPECT_EQ(removeLeftoverTemporaries(dataPath(QString()), own), 3);
     for (const auto& c : cases)
         EXPECT_EQ(QFile::exists(dataPath(QString::fromLatin1(c.name))), !c.leftover) << c.name;
+}
+
+// What a save leaves while it writes is exactly what a later start takes for
+// its leftover; the file's permissions survive the replacement.
+TEST_F(WholeFileSaveTest, ASavesTemporaryCarriesTheMarkerAndTheFileKeepsItsMode)
+{
+    const QString p = dataPath(QStringLiteral("QVInvHops.dat"));
+    writeFile(p, "old");
+    ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    struct Watching : FileWrites {
+        QStringList seen;
+        qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64) override
+        {
+            seen += QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files, QDir::Name);
+            return file.write(data, n);
+        }
+    } watching;
+    platform::setFileWrites(&watching);
+    ASSERT_EQ(saveWholeFile(p, "new"), 0);
+    platform::setFileWrites(&qv::testing::faultyFileWrites());
+    QStringList temporaries;
+    for (const QString& name : watching.seen)
+        if (name != QLatin1String("QVInvHops.dat")) temporaries << name;
+    ASSERT_EQ(temporaries.size(), 1);
+    EXPECT_TRUE(isLeftoverTemporary(temporaries.first(), {QStringLiteral("QVInvHops.dat")})) << temporaries.first().toStdString();
+    EXPECT_EQ(readFile(p), "new");
+    EXPECT_EQ(dataFiles(), QStringList{QStringLiteral("QVInvHops.dat")});
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

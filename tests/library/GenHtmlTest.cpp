@@ -2,6 +2,7 @@
 #include "LibraryFixture.h"
 #include "library/frmGenHTML.h"
 #include "preferences/Measures.h"
+#include "support/FullDisk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,10 +131,36 @@ TEST_F(GenHtmlTest, GenerateWritesThePageAndClosesTheDialog)
     d.cmdGenerate->click();
     EXPECT_NE(d.result(), QDialog::Accepted);
     prompt.shown.clear();
-    dialogs.paths = {path(QStringLiteral("missing/folder/x.htm"))};
+    const QString nowhere = path(QStringLiteral("missing/folder/x.htm"));
+    dialogs.paths = {nowhere};
+    prompt.answers = {MsgAnswer::Cancel};
     d.cmdGenerate->click();
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("could not be written")));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Path ") + nowhere + QStringLiteral(" Not Found"));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+}
+
+// A full disk is told with the disk-full message; OK, once there is room,
+// writes the page after all, and the old page stood whole until then.
+TEST_F(GenHtmlTest, AFullDiskIsToldAndTheRetryWritesThePage)
+{
+    const QString page = path(QStringLiteral("Amber_Ale.htm"));
+    writeFile(page, "the page of last week");
+    frmGenHTML d(amber);
+    dialogs.paths = {page};
+    {
+        test::FullDisk disk(40);
+        prompt.onMessage = [&](const ShownMessage&) {
+            EXPECT_EQ(readFile(page), "the page of last week");
+            disk.makeRoom();
+        };
+        d.cmdGenerate->click();
+    }
+    prompt.onMessage = nullptr;
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("The Disk is Full")});
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_TRUE(readFile(page).startsWith("<HTML>\r\n"));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 // The list publishes the stored recipe and puts the recipe window's back.

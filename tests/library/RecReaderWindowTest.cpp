@@ -240,9 +240,10 @@ TEST_F(RecReaderWindowTest, ImportAppendsLinesAndExportWritesTheText)
 
     // A file that cannot be written or read is told, and nothing is appended.
     dialogs.paths = {path(QStringLiteral("no/such/folder/x.txt"))};
+    prompt.answers = {MsgAnswer::Cancel};
     reader->mnuFileExport->trigger();
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("could not be written")));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Path ") + path(QStringLiteral("no/such/folder/x.txt")) + QStringLiteral(" Not Found"));
     dialogs.paths = {path(QStringLiteral("missing.txt"))};
     reader->txtComment->setPlainText(QStringLiteral("a"));
     reader->mnuFileImport->trigger();

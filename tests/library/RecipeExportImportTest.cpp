@@ -11,6 +11,7 @@
 #include "recipe/frmRecipe.h"
 
 #include <QFileInfo>
+#include <sys/resource.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -339,6 +340,50 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted By Name: 1"));
         expectHeld(before);
     }
+}
+
+// A file with a line of 100 MB is read no further than the longest text the
+// format holds: a file without its header before it is no recipe file, one
+// with it gives the recipe as read up to there. Either way the user is told
+// which file it was, and the memory taken stays far below the file's size.
+TEST_F(RecipeExportImportTest, AHugeLineStopsTheReadingWithAMessageNamingTheFile)
+{
+    frmRecipeList* w = list();
+    const QString dir = folder(QStringLiteral("in"));
+    const QString past = QStringLiteral(" Runs Past ") + QString::number(exchange::kMaxExchangeText) +
+                         QStringLiteral(" Characters Without an End");
+    const struct {
+        const char* file;
+        QByteArray head;
+        QString message;
+        int stored;
+    } cases[] = {
+        {"line.qvr", {}, QStringLiteral("The Text of line.qvr") + past + QStringLiteral(": Not a Recognized Quintavelo Recipe File"), 0},
+        {"comment.qvr",
+         "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Huge\", BoilTime=60\r\n<Malt> Type=\"Pale\", "
+         "Quantity=9\r\n<Comments_Start>\r\n\"",
+         QStringLiteral("The Text of comment.qvr") + past + QStringLiteral(", the Recipe is Imported Up to There"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir + QLatin1Char('/') + QLatin1String(c.file);
+        writeLongLineFile(file, c.head, 100 << 20);
+        prompt.shown.clear();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        dialogs.paths = {file};
+        w->mnuFileImport->trigger();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024); // kilobytes
+        EXPECT_EQ(prompt.texts(), QStringList{c.message});
+        EXPECT_EQ(storedRecipes(), c.stored);
+        QFile::remove(file);
+    }
+    RecipeData stored;
+    ASSERT_EQ(RecipeStore().loadRecipe(1, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), QStringLiteral("Huge"));
+    EXPECT_EQ(stored.recipe.itemCount, 1);
 }
 
 // A hand-edited sort setting of any size opens the list by name.

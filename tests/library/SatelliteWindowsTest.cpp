@@ -3,6 +3,7 @@
 #include "LibraryFixture.h"
 #include "kit/UiNumericBox.h"
 #include "support/WindowControls.h"
+#include "support/FullDisk.h"
 #include "services/Global.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
@@ -316,6 +317,42 @@ TEST_F(SatelliteWindowsTest, CommentTextFilesInAndOut)
     test::ctl(c).mnuFileExport->trigger();
     EXPECT_EQ(test::ctl(c).txtComment->toPlainText(), "Kept\nfirst\nsecond");
     EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // A full disk is told and may be written again once there is room; until
+    // then the old file stands whole.
+    dialogs.paths = {out};
+    {
+        test::FullDisk disk(5);
+        prompt.onMessage = [&](const test::ShownMessage&) {
+            EXPECT_EQ(readFile(out), QByteArray("Kept\r\nfirst\r\nsecond\r\n"));
+            disk.makeRoom();
+        };
+        test::ctl(c).txtComment->setPlainText("Retried");
+        test::ctl(c).mnuFileExport->trigger();
+    }
+    prompt.onMessage = nullptr;
+    EXPECT_EQ(prompt.texts(), QStringList{"The Disk is Full"});
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(readFile(out), QByteArray("Retried\r\n"));
+}
+
+// A file far longer than a comment keeps is read only as far as the comment
+// holds, and the user is told which file was cut.
+TEST_F(SatelliteWindowsTest, ACommentFileOfOneHugeLineIsReadOnlyAsFarAsTheCommentHolds)
+{
+    frmComments* c = frmComments::instance();
+    test::ctl(c).txtComment->clear();
+    const QString in = path("huge.txt");
+    writeLongLineFile(in, {}, 100 << 20);
+    dialogs.paths = {in};
+    test::ctl(c).mnuFileImport->trigger();
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("A comment holds at most %1 characters: the rest of '%2' was not taken.")
+                                      .arg(kMaxCommentText)
+                                      .arg(in));
+    const QString text = test::ctl(c).txtComment->toPlainText();
+    EXPECT_LE(text.size(), kMaxCommentText);
+    EXPECT_GT(text.size(), kMaxCommentText / 2);
 }
 
 } // namespace

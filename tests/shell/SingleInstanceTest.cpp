@@ -3,12 +3,16 @@
 #include "support/QvTest.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sys/socket.h>
@@ -21,7 +25,78 @@ using namespace qv;
 
 namespace {
 
-class SingleInstanceTest : public test::QvTest {};
+// A second start's hand-over, made on a thread of its own while this one
+// serves the running program's events: whether it was answered.
+bool handOverMeanwhile(const QString& name, const QStringList& args, int timeoutMs = 5000)
+{
+    std::atomic<int> answered{-1};
+    std::thread second([&] { answered = InstanceServer::handOver(name, args, timeoutMs); });
+    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    second.join();
+    return answered == 1;
+}
+
+// Each test has a runtime folder of its own, as a session gives each user.
+class SingleInstanceTest : public test::QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+        ASSERT_TRUE(runtime_.isValid());
+        ASSERT_TRUE(QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                               QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    }
+    void TearDown() override
+    {
+        InstanceLock::setStepHook(nullptr);
+        InstanceServer::setPeerUidSource(nullptr);
+        if (oldRuntime_.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+        QvTest::TearDown();
+    }
+    QString runtimeFolder() const { return runtime_.path(); }
+
+    // A program of its own (this test program, running only the case below)
+    // that takes the data root, listens and waits to be killed.
+    void startHolder(QProcess& holder, const QString& root)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_TEST_HOLD_ROOT"), root);
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=SingleInstanceHolder.DISABLED_HoldsTheDataRootUntilKilled"),
+                      QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(holder.waitForStarted(10000));
+        QByteArray said;
+        while (!said.contains("holding") && holder.state() == QProcess::Running) {
+            holder.waitForReadyRead(1000);
+            said += holder.readAllStandardOutput();
+        }
+        ASSERT_TRUE(said.contains("holding")) << said.toStdString();
+    }
+
+private:
+    QTemporaryDir runtime_;
+    QByteArray oldRuntime_;
+};
+
+// Run only by the test above, in a process of its own.
+TEST(SingleInstanceHolder, DISABLED_HoldsTheDataRootUntilKilled)
+{
+    const QString root = qEnvironmentVariable("QV_TEST_HOLD_ROOT");
+    ASSERT_FALSE(root.isEmpty());
+    InstanceLock lock(root);
+    ASSERT_TRUE(lock.tryLock());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(InstanceLock::serverName(root)));
+    std::printf("holding\n");
+    std::fflush(stdout);
+    for (;;) ::pause();
+}
 
 TEST_F(SingleInstanceTest, OneProgramPerDataRoot)
 {
@@ -120,20 +195,13 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
     // Handed over while the running program is still loading: kept until it is
     // ready. Each argument arrives as it was given: blanks, quotes, a line break.
     const QStringList args = {QStringLiteral("/home/me/My  Recipes/porter .qvr "), QStringLiteral("\"two\nlines\"")};
-    std::atomic<int> answered{-1};
-    std::thread second([&] { answered = InstanceServer::handOver(name, args, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    second.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(handOverMeanwhile(name, args));
     EXPECT_TRUE(received.isEmpty());
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
     EXPECT_EQ(received, QList<QStringList>{args});
 
     // A start with no file just brings the program to the front.
-    answered = -1;
-    std::thread third([&] { answered = InstanceServer::handOver(name, {}, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    third.join();
+    EXPECT_TRUE(handOverMeanwhile(name, {}));
     EXPECT_EQ(received, (QList<QStringList>{args, {}}));
 }
 
@@ -144,7 +212,9 @@ TEST_F(SingleInstanceTest, ServerSocketIsPrivateAndSurvivesStaleFilesAndOverlong
 {
     QTemporaryDir root;
     const QString name = InstanceLock::serverName(root.path());
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name);
+    const QByteArray path = QFile::encodeName(InstanceServer::socketPath(name));
+    // In the user's own runtime folder, where no other user can make it first.
+    EXPECT_EQ(QFileInfo(QFile::decodeName(path)).absolutePath(), runtimeFolder());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
@@ -181,16 +251,119 @@ TEST_F(SingleInstanceTest, ServerSocketIsPrivateAndSurvivesStaleFilesAndOverlong
     EXPECT_EQ(got, 0); // closed, no answer
     ::close(flood);
 
-    std::atomic<int> answered{-1};
-    std::thread next([&] { answered = InstanceServer::handOver(name, {QStringLiteral("a.qvr")}, 5000); });
-    while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    next.join();
-    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("a.qvr")}));
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("a.qvr")}});
 
     // Closing takes the socket file away.
     server.reset();
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(path)));
+}
+
+// The start is held once its lock file is open, and again once it is locked,
+// while a second start runs: only one of them ever holds the data root, the
+// second never removes the first one's file, and neither asks about another computer.
+TEST_F(SingleInstanceTest, TwoStartsAtOnceNeverBothHoldTheDataRoot)
+{
+    for (const InstanceLock::Step step : {InstanceLock::Step::Opened, InstanceLock::Step::Locked}) {
+        SCOPED_TRACE(int(step));
+        QTemporaryDir root;
+        InstanceLock first(root.path());
+        InstanceLock second(root.path());
+        bool secondHolds = false;
+        bool ran = false;
+        InstanceLock::setStepHook([&](InstanceLock::Step reached) {
+            if (reached != step || ran) return;
+            ran = true;
+            secondHolds = second.tryLock();
+        });
+        const bool firstHolds = first.tryLock();
+        InstanceLock::setStepHook(nullptr);
+        ASSERT_TRUE(ran);
+        EXPECT_NE(firstHolds, secondHolds);
+        // Opened but not locked yet: the second start takes it, the first then finds it held.
+        EXPECT_EQ(secondHolds, step == InstanceLock::Step::Opened);
+        EXPECT_TRUE(first.otherHost().isEmpty());
+        EXPECT_TRUE(second.otherHost().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(InstanceLock::lockFilePath(root.path())));
+        // And a third start is refused either way.
+        InstanceLock third(root.path());
+        EXPECT_FALSE(third.tryLock());
+    }
+}
+
+// A program killed outright leaves its lock file and its socket file behind:
+// the kernel let go of the lock, so the next start holds the data root, puts
+// its socket in place of the stale one and is handed command lines.
+TEST_F(SingleInstanceTest, AKilledProgramsLockAndSocketAreTakenByTheNextStart)
+{
+    QTemporaryDir root;
+    QProcess holder;
+    startHolder(holder, root.path());
+    InstanceLock whileItRuns(root.path());
+    EXPECT_FALSE(whileItRuns.tryLock());
+    EXPECT_TRUE(whileItRuns.otherHost().isEmpty());
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+
+    const QString name = InstanceLock::serverName(root.path());
+    EXPECT_TRUE(QFileInfo::exists(InstanceServer::socketPath(name))); // left behind
+    EXPECT_FALSE(QFile(InstanceLock::lockFilePath(root.path())).size() == 0);
+    InstanceLock next(root.path());
+    EXPECT_TRUE(next.tryLock());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    QList<QStringList> received;
+    server.setHandler([&](const QStringList& handed) { received.append(handed); });
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("b.qvr")}));
+    EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("b.qvr")}});
+}
+
+// A file at the socket's path that is not a socket of this user's is never
+// removed and never handed anything: the listen fails, is told once, and the
+// program runs on without the hand-over.
+TEST_F(SingleInstanceTest, AForeignFileAtTheSocketPathIsLeftAloneAndToldOnce)
+{
+    QTemporaryDir root;
+    const QString name = InstanceLock::serverName(root.path());
+    const QString socketFile = InstanceServer::socketPath(name);
+    writeFile(socketFile, "someone's notes");
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtWarningMsg) warnings << m;
+    });
+    InstanceServer server;
+    const bool listening = server.listen(name);
+    qInstallMessageHandler(old);
+    EXPECT_FALSE(listening);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.first(), server.errorString());
+    EXPECT_TRUE(server.errorString().contains(socketFile));
+    EXPECT_EQ(readFile(socketFile), "someone's notes");
+    // A second start does not wait on it, and sends nothing to it.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(InstanceServer::handOver(name, {QStringLiteral("x.qvr")}, 5000));
+    EXPECT_LT(timer.elapsed(), 4000);
+}
+
+// A program at the socket that runs as another user is handed nothing.
+TEST_F(SingleInstanceTest, ASocketOfAnotherUserIsHandedNothing)
+{
+    QTemporaryDir root;
+    const QString name = InstanceLock::serverName(root.path());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    QList<QStringList> received;
+    server.setHandler([&](const QStringList& handed) { received.append(handed); });
+    InstanceServer::setPeerUidSource([](int) { return qint64(::getuid()) + 1; });
+    EXPECT_FALSE(handOverMeanwhile(name, {QStringLiteral("secret.qvr")}, 2000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(received.isEmpty());
+    // The same user's program is handed the line as ever.
+    InstanceServer::setPeerUidSource(nullptr);
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("mine.qvr")}));
+    EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("mine.qvr")}});
 }
 
 TEST_F(SingleInstanceTest, ProgramThatDoesNotAnswerIsToldOf)

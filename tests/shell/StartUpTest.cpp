@@ -16,6 +16,7 @@
 #include "preferences/Preferences.h"
 #include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
+#include "library/RecipeExchange.h"
 #include "recipe/frmRecipe.h"
 #include "kit/UiForm.h"
 #include "platform/Platform.h"
@@ -137,6 +138,28 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_TRUE(prompt.last().title.isEmpty());
 }
 
+// A start clears away what saves cut short left behind, and only that: a
+// brewer's own copies beside the data files look much alike and stay as they are.
+TEST_F(StartUpTest, AStartRemovesOnlyItsOwnSaveLeftovers)
+{
+    const QStringList ownCopies{QStringLiteral("QVRecipe.dat.backup"), QStringLiteral("QVStyle.dat.before"),
+                                QStringLiteral("QVInvMalt.dat.202412"), QStringLiteral("QVRItems.dat.orig01"),
+                                QStringLiteral("QVComment.dat.Backup"), QStringLiteral("QVError.log.backup")};
+    const QStringList leftovers{QStringLiteral("QVInvMalt.dat.qvsave-Ab12Cd"),
+                                QStringLiteral("QVStyle.dat.qvsave-new.qvsave-x9Y8z7")};
+    for (const QString& folder : {paths::dataRoot(), paths::dataFolder()}) {
+        for (const QString& name : ownCopies) writeFile(QDir(folder).filePath(name), "mine: " + name.toUtf8());
+        for (const QString& name : leftovers) writeFile(QDir(folder).filePath(name), "half a save");
+    }
+    Main({});
+    ASSERT_TRUE(mainForm);
+    for (const QString& folder : {paths::dataRoot(), paths::dataFolder()}) {
+        for (const QString& name : ownCopies)
+            EXPECT_EQ(readFile(QDir(folder).filePath(name)), "mine: " + name.toUtf8()) << name.toStdString();
+        for (const QString& name : leftovers) EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
+    }
+}
+
 // The program's wait: events go on being handled (a timer fires), the end is
 // looked at on a timer a handful of times, not in a spin, and it ends once it holds.
 TEST(QtEventPumpTest, WaitsOnATimerUntilDone)
@@ -244,6 +267,23 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     ASSERT_EQ(list->loadRecipe(1, read), LoadOutcome::Loaded);
     EXPECT_EQ(trimBlanks(read.recipe.recipeName), QStringLiteral("Kitchen Sink"));
     EXPECT_EQ(read.recipe.itemCount, 25);
+}
+
+// A file of one line of 100 MB named on the command line: read only as far
+// as the format's longest text, told with its name, and the program goes on.
+TEST_F(StartUpTest, CommandLineFileOfOneHugeLineIsToldAndTheProgramGoesOn)
+{
+    const QString file = path(QStringLiteral("huge.qvr"));
+    writeLongLineFile(file, {}, 100 << 20);
+    Main({file});
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.shown.first().text, QStringLiteral("The Text of huge.qvr Runs Past %1 Characters Without an End: "
+                                                        "Not a Recognized Quintavelo Recipe File")
+                                             .arg(exchange::kMaxExchangeText));
+    EXPECT_TRUE(mainForm->isVisible());
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->findNode(QStringLiteral("R1")).isValid());
 }
 
 TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)

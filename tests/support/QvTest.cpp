@@ -67,6 +67,18 @@ void QvTest::writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+void QvTest::writeLongLineFile(const QString& path, const QByteArray& head, qint64 length, const QByteArray& tail)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(head), head.size());
+    const QByteArray piece(1 << 20, 'x');
+    for (qint64 left = length; left > 0; left -= piece.size())
+        ASSERT_EQ(f.write(piece.constData(), std::min<qint64>(left, piece.size())), std::min<qint64>(left, piece.size()));
+    ASSERT_EQ(f.write(tail), tail.size());
+}
+
 QByteArray QvTest::readFile(const QString& path)
 {
     QFile f(path);

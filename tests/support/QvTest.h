@@ -25,6 +25,9 @@ protected:
     // Small file helpers for fixtures and checks.
     static void writeFile(const QString& path, const QByteArray& bytes);
     static QByteArray readFile(const QString& path);
+    // A file of `head`, then `length` letters on one line with no end, then
+    // `tail`: an outsized input, written a piece at a time.
+    static void writeLongLineFile(const QString& path, const QByteArray& head, qint64 length, const QByteArray& tail = {});
 
     ScriptedPrompt prompt;
     ScriptedFileDialogs dialogs;
