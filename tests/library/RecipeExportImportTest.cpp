@@ -448,7 +448,10 @@ TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsIn
     cutRecipeFileIn(2);
     // Slot 3 is lost whole, slot 2 in part; the copy is made when the list is built.
     ASSERT_EQ(lostRecipeMessages().size(), 1);
-    const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto recipeCopies = [] {
+        return QDir(paths::backupsFolder()).entryList({QStringLiteral("Recipe files *")}, QDir::Dirs);
+    };
+    const QStringList copies = recipeCopies();
     ASSERT_EQ(copies.size(), 1);
     const QDir copy(QDir(paths::backupsFolder()).filePath(copies[0]));
     const QByteArray items = readFile(dataPath(QString::fromLatin1(kRecipeItemFileName)));
@@ -457,18 +460,23 @@ TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsIn
     EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kCommentFileName))), comments);
     const QList<QByteArray> cutRecipes = ownedRecords(2);
     ASSERT_EQ(cutRecipes.size(), 4);
+    const QList<QByteArray> lostRecipe = ownedRecords(3);
+    ASSERT_EQ(lostRecipe.size(), 4);
 
     importPorter();
     importPorter();
-    // The slot of the cut record is never handed out; the copy is told once.
-    ASSERT_TRUE(list()->findNode(recipeNodeKey(3)).isValid());
+    // Neither the slot of the cut record nor that of the recipe lost whole is
+    // handed out while their records are there; the copy is told once.
+    EXPECT_FALSE(list()->findNode(recipeNodeKey(3)).isValid());
     ASSERT_TRUE(list()->findNode(recipeNodeKey(4)).isValid());
+    ASSERT_TRUE(list()->findNode(recipeNodeKey(5)).isValid());
     EXPECT_EQ(ownedRecords(2), cutRecipes);
+    EXPECT_EQ(ownedRecords(3), lostRecipe);
     EXPECT_EQ(lostRecipeMessages().size(), 1);
-    EXPECT_EQ(QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(recipeCopies().size(), 1);
     EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kRecipeItemFileName))), items);
     RecipeData imported;
-    ASSERT_EQ(RecipeStore().loadRecipe(3, imported), LoadOutcome::Loaded);
+    ASSERT_EQ(RecipeStore().loadRecipe(4, imported), LoadOutcome::Loaded);
     EXPECT_EQ(imported.comments, QStringLiteral("Imported"));
 }
 
