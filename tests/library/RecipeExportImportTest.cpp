@@ -480,6 +480,29 @@ TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsIn
     EXPECT_EQ(imported.comments, QStringLiteral("Imported"));
 }
 
+// The recipe file cut to half by another program while the list is open:
+// the rebuild through the Sort menu tells it naming the file, the recipes
+// before the cut open as ever, and the program goes on.
+TEST_F(RecipeExportImportTest, RecipeFileCutToHalfWhileTheListIsOpenIsToldAtTheRebuild)
+{
+    for (int slot = 1; slot <= 6; ++slot)
+        storeFullRecipe(slot, QStringLiteral("Recipe %1").arg(slot), QString(150, QChar('a' + slot)));
+    frmRecipeList* w = list();
+    ASSERT_TRUE(w->findNode(recipeNodeKey(6)).isValid());
+    ASSERT_TRUE(QFile::resize(dataPath(QString::fromLatin1(kRecipeFileName)),
+                              3 * kRecipeRecordLength + kRecipeRecordLength / 2));
+    prompt.shown.clear();
+    w->mnuSortBy[w->sortMode == sortByName ? sortByType : sortByName]->trigger();
+    const QString told = prompt.texts().join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("The data file QVRecipe.dat is damaged: it ends in the middle of a recipe")))
+        << told.toStdString();
+    EXPECT_FALSE(w->findNode(recipeNodeKey(5)).isValid());
+    select(recipeNodeKey(2));
+    w->tvRecipes_DblClick();
+    ASSERT_NE(FormInstance<frmRecipe>::loaded(), nullptr);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().recipeName), QStringLiteral("Recipe 2"));
+}
+
 TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseInItsComment)
 {
     storeFullRecipe(1, QStringLiteral("Amber Ale"), QStringLiteral("A plain mash."));
