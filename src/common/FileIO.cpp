@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,16 +139,6 @@ int RandomAccessFile::readRecords(int firstRecord, int count, QByteArray& out)
     return errNone;
 }
 
-KeptFileMapping::~KeptFileMapping() { release(); }
-
-void KeptFileMapping::release()
-{
-    if (data_) ::munmap(const_cast<char*>(data_), size_t(mappedLength_));
-    data_ = nullptr;
-    size_ = 0;
-    path_.clear();
-}
-
 namespace {
 FileStamp stampOf(const struct stat& st)
 {
@@ -170,38 +159,6 @@ FileStamp FileStamp::of(const QString& path)
 }
 
 quint64 writesMadeSoFar() { return gWritesMade; }
-
-const char* KeptFileMapping::map(const QString& path, qint64 length)
-{
-    const FileStamp now = FileStamp::of(path);
-    if (!now.exists()) {
-        release();
-        return nullptr;
-    }
-    if (!data_ || path_ != path || stamp_ != now || writesSeen_ != gWritesMade) {
-        release();
-        if (now.size <= 0) return nullptr;
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        // Read-only and shared; its pages are set up in one go, as a scan of the
-        // list reads every one of them.
-        void* p = ::mmap(nullptr, size_t(now.size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
-        struct stat mapped{};
-        const bool known = ::fstat(fd, &mapped) == 0;
-        ::close(fd);
-        if (p == MAP_FAILED) return nullptr;
-        data_ = static_cast<const char*>(p);
-        mappedLength_ = now.size;
-        // What was mapped: the file the descriptor opened, not the one stat saw.
-        stamp_ = known ? stampOf(mapped) : now;
-        path_ = path;
-        size_ = std::min(now.size, stamp_.size);
-        writesSeen_ = gWritesMade;
-        ++mappingsMade_;
-    }
-    return length > 0 && length <= size_ ? data_ : nullptr;
-}
 
 int RandomAccessFile::write(int recordNumber, const QByteArray& record)
 {

@@ -93,36 +93,6 @@ struct FileStamp {
 // by this process in between, even within one tick of the file clock.
 quint64 writesMadeSoFar();
 
-// A whole file mapped read-only and kept between scans of it, so a scan
-// repeated while the file stays as it was pays for no new mapping (and none of
-// the page faults of a fresh one). The file is mapped again when the path
-// names another file or the file changed: device, inode, size, modification
-// time, or any write this process made through these functions since.
-// Writes by others in place show through the mapping, as it is shared.
-class KeptFileMapping {
-public:
-    KeptFileMapping() = default;
-    ~KeptFileMapping();
-    KeptFileMapping(const KeptFileMapping&) = delete;
-    KeptFileMapping& operator=(const KeptFileMapping&) = delete;
-
-    // The file's `length` first bytes, valid until the next call or release();
-    // nullptr when the file is shorter, empty or cannot be mapped.
-    const char* map(const QString& path, qint64 length);
-    void release();
-    // How many times a file was mapped afresh (the rest were kept mappings).
-    int mappingsMade() const { return mappingsMade_; }
-
-private:
-    QString path_;
-    const char* data_ = nullptr;
-    qint64 size_ = 0;
-    qint64 mappedLength_ = 0;
-    FileStamp stamp_;
-    quint64 writesSeen_ = 0;
-    int mappingsMade_ = 0;
-};
-
 // Reads a whole file.
 int readWholeFile(const QString& path, QByteArray& out);
 // Replaces a whole file through a temporary file beside it, named

@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QtEndian>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -30,6 +32,7 @@ const QString kProcFindSlot = QStringLiteral("frmRecipeList!findNextRecipeSlot")
 const QString kProcLoad = QStringLiteral("frmRecipeList!loadRecipe");
 const QString kProcSave = QStringLiteral("frmRecipeList!saveCurrentRecipe");
 const QString kProcDelete = QStringLiteral("frmRecipeList!deleteRecipe");
+const QString kProcRebuild = QStringLiteral("RecipeList!mnuSortBy_Click");
 
 // A comment is cut into chunks counted by a 16-bit field.
 constexpr int kMaxCommentChunks = 32767;
@@ -87,8 +90,6 @@ public:
     }
     int recordNumber() const { return current_; }
     int recordCount() const { return count_; }
-    // Reads into this buffer (its room made beforehand) instead of a new one.
-    void useBuffer(QByteArray&& buffer) { block_ = std::move(buffer); }
 
 private:
     RandomAccessFile& file_;
@@ -107,37 +108,15 @@ QString dataPath(const QString& name) { return paths::dataFile(name); }
 
 using PoolIndex = RecipeStore::PoolIndex;
 
-// The memory a scan of a pool fills, made ahead by the thread that starts it:
-// the pages a thread of its own would take afresh cost more than the scan.
-struct ScanRoom {
-    std::vector<int16_t> owners;
-    std::vector<int32_t> first;
-    std::vector<int32_t> records;
-    QByteArray block;
-
-    static ScanRoom forFile(const QString& path, int recordLength)
-    {
-        ScanRoom room;
-        const auto records = size_t(std::max<qint64>(QFileInfo(path).size() / recordLength, 0));
-        room.owners.reserve(records);
-        room.records.reserve(records);
-        room.first.reserve(size_t(kMaxRecipeSlot) + 3);
-        room.block.reserve(qsizetype(std::max(1, kScanBlockBytes / recordLength)) * recordLength);
-        return room;
-    }
-};
-
 // One scan of a pool file: where each owner's records lie and the first damaged record.
-bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx, ScanRoom room = {})
+bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx)
 {
     PoolIndex fresh;
     fresh.path = file.path();
     fresh.stamp = FileStamp::of(file.path());
-    std::vector<int16_t> owners = std::move(room.owners); // of every record in file order, 0 for a free or damaged one
-    owners.clear();
+    std::vector<int16_t> owners; // of every record in file order, 0 for a free or damaged one
     owners.reserve(size_t(std::max(file.recordCount(), 0)));
     RecordScanner scan(file, name, op);
-    scan.useBuffer(std::move(room.block));
     while (const char* p = scan.next()) {
         int16_t owner = 0;
         if (hasRecordCodes(p, file.recordLength()))
@@ -151,12 +130,10 @@ bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIn
     // goes to first[o + 2], so that after the sums first[o + 1] is where its
     // records start: the placing moves it on to where they end, which is
     // where owner o + 1's start. The one entry too many is then dropped.
-    fresh.first = std::move(room.first);
     fresh.first.assign(size_t(kMaxRecipeSlot) + 3, 0);
     for (const int16_t owner : owners)
         if (owner > 0) ++fresh.first[size_t(owner) + 2];
     for (size_t o = 1; o < fresh.first.size(); ++o) fresh.first[o] += fresh.first[o - 1];
-    fresh.records = std::move(room.records);
     fresh.records.resize(size_t(fresh.first.back()));
     for (size_t r = 0; r < owners.size(); ++r)
         if (owners[r] > 0) fresh.records[size_t(fresh.first[size_t(owners[r]) + 1]++)] = int32_t(r + 1);
@@ -169,6 +146,29 @@ bool ensureIndex(RandomAccessFile& file, const QString& name, Operation& op, Poo
 {
     if (idx.matches(file.path())) return true;
     return scanPool(file, name, op, idx);
+}
+
+// Makes a pool's index current; a missing file holds no records. False with
+// the operation's error when the file cannot be read.
+bool indexPool(const QString& name, int length, Operation& op, PoolIndex& idx)
+{
+    RandomAccessFile file(dataPath(name), length);
+    if (idx.matches(file.path())) return true;
+    if (!QFileInfo::exists(file.path())) {
+        idx = PoolIndex();
+        return true;
+    }
+    return op.run(name, [&] { return file.open(false); }) && scanPool(file, name, op, idx);
+}
+
+// Whether the ingredient or comment file holds records of the slot. A recipe
+// cut off the end of the recipe file leaves such records behind: its slot is
+// not handed out to a new recipe while they are there.
+bool poolsHoldRecordsOf(int slot, Operation& op, PoolIndex& items, PoolIndex& comments)
+{
+    if (!indexPool(kItemFile, kRecipeItemRecordLength, op, items)) return false;
+    if (!items.recordsOf(slot).isEmpty()) return true;
+    return indexPool(kCommentFile, kCommentRecordLength, op, comments) && !comments.recordsOf(slot).isEmpty();
 }
 
 // A recipe's records of a pool, in file order and up to `wanted`, as a scan
@@ -279,6 +279,16 @@ bool planPool(RandomAccessFile& file, const QString& fileName, int damageCode, O
     return true;
 }
 
+// A free recipe record: the control codes and owner 0.
+QByteArray freeRecipeRecord()
+{
+    RecipeRecord r;
+    r.controlCode = controlCode;
+    r.recipeId = 0;
+    r.endControlCode = endControlCode;
+    return encodeRecipeRecord(r);
+}
+
 // One record write of a change, in the order the change makes them.
 struct PendingWrite {
     RandomAccessFile* file;
@@ -351,17 +361,18 @@ bool recovered(Operation& op)
 }
 
 enum class SlotState {
-    Free,    // a free record, or the append position
+    Free,    // a free record, or a slot at or past the append position
     Taken,   // a recipe is stored there
     Damaged, // a record without its control codes
-    Invalid, // no slot at all, or past the append position (a gap would read as damaged records)
+    Invalid, // no slot at all
 };
 
 SlotState slotState(RandomAccessFile& recipes, Operation& op, int slot)
 {
     const int count = recipes.recordCount();
-    if (slot < 1 || slot > kMaxRecipeSlot || slot > count + 1) return SlotState::Invalid;
-    if (slot == count + 1) return SlotState::Free;
+    if (slot < 1 || slot > kMaxRecipeSlot) return SlotState::Invalid;
+    // Past the end: a save fills the records in between with free ones.
+    if (slot > count) return SlotState::Free;
     QByteArray rec;
     if (!op.run(kRecipeFile, [&] { return recipes.read(slot, rec); })) return SlotState::Invalid;
     if (!hasRecordCodes(rec.constData(), kRecipeRecordLength)) return SlotState::Damaged;
@@ -426,15 +437,18 @@ bool RecipePoolIndex::matches(const QString& path) const
 namespace {
 // The orphaned-records check: once per data root and run once it found
 // records to guard; a file that holds recipes is looked at once per run (its
-// end may have been cut since the last one), a missing or empty one at every read.
+// end may have been cut since the last one) and again when it has fewer
+// records than then, a missing or empty one at every read.
 QString orphansGuardedRoot;
 QString orphansCheckedRoot;
+int orphansCheckedCount = 0;
 
 bool orphanCheckDue(int recipeCount)
 {
     if (orphansGuardedRoot == paths::dataRoot()) return false;
-    if (recipeCount > 0 && orphansCheckedRoot == paths::dataRoot()) return false;
+    if (recipeCount > 0 && orphansCheckedRoot == paths::dataRoot() && recipeCount >= orphansCheckedCount) return false;
     orphansCheckedRoot = paths::dataRoot();
+    orphansCheckedCount = recipeCount;
     return true;
 }
 
@@ -459,7 +473,6 @@ bool ownedPastEnd(const QString& name, int length, int recipeCount, const PoolIn
 
 bool guardOwnedPastEnd(int recipeCount, const PoolIndex* items, const PoolIndex* comments)
 {
-    if (!orphanCheckDue(recipeCount)) return false;
     if (!ownedPastEnd(kItemFile, kRecipeItemRecordLength, recipeCount, items) &&
         !ownedPastEnd(kCommentFile, kCommentRecordLength, recipeCount, comments))
         return false;
@@ -477,28 +490,120 @@ bool guardOwnedPastEnd(int recipeCount, const PoolIndex* items, const PoolIndex*
                                           : QStringLiteral("The recipe file %1 has lost recipes at its end");
     const QString text =
         copied ? (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes. "
-                                        "A copy of the three files was put in %4 before new recipes reuse those "
-                                        "records."))
+                                        "New recipes are given other numbers, so those records are kept; a copy of "
+                                        "the three files was put in %4."))
                      .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(folder))
-               : (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes, "
-                                        "and no copy of them could be put in %4. New recipes will reuse those records: "
-                                        "copy the Data folder now if you want to keep them."))
+               : (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes. "
+                                        "New recipes are given other numbers, so those records are kept, but no copy "
+                                        "of the files could be put in %4: copy the Data folder now if you want one."))
                      .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(paths::backupsFolder()));
     reportWarning({text, MsgIcon::Exclamation, QStringLiteral("Recipe Library")});
     return copied;
 }
 
+// The pools' own check at the list's build: once per data root and run
+// while the recipe file holds recipes.
+QString poolsCheckedRoot;
+
+// How many stored recipes count ingredients, and how many comment chunks
+// (read only when a pool is found empty).
+std::pair<int, int> recipesWithPoolRecords()
+{
+    constexpr int kItemCountOffset = 8;
+    constexpr int kCommentChunksOffset = 1240;
+    RandomAccessFile file(dataPath(kRecipeFile), kRecipeRecordLength);
+    QByteArray all;
+    if (!QFileInfo::exists(file.path()) || file.open(false) != 0 ||
+        file.readRecords(1, file.recordCount(), all) != 0)
+        return {0, 0};
+    std::pair<int, int> n{0, 0};
+    for (qsizetype at = 0; at + kRecipeRecordLength <= all.size(); at += kRecipeRecordLength) {
+        const char* p = all.constData() + at;
+        if (!hasRecordCodes(p, kRecipeRecordLength) || recordOwner(p) <= 0) continue;
+        if (qFromLittleEndian<qint16>(p + kItemCountOffset) > 0) ++n.first;
+        if (qFromLittleEndian<qint16>(p + kCommentChunksOffset) > 0) ++n.second;
+    }
+    return n;
+}
+
+// An ingredient or comment file emptied, cut or holding a damaged record is
+// told here, naming it, with a copy kept in Backups before any save; each
+// load that meets the damage still reports it as it always did.
+void tellDamagedPools(const PoolIndex& items, const PoolIndex& comments)
+{
+    std::optional<std::pair<int, int>> claimed;
+    const struct {
+        const QString& name;
+        int length;
+        const PoolIndex& idx;
+        int code;
+        bool ingredients;
+    } pools[] = {{kItemFile, kRecipeItemRecordLength, items, errBadRecipeItem, true},
+                 {kCommentFile, kCommentRecordLength, comments, errBadCommentRecord, false}};
+    for (const auto& pool : pools) {
+        const QString path = dataPath(pool.name);
+        const QFileInfo info(path);
+        if (!info.exists()) continue;
+        const QString what = pool.ingredients ? QStringLiteral("ingredients") : QStringLiteral("comments");
+        if (info.size() == 0) {
+            if (!claimed) claimed = recipesWithPoolRecords();
+            const int n = pool.ingredients ? claimed->first : claimed->second;
+            if (n == 0) continue;
+            // The recipe file's counts say what was lost: kept beside it.
+            keepDamagedFile(dataPath(kRecipeFile));
+            reportDamagedFile(pool.code, path,
+                              QStringLiteral("it is empty while %1 lists %2 with %3, so those %3 are lost")
+                                  .arg(kRecipeFile,
+                                       n == 1 ? QStringLiteral("1 recipe") : QStringLiteral("%1 recipes").arg(n), what),
+                              kProcRebuild);
+        } else if (info.size() % pool.length != 0) {
+            reportDamagedFile(pool.code, path,
+                              QStringLiteral("it ends in the middle of a record, so the last of its %1 could not be "
+                                             "read")
+                                  .arg(what),
+                              kProcRebuild);
+        } else if (pool.idx.stamp.exists() && pool.idx.firstDamaged != std::numeric_limits<int>::max()) {
+            reportDamagedFile(pool.code, path,
+                              QStringLiteral("its record %1 is damaged, so %2 stored after it cannot be read")
+                                  .arg(QString::number(pool.idx.firstDamaged), what),
+                              kProcRebuild);
+        }
+    }
+}
+
+// The checks of the pools the list's build makes, with the indexes made for
+// them (kept by a store for the recipes opened next).
+bool guardPools(int recipeCount, PoolIndex& items, PoolIndex& comments)
+{
+    const bool orphansDue = orphanCheckDue(recipeCount);
+    const bool poolsDue = recipeCount > 0 && poolsCheckedRoot != paths::dataRoot();
+    if (!orphansDue && !poolsDue) return false;
+    // Read without reports: a pool that cannot be read is reported by the
+    // load that needs it.
+    const auto index = [](const QString& name, int length, PoolIndex& idx) {
+        Operation silent;
+        if (!indexPool(name, length, silent, idx)) idx.invalidate();
+    };
+    index(kItemFile, kRecipeItemRecordLength, items);
+    index(kCommentFile, kCommentRecordLength, comments);
+    const bool copied = orphansDue && guardOwnedPastEnd(recipeCount, &items, &comments);
+    if (poolsDue) {
+        poolsCheckedRoot = paths::dataRoot();
+        tellDamagedPools(items, comments);
+    }
+    return copied;
+}
+
 } // namespace
 
-bool guardOrphanedRecords(int recipeCount) { return guardOwnedPastEnd(recipeCount, nullptr, nullptr); }
-
-bool RecipeStore::guardOrphanedRecords(int recipeCount)
+bool guardOrphanedRecords(int recipeCount)
 {
-    // The pools' scan made for the first recipe opened answers it too: an
-    // index made by it just now, with the file still as it found it.
-    const auto [items, comments] = takePreparedIndexes();
-    return guardOwnedPastEnd(recipeCount, items ? &itemIndex_ : nullptr, comments ? &commentIndex_ : nullptr);
+    PoolIndex items;
+    PoolIndex comments;
+    return guardPools(recipeCount, items, comments);
 }
+
+bool RecipeStore::guardOrphanedRecords(int recipeCount) { return guardPools(recipeCount, itemIndex_, commentIndex_); }
 
 void RecipeStore::initNewRecipe(RecipeData& recipe)
 {
@@ -506,53 +611,8 @@ void RecipeStore::initNewRecipe(RecipeData& recipe)
     recipe.comments.clear();
 }
 
-void RecipeStore::prepareIndexes()
-{
-    takePreparedIndexes();
-    const QString items = dataPath(kItemFile);
-    const QString comments = dataPath(kCommentFile);
-    const bool needItems = !itemIndex_.matches(items);
-    const bool needComments = !commentIndex_.matches(comments);
-    // A change cut off by the end of the process is put back by the next
-    // load or save first: the files are not read before that.
-    if ((!needItems && !needComments) || QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))))
-        return;
-    writesBeforePrepared_ = writesMadeSoFar();
-    ScanRoom itemRoom = needItems ? ScanRoom::forFile(items, kRecipeItemRecordLength) : ScanRoom();
-    ScanRoom commentRoom = needComments ? ScanRoom::forFile(comments, kCommentRecordLength) : ScanRoom();
-    prepared_ = std::async(std::launch::async, [=, itemRoom = std::move(itemRoom),
-                                                commentRoom = std::move(commentRoom)]() mutable {
-        const auto scan = [](const QString& path, int recordLength, PoolIndex& idx, ScanRoom& room) {
-            if (!QFileInfo::exists(path)) return;
-            RandomAccessFile file(path, recordLength);
-            if (file.open(false) != 0) return;
-            Operation silent;
-            const QString name; // nothing is reported from here
-            if (!scanPool(file, name, silent, idx, std::move(room))) idx.invalidate();
-        };
-        std::pair<PoolIndex, PoolIndex> out;
-        if (needItems) scan(items, kRecipeItemRecordLength, out.first, itemRoom);
-        if (needComments) scan(comments, kCommentRecordLength, out.second, commentRoom);
-        return out;
-    });
-}
-
-std::pair<bool, bool> RecipeStore::takePreparedIndexes()
-{
-    if (!prepared_.valid()) return {false, false};
-    std::pair<PoolIndex, PoolIndex> done = prepared_.get();
-    // Taken only while the file is still the one scanned, and nothing was
-    // written here meanwhile (a write may fall within one tick of the file clock).
-    if (writesMadeSoFar() != writesBeforePrepared_) return {false, false};
-    std::pair<bool, bool> taken{done.first.matches(dataPath(kItemFile)), done.second.matches(dataPath(kCommentFile))};
-    if (taken.first) itemIndex_ = std::move(done.first);
-    if (taken.second) commentIndex_ = std::move(done.second);
-    return taken;
-}
-
 int RecipeStore::findNextRecipeSlot(int* errorNumber)
 {
-    takePreparedIndexes();
     if (errorNumber) *errorNumber = 0;
     Operation op; // no report of its own: file errors go back to the caller
     QList<int> damaged;
@@ -563,7 +623,9 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
             // Never beyond the append position: a gap would read as damaged records.
             const int first = std::min(std::max(nextFreeSlot_, 1), file.recordCount() + 1);
             RecordScanner scan(file, kRecipeFile, op, first);
-            slot = file.recordCount() + 1;
+            const int appendAt = file.recordCount() + 1;
+            slot = appendAt;
+            const auto held = [&](int n) { return poolsHoldRecordsOf(n, op, itemIndex_, commentIndex_); };
             while (const char* rec = scan.next()) {
                 // A damaged record is not handed out: it may still hold most of a
                 // recipe, and its slot may own ingredient and comment records.
@@ -571,11 +633,16 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
                     damaged.append(scan.recordNumber());
                     continue;
                 }
-                if (recordOwner(rec) == 0) {
+                if (recordOwner(rec) == 0 && !held(scan.recordNumber())) {
                     slot = scan.recordNumber();
                     break;
                 }
+                if (op.error != 0) break;
             }
+            // Past the end, the slots of recipes the file lost are passed over
+            // too; the save fills the records in between with free ones.
+            if (slot == appendAt)
+                while (op.error == 0 && slot <= kMaxRecipeSlot && held(slot)) ++slot;
         }
     }
     // One report for all the damaged records not reported before.
@@ -597,7 +664,6 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
 
 int RecipeStore::confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber)
 {
-    takePreparedIndexes();
     if (errorNumber) *errorNumber = 0;
     SlotState state = SlotState::Invalid;
     {
@@ -609,7 +675,15 @@ int RecipeStore::confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber)
             return 0;
         }
     }
-    if (state == SlotState::Free) return recipe.recipeId;
+    if (state == SlotState::Free) {
+        Operation op;
+        const bool held = poolsHoldRecordsOf(recipe.recipeId, op, itemIndex_, commentIndex_);
+        if (op.error != 0) {
+            if (errorNumber) *errorNumber = op.error;
+            return 0;
+        }
+        if (!held) return recipe.recipeId;
+    }
     const int fresh = findNextRecipeSlot(errorNumber);
     if (fresh != 0) recipe.recipeId = static_cast<int16_t>(fresh);
     return fresh;
@@ -617,7 +691,6 @@ int RecipeStore::confirmNewRecipeSlot(RecipeRecord& recipe, int* errorNumber)
 
 LoadOutcome RecipeStore::loadRecipe(int slot, RecipeData& into)
 {
-    takePreparedIndexes();
     Operation op{kProcLoad};
     if (!recovered(op)) return LoadOutcome::NotLoaded;
     RecipeRecord rec;
@@ -699,7 +772,6 @@ LoadOutcome RecipeStore::loadRecipe(int slot, RecipeData& into)
 
 SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
 {
-    takePreparedIndexes();
     Operation op{kProcSave};
     SaveOutcome out;
     out.requestedSlot = recipe.recipe.recipeId;
@@ -721,7 +793,9 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
         state = slotState(file, op, recipe.recipe.recipeId);
         if (op.error != 0) return fail();
     }
-    const bool keepSlot = kind == SaveKind::Stored ? state != SlotState::Invalid : state == SlotState::Free;
+    // A recipe not stored yet keeps its slot only while no records of a lost
+    // recipe are there (confirmNewRecipeSlot asks).
+    const bool keepSlot = kind == SaveKind::Stored && state != SlotState::Invalid;
     if (!keepSlot) {
         int err = 0;
         if (confirmNewRecipeSlot(recipe.recipe, &err) == 0) {
@@ -793,10 +867,17 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     QList<PendingWrite> writes;
     addAppends(writes, items, kItemFile, itemPlan, itemRecords);
     addAppends(writes, comments, kCommentFile, commentPlan, commentRecords);
+    // Slots passed over past the end (a lost recipe's records are still in the
+    // pools) become free records, so the file has no gap.
+    for (int gap = recipes.recordCount() + 1; gap < slot; ++gap)
+        addRecordWrite(writes, recipes, kRecipeFile, gap, freeRecipeRecord());
     if (!recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
     addInPlace(writes, items, kItemFile, itemPlan, itemRecords);
     addInPlace(writes, comments, kCommentFile, commentPlan, commentRecords);
     if (recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
+    // A recipe file cut inside a record is written after that record's bytes:
+    // the file as it was is kept first (once per state of the file).
+    if (recipes.size() % kRecipeRecordLength != 0) keepDamagedFile(recipes.path());
     const bool itemIndexCurrent = itemIndex_.matches(items.path());
     const bool commentIndexCurrent = commentIndex_.matches(comments.path());
     if (!applyWrites(op, writes)) {
@@ -818,7 +899,6 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
 
 bool RecipeStore::deleteRecipe(int slot)
 {
-    takePreparedIndexes();
     Operation op{kProcDelete};
     if (!recovered(op)) return false;
     RandomAccessFile recipes(dataPath(kRecipeFile), kRecipeRecordLength);

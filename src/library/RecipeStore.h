@@ -14,7 +14,6 @@
 #include <QList>
 #include <QSet>
 #include <cstdint>
-#include <future>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -61,9 +60,11 @@ void checkLoadedRecipe(RecipeRecord& r);
 
 // When the recipe file is missing, empty or cut short (it holds recipeCount
 // records) while the ingredient or comment file still holds records owned by
-// recipes past its end, a new recipe would reuse (and overwrite) them: a copy
-// of the three files is put in the Backups folder first and the user is told
-// once per run. True when such a copy was made.
+// recipes past its end, a copy of the three files is put in the Backups
+// folder and the user is told once per run (new recipes pass those slots
+// over). True when such a copy was made. While the recipe file holds
+// recipes, an ingredient or comment file found emptied, cut or damaged is
+// told once per run too, naming it, with a copy kept in Backups.
 bool guardOrphanedRecords(int recipeCount = 0);
 
 // Where each recipe's records lie in a pool file, from one scan of it; used
@@ -120,29 +121,20 @@ public:
     // The list rebuild sets where the search starts.
     void setNextFreeSlot(int slot) { nextFreeSlot_ = slot; }
 
-    // Scans the ingredient and comment files in the background when their
-    // indexes are not current, so the first recipe opened after a build of
-    // the list finds them made. Nothing is reported from there: a scan that
-    // fails is left to the next load, which reads and reports as ever. Every
-    // load, save and delete first waits for the scan.
-    void prepareIndexes();
-
-    // guardOrphanedRecords, answered by the pool indexes where they are
-    // current (waiting for the scan prepareIndexes started), else by a scan.
+    // The list's check at its build: guardOrphanedRecords, and an ingredient
+    // or comment file found emptied or damaged while the recipe file holds
+    // recipes, told once naming the file with a copy kept in Backups. The
+    // indexes of the two pools are made here when not current, as the first
+    // recipe opened from the list needs them.
     bool guardOrphanedRecords(int recipeCount);
 
     using PoolIndex = RecipePoolIndex;
 
 private:
-    // Waits for the scan prepareIndexes started; which of the two indexes it made were taken.
-    std::pair<bool, bool> takePreparedIndexes();
-
     int nextFreeSlot_ = 0;
     QSet<int> reportedDamagedSlots_;
     PoolIndex itemIndex_;
     PoolIndex commentIndex_;
-    std::future<std::pair<PoolIndex, PoolIndex>> prepared_;
-    quint64 writesBeforePrepared_ = 0;
 };
 
 } // namespace qv

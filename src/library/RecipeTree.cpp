@@ -10,11 +10,8 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <QtEndian>
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <bit>
+#include <string>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,58 +47,7 @@ QString sortModeCaption(int mode)
     return mode >= 0 && mode < kRecipeSortModes ? QString::fromLatin1(kSortCaptions[mode]) : QString();
 }
 
-namespace {
-// The keys of slots 1 to kMaxRecipeSlot, "R1\0R2\0...", made a block of
-// slots at a time when first asked for and kept for the whole run: every
-// node's key (and every copy of it) shares them instead of holding its own.
-constexpr int kKeyBlockSlots = 1024;
-constexpr int kKeyWidth = 7; // "R32767" and its end
-std::atomic<char16_t*> keyBlocks[kMaxRecipeSlot / kKeyBlockSlots + 1];
-
-const char16_t* keptKey(int slot)
-{
-    std::atomic<char16_t*>& at = keyBlocks[slot / kKeyBlockSlots];
-    char16_t* block = at.load(std::memory_order_acquire);
-    if (!block) {
-        auto* made = new char16_t[size_t(kKeyBlockSlots) * kKeyWidth];
-        const int first = slot / kKeyBlockSlots * kKeyBlockSlots;
-        for (int i = 0; i < kKeyBlockSlots; ++i) {
-            char16_t* out = made + size_t(i) * kKeyWidth;
-            char16_t digits[6];
-            int n = 0;
-            for (int v = first + i; n == 0 || v > 0; v /= 10) digits[n++] = char16_t('0' + v % 10);
-            *out++ = u'R';
-            while (n > 0) *out++ = digits[--n];
-            *out = 0;
-        }
-        if (at.compare_exchange_strong(block, made, std::memory_order_acq_rel))
-            block = made;
-        else
-            delete[] made; // another thread made the block first
-    }
-    return block + size_t(slot % kKeyBlockSlots) * kKeyWidth;
-}
-} // namespace
-
-QString recipeNodeKey(int slot)
-{
-    if (slot >= 1 && slot <= kMaxRecipeSlot) {
-        const qsizetype length = slot < 10 ? 2 : slot < 100 ? 3 : slot < 1000 ? 4 : slot < 10000 ? 5 : 6;
-        return QString::fromRawData(reinterpret_cast<const QChar*>(keptKey(slot)), length);
-    }
-    if (slot < 0) return QStringLiteral("R") + QString::number(slot);
-    char16_t digits[12];
-    int n = 0;
-    do {
-        digits[n++] = char16_t('0' + slot % 10);
-        slot /= 10;
-    } while (slot > 0);
-    QString key(n + 1, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    *out++ = u'R';
-    while (n > 0) *out++ = digits[--n];
-    return key;
-}
+QString recipeNodeKey(int slot) { return QStringLiteral("R") + QString::number(slot); }
 
 int slotOfNodeKey(const QString& key)
 {
@@ -247,226 +193,40 @@ std::optional<QString> nextNumberedName(const QString& name)
 namespace {
 
 // One character's place in the tree order: its class above its case-folded
-// code unit, so keys compare as treeTextLess compares the characters.
-uint32_t charSortKey(char16_t u)
+// code unit, so that comparing keys is comparing the characters.
+char32_t charSortKey(QChar c)
 {
-    if (u < 0x80) {
-        if (u >= '0' && u <= '9') return (1u << 16) | u;
-        if (u >= 'a' && u <= 'z') return (2u << 16) | u;
-        if (u >= 'A' && u <= 'Z') return (2u << 16) | (u + ('a' - 'A'));
-        return u;
-    }
-    const QChar c(u);
-    return (uint32_t(charClass(c)) << 16) | c.toCaseFolded().unicode();
+    return (char32_t(charClass(c)) << 16) | c.toCaseFolded().unicode();
 }
 
-// The largest character key charSortKey gives, plus one.
-constexpr uint32_t kCharKeys = 3u << 16;
-
-// Each node moved once to its place, in the list's own memory: the node for
-// place p is order[p].at; a cycle of places is followed from its first place
-// with that node held aside.
-template <class Order>
-void placeInOrder(QList<RecipeTreeNode>& list, const Order& order)
-{
-    const qsizetype n = list.size();
-    std::vector<bool> placed(size_t(n), false);
-    RecipeTreeNode* nodes = list.data();
-    for (qsizetype first = 0; first < n; ++first) {
-        if (placed[size_t(first)] || order[size_t(first)].at == first) continue;
-        RecipeTreeNode held = std::move(nodes[first]);
-        qsizetype p = first;
-        for (;;) {
-            placed[size_t(p)] = true;
-            const qsizetype from = order[size_t(p)].at;
-            if (from == first) {
-                nodes[p] = std::move(held);
-                break;
-            }
-            nodes[p] = std::move(nodes[from]);
-            p = from;
-        }
-    }
-}
-
-const std::array<uint32_t, 128>& asciiSortKeys()
-{
-    static const std::array<uint32_t, 128> keys = [] {
-        std::array<uint32_t, 128> k{};
-        for (char16_t c = 0; c < 128; ++c) k[c] = charSortKey(c);
-        return k;
-    }();
-    return keys;
-}
-
-// The sort of a level whose texts are ASCII where they are told apart, with
-// no pass over every character: the first 32 characters after what every
-// text begins with are turned into bytes by a fixed table (each ASCII
-// character's rank among the keys of all of them, from 1; 0 pads a short
-// text) and compared as four numbers (names of one pattern often share their
-// first sixteen); texts alike in those are compared on from there character
-// by character. False, and nothing done, when a character beyond ASCII stands
-// within those 32.
-bool sortAsciiLevel(QList<RecipeTreeNode>& list)
-{
-    const std::array<uint32_t, 128>& asciiKey = asciiSortKeys();
-    static const std::array<uint8_t, 128> asciiRank = [&asciiKey] {
-        std::array<uint8_t, 128> rank{};
-        for (size_t c = 0; c < 128; ++c) {
-            int below = 0;
-            for (size_t d = 0; d < 128; ++d) below += asciiKey[d] < asciiKey[c] ? 1 : 0;
-            rank[c] = uint8_t(below + 1);
-        }
-        return rank;
-    }();
-    const auto keyOf = [&asciiKey](char16_t u) { return u < 128 ? asciiKey[u] : charSortKey(u); };
-    const qsizetype n = list.size();
-    // What every text begins with (alike in the order's terms) decides nothing.
-    const QString& text0 = list.at(0).text;
-    qsizetype common = text0.size();
-    for (qsizetype i = 1; i < n && common > 0; ++i) {
-        const QString& t = list.at(i).text;
-        const qsizetype length = std::min(common, t.size());
-        qsizetype same = 0;
-        while (same < length && keyOf(text0.at(same).unicode()) == keyOf(t.at(same).unicode())) ++same;
-        common = same;
-    }
-    constexpr qsizetype kHead = 32;
-    struct Entry {
-        uint64_t head[kHead / 8];
-        qsizetype at;
-    };
-    std::vector<Entry> order(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString& t = list.at(i).text;
-        const char16_t* c = reinterpret_cast<const char16_t*>(t.constData()) + common;
-        const qsizetype length = std::min(t.size() - common, kHead);
-        uint8_t bytes[kHead] = {};
-        for (qsizetype j = 0; j < length; ++j) {
-            if (c[j] >= 128) return false;
-            bytes[j] = asciiRank[c[j]];
-        }
-        Entry& e = order[size_t(i)];
-        std::memcpy(e.head, bytes, sizeof bytes);
-        for (uint64_t& h : e.head) h = qFromBigEndian(h);
-        e.at = i;
-    }
-    std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
-        for (size_t w = 0; w < std::size(x.head); ++w)
-            if (x.head[w] != y.head[w]) return x.head[w] < y.head[w];
-        const QString &tx = list.at(x.at).text, &ty = list.at(y.at).text;
-        const qsizetype shorter = std::min(tx.size(), ty.size());
-        for (qsizetype i = common + kHead; i < shorter; ++i) {
-            const uint32_t kx = keyOf(tx.at(i).unicode()), ky = keyOf(ty.at(i).unicode());
-            if (kx != ky) return kx < ky;
-        }
-        if (tx.size() != ty.size()) return tx.size() < ty.size();
-        // Equal but for case: a fixed order all the same; then reading order.
-        if (tx != ty) return tx < ty;
-        return x.at < y.at;
-    });
-    placeInOrder(list, order);
-    return true;
-}
-
-// Sorts a level of the tree as treeTextLess orders it. Each character's key
-// is made once and replaced by its rank among the keys the level uses, in one
-// to three bytes, so a text becomes bytes that compare as the texts do; the
-// first sixteen bytes after what every text shares decide most comparisons
-// in two steps. Equal texts keep their order.
+// Sorts a level of the tree as treeTextLess orders it, with each text's key
+// made once. Equal texts keep their order.
 void sortLevel(QList<RecipeTreeNode>& list)
 {
     const qsizetype n = list.size();
-    if (n < 2 || sortAsciiLevel(list)) return;
-    // Which keys occur, then each one's rank among them (from 1: 0 pads a
-    // short text). The keys of ASCII characters are looked up in a table.
-    const std::array<uint32_t, 128>& asciiKey = asciiSortKeys();
-    std::vector<uint64_t> used(kCharKeys / 64);
-    std::vector<qsizetype> start(size_t(n) + 1);
-    qsizetype total = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        start[size_t(i)] = total;
-        const QString& text = list.at(i).text;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            const uint32_t k = u < 128 ? asciiKey[u] : charSortKey(u);
-            used[k >> 6] |= uint64_t(1) << (k & 63);
-        }
-        total += text.size();
-    }
-    start[size_t(n)] = total;
-    std::vector<uint32_t> before(used.size());
-    uint32_t distinct = 0;
-    for (size_t w = 0; w < used.size(); ++w) {
-        before[w] = distinct;
-        distinct += uint32_t(std::popcount(used[w]));
-    }
-    const auto rankOf = [&](uint32_t k) {
-        return before[k >> 6] + uint32_t(std::popcount(used[k >> 6] & ((uint64_t(1) << (k & 63)) - 1))) + 1;
-    };
-    std::array<uint32_t, 128> asciiRank{};
-    for (size_t c = 0; c < 128; ++c) asciiRank[c] = rankOf(asciiKey[c]);
-    // Most significant byte first, so that the bytes compare as the ranks do.
-    const int width = distinct < 0x100 ? 1 : distinct < 0x10000 ? 2 : 3;
-    std::vector<uint8_t> bytes(size_t(total) * size_t(width));
-    uint8_t* out = bytes.data();
-    for (const RecipeTreeNode& node : list) {
-        for (const QChar c : node.text) {
-            const char16_t u = c.unicode();
-            const uint32_t rank = u < 128 ? asciiRank[u] : rankOf(charSortKey(u));
-            if (width == 1) {
-                *out++ = uint8_t(rank);
-            } else {
-                for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) *out++ = uint8_t(rank >> shift);
-            }
-        }
-    }
-    const uint8_t* b = bytes.data();
-    const auto from = [&](qsizetype i) { return start[size_t(i)] * width; };
-    // What every text of the level begins with decides nothing: the
-    // comparisons start after it (texts of one date, or one word, share much).
-    qsizetype common = from(1) - from(0);
-    for (qsizetype i = 1; i < n && common > 0; ++i) {
-        const qsizetype length = std::min(common, from(i + 1) - from(i));
-        qsizetype same = 0;
-        while (same < length && b[from(0) + same] == b[from(i) + same]) ++same;
-        common = same;
-    }
+    if (n < 2) return;
     struct Entry {
-        uint64_t head[2]; // the first sixteen bytes after the shared ones, as numbers
+        std::u32string key;
         qsizetype at;
     };
-    std::vector<Entry> order(static_cast<size_t>(n));
+    std::vector<Entry> order;
+    order.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
-        Entry& e = order[size_t(i)];
-        e.at = i;
-        for (int w = 0; w < 2; ++w) {
-            const qsizetype begin = from(i) + common + 8 * w, end = from(i + 1);
-            uint64_t head = 0;
-            if (end - begin >= 8) {
-                std::memcpy(&head, b + begin, 8);
-                head = qFromBigEndian(head);
-            } else {
-                for (qsizetype j = 0; j < 8; ++j) head = (head << 8) | (begin + j < end ? b[begin + j] : 0u);
-            }
-            e.head[w] = head;
-        }
+        const QString& text = list.at(i).text;
+        std::u32string key;
+        key.reserve(size_t(text.size()));
+        for (const QChar c : text) key.push_back(charSortKey(c));
+        order.push_back({std::move(key), i});
     }
-    std::sort(order.begin(), order.end(), [&](const Entry& x, const Entry& y) {
-        if (x.head[0] != y.head[0]) return x.head[0] < y.head[0];
-        if (x.head[1] != y.head[1]) return x.head[1] < y.head[1];
-        const qsizetype xa = from(x.at) + common + 16, xe = from(x.at + 1);
-        const qsizetype ya = from(y.at) + common + 16, ye = from(y.at + 1);
-        const qsizetype xn = std::max<qsizetype>(xe - xa, 0), yn = std::max<qsizetype>(ye - ya, 0);
-        if (xn > 0 && yn > 0)
-            if (const int c = std::memcmp(b + xa, b + ya, size_t(std::min(xn, yn)))) return c < 0;
-        if (xn != yn) return xn < yn;
-        // Equal but for case: a fixed order all the same; then reading order.
-        const QString &tx = list.at(x.at).text, &ty = list.at(y.at).text;
-        if (tx != ty) return tx < ty;
-        return x.at < y.at;
+    std::stable_sort(order.begin(), order.end(), [&list](const Entry& x, const Entry& y) {
+        if (x.key != y.key) return x.key < y.key;
+        // Equal but for case: a fixed order all the same.
+        return list.at(x.at).text < list.at(y.at).text;
     });
-    placeInOrder(list, order);
+    QList<RecipeTreeNode> sorted;
+    sorted.reserve(n);
+    for (const Entry& e : order) sorted.append(std::move(list[e.at]));
+    list = std::move(sorted);
 }
 
 } // namespace
@@ -475,11 +235,8 @@ bool treeTextLess(const QString& a, const QString& b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar ca = a.at(i), cb = b.at(i);
-        const int ka = charClass(ca), kb = charClass(cb);
+        const char32_t ka = charSortKey(a.at(i)), kb = charSortKey(b.at(i));
         if (ka != kb) return ka < kb;
-        const QChar la = ca.toCaseFolded(), lb = cb.toCaseFolded();
-        if (la != lb) return la.unicode() < lb.unicode();
     }
     if (a.size() != b.size()) return a.size() < b.size();
     // Equal but for case: a fixed order all the same.
@@ -876,40 +633,32 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     const bool missing = !QFileInfo::exists(file.path());
     if (runWithRetry([&] { return file.open(missing); }, fileName, kProcRebuild) != 0) return 1;
     const int count = file.recordCount();
-    if (!checkOrphans) guardOrphanedRecords(count);
+    // The check, ahead of any error or damage this reading reports.
+    if (checkOrphans)
+        checkOrphans(count);
+    else
+        guardOrphanedRecords(count);
 
-    // The whole file at once: mapped where it can be (the mapping is kept for
-    // the next build while the file stays as it is), else in one read.
-    static KeptFileMapping kept;
+    // The whole file at once, read into memory: the file may be cut or its
+    // drive pulled at any time, and a read error is reported where a mapped
+    // page would have ended the program.
     QByteArray all;
-    const char* data = kept.map(file.path(), qint64(count) * kRecipeRecordLength);
-    // The caller's check, once, ahead of any error or damage this reading reports.
-    bool checked = !checkOrphans;
-    const auto check = [&] {
-        if (!checked) checkOrphans(count);
-        checked = true;
-    };
-    if (!data) {
-        check(); // a failed read is reported at once
-        if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
-        file.close();
-        data = all.constData();
-    }
+    if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
+    // A last record cut short is lost damage of its own: it is told with the
+    // file's name and a copy is kept before the next save appends after it.
+    const bool cut = file.size() % kRecipeRecordLength != 0;
+    file.close();
+    const char* data = all.constData();
 
     int nextFree = 0;
     QList<int> damaged;
     for (int r = 1; r <= count; ++r) {
-        // The lines of a record ahead that the list reads, on their way while this one is decoded.
-        if (r + 4 <= count) {
-            const char* ahead = data + qsizetype(r + 3) * kRecipeRecordLength;
-            for (int at : {0, 64, 128, 190, 1326, kRecipeRecordLength - 2}) __builtin_prefetch(ahead + at);
-        }
         const QByteArray bytes =
             QByteArray::fromRawData(data + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
         if (!decodeTrimmedRecipeListFields(bytes, scratch, texts)) {
-            damaged.append(r);
+            if (!(cut && r == count)) damaged.append(r);
             continue;
         }
         if (scratch.recipeId > 0) {
@@ -920,8 +669,12 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
             nextFree = r;
         }
     }
-    file.close();
-    check();
+    if (cut)
+        reportDamagedFile(errBadRecipeRecord, file.path(),
+                          QStringLiteral("it ends in the middle of a recipe, so its last recipe could not be read"),
+                          kProcRebuild);
+    // Damaged records are never written over; a copy is kept all the same.
+    if (!damaged.isEmpty()) keepDamagedFile(file.path());
     logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
     return nextFree != 0 ? nextFree : count + 1;
 }

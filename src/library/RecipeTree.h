@@ -170,8 +170,8 @@ private:
 // The nodes of the whole list in one reading of the recipe file: recipes
 // numbered to distinct names through a set of the names taken (the order of
 // the file decides who keeps a name), groups made as first needed. With a
-// store, its guardOrphanedRecords makes the check the reading makes, after
-// the records are read (so the scan of the pools it started runs meanwhile).
+// store, its guardOrphanedRecords makes the check the reading makes (and
+// keeps the indexes of the pools it reads for the recipes opened next).
 struct RecipeListNodes {
     QList<RecipeTreeNode> nodes;
     QStringList groupKeys; // per node; empty when no node has a group
@@ -195,8 +195,9 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
 // `texts` (RecipeListTexts) says which texts are decoded. Before the reading
 // the pools are checked for records of recipes past the file's end
 // (guardOrphanedRecords); given `checkOrphans`, that check is made by it
-// instead, with the file's record count, after the reading and before any
-// damaged record is reported.
+// instead, with the file's record count, before any damaged record is
+// reported. A last record cut short is told naming the file, and a copy of
+// a file with damaged records is kept in Backups.
 int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned texts = listTextsAll,
                       const std::function<void(int)>& checkOrphans = nullptr);
 

@@ -381,9 +381,6 @@ void frmRecipeList::mnuSortBy_Click(int index)
 
         // One reading, names numbered through a set of the names taken, one
         // sort per level, and the view filled at once.
-        // Where each recipe's ingredients and comments lie is read meanwhile,
-        // for the first recipe opened from the list.
-        store_.prepareIndexes();
         // The batch-log counts are checked against their file once for the whole build.
         std::optional<BatchLogCounts> counts;
         if (mnuSortLogCount->isChecked()) counts = batchLogCounts();

@@ -493,7 +493,10 @@ TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsIn
     cutRecipeFileIn(2);
     // Slot 3 is lost whole, slot 2 in part; the copy is made when the list is built.
     ASSERT_EQ(lostRecipeMessages().size(), 1);
-    const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto recipeCopies = [] {
+        return QDir(paths::backupsFolder()).entryList({QStringLiteral("Recipe files *")}, QDir::Dirs);
+    };
+    const QStringList copies = recipeCopies();
     ASSERT_EQ(copies.size(), 1);
     const QDir copy(QDir(paths::backupsFolder()).filePath(copies[0]));
     const QByteArray items = readFile(dataPath(QString::fromLatin1(kRecipeItemFileName)));
@@ -502,19 +505,47 @@ TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsIn
     EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kCommentFileName))), comments);
     const QList<QByteArray> cutRecipes = ownedRecords(2);
     ASSERT_EQ(cutRecipes.size(), 4);
+    const QList<QByteArray> lostRecipe = ownedRecords(3);
+    ASSERT_EQ(lostRecipe.size(), 4);
 
     importPorter();
     importPorter();
-    // The slot of the cut record is never handed out; the copy is told once.
-    ASSERT_TRUE(list()->findNode(recipeNodeKey(3)).isValid());
+    // Neither the slot of the cut record nor that of the recipe lost whole is
+    // handed out while their records are there; the copy is told once.
+    EXPECT_FALSE(list()->findNode(recipeNodeKey(3)).isValid());
     ASSERT_TRUE(list()->findNode(recipeNodeKey(4)).isValid());
+    ASSERT_TRUE(list()->findNode(recipeNodeKey(5)).isValid());
     EXPECT_EQ(ownedRecords(2), cutRecipes);
+    EXPECT_EQ(ownedRecords(3), lostRecipe);
     EXPECT_EQ(lostRecipeMessages().size(), 1);
-    EXPECT_EQ(QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(recipeCopies().size(), 1);
     EXPECT_EQ(readFile(copy.filePath(QString::fromLatin1(kRecipeItemFileName))), items);
     RecipeData imported;
-    ASSERT_EQ(RecipeStore().loadRecipe(3, imported), LoadOutcome::Loaded);
+    ASSERT_EQ(RecipeStore().loadRecipe(4, imported), LoadOutcome::Loaded);
     EXPECT_EQ(imported.comments, QStringLiteral("Imported"));
+}
+
+// The recipe file cut to half by another program while the list is open:
+// the rebuild through the Sort menu tells it naming the file, the recipes
+// before the cut open as ever, and the program goes on.
+TEST_F(RecipeExportImportTest, RecipeFileCutToHalfWhileTheListIsOpenIsToldAtTheRebuild)
+{
+    for (int slot = 1; slot <= 6; ++slot)
+        storeFullRecipe(slot, QStringLiteral("Recipe %1").arg(slot), QString(150, QChar('a' + slot)));
+    frmRecipeList* w = list();
+    ASSERT_TRUE(w->findNode(recipeNodeKey(6)).isValid());
+    ASSERT_TRUE(QFile::resize(dataPath(QString::fromLatin1(kRecipeFileName)),
+                              3 * kRecipeRecordLength + kRecipeRecordLength / 2));
+    prompt.shown.clear();
+    w->mnuSortBy[w->sortMode == sortByName ? sortByType : sortByName]->trigger();
+    const QString told = prompt.texts().join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("The data file QVRecipe.dat is damaged: it ends in the middle of a recipe")))
+        << told.toStdString();
+    EXPECT_FALSE(w->findNode(recipeNodeKey(5)).isValid());
+    select(recipeNodeKey(2));
+    w->tvRecipes_DblClick();
+    ASSERT_NE(FormInstance<frmRecipe>::loaded(), nullptr);
+    EXPECT_EQ(trimBlanks(currentRecipe().recipe().recipeName), QStringLiteral("Recipe 2"));
 }
 
 TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseInItsComment)

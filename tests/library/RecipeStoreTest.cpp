@@ -1006,9 +1006,9 @@ TEST_F(RecipeStoreTest, WhereEachRecipesRecordsLieStaysRightAcrossChanges)
     EXPECT_EQ(loadedItemNames().size(), 4);
 }
 
-// The list has the pools indexed in the background: a load afterwards reads
-// what a load with its own scan reads, whatever changed after the scan began.
-TEST_F(RecipeStoreTest, IndexesPreparedInTheBackgroundReadWhatAFreshScanReads)
+// Once the pools are indexed, a load reads what a load with its own scan
+// reads, whatever changed after the index was made.
+TEST_F(RecipeStoreTest, IndexedLoadsReadWhatAFreshScanReads)
 {
     storeNew(QStringLiteral("A"), {"a1", "a2"}, QStringLiteral("note a"));
     storeNew(QStringLiteral("B"), {"b1"}, QString(130, QLatin1Char('b')));
@@ -1041,7 +1041,7 @@ TEST_F(RecipeStoreTest, IndexesPreparedInTheBackgroundReadWhatAFreshScanReads)
     };
     for (const auto& c : cases) {
         store = RecipeStore();
-        store.prepareIndexes();
+        ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded); // both pools indexed
         c.change();
         for (int slot = 1; slot <= 3; ++slot) {
             RecipeData fresh;
@@ -1061,8 +1061,8 @@ TEST_F(RecipeStoreTest, IndexesPreparedInTheBackgroundReadWhatAFreshScanReads)
 namespace {
 
 // The list's check for ingredients and comments of recipes past the end of
-// the recipe file, answered from the scan of the pools the list starts: it
-// tells and copies exactly when a scan of the files would.
+// the recipe file, answered from the store's indexes of the pools: it tells
+// and copies exactly when a scan of the files would.
 TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsWhatTheFilesHold)
 {
     const struct {
@@ -1091,9 +1091,8 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsWhatTheFilesHold)
         const Files before = files();
         prompt.shown.clear();
         store = RecipeStore();
-        store.prepareIndexes();
         if (c.ownerAddedAfterScan) {
-            store.loadRecipe(1, current); // the scan is done and its indexes taken
+            store.loadRecipe(1, current); // the indexes are made
             comments << rawComment(c.ownerAddedAfterScan, "late");
             writeFile(file(kCommentFileName), test::joinRecords(comments));
         }
@@ -1124,7 +1123,6 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsBeforeDamagedRecords)
                    {rawItem(1, "Malt"), rawItem(3, "Hops")}, {});
         prompt.shown.clear();
         store = RecipeStore();
-        store.prepareIndexes();
         const RecipeListNodes read = readRecipeListNodes(sortByName, {}, withStore ? &store : nullptr);
         EXPECT_EQ(read.recipes, 1);
         told << prompt.texts();

@@ -133,6 +133,34 @@ TEST_F(RecipeTreeTest, BulkBuildOrdersAsTheComparison)
     }
 }
 
+// The comparison is the plain rule: character by character, marks before
+// digits before letters, then the case-folded character; then the shorter
+// text; texts equal but for case in a fixed order.
+TEST_F(RecipeTreeTest, ComparisonFollowsThePlainRule)
+{
+    const auto plain = [](const QString& a, const QString& b) {
+        const auto kind = [](QChar c) { return c.isDigit() ? 1 : c.isLetter() ? 2 : 0; };
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+            if (kind(a[i]) != kind(b[i])) return kind(a[i]) < kind(b[i]);
+            const char16_t fa = a[i].toCaseFolded().unicode(), fb = b[i].toCaseFolded().unicode();
+            if (fa != fb) return fa < fb;
+        }
+        if (a.size() != b.size()) return a.size() < b.size();
+        return a < b;
+    };
+    const QStringList chars{" ",      "!",      "0",      "9",      "A",      "a",      "Z",      "z",
+                            "_",      "~",      "\u00c4", "\u00e4", "\u00df", "\u0391", "\u03b1", "\u0660",
+                            "\u00b2", "\u4e00", "\u0130", "\u0131", "\U0001F37A"};
+    QStringList texts = chars;
+    for (const QString& x : chars)
+        for (const QString& y : {QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("-")})
+            texts << x + y << y + x;
+    texts << QString() << QStringLiteral("Ale") << QStringLiteral("ALE") << QStringLiteral("ale 2");
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(treeTextLess(a, b), plain(a, b)) << a.toStdString() << " / " << b.toStdString();
+}
+
 // Creation dates in the stored form and near it, in the date order.
 TEST_F(RecipeTreeTest, DateOrderReadsEveryFormOfTheDate)
 {
