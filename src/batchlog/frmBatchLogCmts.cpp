@@ -75,6 +75,7 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcBatchLogCmts);
+    addCloseKey(this, close);
 }
 
 frmBatchLogCmts::~frmBatchLogCmts() = default;
