@@ -45,7 +45,7 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     QAction* undo = edit->addAction(QStringLiteral("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
     edit->addSeparator();
-    QAction* cut = edit->addAction(QStringLiteral("C&ut"));
+    QAction* cut = edit->addAction(QStringLiteral("Cu&t"));
     cut->setShortcut(QKeySequence::Cut);
     QAction* copy = edit->addAction(QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence::Copy);

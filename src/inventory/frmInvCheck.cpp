@@ -83,6 +83,8 @@ void frmInvCheck::enableUpdates()
 void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, double unitCost)
 {
     rows_.addItem(cat, name, qty, unitIndex, unitCost);
+    // A row's figures may be filled in after it arrived.
+    fitColumnsToContents(lvCheck);
 }
 
 void frmInvCheck::showModal(QWidget* owner)

@@ -214,10 +214,12 @@ void frmBeerStyles::buildControls()
     lvBeerStyles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvBeerStyles->horizontalHeader()->setSectionsClickable(true);
     shareColumnsWidth(lvBeerStyles, 2);
-    // The list takes 55 % of the width, however wide the window grows; the
+    // The category's name and the style's name share what the source leaves.
+    lvBeerStyles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The list takes 65 % of the width, however wide the window grows; the
     // panel the rest, beside it.
     lvBeerStyles->setMinimumWidth(twipsToPixels(2000, this));
-    h->addWidget(lvBeerStyles, 11);
+    h->addWidget(lvBeerStyles, 13);
 
     auto* panel = new QWidget(central);
     auto* grid = new QGridLayout(panel);
@@ -250,7 +252,7 @@ void frmBeerStyles::buildControls()
     grid->addWidget(txtDetails, 11, 0, 1, 2);
     grid->setRowStretch(11, 1);
     grid->setColumnStretch(1, 1);
-    h->addWidget(panel, 9);
+    h->addWidget(panel, 7);
 
     connect(lvBeerStyles, &QTableView::clicked, this, [this] { lvBeerStyles_Click(); });
     connect(lvBeerStyles->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

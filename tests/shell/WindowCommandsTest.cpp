@@ -222,7 +222,8 @@ TEST_F(WindowCommandsTest, EscapeClosesDialogsAndToolWindows)
                                   "frmHopsUtilization", "frmAdvMaltFormulator", "frmShoppingLst", "frmBatchLogList",
                                   "frmStyleMatch", "frmRecipeList", "frmRecipe", "frmBeerStyles", "frmInventory",
                                   "frmBatchLog", "frmInvCheck", "frmInventoryCmts", "frmBatchLogCmts"};
-    const QStringList saveQuestions = {QStringLiteral("Recipe has Changed, Save Changes?")};
+    const QStringList saveQuestions = {QStringLiteral("Recipe has Changed, Save Changes?"),
+                                       QStringLiteral("Batch Log has Changed, Save Changes?")};
     for (const bool byCloseKey : {false, true}) {
         for (const test::WindowCase& c : windows()) {
             const QString name = QString::fromLatin1(c.name);
@@ -372,7 +373,7 @@ TEST_F(WindowCommandsTest, StandardKeysReachTheirCommands)
         {"frmPreview", QKeySequence::Print, "&Print"},
         {"frmComments", QKeySequence::Close, "&Close"},
         {"frmAdvMaltFormulator", QKeySequence::Close, "Close"},
-        {"frmRecReader", QKeySequence::Close, "&Exit"},
+        {"frmRecReader", QKeySequence::Close, "E&xit"},
         {"frmRecipeList", QKeySequence::Close, "&Close"},
         {"frmRecipe", QKeySequence::Close, "&Close"},
         {"frmBeerStyles", QKeySequence::Close, "&Close"},
