@@ -18,8 +18,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/quintavelo2-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quintavelo2.xml)
 
 # What depends on the prefix given at install time (cmake --install --prefix):
-# the command's link and the desktop entry's absolute, quoted command, so that the
-# entry works whether or not <bindir> is on the desktop's search path.
+# the command's link and the desktop entry's absolute command, so that the entry
+# works whether or not <bindir> is on the desktop's search path. The command is
+# quoted only when the path holds a character that the entry's rules reserve:
+# launchers that split the line on blanks take quotes as part of the name.
 set(QV_DESKTOP_TEMPLATE ${PROJECT_SOURCE_DIR}/data/desktop/quintavelo2.desktop.in)
 install(CODE "
   set(_prefix \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
@@ -28,6 +30,9 @@ install(CODE "
   file(CREATE_LINK \"../${QV_INSTALL_PROGRAM_DIR}/quintavelo\" \"\${_bin}/quintavelo2\" SYMBOLIC)
   message(STATUS \"Installing: \${_bin}/quintavelo2\")
   set(QV_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quintavelo2\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/DesktopExec.cmake\")
+  desktop_exec_argument(QV_EXEC_ARG \"\${QV_EXEC}\")
+  desktop_string(QV_TRY_EXEC \"\${QV_EXEC}\")
   set(_desktop \"\${_prefix}/${CMAKE_INSTALL_DATADIR}/applications/quintavelo2.desktop\")
   configure_file(\"${QV_DESKTOP_TEMPLATE}\" \"\${_desktop}\" @ONLY)
   message(STATUS \"Installing: \${_desktop}\")

@@ -135,6 +135,7 @@ frmBatchLog::frmBatchLog()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileSave, QKeySequence::Save);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    giveStandardKey(mnuFileClose, QKeySequence::Close);
     plainTextLabels(this);
 }
 
@@ -447,7 +448,7 @@ void frmBatchLog::buildControls()
         lblVolume = new QLabel(QStringLiteral("Capacity"), fraBottling);
         b->addWidget(new QLabel(QStringLiteral("Qty Produced"), fraBottling), 4, 0);
         b->addWidget(lblVolume, 4, 1);
-        b->addWidget(new QLabel(QStringLiteral("Continer Units"), fraBottling), 4, 2);
+        b->addWidget(new QLabel(QStringLiteral("Container Units"), fraBottling), 4, 2);
         for (int i = 0; i < 2; ++i) {
             txtQtyProd[i] = box(fraBottling, 5);
             txtCapacity[i] = box(fraBottling, 5);

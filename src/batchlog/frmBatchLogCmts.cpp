@@ -45,7 +45,7 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     QAction* undo = edit->addAction(QStringLiteral("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
     edit->addSeparator();
-    QAction* cut = edit->addAction(QStringLiteral("C&ut"));
+    QAction* cut = edit->addAction(QStringLiteral("Cu&t"));
     cut->setShortcut(QKeySequence::Cut);
     QAction* copy = edit->addAction(QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence::Copy);
@@ -75,6 +75,7 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcBatchLogCmts);
+    addCloseKey(this, close);
 }
 
 frmBatchLogCmts::~frmBatchLogCmts() = default;

@@ -78,62 +78,10 @@ void printHopsUtilization(DrawTarget& target, double scale, const HopsCurveEdit&
     printScale = scale;
     printPageFrame(target, QStringLiteral("Hops Utilization Curves"), edit.title, QStringLiteral("date"), 0.75);
     const HopsChartFrame c = drawUtilizationChart(target, 0.5, target.currentY(), 6.5, 4.0, 9, 4);
-
-    target.print(QString(), true);
-    printCentered(target, QStringLiteral("BoilTime (Minutes)"));
-    target.print(QString(), true);
-    target.print(QString(), true);
-    const double y0 = target.currentY();
-
-    target.setFontUnderline(true);
-    target.setCurrentX(2.0);
-    target.print(QStringLiteral("Time"), false);
-    target.setCurrentX(2.8);
-    target.print(QStringLiteral("Util %"), false);
-    target.setFontUnderline(false);
-    for (int i = 1; i <= 18; ++i) {
-        target.setCurrentY(y0 + i * 13.0 / 72.0);
-        target.setCurrentX(2.0);
-        target.print(padLeft(5 * i, QStringLiteral("0"), 4), false);
-        target.setCurrentX(2.8);
-        target.print(padLeft(val(edit.cell[static_cast<size_t>(i)]), QStringLiteral("0.0"), 5), true);
-    }
-
-    // The gravity rule, written as a fraction (linear) or a power (exponential).
-    target.setCurrentY(y0);
-    target.setCurrentX(4.4);
-    target.setFontUnderline(true);
-    target.print(QStringLiteral("Gravity Adjustments"), true);
-    target.print(QString(), true);
-    target.setFontUnderline(false);
-    target.setCurrentX(4.6);
+    const double belowChart = target.currentY();
+    const double chartFontSize = target.fontSize();
     const QString f1Text = edit.factor[0];
-    switch (edit.gravityMode) {
-    case 1:
-        target.setFontUnderline(true);
-        target.print(QStringLiteral("(Gravity - ") + f1Text + QLatin1Char(')'), true);
-        target.setFontUnderline(false);
-        target.setCurrentX(4.6);
-        target.print(QString(10, QLatin1Char(' ')) + edit.factor[1], true);
-        break;
-    case 2: {
-        target.print(QString(16, QLatin1Char(' ')) + QStringLiteral("(Gravity - ") + f1Text + QLatin1Char(')'),
-                     true);
-        target.setCurrentX(4.6);
-        target.setCurrentY(target.currentY() - 0.1);
-        target.print(edit.factor[1], true);
-        break;
-    }
-    default:
-        target.print(QStringLiteral("None"), true);
-        break;
-    }
-    if (edit.gravityMode != 0) {
-        target.print(QString(), true);
-        target.setCurrentX(4.6);
-        target.print(QStringLiteral("For gravities greater than or equal to ") + f1Text, true);
-    }
-
+    // The curves go on the chart before the table, which may start a page of its own.
     const double f1 = val(edit.factor[0]);
     const double f2 = val(edit.factor[1]);
     const double f3 = val(edit.factor[2]);
@@ -181,6 +129,66 @@ void printHopsUtilization(DrawTarget& target, double scale, const HopsCurveEdit&
         pg = yg;
     }
     target.setForeColor(baseColor);
+    target.setFontSize(chartFontSize);
+    target.setCurrentY(belowChart);
+
+    target.print(QString(), true);
+    printCentered(target, QStringLiteral("BoilTime (Minutes)"));
+    target.print(QString(), true);
+    target.print(QString(), true);
+    // The table and its heading keep together: on a low page (landscape) they
+    // go to the next one.
+    if (target.currentY() + 19 * 13.0 / 72.0 >= pageBottom) newPage(target);
+    const double y0 = target.currentY();
+
+    target.setFontUnderline(true);
+    target.setCurrentX(2.0);
+    target.print(QStringLiteral("Time"), false);
+    target.setCurrentX(2.8);
+    target.print(QStringLiteral("Util %"), false);
+    target.setFontUnderline(false);
+    for (int i = 1; i <= 18; ++i) {
+        target.setCurrentY(y0 + i * 13.0 / 72.0);
+        target.setCurrentX(2.0);
+        target.print(padLeft(5 * i, QStringLiteral("0"), 4), false);
+        target.setCurrentX(2.8);
+        target.print(padLeft(val(edit.cell[static_cast<size_t>(i)]), QStringLiteral("0.0"), 5), true);
+    }
+
+    // The gravity rule, written as a fraction (linear) or a power (exponential).
+    target.setCurrentY(y0);
+    target.setCurrentX(4.4);
+    target.setFontUnderline(true);
+    target.print(QStringLiteral("Gravity Adjustments"), true);
+    target.print(QString(), true);
+    target.setFontUnderline(false);
+    target.setCurrentX(4.6);
+    switch (edit.gravityMode) {
+    case 1:
+        target.setFontUnderline(true);
+        target.print(QStringLiteral("(Gravity - ") + f1Text + QLatin1Char(')'), true);
+        target.setFontUnderline(false);
+        target.setCurrentX(4.6);
+        target.print(QString(10, QLatin1Char(' ')) + edit.factor[1], true);
+        break;
+    case 2: {
+        target.print(QString(16, QLatin1Char(' ')) + QStringLiteral("(Gravity - ") + f1Text + QLatin1Char(')'),
+                     true);
+        target.setCurrentX(4.6);
+        target.setCurrentY(target.currentY() - 0.1);
+        target.print(edit.factor[1], true);
+        break;
+    }
+    default:
+        target.print(QStringLiteral("None"), true);
+        break;
+    }
+    if (edit.gravityMode != 0) {
+        target.print(QString(), true);
+        target.setCurrentX(4.6);
+        target.print(QStringLiteral("For gravities greater than or equal to ") + f1Text, true);
+    }
+
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 #include "kit/UiLayout.h"
 #include "calculators/CalculatorLinks.h"
 #include "kit/UiMenuKeys.h"
+#include "kit/UiItemModels.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiToolBar.h"
 #include "services/Global.h"
@@ -65,12 +66,11 @@ enum Col { cMalt, cQuantity, cUnits, cCost, cTarPct, cComPct, cColor, cExtractio
 struct ColumnDesign {
     const char* caption;
     Qt::Alignment align;
-    int widthTwips;
 };
 const ColumnDesign kColumns[cCount] = {
-    {"Malt", Qt::AlignLeft, 3528},        {"Quantity", Qt::AlignRight, 1429}, {"Units", Qt::AlignLeft, 1429},
-    {"Cost/Unit", Qt::AlignRight, 1605},  {"Tar %", Qt::AlignHCenter, 1235}, {"Com %", Qt::AlignHCenter, 1235},
-    {"Color", Qt::AlignRight, 1235},      {"Extraction", Qt::AlignRight, 1587}, {"Mash", Qt::AlignHCenter, 1058},
+    {"Malt", Qt::AlignLeft},        {"Quantity", Qt::AlignRight}, {"Units", Qt::AlignLeft},
+    {"Cost/Unit", Qt::AlignRight},  {"Tar %", Qt::AlignHCenter},  {"Com %", Qt::AlignHCenter},
+    {"Color", Qt::AlignRight},      {"Extraction", Qt::AlignRight}, {"Mash", Qt::AlignHCenter},
 };
 
 QIcon textIcon(const QString& text, const QColor& color)
@@ -280,10 +280,9 @@ void frmAdvMaltFormulator::buildControls()
     QStringList captions;
     for (const ColumnDesign& c : kColumns) captions << QString::fromLatin1(c.caption);
     lvMalts->setHeaderLabels(captions);
-    for (int c = 0; c < cCount; ++c) {
-        lvMalts->headerItem()->setTextAlignment(c, kColumns[c].align | Qt::AlignVCenter);
-        lvMalts->setColumnWidth(c, twipsToPixels(kColumns[c].widthTwips, central));
-    }
+    for (int c = 0; c < cCount; ++c) lvMalts->headerItem()->setTextAlignment(c, kColumns[c].align | Qt::AlignVCenter);
+    // The malt's name takes the room the figures leave.
+    shareColumnsWidth(lvMalts, 0);
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(label(QStringLiteral("Target")), 0, 1);
@@ -407,6 +406,8 @@ void frmAdvMaltFormulator::showRows()
         for (int c = 0; c < cCount; ++c)
             if (item->text(c) != cells[c]) item->setText(c, cells[c]);
     }
+    // The figures keep room for what they now show.
+    fitColumnsToContents(lvMalts);
     if (selected_ >= maltCount()) selected_ = maltCount() - 1;
     lvMalts->setCurrentItem(selected_ >= 0 ? lvMalts->topLevelItem(selected_) : nullptr);
     updating_ = false;

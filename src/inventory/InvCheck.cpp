@@ -112,15 +112,18 @@ std::vector<int> InvCheckList::updateInventory()
     return written;
 }
 
-void InvCheckList::updateShoppingList()
+int InvCheckList::updateShoppingList()
 {
+    int added = 0;
     for (const CheckRow& r : rows_) {
         if (r.toShop.isEmpty()) continue;
+        ++added;
         // What is missing is bought, not the whole need.
         shoppingList().addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, val(r.toShop), true, r.units,
                                r.cost);
     }
     shoppingList().calcTotalCost();
+    return added;
 }
 
 void InvCheckList::clear()

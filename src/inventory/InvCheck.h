@@ -38,8 +38,8 @@ public:
     // Sets the stock of every covered row to what is left and writes each
     // changed category. Returns the categories written.
     std::vector<int> updateInventory();
-    // Sends every shortfall to the shopping list.
-    void updateShoppingList();
+    // Sends every shortfall to the shopping list. Returns how many items went.
+    int updateShoppingList();
     void clear();
 
 private:

@@ -171,20 +171,27 @@ void printShoppingListReport(DrawTarget& target, double& scale)
         printCentered(target, QStringLiteral("There are currently no items in the Shopping List."));
         return;
     }
+    // The costs stand at the right of the page; the items have the room between.
+    constexpr double kQuantityX = 0.75;
+    constexpr double kItemX = 1.82;
+    const double costRight = rightEdge;
+    auto headings = [&] {
+        target.setFontUnderline(true);
+        target.setCurrentX(kQuantityX);
+        target.print(QStringLiteral("Quantity"), false);
+        target.setCurrentX(kItemX);
+        target.print(QStringLiteral("Item"), false);
+        target.setCurrentX(costRight - target.textWidth(QStringLiteral("Est. Cost")));
+        target.print(QStringLiteral("Est. Cost"), false);
+        target.setFontUnderline(false);
+    };
     target.setCurrentY(1.5);
-    target.setFontUnderline(true);
-    target.setCurrentX(0.75);
-    target.print(QStringLiteral("Quantity"), false);
-    target.setCurrentX(1.82);
-    target.print(QStringLiteral("Item"), false);
-    target.setCurrentX(3.35);
-    target.print(QStringLiteral("Est. Cost"), false);
-    target.setFontUnderline(false);
-    lineFeed(target, 1, 12, 0.75);
+    headings();
+    lineFeed(target, 1, 12, kQuantityX);
 
+    const double gap = target.textWidth(QStringLiteral("  "));
     double reportTotal = 0;
     for (const ShopRow& r : list.rows()) {
-        target.setCurrentX(0.75);
         QString printedQty = r.quantity;
         double qty = val(r.quantity);
         if (list.roundOnPrint) {
@@ -192,20 +199,36 @@ void printShoppingListReport(DrawTarget& target, double& scale)
             printedQty = formatNumber(qty, u"0.##");
         }
         const double cost = readCurrency(money(readCurrency(r.unitCost) * qty));
-        // A long quantity moves the item right; an item too long for the line is
-        // cut before its cost.
-        const double costLeft = 3.85 - target.textWidth(formatNumber(cost, QStringLiteral("Currency")));
-        printRow(target,
-                 {{target.currentX(), QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units},
-                  {1.82, r.item}},
-                 RowFit::Move, costLeft - target.textWidth(QStringLiteral(" ")));
-        printRightAligned(target, cost, QStringLiteral("Currency"), 3.85);
+        const QString quantityText = QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units;
+        // A long quantity moves the item right; an item too long for its room
+        // goes on over the next lines, never cut.
+        const double itemX = std::max(kItemX, kQuantityX + target.textWidth(quantityText) + gap);
+        const double costLeft = costRight - target.textWidth(formatNumber(cost, QStringLiteral("Currency")));
+        QStringList itemLines = wrapTextToWidth(target, r.item, costLeft - gap - itemX);
+        if (itemLines.isEmpty()) itemLines << QString();
+        target.setCurrentX(kQuantityX);
+        target.print(quantityText, false);
+        target.setCurrentX(itemX);
+        target.print(itemLines.first(), false);
+        printRightAligned(target, cost, QStringLiteral("Currency"), costRight);
+        for (qsizetype i = 1; i < itemLines.size(); ++i) {
+            lineFeed(target, 1, 12, itemX);
+            if (newPageStarted) {
+                headings();
+                lineFeed(target, 1, 12, itemX);
+            }
+            target.print(itemLines[i], false);
+        }
         reportTotal += cost;
-        lineFeed(target, 1, 12, 0.75);
+        lineFeed(target, 1, 12, kQuantityX);
+        if (newPageStarted) {
+            headings();
+            lineFeed(target, 1, 12, kQuantityX);
+        }
     }
     lineFeed(target, 1, 12, 2.0);
     target.print(QStringLiteral("Est. Total Cost"), false);
-    printRightAligned(target, reportTotal, QStringLiteral("Currency"), 3.85);
+    printRightAligned(target, reportTotal, QStringLiteral("Currency"), costRight);
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "kit/UiItemModels.h"
 #include "common/AppPaths.h"
 #include "inventory/frmShoppingLst.h"
+#include "recipe/RecipeCommands.h"
 #include "platform/Platform.h"
 #include "recipe/Recipes.h"
 
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTableView>
@@ -51,9 +53,12 @@ frmInvCheck::frmInvCheck()
     lvCheck->setShowGrid(false);
     lvCheck->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvCheck->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int widths[] = {1058, 3881, 1852, 1411, 1940, 1411, 2469};
-    for (int c = 0; c < 7; ++c) lvCheck->setColumnWidth(c, twipsToPixels(widths[c], this));
+    shareColumnsWidth(lvCheck, 1);
     v->addWidget(lvCheck);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    v->addWidget(lblStatus);
 
     setMinimumSize(twipsToPixels(kWidth, this) / 2, twipsToPixels(kHeight, this) / 2);
     const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
@@ -63,6 +68,7 @@ frmInvCheck::frmInvCheck()
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcInvCheck);
+    addCloseKey(this, mnuFileClose);
 }
 
 frmInvCheck::~frmInvCheck() = default;
@@ -77,6 +83,8 @@ void frmInvCheck::enableUpdates()
 void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, double unitCost)
 {
     rows_.addItem(cat, name, qty, unitIndex, unitCost);
+    // A row's figures may be filled in after it arrived.
+    fitColumnsToContents(lvCheck);
 }
 
 void frmInvCheck::showModal(QWidget* owner)
@@ -97,11 +105,15 @@ void frmInvCheck::mnuFileUpdate_Click(int index)
         rows_.updateInventory();
         inventoryUpdatePending = false;
     }
+    QStringList done;
+    if (index == 0 || index == 2) done << QStringLiteral("Inventory updated.");
     if (index == 1 || index == 2) {
-        rows_.updateShoppingList();
+        const int added = rows_.updateShoppingList();
         if (frmShoppingLst* w = FormInstance<frmShoppingLst>::loaded()) w->calcTotalCost();
         shoppingListUpdatePending = false;
+        done << shoppingListAddedText(added);
     }
+    lblStatus->setText(done.join(QLatin1Char(' ')));
     enableUpdates();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QAction;
+class QLabel;
 class QTableView;
 
 namespace qv {
@@ -31,6 +32,8 @@ public:
     const InvCheckList& rows() const { return rows_; }
 
     QTableView* lvCheck = nullptr;
+    // What the last update did.
+    QLabel* lblStatus = nullptr;
     std::array<QAction*, 3> mnuFileUpdate{};
     QAction* mnuFileClose = nullptr;
     QAction* mnuHelpContents = nullptr;

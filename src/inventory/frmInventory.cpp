@@ -144,6 +144,7 @@ frmInventory::frmInventory()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuToolsFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    giveStandardKey(mnuFileClose, QKeySequence::Close);
     plainTextLabels(this);
 }
 
@@ -194,7 +195,7 @@ void frmInventory::buildMenus()
     mnuEditAddNew = add(edit, QStringLiteral("&Add New Item"), [this] { mnuEditAddNew_Click(); });
     mnuEditDelete = add(edit, QStringLiteral("Delete Item"), [this] { mnuEditDelete_Click(); });
     edit->addSeparator();
-    mnuEditAddRecipe = add(edit, QStringLiteral("&Add To Recipe"), [this] { mnuEditAddRecipe_Click(); });
+    mnuEditAddRecipe = add(edit, QStringLiteral("Add &To Recipe"), [this] { mnuEditAddRecipe_Click(); });
     mnuEditDelete->setEnabled(false);
     mnuEditAddRecipe->setEnabled(false);
 

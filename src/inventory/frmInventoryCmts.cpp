@@ -72,6 +72,7 @@ frmInventoryCmts::frmInventoryCmts(QWidget* owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcInventoryCmts);
+    addCloseKey(this, mnuFileCLose);
 }
 
 frmInventoryCmts::~frmInventoryCmts() = default;

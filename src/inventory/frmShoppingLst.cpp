@@ -100,8 +100,7 @@ frmShoppingLst::frmShoppingLst()
     lvShopList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvShopList->verticalHeader()->hide();
     lvShopList->setShowGrid(false);
-    const int widths[] = {1058, 3528, 1429, 1429, 1605, 2293};
-    for (int c = 0; c < 6; ++c) lvShopList->setColumnWidth(c, twipsToPixels(widths[c], this));
+    shareColumnsWidth(lvShopList, 1);
     g->addWidget(lvShopList, 0, 0, 1, 3);
     lblTotal = new QLabel(QStringLiteral("Est. Total Cost:"), central);
     lblTotalCost = new QLabel(central);

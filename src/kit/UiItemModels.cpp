@@ -231,6 +231,18 @@ void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
     }
     fit->fitting = false;
 }
+
+void shareColumnsWidth(QAbstractItemView* view, int nameColumn)
+{
+    QHeaderView* header = columnHeader(view);
+    if (!header || !view->model()) return;
+    header->setStretchLastSection(false);
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (c != nameColumn) header->resizeSection(c, header->minimumSectionSize());
+    header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    fitColumnsToContents(view);
+}
+
 RowModelAdapter* showRows(QListView* view, RowModel* source) { return showRowsIn(view, source); }
 
 // ---------------------------------------------------------------------------

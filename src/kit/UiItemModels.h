@@ -123,6 +123,12 @@ private:
 // is kept as the user left it.
 void fitColumnsToContents(QAbstractItemView* view, int rows = 1000, int measuredRows = 100);
 
+// The columns of a list share the view's width: the name column takes what
+// the others leave, and the others are as wide as their header and the texts
+// they show (as above), not wider. A window as wide as those texts shows every
+// column without scrolling sideways. Call it once the view has its model.
+void shareColumnsWidth(QAbstractItemView* view, int nameColumn);
+
 // The adapter as the tree view's model; `icons` maps a node's image name to its icon.
 TreeModelAdapter* showTree(QTreeView* view, TreeModel* source, TreeModelAdapter::IconSource icons = {});
 

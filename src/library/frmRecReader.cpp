@@ -166,7 +166,7 @@ void frmRecReader::buildMenus()
     mnuFileExtractRecipe =
         add(file, QStringLiteral("Extract &Recipe Information"), &frmRecReader::mnuFileExtractRecipe_Click);
     file->addSeparator();
-    mnuFileExit = add(file, QStringLiteral("&Exit"), &frmRecReader::mnuFileExit_Click);
+    mnuFileExit = add(file, QStringLiteral("E&xit"), &frmRecReader::mnuFileExit_Click);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEditUndo = add(edit, QStringLiteral("&Undo"), &frmRecReader::mnuEditUndo_Click, QKeySequence(QStringLiteral("Ctrl+Z")));

@@ -95,6 +95,7 @@ frmRecipeList::frmRecipeList()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    giveStandardKey(mnuFileExit, QKeySequence::Close);
     plainTextLabels(this);
 }
 
@@ -123,7 +124,7 @@ void frmRecipeList::buildMenus()
     file->addSeparator();
     mnuFileGenHTML = add(file, QStringLiteral("&Save as Web Page..."), &frmRecipeList::mnuFileGenHTML_Click);
     file->addSeparator();
-    mnuFileProperties = add(file, QStringLiteral("Propert&ies"), &frmRecipeList::mnuFileProperties_Click);
+    mnuFileProperties = add(file, QStringLiteral("P&roperties"), &frmRecipeList::mnuFileProperties_Click);
     file->addSeparator();
     mnuFileExit = add(file, QStringLiteral("&Close"), &frmRecipeList::mnuFileExit_Click);
 

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -52,6 +54,15 @@ public:
         }
         const bool withHelp = !help.helpFile.isEmpty();
         box.setStandardButtons(withHelp ? set | QMessageBox::Help : set);
+        // A question is answered, not minimised or maximised: a title and a close button only.
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        if (withHelp) {
+            // F1 asks for the help page, as the Help button does.
+            auto* f1 = new QShortcut(QKeySequence::HelpContents, &box);
+            QObject::connect(f1, &QShortcut::activated, &box, [&box] {
+                if (QAbstractButton* b = box.button(QMessageBox::Help)) b->click();
+            });
+        }
         // The help opens beside the box and can be read while the box waits:
         // the box holds only its own window.
         if (withHelp && box.parentWidget()) box.setWindowModality(Qt::WindowModal);

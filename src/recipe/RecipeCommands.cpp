@@ -91,6 +91,12 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
     return in;
 }
 
+QString shoppingListAddedText(int count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) +
+           QStringLiteral(" added to the Shopping List.");
+}
+
 std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid)
 {
     std::vector<ShoppingListLine> lines;

@@ -96,5 +96,8 @@ struct ShoppingListLine {
 
 // Every ingredient row of the grid, collapsed sections included, in grid order.
 std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid);
+// What the user is told after items went to the shopping list: "3 items added
+// to the Shopping List."
+QString shoppingListAddedText(int count);
 
 } // namespace qv

@@ -594,7 +594,7 @@ private:
         }
         if (!fullBoilHops_.isEmpty()) paragraph();
         add(!lateHops_.isEmpty() || !B.isEmpty() ? QStringLiteral("Cool ") : QStringLiteral("After the boil, cool "));
-        add(QStringLiteral("the mixture and transfer it your fermentation vessel.  "));
+        add(QStringLiteral("the mixture and transfer it to your fermentation vessel.  "));
         if (!frozen_.isEmpty())
             add(QStringLiteral("Now, add the ") + frozen_.text() +
                 QStringLiteral(" into the primary fermenter (be sure to defrost them first and make sure they don't have "

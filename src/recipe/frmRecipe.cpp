@@ -1,4 +1,5 @@
 #include "services/ShowHelp.h"
+#include "common/AppPaths.h"
 #include "kit/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
 #include "services/Printing.h"
@@ -111,6 +112,7 @@ frmRecipe::frmRecipe()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuFileSave, QKeySequence::Save);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    giveStandardKey(mnuFileClose, QKeySequence::Close);
     plainTextLabels(this);
 }
 
@@ -752,7 +754,8 @@ MsgAnswer frmRecipe::askToSaveWork()
     cmdChgUnitMash->setFocus(Qt::OtherFocusReason);
     // Enter saves: a single key never throws the brewer's work away.
     return platform::prompt().message(QStringLiteral("Recipe has Changed, Save Changes?"), MsgButtons::YesNoCancel,
-                                      MsgIcon::Information, QStringLiteral("Save Recipe"), MsgDefault::First);
+                                      MsgIcon::Information, QStringLiteral("Save Recipe"), MsgDefault::First,
+                                      messageHelp(paths::helpFilePath(), hcRecipe));
 }
 
 bool frmRecipe::settleUnsavedWork(MsgAnswer answer)

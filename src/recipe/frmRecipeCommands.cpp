@@ -8,6 +8,7 @@
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
+#include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "preferences/frmProperties.h"
@@ -211,8 +212,11 @@ void frmRecipe::mnuQtyPrevTenth_Click() { stepQuantity(stepTenth, false); }
 void frmRecipe::mnuShopListAddRecipe_Click()
 {
     // Adding twice doubles the quantities: the list adds to a line of the same name.
-    for (const ShoppingListLine& line : shoppingListLines(grid_)) recipeWindowLinks.addShoppingListItem(line);
+    const std::vector<ShoppingListLine> lines = shoppingListLines(grid_);
+    for (const ShoppingListLine& line : lines) recipeWindowLinks.addShoppingListItem(line);
     recipeWindowLinks.calcShoppingListTotalCost();
+    platform::prompt().message(shoppingListAddedText(static_cast<int>(lines.size())), MsgButtons::OK,
+                               MsgIcon::Information, QStringLiteral("Shopping List"));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,31 @@ namespace qv {
 int PrinterPage::widthTwips() const { return static_cast<int>(roundHalfEven(paperWidth * 1440.0)); }
 int PrinterPage::heightTwips() const { return static_cast<int>(roundHalfEven(paperHeight * 1440.0)); }
 
+ReportPage reportPageOn(const PrinterPage& paper)
+{
+    // The widths the reports' columns were laid out for, and the least height
+    // of frame a page needs for a title, its headings and some lines.
+    constexpr double kFrameWidth = 7.5;
+    constexpr double kLeastFrameHeight = 7.0;
+    constexpr double kEdge = 0.5;
+    const double right = paper.paperWidth - paper.offsetX - paper.printableWidth;
+    const double bottom = paper.paperHeight - paper.offsetY - paper.printableHeight;
+    const double ml = std::max(kEdge, paper.offsetX);
+    const double mt = std::max(kEdge, paper.offsetY);
+    const double mr = std::max(kEdge, right);
+    const double mb = std::max(kEdge, bottom);
+    // Margins that leave no room are not a page; the frame keeps an inch.
+    const double frameWidth = std::max(1.0, paper.paperWidth - ml - mr);
+    const double frameHeight = std::max(1.0, paper.paperHeight - mt - mb);
+    ReportPage page;
+    page.scale = std::min({1.0, frameWidth / kFrameWidth, frameHeight / kLeastFrameHeight});
+    page.width = frameWidth / page.scale + 2 * kEdge;
+    page.height = frameHeight / page.scale + 2 * kEdge;
+    page.left = ml - kEdge * page.scale;
+    page.top = mt - kEdge * page.scale;
+    return page;
+}
+
 int zoomNumber(QStringView text)
 {
     return clampedInt(std::floor(val(text)), -1000000, 1000000);

@@ -18,6 +18,22 @@ struct PrinterPage {
     int heightTwips() const;
 };
 
+// Where a report's page lies on the paper. Reports lay out in inches on a page
+// of width by height whose frame stands half an inch inside its edges. That
+// page is put on the paper so that its frame keeps to the margins chosen (and
+// half an inch from the paper's edge where the margins are smaller); where the
+// room between the margins is narrower than a letter page's frame, or lower
+// than a useful page, the whole report is drawn smaller by scale, so that its
+// columns keep their places and nothing is cut.
+struct ReportPage {
+    double width = 8.5;  // inches of the report's page
+    double height = 11.0;
+    double scale = 1.0;  // paper inches per inch of the report's page
+    double left = 0;     // paper position of the report page's corner, inches
+    double top = 0;
+};
+ReportPage reportPageOn(const PrinterPage& paper);
+
 // The whole number at the start of a zoom text ("75%" -> 75, "Page Width" -> 0).
 int zoomNumber(QStringView text);
 // A zoom as the box shows it: 0.75 -> "75%".

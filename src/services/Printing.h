@@ -1,7 +1,7 @@
 #pragma once
 // The one print engine. Every report lays itself out through these helpers
-// on a drawing target (the printer or a preview page), in inches on a US-letter
-// sheet: the page frame with title and footer, line advance with automatic
+// on a drawing target (the printer or a preview page), in inches on the
+// target's page (8.5 by 11 on a letter sheet, upright): the page frame with title and footer, line advance with automatic
 // page breaks, word-wrapped text that continues over breaks, centred and
 // right-aligned text, font and line-width scaling.
 //
@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -99,6 +100,10 @@ enum class RowFit { Move, Cut };
 void printRow(DrawTarget& target, const QList<RowText>& texts, RowFit fit, double rightLimit = -1);
 // The longest beginning of the text no wider than width in the current font.
 QString fitTextToWidth(DrawTarget& target, const QString& text, double width);
+// The text broken at blanks into lines no wider than width in the current
+// font; a word wider than a whole line is broken where the line is full.
+// Every line takes at least one character, so an empty text gives no line.
+QStringList wrapTextToWidth(DrawTarget& target, const QString& text, double width);
 
 // Advances by lines of a font of the given size; a line that would end on or
 // below pageBottom goes to a new page. x <= 0 starts the line at leftMargin.

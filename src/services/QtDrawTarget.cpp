@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSetupDialog>
@@ -149,10 +150,18 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
     return printer;
 }
 
-// A file in a folder that exists: the documents folder, else the home folder.
+// A file that does not exist yet in a folder that does: the folder of the
+// last file printed into, else the documents folder, else the home folder.
+// Each run proposes a fresh name, so that printing again never offers to
+// write over the report printed before.
 QString defaultPdfFile()
 {
-    return QDir(platform::dialogStartFolder(QString())).filePath(QStringLiteral("Quintavelo Report.pdf"));
+    const QString lastFolder = choice().pdfFile.isEmpty() ? QString() : QFileInfo(choice().pdfFile).absolutePath();
+    const QDir folder(platform::dialogStartFolder(lastFolder));
+    QString name = QStringLiteral("Quintavelo Report.pdf");
+    for (int n = 2; QFileInfo::exists(folder.filePath(name)) && n < 10000; ++n)
+        name = QStringLiteral("Quintavelo Report %1.pdf").arg(n);
+    return folder.filePath(name);
 }
 
 void keepChoice(const QPrinter& printer)
@@ -186,7 +195,9 @@ std::unique_ptr<QPrinter> makePrinter()
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdfPath());
-        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        // Letter without margins, unless Page Setup chose a page in this run.
+        printer->setPageLayout(pageSetup().value_or(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))));
         return printer;
     }
     if (choice().toPdf) return pdfPrinter(choice().pdfFile);
@@ -266,7 +277,7 @@ std::unique_ptr<QPrinter> printerForPrintRun(bool* cancelled)
         if (std::unique_ptr<QPrinter> printer = makePrinter()) return printer;
     }
     // A file to write: the user names it (and may pick a printer after all).
-    std::unique_ptr<QPrinter> printer = pdfPrinter(choice().toPdf ? choice().pdfFile : defaultPdfFile());
+    std::unique_ptr<QPrinter> printer = pdfPrinter(defaultPdfFile());
     if (!runPrintDialog(*printer, QStringLiteral("Print"))) {
         if (cancelled) *cancelled = true;
         return nullptr;
@@ -288,6 +299,22 @@ PrinterPage readPrinterPage()
 }
 
 // ---- QtPainterTarget --------------------------------------------------------
+
+QtPainterTarget::Area QtPainterTarget::reportArea(const ReportPage& page, double paperX, double paperY,
+                                                  double dotsPerInchX, double dotsPerInchY)
+{
+    Area area;
+    area.left = 0;
+    area.top = 0;
+    area.width = page.width;
+    area.height = page.height;
+    area.originX = (paperX - page.left) / page.scale;
+    area.originY = (paperY - page.top) / page.scale;
+    area.pixelsPerInchX = dotsPerInchX * page.scale;
+    area.pixelsPerInchY = dotsPerInchY * page.scale;
+    area.fontScale = page.scale;
+    return area;
+}
 
 QtPainterTarget::~QtPainterTarget() { end(); }
 
@@ -313,7 +340,7 @@ const QFont& QtPainterTarget::currentFont()
     if (fontDirty_) {
         QFont f(fontName());
         // The device keeps at least a readable dot; a zero size is not a font.
-        f.setPointSizeF(std::max(0.25, fontSize()));
+        f.setPointSizeF(std::max(0.25, fontSize() * area_.fontScale));
         f.setBold(fontBold());
         f.setUnderline(fontUnderline());
         // Same proportions at every zoom, so that lines break alike on screen and paper.
@@ -326,7 +353,7 @@ const QFont& QtPainterTarget::currentFont()
 
 QPointF QtPainterTarget::toDevice(double x, double y) const
 {
-    return QPointF((x - area_.left) * area_.pixelsPerInchX, (y - area_.top) * area_.pixelsPerInchY);
+    return QPointF((x - area_.originX) * area_.pixelsPerInchX, (y - area_.originY) * area_.pixelsPerInchY);
 }
 
 QPen QtPainterTarget::linePen(DrawColor color) const
@@ -404,13 +431,8 @@ bool QtPrinterTarget::open(QString* whyNot)
     const PrinterPage page = pageOf(*printer_);
     const double dpiX = printer_->logicalDpiX() > 0 ? printer_->logicalDpiX() : printer_->resolution();
     const double dpiY = printer_->logicalDpiY() > 0 ? printer_->logicalDpiY() : printer_->resolution();
-    Area area;
-    area.left = 0;
-    area.top = 0;
-    area.width = page.printableWidth;
-    area.height = page.printableHeight;
-    area.pixelsPerInchX = dpiX;
-    area.pixelsPerInchY = dpiY;
+    // The printer's first pixel is the corner of its printable area.
+    const Area area = reportArea(reportPageOn(page), page.offsetX, page.offsetY, dpiX, dpiY);
     if (!begin(printer_.get(), area)) {
         if (whyNot) *whyNot = QStringLiteral("The printer could not be started.");
         return false;

@@ -21,8 +21,9 @@ namespace qv {
 // installed: Letter paper, no offsets, available false.
 PrinterPage readPrinterPage();
 
-// Sends print runs into a PDF file (Letter, no margins) instead of the
-// system's printer; an empty path goes back to the printer.
+// Sends print runs into a PDF file instead of the system's printer (Letter
+// without margins, unless Page Setup chose a page in this run); an empty path
+// goes back to the printer.
 void setPrintToPdf(const QString& path);
 QString printToPdfPath();
 
@@ -68,9 +69,10 @@ bool runPageSetup(QWidget* parent = nullptr, const QString& title = QStringLiter
 // can print.
 std::unique_ptr<QPrinter> printerForPrintRun(bool* cancelled);
 
-// A target that paints on any paint device. The area says which inch
-// coordinates the device's top-left pixel has and how many device pixels an
-// inch is; font sizes are device points.
+// A target that paints on any paint device. The area gives the coordinate
+// area in inches, which inch coordinates the device's top-left pixel has, how
+// many device pixels an inch is and how much smaller than the device's points
+// a font is drawn (a report page drawn smaller than the paper).
 class QtPainterTarget : public DrawTarget {
 public:
     struct Area {
@@ -78,9 +80,16 @@ public:
         double top = 0;
         double width = 8.5;
         double height = 11.0;
+        double originX = 0;
+        double originY = 0;
         double pixelsPerInchX = 96;
         double pixelsPerInchY = 96;
+        double fontScale = 1.0;
     };
+    // The area of a report page on a device whose top-left pixel is at the
+    // paper position (paperX, paperY), with dotsPerInchX/Y pixels per inch of paper.
+    static Area reportArea(const ReportPage& page, double paperX, double paperY, double dotsPerInchX,
+                           double dotsPerInchY);
 
     QtPainterTarget() = default;
     ~QtPainterTarget() override;

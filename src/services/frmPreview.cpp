@@ -102,14 +102,10 @@ private:
     void bindTo(PagePicture* page)
     {
         page_ = page;
-        Area area;
-        area.left = page->scaleLeft;
-        area.top = page->scaleTop;
-        area.width = page->scaleWidth;
-        area.height = page->scaleHeight;
-        area.pixelsPerInchX = page->scaleWidth > 0 ? page->image.width() / page->scaleWidth : 1.0;
-        area.pixelsPerInchY = page->scaleHeight > 0 ? page->image.height() / page->scaleHeight : 1.0;
-        begin(&page->image, area);
+        // The image shows the whole sheet from its corner.
+        const double dpiX = page->paperWidth > 0 ? page->image.width() / page->paperWidth : 1.0;
+        const double dpiY = page->paperHeight > 0 ? page->image.height() / page->paperHeight : 1.0;
+        begin(&page->image, reportArea(page->report, 0, 0, dpiX, dpiY));
     }
 
     frmPreview* owner_;
@@ -172,7 +168,7 @@ frmPreview::frmPreview()
     cboViewSize->setCurrentIndex(0);
     cboViewSize_Click();
 
-    txtPageNum->setText(QStringLiteral("Pg 1 of 1"));
+    txtPageNum->setText(QStringLiteral("Page 1 of 1"));
     zoomPercent_ = 100;
     printJob.pageCount = 1;
     printJob.currentPage = 1;
@@ -312,8 +308,10 @@ void frmPreview::printReport(int16_t reportId, int16_t toPrinter)
 {
     if (reportId == 0 && lastReport_ == 0) return;
     printerPage_ = readPrinterPage();
-    printerOffsetX = printerPage_.offsetX;
-    printerOffsetY = printerPage_.offsetY;
+    // The targets put the report's page on the paper themselves (margins
+    // included): the report draws from the corner of its page.
+    printerOffsetX = 0;
+    printerOffsetY = 0;
     printJob.pageCount = 1;
 
     if (reportId == 0) {
@@ -410,8 +408,8 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
 void frmPreview::sizePageImage(PagePicture* page, double& scale)
 {
     printerPage_ = readPrinterPage();
-    printerOffsetX = printerPage_.offsetX;
-    printerOffsetY = printerPage_.offsetY;
+    printerOffsetX = 0;
+    printerOffsetY = 0;
     const double pw = printerPage_.widthTwips() / 1440.0;
     const double ph = printerPage_.heightTwips() / 1440.0;
     const double dpi = pictureDpi();
@@ -424,10 +422,9 @@ void frmPreview::sizePageImage(PagePicture* page, double& scale)
         scale = rX;
         page->resize(page->width(), qRound(ph * rX * dpi));
     }
-    page->scaleLeft = -printerOffsetX;
-    page->scaleTop = -printerOffsetY;
-    page->scaleWidth = pw;
-    page->scaleHeight = ph;
+    page->paperWidth = pw;
+    page->paperHeight = ph;
+    page->report = reportPageOn(printerPage_);
     page->fontName = kPrinterFontName;
     page->fontSize = kPrinterFontSize * scale;
     page->clear(dpi);
@@ -442,7 +439,7 @@ void frmPreview::startFreshPreview()
     first->clear(pictureDpi());
     HScrollBar->setValue(HScrollBar->minimum());
     VScrollBar->setValue(VScrollBar->minimum());
-    txtPageNum->setText(QStringLiteral("Pg 1 of 1"));
+    txtPageNum->setText(QStringLiteral("Page 1 of 1"));
     setPreviousEnabled(false);
     setNextEnabled(false);
 }
@@ -459,10 +456,9 @@ PagePicture* frmPreview::nextPagePicture(PagePicture* previous)
     PagePicture* page = picPageImage[n - 1];
     if (page != previous && previous) {
         page->setGeometry(previous->geometry());
-        page->scaleLeft = previous->scaleLeft;
-        page->scaleTop = previous->scaleTop;
-        page->scaleWidth = previous->scaleWidth;
-        page->scaleHeight = previous->scaleHeight;
+        page->paperWidth = previous->paperWidth;
+        page->paperHeight = previous->paperHeight;
+        page->report = previous->report;
         page->fontName = previous->fontName;
         page->fontSize = previous->fontSize;
     }

@@ -21,17 +21,16 @@ class QToolBar;
 namespace qv {
 
 // One page of the preview: an image that keeps its drawing while hidden, with
-// an inch coordinate system of the whole sheet.
+// the inch coordinates of a report's page on the whole sheet.
 class PagePicture : public QWidget {
 public:
     explicit PagePicture(QWidget* parent);
 
     QImage image;
-    // The coordinate area in inches: top-left corner and size.
-    double scaleLeft = 0;
-    double scaleTop = 0;
-    double scaleWidth = 8.5;
-    double scaleHeight = 11.0;
+    // The sheet the image shows, in inches, and where a report's page lies on it.
+    double paperWidth = 8.5;
+    double paperHeight = 11.0;
+    ReportPage report;
     QString fontName = QStringLiteral("Arial");
     double fontSize = 10;
 

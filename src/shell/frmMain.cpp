@@ -156,7 +156,7 @@ void frmMain::buildMenus()
     mnuViewBeerStyles = item(mnuView, QStringLiteral("Beer St&yles"), &frmMain::mnuViewBeerStyles_Click);
     mnuViewShoppingList = item(mnuView, QStringLiteral("&Shopping List"), &frmMain::mnuViewShoppingList_Click);
     mnuView->addSeparator();
-    mnuViewTessarolind = item(mnuView, QStringLiteral("Run &Tessarolind"), &frmMain::mnuViewTessarolind_Click);
+    mnuViewTessarolind = item(mnuView, QStringLiteral("Run Tess&arolind"), &frmMain::mnuViewTessarolind_Click);
     mnuViewTessarolind->setEnabled(false);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));

@@ -87,6 +87,7 @@ frmBeerStyles::frmBeerStyles()
     // The standard keys of the commands, shown in the menus.
     giveStandardKey(mnuToolsFind, QKeySequence::Find);
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
+    giveStandardKey(mnuFileClose, QKeySequence::Close);
     plainTextLabels(this);
 }
 
@@ -99,7 +100,7 @@ void frmBeerStyles::buildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QMenu* import = file->addMenu(QStringLiteral("&Import Beer Styles"));
-    mnuFileImportData[0] = import->addAction(QStringLiteral("&Replace Exiting Styles..."));
+    mnuFileImportData[0] = import->addAction(QStringLiteral("&Replace Existing Styles..."));
     mnuFileImportData[1] = import->addAction(QStringLiteral("&Add to Existing Styles..."));
     for (int i = 0; i < 2; ++i)
         connect(mnuFileImportData[static_cast<size_t>(i)], &QAction::triggered, this,
@@ -212,14 +213,13 @@ void frmBeerStyles::buildControls()
     lvBeerStyles->horizontalHeader()->setHighlightSections(false);
     lvBeerStyles->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvBeerStyles->horizontalHeader()->setSectionsClickable(true);
-    lvBeerStyles->horizontalHeader()->setStretchLastSection(true);
-    lvBeerStyles->setColumnWidth(0, twipsToPixels(900, this));
-    lvBeerStyles->setColumnWidth(1, twipsToPixels(750, this));
-    lvBeerStyles->setColumnWidth(2, twipsToPixels(3000, this));
-    // The list takes 55 % of the width, however wide the window grows; the
+    shareColumnsWidth(lvBeerStyles, 2);
+    // The category's name and the style's name share what the source leaves.
+    lvBeerStyles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The list takes 65 % of the width, however wide the window grows; the
     // panel the rest, beside it.
     lvBeerStyles->setMinimumWidth(twipsToPixels(2000, this));
-    h->addWidget(lvBeerStyles, 11);
+    h->addWidget(lvBeerStyles, 13);
 
     auto* panel = new QWidget(central);
     auto* grid = new QGridLayout(panel);
@@ -252,7 +252,7 @@ void frmBeerStyles::buildControls()
     grid->addWidget(txtDetails, 11, 0, 1, 2);
     grid->setRowStretch(11, 1);
     grid->setColumnStretch(1, 1);
-    h->addWidget(panel, 9);
+    h->addWidget(panel, 7);
 
     connect(lvBeerStyles, &QTableView::clicked, this, [this] { lvBeerStyles_Click(); });
     connect(lvBeerStyles->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

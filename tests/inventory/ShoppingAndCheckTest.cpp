@@ -7,6 +7,8 @@
 #include "inventory/ShoppingList.h"
 #include "inventory/dlgAddToShopLst.h"
 #include "inventory/frmInvCheck.h"
+#include <QLabel>
+#include <QRegularExpression>
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
 #include "recipe/HopsUtilization.h"
@@ -111,12 +113,30 @@ TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
     EXPECT_NE(r.findText("[  ] - 2 Oz"), nullptr);
     EXPECT_NE(r.findText("$5.50"), nullptr);
 
-    // A long quantity and a long item keep clear of each other and of the cost.
-    shoppingList().addItem(0, "Floor-Malted Bohemian Pilsner Malt, Whole Kernel", 12.5, true, "Kilograms", 1.2);
+    // The item column takes the width of the page: a name with its grade prints whole.
+    shoppingList().addItem(0, "American Crystal Malt  60L", 1, true, "Lbs", 1.5);
+    RecordingDrawTarget wide;
+    runReport(reportShoppingList, wide, scale);
+    EXPECT_NE(wide.findText("American Crystal Malt  60L"), nullptr);
+    EXPECT_GT(wide.findText("Est. Cost")->x, 6.0) << "the costs stand at the right of the page";
+
+    // A long quantity and a long item keep clear of each other and of the
+    // cost; a name longer than its room goes on over the next lines.
+    const QString longName = QStringLiteral(
+        "Floor-Malted Bohemian Pilsner Malt, Whole Kernel, from the maltings of the old monastery by the river, "
+        "kept in its sealed sacks until the day of the brew");
+    shoppingList().addItem(0, longName, 12.5, true, "Kilograms", 1.2);
     RecordingDrawTarget longer;
     runReport(reportShoppingList, longer, scale);
     EXPECT_TRUE(longer.overlappingTexts().isEmpty()) << longer.overlappingTexts().join("; ").toStdString();
-    EXPECT_NE(longer.findText("Floor-Mal", true), nullptr); // cut before the cost
+    EXPECT_TRUE(longer.textsPast(rightEdge + 1e-9).isEmpty()) << longer.textsPast(rightEdge).join("; ").toStdString();
+    const qsizetype first = longer.textStrings().indexOf(QRegularExpression(QStringLiteral("Floor-Malted.*")));
+    ASSERT_GE(first, 0) << longer.textStrings().join(" | ").toStdString();
+    QStringList nameLines;
+    for (const DrawOp& op : longer.texts().mid(first))
+        if (op.x == longer.texts()[first].x) nameLines << op.text;
+    EXPECT_GT(nameLines.size(), 1);
+    EXPECT_EQ(nameLines.join(QLatin1Char(' ')).left(longName.size()), longName);
 }
 
 TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
@@ -174,14 +194,17 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     EXPECT_EQ(prompt.last().text, "WARNING: This action will reduce the Inventory Quantities. Continue?");
     EXPECT_EQ(shoppingList().rowCount(), 0);
     EXPECT_TRUE(w->mnuFileUpdate[2]->isEnabled());
+    EXPECT_EQ(w->lblStatus->text(), QString()) << "nothing was done";
     prompt.answers = {MsgAnswer::Yes};
-    w->mnuFileUpdate_Click(0);
+    w->mnuFileUpdate[0]->trigger();
     EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
+    EXPECT_EQ(w->lblStatus->text(), "Inventory updated.");
     EXPECT_FALSE(w->mnuFileUpdate[0]->isEnabled());
     EXPECT_FALSE(w->mnuFileUpdate[2]->isEnabled());
     EXPECT_TRUE(w->mnuFileUpdate[1]->isEnabled());
-    w->mnuFileUpdate_Click(1);
+    w->mnuFileUpdate[1]->trigger();
     EXPECT_EQ(shoppingList().rowCount(), 1);
+    EXPECT_EQ(w->lblStatus->text(), "1 item added to the Shopping List.");
     EXPECT_FALSE(shoppingListUpdatePending);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     w->showModal(nullptr);

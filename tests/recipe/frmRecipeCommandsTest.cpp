@@ -485,6 +485,10 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
     EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), "$22.50");
     EXPECT_FALSE(frmShoppingLst::instance()->isVisible());
     EXPECT_FALSE(currentRecipe().isChanged());
+    // Each time the user is told what went to the list.
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("3 items added to the Shopping List."),
+                                           QStringLiteral("3 items added to the Shopping List.")}));
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Shopping List"));
 }
 
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)

@@ -117,7 +117,7 @@ TEST_F(PreviewTest, LoadsWithItsControlsAndFitsThePageWidthWhenShown)
     for (int i = 0; i < p->cboViewSize->count(); ++i) entries << p->cboViewSize->itemText(i);
     EXPECT_EQ(entries, (QStringList{"Page Width", "Whole Page", "150%", "100%", "75%", "50%"}));
     EXPECT_EQ(p->cboViewSize->currentText(), QStringLiteral("0%"));
-    EXPECT_EQ(p->txtPageNum->text(), QStringLiteral("Pg 1 of 1"));
+    EXPECT_EQ(p->txtPageNum->text(), QStringLiteral("Page 1 of 1"));
     EXPECT_EQ(p->zoomPercent(), 100);
     EXPECT_FALSE(enabled(p, QStringLiteral("Next")));
     EXPECT_FALSE(enabled(p, QStringLiteral("Previous")));
@@ -187,7 +187,7 @@ TEST_F(PreviewTest, PagesThroughAMultiPageReport)
     // A fresh one-page report drops the extra pages.
     p->printReport(reportRecipe, 0);
     EXPECT_EQ(p->picPageImage.size(), 1);
-    EXPECT_EQ(p->txtPageNum->text(), QStringLiteral("Pg 1 of 1"));
+    EXPECT_EQ(p->txtPageNum->text(), QStringLiteral("Page 1 of 1"));
     EXPECT_FALSE(enabled(p, QStringLiteral("Next")));
     EXPECT_FALSE(enabled(p, QStringLiteral("Previous")));
 }
@@ -323,10 +323,14 @@ TEST_F(PreviewTest, WithoutAPrinterPrintingAsksForAPdfFileWithThePreviewsPages)
 
     QStringList dialogTitles;
     bool accept = false;
-    const QString pdf = path(QStringLiteral("report.pdf"));
+    // A folder of the user's (the program folder is never proposed).
+    QDir().mkpath(path(QStringLiteral("Reports")));
+    const QString pdf = path(QStringLiteral("Reports/report.pdf"));
+    QStringList proposed;
     setPrintDialogRunner([&](QPrinter& printer, const QString& title) {
         dialogTitles << title;
         EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+        proposed << printer.outputFileName();
         printer.setOutputFileName(pdf);
         return accept;
     });
@@ -350,6 +354,15 @@ TEST_F(PreviewTest, WithoutAPrinterPrintingAsksForAPdfFileWithThePreviewsPages)
     // The program goes on: the preview still redraws.
     chooseZoom(p, QStringLiteral("50%"));
     EXPECT_EQ(longReport.calls, 3);
+
+    // Printing again proposes a fresh file beside the last one, never the
+    // report printed before.
+    accept = false;
+    p->mnuFilePrint_Click();
+    ASSERT_EQ(proposed.size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(proposed[2])) << proposed[2].toStdString();
+    EXPECT_EQ(QFileInfo(proposed[2]).absolutePath(), QFileInfo(pdf).absolutePath());
+    EXPECT_TRUE(proposed[2].endsWith(QLatin1String(".pdf")));
 }
 
 TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)

@@ -90,7 +90,7 @@ TEST_F(MainCommandsTest, MenusAndToolBarAsTheUserFindsThem)
     EXPECT_EQ(itemTexts(m->mnuView),
               (QStringList{QStringLiteral("&Toolbar"), QStringLiteral("Status &Bar"), QStringLiteral("-"),
                            QStringLiteral("&Recipe List"), QStringLiteral("&Inventory"), QStringLiteral("Beer St&yles"),
-                           QStringLiteral("&Shopping List"), QStringLiteral("-"), QStringLiteral("Run &Tessarolind")}));
+                           QStringLiteral("&Shopping List"), QStringLiteral("-"), QStringLiteral("Run Tess&arolind")}));
     EXPECT_EQ(itemTexts(m->mnuHelp),
               (QStringList{QStringLiteral("&Contents..."), QStringLiteral("&Index..."), QStringLiteral("&Search for Help On..."),
                            QStringLiteral("-"), QStringLiteral("&About ")}));

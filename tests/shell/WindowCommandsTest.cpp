@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -211,14 +212,18 @@ TEST_F(WindowCommandsTest, F1OpensTheHelpPageOfTheWindowInFront)
 }
 
 // Escape in a dialog or tool window does what its Cancel or Close does; a
-// document window (a recipe, the lists) stays. Ctrl+W closes the tool windows.
+// document window (a recipe, the lists) stays. Ctrl+W closes every window that
+// has a Close command, asking to save first where Close asks.
 TEST_F(WindowCommandsTest, EscapeClosesDialogsAndToolWindows)
 {
     const QStringList stays = {"frmMain", "frmSplash", "frmRecipeList", "frmRecipe", "frmBeerStyles", "frmInventory",
                                "frmBatchLog"};
     const QStringList closeKey = {"frmHelp", "frmPreview", "frmFermentation", "frmComments", "frmRecReader",
                                   "frmHopsUtilization", "frmAdvMaltFormulator", "frmShoppingLst", "frmBatchLogList",
-                                  "frmStyleMatch"};
+                                  "frmStyleMatch", "frmRecipeList", "frmRecipe", "frmBeerStyles", "frmInventory",
+                                  "frmBatchLog", "frmInvCheck", "frmInventoryCmts", "frmBatchLogCmts"};
+    const QStringList saveQuestions = {QStringLiteral("Recipe has Changed, Save Changes?"),
+                                       QStringLiteral("Batch Log has Changed, Save Changes?")};
     for (const bool byCloseKey : {false, true}) {
         for (const test::WindowCase& c : windows()) {
             const QString name = QString::fromLatin1(c.name);
@@ -226,12 +231,18 @@ TEST_F(WindowCommandsTest, EscapeClosesDialogsAndToolWindows)
             SCOPED_TRACE(std::string(c.name) + (byCloseKey ? " Ctrl+W" : " Escape"));
             QPointer<QWidget> w = c.open();
             QWidget* focus = bringUp(w);
-            if (byCloseKey)
+            prompt.shown.clear();
+            if (byCloseKey) {
+                // A changed recipe asks first, as its Close does; No lets it go.
+                prompt.answers = {MsgAnswer::No};
                 QTest::keySequence(focus, QKeySequence::Close);
-            else
+                prompt.answers.clear();
+            } else {
                 QTest::keyClick(focus, Qt::Key_Escape);
+            }
             EXPECT_EQ(w && w->isVisible(), !byCloseKey && stays.contains(name)) << c.name;
-            EXPECT_TRUE(prompt.shown.isEmpty()) << c.name;
+            for (const QString& asked : prompt.texts())
+                EXPECT_TRUE(byCloseKey && saveQuestions.contains(asked)) << c.name << ": " << asked.toStdString();
             if (w) w->hide();
         }
     }
@@ -264,6 +275,57 @@ TEST_F(WindowCommandsTest, EnterInABoxPressesNoButtonButTheDefault)
         }
         EXPECT_TRUE(pressed.isEmpty()) << c.name << ": " << pressed.join(QStringLiteral(", ")).toStdString();
         dialog->hide();
+    }
+}
+
+// The access letter of a caption ("Propert&ies" -> 'i'), none without one.
+QChar accessLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) continue;
+        if (text.at(i + 1) != QLatin1Char('&')) return text.at(i + 1).toLower();
+        ++i; // "&&" is an ampersand
+    }
+    return QChar();
+}
+
+// Within a menu no two entries share an access letter, nor do two buttons of
+// a window: Alt and the letter must reach one command.
+TEST_F(WindowCommandsTest, NoTwoCommandsShareAnAccessLetter)
+{
+    const auto repeats = [](const QList<QString>& captions) {
+        QStringList out;
+        QMap<QChar, QString> seen;
+        for (const QString& c : captions) {
+            const QChar letter = accessLetter(c);
+            if (letter.isNull()) continue;
+            if (seen.contains(letter)) out << seen.value(letter) + QStringLiteral(" / ") + c;
+            seen.insert(letter, c);
+        }
+        return out;
+    };
+    for (const test::WindowCase& c : windows()) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        QStringList found;
+        for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+            QList<QString> titles;
+            for (QAction* a : bar->actions())
+                if (a->isVisible()) titles << a->text();
+            found << repeats(titles);
+        }
+        for (QMenu* menu : w->findChildren<QMenu*>()) {
+            QList<QString> entries;
+            for (QAction* a : menu->actions())
+                if (a->isVisible() && !a->isSeparator()) entries << a->text();
+            found << repeats(entries);
+        }
+        QList<QString> buttons;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!b->isHidden() && !qobject_cast<QToolButton*>(b)) buttons << b->text();
+        found << repeats(buttons);
+        EXPECT_TRUE(found.isEmpty()) << c.name << ": " << found.join(QStringLiteral("; ")).toStdString();
+        w->hide();
     }
 }
 
@@ -311,7 +373,13 @@ TEST_F(WindowCommandsTest, StandardKeysReachTheirCommands)
         {"frmPreview", QKeySequence::Print, "&Print"},
         {"frmComments", QKeySequence::Close, "&Close"},
         {"frmAdvMaltFormulator", QKeySequence::Close, "Close"},
-        {"frmRecReader", QKeySequence::Close, "&Exit"},
+        {"frmRecReader", QKeySequence::Close, "E&xit"},
+        {"frmRecipeList", QKeySequence::Close, "&Close"},
+        {"frmRecipe", QKeySequence::Close, "&Close"},
+        {"frmBeerStyles", QKeySequence::Close, "&Close"},
+        {"frmInventory", QKeySequence::Close, "&Close"},
+        {"frmBatchLog", QKeySequence::Close, "&Close"},
+        {"frmInvCheck", QKeySequence::Close, "&Close"},
     };
     std::map<std::string, std::function<QWidget*()>> open;
     for (const test::WindowCase& c : windows()) open[c.name] = c.open;
@@ -366,7 +434,7 @@ TEST_F(WindowCommandsTest, SaveQuestionsDefaultToSavingAndDeleteQuestionsToKeepi
          },
          MsgDefault::Second},
         {"Replace Existing Beer Styles",
-         [] { commandNamed(frmBeerStyles::instance(), QStringLiteral("&Replace Exiting Styles..."))->trigger(); },
+         [] { commandNamed(frmBeerStyles::instance(), QStringLiteral("&Replace Existing Styles..."))->trigger(); },
          MsgDefault::Second},
         {"Clear Shopping List",
          [] {

@@ -420,7 +420,7 @@ TEST_F(StyleImportLimitsTest, CancelOnTheProgressDialogLeavesTheStyles)
     CancelImportWhenShown user;
     QAction* replace = nullptr;
     for (QAction* a : w->findChildren<QAction*>())
-        if (a->text() == "&Replace Exiting Styles...") replace = a;
+        if (a->text() == "&Replace Existing Styles...") replace = a;
     ASSERT_NE(replace, nullptr);
     replace->trigger();
     EXPECT_EQ(user.shown(), "Importing Beer Styles from many.csv");

@@ -1,5 +1,6 @@
 #include "support/QvTest.h"
 #include "services/Global.h"
+#include "services/QtDrawTarget.h"
 #include "shell/ProgramState.h"
 #include "shell/QtErrorReporter.h"
 #include "shell/UiWindowLinks.h"
@@ -52,6 +53,8 @@ void QvTest::TearDown()
 {
     unloadAllWindows();
     testing::failWritesAfter(QString(), 0);
+    // A page chosen in one test's Page Setup is not the next test's page.
+    resetPrintChoices();
     platform::resetAll();
 }
 
