@@ -177,7 +177,7 @@ void LoadLogList()
     const BatchLogScan scan = scanBatchLogs(currentRecipe().recipe().recipeId, kProcList);
     gMaxBatchNo = scan.maxBatchNo;
     for (const BatchListEntry& e : scan.entries) batchList().add(e);
-    if (scan.bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcList);
+    if (scan.bad > 0) reportDamagedLoad(errBadBatchLogRecord, filePath(), kFile, kProcList);
 }
 
 namespace {
@@ -220,7 +220,7 @@ const QHash<int16_t, int>& currentCounts()
     c.size = after.size();
     c.modified = after.lastModified();
     c.counts = std::move(counts);
-    if (bad > 0) logError(errBadBatchLogRecord, 0, kFile, kProcCount);
+    if (bad > 0) reportDamagedLoad(errBadBatchLogRecord, filePath(), kFile, kProcCount);
     return c.counts;
 }
 } // namespace

@@ -506,8 +506,8 @@ int loadCategory(int category, InvFileRead* ahead)
     }
     // The list keeps the bytes read and decodes an item when it is first asked for.
     inventory().appendFileEntries(category, std::move(bytes), std::move(content.entries), invFallbackUnit(category));
-    if (content.error == errBadInventoryRecord) keepDamagedFile(path);
-    if (content.error != 0) logError(content.error, 0, name, proc);
+    // The list holds only what could be read, and its next save replaces the file.
+    if (content.error != 0) reportDamagedLoad(content.error, path, name, proc);
     if (content.cutRecord)
         reportDamagedFile(errBadInventoryRecord, path,
                           QStringLiteral("it ends in the middle of an item, so its last item could not be read"), proc);

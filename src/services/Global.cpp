@@ -229,33 +229,55 @@ QString copyToBackups(const QString& path)
     if (copyWholeFile(path, QDir(folder).filePath(QFileInfo(path).fileName())) != errNone) return {};
     return folder;
 }
+
+// Copies the file the first time this damage is met in the run; false when it
+// was met before (and kept then). `folder` is the copy's folder, or empty.
+bool keepFirstMeeting(const QString& path, QString& folder)
+{
+    const QString key = damageKey(path);
+    if (keptDamage().contains(key)) return false;
+    keptDamage() << key;
+    folder = copyToBackups(path);
+    return true;
+}
+
+// What a report of damage says about the copy.
+QString keptCopyText(const QString& folder)
+{
+    return folder.isEmpty()
+               ? QStringLiteral(" No copy of it could be put in %1: copy the Data folder now if you want to keep what "
+                                "could not be read.")
+                     .arg(QDir::toNativeSeparators(paths::backupsFolder()))
+               : QStringLiteral(" A copy of the damaged file was put in %1 before the next save writes what could be "
+                                "read.")
+                     .arg(QDir::toNativeSeparators(folder));
+}
 } // namespace
 
 QString keepDamagedFile(const QString& path)
 {
-    const QString key = damageKey(path);
-    if (keptDamage().contains(key)) return {};
-    keptDamage() << key;
-    return copyToBackups(path);
+    QString folder;
+    keepFirstMeeting(path, folder);
+    return folder;
 }
 
 QString reportDamagedFile(int errNumber, const QString& path, const QString& whatLost, const QString& procName)
 {
-    const QString key = damageKey(path);
-    if (keptDamage().contains(key)) return {};
-    keptDamage() << key;
-    const QString folder = copyToBackups(path);
+    QString folder;
+    if (!keepFirstMeeting(path, folder)) return {};
     const QString name = QFileInfo(path).fileName();
-    QString text = QStringLiteral("The data file %1 is damaged: %2.").arg(name, whatLost);
-    text += folder.isEmpty()
-                ? QStringLiteral(" No copy of it could be put in %1: copy the Data folder now if you want to keep what "
-                                 "could not be read.")
-                      .arg(QDir::toNativeSeparators(paths::backupsFolder()))
-                : QStringLiteral(" A copy of the damaged file was put in %1 before the next save writes what could be "
-                                 "read.")
-                      .arg(QDir::toNativeSeparators(folder));
+    const QString text = QStringLiteral("The data file %1 is damaged: %2.").arg(name, whatLost) + keptCopyText(folder);
     report(errNumber, 0, path, procName, text, /*neverFatal=*/true);
     return folder;
+}
+
+ReportAnswer reportDamagedLoad(int errNumber, const QString& path, const QString& fileName, const QString& procName)
+{
+    QString folder;
+    if (!keepFirstMeeting(path, folder)) return logError(errNumber, 0, fileName, procName);
+    QString text = errorReportText(errNumber, fileName, procName, 0, initializing);
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    return report(errNumber, 0, fileName, procName, text + keptCopyText(folder), /*neverFatal=*/true);
 }
 
 QString statusLogDateLine(const QDateTime& now)

@@ -72,6 +72,12 @@ QString reportDamagedFile(int errNumber, const QString& path, const QString& wha
 // The copy alone, for damage that has a report of its own; also once per
 // damage and run. Returns the folder of the copy (empty when none was made).
 QString keepDamagedFile(const QString& path);
+// A load error with a report of its own (a bad header or bad records) after
+// which the next save writes only what was read: the first time this damage is
+// met in the run a copy goes to Backups and the report says where; a later
+// load meeting it again gets the report alone. `path` is the file copied,
+// `fileName` the name the report gives.
+ReportAnswer reportDamagedLoad(int errNumber, const QString& path, const QString& fileName, const QString& procName);
 
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();

@@ -260,6 +260,7 @@ LoadReport parseCategoryFile(const QByteArray& bytes, StyleDatabase& d)
         d.categories[static_cast<size_t>(d.categoryCount)] = r;
         if (++d.categoryCount >= kMaxCategories) {
             report.full = true;
+            report.recordsLeft = at + kCategoryRecordSize < bytes.size();
             break;
         }
     }
@@ -308,6 +309,7 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
         d.list.append(listItemFor(d, d.styleCount, comment));
         if (++d.styleCount >= kMaxStyles) {
             report.full = true;
+            report.recordsLeft = at < bytes.size();
             break;
         }
     }
@@ -362,6 +364,16 @@ void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, con
                           kProc);
 }
 
+// A full table: records after it are left out of the next save, so a file
+// that holds more is kept first.
+void fullFileReport(int errNumber, const QString& path, const LoadReport& r)
+{
+    if (r.recordsLeft)
+        reportDamagedLoad(errNumber, path, path, kProc);
+    else
+        logError(errNumber, 0, path, kProc);
+}
+
 } // namespace
 
 std::optional<StyleRanges> styleRangesAt(int position)
@@ -395,11 +407,9 @@ void LoadBeerStyles()
     if (const int err = runWithRetry([&] { return readOrCreate(catPath, catBytes); }, catPath, kProc);
         err == errNone) {
         cat = parseCategoryFile(catBytes, db);
-        if (cat.badRecord) {
-            keepDamagedFile(catPath);
-            logError(errBadCategoryRecord, 0, catPath, kProc);
-        }
-        if (cat.full) logError(errMaxCategories, 0, catPath, kProc);
+        // The next save writes only what was read: the file is kept first.
+        if (cat.badRecord) reportDamagedLoad(errBadCategoryRecord, catPath, catPath, kProc);
+        if (cat.full) fullFileReport(errMaxCategories, catPath, cat);
     }
 
     const QString stylePath = paths::dataFile(QString::fromLatin1(kStyleFileName));
@@ -409,11 +419,8 @@ void LoadBeerStyles()
             runWithRetry([&] { return readOrCreate(stylePath, styleBytes); }, stylePath, kProc);
         err == errNone) {
         sty = parseStyleFile(styleBytes, db);
-        if (sty.badRecord) {
-            keepDamagedFile(stylePath);
-            logError(errBadStyleRecord, 0, stylePath, kProc);
-        }
-        if (sty.full) logError(errMaxStyles, 0, stylePath, kProc);
+        if (sty.badRecord) reportDamagedLoad(errBadStyleRecord, stylePath, stylePath, kProc);
+        if (sty.full) fullFileReport(errMaxStyles, stylePath, sty);
     }
     reportCutStyleFiles(catPath, catBytes, cat, stylePath, styleBytes, sty);
     if (!db.list.isEmpty()) db.selected = 0;

@@ -198,6 +198,7 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder);
 struct LoadReport {
     bool badRecord = false;
     bool full = false;
+    bool recordsLeft = false; // the table filled up before the file's end
     // The file ends inside a record (the record is lost) or inside the last
     // style's comment (the comment is cut).
     bool cutRecord = false;

@@ -169,7 +169,8 @@ TEST_F(BatchLogStoreTest, DamagedRecordsAreSkippedAndReportedOnce)
     EXPECT_EQ(listed(), (QStringList{"1|May-03-2008|New|B1", "3|May-03-2008|New|B4"}));
     EXPECT_EQ(gMaxBatchNo, 3);
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Corrupted BatchLog Record(s) in QVBatchLog.dat, Bad Records Ignored"));
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("Corrupted BatchLog Record(s) in QVBatchLog.dat, Bad Records "
+                                                             "Ignored. A copy of the damaged file was put in ")));
     prompt.shown.clear();
     EXPECT_EQ(BatchLogCount(4), 2);
     EXPECT_EQ(prompt.shown.size(), 1);

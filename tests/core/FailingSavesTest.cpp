@@ -12,6 +12,7 @@
 #include "services/Global.h"
 #include "styles/BeerStyles.h"
 #include "support/FullDisk.h"
+#include "CoreFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,45 +41,15 @@ public:
     void beep() override {}
 };
 
-// Keeps what the core reported; a report is answered Cancel, so a retry stops.
-class RecordingSink : public ErrorSink {
-public:
-    QList<ErrorReport> reports;
-    QList<Notice> warnings;
-    ReportAnswer report(const ErrorReport& r) override
-    {
-        reports << r;
-        return ReportAnswer::Cancel;
-    }
-    void warn(const Notice& n) override { warnings << n; }
-};
-
-class FailingSavesTest : public ::testing::Test {
+class FailingSavesTest : public coretest::CoreTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        paths::setProgramFolder(dir.path());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+        coretest::CoreTest::SetUp();
         platform::setPrompt(&prompt);
-        setErrorSink(&sink);
-        setRegional(Regional::usEnglish());
-        resetErrorLog();
-    }
-    void TearDown() override
-    {
-        setErrorSink(nullptr);
-        platform::resetAll();
-    }
-    static QByteArray readFile(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir;
     CountingPrompt prompt;
-    RecordingSink sink;
 };
 
 TEST_F(FailingSavesTest, AFailingSaveReturnsItsErrorAndShowsNothing)

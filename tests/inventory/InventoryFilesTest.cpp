@@ -153,7 +153,9 @@ TEST_F(InventoryFilesTest, DamagedFilesLoadWhatIsGoodAndReportOnce)
     loadInventoryCategory(invMalt);
     EXPECT_EQ(inventory().count(invMalt), 1);
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, "Corrupted Inventory Record in QVInvMalt.dat at Line  0, Not Loaded");
+    EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Inventory Record in QVInvMalt.dat at Line  0, Not Loaded. A copy "
+                                              "of the damaged file was put in "))
+        << prompt.last().text.toStdString();
 }
 
 TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
@@ -192,7 +194,8 @@ TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
     EXPECT_EQ(field(invYeast, kEach - 1, "Item"), "London Ale");
     EXPECT_EQ(field(invOther, kEach - 1, "Item"), "Irish Moss");
     ASSERT_EQ(prompt.shown.size(), 2) << prompt.texts().join('\n').toStdString();
-    EXPECT_EQ(prompt.shown.at(0).text, "Corrupted Inventory Record in QVInvHops.dat at Line  0, Not Loaded");
+    EXPECT_TRUE(prompt.shown.at(0).text.startsWith("Corrupted Inventory Record in QVInvHops.dat at Line  0, Not Loaded. A "
+                                                  "copy of the damaged file was put in "));
     EXPECT_TRUE(prompt.shown.at(1).text.startsWith(
         "The data file QVInvYeast.dat is damaged: it ends in the middle of an item, so its last item could not be read."))
         << prompt.shown.at(1).text.toStdString();

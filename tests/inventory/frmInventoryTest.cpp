@@ -1,4 +1,5 @@
 #include "services/frmFind.h"
+#include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/AppState.h"
 #include "inventory/InventoryFixture.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -179,6 +181,32 @@ TEST_F(frmInventoryTest, AFailedWriteKeepsTheCategoryMarkedChanged)
     resetInventoryForTests();
     startUp();
     EXPECT_EQ(inventory().count(invMalt), 1);
+}
+
+TEST_F(frmInventoryTest, AFileWithADamagedHeaderIsKeptBeforeTheWindowWritesItsList)
+{
+    // One changed bit in the format version: no item of the file can be read.
+    QByteArray damaged = encodeInvFileHeader() + readHexGolden(QStringLiteral("inventory/malt-entry.hex"));
+    damaged[0] = char(damaged[0] ^ 0x08);
+    const QString file = dataPath(inventoryFileName(invMalt));
+    writeFile(file, damaged);
+    prompt.shown.clear();
+    restart();
+    EXPECT_EQ(inventory().count(invMalt), 0);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith("Unknown Inventory Format in QVInvMalt.dat at Line  0, No Data Loaded. A "
+                                              "copy of the damaged file was put in "))
+        << prompt.last().text.toStdString();
+
+    // The user adds an item and closes the window: the list replaces the file.
+    w->mnuEditAddNew->trigger();
+    w->mnuFileClose->trigger();
+    ASSERT_NE(readFile(file), damaged);
+    EXPECT_EQ(decodeInventoryFile(invMalt, readFile(file)).items.size(), 1u);
+    const QStringList kept = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(QDir(paths::backupsFolder()).filePath(kept[0] + QStringLiteral("/QVInvMalt.dat"))), damaged);
+    EXPECT_EQ(prompt.shown.size(), 1);
 }
 
 TEST_F(frmInventoryTest, QuantityChangeThroughTheDialog)

@@ -84,11 +84,15 @@ TEST_F(StyleStoreTest, TableLimitsStopTheLoadWithTheirMessages)
     EXPECT_EQ(trimBlanks(BeerStyles::Styles[250].styleName), "Style 250");
     const QString catPath = dataPath(QString::fromLatin1(kCategoryFileName));
     const QString stylePath = dataPath(QString::fromLatin1(kStyleFileName));
-    EXPECT_EQ(prompt.texts(),
-              QStringList({QStringLiteral("Maximum Beer Category Records Reached in ") + catPath +
-                               QStringLiteral(", Additional Records Ignored"),
-                           QStringLiteral("Maximum Beer Style Records Reached in ") + stylePath +
-                               QStringLiteral(", Additional Records Ignored")}));
+    // The categories fill the table exactly; one style more is left out, so
+    // that file is kept before a save drops it.
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Maximum Beer Category Records Reached in ") + catPath +
+                                        QStringLiteral(", Additional Records Ignored"));
+    EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("Maximum Beer Style Records Reached in ") + stylePath +
+                                                QStringLiteral(", Additional Records Ignored. A copy of the damaged "
+                                                               "file was put in ")))
+        << prompt.shown[1].text.toStdString();
 }
 
 TEST_F(StyleStoreTest, BadRecordsAreLeftOutAndReportedOnce)
