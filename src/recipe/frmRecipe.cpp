@@ -115,7 +115,11 @@ frmRecipe::frmRecipe()
     plainTextLabels(this);
 }
 
-frmRecipe::~frmRecipe() = default;
+frmRecipe::~frmRecipe()
+{
+    // The boxes lose the focus as they go: no edit of theirs ends any more.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) disconnect(box, &QLineEdit::editingFinished, this, nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Building the window
