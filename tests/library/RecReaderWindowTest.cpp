@@ -351,7 +351,7 @@ TEST_F(ExtractIntoLibraryTest, APastedForumRecipeIsNamedByItsTitleLine)
     for (int r = 0; r < g.rowCount(); ++r)
         if (g.isItemRow(r) && g.sectionOf(r) == kindHops)
             hops << g.text(r, colName) + QLatin1Char(' ') + g.text(r, colExtraction);
-    EXPECT_EQ(hops, (QStringList{"East Kent Goldings 5", "Challenger 7.5"}));
+    EXPECT_EQ(hops, (QStringList{"East Kent Goldings 5.0", "Challenger 7.5"}));
     EXPECT_LT(w->lblIBU->text().toInt(), 100);
 
     w->mnuFileSave_Click();

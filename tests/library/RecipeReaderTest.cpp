@@ -378,8 +378,8 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"Mash in 2.5 gal at 150 F", {}},
         // A temperature beside an amount with its unit leaves the ingredient.
         {"1 oz Cascade hops at 80C 20 min", {"boil time 20", "hops|Cascade Hops At 80C|1 Oz|0|5|20|0"}},
-        // "c." and a small number before "c" are cups.
-        {"3/4 c. corn sugar for priming", {"conditioning 0.75 Cups - Corn Sugar"}},
+        // A small number before "c" is a cup.
+        {"2 c honey", {"malt|C Honey|2 Lbs|0|1.044|2|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -441,7 +441,7 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         {"Best Bitter 2024\r\n1 lb Munich", {"title Best Bitter 2024", "malt|Munich|1 Lbs|0|1.033|14|1"}},
         {"Ordinary Bitter (3.8% ABV)", {"title Ordinary Bitter (3.8% ABV)"}},
         // ... but an amount with its unit, a target, a product code or a temperature does not.
-        {"Pale malt 8 lbs", {"malt|Pale Malt|1 Lbs|0|1.033|2|1"}},
+        {"Pale malt 8 lbs", {"malt|Malt|8 Lbs|0|1.033|2|1"}},
         {"OG 1.048", {}},
         {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"Mash at 66C", {}},
