@@ -175,9 +175,11 @@ void WaterVolumePlan::computeWaterVolumes()
     const double h = measure_.volumeFromGallons(hopMass * 0.03);
     double f = k - b - h - leftInKettle + val(txtAddToPrimary);
 
+    // The top-up makes good what the hops keep too: the fermenter gets its
+    // volume and the report adds up.
     if (chkHoldFinalVolume) {
-        setBox(WaterBox::AddToPrimary, holdAddition(val(lblTargetFinalVolume) - (k - b - leftInKettle)));
-        f = k - b - leftInKettle + val(txtAddToPrimary);
+        setBox(WaterBox::AddToPrimary, holdAddition(val(lblTargetFinalVolume) - (k - b - h - leftInKettle)));
+        f = k - b - h - leftInKettle + val(txtAddToPrimary);
     }
 
     // Boiling the fermenter's top-up along: the kettle must hold what the boil
@@ -189,7 +191,7 @@ void WaterVolumePlan::computeWaterVolumes()
         k = runoff + val(txtAddToKettle);
         b = p.EvaporationRate * k / 100 * t / 60;
         setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
-        f = k - b - leftInKettle;
+        f = k - b - h - leftInKettle;
     }
 
     // The report.

@@ -137,9 +137,13 @@ ExchangeOutcome finishExport(const QString& path, const QStringList& out, int co
     }
     log.add(logNumber(count) + QStringLiteral("Records Exported"));
     log.add(QStringLiteral("No Errors"));
-    if (const int logErr = log.save(); logErr != errNone) return writeFailure(paths::statusLogPath(), logErr);
+    if (const int logErr = log.save(); logErr != errNone) {
+        ExchangeOutcome o = writeFailure(paths::statusLogPath(), logErr);
+        o.written = true; // only the log failed
+        return o;
+    }
     return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
-            QStringLiteral("Export Success"), MsgIcon::None, false};
+            QStringLiteral("Export Success"), MsgIcon::None, false, true};
 }
 
 } // namespace

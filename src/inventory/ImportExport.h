@@ -97,6 +97,7 @@ struct ExchangeOutcome {
     QString title;
     MsgIcon icon = MsgIcon::None;
     bool changed = false; // the list was replaced by the import
+    bool written = false; // the export's file was written whole
 };
 
 // The records of a file's bytes as CsvLineReader reads them; *replaced

@@ -2,6 +2,7 @@
 
 #include "common/TextRules.h"
 #include "services/Printing.h"
+#include "services/PrintedReports.h"
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryReport.h"
 #include "inventory/ShoppingList.h"
@@ -98,6 +99,7 @@ int initInventoryTables()
     registerReport(reportInventory, [](DrawTarget& t, double& scale) { printInventory(t, scale); },
                    [](const QString& fileName) { return printInventoryToFile(fileName); });
     registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
+    registerReportPrinted(reportShoppingList, [] { shoppingList().markKept(); });
 
     // The import's current layout follows the columns of the lists.
     for (int c = 0; c < kInvCategoryCount; ++c) {

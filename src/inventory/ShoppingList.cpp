@@ -100,6 +100,7 @@ void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToE
 {
     const int r = findShopItem(cat, name);
     applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost);
+    kept_ = false;
     Q_EMIT rowChanged(r);
     calcTotalCost();
 }
@@ -107,6 +108,7 @@ void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToE
 void ShoppingList::replaceRows(std::vector<ShopRow> rows)
 {
     rows_ = std::move(rows);
+    kept_ = false;
     // New rows follow the rows of their type, as findShopItem puts them.
     if (sorted_) sortRows();
     Q_EMIT rowsReset();
@@ -128,6 +130,7 @@ void ShoppingList::removeRow(int r)
 {
     if (r < 0 || r >= rowCount()) return;
     rows_.erase(rows_.begin() + r);
+    kept_ = false;
     Q_EMIT rowRemoved(r);
     calcTotalCost();
 }
@@ -135,6 +138,7 @@ void ShoppingList::removeRow(int r)
 void ShoppingList::clear()
 {
     rows_.clear();
+    kept_ = true;
     Q_EMIT rowsReset();
     calcTotalCost();
 }

@@ -62,6 +62,12 @@ public:
     // Printing: quantities rounded up to whole units when set.
     bool roundOnPrint = false;
 
+    // The list ends with the program: it holds rows that changed since it
+    // was last exported or printed.
+    bool needsKeeping() const { return !rows_.empty() && !kept_; }
+    // Exported or printed as it stands.
+    void markKept() { kept_ = true; }
+
 private:
     int findShopItem(int cat, const QString& name);
     void sortRows();
@@ -69,6 +75,7 @@ private:
     double total_ = 0;
     bool sorted_ = false;
     bool ascending_ = true;
+    bool kept_ = true;
 };
 
 // The program's shopping list.

@@ -18,6 +18,7 @@
 #include "inventory/InventoryModel.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/dlgAddToShopLst.h"
+#include "platform/ButtonNames.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
 
@@ -264,12 +265,34 @@ void showOutcome(const ExchangeOutcome& o)
 }
 } // namespace
 
-void frmShoppingLst::mnuFileExport_Click()
+void frmShoppingLst::mnuFileExport_Click() { exportList(); }
+
+bool frmShoppingLst::exportList()
 {
     const QString path =
         platform::saveFileInRememberedFolder(kSection, shoppingDialog(QStringLiteral("Export Shopping List to CSV File")));
-    if (path.isEmpty()) return;
-    showOutcome(exportShoppingListCsv(path));
+    if (path.isEmpty()) return false;
+    const ExchangeOutcome o = exportShoppingListCsv(path);
+    if (o.written) shoppingList().markKept();
+    showOutcome(o);
+    return o.written;
+}
+
+bool frmShoppingLst::hasUnsavedWork() const { return shoppingList().needsKeeping(); }
+
+MsgAnswer frmShoppingLst::askToSaveWork()
+{
+    const ButtonNames names({QStringLiteral("Export..."), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+    return platform::prompt().message(
+        QStringLiteral("The Shopping List is not kept when Quintavelo ends, and it has not been Exported or Printed. "
+                       "Export it now?"),
+        MsgButtons::YesNoCancel, MsgIcon::Exclamation, QStringLiteral("Shopping List"), MsgDefault::First);
+}
+
+bool frmShoppingLst::settleUnsavedWork(MsgAnswer answer)
+{
+    // Discard lets the list go with the program; an export not made keeps it running.
+    return answer != MsgAnswer::Yes || exportList();
 }
 
 void frmShoppingLst::mnuFileImport_Click(int index)

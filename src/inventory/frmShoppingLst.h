@@ -17,7 +17,7 @@ class QToolBar;
 
 namespace qv {
 
-class frmShoppingLst : public QMainWindow {
+class frmShoppingLst : public QMainWindow, public UnsavedWork {
     Q_OBJECT
     friend class FormInstance<frmShoppingLst>;
 
@@ -45,6 +45,13 @@ public:
     void lvShopList_ColumnClick(int column);
     void tbToolBar_ButtonClick(const QString& key);
 
+    // Quitting: the list lives only while the program runs, so a list neither
+    // exported nor printed is asked about as unsaved work (Export..., Discard,
+    // Cancel).
+    bool hasUnsavedWork() const override;
+    MsgAnswer askToSaveWork() override;
+    bool settleUnsavedWork(MsgAnswer answer) override;
+
     QTableView* lvShopList = nullptr;
     QLabel* lblTotal = nullptr;
     QLabel* lblTotalCost = nullptr;
@@ -62,6 +69,8 @@ protected:
 private:
     frmShoppingLst();
     void enableListCommands(bool enable);
+    // Exports the list to a file the user chooses; true once it is written.
+    bool exportList();
     FormLife life_;
 };
 

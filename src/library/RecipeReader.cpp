@@ -185,6 +185,34 @@ bool oneOf(QChar c, const char* set)
 // The shortest text of a number: 60 as "60", 7.5 as "7.5".
 QString shortest(double v) { return plainNumber(v); }
 
+// The number of the run of digits and points at position p: a blank ends it,
+// so "5% 10 min" holds a 5, not a 510.
+double numberRun(const QString& s, int p)
+{
+    int e = std::max(p, 1);
+    while (e <= len(s) && isNumberChar(s[e - 1])) ++e;
+    return valueFrom(s.mid(p - 1, e - p), 1);
+}
+
+// The number at position p, blanks before it skipped.
+double numberAfter(const QString& s, int p)
+{
+    p = std::max(p, 1);
+    while (p <= len(s) && s[p - 1] == QLatin1Char(' ')) ++p;
+    return numberRun(s, p);
+}
+
+// Where the number right before position p starts, blanks between skipped
+// ("5 %", "7.5 alpha"); 0 when no number stands there.
+int numberStartBefore(const QString& s, int p)
+{
+    int q = p - 1;
+    while (q >= 1 && s[q - 1] == QLatin1Char(' ')) --q;
+    if (q < 1 || !isNumberChar(s[q - 1])) return 0;
+    while (q > 1 && isNumberChar(s[q - 2])) --q;
+    return q;
+}
+
 // ---- keyword tables ----
 
 enum Kind : int16_t { kNone = -1, kMalt = 0, kHops = 1, kOther = 2, kYeast = 3 };
@@ -401,6 +429,10 @@ struct Line {
     double attenuation = 0.7;
     // A number of the line belonged to a product code (WLP004, US-05).
     bool productCode = false;
+    // A unit word stands right behind the amount ("20 g", "1 oz").
+    bool unitWord = false;
+    // The amount is a temperature ("Mash at 66C", "Rest 72 °C").
+    bool amountIsTemperature = false;
 };
 
 // The unit word the lower-cased text begins with.
@@ -538,6 +570,35 @@ bool isTargetLine(const QString& lower)
     return target;
 }
 
+// Whether a temperature follows the number that starts at index i of the
+// lower-cased text: "66c", "152f", "66 °c", "66°", "152 degrees", or "66 c"
+// from 30 on (a smaller number before a lone "c" is more likely cups).
+bool temperatureAt(QStringView lower, qsizetype i)
+{
+    const qsizetype n = lower.size();
+    qsizetype k = i;
+    while (k < n && isNumberChar(lower[k])) ++k;
+    if (k == i) return false;
+    const double v = valueFrom(lower.sliced(i, k - i).toString(), 1);
+    const bool blank = k < n && lower[k] == u' ';
+    const qsizetype p = blank ? k + 1 : k;
+    if (p >= n) return false;
+    if (lower[p] == u'\u00B0' || lower[p] == u'\u00BA' || lower.sliced(p).startsWith(u"deg")) return true;
+    if (lower[p] != u'c' && lower[p] != u'f') return false;
+    // "c." is a cup; "cups" and "fuggles" are words.
+    if (p + 1 < n && (lower[p + 1].isLetter() || lower[p + 1] == u'.')) return false;
+    return v >= (blank ? 30 : 5);
+}
+
+// A step of the mash or sparge ("Mash 66C for 60 min", "Sparge with 12 L"):
+// the brewing of the recipe, not its ingredients or its batch.
+bool isMashLine(QStringView lower)
+{
+    for (const char* w : {"mash", "sparge", "strike"})
+        if (lower.startsWith(QLatin1String(w))) return true;
+    return false;
+}
+
 // The keywords of a table in their order, found through the slot of their
 // first pair of letters: a line is tested only against the keywords whose
 // first pair it holds, and only those are looked for in it.
@@ -634,6 +695,7 @@ void findQuantity(Line& l, RecipeLineSink& sink)
     const QString& lower = l.wholeLower.text;
     const int p = findAmount(l, lower);
     if (p == 0) return;
+    l.amountIsTemperature = temperatureAt(lower, p - 1);
     const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
     if (v.problem) sink.showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
     l.quantity = v.value;
@@ -652,6 +714,7 @@ void findUnit(Line& l)
         const QLatin1String word(u->word);
         l.unit = unitText(*u);
         l.flag = u->flag;
+        l.unitWord = true;
         l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
         if (u->effect == UnitEffect::TimesThree) l.quantity *= 3;
         if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
@@ -704,15 +767,19 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             if (a == 0) a = c;
             int s = std::min(c, a);
             int e = std::max(c, a);
-            while (s > 1 && oneOf(charAt(name, s - 1), " 0123456789.")) --s;
-            l.alpha = valueFrom(name, s);
-            if (l.alpha == 0) {
+            // The alpha is the number beside its mark, not the time after it.
+            const int before = numberStartBefore(name, s);
+            l.alpha = before > 0 ? numberRun(name, before) : 0;
+            if (l.alpha != 0) {
+                s = before;
+            } else {
+                while (s > 1 && oneOf(charAt(name, s - 1), " 0123456789.")) --s;
                 // The number follows the mark ("alpha 5.5").
                 if (s > 1 && charAt(name, s - 1) != QLatin1Char(',')) ++s;
                 const int q = findNumber(a + 5, name, 1);
                 if (q > 0) {
                     e = q;
-                    l.alpha = valueFrom(name, q);
+                    l.alpha = numberRun(name, q);
                 }
             }
             if (l.alpha == 0) {
@@ -745,14 +812,14 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         name = trim(name.mid(1));
     // C. "alpha acid:" value.
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("alpha acid:"));
-    if (k > 0) l.alpha = valueFrom(name, k + 11);
+    if (k > 0) l.alpha = numberAfter(name, k + 11);
     // D. Boil time after "boil".
     const int b = instr(lowerKeepingPlaces(name), QStringLiteral("boil"));
     bool boilFromD = false;
     if (b > 0) {
         const int q = findNumber(b + 4, name, 1);
         if (q > 0) {
-            l.boilTime = shortest(valueFrom(name, q));
+            l.boilTime = shortest(numberRun(name, q));
             boilFromD = true;
         }
     }
@@ -829,7 +896,7 @@ void yeastRules(Line& l)
 {
     const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
     if (a > 0) {
-        l.attenuation = valueFrom(l.name, a + 12) / 100;
+        l.attenuation = numberAfter(l.name, a + 12) / 100;
         if (const auto head = leftOf(l.name, a - 2)) l.name = trim(*head);
     }
 }
@@ -885,7 +952,7 @@ void maltRules(Line& l)
     }
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
-        l.colour = valueFrom(name, k + 6);
+        l.colour = numberAfter(name, k + 6);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
     }
 }
@@ -1159,8 +1226,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
     findQuantity(l, sink);
     findUnit(l);
 
-    // What the line is.
-    if (l.flag == UnitFlag::Volume && l.quantity > 0) {
+    // What the line is. The water of the mash or sparge is no batch volume.
+    const bool mashLine = isMashLine(l.wholeLower.text);
+    if (l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine) {
         volumeLine(l, sink);
         return LineResult::Done;
     }
@@ -1177,6 +1245,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
             }
         }
     }
+    // A step of the brewing ("Mash 66C for 60 min", "Sparge at 168F", "Rest
+    // at 72C") is no ingredient: a temperature is no amount.
+    if ((mashLine && l.flag != UnitFlag::Weight) || (l.amountIsTemperature && !l.unitWord && l.kind != kYeast))
+        return LineResult::Done;
 
     // An ingredient line.
     if (l.kind == kNone) l.kind = l.flag == UnitFlag::Weight ? kMalt : kYeast;
@@ -1311,6 +1383,27 @@ qsizetype lineEnd(QStringView text)
     return -1;
 }
 
+// A first line with a number that still names no ingredient, amount, target,
+// volume, stage or temperature ("Best Bitter 2024", "Pale Ale #3") is the
+// recipe's title all the same.
+bool namesTheRecipe(QStringView line)
+{
+    if (line.isEmpty() || isNumberChar(line[0])) return false;
+    Line l(line);
+    findKind(l);
+    if (l.kind != kNone || isTargetLine(l.wholeLower.text) || isMashLine(l.wholeLower.text)) return false;
+    const QString& lower = l.wholeLower.text;
+    for (const char* w : {"primary", "second", "tertiary", "ferment"})
+        if (contains(l.wholeLower, w)) return false;
+    for (int p = findAmount(l, lower); p > 0; p = findNumber(skipNumber(p, lower), lower, 1)) {
+        if (temperatureAt(lower, p - 1)) return false;
+        const int a = skipNumber(p, lower);
+        if (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1))) return false;
+        if (a == 0) break;
+    }
+    return !l.productCode;
+}
+
 } // namespace
 
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
@@ -1352,7 +1445,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
                     }
-                    else if (findNumber(1, firstLine, 1) > 0)
+                    else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line))
                         r = parseLine(line, sink);
                     else
                         sink.setTitle(firstLine);

@@ -11,6 +11,7 @@
 #include "inventory/InventoryModel.h"
 #include "library/NewRecipeWizard.h"
 #include "library/frmRecipeList.h"
+#include "preferences/MeasureDefaults.h"
 #include "preferences/Preferences.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/frmRecipe.h"
@@ -61,7 +62,11 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
     Label2 = new QLabel(
         QStringLiteral("Please select the type of mash you want to use in the new recipe you are creating:"), this);
     Label2->setWordWrap(true);
-    const char* captions[3] = {"No Mash (All Extract Recipe)", "Partial Mash (Mostly Extracts, Less than 2 lbs of Grains)",
+    // The grain of a partial mash in the user's own units: 2 lbs is about 1 kg.
+    const char* captions[3] = {"No Mash (All Extract Recipe)",
+                               isMetricSystem(defaultSettings.UnitMeasure)
+                                   ? "Partial Mash (Mostly Extracts, Less than 1 kg of Grains)"
+                                   : "Partial Mash (Mostly Extracts, Less than 2 lbs of Grains)",
                                "All Mash (All Grain Recipe)"};
     auto* options = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {

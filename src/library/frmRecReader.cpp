@@ -241,7 +241,7 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     frmRecipeList* list = frmRecipeList::instance();
     if (!list->saveChangesFirst()) return;
     if (recipe.ingredientRowCount() > 0 &&
-        platform::prompt().message(QStringLiteral("This Action Will Replace ALL ingredients in the Recipe"),
+        platform::prompt().message(QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed"),
                                    MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
                                    MsgDefault::Second) != MsgAnswer::OK)
         return;

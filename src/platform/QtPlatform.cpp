@@ -1,6 +1,8 @@
 #include "platform/QtPlatform.h"
+#include "platform/ButtonNames.h"
 #include "platform/Platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -75,6 +77,8 @@ public:
                                               QMessageBox::Cancel}) {
             if (set.testFlag(b)) order.append(b);
         }
+        const QStringList& names = ButtonNames::current();
+        for (qsizetype i = 0; i < names.size() && i < order.size(); ++i) box.button(order.at(i))->setText(names.at(i));
         const int want = defaultButton == MsgDefault::Second ? 1 : defaultButton == MsgDefault::Third ? 2 : 0;
         if (want < order.size()) box.setDefaultButton(order.at(want));
         int pressed = box.exec();

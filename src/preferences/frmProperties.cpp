@@ -36,6 +36,38 @@ const QString kCaption = QStringLiteral("Quintavelo Properties");
 
 QString arrayName(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
+// The water boxes whose figures have a unit: a rate of water per grain
+// weight, or a volume.
+struct WaterUnitBox {
+    const char* control;
+    bool rate;
+};
+constexpr WaterUnitBox kWaterUnitBoxes[] = {{"txtMashPerLb", true},
+                                            {"txtWaterAbsorbtion", true},
+                                            {"txtSpargeRate", true},
+                                            {"txtLeftInKettle", false},
+                                            {"txtKettleCapacity", false}};
+
+const WaterUnitBox* waterUnitBox(const QString& control)
+{
+    for (const WaterUnitBox& b : kWaterUnitBoxes)
+        if (control == QLatin1String(b.control)) return &b;
+    return nullptr;
+}
+
+// The water page shows litres and kilograms in metric, else the US gallons
+// and pounds the preferences keep.
+RecipeMeasure waterMeasureOf(int measureSystem)
+{
+    return isMetricSystem(measureSystem) ? recipeMeasure(1, unitsForMeasureSystem(measureSystem).volume)
+                                         : recipeMeasure(0, 1);
+}
+
+QString waterUnitCaption(const RecipeMeasure& m, bool rate)
+{
+    return rate ? m.volumeName() + QStringLiteral(" per ") + m.weightName() : m.volumeName();
+}
+
 } // namespace
 
 frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
@@ -88,6 +120,8 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     connect(cboUnitType, &QComboBox::currentIndexChanged, this, [this] { cboUnitType_Click(); });
+    connect(cboUnitType, &QComboBox::currentIndexChanged, this, [this] { showWaterInChosenUnits(); });
+    connect(cboVolumeUnits, &QComboBox::currentIndexChanged, this, [this] { showUnitCaptions(); });
     connect(cmdResetRecipe, &QPushButton::clicked, this, [this] { cmdResetRecipe_Click(); });
     connect(cmdResetIngr, &QPushButton::clicked, this, [this] { cmdResetIngr_Click(); });
     connect(cmdResetWater, &QPushButton::clicked, this, [this] { cmdResetWater_Click(); });
@@ -266,6 +300,13 @@ void frmProperties::buildRecipePage()
     top->addWidget(txtInitialBoilVolume, 1, 1);
     top->addWidget(caption(QStringLiteral("Fermentation Volume:"), page), 1, 3);
     top->addWidget(txtFermentVolume, 1, 4);
+    // The volumes are in the chosen volume unit.
+    for (const auto& [control, column] : {std::pair{"txtInitialBoilVolume", 2}, std::pair{"txtFermentVolume", 5}}) {
+        QLabel* unit = caption(QString(), page, Qt::AlignLeft | Qt::AlignVCenter);
+        unit->setObjectName(QLatin1String(control) + QStringLiteral("Units"));
+        unitCaptions_.insert(QLatin1String(control), unit);
+        top->addWidget(unit, 1, column);
+    }
     top->setColumnStretch(6, 1);
 
     auto* grid = new QGridLayout;
@@ -344,7 +385,7 @@ void frmProperties::buildWaterManagementPage()
     txtSpargeRate = makeBox(QStringLiteral("txtSpargeRate"), page);
     txtLeftInKettle = makeBox(QStringLiteral("txtLeftInKettle"), page);
     txtKettleCapacity = makeBox(QStringLiteral("txtKettleCapacity"), page);
-    // The unit captions are fixed: the planner uses these numbers as they stand.
+    // The unit captions follow the measure system chosen (showUnitCaptions).
     const struct {
         const char* before;
         QLineEdit* box;
@@ -359,7 +400,12 @@ void frmProperties::buildWaterManagementPage()
     for (const auto& row : rows) {
         grid->addWidget(caption(QLatin1String(row.before), page), r, 0);
         grid->addWidget(row.box, r, 1);
-        grid->addWidget(caption(QLatin1String(row.after), page, Qt::AlignLeft | Qt::AlignVCenter), r, 2);
+        QLabel* unit = caption(QLatin1String(row.after), page, Qt::AlignLeft | Qt::AlignVCenter);
+        if (waterUnitBox(row.box->objectName())) {
+            unit->setObjectName(row.box->objectName() + QStringLiteral("Units"));
+            unitCaptions_.insert(row.box->objectName(), unit);
+        }
+        grid->addWidget(unit, r, 2);
         ++r;
     }
     chkHoldInitialVolume = checkRightOfCaption(QStringLiteral(" Hold Initial Volume:"), page);
@@ -575,6 +621,12 @@ void frmProperties::Form_Load()
     setListIndex(cboYeastUnits, p.YeastUnits);
     setListIndex(cboSupplyUnits, p.SupplyUnits);
     setListIndex(cboSpargeUnits, p.SpargeUnits);
+    waterMeasure_ = waterMeasureOf(cboUnitType->currentIndex());
+    for (const WaterUnitBox& b : kWaterUnitBoxes) {
+        const QString control = QLatin1String(b.control);
+        showWaterBox(control, p.*findPropertiesBox(control)->real);
+    }
+    showUnitCaptions();
     chkShortNames->setChecked(p.ShortFilenames != 0);
     chkUnixNames->setChecked(p.UnixFilenames != 0);
     chkIncludeCost->setChecked(p.IncludeCost != 0);
@@ -617,6 +669,10 @@ bool frmProperties::applyNewDefaults()
 
     Preferences p = defaultSettings;
     for (const PropertiesBox& info : propertiesBoxes()) storeBox(info, boxText(QLatin1String(info.control)), p);
+    for (const WaterUnitBox& b : kWaterUnitBoxes) {
+        const QString control = QLatin1String(b.control);
+        p.*findPropertiesBox(control)->real = waterBoxUsValue(control);
+    }
     p.AutoUpdate = chkAutoUpdate->isChecked() ? 1 : 0;
 
     // The recipe type is shown only; its choice is not kept.
@@ -653,6 +709,10 @@ bool frmProperties::applyNewDefaults()
                                kLabelFontWidth);
     }
     defaultSettings = p;
+    for (const WaterUnitBox& b : kWaterUnitBoxes) {
+        const QString control = QLatin1String(b.control);
+        waterShown_.insert(control, {boxText(control), p.*findPropertiesBox(control)->real});
+    }
     return true;
 }
 
@@ -714,7 +774,64 @@ void frmProperties::cmdResetRecipe_Click() { applyResetValues(recipeResetValues(
 
 void frmProperties::cmdResetIngr_Click() { applyResetValues(incrementResetValues(), cboUnitType->currentIndex()); }
 
-void frmProperties::cmdResetWater_Click() { applyResetValues(waterResetValues(), cboUnitType->currentIndex()); }
+void frmProperties::cmdResetWater_Click()
+{
+    applyResetValues(waterResetValues(), cboUnitType->currentIndex());
+    // The factory values are gallons and pounds.
+    for (const ResetValue& v : waterResetValues())
+        if (waterUnitBox(QLatin1String(v.control))) showWaterBox(QLatin1String(v.control), v.us);
+}
+
+// ---------------------------------------------------------------------------
+// Units of the water page
+
+void frmProperties::showWaterBox(const QString& control, double usValue)
+{
+    const WaterUnitBox* unit = waterUnitBox(control);
+    const PropertiesBox* info = findPropertiesBox(control);
+    if (!unit || !info) return;
+    const double shown = unit->rate ? waterMeasure_.rateFromGallonsPerPound(usValue) : waterMeasure_.volumeFromGallons(usValue);
+    const QString text = formatNumber(shown, QString::fromLatin1(info->loadPattern));
+    setBoxText(control, text);
+    waterShown_.insert(control, {text, usValue});
+}
+
+double frmProperties::waterBoxUsValue(const QString& control) const
+{
+    const QString text = boxText(control);
+    const auto was = waterShown_.constFind(control);
+    if (was != waterShown_.cend() && was->first == text) return was->second;
+    const WaterUnitBox* unit = waterUnitBox(control);
+    const double typed = parseStrict(text).value_or(0);
+    if (!unit) return typed;
+    return unit->rate ? waterMeasure_.rateToGallonsPerPound(typed) : waterMeasure_.volumeToGallons(typed);
+}
+
+void frmProperties::showWaterInChosenUnits()
+{
+    if (loading) return;
+    const RecipeMeasure chosen = waterMeasureOf(cboUnitType->currentIndex());
+    if (chosen.volumeUnit == waterMeasure_.volumeUnit && chosen.weightUnit == waterMeasure_.weightUnit) return;
+    // Read in the units shown so far, shown in the new ones. A box that
+    // holds no number keeps its text, for Apply to point out.
+    std::vector<std::pair<QString, double>> values;
+    for (const WaterUnitBox& b : kWaterUnitBoxes) {
+        const QString control = QLatin1String(b.control);
+        if (parseStrict(boxText(control))) values.emplace_back(control, waterBoxUsValue(control));
+    }
+    waterMeasure_ = chosen;
+    for (const auto& [control, us] : values) showWaterBox(control, us);
+    showUnitCaptions();
+}
+
+void frmProperties::showUnitCaptions()
+{
+    for (const WaterUnitBox& b : kWaterUnitBoxes)
+        if (QLabel* l = unitCaptions_.value(QLatin1String(b.control))) l->setText(waterUnitCaption(waterMeasure_, b.rate));
+    const QString volume = cboVolumeUnits->currentIndex() >= 0 ? cboVolumeUnits->currentText() : QString();
+    for (const char* control : {"txtInitialBoilVolume", "txtFermentVolume"})
+        if (QLabel* l = unitCaptions_.value(QLatin1String(control))) l->setText(volume);
+}
 
 // ---------------------------------------------------------------------------
 // The label program

@@ -4,6 +4,7 @@
 // into defaultSettings and save the record.
 #include "kit/UiForm.h"
 #include "preferences/MeasureDefaults.h"
+#include "preferences/Measures.h"
 #include "preferences/PropertiesBoxes.h"
 
 #include <QDialog>
@@ -182,7 +183,19 @@ private:
     // The typed character passes the box's key filter and length limit.
     bool acceptsTypedKey(QWidget* w, QKeyEvent* e);
 
+    // The water page's boxes in the units of the chosen measure system (the
+    // preferences keep US gallons and pounds).
+    void showWaterBox(const QString& control, double usValue);
+    double waterBoxUsValue(const QString& control) const;
+    void showWaterInChosenUnits();
+    void showUnitCaptions();
+
     bool loading = false;
+    RecipeMeasure waterMeasure_;
+    // What each water box was given and the stored value behind it: a box
+    // left as it was keeps its value exactly.
+    QHash<QString, std::pair<QString, double>> waterShown_;
+    QHash<QString, QLabel*> unitCaptions_;
     QHash<QString, QWidget*> boxes_;
     QHash<QString, QWidget*> resetTargets_;
     std::unique_ptr<FormLife> life_;

@@ -186,6 +186,7 @@ void RecipeDocument::workOutBitterness()
     in.gravityPoints = gravityPoints_;
     const BitternessResult r = qv::computeBitterness(snapshotRows(grid_), in);
     results_.ibu = r.text;
+    tooBitter_ = r.tooBitter;
     if (r.tooBitter) Q_EMIT tooBitter();
 }
 

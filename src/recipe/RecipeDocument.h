@@ -148,6 +148,8 @@ public:
     const CommentsForm& comments() const { return comments_; }
 
     const RecipeResultTexts& results() const { return results_; }
+    // The bitterness last worked out is above what anyone would drink (tooBitter).
+    bool isTooBitter() const { return tooBitter_; }
     // The result numbers as shown: OG, FG, IBU, colour, alcohol ("N/A" is 0).
     std::array<double, 5> resultValues() const;
     const std::array<StyleMark, 5>& styleMarks() const { return styleMarks_; }
@@ -391,6 +393,7 @@ private:
     CommentsForm comments_;
 
     RecipeResultTexts results_;
+    bool tooBitter_ = false;
     std::array<StyleMark, 5> styleMarks_;
     bool hasStyleRanges_ = false;
     double recipeTotalCost_ = 0;

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -116,7 +117,11 @@ frmRecipe::frmRecipe()
     plainTextLabels(this);
 }
 
-frmRecipe::~frmRecipe() = default;
+frmRecipe::~frmRecipe()
+{
+    // The boxes lose the focus as they go: no edit of theirs ends any more.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) disconnect(box, &QLineEdit::editingFinished, this, nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Building the window
@@ -802,13 +807,38 @@ void frmRecipe::connectDocument()
     connect(&doc_, &RecipeDocument::ingredientsChanged, this, [this] { showIngredientsChanged(); });
     connect(&doc_, &RecipeDocument::resultsChanged, this, [this] { showResults(); });
     connect(&doc_, &RecipeDocument::changedStateChanged, this, [this](bool changed) { showSaveState(changed); });
-    connect(&doc_, &RecipeDocument::tooBitter, this, [] {
-        platform::prompt().message(tooBitterText(), MsgButtons::OK, MsgIcon::Information, QString());
-    });
+    connect(&doc_, &RecipeDocument::tooBitter, this, [this] { warnTooBitter(); });
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        connect(box, &QLineEdit::editingFinished, this, [this] { showHeldWarning(); });
     connect(&doc_, &RecipeDocument::styleNotRecognized, this, [](const QString& name) {
         platform::prompt().message(QStringLiteral("Beer Style '") + name +
                                        QStringLiteral("' is Not Recognized by Quintavelo"),
                                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Unknown Beer Style"));
+    });
+}
+
+namespace {
+void tellTooBitter() { platform::prompt().message(tooBitterText(), MsgButtons::OK, MsgIcon::Information, QString()); }
+} // namespace
+
+void frmRecipe::warnTooBitter()
+{
+    // A box the user is typing in (its text typed, not written by the window).
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (box && isAncestorOf(box) && box->isModified()) tooBitterHeld_ = true;
+    // A warning already held comes once, when its edit has ended.
+    if (tooBitterHeld_) return;
+    tellTooBitter();
+}
+
+void frmRecipe::showHeldWarning()
+{
+    if (!tooBitterHeld_) return;
+    // After the box has finished leaving (its number formatted and worked out).
+    QTimer::singleShot(0, this, [this] {
+        if (!tooBitterHeld_) return;
+        tooBitterHeld_ = false;
+        if (doc_.isTooBitter()) tellTooBitter();
     });
 }
 

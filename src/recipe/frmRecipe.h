@@ -339,6 +339,12 @@ private:
     void showStyleMarks();
     // A tool changed the rows: the edit panel shows the current row again.
     void showIngredientsChanged();
+    // The bitterness warning, held back while a box is typed in: a partial
+    // number ("1" on the way to "11.0") must not take the keys that follow.
+    void warnTooBitter();
+    // The edit of a box ended (Enter, the box left): a warning held back
+    // shows now, once, if it still holds.
+    void showHeldWarning();
 
     // The grid view shows the model through its adapter.
     void connectGrid();
@@ -373,6 +379,7 @@ private:
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
     bool isNewItem = false;  // a just-added row takes the focus to the name box
+    bool tooBitterHeld_ = false; // the warning waits for the edit to end
     int16_t currentItemType = -1; // section of the row in the edit panel (-1 none)
     int currentRow = 0;           // grid row the edit panel writes into (-1 none)
     double currentUnitCost = 0;

@@ -1,4 +1,5 @@
 #include "services/Printing.h"
+#include "services/PrintedReports.h"
 #include "common/AppInfo.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -49,6 +50,7 @@ void drawFooter(DrawTarget& target)
 struct Registered {
     ReportProcedure draw;
     ReportFileWriter writeFile;
+    std::function<void()> printed;
 };
 std::array<Registered, 9>& registry()
 {
@@ -334,7 +336,20 @@ double setPageBottom(double newBottom)
 void registerReport(int reportId, ReportProcedure draw, ReportFileWriter writeFile)
 {
     if (!isKnownReport(reportId)) return;
-    registry()[static_cast<size_t>(reportId)] = Registered{std::move(draw), std::move(writeFile)};
+    Registered& r = registry()[static_cast<size_t>(reportId)];
+    r.draw = std::move(draw);
+    r.writeFile = std::move(writeFile);
+}
+
+void registerReportPrinted(int reportId, std::function<void()> printed)
+{
+    if (isKnownReport(reportId)) registry()[static_cast<size_t>(reportId)].printed = std::move(printed);
+}
+
+void reportPrinted(int reportId)
+{
+    if (!isKnownReport(reportId)) return;
+    if (const auto& printed = registry()[static_cast<size_t>(reportId)].printed) printed();
 }
 
 bool isKnownReport(int reportId) { return reportId >= 1 && reportId <= 8; }

@@ -2,6 +2,7 @@
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Printing.h"
+#include "services/PrintedReports.h"
 #include "services/QtDrawTarget.h"
 #include "services/ShowHelp.h"
 #include "kit/UiToolBar.h"
@@ -377,6 +378,8 @@ void frmPreview::printOnPrinter()
     if (target.failed())
         platform::prompt().message(QStringLiteral("Unable to Print Report. The printer reported an error."),
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Reports"));
+    else
+        reportPrinted(lastReport_);
 }
 
 void frmPreview::saveToFile(int16_t /*reportId*/)

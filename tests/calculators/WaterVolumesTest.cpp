@@ -92,6 +92,7 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
     constexpr double kLitresPerGallon = 3.7854118;
     constexpr double kAbsorbedPerKg = 0.12 * kLitresPerGallon / 0.4535924;
     constexpr double kLeftLitres = 0.12 * kLitresPerGallon;
+    constexpr double kHopLitresPerOunce = 0.03 * kLitresPerGallon;
     struct Case {
         const char* what;
         int16_t system, volumeUnit;
@@ -111,30 +112,31 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
     } cases[] = {
         {"US: 10 lb, targets too low for the runoff, a 5 gal kettle", 0, 1, 0.4, 0.4, 170, 10, 2, "6.5", "5.0",
          true, true, false, "Lbs", "US Gallons/Lbs", "\u00B0F", "US Gallons", "0.40", "0.40", "170", "0.0", "0.0",
-         // 4.0 - 1.2 + 4.0 = 6.8 over 5; 6.8 - 1.02 - 0.12 = 5.66 over 5.0.
-         {"10.0", "4.0", "1.2", "4.0", "0.0", "6.8", "60", "1.0", "0.1", "0.1", "0.0", "5.7"},
-         "  <- Over Kettle Capacity", "  <- Over Target Volume", 6.8, 6.8 - 1.02 - 0.12},
+         // 4.0 - 1.2 + 4.0 = 6.8 over 5; 6.8 - 1.02 - 0.06 - 0.12 = 5.60 over 5.0.
+         {"10.0", "4.0", "1.2", "4.0", "0.0", "6.8", "60", "1.0", "0.1", "0.1", "0.0", "5.6"},
+         "  <- Over Kettle Capacity", "  <- Over Target Volume", 6.8, 6.8 - 1.02 - 0.06 - 0.12},
         {"US: 8 lb, no rates or temperature stored: the preferences as they stand; 6.5 gal in 5", 0, 1, 0, 0, 0, 8, 1, "6.5",
          "5.5", true, true, false, "Lbs", "US Gallons/Lbs", "\u00B0F", "US Gallons", "0.40", "0.40", "170", "1.1",
          "0.1",
-         // Runoff 5.44, 1.06 added (1.1 used): 6.54; 6.54 - 0.981 - 0.12 = 5.439, 0.061 added (0.1 used).
+         // Runoff 5.44, 1.06 added (1.1 used): 6.54; 6.54 - 0.981 - 0.03 - 0.12 = 5.409, 0.091 added (0.1 used).
          {"8.0", "3.2", "1.0", "3.2", "1.1", "6.5", "60", "1.0", "0.0", "0.1", "0.1", "5.5"},
          "  <- Over Kettle Capacity", "", 6.54,
-         6.54 - 0.981 - 0.12 + 0.1},
+         6.54 - 0.981 - 0.03 - 0.12 + 0.1},
         {"metric: 3 kg at 2.5 and 1.5 L/kg, a 14 L boil in a 5 US gal kettle", 1, 4, 2.5, 1.5, 0, 3, 2, "14.0", "12.0",
-         true, true, false, "Kg", "Liters/Kg", "\u00B0C", "Liters", "2.50", "1.50", "77", "5.0", "0.6",
+         true, true, false, "Kg", "Liters/Kg", "\u00B0C", "Liters", "2.50", "1.50", "77", "5.0", "0.8",
          // 7.5 - 3.004 + 4.5 = 8.996 run off, 5.0 added: 13.996, within the 18.93 L kettle;
-         // 2.099 boiled away, 0.454 left: 11.442, 0.558 added (0.6 used).
-         {"3.0", "7.5", "3.0", "4.5", "5.0", "14.0", "60", "2.1", "0.2", "0.5", "0.6", "12.0"}, "", "",
-         12 - 3 * kAbsorbedPerKg + 5.0, 0.85 * (12 - 3 * kAbsorbedPerKg + 5.0) - kLeftLitres + 0.6},
+         // 2.099 boiled away, 0.227 held by the hops, 0.454 left: 11.215, 0.785 added (0.8 used).
+         {"3.0", "7.5", "3.0", "4.5", "5.0", "14.0", "60", "2.1", "0.2", "0.5", "0.8", "12.0"}, "", "",
+         12 - 3 * kAbsorbedPerKg + 5.0,
+         0.85 * (12 - 3 * kAbsorbedPerKg + 5.0) - 2 * kHopLitresPerOunce - kLeftLitres + 0.8},
         {"metric: 4 kg, no rates stored, full boil", 1, 4, 0, 0, 0, 4, 1, "23.0", "20.0", true, true, true, "Kg",
-         "Liters/Kg", "\u00B0C", "Liters", "3.34", "3.34", "77", "1.3", "0.0",
+         "Liters/Kg", "\u00B0C", "Liters", "3.34", "3.34", "77", "1.5", "0.0",
          // 0.4 US gal/lb is 3.34 L/kg: 13.36 each; 22.714 run off; 3.407 boiled away, 0.114 held by the
-         // hops, 0.454 left: 18.853, 1.147 short (1.1), boiled along as 1.1 / 0.85 = 1.29 (1.3):
-         // 24.014 in a kettle of 18.93 L.
-         {"4.0", "13.4", "4.0", "13.4", "1.3", "24.0", "60", "3.6", "0.1", "0.5", "0.0", "20.0"},
-         "  <- Over Kettle Capacity", "", 26.72 - 4 * kAbsorbedPerKg + 1.3,
-         0.85 * (26.72 - 4 * kAbsorbedPerKg + 1.3) - kLeftLitres},
+         // hops, 0.454 left: 18.739, 1.261 short (1.3), boiled along as 1.3 / 0.85 = 1.53 (1.5):
+         // 24.214 in a kettle of 18.93 L.
+         {"4.0", "13.4", "4.0", "13.4", "1.5", "24.2", "60", "3.6", "0.1", "0.5", "0.0", "20.0"},
+         "  <- Over Kettle Capacity", "", 26.72 - 4 * kAbsorbedPerKg + 1.5,
+         0.85 * (26.72 - 4 * kAbsorbedPerKg + 1.5) - kHopLitresPerOunce - kLeftLitres},
     };
     const char* labels[12] = {"  Mashable Grains:",       "  Mash Water Volume:",    "  Water Absorbed by Grains:",
                               "  Sparge Water Volume:",   "  Water Added to Kettle:", "  Initial Boil Volume:",
@@ -191,6 +193,45 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
     }
 }
 
+// Holding the final volume, the fermenter top-up makes good what the hops keep
+// as well: the fermenter gets its volume and the report's lines add up to it.
+TEST_F(WaterVolumesTest, HoldFinalVolumeMakesGoodTheHopAbsorptionInAMetricPlan)
+{
+    RecipeRecord r;
+    r.recipeUnitType = 1;
+    r.recipeVolumeUnits = 4; // litres
+    r.boilTime = 60;
+    r.mashRate = 3;
+    r.spargeRate = 3;
+    r.spargeTemp = 76;
+    applyWaterDefaults(r, defaultSettings);
+    defaultSettings.HoldInitialVolume = 0;
+    defaultSettings.HoldFinalVolume = 1;
+    defaultSettings.FullBoil = 0;
+    // 4.54 kg run off 22.7 L; 3.4 L boil away, 2 oz of hops keep 0.2 L, 0.5 L stays in the kettle.
+    open(waterMgmtInputs(r, defaultSettings, 4.54, 2, "25.0", "20.0"));
+    auto shown = [this](const char* label) { return val(line(label).value); };
+    EXPECT_EQ(line("  Initial Boil Volume:").value.trimmed(), "22.7");
+    EXPECT_EQ(line("  Water Boiled Away:").value.trimmed(), "3.4");
+    EXPECT_EQ(line("  Water Absorbed by Hops:").value.trimmed(), "0.2");
+    EXPECT_EQ(line("  Volume Left in Kettle:").value.trimmed(), "0.5");
+    EXPECT_EQ(plan.txtAddToPrimary, "1.4");
+    EXPECT_EQ(line("  Volume to Primary:").value.trimmed(), "20.0");
+    EXPECT_NEAR(shown("  Initial Boil Volume:") - shown("  Water Boiled Away:") - shown("  Water Absorbed by Hops:") -
+                    shown("  Volume Left in Kettle:") + shown("  Water Added to Primary:"),
+                shown("  Volume to Primary:"), 0.1001);
+    EXPECT_GE(val(plan.finalVolumeText), 19.95);
+    EXPECT_EQ(plan.ok().fermentVolume, "20.0");
+
+    // Full boil: the kettle takes the top-up, hops and all.
+    defaultSettings.FullBoil = 1;
+    plan = WaterVolumePlan{};
+    open(waterMgmtInputs(r, defaultSettings, 4.54, 2, "25.0", "20.0"));
+    EXPECT_EQ(plan.txtAddToPrimary, "0.0");
+    EXPECT_EQ(plan.txtAddToKettle, "1.6"); // 1.4 / 0.85
+    EXPECT_NEAR(val(plan.finalVolumeText), 20, 0.1);
+}
+
 TEST_F(WaterVolumesTest, HoldInitialVolumeTopsUpTheKettle)
 {
     const struct {
@@ -211,26 +252,26 @@ TEST_F(WaterVolumesTest, HoldInitialVolumeTopsUpTheKettle)
     }
 }
 
-TEST_F(WaterVolumesTest, HoldFinalVolumeIgnoresHopAbsorption)
+TEST_F(WaterVolumesTest, HoldFinalVolumeCoversTheHopAbsorption)
 {
     open(inputs("10.0", "7.0", "6.0", false, true, false));
-    // 6.8 - 1.02 - 0.12 = 5.66: a top-up of 0.3 to reach 6.0.
-    EXPECT_EQ(plan.txtAddToPrimary, "0.3");
-    EXPECT_NEAR(val(plan.finalVolumeText), 5.96, 1e-9);
+    // 6.8 - 1.02 - 0.06 - 0.12 = 5.60: a top-up of 0.4 to reach 6.0.
+    EXPECT_EQ(plan.txtAddToPrimary, "0.4");
+    EXPECT_NEAR(val(plan.finalVolumeText), 6.0, 1e-9);
     EXPECT_EQ(line("  Water Absorbed by Hops:").value, "    0.1");
 }
 
-// 10.0 of grain leaves 5.66 for the fermenter before any top-up.
+// 10.0 of grain leaves 5.60 for the fermenter before any top-up.
 TEST_F(WaterVolumesTest, HoldFinalVolumeNeverAddsLessThanNothing)
 {
     const struct {
         const char* target;
         const char* primary;
         double toPrimary;
-    } cases[] = {{"6.0", "0.3", 5.96},
+    } cases[] = {{"6.0", "0.4", 6.0},
                  // -0.04 rounds to nothing from below.
-                 {"5.62", "0.0", 5.66},
-                 {"5.0", "0.0", 5.66}};
+                 {"5.56", "0.0", 5.60},
+                 {"5.0", "0.0", 5.60}};
     for (const auto& c : cases) {
         WaterVolumePlan p;
         p.open(inputs("10.0", "7.0", c.target, false, true, false));
@@ -248,13 +289,13 @@ TEST_F(WaterVolumesTest, FullBoilMovesTheTopUpIntoTheKettle)
     EXPECT_FALSE(plan.chkHoldInitialVolume);
     EXPECT_TRUE(plan.chkHoldFinalVolume);
     EXPECT_EQ(plan.txtAddToPrimary, "0.0");
-    // 0.3 / (1 - 0.15) = 0.35, shown 0.4 and used so.
-    EXPECT_EQ(plan.txtAddToKettle, "0.4");
-    EXPECT_NEAR(val(plan.initialBoilText), 7.2, 1e-9);
+    // 0.4 / (1 - 0.15) = 0.47, shown 0.5 and used so.
+    EXPECT_EQ(plan.txtAddToKettle, "0.5");
+    EXPECT_NEAR(val(plan.initialBoilText), 7.3, 1e-9);
     EXPECT_FALSE(plan.volumesChanged);
     // Stable when computed again.
     plan.computeWaterVolumes();
-    EXPECT_EQ(plan.txtAddToKettle, "0.4");
+    EXPECT_EQ(plan.txtAddToKettle, "0.5");
 }
 
 TEST_F(WaterVolumesTest, FullBoilWhenTheBoilTakesEverything)

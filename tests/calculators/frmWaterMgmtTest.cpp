@@ -41,7 +41,7 @@ TEST_F(frmWaterMgmtTest, OpensWithACompleteReportAndNoChangePending)
     EXPECT_EQ(w.boxText(WaterBox::MashRate), "0.40");
     EXPECT_FALSE(w.isChecked(0));
     EXPECT_TRUE(w.isChecked(1));
-    EXPECT_EQ(w.boxText(WaterBox::AddToPrimary), "0.3");
+    EXPECT_EQ(w.boxText(WaterBox::AddToPrimary), "0.4");
     EXPECT_EQ(w.plan().report.size(), 13u);
     EXPECT_FALSE(w.plan().volumesChanged);
 

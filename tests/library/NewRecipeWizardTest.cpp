@@ -98,7 +98,9 @@ protected:
 TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
 {
     defaultSettings.SpargeTemp = 168;
-    open("  Dry Stout ", 32.5, newAllMash)->cmdOK_Click();
+    dlgNewRecipe* d = open("  Dry Stout ", 32.5, newAllMash);
+    EXPECT_EQ(d->optMashType[1]->text(), "Partial Mash (Mostly Extracts, Less than 2 lbs of Grains)");
+    d->cmdOK_Click();
     // A new recipe has no sparge temperature: it takes the user's.
     EXPECT_EQ(currentRecipe().recipe().spargeTemp, 168);
     frmRecipe* w = frmRecipe::instance();
@@ -139,7 +141,10 @@ TEST_F(NewRecipeWizardTest, AMetricRecipeSpargesInCelsius)
     defaultSettings.MaltUnits = 2;
     defaultSettings.InitialBoil = 23;
     defaultSettings.InitialFerm = 20;
-    open("Pale Ale", 5, newAllMash)->cmdOK_Click();
+    dlgNewRecipe* d = open("Pale Ale", 5, newAllMash);
+    // The partial mash is told in kilograms too.
+    EXPECT_EQ(d->optMashType[1]->text(), "Partial Mash (Mostly Extracts, Less than 1 kg of Grains)");
+    d->cmdOK_Click();
     EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 1);
     EXPECT_EQ(currentRecipe().recipe().spargeTemp, 77); // 76.7
     EXPECT_EQ(formulatorRows(), (QStringList{"Pale Malt|0.0|Kg|  $0.00|70|2.0|1.033|Yes",

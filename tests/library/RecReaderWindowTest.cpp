@@ -330,6 +330,36 @@ TEST_F(ExtractIntoLibraryTest, ExtractedRecipeIsSavedBesideTheOpenOne)
     EXPECT_EQ(trimBlanks(second.items[1].itemName), QStringLiteral("Pale Malt"));
 }
 
+// A forum recipe pasted whole: its first line names the new recipe, which is
+// stored under that name beside the open one.
+TEST_F(ExtractIntoLibraryTest, APastedForumRecipeIsNamedByItsTitleLine)
+{
+    prompt.answers = {MsgAnswer::OK};
+    extract(QStringLiteral("Ordinary Bitter 2024\n"
+                           "4 kg Maris Otter malt\n"
+                           "20 g East Kent Goldings 5% 10 min\n"
+                           "30 g Challenger 7.5% 60 min\n"
+                           "Mash 66C for 60 min\n"
+                           "1 pack ale yeast"));
+    ASSERT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed")});
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Ordinary Bitter 2024"));
+    // Malt, two hops and the yeast: the mash line is no ingredient.
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 4);
+    const IngredientGrid& g = currentRecipe().grid();
+    QStringList hops;
+    for (int r = 0; r < g.rowCount(); ++r)
+        if (g.isItemRow(r) && g.sectionOf(r) == kindHops)
+            hops << g.text(r, colName) + QLatin1Char(' ') + g.text(r, colExtraction);
+    EXPECT_EQ(hops, (QStringList{"East Kent Goldings 5.0", "Challenger 7.5"}));
+    EXPECT_LT(w->lblIBU->text().toInt(), 100);
+
+    w->mnuFileSave_Click();
+    EXPECT_EQ(storedNames(), (QStringList{"American Pale Ale", "Ordinary Bitter 2024"}));
+    EXPECT_EQ(treeTexts(list->tvRecipes), (QStringList{"American Pale Ale", "Ordinary Bitter 2024"}));
+}
+
 TEST_F(ExtractIntoLibraryTest, UnsavedChangesAreAskedAboutFirst)
 {
     w->txtRecipeTitle->setText(QStringLiteral("American Pale Ale, hoppier"));
@@ -352,7 +382,7 @@ TEST_F(ExtractIntoLibraryTest, UnsavedChangesAreAskedAboutFirst)
     prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
     extract(kBitter);
     ASSERT_EQ(prompt.texts(), (QStringList{QStringLiteral("Recipe has Changed, Save Changes?"),
-                                           QStringLiteral("This Action Will Replace ALL ingredients in the Recipe")}));
+                                           QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed")}));
     EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Simple Bitter"));
     EXPECT_TRUE(currentRecipe().isNewRecipe());

@@ -300,9 +300,9 @@ TEST_F(RecipeReaderTest, LettersWithALongerLowerCaseMoveNoCut)
     }
 }
 
-// Lines as brewers paste them from web pages and metric recipes: amounts in
-// grams, kilograms, millilitres and litres, the beer's targets, product codes
-// and tabs.
+// Lines as brewers paste them from web pages, forums and metric recipes:
+// amounts in grams, kilograms, millilitres and litres, the beer's targets,
+// product codes, tabs, hop percentages and the steps of the mash.
 TEST_F(RecipeReaderTest, PastedLineTable)
 {
     struct Case {
@@ -357,6 +357,29 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"1 lb\tCrystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
         {"2 kg\t\tMunich   malt", {"malt|Munich Malt|2 Kg|0|1.033|14|1"}},
         {"1\toz\tCascade hops\t60 min", {"boil time 60", "hops|Cascade Hops|1 Oz|0|5|60|0"}},
+        // Forum lines: a percentage is the alpha beside it and a time a time;
+        // a temperature is never an amount.
+        {"20 g East Kent Goldings 5% 10 min", {"boil time 10", "hops|East Kent Goldings|20 Gr|0|5|10|0"}},
+        {"30 g Challenger 7.5% 60 min", {"boil time 60", "hops|Challenger|30 Gr|0|7.5|60|0"}},
+        {"1 oz Cascade hops 5.5 % 15 min", {"boil time 15", "hops|Cascade Hops|1 Oz|0|5.5|15|0"}},
+        {"1 oz Cascade hops (7.5%)", {"boil time 60", "hops|Cascade Hops|1 Oz|0|7.5|60|0"}},
+        {"28 g Fuggles (5.0% AA) - 10 min", {"boil time 10", "hops|Fuggles|28 Gr|0|5|10|0"}},
+        {"2 oz Centennial hops alpha 10.5 60 min", {"boil time 60", "hops|Centennial Hops|2 Oz|0|10.5|60|0"}},
+        {"4.5 kg Maris Otter malt", {"malt|Maris Otter Malt|4.5 Kg|0|1.033|2|1"}},
+        {"250 g Crystal 60L", {"malt|Crystal 60L|250 Gr|0|1.033|60|0"}},
+        {"1 pack Nottingham yeast attenuation: 75% 2 days", {"yeast|Nottingham Yeast|1 Packet|0|0.75|0|0"}},
+        // Steps of the brewing are no ingredients.
+        {"Mash 66C for 60 min", {}},
+        {"Mash at 152F for 60 minutes", {}},
+        {"Mash 60 min at 66 °C", {}},
+        {"Rest at 72 \u00B0C for 15 min", {}},
+        {"Protein rest 50C 20 min", {}},
+        {"Sparge with 12 L at 76C", {}},
+        {"Mash in 2.5 gal at 150 F", {}},
+        // A temperature beside an amount with its unit leaves the ingredient.
+        {"1 oz Cascade hops at 80C 20 min", {"boil time 20", "hops|Cascade Hops At 80C|1 Oz|0|5|20|0"}},
+        // A small number before "c" is a cup.
+        {"2 c honey", {"malt|C Honey|2 Lbs|0|1.044|2|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -366,8 +389,6 @@ TEST_F(RecipeReaderTest, PastedLineTable)
     }
 }
 
-// A volume line sets the boil volume too only while it shows the default, and
-// neither it nor a fermentation line counts as an ingredient change.
 TEST_F(RecipeReaderTest, VolumeAndFermentationLinesAreNoIngredientChanges)
 {
     RecordingSink sink;
@@ -415,8 +436,15 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         {"Irish Red Ale\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1"}},
         {"\"Irish\" Red Ale", {"title \"Irish\" Red Ale"}},
         {"8 lbs Pale Malt\r\nIrish moss", {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "other|Irish Moss|1 Tsp|0|0|0|0"}},
-        // A point makes the first line an ingredient line: a lone point reads as 1.
-        {"St. Patrick's Stout", {"yeast|Patrick's Stout|1 Packet|0|0.7|0|0"}},
+        // A number or point in a line that reads as nothing else still names the recipe.
+        {"St. Patrick's Stout", {"title St. Patrick's Stout"}},
+        {"Best Bitter 2024\r\n1 lb Munich", {"title Best Bitter 2024", "malt|Munich|1 Lbs|0|1.033|14|1"}},
+        {"Ordinary Bitter (3.8% ABV)", {"title Ordinary Bitter (3.8% ABV)"}},
+        // ... but an amount with its unit, a target, a product code or a temperature does not.
+        {"Pale malt 8 lbs", {"malt|Malt|8 Lbs|0|1.033|2|1"}},
+        {"OG 1.048", {}},
+        {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
+        {"Mash at 66C", {}},
         // Blank lines are no first line.
         {"\r\n   \r\nMy Ale\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
         // A lone LF stays inside its line.

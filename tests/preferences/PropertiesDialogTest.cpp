@@ -110,8 +110,8 @@ TEST_F(PropertiesDialogTest, OpeningShowsTheRecordThroughEachBoxsPattern)
         {"txtFermentVolume", "5.0"},   {"txtMaltDef(0)", "Malt"},    {"txtMaltDef(2)", "$1,234.50"},
         {"txtMaltDef(3)", "1.032"},    {"txtMaltDef(4)", "4.0"},     {"txtHopsDef(3)", "5"},
         {"txtYeastDef(3)", "72"},     {"txtSupplyDef(1)", "1"},    {"txtMaltIncr(3)", "0.001"},
-        {"txtHopsIncr(4)", "5"},       {"txtYeastIncr(3)", "1"},    {"txtMashPerLb", "0.40"},
-        {"txtKettleCapacity", "5.0"},  {"txtNa", "12"},              {"txtGramInc", "0.5"},
+        {"txtHopsIncr(4)", "5"},       {"txtYeastIncr(3)", "1"},    {"txtMashPerLb", "3.34"},
+        {"txtKettleCapacity", "18.9"}, {"txtNa", "12"},              {"txtGramInc", "0.5"},
         {"txtThreshold", "7"},         {"txtTessarolindPath", ""},
     };
     for (const auto& [control, value] : shown) EXPECT_EQ(text(control), value) << control;
@@ -346,6 +346,66 @@ TEST_F(PropertiesDialogTest, ChangingTheMeasureSystemResetsUnitsRecipeAndIncreme
     EXPECT_TRUE(settings.saveOrder.isEmpty());
 }
 
+// A metric brewer reads and types the water figures in litres and kilograms;
+// the record keeps US gallons and pounds, and a figure left alone keeps its
+// exact value.
+TEST_F(PropertiesDialogTest, SwitchingToMetricShowsTheWaterAndVolumesInMetricUnits)
+{
+    open();
+    page(pgWaterManagement);
+    EXPECT_EQ(text("txtMashPerLb"), "0.40");
+    EXPECT_EQ(dlg->findChild<QLabel*>("txtMashPerLbUnits")->text(), "US Gallons per Lbs");
+    EXPECT_EQ(dlg->findChild<QLabel*>("txtKettleCapacityUnits")->text(), "US Gallons");
+    page(pgRecipeDefaults);
+    EXPECT_EQ(dlg->findChild<QLabel*>("txtFermentVolumeUnits")->text(), "US Gallons");
+
+    page(pgUnitExportDefaults);
+    prompt.answers.push_back(MsgAnswer::Yes);
+    dlg->cboUnitType->setCurrentIndex(1);
+    dlg->cmdApply->click();
+    EXPECT_EQ(defaultSettings.UnitMeasure, 1);
+
+    page(pgWaterManagement);
+    const std::pair<const char*, const char*> water[] = {
+        {"txtMashPerLb", "3.34"},    {"txtWaterAbsorbtion", "1.00"}, {"txtSpargeRate", "3.34"},
+        {"txtLeftInKettle", "0.45"}, {"txtKettleCapacity", "18.9"},  {"txtEvaporationRate", "15"}};
+    for (const auto& [control, value] : water) EXPECT_EQ(text(control), value) << control;
+    for (const char* rate : {"txtMashPerLbUnits", "txtWaterAbsorbtionUnits", "txtSpargeRateUnits"})
+        EXPECT_EQ(dlg->findChild<QLabel*>(rate)->text(), "Liters per Kg") << rate;
+    for (const char* volume : {"txtLeftInKettleUnits", "txtKettleCapacityUnits"})
+        EXPECT_EQ(dlg->findChild<QLabel*>(volume)->text(), "Liters") << volume;
+    page(pgRecipeDefaults);
+    EXPECT_EQ(dlg->findChild<QLabel*>("txtInitialBoilVolumeUnits")->text(), "Liters");
+    EXPECT_EQ(dlg->findChild<QLabel*>("txtFermentVolumeUnits")->text(), "Liters");
+    // The figures left alone are stored as they were.
+    EXPECT_DOUBLE_EQ(defaultSettings.MashPerLbs, factory.MashPerLbs);
+    EXPECT_DOUBLE_EQ(defaultSettings.KettleCapacity, factory.KettleCapacity);
+
+    // A litre figure typed is stored in gallons, and shown again as typed.
+    page(pgWaterManagement);
+    set("txtKettleCapacity", "30.0");
+    set("txtMashPerLb", "2.50");
+    dlg->cmdApply->click();
+    EXPECT_NEAR(defaultSettings.KettleCapacity, 30 / 3.7854118, 1e-6);
+    EXPECT_NEAR(defaultSettings.MashPerLbs, 2.5 * 0.4535924 / 3.7854118, 1e-6);
+    dlg.reset();
+    open();
+    page(pgWaterManagement);
+    EXPECT_EQ(text("txtKettleCapacity"), "30.0");
+    EXPECT_EQ(text("txtMashPerLb"), "2.50");
+
+    // Back to US: gallons again, without a round trip's drift.
+    page(pgUnitExportDefaults);
+    prompt.answers.push_back(MsgAnswer::No);
+    dlg->cboUnitType->setCurrentIndex(0);
+    page(pgWaterManagement);
+    EXPECT_EQ(text("txtKettleCapacity"), "7.9");
+    EXPECT_EQ(dlg->findChild<QLabel*>("txtKettleCapacityUnits")->text(), "US Gallons");
+    const double capacity = defaultSettings.KettleCapacity;
+    dlg->cmdApply->click();
+    EXPECT_DOUBLE_EQ(defaultSettings.KettleCapacity, capacity);
+}
+
 TEST_F(PropertiesDialogTest, EachPageResetFollowsTheChosenMeasureSystem)
 {
     open();
@@ -369,9 +429,15 @@ TEST_F(PropertiesDialogTest, EachPageResetFollowsTheChosenMeasureSystem)
                     set(v.control, "x");
             }
             pg.button->click();
+            // The water figures are stored in gallons and pounds, shown in litres and kilograms in metric.
+            const QHash<QString, QString> metricWater = {{"txtMashPerLb", "3.34"},    {"txtWaterAbsorbtion", "1.00"},
+                                                         {"txtSpargeRate", "3.34"},   {"txtLeftInKettle", "0.45"},
+                                                         {"txtKettleCapacity", "18.9"}};
             for (const ResetValue& v : *pg.table) {
                 if (v.kind == ResetValue::Kind::Check)
                     EXPECT_FALSE(dlg->findChild<QCheckBox*>(v.control)->isChecked()) << v.control;
+                else if (system == 1 && metricWater.contains(v.control))
+                    EXPECT_EQ(text(v.control), metricWater.value(v.control)) << v.control;
                 else
                     EXPECT_EQ(text(v.control), resetText(v, system)) << v.control;
             }

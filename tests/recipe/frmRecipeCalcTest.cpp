@@ -2,6 +2,7 @@
 #include "RecipeWindowSteps.h"
 #include "kit/UiUpDown.h"
 #include "recipe/HopsUtilization.h"
+#include "recipe/RecipeCalc.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
 
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -201,6 +203,53 @@ TEST_F(frmRecipeCalcTest, ExcessiveBitternessAsksOnce)
     EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
     EXPECT_TRUE(prompt.last().title.isEmpty());
     EXPECT_EQ(w->lblIBU->text(), "1007"); // the label keeps the value
+}
+
+// The results follow each key, but no warning takes the keys still to come:
+// typing "11.0" passes "1", far too bitter. The warning waits for the end of
+// the edit (Enter, the box left) and comes once, when it still holds.
+TEST_F(frmRecipeCalcTest, TypingPastABitternessWarningKeepsEveryKey)
+{
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Extract", 8, 0, 1, 1.036, 3, 0));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Magnum", 3, 1, 1, 14, 60, 0));
+    currentRecipe().computeRecipeColor();
+    currentRecipe().computeRecipeBitterness();
+    ASSERT_TRUE(prompt.shown.isEmpty());
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+
+    const struct {
+        const char* typed;
+        Qt::Key end;
+        int warnings;
+    } cases[] = {
+        {"11.0", Qt::Key_Return, 0}, // 11 gallons are not too bitter
+        {"1.5", Qt::Key_Tab, 1},     // still too bitter when the box is left
+        {"1.2", Qt::Key_Return, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->txtFermentVolume->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->txtFermentVolume);
+        w->txtFermentVolume->selectAll();
+        prompt.shown.clear();
+        QTest::keyClicks(w->txtFermentVolume, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(prompt.shown.isEmpty()) << "nothing comes up while typing";
+        EXPECT_EQ(w->txtFermentVolume->text(), c.typed);
+        EXPECT_EQ(currentRecipe().fermentVolumeText(), c.typed);
+        QTest::keyClick(w->txtFermentVolume, c.end);
+        QApplication::processEvents();
+        ASSERT_EQ(prompt.shown.size(), c.warnings);
+        if (c.warnings > 0) EXPECT_EQ(prompt.last().text, tooBitterText());
+        // The next edit starts afresh: leaving again asks nothing more.
+        prompt.shown.clear();
+        w->txtInitalBoilVolume->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(prompt.shown.isEmpty());
+    }
+    EXPECT_NE(w->lblIBU->text(), "N/A");
 }
 
 TEST_F(frmRecipeCalcTest, LeavingABoxFormatsItsNumber)

@@ -13,12 +13,16 @@
 #include "recipe/RecipeDocument.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/frmShoppingLst.h"
+#include "services/QtDrawTarget.h"
 #include "preferences/Preferences.h"
 #include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
 #include "library/RecipeExchange.h"
 #include "recipe/frmRecipe.h"
 #include "kit/UiForm.h"
+#include "platform/ButtonNames.h"
 #include "platform/Platform.h"
 #include "platform/QtPlatform.h"
 #include "preferences/Measures.h"
@@ -588,6 +592,122 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
     recipe->close();
     EXPECT_FALSE(appClosing);
     EXPECT_TRUE(main->isVisible());
+}
+
+// The shopping list ends with the program: quitting with a list that was
+// neither exported nor printed asks as for unsaved work, and the answer that
+// Enter gives keeps the list.
+class QuitWithShoppingListTest : public StartUpTest {
+protected:
+    frmShoppingLst* startWithAList()
+    {
+        Main({});
+        prompt.shown.clear(); // the start's own notes
+        main = mainForm;
+        main->show();
+        frmShoppingLst* shop = frmShoppingLst::instance();
+        shop->addItem(0, QStringLiteral("American Crystal Malt  60L"), 2, false, QStringLiteral("Lbs"), 1.5);
+        shop->showWindow();
+        return shop;
+    }
+    // Quits through File > Exit; the question about the list, when one came.
+    void quit(std::deque<MsgAnswer> answers, bool asks)
+    {
+        prompt.shown.clear();
+        prompt.answers = std::move(answers);
+        QList<QStringList> names;
+        prompt.onMessage = [&names](const ShownMessage&) { names << ButtonNames::current(); };
+        main->mnuFileExit->trigger();
+        prompt.onMessage = nullptr;
+        if (!asks) {
+            EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+            return;
+        }
+        ASSERT_FALSE(prompt.shown.isEmpty());
+        const ShownMessage& asked = prompt.shown.first();
+        EXPECT_EQ(asked.text, QStringLiteral("The Shopping List is not kept when Quintavelo ends, and it has not been "
+                                             "Exported or Printed. Export it now?"));
+        EXPECT_EQ(asked.buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(names.first(), (QStringList{"Export...", "Discard", "Cancel"}));
+        EXPECT_EQ(asked.defaultButton, MsgDefault::First); // Enter exports
+    }
+    void stillRunning(frmShoppingLst* shop)
+    {
+        EXPECT_FALSE(appClosing);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(shop->isVisible());
+        EXPECT_EQ(shoppingList().rowCount(), 1);
+    }
+    void TearDown() override
+    {
+        resetPrintChoices();
+        resetInventoryForTests();
+        StartUpTest::TearDown();
+    }
+    QPointer<frmMain> main;
+    const QString csv = path(QStringLiteral("QV Shopping List.csv"));
+};
+
+TEST_F(QuitWithShoppingListTest, CancelOrAnExportNotMadeKeepsTheProgramRunning)
+{
+    frmShoppingLst* shop = startWithAList();
+    quit({MsgAnswer::Cancel}, true);
+    stillRunning(shop);
+
+    // Export..., the file dialog cancelled: nothing is lost either.
+    dialogs.paths = {QString()};
+    quit({MsgAnswer::Yes}, true);
+    stillRunning(shop);
+    EXPECT_FALSE(QFileInfo::exists(csv));
+
+    // Export... into a file: the list is written whole, then the program ends.
+    dialogs.paths = {csv};
+    quit({MsgAnswer::Yes}, true);
+    EXPECT_TRUE(readFile(csv).contains("American Crystal Malt  60L"));
+    EXPECT_TRUE(appClosing);
+    EXPECT_FALSE(main && main->isVisible());
+}
+
+TEST_F(QuitWithShoppingListTest, DiscardLetsTheListGo)
+{
+    startWithAList();
+    quit({MsgAnswer::No}, true);
+    EXPECT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(appClosing);
+    EXPECT_FALSE(QFileInfo::exists(csv));
+}
+
+// An exported or printed list is kept outside the program: quitting asks
+// nothing, until the list changes again.
+TEST_F(QuitWithShoppingListTest, AnExportedListAsksNothing)
+{
+    frmShoppingLst* shop = startWithAList();
+    dialogs.paths = {csv};
+    shop->mnuFileExport->trigger();
+    EXPECT_FALSE(shoppingList().needsKeeping());
+    shop->addItem(0, QStringLiteral("Pale Malt"), 10, false, QStringLiteral("Lbs"), 1);
+    quit({MsgAnswer::Cancel}, true);
+    EXPECT_FALSE(appClosing);
+    dialogs.paths = {csv};
+    shop->mnuFileExport->trigger();
+    quit({}, false);
+    EXPECT_TRUE(appClosing);
+}
+
+TEST_F(QuitWithShoppingListTest, APrintedListAsksNothing)
+{
+    frmShoppingLst* shop = startWithAList();
+    setPrintToPdf(path(QStringLiteral("list.pdf")));
+    shop->mnuFilePrint[1]->trigger();
+    EXPECT_TRUE(readFile(path(QStringLiteral("list.pdf"))).startsWith("%PDF"));
+    // A preview is no print.
+    shop->addItem(0, QStringLiteral("Pale Malt"), 10, false, QStringLiteral("Lbs"), 1);
+    shop->mnuFilePrint[0]->trigger();
+    EXPECT_TRUE(shoppingList().needsKeeping());
+    shop->mnuFilePrint[1]->trigger();
+    quit({}, false);
+    EXPECT_TRUE(appClosing);
 }
 
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
