@@ -1,4 +1,5 @@
-#include "kit/UiStartTiming.h"
+#include "StartTiming.h"
+#include "PeakMemory.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,7 +71,11 @@ private:
         const qint64 paintedNs = nowNs();
         QFile out(file_);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(QStringLiteral("mapped %1\npainted %2\n").arg(mappedNs_).arg(paintedNs).toLatin1());
+            out.write(QStringLiteral("mapped %1\npainted %2\npeak_mb %3\n")
+                          .arg(mappedNs_)
+                          .arg(paintedNs)
+                          .arg(peakMemoryMb())
+                          .toLatin1());
         out.close();
         qApp->removeEventFilter(this);
         // Ends as a user closing the main window does, so a later start finds what this one kept.
