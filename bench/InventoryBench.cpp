@@ -212,7 +212,10 @@ void BM_InventoryImportFreshProcess(benchmark::State& state)
 {
     const InventoryFolder full(kItemLimit, QStringLiteral("inventory-export"));
     const QString csv = paths::programFolder() + QStringLiteral("/malt.csv");
+    closeWindow();
+    ensureInventoryLoaded();
     exportInventoryCsv(invMalt, csv);
+    resetInventoryForTests();
     const InventoryFolder empty(0, QStringLiteral("inventory-import"));
     freshWindowMeasure(state, {QStringLiteral("import"), paths::programFolder(), csv});
 }

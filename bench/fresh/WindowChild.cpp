@@ -21,6 +21,8 @@
 #include "common/FileIO.h"
 #include "inventory/ImportExport.h"
 #include "inventory/Inventory.h"
+#include "inventory/InventoryFiles.h"
+#include "inventory/InventoryModel.h"
 #include "inventory/frmInventory.h"
 #include "library/frmRecReader.h"
 #include "preferences/Measures.h"
