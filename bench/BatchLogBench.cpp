@@ -3,6 +3,7 @@
 // records (about 64 KB) into one reused buffer. Set QV_BENCH_DIR to keep the
 // file (in its "batchlog" folder).
 #include "BenchFolder.h"
+#include "FreshChild.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
@@ -67,6 +68,13 @@ void BM_LoadLogList(benchmark::State& state)
     state.counters["logs"] = double(batchList().entries().size());
 }
 BENCHMARK(BM_LoadLogList)->Unit(benchmark::kMillisecond);
+
+// The batch-log list window of a recipe, the file holding 10,000 logs, in a process of its own.
+void BM_BatchLogListFreshProcess(benchmark::State& state)
+{
+    freshWindowMeasure(state, {QStringLiteral("batchlogs"), logFile().folder(), QStringLiteral("1000")});
+}
+BENCHMARK(BM_BatchLogListFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BatchLogCount(benchmark::State& state)
 {

@@ -5,8 +5,10 @@
 // window built, shown and painted; and that window at the limit less the
 // same window on empty files (net). Set QV_BENCH_DIR to keep the files.
 #include "BenchFolder.h"
+#include "FreshChild.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "inventory/ImportExport.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryFiles.h"
 #include "inventory/frmInventory.h"
@@ -196,6 +198,28 @@ void BM_InventoryWindowNet(benchmark::State& state)
     state.counters["ratio"] = (bestFull - bestEmpty) / ref;
 }
 BENCHMARK(BM_InventoryWindowNet)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+
+// The window's first opening at the item limit in a process of its own.
+void BM_InventoryWindowFreshProcess(benchmark::State& state)
+{
+    const InventoryFolder full(kItemLimit, QStringLiteral("inventory-fresh"));
+    freshWindowMeasure(state, {QStringLiteral("inventory"), paths::programFolder()});
+}
+BENCHMARK(BM_InventoryWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// An import of 32,767 malt rows (a file the program exported) in a process of its own.
+void BM_InventoryImportFreshProcess(benchmark::State& state)
+{
+    const InventoryFolder full(kItemLimit, QStringLiteral("inventory-export"));
+    const QString csv = paths::programFolder() + QStringLiteral("/malt.csv");
+    closeWindow();
+    ensureInventoryLoaded();
+    exportInventoryCsv(invMalt, csv);
+    resetInventoryForTests();
+    const InventoryFolder empty(0, QStringLiteral("inventory-import"));
+    freshWindowMeasure(state, {QStringLiteral("import"), paths::programFolder(), csv});
+}
+BENCHMARK(BM_InventoryImportFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The five lists read from their files alone, without the window (what its first opening reads).
 void BM_InventoryLoad(benchmark::State& state)

@@ -6,7 +6,9 @@
 // reader's whole-text path on the most text it reads; through the window:
 // that text in the reader's box, Extract clicked, the recipe window filled.
 #include "BenchFolder.h"
+#include "FreshChild.h"
 #include "common/AppPaths.h"
+#include "common/FileIO.h"
 #include "library/RecipeReader.h"
 #include "library/frmRecReader.h"
 #include "platform/Platform.h"
@@ -206,5 +208,17 @@ void BM_ReaderWindow(benchmark::State& state)
     report(state, best, referenceMs(text), text.size());
 }
 BENCHMARK(BM_ReaderWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same through a window opened for it in a process of its own: the
+// reader opened, the most text it reads in its box, Extract clicked.
+void BM_ReaderWindowFreshProcess(benchmark::State& state)
+{
+    const BenchFolder folder(QStringLiteral("reader-fresh"));
+    QDir().mkpath(folder.path() + QStringLiteral("/Data"));
+    const QString file = folder.path() + QStringLiteral("/pasted.txt");
+    if (saveWholeFile(file, readerText(reader::kReaderMaxText).toUtf8()) != 0) state.SkipWithError("no text file");
+    freshWindowMeasure(state, {QStringLiteral("reader"), folder.path(), file});
+}
+BENCHMARK(BM_ReaderWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 // would. Set QV_BENCH_DIR to keep the generated library (in its "library"
 // folder) for comparing with other readers of the files.
 #include "BenchFolder.h"
+#include "FreshChild.h"
 #include "common/AppPaths.h"
 #include "common/RecipeRecords.h"
 #include "common/FileIO.h"
@@ -306,16 +307,7 @@ void BM_RecipeListWindow(benchmark::State& state)
 BENCHMARK(BM_RecipeListWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Runs the fresh-process measure beside this program; its printed numbers.
-QList<double> runChild(const QStringList& args)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qv_bench_recipe_list_child"), args);
-    if (!child.waitForFinished(60000) || child.exitCode() != 0) return {};
-    QList<double> out;
-    for (const QByteArray& n : child.readAllStandardOutput().simplified().split(' ')) out.append(n.toDouble());
-    return out;
-}
+QList<double> runChild(const QStringList& args) { return runFreshChild(QStringLiteral("qv_bench_recipe_list_child"), args); }
 
 // The list as a user meets it the first time in a run, each run in a process
 // of its own: from the command to the window painted with 10,000 recipes,
@@ -328,7 +320,7 @@ void BM_RecipeListFreshProcess(benchmark::State& state)
 {
     library();
     constexpr double none = 1e9;
-    double full = none, empty = none, read = none, open = none, coldOpen = none, records = none;
+    double full = none, empty = none, read = none, open = none, coldOpen = none, records = none, peak = 0;
     for (auto _ : state) {
         for (int run = 0; run < 5; ++run) {
             const QList<double> a = runChild({QStringLiteral("list"), library().folder(), QStringLiteral("5000")});
@@ -339,11 +331,12 @@ void BM_RecipeListFreshProcess(benchmark::State& state)
                                               QString::number(library().firstItem(5000)), QString::number(itemsOf(5000)),
                                               QString::number(library().firstComment(5000)),
                                               QString::number(commentsOf(5000))});
-            if (a.size() < 3 || a[2] != kRecipes || b.isEmpty() || c.isEmpty() || d.isEmpty() || e.isEmpty()) {
+            if (a.size() < 4 || a[2] != kRecipes || b.isEmpty() || c.isEmpty() || d.isEmpty() || e.isEmpty()) {
                 state.SkipWithError("a fresh-process run failed");
                 return;
             }
             full = std::min(full, a[0]);
+            peak = std::max(peak, a[3]);
             open = std::min(open, a[1]);
             empty = std::min(empty, b[0]);
             read = std::min(read, c[0]);
@@ -358,6 +351,7 @@ void BM_RecipeListFreshProcess(benchmark::State& state)
     state.counters["first_open_ms"] = open;
     state.counters["cold_open_ms"] = coldOpen;
     state.counters["records_ms"] = records;
+    state.counters["peak_mb"] = peak;
 }
 BENCHMARK(BM_RecipeListFreshProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 

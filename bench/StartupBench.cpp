@@ -1,17 +1,22 @@
-// Start-up: the program and a bare widgets program (StartupBenchHello), each
-// started from a fresh process, alternating in the same run, to its main
-// window mapped and to the end of its first paint. Each round gives both a
-// fresh user (own home, data and settings folders, as on a first start) and
-// starts each twice: the first start and a second one that finds what the
-// first kept. The figures are medians over the rounds, from just before the
-// process is started; the splash is clicked away as it shows, so its wait
-// is not counted.
+// Start-up: the program (with the start-up watch built in, bench/StartTiming)
+// and a bare widgets program (StartupBenchHello), each started from a fresh
+// process, alternating in the same run, to its main window mapped and to the
+// end of its first paint. Each round gives both a fresh user (own home, data
+// and settings folders, as on a first start) and starts each twice: the first
+// start and a second one that finds what the first kept. The figures are
+// medians over the rounds, from just before the process is started; the
+// splash is clicked as it shows, so its wait is not counted. Both platforms
+// are measured: offscreen, and the xcb platform on an X server of its own
+// (Xvfb, as users run the program on X); xcb is skipped where Xvfb is missing.
 #include "BenchFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -22,12 +27,13 @@ namespace {
 
 constexpr int kRounds = 15;
 
+enum Platform { Offscreen, Xcb, kPlatforms };
 enum Program { Hello, Quintavelo, kPrograms };
 enum Start { First, Second, kStarts };
-enum Mark { Mapped, Painted, kMarks };
+enum Mark { Mapped, Painted, PeakMemory, kMarks };
 
 struct Times {
-    std::array<std::array<std::array<std::vector<double>, kMarks>, kStarts>, kPrograms> ms;
+    std::array<std::array<std::array<std::array<std::vector<double>, kMarks>, kStarts>, kPrograms>, kPlatforms> ms;
     QString error;
 };
 
@@ -46,8 +52,47 @@ QString runtimeFolder(const QString& home)
     return folder;
 }
 
+// An X server of the bench's own, on a display number nothing else uses; ended with the bench.
+class XServer {
+public:
+    XServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) return;
+        for (int n = 90 + int(QCoreApplication::applicationPid() % 100); n < 400; ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+            server_.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!server_.waitForStarted(5000)) return;
+            for (int wait = 0; wait < 100 && server_.state() == QProcess::Running; ++wait) {
+                if (QFile::exists(socket)) {
+                    display_ = QStringLiteral(":%1").arg(n);
+                    return;
+                }
+                QThread::msleep(50);
+            }
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+    ~XServer()
+    {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        if (!server_.waitForFinished(3000)) server_.kill();
+        server_.waitForFinished();
+    }
+    const QString& display() const { return display_; }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
 // One start of a program as the given user; false with error set when it did not report.
-bool startOnce(const QString& exe, const QString& home, QString& error, double& mappedMs, double& paintedMs)
+bool startOnce(const QString& exe, const QString& home, const QString& display, QString& error,
+               std::array<double, kMarks>& marks)
 {
     const QString report = home + QStringLiteral("/start-timing.txt");
     QFile::remove(report);
@@ -58,6 +103,13 @@ bool startOnce(const QString& exe, const QString& home, QString& error, double& 
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder(home));
     env.insert(QStringLiteral("QV_START_TIMING"), report);
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     // What the program says on its error channel is shown only when the start fails.
@@ -76,18 +128,21 @@ bool startOnce(const QString& exe, const QString& home, QString& error, double& 
         return false;
     }
     qint64 mapped = 0, painted = 0;
+    double peakMb = 0;
     for (const QByteArray& line : in.readAll().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 2) continue;
         if (parts[0] == "mapped") mapped = parts[1].toLongLong();
         if (parts[0] == "painted") painted = parts[1].toLongLong();
+        if (parts[0] == "peak_mb") peakMb = parts[1].toDouble();
     }
     if (mapped <= started || painted < mapped) {
         error = QStringLiteral("%1 reported times out of order").arg(exe);
         return false;
     }
-    mappedMs = (mapped - started) / 1e6;
-    paintedMs = (painted - started) / 1e6;
+    marks[Mapped] = (mapped - started) / 1e6;
+    marks[Painted] = (painted - started) / 1e6;
+    marks[PeakMemory] = peakMb;
     return true;
 }
 
@@ -97,22 +152,26 @@ const Times& times()
         Times r;
         const std::array<QString, kPrograms> exes = {QStringLiteral(QV_START_HELLO), QStringLiteral(QV_START_PROGRAM)};
         BenchFolder folder;
-        for (int round = 0; round < kRounds && r.error.isEmpty(); ++round) {
-            std::array<QString, kPrograms> homes;
-            for (int p = 0; p < kPrograms; ++p) {
-                homes[p] = QStringLiteral("%1/start-%2-%3").arg(folder.path()).arg(round).arg(p);
-                QDir(homes[p]).removeRecursively();
-                QDir().mkpath(homes[p]);
-            }
-            for (int s = 0; s < kStarts && r.error.isEmpty(); ++s) {
-                for (int p = 0; p < kPrograms && r.error.isEmpty(); ++p) {
-                    double mapped = 0, painted = 0;
-                    if (!startOnce(exes[p], homes[p], r.error, mapped, painted)) break;
-                    r.ms[p][s][Mapped].push_back(mapped);
-                    r.ms[p][s][Painted].push_back(painted);
+        const XServer x;
+        for (int platform = 0; platform < kPlatforms; ++platform) {
+            if (platform == Xcb && x.display().isEmpty()) continue;
+            const QString display = platform == Xcb ? x.display() : QString();
+            for (int round = 0; round < kRounds && r.error.isEmpty(); ++round) {
+                std::array<QString, kPrograms> homes;
+                for (int p = 0; p < kPrograms; ++p) {
+                    homes[p] = QStringLiteral("%1/start-%2-%3").arg(folder.path()).arg(round).arg(p);
+                    QDir(homes[p]).removeRecursively();
+                    QDir().mkpath(homes[p]);
                 }
+                for (int s = 0; s < kStarts && r.error.isEmpty(); ++s) {
+                    for (int p = 0; p < kPrograms && r.error.isEmpty(); ++p) {
+                        std::array<double, kMarks> marks{};
+                        if (!startOnce(exes[p], homes[p], display, r.error, marks)) break;
+                        for (int m = 0; m < kMarks; ++m) r.ms[platform][p][s][m].push_back(marks[m]);
+                    }
+                }
+                for (const QString& home : homes) QDir(home).removeRecursively();
             }
-            for (const QString& home : homes) QDir(home).removeRecursively();
         }
         return r;
     }();
@@ -127,31 +186,37 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The program's figure, with the bare program's of the same start and mark as the counters.
-void BM_StartUp(benchmark::State& state, Program program, Start start, Mark mark)
+// The program's figure, with the bare program's of the same start and mark as
+// the counters, and both programs' peak memory.
+void BM_StartUp(benchmark::State& state, Platform platform, Program program, Start start, Mark mark)
 {
     const Times& t = times();
-    if (!t.error.isEmpty()) {
-        state.SkipWithError(t.error.toLocal8Bit().constData());
+    const auto& ms = t.ms[platform];
+    if (!t.error.isEmpty() || ms[program][start][mark].empty()) {
+        state.SkipWithError(t.error.isEmpty() ? "no X server (Xvfb) to start on" : t.error.toLocal8Bit().constData());
         for (auto _ : state) {
         }
         return;
     }
-    const double ms = median(t.ms[program][start][mark]);
-    const double hello = median(t.ms[Hello][start][mark]);
-    for (auto _ : state) state.SetIterationTime(ms / 1000.0);
+    const double figure = median(ms[program][start][mark]);
+    const double hello = median(ms[Hello][start][mark]);
+    for (auto _ : state) state.SetIterationTime(figure / 1000.0);
     state.counters["bare_ms"] = hello;
-    state.counters["ratio"] = hello > 0 ? ms / hello : 0;
-    state.counters["starts"] = static_cast<double>(t.ms[program][start][mark].size());
+    state.counters["ratio"] = hello > 0 ? figure / hello : 0;
+    state.counters["starts"] = static_cast<double>(ms[program][start][mark].size());
+    state.counters["peak_mb"] = median(ms[program][start][PeakMemory]);
+    state.counters["bare_peak_mb"] = median(ms[Hello][start][PeakMemory]);
 }
 
-} // namespace
+#define QV_START_BENCH(name, ...) \
+    BENCHMARK_CAPTURE(BM_StartUp, name, __VA_ARGS__)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)
+QV_START_BENCH(offscreen_first_mapped, Offscreen, Quintavelo, First, Mapped);
+QV_START_BENCH(offscreen_first_painted, Offscreen, Quintavelo, First, Painted);
+QV_START_BENCH(offscreen_second_mapped, Offscreen, Quintavelo, Second, Mapped);
+QV_START_BENCH(offscreen_second_painted, Offscreen, Quintavelo, Second, Painted);
+QV_START_BENCH(xcb_first_mapped, Xcb, Quintavelo, First, Mapped);
+QV_START_BENCH(xcb_first_painted, Xcb, Quintavelo, First, Painted);
+QV_START_BENCH(xcb_second_mapped, Xcb, Quintavelo, Second, Mapped);
+QV_START_BENCH(xcb_second_painted, Xcb, Quintavelo, Second, Painted);
 
-BENCHMARK_CAPTURE(BM_StartUp, bare_first_mapped, Hello, First, Mapped)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, bare_first_painted, Hello, First, Painted)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, bare_second_mapped, Hello, Second, Mapped)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, bare_second_painted, Hello, Second, Painted)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, program_first_mapped, Quintavelo, First, Mapped)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, program_first_painted, Quintavelo, First, Painted)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, program_second_mapped, Quintavelo, Second, Mapped)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartUp, program_second_painted, Quintavelo, Second, Painted)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -112,9 +112,57 @@ done
 # Start-up: each figure is the median of 15 starts from a fresh process, next
 # to the bare widgets window started alternately with it in the same run.
 echo
-for s in first second; do
-  for m in mapped painted; do
-    row "Start to main window $m, $s start" "$(figure "BM_StartUp/program_${s}_$m/iterations:1/manual_time")" \
-      "bare Qt window, same start" "$(figure "BM_StartUp/bare_${s}_$m/iterations:1/manual_time")"
+for p in offscreen xcb; do
+  for s in first second; do
+    for m in mapped painted; do
+      name="BM_StartUp/${p}_${s}_$m/iterations:1/manual_time"
+      row "Start to main window $m, $s start, $p" "$(figure "$name")" "bare Qt window, same start" \
+        "$(counter "$name" bare_ms)"
+    done
   done
 done
+
+# What a brewer feels, against its budget: a window in a fresh process within
+# 100 ms, an import of the item limit within 1 s, start-up within 1.5 times the
+# bare window's; peak memory next to the bare window's.
+echo
+printf '%-52s %10s %10s %8s  %s\n' "Budget" "Figure" "Reference" "Ratio" "Within"
+budget() {
+  local label=$1 value=$2 ref=$3 limit=$4 kind=$5
+  awk -v l="$label" -v v="$value" -v r="$ref" -v lim="$limit" -v k="$kind" 'BEGIN {
+    if (v == "") { printf "%-52s %10s\n", l, "skipped"; exit }
+    ratio = (r > 0 ? v / r : 0)
+    ok = (k == "ratio" ? ratio <= lim : v <= lim)
+    printf "%-52s %10.1f %10s %7.2fx  %s\n", l, v, (r > 0 ? sprintf("%.1f", r) : "-"), ratio,
+      (k == "ratio" ? sprintf("%s (%.1fx)", ok ? "yes" : "NO", lim) : sprintf("%s (%d ms)", ok ? "yes" : "NO", lim)) }'
+}
+for p in offscreen xcb; do
+  for s in first second; do
+    name="BM_StartUp/${p}_${s}_painted/iterations:1/manual_time"
+    budget "Start to main window painted, $s start, $p (ms)" "$(figure "$name")" "$(counter "$name" bare_ms)" 1.5 ratio
+  done
+done
+budget "Recipe list, 10,000 recipes, painted (ms)" "$(counter $fresh list_ms)" "" 100 ms
+budget "First recipe opened from the list (ms)" "$(counter $fresh first_open_ms)" "" 100 ms
+budget "Inventory window, 32,767 items per category (ms)" \
+  "$(counter BM_InventoryWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
+budget "Style browser (ms)" "$(counter BM_StyleBrowserFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
+budget "Batch-log list, 10,000 logs in the file (ms)" \
+  "$(counter BM_BatchLogListFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
+budget "Recipe reader, 100,000 characters, its window (ms)" \
+  "$(counter BM_ReaderWindowFreshProcess/iterations:1/manual_time best_ms)" "" 100 ms
+budget "Import of 32,767 inventory rows (ms)" \
+  "$(counter BM_InventoryImportFreshProcess/iterations:1/manual_time best_ms)" "" 1000 ms
+echo
+printf '%-52s %10s %10s %8s\n' "Peak memory" "MB" "Bare MB" "Ratio"
+memory() {
+  awk -v l="$1" -v v="$2" -v r="$3" 'BEGIN {
+    if (v == "") { printf "%-52s %10s\n", l, "skipped"; exit }
+    printf "%-52s %10.1f %10.1f %7.2fx\n", l, v, r, (r > 0 ? v / r : 0) }'
+}
+for p in offscreen xcb; do
+  name="BM_StartUp/${p}_first_painted/iterations:1/manual_time"
+  memory "At start, first start, $p" "$(counter "$name" peak_mb)" "$(counter "$name" bare_peak_mb)"
+done
+memory "With the 10,000-recipe list open, offscreen" "$(counter $fresh peak_mb)" \
+  "$(counter BM_StartUp/offscreen_first_painted/iterations:1/manual_time bare_peak_mb)"

@@ -2,7 +2,7 @@
 // with a menu bar and a label, shown at the place and size the program's main
 // window takes on a first start (500 twips in, 1000 twips smaller than the
 // screen) so both paint the same area. QV_START_TIMING works as in the program.
-#include "kit/UiStartTiming.h"
+#include "StartTiming.h"
 
 #include <QApplication>
 #include <QLabel>

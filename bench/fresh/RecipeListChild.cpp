@@ -3,7 +3,8 @@
 //   qv_bench_recipe_list_child list <program folder> <slot>
 //     the main window's stand-in painted first (as it is by the time a user
 //     gives a command), then the recipe list window loaded, its tree built,
-//     shown and painted; then the recipe of <slot> opened from it.
+//     shown and painted; then the recipe of <slot> opened from it; last the
+//     process's peak memory in MB.
 //   qv_bench_recipe_list_child open <program folder> <slot>
 //     the recipe of <slot> opened with no list built before.
 //   qv_bench_recipe_list_child read <program folder>
@@ -13,17 +14,16 @@
 //     the reference of an open: the recipe's own records read from where
 //     they lie, the three files opened.
 // Prints the milliseconds measured, separated by blanks.
+#include "PeakMemory.h"
+#include "fresh/MainStandIn.h"
 #include "common/AppPaths.h"
 #include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
-#include "platform/HeapPages.h"
 #include "preferences/Measures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
 #include <QPixmap>
 #include <cstdio>
 
@@ -33,24 +33,11 @@ namespace {
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-// What the program has painted before the user can give a command.
-void paintAMainWindow()
-{
-    QMainWindow main;
-    main.setCentralWidget(new QLabel(QStringLiteral("Quintavelo")));
-    main.resize(800, 600);
-    main.show();
-    const QPixmap shown = main.grab();
-    if (shown.isNull()) std::fputs("no paint\n", stderr);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The process is set up as the program's own main sets it up.
-    qv::platform::useLargePagesForHeap();
     QApplication app(argc, argv);
     if (argc < 3) return 2;
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -104,7 +91,7 @@ int main(int argc, char** argv)
         const LoadOutcome loaded = list->loadRecipe(slot, recipe);
         const double openMs = msSince(t);
         if (list->tree().recipeNodeCount() > 0 && loaded != LoadOutcome::Loaded) return 1;
-        std::printf("%.3f %.3f %d\n", listMs, openMs, list->tree().recipeNodeCount());
+        std::printf("%.3f %.3f %d %.1f\n", listMs, openMs, list->tree().recipeNodeCount(), peakMemoryMb());
         return 0;
     }
     if (mode == QLatin1String("open")) {

@@ -575,7 +575,6 @@ bool frmHopsUtilization::factorEnabled(int index) const
 
 QString frmHopsUtilization::titleText() const { return lblTitle->text(); }
 QString frmHopsUtilization::blueText() const { return edit_.blueLabel; }
-QString frmHopsUtilization::greenText() const { return edit_.greenLabel; }
 
 // ---------------------------------------------------------------------------
 // Events

@@ -65,7 +65,6 @@ public:
     bool factorEnabled(int index) const;
     QString titleText() const;
     QString blueText() const;
-    QString greenText() const;
     bool editorVisible() const;
     int currentRow() const;
     void setCurrentRow(int row);

@@ -725,13 +725,6 @@ QString fixedField(const QString& text, int width)
     return text + QString(width - text.size(), QLatin1Char(' '));
 }
 
-QString trimLeftBlanks(QStringView text)
-{
-    int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    return text.mid(i).toString();
-}
-
 QString trimRightBlanks(QStringView text)
 {
     int n = text.size();

@@ -124,7 +124,6 @@ QString fixedField(const QString& text, int width);
 QString trimBlanks(QStringView text);
 // The same text (shared, no copy) when there is nothing to trim.
 QString trimBlanks(const QString& text);
-QString trimLeftBlanks(QStringView text);
 QString trimRightBlanks(QStringView text);
 
 QByteArray toCp1252(QStringView text);

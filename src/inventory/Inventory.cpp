@@ -134,11 +134,6 @@ void ensureInventoryLoaded()
 
 bool inventoryLoaded() { return loaded; }
 
-void readInventoryAhead()
-{
-    if (!loaded) startInventoryFilesRead();
-}
-
 void reloadInventory()
 {
     for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);
@@ -153,7 +148,6 @@ void resetInventoryForTests()
     shoppingList().sortOff();
     loaded = false;
     dataChanged = false;
-    dropInventoryFilesRead();
     for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);
 }
 

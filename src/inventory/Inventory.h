@@ -60,10 +60,6 @@ void setDefaultUnits();
 
 // Loads the five lists from their files unless that was done in this run.
 void ensureInventoryLoaded();
-// Starts reading large files ahead, beside the caller's own work (a window
-// being built), unless the lists are loaded; ensureInventoryLoaded takes
-// what was read.
-void readInventoryAhead();
 bool inventoryLoaded();
 // Empties the lists and reads the five files again (after a restore).
 void reloadInventory();

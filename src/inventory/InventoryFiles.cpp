@@ -6,17 +6,13 @@
 #include "common/FileIO.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
-#include "inventory/FileBytes.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <array>
-#include <memory>
-#include <thread>
 #include <vector>
 
 namespace qv {
@@ -450,29 +446,7 @@ InvRow decodeInvEntry(int category, QByteArrayView view, int entry, int16_t fall
     return row;
 }
 
-namespace {
-
-// A category's file read and its entries walked, ahead of the loading.
-struct InvFileRead {
-    FileBytes bytes;
-    InvFileContent content;
-    int err = -1; // the read's error number; -1 before it was made
-};
-
-// From this size of all the files together, the reads are spread over threads:
-// below it a thread costs more than it saves.
-constexpr qint64 kReadAheadFrom = qint64(4) << 20;
-
-// Reads a category's file whole, its entries walked block by block as they
-// arrive, while their bytes are at hand.
-void readCategoryFile(int category, const QString& path, InvFileRead& out)
-{
-    InvFileIndexer indexer(category);
-    out.err = out.bytes.read(path, [&](QByteArrayView soFar) { indexer.advance(soFar); });
-    if (out.err == errNone && out.bytes.size() >= kInvHeaderLength) out.content = indexer.finish(out.bytes.view());
-}
-
-int loadCategory(int category, InvFileRead* ahead)
+int loadInventoryCategory(int category)
 {
     if (!isInvCategory(category)) return 0;
     const QString name = inventoryFileName(category);
@@ -484,18 +458,8 @@ int loadCategory(int category, InvFileRead* ahead)
         paths::ensureDataFolders();
         return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
-    InvFileRead fresh;
-    if (!ahead || ahead->err != errNone) {
-        const auto read = [&] {
-            fresh = InvFileRead();
-            readCategoryFile(category, path, fresh);
-            return fresh.err;
-        };
-        if (const int err = runWithRetry(read, name, proc); err != errNone) return err;
-        ahead = &fresh;
-    }
-    FileBytes bytes = std::move(ahead->bytes);
-    InvFileContent content = std::move(ahead->content);
+    QByteArray bytes;
+    if (const int err = runWithRetry([&] { return readWholeFile(path, bytes); }, name, proc); err != errNone) return err;
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
         reportDamagedFile(errBadInventoryRecord, path,
@@ -504,6 +468,7 @@ int loadCategory(int category, InvFileRead* ahead)
                           proc);
         return errBadInventoryRecord;
     }
+    InvFileContent content = indexInventoryFile(category, bytes);
     // The list keeps the bytes read and decodes an item when it is first asked for.
     inventory().appendFileEntries(category, std::move(bytes), std::move(content.entries), invFallbackUnit(category));
     // The list holds only what could be read, and its next save replaces the file.
@@ -520,58 +485,9 @@ int loadCategory(int category, InvFileRead* ahead)
     return content.error;
 }
 
-} // namespace
-
-int loadInventoryCategory(int category) { return loadCategory(category, nullptr); }
-
-namespace {
-
-// Reads under way: each category's file on a thread of its own.
-struct PendingReads {
-    std::array<InvFileRead, kInvCategoryCount> ahead;
-    std::vector<std::thread> readers;
-    quint64 writesBefore = 0; // reads older than a write of the program's are not used
-    ~PendingReads() { join(); }
-    void join()
-    {
-        for (std::thread& t : readers) t.join();
-        readers.clear();
-    }
-};
-std::unique_ptr<PendingReads> pendingReads;
-
-} // namespace
-
-void startInventoryFilesRead()
-{
-    if (pendingReads) return;
-    std::array<QString, kInvCategoryCount> files;
-    qint64 total = 0;
-    for (int c = 0; c < kInvCategoryCount; ++c) {
-        files[size_t(c)] = paths::dataFile(inventoryFileName(c));
-        total += QFileInfo(files[size_t(c)]).size(); // 0 for a missing file
-    }
-    if (total < kReadAheadFrom) return;
-    auto reads = std::make_unique<PendingReads>();
-    reads->writesBefore = writesMadeSoFar();
-    reads->readers.reserve(kInvCategoryCount);
-    for (int c = 0; c < kInvCategoryCount; ++c) {
-        InvFileRead& out = reads->ahead[size_t(c)];
-        reads->readers.emplace_back([c, path = files[size_t(c)], &out] { readCategoryFile(c, path, out); });
-    }
-    pendingReads = std::move(reads);
-}
-
-void dropInventoryFilesRead() { pendingReads.reset(); }
-
 void loadInventoryCategories()
 {
-    // Reads started before the program wrote a file may hold what it replaced.
-    if (pendingReads && pendingReads->writesBefore != writesMadeSoFar()) dropInventoryFilesRead();
-    startInventoryFilesRead();
-    std::unique_ptr<PendingReads> reads = std::move(pendingReads);
-    if (reads) reads->join();
-    for (int c = 0; c < kInvCategoryCount; ++c) loadCategory(c, reads ? &reads->ahead[size_t(c)] : nullptr);
+    for (int c = 0; c < kInvCategoryCount; ++c) loadInventoryCategory(c);
 }
 
 int saveInventory(int category)

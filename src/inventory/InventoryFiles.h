@@ -133,16 +133,8 @@ InvRow decodeInvEntry(int category, QByteArrayView bytes, int entry, int16_t fal
 // the loaders' codes and file errors go to the error reporter. A missing file
 // is created holding only the header. Returns the code reported (0 when none).
 int loadInventoryCategory(int category);
-// Every category, as loadInventoryCategory reads each in turn, with the same
-// reports in the same order. Large files are read side by side, each on a
-// thread of its own; what a read ahead found is reported afterwards, here,
-// and a read that failed is made again here, with its retries.
+// Every category, as loadInventoryCategory reads each, in turn.
 void loadInventoryCategories();
-// Starts those reads now (nothing when the files are small or the reads are
-// under way); loadInventoryCategories waits for them and takes what they read.
-void startInventoryFilesRead();
-// Waits for reads under way and forgets what they read.
-void dropInventoryFilesRead();
 
 // Writes a category's file from the program's inventory. A failure is
 // reported (a full disk may be retried) and returned; the old file then stays

@@ -7,8 +7,8 @@
 // keeps the file's bytes and makes a row from its entry when a reader first
 // asks for it: a list may hold tens of thousands of items, and the window
 // shows a few dozen of them.
-#include "inventory/FileBytes.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -109,7 +109,7 @@ public:
     // fallback unit). Into an empty list the list keeps the bytes, a copy of
     // the file's, and each row is decoded when first asked for; told as one
     // reset. Into a list with items they are decoded now.
-    void appendFileEntries(int category, FileBytes bytes, std::vector<int32_t> entries, int16_t fallbackUnit);
+    void appendFileEntries(int category, QByteArray bytes, std::vector<int32_t> entries, int16_t fallbackUnit);
     void remove(int category, int row);
     void clear(int category);
     void replaceAll(int category, std::vector<InvItem> items);
@@ -139,7 +139,7 @@ private:
     // unit of when they were read: a row made later reads as it would have
     // then, whatever the preferences are now.
     struct Source {
-        FileBytes bytes;
+        QByteArray bytes;
         int16_t fallbackUnit = 0;
         int unmade = 0; // released when no row needs them
     };

@@ -97,8 +97,6 @@ frmInventory::frmInventory()
     txtFields = {&txtMaltItem, &txtHopsItem, &txtOtherItem, &txtYeastItem, &txtSupplyItem};
     sortAscending_.fill(true);
 
-    // Large files are read while the window is built.
-    readInventoryAhead();
     buildMenus();
     buildToolBar();
 

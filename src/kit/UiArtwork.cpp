@@ -307,12 +307,12 @@ QPixmap drawnIconPicture(const QString& group, const QString& key, int size)
 
 QString iconResourcePath(const QString& group, const QString& key, int size)
 {
-    return QStringLiteral(":/artwork/%1-%2-%3.argb").arg(group, key).arg(size);
+    return QStringLiteral(":/artwork/%1-%2-%3.png").arg(group, key).arg(size);
 }
 
 QString keptIconResourcePath(const QString& group, const QString& key, int size, bool disabled)
 {
-    return QStringLiteral(":/artwork/%1-%2-%3%4.argb").arg(group, key).arg(size).arg(disabled ? "-disabled" : "");
+    return QStringLiteral(":/artwork/%1-%2-%3%4.png").arg(group, key).arg(size).arg(disabled ? "-disabled" : "");
 }
 
 QList<SplashPictureSize> builtSplashPictures()
@@ -329,7 +329,7 @@ QPixmap drawnSplashPicture(SplashPicture picture, QSize size)
 
 QString splashPictureResourcePath(SplashPicture picture, QSize size)
 {
-    return QStringLiteral(":/artwork/splash-%1-%2x%3.argb")
+    return QStringLiteral(":/artwork/splash-%1-%2x%3.png")
         .arg(picture == SplashPicture::Artwork ? QLatin1String("artwork") : QLatin1String("band"))
         .arg(size.width())
         .arg(size.height());

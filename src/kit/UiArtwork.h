@@ -23,9 +23,9 @@ QPixmap barleyBand(int width, int height);
 // The window icon.
 QIcon programIcon();
 
-// The icons above come in these keys and sizes. The build draws each once
-// into a picture compiled into the program (a start draws none of them); a
-// key not listed is drawn when it is first asked for.
+// The icons above come in these keys and sizes, each kept as a PNG file among
+// the program's resources (src/kit/artwork, drawn by tools/artwork); a key
+// not listed is drawn when it is first asked for.
 struct IconSet {
     const char* group;
     QStringList keys;
@@ -34,17 +34,17 @@ struct IconSet {
 QList<IconSet> iconSets();
 // The picture as drawn, by group ("node", "tool" or "program"), key and size.
 QPixmap drawnIconPicture(const QString& group, const QString& key, int size);
-// Where the build keeps that picture among the program's resources.
+// Where that picture lies among the program's resources.
 QString iconResourcePath(const QString& group, const QString& key, int size);
-// Where it keeps a picture of the windows' own tool-bar icons (kit/UiKeptIcons.h),
+// Where a picture of the windows' own tool-bar icons (kit/UiKeptIcons.h) lies,
 // with their disabled look.
 QString keptIconResourcePath(const QString& group, const QString& key, int size, bool disabled);
-// The pixels the build drew at such a path; a null image when it has none of that size.
+// The picture kept at such a path; a null image when none of that size is there.
 QImage builtPicture(const QString& path, QSize size);
 
 // The splash's pictures (the product artwork and the band of barley ears), at
 // the sizes the splash asks for on a screen of the usual 96 dots per inch,
-// are drawn by the build too; another size is drawn when it is asked for.
+// are kept as files too; another size is drawn when it is asked for.
 enum class SplashPicture { Artwork, Band };
 struct SplashPictureSize {
     SplashPicture picture;
@@ -53,7 +53,7 @@ struct SplashPictureSize {
 QList<SplashPictureSize> builtSplashPictures();
 QPixmap drawnSplashPicture(SplashPicture picture, QSize size);
 QString splashPictureResourcePath(SplashPicture picture, QSize size);
-// The picture at that size, from the build's pixels when it drew that size.
+// The picture at that size, the kept one where there is one of that size.
 QPixmap splashPicture(SplashPicture picture, QSize size);
 
 } // namespace qv::art

@@ -1,11 +1,9 @@
-// The icons of kit/UiArtwork, from the pixels the build drew into the
-// program's resources (stored uncompressed: a picture is used where it lies);
-// a key the build did not draw is drawn here.
+// The icons of kit/UiArtwork, from the PNG files kept among the program's
+// resources; a key or size none is kept of is drawn here.
 #include "kit/UiArtwork.h"
 
 #include <QHash>
 #include <QImage>
-#include <QResource>
 
 // The resources of a static library are registered by hand, outside any namespace.
 static void registerArtwork() { Q_INIT_RESOURCE(artwork); }
@@ -41,9 +39,9 @@ QIcon iconOf(const char* group, const QString& key)
     const QString g = QLatin1String(group);
     QIcon icon;
     for (int size : set.sizes) {
-        const QImage built = set.keys.contains(key) ? builtPicture(iconResourcePath(g, key, size), QSize(size, size)) : QImage();
-        if (!built.isNull())
-            icon.addPixmap(QPixmap::fromImage(built));
+        const QImage kept = set.keys.contains(key) ? builtPicture(iconResourcePath(g, key, size), QSize(size, size)) : QImage();
+        if (!kept.isNull())
+            icon.addPixmap(QPixmap::fromImage(kept));
         else
             icon.addPixmap(drawnIconPicture(g, key, size));
     }
@@ -55,11 +53,9 @@ QIcon iconOf(const char* group, const QString& key)
 QImage builtPicture(const QString& path, QSize size)
 {
     ensureRegistered();
-    const QResource pixels(path);
-    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
-        pixels.size() != qint64(size.width()) * size.height() * 4)
-        return QImage();
-    return QImage(pixels.data(), size.width(), size.height(), size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(path);
+    if (picture.size() != size) return QImage();
+    return picture;
 }
 
 QIcon nodeIcon(const QString& key)
@@ -77,8 +73,8 @@ QPixmap splashPicture(SplashPicture picture, QSize size)
 {
     for (const SplashPictureSize& built : builtSplashPictures()) {
         if (built.picture != picture || built.size != size) continue;
-        const QImage pixels = builtPicture(splashPictureResourcePath(picture, size), size);
-        if (!pixels.isNull()) return QPixmap::fromImage(pixels);
+        const QImage kept = builtPicture(splashPictureResourcePath(picture, size), size);
+        if (!kept.isNull()) return QPixmap::fromImage(kept);
     }
     return drawnSplashPicture(picture, size);
 }

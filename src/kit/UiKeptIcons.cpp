@@ -7,8 +7,8 @@ namespace qv {
 
 namespace {
 
-// The icon of a key of the set, from the build's pixels where it drew them;
-// a null icon for a key the set does not draw.
+// The icon of a key of the set, from its kept pictures (drawn where one is
+// missing); a null icon for a key the set does not have.
 QIcon keptIcon(const KeptIconSet& set, const QString& key)
 {
     static QHash<QString, QIcon> cache;
@@ -18,9 +18,9 @@ QIcon keptIcon(const KeptIconSet& set, const QString& key)
     QIcon icon;
     for (int size : iconkit::iconSizes()) {
         for (bool disabled : {false, true}) {
-            const QImage built =
+            const QImage kept =
                 art::builtPicture(art::keptIconResourcePath(QLatin1String(set.group), key, size, disabled), QSize(size, size));
-            icon.addPixmap(built.isNull() ? set.drawn(key, size, disabled) : QPixmap::fromImage(built),
+            icon.addPixmap(kept.isNull() ? set.drawn(key, size, disabled) : QPixmap::fromImage(kept),
                            disabled ? QIcon::Disabled : QIcon::Normal);
         }
     }

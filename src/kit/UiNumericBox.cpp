@@ -49,12 +49,6 @@ NumericBox& NumericBox::setKeys(Keys keys)
     return *this;
 }
 
-NumericBox& NumericBox::setKeyRule(std::function<bool(int&)> rule)
-{
-    rule_ = std::move(rule);
-    return *this;
-}
-
 NumericBox& NumericBox::setTypingLimit(int characters)
 {
     limit_ = std::max(0, characters);
@@ -151,7 +145,6 @@ bool NumericBox::refusesKey(QKeyEvent* event)
     case Keys::SignedNumber: filterNumericKey(key, true); break;
     case Keys::Date: moveOn = dateKeyFilter(key); break;
     }
-    if (key != 0 && rule_) moveOn = rule_(key) || moveOn;
     if (moveOn) {
         focusNextChild();
         return true;

@@ -52,9 +52,6 @@ public:
     ~NumericBox() override;
 
     NumericBox& setKeys(Keys keys);
-    // Any other rule on the typed character: set `key` to 0 to refuse it.
-    // Returning true moves the focus on to the next box.
-    NumericBox& setKeyRule(std::function<bool(int& key)> rule);
     // 0: no limit.
     NumericBox& setTypingLimit(int characters);
     NumericBox& setSelectOnEntry(bool on = true);
@@ -97,7 +94,6 @@ private:
     bool userMove(const QFocusEvent* event) const;
 
     Keys keys_ = Keys::Any;
-    std::function<bool(int&)> rule_;
     int limit_ = 0;
     bool selectOnEntry_ = false;
     std::function<QString(const QString&)> leaveFormat_;

@@ -1,8 +1,8 @@
 #pragma once
 // The recipe window's pictures: tool-bar buttons by their keys ("Save",
 // "Save-Changed", "Print", ...) and the picture buttons ("Search", "Filter",
-// "Delete"), in the sizes of iconkit::iconSizes(). The build draws each once
-// into pixels compiled into the program (kit/UiKeptIcons.cpp).
+// "Delete"), in the sizes of iconkit::iconSizes(), kept as PNG files among
+// the program's resources (kit/UiKeptIcons.cpp).
 #include <QIcon>
 #include <QPixmap>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // The recipe list's tool-bar pictures by button key ("New", "Open", "Export",
 // "Print", "Preview", "genHTML", "Delete", "Find", "Sortasc", "Sortdes",
-// "Help"); Print, Preview, Delete and Help are the recipe window's. Built
-// into the program like the recipe window's (kit/UiKeptIcons.cpp).
+// "Help"); Print, Preview, Delete and Help are the recipe window's. Kept
+// among the program's resources like the recipe window's (kit/UiKeptIcons.cpp).
 #include <QIcon>
 #include <QPixmap>
 #include <QString>

@@ -155,14 +155,9 @@ private:
 class QtSettingsStore : public SettingsStore {
 public:
     QtSettingsStore()
+        : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                QString::fromLatin1(kProgramTitle), QString::fromLatin1(kProgramTitle)))
     {
-        const QByteArray file = qgetenv("QV_SETTINGS_FILE");
-        if (!file.isEmpty())
-            settings_ = std::make_unique<QSettings>(QString::fromLocal8Bit(file), QSettings::IniFormat);
-        else
-            settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                    QString::fromLatin1(kProgramTitle),
-                                                    QString::fromLatin1(kProgramTitle));
     }
     QString get(const QString& section, const QString& key, const QString& defaultValue) override
     {
@@ -244,12 +239,23 @@ public:
         QEventLoop loop;
         QTimer check;
         check.setInterval(intervalMs);
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        const std::function<void()> look = [&] {
             if (done()) loop.quit();
-        });
+        };
+        QObject::connect(&check, &QTimer::timeout, &loop, look);
+        const std::function<void()>* outer = look_;
+        look_ = &look;
         check.start();
         loop.exec();
+        look_ = outer;
     }
+    void wake() override
+    {
+        if (look_) (*look_)();
+    }
+
+private:
+    const std::function<void()>* look_ = nullptr; // the wait under way
 };
 
 } // namespace

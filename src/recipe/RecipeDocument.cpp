@@ -219,12 +219,6 @@ void RecipeDocument::computeRecipeBitterness()
     touch(touchResults);
 }
 
-void RecipeDocument::compareWithStyle()
-{
-    compareMarks();
-    touch(touchResults);
-}
-
 void RecipeDocument::recompute() { touch(touchCost | touchColor | touchBitterness); }
 
 // ---------------------------------------------------------------------------

@@ -183,7 +183,6 @@ public:
     double computeRecipeCost();
     void computeRecipeColor();
     void computeRecipeBitterness();
-    void compareWithStyle();
     // Cost, colour and bitterness: after a tool filled rows one by one.
     void recompute();
 

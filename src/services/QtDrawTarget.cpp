@@ -230,12 +230,6 @@ PrinterPage pageOf(QPrinter& printer)
 
 void setPrintToPdf(const QString& path) { pdfPath() = path; }
 
-QString printToPdfPath() { return pdfPath(); }
-
-std::unique_ptr<QPrinter> makeDefaultPrinter() { return makePrinter(); }
-
-void setPageSetup(const QPageLayout& layout) { pageSetup() = layout; }
-
 void setPrintDialogRunner(PrintDialogRunner runner) { dialogOverride() = std::move(runner); }
 
 void setPageSetupDialogRunner(PageSetupDialogRunner runner) { pageSetupOverride() = std::move(runner); }

@@ -25,15 +25,6 @@ PrinterPage readPrinterPage();
 // without margins, unless Page Setup chose a page in this run); an empty path
 // goes back to the printer.
 void setPrintToPdf(const QString& path);
-QString printToPdfPath();
-
-// The printer a print run goes to: the default printer (else the first one
-// installed) with the page chosen in Page Setup, or the PDF file above. None
-// when no printer is installed.
-std::unique_ptr<QPrinter> makeDefaultPrinter();
-// The page chosen in Page Setup: paper, orientation and margins of every
-// later print run on a printer.
-void setPageSetup(const QPageLayout& layout);
 
 
 // The print dialog: where a run goes (an installed printer, or a PDF file,

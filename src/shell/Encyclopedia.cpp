@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QSet>
 #include <bit>
-#include <cstring>
 #include <functional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -124,17 +123,6 @@ int FieldReader::readText(qint64 length, QString& text)
     const int err = readBytes(length, raw);
     text = err ? QString() : fromCp1252(raw);
     return err;
-}
-
-int FieldReader::readRaw(qint64 length, QByteArray& bytes)
-{
-    if (!isOpen()) return errBadFileNameOrNumber;
-    if (length < 0) return 5; // invalid procedure call or argument
-    const qint64 n = std::min<qint64>(length, data_.size() - pos_);
-    bytes.resize(n);
-    if (n > 0) std::memcpy(bytes.data(), data_.constData() + pos_, size_t(n));
-    pos_ += n;
-    return n < length ? errInputPastEnd : errNone;
 }
 
 QByteArrayView FieldReader::viewRaw(qint64 length, int* err)

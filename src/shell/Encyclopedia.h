@@ -46,9 +46,6 @@ public:
 
     int readNumber(int width, qint64& value);
     int readText(qint64 length, QString& text);
-    // The field's characters as they stand in the file, into a buffer that is
-    // reused from call to call.
-    int readRaw(qint64 length, QByteArray& bytes);
     // The field's characters where they lie in the reader's copy of the
     // file: valid until the next open, refresh or close.
     QByteArrayView viewRaw(qint64 length, int* err);

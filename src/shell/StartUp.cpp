@@ -20,8 +20,9 @@ QString commandLinePath(const QStringList& args)
 
 void waitOutSplash(double startTime, double seconds)
 {
-    // A click that came while the program was loading counts too. A fifth of
-    // a second is as soon as a click or the end of the time needs noticing.
+    // A click that came while the program was loading counts too. A click
+    // during the wait wakes it at once; the end of the time is looked at
+    // every fifth of a second.
     platform::eventPump().waitUntil(
         [&] { return splashDismissed || platform::clock().timer() - startTime >= seconds; }, 200);
 }

@@ -130,10 +130,4 @@ void frmAbout::StartSysInfo()
                                QStringLiteral("System Information"));
 }
 
-bool frmAbout::GetKeyValue(int32_t, const QString&, const QString&, QString& value)
-{
-    value.clear();
-    return false;
-}
-
 } // namespace qv

@@ -18,9 +18,6 @@ public:
     // Shows the system's information: the program's version, the Qt version,
     // the operating system, the data folder and the program folder.
     void StartSysInfo();
-    // Reads a value of the system registry. There is no registry here, so the
-    // value is always "not found": false, with `value` emptied.
-    bool GetKeyValue(int32_t keyRoot, const QString& keyName, const QString& valueName, QString& value);
 
     QLabel* Image1 = nullptr;
     QLabel* lblTitle = nullptr;

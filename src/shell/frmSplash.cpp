@@ -5,6 +5,7 @@
 #include "kit/UiForm.h"
 #include "common/AppInfo.h"
 #include "common/AppState.h"
+#include "platform/Platform.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -156,7 +157,10 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton) splashDismissed = true;
+        if (me->button() == Qt::LeftButton) {
+            splashDismissed = true;
+            platform::eventPump().wake();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

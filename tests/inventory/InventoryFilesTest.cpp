@@ -1,7 +1,6 @@
 #include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
-#include "inventory/FileBytes.h"
 #include "inventory/ImportExport.h"
 #include "inventory/InventoryFixture.h"
 #include "support/FullDisk.h"
@@ -158,11 +157,10 @@ TEST_F(InventoryFilesTest, DamagedFilesLoadWhatIsGoodAndReportOnce)
         << prompt.last().text.toStdString();
 }
 
-TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
+TEST_F(InventoryFilesTest, LargeFilesLoadAndReportInTheCategoriesOrder)
 {
-    // Megabytes in all, so the files are read on threads of their own; what
-    // each holds, and every report, must come as a one-by-one load gives them,
-    // in the categories' order.
+    // Megabytes in all, with damage in two files: every item is there and
+    // each report comes once, in the categories' order.
     const QByteArray malt = readHexGolden(QStringLiteral("inventory/malt-entry.hex"));
     const QByteArray hops = readHexGolden(QStringLiteral("inventory/hops-entry.hex"));
     const QByteArray yeast = readHexGolden(QStringLiteral("inventory/yeast-entry.hex"));
@@ -181,7 +179,6 @@ TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
 
     resetInventoryForTests();
     prompt.shown.clear();
-    readInventoryAhead(); // as the window starts them, before it is built
     ensureInventoryLoaded();
     EXPECT_EQ(inventory().count(invMalt), kEach);
     EXPECT_EQ(inventory().count(invHops), kEach);
@@ -204,14 +201,6 @@ TEST_F(InventoryFilesTest, LargeFilesReadSideBySideLoadAndReportAsEachAlone)
     const QByteArray maltFile = readFile(dataPath(inventoryFileName(invMalt)));
     EXPECT_EQ(saveInventory(invMalt), 0);
     EXPECT_EQ(readFile(dataPath(inventoryFileName(invMalt))), maltFile);
-
-    // Reads started before the program writes a file are not used after it.
-    resetInventoryForTests();
-    readInventoryAhead();
-    ASSERT_EQ(saveWholeFile(dataPath(inventoryFileName(invOther)), header() + other), 0);
-    ensureInventoryLoaded();
-    EXPECT_EQ(inventory().count(invOther), 1);
-    EXPECT_EQ(inventory().count(invMalt), kEach);
 }
 
 TEST_F(InventoryFilesTest, UnitIndexOutsideItsListGivesThePreferredUnit)
@@ -593,34 +582,3 @@ TEST_F(InventoryFilesTest, EntriesWalkedAsTheBytesArriveMatchTheWholeWalk)
     EXPECT_TRUE(cut.cutComment);
 }
 
-// The bytes a list keeps are the file's, whatever its size, and stay its own.
-TEST_F(InventoryFilesTest, FileBytesHoldTheWholeFileAsItWasRead)
-{
-    QByteArray large(5 * 1024 * 1024 + 123, '\0'); // beyond one large page and one read block
-    for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i * 7 + i / 4096);
-    struct Case {
-        const char* what;
-        QByteArray bytes;
-    };
-    const Case cases[] = {{"empty", QByteArray()}, {"small", QByteArray("abc\x1a\0z", 6)}, {"large", large}};
-    const QString path = dataPath(QStringLiteral("bytes.dat"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile(path, c.bytes);
-        FileBytes bytes;
-        qsizetype lastArrived = 0;
-        ASSERT_EQ(bytes.read(path, [&](QByteArrayView soFar) { lastArrived = soFar.size(); }), 0);
-        EXPECT_EQ(bytes.view(), QByteArrayView(c.bytes));
-        EXPECT_EQ(lastArrived, c.bytes.size());
-        // A copy: the file written over afterwards leaves the bytes as they were.
-        writeFile(path, "changed");
-        EXPECT_EQ(bytes.view(), QByteArrayView(c.bytes));
-        // Moved, the bytes go with the new owner.
-        FileBytes moved = std::move(bytes);
-        EXPECT_EQ(moved.view(), QByteArrayView(c.bytes));
-        EXPECT_EQ(bytes.size(), 0);
-    }
-    FileBytes missing;
-    EXPECT_EQ(missing.read(dataPath(QStringLiteral("none.dat"))), int(errFileNotFound));
-    EXPECT_EQ(missing.size(), 0);
-}

@@ -1,5 +1,6 @@
-// The icons the program shows come from pixels the build drew; they must be
-// the very pictures the drawing code makes, or the build ran a stale drawing.
+// The icons the program shows come from the PNG files kept among its
+// resources: every key of every set must have its picture there, at each size,
+// and the icons must show those pictures.
 #include "kit/UiArtwork.h"
 #include "kit/UiKeptIcons.h"
 
@@ -14,6 +15,17 @@ QImage pixelsOf(const QIcon& icon, int size, QIcon::Mode mode = QIcon::Normal)
     return icon.pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage premultiplied(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+// A picture with something drawn in it: a missing or blank file would show nothing.
+bool hasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) return true;
+    return false;
+}
+
 QIcon iconOf(const QString& group, const QString& key)
 {
     if (group == QLatin1String("node")) return art::nodeIcon(key);
@@ -21,47 +33,47 @@ QIcon iconOf(const QString& group, const QString& key)
     return art::programIcon();
 }
 
-TEST(ArtworkTest, EveryBuiltInIconIsThePictureTheDrawingMakes)
+TEST(ArtworkTest, EveryIconKeyHasItsPicturesAmongTheResources)
 {
     for (const art::IconSet& set : art::iconSets()) {
         const QString group = QLatin1String(set.group);
         for (const QString& key : set.keys) {
             for (int size : set.sizes) {
-                SCOPED_TRACE(qPrintable(art::iconResourcePath(group, key, size)));
-                const QImage drawn =
-                    art::drawnIconPicture(group, key, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                EXPECT_EQ(pixelsOf(iconOf(group, key), size), drawn);
+                const QString path = art::iconResourcePath(group, key, size);
+                SCOPED_TRACE(qPrintable(path));
+                const QImage kept = art::builtPicture(path, QSize(size, size));
+                ASSERT_FALSE(kept.isNull());
+                EXPECT_TRUE(hasInk(kept));
+                EXPECT_EQ(pixelsOf(iconOf(group, key), size), premultiplied(kept));
             }
         }
     }
 }
 
-TEST(ArtworkTest, WindowToolBarIconsAreThePicturesTheDrawingMakesEnabledAndDisabled)
+TEST(ArtworkTest, WindowToolBarIconsHaveTheirPicturesEnabledAndDisabled)
 {
     for (const KeptIconSet& set : keptIconSets()) {
         for (const QString& key : set.keys) {
             const QIcon icon = QLatin1String(set.group) == QLatin1String("recipe") ? recipeIcon(key) : recipeListIcon(key);
             for (int size : iconkit::iconSizes()) {
                 for (bool disabled : {false, true}) {
-                    SCOPED_TRACE(qPrintable(art::keptIconResourcePath(QLatin1String(set.group), key, size, disabled)));
-                    // The build's pixels are there: a stale or missing build would be drawn again here unseen.
-                    EXPECT_FALSE(art::builtPicture(art::keptIconResourcePath(QLatin1String(set.group), key, size, disabled),
-                                                   QSize(size, size))
-                                     .isNull());
-                    const QImage drawn = set.drawn(key, size, disabled).toImage().convertToFormat(
-                        QImage::Format_ARGB32_Premultiplied);
-                    EXPECT_EQ(pixelsOf(icon, size, disabled ? QIcon::Disabled : QIcon::Normal), drawn);
+                    const QString path = art::keptIconResourcePath(QLatin1String(set.group), key, size, disabled);
+                    SCOPED_TRACE(qPrintable(path));
+                    const QImage kept = art::builtPicture(path, QSize(size, size));
+                    ASSERT_FALSE(kept.isNull());
+                    EXPECT_TRUE(hasInk(kept));
+                    EXPECT_EQ(pixelsOf(icon, size, disabled ? QIcon::Disabled : QIcon::Normal), premultiplied(kept));
                 }
             }
         }
     }
-    // The list's Print, Preview, Delete and Help are the recipe window's; a key neither draws is an empty icon.
+    // The list's Print, Preview, Delete and Help are the recipe window's; a key neither has is an empty icon.
     EXPECT_EQ(pixelsOf(recipeListIcon(QStringLiteral("Print")), 24), pixelsOf(recipeIcon(QStringLiteral("Print")), 24));
     EXPECT_TRUE(recipeIcon(QStringLiteral("NoSuchButton")).isNull());
     EXPECT_TRUE(recipeListIcon(QStringLiteral("NoSuchButton")).isNull());
 }
 
-TEST(ArtworkTest, KeysTheBuildDidNotDrawAreDrawnWhenAskedFor)
+TEST(ArtworkTest, KeysWithoutAPictureAreDrawnWhenAskedFor)
 {
     // A tree node with an image key of its own shows a leaf; an unknown button key an empty picture.
     EXPECT_EQ(pixelsOf(art::nodeIcon(QStringLiteral("Folder")), 24), pixelsOf(art::nodeIcon(QStringLiteral("Leaf")), 24));
@@ -70,19 +82,21 @@ TEST(ArtworkTest, KeysTheBuildDidNotDrawAreDrawnWhenAskedFor)
     EXPECT_EQ(unknown.pixel(16, 16), 0u);
 }
 
-TEST(ArtworkTest, SplashPicturesAreThePicturesTheDrawingMakesAtAnySize)
+TEST(ArtworkTest, SplashPicturesAreKeptAtTheUsualSizesAndDrawnAtOthers)
 {
-    QList<art::SplashPictureSize> sizes = art::builtSplashPictures();
-    // A screen of another density asks for sizes the build did not draw.
-    sizes.append({art::SplashPicture::Artwork, QSize(200, 200)});
-    sizes.append({art::SplashPicture::Band, QSize(550, 35)});
-    for (const art::SplashPictureSize& p : sizes) {
-        SCOPED_TRACE(qPrintable(art::splashPictureResourcePath(p.picture, p.size)));
-        const QImage shown = art::splashPicture(p.picture, p.size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage drawn =
-            art::drawnSplashPicture(p.picture, p.size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const art::SplashPictureSize& p : art::builtSplashPictures()) {
+        const QString path = art::splashPictureResourcePath(p.picture, p.size);
+        SCOPED_TRACE(qPrintable(path));
+        const QImage kept = art::builtPicture(path, p.size);
+        ASSERT_FALSE(kept.isNull());
+        EXPECT_EQ(premultiplied(art::splashPicture(p.picture, p.size).toImage()), premultiplied(kept));
+    }
+    // A screen of another density asks for sizes none is kept of.
+    for (const art::SplashPictureSize& p : {art::SplashPictureSize{art::SplashPicture::Artwork, QSize(200, 200)},
+                                            art::SplashPictureSize{art::SplashPicture::Band, QSize(550, 35)}}) {
+        const QImage shown = premultiplied(art::splashPicture(p.picture, p.size).toImage());
         EXPECT_EQ(shown.size(), p.size);
-        EXPECT_EQ(shown, drawn);
+        EXPECT_EQ(shown, premultiplied(art::drawnSplashPicture(p.picture, p.size).toImage()));
     }
 }
 

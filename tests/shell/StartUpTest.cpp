@@ -184,6 +184,29 @@ TEST(QtEventPumpTest, WaitsOnATimerUntilDone)
     EXPECT_EQ(looks, 1); // no wait when there is nothing to wait for
 }
 
+// An event that ends the wait (a click on the splash) wakes it: the end is
+// looked at then, not at the next look of the timer.
+TEST(QtEventPumpTest, WakeLooksAtTheEndAtOnce)
+{
+    const std::unique_ptr<EventPump> pump = makeQtEventPump();
+    pump->wake(); // outside a wait: nothing to do
+    bool clicked = false, inWake = false, endSeenByWake = false;
+    QTimer::singleShot(0, [&] {
+        clicked = true;
+        inWake = true;
+        pump->wake();
+        inWake = false;
+    });
+    pump->waitUntil(
+        [&] {
+            if (!clicked) return false;
+            endSeenByWake = inWake;
+            return true;
+        },
+        30000);
+    EXPECT_TRUE(endSeenByWake);
+}
+
 TEST_F(StartUpTest, SplashWaitsFourSecondsFromBeforeTheMainWindowOrUntilClicked)
 {
     // The timer advances half a second at each reading: the wait sees 0.5 .. 3.5 s, then 4 s.
@@ -894,13 +917,17 @@ TEST_F(StartUpTest, SplashShowsTheShortVersionAndMostClicksEndTheWait)
         QApplication::sendEvent(w, &release);
     };
     splashDismissed = false;
+    pump.wakes = 0;
     click(splash.Image2);
     EXPECT_FALSE(splashDismissed);
+    EXPECT_EQ(pump.wakes, 0);
     for (QWidget* w : {static_cast<QWidget*>(splash.lblCompany), static_cast<QWidget*>(splash.Image1),
                        static_cast<QWidget*>(splash.fraMainFrame), static_cast<QWidget*>(splash.lblCopyright)}) {
         splashDismissed = false;
+        pump.wakes = 0;
         click(w);
         EXPECT_TRUE(splashDismissed) << w->metaObject()->className();
+        EXPECT_EQ(pump.wakes, 1) << w->metaObject()->className(); // the wait looks at once
     }
 }
 

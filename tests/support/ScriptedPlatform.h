@@ -131,12 +131,14 @@ public:
 };
 
 // Waits by handling pending events round after round, without a timer:
-// `calls` counts the rounds, and onPump runs after each.
+// `calls` counts the rounds, and onPump runs after each; `wakes` counts wake().
 class CountingPump : public EventPump {
 public:
     int calls = 0;
+    int wakes = 0;
     std::function<void()> onPump;
     void waitUntil(const std::function<bool()>& done, int intervalMs) override;
+    void wake() override { ++wakes; }
 };
 
 } // namespace qv::test

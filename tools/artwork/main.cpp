@@ -1,41 +1,41 @@
-// Draws the program's icons (kit/UiArtwork, kit/UiKeptIcons.h) once, at build time, into files
-// of their pixels (32-bit premultiplied ARGB, row after row, as the program
-// paints them, so a start neither draws nor decodes) and a resource list that
-// the program compiles in:
-//   qv_artwork <folder>  ->  <folder>/<group>-<key>-<size>[-disabled].argb, <folder>/splash-<picture>-<w>x<h>.argb,
-//                            <folder>/artwork.qrc
+// Draws the program's icons (kit/UiArtwork, kit/UiKeptIcons.h) into PNG files
+// and the resource list the program is built with. A maintainer runs it by
+// hand after changing a drawing, and commits what it wrote; the build does not
+// run it:
+//   cmake --build <build> --target qv_artwork
+//   QT_QPA_PLATFORM=offscreen <build>/tools/artwork/qv_artwork src/kit
+// writes src/kit/artwork/<group>-<key>-<size>[-disabled].png,
+// src/kit/artwork/splash-<picture>-<w>x<h>.png and src/kit/artwork.qrc.
 #include "kit/UiArtwork.h"
 #include "kit/UiKeptIcons.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
+#include <QDir>
 #include <QImage>
+#include <QSaveFile>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: qv_artwork <folder>\n");
+        std::fprintf(stderr, "usage: qv_artwork <kit folder>\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString kit = QString::fromLocal8Bit(argv[1]);
+    const QString folder = kit + QStringLiteral("/artwork");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "qv_artwork: cannot make %s\n", qPrintable(folder));
         return 1;
     }
     QByteArray qrc = "<RCC>\n  <qresource prefix=\"/\">\n";
-    // One picture's pixels into its file, listed under the path the program asks for.
+    // One picture into its file, listed under the path the program asks for.
     auto write = [&](const QString& resourcePath, const QPixmap& drawn, QSize size) {
         const QString alias = resourcePath.mid(2); // without ":/"
-        const QString file = alias.section(QLatin1Char('/'), -1);
-        const QImage image = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QFile pixels(folder + QLatin1Char('/') + file);
-        const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
-        if (image.size() != size || image.bytesPerLine() != size.width() * 4 ||
-            !pixels.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            pixels.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes || !pixels.flush()) {
+        const QString file = QStringLiteral("artwork/") + alias.section(QLatin1Char('/'), -1);
+        const QImage image = drawn.toImage();
+        QSaveFile out(kit + QLatin1Char('/') + file);
+        if (image.size() != size || !out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
             std::fprintf(stderr, "qv_artwork: cannot write %s\n", qPrintable(file));
             return false;
         }
@@ -64,8 +64,8 @@ int main(int argc, char** argv)
                    p.size))
             return 1;
     qrc += "  </qresource>\n</RCC>\n";
-    QFile out(folder + QStringLiteral("/artwork.qrc"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(qrc) != qrc.size() || !out.flush()) {
+    QSaveFile out(kit + QStringLiteral("/artwork.qrc"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(qrc) != qrc.size() || !out.commit()) {
         std::fprintf(stderr, "qv_artwork: cannot write artwork.qrc\n");
         return 1;
     }
