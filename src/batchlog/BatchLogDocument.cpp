@@ -79,6 +79,8 @@ BatchLogDocument::BatchLogDocument()
     const QString na = QStringLiteral("N/A");
     results_.extractionPoints = na;
     results_.targetPoints = na;
+    // The editor's design captions until a log of a recipe is shown.
+    volumeWord_ = QStringLiteral("US Gallons");
     weightUnit_ = QStringLiteral("Lbs");
 }
 
