@@ -297,6 +297,13 @@ GravityReading checkGravity(const QString& text)
                    MsgIcon::None, QStringLiteral("Specific Gravity Problem")}};
 }
 
+const QStringList& readingTypeNames()
+{
+    static const QStringList names{QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary"),
+                                   QStringLiteral("Final")};
+    return names;
+}
+
 int16_t fermTypeIndex(const QString& text)
 {
     static const char* const names[] = {"Primary", "Secondary", "Tertiary", "Final"};

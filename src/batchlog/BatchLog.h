@@ -128,6 +128,8 @@ struct GravityReading {
 };
 GravityReading checkGravity(const QString& text);
 
+// The reading type names in their order: "Primary", "Secondary", "Tertiary", "Final".
+const QStringList& readingTypeNames();
 // The reading type of a type name: "Primary" 0 .. "Final" 3, anything else 0.
 int16_t fermTypeIndex(const QString& text);
 

@@ -14,9 +14,6 @@ namespace qv {
 
 namespace {
 
-const QStringList kFermTypeNames{QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary"),
-                                 QStringLiteral("Final")};
-
 // How a box treats a value of zero as it changes: cleared at once (Z), the
 // same but a lone "." stays so that .5 can be typed (ZPoint), or kept.
 enum class ZeroRule { None, Z, ZPoint };
@@ -184,7 +181,7 @@ void BatchLogDocument::show(BatchLogRec rec)
 
     readingRows_.clear();
     for (int i = 1; i <= rec.readingCount; ++i) {
-        readingRows_.append({kFermTypeNames.value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
+        readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
                              rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
                              rec.readingGravity[i] > 0 ? formatNumber(rec.readingGravity[i], u"0.000") : QString(),
                              trimBlanks(rec.readingNote[i])});

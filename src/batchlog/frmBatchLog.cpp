@@ -49,9 +49,6 @@ namespace {
 const QString kSection = QStringLiteral("Batch Log");
 constexpr int kMaxMashRows = 11;
 
-const QStringList kFermTypeNames{QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary"),
-                                QStringLiteral("Final")};
-
 // The typing limit applies to what the user types; the loader's texts reach the box whole.
 NumericBox* box(QWidget* parent, int typingLimit, int chars = 6, NumericBox::Keys keys = NumericBox::Keys::Number)
 {
@@ -352,7 +349,7 @@ void frmBatchLog::buildControls()
         lblRead[2] = new QLabel(QStringLiteral("Gravity"), fraFerment);
         lblRead[3] = new QLabel(QStringLiteral("Note:"), fraFerment);
         cboFermType = new QComboBox(fraFerment);
-        cboFermType->addItems(kFermTypeNames);
+        cboFermType->addItems(readingTypeNames());
         cboFermType->setCurrentIndex(-1);
         txtReadDate = box(fraFerment, 11, 11, NumericBox::Keys::Date);
         cmdDate2 = new QPushButton(QStringLiteral("..."), fraFerment);
@@ -919,7 +916,7 @@ void frmBatchLog::cmdToday_Click()
     lvReading->scrollTo(lvReading->model()->index(currentReadingItem, 0));
     if (rows + 1 >= 3) {
         doc_.readingRows().setCell(currentReadingItem, 0, previous);
-        cboFermType->setCurrentIndex(kFermTypeNames.indexOf(previous));
+        cboFermType->setCurrentIndex(readingTypeNames().indexOf(previous));
     } else {
         cboFermType->setCurrentIndex(-1);
         cboFermType->setCurrentIndex(0);
@@ -954,7 +951,7 @@ void frmBatchLog::lvReading_Click()
     currentReadingItem = row;
     resetReadingEntry(true);
     loadingEntry = true;
-    cboFermType->setCurrentIndex(kFermTypeNames.indexOf(doc_.readingRows().cellText(row, 0)));
+    cboFermType->setCurrentIndex(readingTypeNames().indexOf(doc_.readingRows().cellText(row, 0)));
     txtReadDate->setText(doc_.readingRows().cellText(row, 1));
     txtReadTemp->setText(doc_.readingRows().cellText(row, 2));
     txtReadGravity->setText(doc_.readingRows().cellText(row, 3));
