@@ -8,7 +8,6 @@
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "preferences/Measures.h"
-#include "recipe/RecipeDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,15 +56,13 @@ LogFile& logFile()
 void BM_LoadLogList(benchmark::State& state)
 {
     logFile();
-    // The logs listed are those of the open recipe.
-    RecipeData recipe;
-    recipe.recipe.recipeId = 1000;
-    currentRecipe().populateRecipeForm(recipe);
+    // The logs listed are those of one recipe.
+    BatchListModel list;
     for (auto _ : state) {
-        LoadLogList();
-        benchmark::DoNotOptimize(batchList().entries().size());
+        LoadLogList(1000, list);
+        benchmark::DoNotOptimize(list.entries().size());
     }
-    state.counters["logs"] = double(batchList().entries().size());
+    state.counters["logs"] = double(list.entries().size());
 }
 BENCHMARK(BM_LoadLogList)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,6 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
-#include "recipe/RecipeDocument.h"
-#include "recipe/Recipes.h"
 
 #include <QChar>
 #include <QRegularExpression>
@@ -34,11 +32,6 @@ const QString kProcDelete = QStringLiteral("BatchLog!freeBatchLog");
 // About 64 KB per read when the whole file is scanned.
 constexpr int kRecordsPerBlock = 24;
 
-std::function<BatchLogEditorView*()> editorProvider;
-// The recipe the open log belongs to. Another recipe may be opened while the
-// editor stays open; its save must not hand the log to that recipe.
-int16_t openLogOwner = 0;
-std::function<QString()> titleProvider;
 std::function<void()> recipeNodeRefresher;
 
 QString filePath() { return paths::dataFile(kFile); }
@@ -66,39 +59,11 @@ int forEachRecord(const QString& proc, const std::function<bool(int, const char*
     return 0;
 }
 
+} // namespace
+
 BatchListEntry entryOf(int32_t recNo, const BatchLogRec& rec, const QString& date)
 {
     return {QString::number(rec.batchNumber), date, batchStateName(rec.logStatus), QStringLiteral("B") + QString::number(recNo)};
-}
-
-BatchLogCaptions captionsForRecipe()
-{
-    BatchLogCaptions c;
-    c.title = titleProvider ? titleProvider() : QString();
-    c.volumeUnit = volumeUnits.value(currentRecipe().recipe().recipeVolumeUnits);
-    c.metric = currentRecipe().recipe().recipeUnitType == 1;
-    c.targetExtraction = gTargetExtractionText;
-    return c;
-}
-
-void showBatchLog(BatchLogRec rec)
-{
-    clampBatchLog(rec);
-    BatchLogEditorView* editor = editorProvider ? editorProvider() : nullptr;
-    gBatchLogComments = trimBlanks(rec.generalComments);
-    gWeightUnit = currentRecipe().recipe().recipeUnitType == 1 ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
-    if (!editor) return;
-    editor->showRecord(rec, captionsForRecipe());
-    editor->logReset();
-}
-
-} // namespace
-
-void resetBatchLogState()
-{
-    openLogOwner = 0;
-    batchLogState.reset();
-    batchList().clear();
 }
 
 // ---- batch list ----------------------------------------------------------------
@@ -133,12 +98,6 @@ QList<BatchListEntry> BatchListModel::entries() const
     return out;
 }
 
-BatchListModel& batchList()
-{
-    static BatchListModel model;
-    return model;
-}
-
 int32_t recordNumberOfKey(const QString& key)
 {
     if (key.size() < 2) return 0;
@@ -146,9 +105,11 @@ int32_t recordNumberOfKey(const QString& key)
     return v >= 1 && v <= kMaxBatchLogRecords ? static_cast<int32_t>(v) : 0;
 }
 
-void setBatchLogEditorProvider(std::function<BatchLogEditorView*()> provider) { editorProvider = std::move(provider); }
-void setBatchListTitleProvider(std::function<QString()> provider) { titleProvider = std::move(provider); }
 void setRecipeNodeRefresher(std::function<void()> refresher) { recipeNodeRefresher = std::move(refresher); }
+void refreshRecipeNode()
+{
+    if (recipeNodeRefresher) recipeNodeRefresher();
+}
 
 // ---- store ------------------------------------------------------------------------
 
@@ -171,13 +132,13 @@ BatchLogScan scanBatchLogs(int16_t recipeId, const QString& procName)
     return out;
 }
 
-void LoadLogList()
+int16_t LoadLogList(int16_t recipeId, BatchListModel& list)
 {
-    batchList().clear();
-    const BatchLogScan scan = scanBatchLogs(currentRecipe().recipe().recipeId, kProcList);
-    gMaxBatchNo = scan.maxBatchNo;
-    for (const BatchListEntry& e : scan.entries) batchList().add(e);
+    list.clear();
+    const BatchLogScan scan = scanBatchLogs(recipeId, kProcList);
+    for (const BatchListEntry& e : scan.entries) list.add(e);
     if (scan.bad > 0) reportDamagedLoad(errBadBatchLogRecord, filePath(), kFile, kProcList);
+    return scan.maxBatchNo;
 }
 
 namespace {
@@ -265,26 +226,6 @@ BatchLogRec newBatchLogRecord(int16_t recipeId, int16_t batchNumber, const QStri
     return r;
 }
 
-void newBatchLog()
-{
-    gNewBatchLog = true;
-    openLogOwner = currentRecipe().recipe().recipeId;
-    gBatchLogRecNo = findFreeBatchLogRecord();
-    const int16_t next = gMaxBatchNo < 32767 ? static_cast<int16_t>(gMaxBatchNo + 1) : gMaxBatchNo;
-    showBatchLog(newBatchLogRecord(currentRecipe().recipe().recipeId, next, formatRecordDate(platform::clock().now().date()),
-                                   getMashGrainWeight(currentRecipe().grid())));
-}
-
-void openBatchLog(int32_t recNo)
-{
-    gNewBatchLog = false;
-    gBatchLogRecNo = recNo;
-    BatchLogRec rec;
-    if (!readBatchLogRecord(recNo, rec)) return;
-    openLogOwner = rec.recipeId;
-    showBatchLog(rec);
-}
-
 bool readBatchLogRecord(int32_t recNo, BatchLogRec& rec)
 {
     RandomAccessFile file(filePath(), kBatchLogRecordLength);
@@ -344,41 +285,6 @@ int freeBatchLogsOfRecipe(int16_t recipeId)
     return 0;
 }
 
-BatchLogSave SaveBatchLog()
-{
-    BatchLogEditorView* editor = editorProvider ? editorProvider() : nullptr;
-    if (!editor) return {};
-    BatchLogRec rec = editor->gatherRecord();
-    rec.controlCode = 200;
-    rec.endControlCode = 299;
-    rec.recipeId = openLogOwner != 0 ? openLogOwner : currentRecipe().recipe().recipeId;
-    rec.generalComments = gBatchLogComments;
-    rec.spareText.clear();
-    if (gNewBatchLog && gBatchLogRecNo < 1) gBatchLogRecNo = findFreeBatchLogRecord();
-    if (gBatchLogRecNo < 1 || gBatchLogRecNo > kMaxBatchLogRecords)
-        return {false, Notice{QStringLiteral("The Batch Log file is full, the Batch Log was not saved"),
-                              MsgIcon::Information, QStringLiteral("Batch Log Error")}};
-    if (writeBatchLogRecord(gBatchLogRecNo, rec) != 0) return {};
-
-    const QString status = batchStateName(rec.logStatus);
-    if (gNewBatchLog && rec.recipeId != currentRecipe().recipe().recipeId) {
-        // The list shows another recipe's logs now; the log is stored all the same.
-        gBatchLogKey = QStringLiteral("B") + QString::number(gBatchLogRecNo);
-        gNewBatchLog = false;
-    } else if (gNewBatchLog) {
-        const BatchListEntry e = entryOf(gBatchLogRecNo, rec, listDateText(rec.dateBrewed));
-        batchList().add(e);
-        gBatchLogKey = e.key;
-        if (rec.batchNumber > gMaxBatchNo) gMaxBatchNo = rec.batchNumber;
-        if (recipeNodeRefresher) recipeNodeRefresher();
-        gNewBatchLog = false;
-    } else {
-        batchList().update(gBatchLogKey, fixedField(rec.dateBrewed, 11), status);
-    }
-    editor->logReset();
-    return {true, std::nullopt};
-}
-
 // ---- field helpers ----------------------------------------------------------------------
 
 GravityReading checkGravity(const QString& text)
@@ -389,6 +295,13 @@ GravityReading checkGravity(const QString& text)
     return {QStringLiteral("1.000"),
             Notice{QStringLiteral("Unreasonable Specific Gravity Reading (") + text + QStringLiteral("), reset to 1.000"),
                    MsgIcon::None, QStringLiteral("Specific Gravity Problem")}};
+}
+
+const QStringList& readingTypeNames()
+{
+    static const QStringList names{QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary"),
+                                   QStringLiteral("Final")};
+    return names;
 }
 
 int16_t fermTypeIndex(const QString& text)

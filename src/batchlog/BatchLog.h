@@ -1,12 +1,10 @@
 #pragma once
-// The batch log: every brewed batch of every recipe in QVBatchLog.dat, and
-// the state of the one log open in the editor. The store procedures work on
-// plain records; the editor and the batch list are reached through the small
-// interfaces their windows register, so nothing here touches a widget.
+// The batch log store: every brewed batch of every recipe in QVBatchLog.dat.
+// The store procedures work on plain records; the log being edited is
+// BatchLogDocument (batchlog/BatchLogDocument.h).
 #include "batchlog/BatchLogRecord.h"
 
 #include "batchlog/BatchLogRows.h"
-#include "common/StateReset.h"
 #include "platform/Prompt.h"
 
 #include <QHash>
@@ -20,41 +18,9 @@
 
 namespace qv {
 
-class IngredientGrid;
-
 inline constexpr char kBatchLogFileName[] = "QVBatchLog.dat";
 // Record numbers are counted in 16 bits while the file is scanned.
 inline constexpr int kMaxBatchLogRecords = 32767;
-
-// ---- state of the open log ----------------------------------------------------
-struct BatchLogState {
-    bool gBatchLogChanged = false;
-    QString gWeightUnit;           // "Kgs" or "Lbs"
-    QString gBatchLogKey;          // "B" + record number of the open log's list entry
-    QString gBatchLogComments;
-    QString gTargetExtractionText; // "N/A" without mashed grain
-    double gTargetExtraction = 0;
-    int32_t gBatchLogRecNo = 0;
-    int16_t gMaxBatchNo = 0;
-    bool gNewBatchLog = false;
-
-    void reset() { *this = BatchLogState{}; }
-};
-inline BatchLogState batchLogState;
-inline bool& gBatchLogChanged = batchLogState.gBatchLogChanged;
-inline QString& gWeightUnit = batchLogState.gWeightUnit;
-inline QString& gBatchLogKey = batchLogState.gBatchLogKey;
-inline QString& gBatchLogComments = batchLogState.gBatchLogComments;
-inline QString& gTargetExtractionText = batchLogState.gTargetExtractionText;
-inline double& gTargetExtraction = batchLogState.gTargetExtraction;
-inline int32_t& gBatchLogRecNo = batchLogState.gBatchLogRecNo;
-inline int16_t& gMaxBatchNo = batchLogState.gMaxBatchNo;
-inline bool& gNewBatchLog = batchLogState.gNewBatchLog;
-
-// Back to the state before any log was opened (start of a run; tests): the
-// state above, the open log's owner and the batch list.
-void resetBatchLogState();
-inline const StateReset batchLogStateReset{resetBatchLogState};
 
 // ---- the batch list (lvBatch) -----------------------------------------------------
 
@@ -77,37 +43,16 @@ public:
     QList<BatchListEntry> entries() const;
 };
 
-BatchListModel& batchList();
+// The list entry of a log: its batch number, the date given, its status, its key.
+BatchListEntry entryOf(int32_t recNo, const BatchLogRec& rec, const QString& date);
 
 // The record number an entry's key names ("B12" gives 12), 0 for none.
 int32_t recordNumberOfKey(const QString& key);
 
-// ---- what the editor window offers the module -------------------------------------
-
-// Captions that come from the recipe, not from the record.
-struct BatchLogCaptions {
-    QString title;        // the batch list's title (the recipe title)
-    QString volumeUnit;   // the recipe's volume unit name
-    bool metric = false;  // recipeUnitType 1: "Kgs", "°C"
-    QString targetExtraction;
-};
-
-class BatchLogEditorView {
-public:
-    virtual ~BatchLogEditorView() = default;
-    // Fills the controls from the record (showBatchLog's steps 2 to 9).
-    virtual void showRecord(const BatchLogRec& rec, const BatchLogCaptions& captions) = 0;
-    // Builds the record from the controls (all fields but the owner and the codes).
-    virtual BatchLogRec gatherRecord() const = 0;
-    virtual void logReset() = 0;
-};
-
-// The editor window registers how to reach (and load) it; the batch list
-// window registers its title and the hook that refreshes the recipe list's
-// node after a first save.
-void setBatchLogEditorProvider(std::function<BatchLogEditorView*()> provider);
-void setBatchListTitleProvider(std::function<QString()> provider);
+// After a log's first save the recipe list's entry of its recipe shows the
+// new count; the recipe list registers how.
 void setRecipeNodeRefresher(std::function<void()> refresher);
+void refreshRecipeNode();
 
 // ---- the store ------------------------------------------------------------------------
 
@@ -124,12 +69,8 @@ struct BatchLogScan {
 // nothing except file errors, which it reports itself under procName.
 BatchLogScan scanBatchLogs(int16_t recipeId, const QString& procName);
 
-// Fills the batch list with the current recipe's logs and sets gMaxBatchNo.
-void LoadLogList();
-// A new log of the current recipe in the editor; writes nothing.
-void newBatchLog();
-// Stored log `recNo` in the editor.
-void openBatchLog(int32_t recNo);
+// Fills the list with the recipe's logs; returns the highest batch number.
+int16_t LoadLogList(int16_t recipeId, BatchListModel& list);
 // Valid logs owned by recipeId. One scan counts every recipe's logs; the
 // counts are kept until the file changes, so a recipe tree of thousands of
 // recipes reads the file once (and reports damaged records once).
@@ -169,15 +110,12 @@ int freeBatchLog(int32_t recNo);
 // same slot starts without batches. Returns the error (reported), 0 when done.
 int freeBatchLogsOfRecipe(int16_t recipeId);
 
-// The module's save: builds the record from the editor, writes it and keeps
-// the batch list and the recipe list in step. Not saved after a write error
-// (reported) or when the file has no room for a new log (the notice says so):
-// the list is untouched and the log stays changed.
+// What a save of the open log came to: not saved after a write error
+// (reported) or when the file has no room for a new log (the notice says so).
 struct BatchLogSave {
     bool saved = false;
     std::optional<Notice> notice;
 };
-BatchLogSave SaveBatchLog();
 
 // ---- field helpers -----------------------------------------------------------------
 
@@ -190,6 +128,8 @@ struct GravityReading {
 };
 GravityReading checkGravity(const QString& text);
 
+// The reading type names in their order: "Primary", "Secondary", "Tertiary", "Final".
+const QStringList& readingTypeNames();
 // The reading type of a type name: "Primary" 0 .. "Final" 3, anything else 0.
 int16_t fermTypeIndex(const QString& text);
 

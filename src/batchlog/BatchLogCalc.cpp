@@ -1,10 +1,8 @@
 #include "batchlog/BatchLogCalc.h"
-#include "batchlog/BatchLog.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/IngredientGrid.h"
-#include "recipe/RecipeDocument.h"
 
 namespace qv {
 
@@ -56,14 +54,6 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficie
     out.value = points * 10 / weight;
     out.text = formatNumber(out.value * efficiency, u"0.0");
     return out;
-}
-
-void calcTargetExtraction()
-{
-    const TargetExtraction t = calcTargetExtraction(currentRecipe().grid(), currentRecipe().recipe().mashEfficiency,
-                                                      defaultSettings.MaltUnits);
-    gTargetExtraction = t.value;
-    gTargetExtractionText = t.text;
 }
 
 double mashEfficiency(const QString& extractionPointsText, double targetExtraction)

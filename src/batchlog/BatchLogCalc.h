@@ -32,8 +32,6 @@ struct TargetExtraction {
 };
 // From the malt rows of the recipe grid (quantity, unit, potential, mash flag).
 TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double mashEfficiency, int maltUnits);
-// Sets gTargetExtraction and gTargetExtractionText from the current recipe.
-void calcTargetExtraction();
 
 // Actual mash efficiency in percent, or a negative value when there is none
 // to show (no target or no extraction points).

@@ -1,7 +1,6 @@
 #include "batchlog/BatchLogReport.h"
 #include "services/Global.h"
 #include "services/Printing.h"
-#include "batchlog/BatchLog.h"
 #include "batchlog/BatchLogCalc.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
@@ -287,9 +286,9 @@ void drawBrewingDayForm(DrawTarget& t, double scale, const BrewingDayFormData& d
     t.setCurrentX(x0);
     t.print(QStringLiteral("Date Brewed: _________________"), false);
     lineFeed(t, 2, 12, -1);
-    gWeightUnit = d.metric ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
+    const QString weightWord = d.metric ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
     const QString tempWord = d.metric ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
-    t.print(QStringLiteral("Grains Mashed: _________________ ") + gWeightUnit, false);
+    t.print(QStringLiteral("Grains Mashed: _________________ ") + weightWord, false);
     lineFeed(t, 2, 12, -1);
     t.print(QStringLiteral("Mash Times and Tempuratures"), false);
     lineFeed(t, 1.5f, 12, -1);

@@ -49,18 +49,6 @@ namespace {
 const QString kSection = QStringLiteral("Batch Log");
 constexpr int kMaxMashRows = 11;
 
-const QStringList kFermTypeNames{QStringLiteral("Primary"), QStringLiteral("Secondary"), QStringLiteral("Tertiary"),
-                                QStringLiteral("Final")};
-
-QStringList containerUnitNames()
-{
-    QStringList out = volumeUnits.mid(0, 3);
-    out << QStringLiteral("US Oz");
-    out << volumeUnits.mid(3, 5);
-    out << QStringLiteral("Imp Oz");
-    return out;
-}
-
 // The typing limit applies to what the user types; the loader's texts reach the box whole.
 NumericBox* box(QWidget* parent, int typingLimit, int chars = 6, NumericBox::Keys keys = NumericBox::Keys::Number)
 {
@@ -86,9 +74,6 @@ QTableView* listView(QWidget* parent, TextRows* rows, const QList<int>& twips)
     return lv;
 }
 
-// "0.0#; ; ": one or two decimals, a single blank for zero and below.
-QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QStringLiteral(" "); }
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -106,7 +91,6 @@ frmBatchLog* frmBatchLog::loaded() { return FormInstance<frmBatchLog>::loaded();
 
 void frmBatchLog::registerWithModule()
 {
-    setBatchLogEditorProvider([]() -> BatchLogEditorView* { return instance(); });
     registerReport(
         reportBatchLog,
         [](DrawTarget& target, double& scale) {
@@ -121,7 +105,7 @@ void frmBatchLog::registerWithModule()
 frmBatchLog::frmBatchLog()
     : QMainWindow(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      life_(this, QStringLiteral("frmBatchLog"), kSection, PlacementKeys::LeftTopState, false)
+      life_(this, QStringLiteral("frmBatchLog"), kSection, PlacementKeys::LeftTopState, false), doc_(batchLog())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Batch Log"));
@@ -137,11 +121,11 @@ frmBatchLog::frmBatchLog()
     giveStandardKey(mnuFilePrint[1], QKeySequence::Print);
     giveStandardKey(mnuFileClose, QKeySequence::Close);
     plainTextLabels(this);
+    showLog();
 }
 
 frmBatchLog::~frmBatchLog()
 {
-    // The lists show rows this window owns: the views go before the rows do.
     delete centralWidget();
 }
 
@@ -288,7 +272,7 @@ void frmBatchLog::buildControls()
     mashButtons->addWidget(cmdDeleteMash);
     mashButtons->addStretch(1);
     g->addLayout(mashButtons, row, 0);
-    lvMash = listView(Frame1, &mashRows_, {700, 700, 1000});
+    lvMash = listView(Frame1, &doc_.mashRows(), {700, 700, 1000});
     lvMash->setFixedHeight(twipsToPixels(1215, lvMash));
     g->addWidget(lvMash, row, 1, 1, 4);
     ++row;
@@ -366,7 +350,7 @@ void frmBatchLog::buildControls()
         lblRead[2] = new QLabel(QStringLiteral("Gravity"), fraFerment);
         lblRead[3] = new QLabel(QStringLiteral("Note:"), fraFerment);
         cboFermType = new QComboBox(fraFerment);
-        cboFermType->addItems(kFermTypeNames);
+        cboFermType->addItems(readingTypeNames());
         cboFermType->setCurrentIndex(-1);
         txtReadDate = box(fraFerment, 11, 11, NumericBox::Keys::Date);
         cmdDate2 = new QPushButton(QStringLiteral("..."), fraFerment);
@@ -392,7 +376,7 @@ void frmBatchLog::buildControls()
     auto* Frame4 = new QGroupBox(central);
     {
         auto* v = new QVBoxLayout(Frame4);
-        lvReading = listView(Frame4, &readingRows_, {950, 1100, 700, 700, 1800});
+        lvReading = listView(Frame4, &doc_.readingRows(), {950, 1100, 700, 700, 1800});
         // The date column holds any reading date whole, and the list is wide
         // enough for every column and a few words of the note.
         int dateWidth = lvReading->columnWidth(1);
@@ -466,20 +450,46 @@ void frmBatchLog::buildControls()
     monDate->setWindowFlags(Qt::Widget);
 }
 
-QList<QLineEdit*> numericBoxesOf(frmBatchLog* f)
+QLineEdit* frmBatchLog::boxOf(BatchField f) const
 {
-    return {f->txtLbsGrain,  f->txtSpargeVol,    f->txtSpargeTemp, f->txtMashVol,    f->txtMashGravity,
-            f->txtMashTemp,  f->txtInitVol,      f->txtBoilTime,   f->txtKraeusenVol, f->txtFinalVol,
-            f->txtFinalGravity, f->txtFGTemp,    f->txtPitchTemp,  f->txtQtyProd[0], f->txtQtyProd[1],
-            f->txtCapacity[0], f->txtCapacity[1]};
+    switch (f) {
+    case BatchField::DateBrewed: return txtDateBrewed;
+    case BatchField::Grain: return txtLbsGrain;
+    case BatchField::SpargeVolume: return txtSpargeVol;
+    case BatchField::SpargeTemp: return txtSpargeTemp;
+    case BatchField::MashVolume: return txtMashVol;
+    case BatchField::MashGravity: return txtMashGravity;
+    case BatchField::MashTemp: return txtMashTemp;
+    case BatchField::BoilVolume: return txtInitVol;
+    case BatchField::BoilTime: return txtBoilTime;
+    case BatchField::KraeusenVolume: return txtKraeusenVol;
+    case BatchField::FermentVolume: return txtFinalVol;
+    case BatchField::FermentGravity: return txtFinalGravity;
+    case BatchField::FermentTemp: return txtFGTemp;
+    case BatchField::PitchTemp: return txtPitchTemp;
+    case BatchField::DateConditioned: return txtDateCond;
+    case BatchField::AgedIn: return cboAgedIn->lineEdit();
+    case BatchField::Conditioning: return cboCondition->lineEdit();
+    case BatchField::ConditioningDetails: return txtCondition;
+    case BatchField::Quantity0: return txtQtyProd[0];
+    case BatchField::Quantity1: return txtQtyProd[1];
+    case BatchField::Capacity0: return txtCapacity[0];
+    case BatchField::Capacity1: return txtCapacity[1];
+    case BatchField::Count: break;
+    }
+    return nullptr;
 }
 
 void frmBatchLog::connectHandlers()
 {
-    for (QLineEdit* e : numericBoxesOf(this))
-        connect(e, &QLineEdit::textChanged, this, [this, e] { numericChanged(e); });
-    for (QLineEdit* e : numericBoxesOf(this) + QList<QLineEdit*>{txtTime, txtTemp, txtInfusion, txtReadDate, txtReadTemp,
-                                                                 txtReadGravity, txtDateBrewed, txtDateCond})
+    for (int i = 0; i < kBatchFieldCount; ++i) {
+        const auto f = static_cast<BatchField>(i);
+        if (f == BatchField::AgedIn || f == BatchField::Conditioning) continue;
+        QLineEdit* e = boxOf(f);
+        connect(e, &QLineEdit::textChanged, this, [this, f](const QString& t) { boxChanged(f, t); });
+        if (auto* n = qobject_cast<NumericBox*>(e)) connect(n, &NumericBox::left, this, [this, e] { leaveBox(e); });
+    }
+    for (QLineEdit* e : {txtTime, txtTemp, txtInfusion, txtReadDate, txtReadTemp, txtReadGravity})
         connect(static_cast<NumericBox*>(e), &NumericBox::left, this, [this, e] { leaveBox(e); });
     connect(txtTime, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(0, t); });
     connect(txtTemp, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(1, t); });
@@ -488,13 +498,16 @@ void frmBatchLog::connectHandlers()
     connect(txtReadTemp, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(2, t); });
     connect(txtReadGravity, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(3, t); });
     connect(txtReadNote, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(4, t); });
-    connect(txtDateBrewed, &QLineEdit::textChanged, this, [this] { markChanged(); });
-    connect(txtDateCond, &QLineEdit::textChanged, this, [this] { markChanged(); });
-    connect(txtCondition, &QLineEdit::textChanged, this, [this] { markChanged(); });
-    connect(cboLogStatus, &QComboBox::currentIndexChanged, this, [this] { markChanged(); });
-    connect(cboCondition, &QComboBox::currentTextChanged, this, [this] { markChanged(); });
+    connect(cboLogStatus, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!showing_) doc_.setStatus(static_cast<int16_t>(i));
+    });
+    connect(cboCondition, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { boxChanged(BatchField::Conditioning, t); });
     connect(cboAgedIn, &QComboBox::currentTextChanged, this, [this] { cboAgedIn_Change(); });
-    for (QComboBox* c : cboContainerUnits) connect(c, &QComboBox::currentIndexChanged, this, [this] { markChanged(); });
+    for (int i = 0; i < 2; ++i)
+        connect(cboContainerUnits[i], &QComboBox::currentIndexChanged, this, [this, i](int unit) {
+            if (!showing_) doc_.setContainerUnit(i, static_cast<int16_t>(unit));
+        });
     connect(cboFermType, &QComboBox::activated, this, [this] { cboFermType_Click(); });
     connect(cmdAddMash, &QPushButton::clicked, this, [this] { cmdAddMash_Click(); });
     connect(cmdDeleteMash, &QPushButton::clicked, this, [this] { cmdDeleteMash_Click(); });
@@ -506,6 +519,17 @@ void frmBatchLog::connectHandlers()
     connect(cmdDate2, &QPushButton::clicked, this, [this] { cmdDate_Click(2); });
     connect(cmdDate3, &QPushButton::clicked, this, [this] { cmdDate_Click(3); });
     connect(monDate, &QCalendarWidget::clicked, this, [this](QDate d) { monDate_DateClick(d); });
+
+    // The window follows the document.
+    connect(&doc_, &BatchLogDocument::logLoaded, this, [this] { showLog(); });
+    connect(&doc_, &BatchLogDocument::textChanged, this, [this](BatchField f) { showText(f); });
+    connect(&doc_, &BatchLogDocument::resultsChanged, this, [this] { showResults(); });
+    connect(&doc_, &BatchLogDocument::statusChanged, this, [this](int16_t status) {
+        if (cboLogStatus->currentIndex() != status) cboLogStatus->setCurrentIndex(status);
+    });
+    connect(&doc_, &BatchLogDocument::changedStateChanged, this, [this](bool changed) { showChangedState(changed); });
+    // A deleted log's editor closes; the document has dropped its changes.
+    connect(&doc_, &BatchLogDocument::logClosed, this, [this] { close(); });
 }
 
 void frmBatchLog::Form_Load()
@@ -526,25 +550,28 @@ void frmBatchLog::Form_Load()
     const int h = pixelsToTwips(height(), this);
     life_.restorePlacement(
         QRect((pixelsToTwips(avail.width(), this) - w) / 2, (pixelsToTwips(avail.height(), this) - h) / 2, w, h));
+    // Filling the lists is no edit of the log.
+    showing_ = true;
     const QStringList units = containerUnitNames();
     for (QComboBox* c : cboContainerUnits) {
         c->addItems(units);
         c->setCurrentIndex(-1);
     }
+    showing_ = false;
     resetMashEntry(false);
     resetReadingEntry(false);
     loadingEntry = false;
     registerWithModule();
 }
 
-bool frmBatchLog::hasUnsavedWork() const { return gBatchLogChanged; }
+bool frmBatchLog::hasUnsavedWork() const { return doc_.isChanged(); }
 
 MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
 
 bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 {
     if (answer == MsgAnswer::Yes) return saveLog();
-    gBatchLogChanged = false;
+    doc_.logReset();
     return true;
 }
 
@@ -564,28 +591,19 @@ void frmBatchLog::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Changed flag
 
-void frmBatchLog::logReset()
-{
-    if (gBatchLogChanged) {
-        if (QAction* save = toolButtons.value(QStringLiteral("Save"))) {
-            save->setIcon(imlToolbarIcons.value(QStringLiteral("Save")));
-            save->setProperty("imageKey", QStringLiteral("Save"));
-            save->setToolTip(QStringLiteral("Save Batch Log"));
-        }
-    }
-    gBatchLogChanged = false;
-}
+void frmBatchLog::logReset() { doc_.logReset(); }
 
-void frmBatchLog::markChanged()
+void frmBatchLog::markChanged() { doc_.markChanged(); }
+
+// The Save button changes only when the flag does.
+void frmBatchLog::showChangedState(bool changed)
 {
-    if (!gBatchLogChanged) {
-        if (QAction* save = toolButtons.value(QStringLiteral("Save"))) {
-            save->setIcon(imlToolbarIcons.value(QStringLiteral("Save-Changed")));
-            save->setProperty("imageKey", QStringLiteral("Save-Changed"));
-            save->setToolTip(QStringLiteral("Save Batch Log - Changed"));
-        }
+    if (QAction* save = toolButtons.value(QStringLiteral("Save"))) {
+        const QString key = changed ? QStringLiteral("Save-Changed") : QStringLiteral("Save");
+        save->setIcon(imlToolbarIcons.value(key));
+        save->setProperty("imageKey", key);
+        save->setToolTip(changed ? QStringLiteral("Save Batch Log - Changed") : QStringLiteral("Save Batch Log"));
     }
-    gBatchLogChanged = true;
 }
 
 QString frmBatchLog::toolButtonImage(const QString& key) const
@@ -599,111 +617,57 @@ double frmBatchLog::adjustSG(double tempF) { return qv::adjustSG(tempF); }
 // ---------------------------------------------------------------------------
 // Binding
 
-void frmBatchLog::showRecord(const BatchLogRec& rec, const BatchLogCaptions& c)
+void frmBatchLog::showLog()
 {
-    lblTitle->setText(c.title);
-    lblBatchNum->setText(QString::number(rec.batchNumber));
-    txtDateBrewed->setText(trimBlanks(rec.dateBrewed));
-    cboLogStatus->setCurrentIndex(rec.logStatus);
-
-    // The captions first, so that the gravity labels correct in the right unit.
-    metric_ = c.metric;
-    lblVol[0]->setText(c.volumeUnit);
-    lblVol[1]->setText(c.volumeUnit);
-    lblVol[2]->setText(QLatin1Char('(') + c.volumeUnit + QLatin1Char(')'));
-    lblMash->setText(c.metric ? QStringLiteral("Kgs of Grain Mashed:") : QStringLiteral("Lbs of Grain Mashed:"));
-    for (QLabel* l : lblTempUnits) l->setText(c.metric ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"));
-    lblTargetExt->setText(c.targetExtraction);
-
-    mashRows_.clear();
+    showing_ = true;
+    lblTitle->setText(doc_.title());
+    lblBatchNum->setText(QString::number(doc_.batchNumber()));
+    cboLogStatus->setCurrentIndex(doc_.status());
+    const QString volume = doc_.volumeWord();
+    lblVol[0]->setText(volume);
+    lblVol[1]->setText(volume);
+    lblVol[2]->setText(QLatin1Char('(') + volume + QLatin1Char(')'));
+    lblMash->setText(doc_.weightUnit() + QStringLiteral(" of Grain Mashed:"));
+    for (QLabel* l : lblTempUnits) l->setText(doc_.temperatureWord());
     currentMashItem = -1;
-    for (int i = 0; i < kBatchMashSteps; ++i)
-        if (rec.mashTime[i] > 0) addMashEntry(rec.mashTime[i], rec.mashTemp[i], rec.mashInfusion[i]);
-
-    txtLbsGrain->setText(volumeText(rec.grainWeight));
-    txtSpargeVol->setText(volumeText(rec.spargeVolume));
-    txtSpargeTemp->setText(plainNumber(rec.spargeTemp));
-    txtMashVol->setText(volumeText(rec.mashVolume));
-    txtMashGravity->setText(formatNumber(rec.mashGravity, u"0.000"));
-    txtMashTemp->setText(plainNumber(rec.mashGravityTemp));
-    txtInitVol->setText(volumeText(rec.initialBoilVolume));
-    txtBoilTime->setText(plainNumber(rec.boilTime));
-    txtKraeusenVol->setText(volumeText(rec.kraeusenVolume));
-    txtFinalVol->setText(volumeText(rec.fermentVolume));
-    txtFinalGravity->setText(formatNumber(rec.fermentGravity, u"0.000"));
-    txtFGTemp->setText(plainNumber(rec.fermentGravityTemp));
-    txtPitchTemp->setText(plainNumber(rec.pitchTemp));
-
+    for (int i = 0; i < kBatchFieldCount; ++i) showText(static_cast<BatchField>(i));
     loadingEntry = true;
     cboFermType->setCurrentIndex(-1);
     for (QLineEdit* e : {txtReadDate, txtReadTemp, txtReadGravity, txtReadNote}) e->clear();
     loadingEntry = false;
-    readingRows_.clear();
     currentReadingItem = -1;
-    for (int i = 1; i <= rec.readingCount; ++i) {
-        readingRows_.append({kFermTypeNames.value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
-                             rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
-                             rec.readingGravity[i] > 0 ? formatNumber(rec.readingGravity[i], u"0.000") : QString(),
-                             trimBlanks(rec.readingNote[i])});
-    }
-
-    txtDateCond->setText(trimBlanks(rec.dateConditioned));
-    cboAgedIn->setEditText(trimBlanks(rec.agedIn));
-    cboCondition->setEditText(trimBlanks(rec.conditioning));
-    txtCondition->setText(trimBlanks(rec.conditioningDetails));
-    for (int i = 0; i < 2; ++i) {
-        txtQtyProd[i]->setText(plainNumber(rec.qtyProduced[i]));
-        txtCapacity[i]->setText(plainNumber(rec.containerCapacity[i]));
-        cboContainerUnits[i]->setCurrentIndex(rec.containerUnits[i]);
-    }
+    for (int i = 0; i < 2; ++i) cboContainerUnits[i]->setCurrentIndex(doc_.containerUnit(i));
+    showAgedInCaption();
+    showResults();
+    showChangedState(doc_.isChanged());
+    showing_ = false;
 }
 
-BatchLogRec frmBatchLog::gatherRecord() const
+void frmBatchLog::showText(BatchField f)
 {
-    BatchLogRec r;
-    r.batchNumber = toInt16(val(lblBatchNum->text()));
-    r.dateBrewed = fixedField(txtDateBrewed->text(), 11);
-    r.logStatus = static_cast<int16_t>(std::max(0, cboLogStatus->currentIndex()));
-    // Every row the list shows is kept, with its decimals.
-    const int steps = std::min(mashRows_.rowCount(), kBatchMashSteps);
-    for (int i = 0; i < steps; ++i) {
-        r.mashTime[i] = val(mashRows_.cellText(i, 0));
-        r.mashTemp[i] = val(mashRows_.cellText(i, 1));
-        r.mashInfusion[i] = val(mashRows_.cellText(i, 2));
+    const QString& t = doc_.text(f);
+    if (f == BatchField::AgedIn || f == BatchField::Conditioning) {
+        QComboBox* c = f == BatchField::AgedIn ? cboAgedIn : cboCondition;
+        if (c->currentText() != t) c->setEditText(t);
+        return;
     }
-    r.spargeVolume = val(txtSpargeVol->text());
-    r.spargeTemp = val(txtSpargeTemp->text());
-    r.initialBoilVolume = val(txtInitVol->text());
-    r.mashGravity = val(txtMashGravity->text());
-    r.mashGravityTemp = val(txtMashTemp->text());
-    r.boilTime = val(txtBoilTime->text());
-    r.kraeusenVolume = val(txtKraeusenVol->text());
-    r.fermentVolume = val(txtFinalVol->text());
-    r.fermentGravity = val(txtFinalGravity->text());
-    r.fermentGravityTemp = val(txtFGTemp->text());
-    r.pitchTemp = val(txtPitchTemp->text());
-    const int readings = std::min(readingRows_.rowCount(), kMaxBatchReadings);
-    r.readingCount = static_cast<int16_t>(readings);
-    for (int i = 1; i <= readings; ++i) {
-        r.readingType[i] = fermTypeIndex(readingRows_.cellText(i - 1, 0));
-        r.readingDate[i] = fixedField(readingRows_.cellText(i - 1, 1), 11);
-        r.readingTemp[i] = val(readingRows_.cellText(i - 1, 2));
-        r.readingGravity[i] = val(readingRows_.cellText(i - 1, 3));
-        r.readingNote[i] = fixedField(readingRows_.cellText(i - 1, 4), 40);
-    }
-    r.dateConditioned = fixedField(txtDateCond->text(), 11);
-    r.agedIn = fixedField(cboAgedIn->currentText(), 15);
-    r.conditioning = fixedField(cboCondition->currentText(), 15);
-    r.conditioningDetails = fixedField(txtCondition->text(), 40);
-    r.generalComments = fixedField(gBatchLogComments, 512);
-    r.mashVolume = val(txtMashVol->text());
-    r.grainWeight = val(txtLbsGrain->text());
-    for (int i = 0; i < 2; ++i) {
-        r.qtyProduced[i] = val(txtQtyProd[i]->text());
-        r.containerCapacity[i] = val(txtCapacity[i]->text());
-        r.containerUnits[i] = static_cast<int16_t>(cboContainerUnits[i]->currentIndex());
-    }
-    return r;
+    QLineEdit* box = boxOf(f);
+    if (box->text() != t) box->setText(t);
+}
+
+void frmBatchLog::showResults()
+{
+    const BatchLogResults& r = doc_.results();
+    lblAdjSG1->setText(r.adjustedMashGravity);
+    lblAdjSG2->setText(r.adjustedFermentGravity);
+    lblQualPts->setText(r.extractionPoints);
+    lblTargetExt->setText(r.targetPoints);
+}
+
+void frmBatchLog::boxChanged(BatchField f, const QString& text)
+{
+    if (showing_) return;
+    doc_.setText(f, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -721,7 +685,7 @@ void frmBatchLog::mnuFileSave_Click()
 
 bool frmBatchLog::saveLog()
 {
-    const BatchLogSave s = SaveBatchLog();
+    const BatchLogSave s = batchLog().save();
     if (s.notice) showNotice(*s.notice);
     return s.saved;
 }
@@ -799,18 +763,18 @@ void frmBatchLog::reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank)
     }
 }
 
-void frmBatchLog::txtDateCond_Validate()
-{
-    QStringList types;
-    for (int i = 0; i < readingRows_.rowCount(); ++i) types << readingRows_.cellText(i, 0);
-    const int16_t status =
-        statusOnBottlingDate(txtDateCond->text(), types, static_cast<int16_t>(cboLogStatus->currentIndex()));
-    if (status != cboLogStatus->currentIndex()) cboLogStatus->setCurrentIndex(status);
-}
+void frmBatchLog::txtDateCond_Validate() { doc_.settleStatusOnBottlingDate(); }
 
 void frmBatchLog::cboAgedIn_Change()
 {
+    showAgedInCaption();
+    if (showing_) return;
+    doc_.setText(BatchField::AgedIn, cboAgedIn->currentText());
     markChanged();
+}
+
+void frmBatchLog::showAgedInCaption()
+{
     QString t = cboAgedIn->currentText();
     if (t.endsWith(QLatin1Char('s'))) t.chop(1);
     lblVolume->setText(t + QStringLiteral(" Volume"));
@@ -818,60 +782,6 @@ void frmBatchLog::cboAgedIn_Change()
 
 // ---------------------------------------------------------------------------
 // Numeric boxes
-
-void frmBatchLog::applyZeroRule(QLineEdit* box, bool keepPoint)
-{
-    const QString t = box->text();
-    if (val(t) == 0 && !(keepPoint && t == QLatin1String(".")) && !t.isEmpty()) box->clear();
-}
-
-void frmBatchLog::numericChanged(QLineEdit* box)
-{
-    const bool zOnly = box == txtSpargeTemp || box == txtMashTemp || box == txtBoilTime || box == txtFGTemp ||
-                       box == txtPitchTemp || box == txtQtyProd[0] || box == txtQtyProd[1] || box == txtCapacity[0] ||
-                       box == txtCapacity[1];
-    if (box == txtLbsGrain || box == txtMashVol) {
-        const double a = val(lblAdjSG1->text());
-        if (box == txtLbsGrain) {
-            if (a > 0) {
-                applyZeroRule(box, true);
-                lblQualPts->setText(extractionPointsText(a, val(txtMashVol->text()), val(txtLbsGrain->text())));
-            } else {
-                lblQualPts->setText(QStringLiteral("N/A"));
-            }
-        } else if (a > 0) {
-            lblQualPts->setText(extractionPointsText(a, val(txtMashVol->text()), val(txtLbsGrain->text())));
-        } else {
-            applyZeroRule(box, true);
-            lblQualPts->setText(QStringLiteral("N/A"));
-        }
-        markChanged();
-        return;
-    }
-    if (box == txtMashGravity || box == txtMashTemp) {
-        lblAdjSG1->setText(txtMashGravity->text());
-        applyZeroRule(box, !zOnly);
-        lblAdjSG1->setText(adjustedGravityText(txtMashGravity->text(), txtMashTemp->text(), metric_));
-        recomputeMash();
-    } else if (box == txtFinalGravity || box == txtFGTemp) {
-        lblAdjSG2->setText(txtFinalGravity->text());
-        applyZeroRule(box, !zOnly);
-        recomputeFerment();
-    } else {
-        applyZeroRule(box, !zOnly);
-    }
-    markChanged();
-}
-
-void frmBatchLog::recomputeMash()
-{
-    lblQualPts->setText(extractionPointsText(val(lblAdjSG1->text()), val(txtMashVol->text()), val(txtLbsGrain->text())));
-}
-
-void frmBatchLog::recomputeFerment()
-{
-    lblAdjSG2->setText(adjustedGravityText(txtFinalGravity->text(), txtFGTemp->text(), metric_));
-}
 
 void frmBatchLog::leaveBox(QWidget* w)
 {
@@ -910,9 +820,7 @@ void frmBatchLog::leaveBox(QWidget* w)
 
 void frmBatchLog::addMashEntry(double time, double temperature, double infusion)
 {
-    // Decimals are kept: the row is what Save stores.
-    mashRows_.append({plainNumber(time), plainNumber(temperature),
-                      infusion > 0 ? formatNumber(infusion, u"0.0#") : QString()});
+    doc_.addMashEntry(time, temperature, infusion);
 }
 
 void frmBatchLog::resetMashEntry(bool enable)
@@ -941,25 +849,25 @@ void frmBatchLog::resetReadingEntry(bool enable)
 void frmBatchLog::writeMashCell(int column, const QString& text)
 {
     if (loadingEntry || currentMashItem < 0) return;
-    mashRows_.setCell(currentMashItem, column, text);
+    doc_.mashRows().setCell(currentMashItem, column, text);
     markChanged();
 }
 
 void frmBatchLog::writeReadingCell(int column, const QString& text)
 {
     if (loadingEntry || currentReadingItem < 0) return;
-    readingRows_.setCell(currentReadingItem, column, text);
+    doc_.readingRows().setCell(currentReadingItem, column, text);
     markChanged();
 }
 
 void frmBatchLog::cmdAddMash_Click()
 {
-    if (mashRows_.rowCount() >= kMaxMashRows) {
+    if (doc_.mashRows().rowCount() >= kMaxMashRows) {
         platform::prompt().message(QStringLiteral("Limited to") + strInt(kMaxMashRows) + QStringLiteral(" Mash Steps"),
                                    MsgButtons::OK, MsgIcon::Information, QStringLiteral("Batch Log Error"));
         return;
     }
-    currentMashItem = mashRows_.append({});
+    currentMashItem = doc_.mashRows().append({});
     lvMash->selectRow(currentMashItem);
     lvMash->scrollTo(lvMash->model()->index(currentMashItem, 0));
     resetMashEntry(true);
@@ -974,7 +882,7 @@ void frmBatchLog::cmdDeleteMash_Click()
                                    MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
     for (QLineEdit* e : {txtTime, txtTemp, txtInfusion}) e->clear();
-    mashRows_.removeRow(currentMashItem);
+    doc_.mashRows().removeRow(currentMashItem);
     currentMashItem = -1;
     resetMashEntry(false);
     markChanged();
@@ -983,33 +891,33 @@ void frmBatchLog::cmdDeleteMash_Click()
 void frmBatchLog::lvMash_Click()
 {
     const int row = lvMash->currentIndex().row();
-    if (mashRows_.rowCount() == 0 || row < 0) return;
+    if (doc_.mashRows().rowCount() == 0 || row < 0) return;
     loadingEntry = true;
     currentMashItem = row;
     resetMashEntry(true);
     loadingEntry = true;
-    txtTime->setText(mashRows_.cellText(row, 0));
-    txtTemp->setText(mashRows_.cellText(row, 1));
-    txtInfusion->setText(mashRows_.cellText(row, 2));
+    txtTime->setText(doc_.mashRows().cellText(row, 0));
+    txtTemp->setText(doc_.mashRows().cellText(row, 1));
+    txtInfusion->setText(doc_.mashRows().cellText(row, 2));
     txtTime->setFocus();
     loadingEntry = false;
 }
 
 void frmBatchLog::cmdToday_Click()
 {
-    const int rows = readingRows_.rowCount();
+    const int rows = doc_.readingRows().rowCount();
     if (rows >= kMaxBatchReadings) {
         platform::prompt().message(QStringLiteral("Limited to 15 Readings"), MsgButtons::OK, MsgIcon::Information,
                                    QStringLiteral("Batch Log Error"));
         return;
     }
-    const QString previous = rows > 0 ? readingRows_.cellText(rows - 1, 0) : QString();
-    currentReadingItem = readingRows_.append({});
+    const QString previous = rows > 0 ? doc_.readingRows().cellText(rows - 1, 0) : QString();
+    currentReadingItem = doc_.readingRows().append({});
     lvReading->selectRow(currentReadingItem);
     lvReading->scrollTo(lvReading->model()->index(currentReadingItem, 0));
     if (rows + 1 >= 3) {
-        readingRows_.setCell(currentReadingItem, 0, previous);
-        cboFermType->setCurrentIndex(kFermTypeNames.indexOf(previous));
+        doc_.readingRows().setCell(currentReadingItem, 0, previous);
+        cboFermType->setCurrentIndex(readingTypeNames().indexOf(previous));
     } else {
         cboFermType->setCurrentIndex(-1);
         cboFermType->setCurrentIndex(0);
@@ -1030,7 +938,7 @@ void frmBatchLog::cmdDelete_Click()
         return;
     cboFermType->setCurrentIndex(-1);
     for (QLineEdit* e : {txtReadDate, txtReadTemp, txtReadGravity, txtReadNote}) e->clear();
-    readingRows_.removeRow(currentReadingItem);
+    doc_.readingRows().removeRow(currentReadingItem);
     currentReadingItem = -1;
     resetReadingEntry(false);
     markChanged();
@@ -1039,16 +947,16 @@ void frmBatchLog::cmdDelete_Click()
 void frmBatchLog::lvReading_Click()
 {
     const int row = lvReading->currentIndex().row();
-    if (readingRows_.rowCount() == 0 || row < 0) return;
+    if (doc_.readingRows().rowCount() == 0 || row < 0) return;
     loadingEntry = true;
     currentReadingItem = row;
     resetReadingEntry(true);
     loadingEntry = true;
-    cboFermType->setCurrentIndex(kFermTypeNames.indexOf(readingRows_.cellText(row, 0)));
-    txtReadDate->setText(readingRows_.cellText(row, 1));
-    txtReadTemp->setText(readingRows_.cellText(row, 2));
-    txtReadGravity->setText(readingRows_.cellText(row, 3));
-    txtReadNote->setText(readingRows_.cellText(row, 4));
+    cboFermType->setCurrentIndex(readingTypeNames().indexOf(doc_.readingRows().cellText(row, 0)));
+    txtReadDate->setText(doc_.readingRows().cellText(row, 1));
+    txtReadTemp->setText(doc_.readingRows().cellText(row, 2));
+    txtReadGravity->setText(doc_.readingRows().cellText(row, 3));
+    txtReadNote->setText(doc_.readingRows().cellText(row, 4));
     txtReadDate->setFocus();
     loadingEntry = false;
 }
@@ -1056,75 +964,22 @@ void frmBatchLog::lvReading_Click()
 void frmBatchLog::cboFermType_Click()
 {
     if (loadingEntry || currentReadingItem < 0 || cboFermType->currentIndex() < 0) return;
-    readingRows_.setCell(currentReadingItem, 0, cboFermType->currentText());
+    doc_.readingRows().setCell(currentReadingItem, 0, cboFermType->currentText());
     markChanged();
-    const int16_t status = statusAfterReadingType(static_cast<int16_t>(cboLogStatus->currentIndex()),
-                                                  static_cast<int16_t>(cboFermType->currentIndex()));
-    if (status != cboLogStatus->currentIndex()) cboLogStatus->setCurrentIndex(status);
+    doc_.raiseStatusForReadingType(static_cast<int16_t>(cboFermType->currentIndex()));
 }
 
 // ---------------------------------------------------------------------------
 // Reports
 
-BatchLogReportData frmBatchLog_reportData(const frmBatchLog& f);
-
 void frmBatchLog::printBatchLogReport(DrawTarget& target, double& scale)
 {
-    drawBatchLogReport(target, scale, frmBatchLog_reportData(*this));
+    drawBatchLogReport(target, scale, doc_.reportData());
 }
 
 bool frmBatchLog::printBatchLogReportToFile(const QString& fileName)
 {
-    return writeBatchLogReportFile(fileName, frmBatchLog_reportData(*this));
-}
-
-BatchLogReportData frmBatchLog_reportData(const frmBatchLog& f)
-{
-    BatchLogReportData d;
-    d.title = f.lblTitle->text();
-    d.batchNumber = f.lblBatchNum->text();
-    d.dateBrewed = f.txtDateBrewed->text();
-    d.status = f.cboLogStatus->currentText();
-    d.grain = f.txtLbsGrain->text();
-    d.spargeVolume = f.txtSpargeVol->text();
-    d.spargeTemp = f.txtSpargeTemp->text();
-    d.mashVolume = f.txtMashVol->text();
-    d.mashGravity = f.txtMashGravity->text();
-    d.mashTemp = f.txtMashTemp->text();
-    d.adjustedMashGravity = f.lblAdjSG1->text();
-    d.extractionPoints = f.lblQualPts->text();
-    d.targetPoints = f.lblTargetExt->text();
-    d.boilVolume = f.txtInitVol->text();
-    d.boilTime = f.txtBoilTime->text();
-    d.kraeusenVolume = f.txtKraeusenVol->text();
-    d.fermentVolume = f.txtFinalVol->text();
-    d.fermentGravity = f.txtFinalGravity->text();
-    d.fermentTemp = f.txtFGTemp->text();
-    d.adjustedFermentGravity = f.lblAdjSG2->text();
-    d.pitchTemp = f.txtPitchTemp->text();
-    d.volumeWord = f.lblVol[0]->text();
-    d.infusionHeading = f.lblVol[2]->text();
-    d.tempWord = f.lblTempUnits[0]->text();
-    d.pitchTempWord = f.lblTempUnits[1]->text();
-    d.weightWord = gWeightUnit;
-    d.targetExtraction = gTargetExtraction;
-    const TextRows& mash = f.mashRows();
-    for (int i = 0; i < mash.rowCount(); ++i) d.mash.append({mash.cellText(i, 0), mash.cellText(i, 1), mash.cellText(i, 2)});
-    const TextRows& readings = f.readingRows();
-    for (int i = 0; i < readings.rowCount(); ++i)
-        d.readings.append({readings.cellText(i, 0), readings.cellText(i, 1), readings.cellText(i, 2),
-                           readings.cellText(i, 3), readings.cellText(i, 4)});
-    d.bottlingDate = f.txtDateCond->text();
-    d.agedIn = f.cboAgedIn->currentText();
-    d.conditioning = f.cboCondition->currentText();
-    d.conditioningDetails = f.txtCondition->text();
-    for (int i = 0; i < 2; ++i) {
-        d.quantity[i] = f.txtQtyProd[i]->text();
-        d.capacity[i] = f.txtCapacity[i]->text();
-        d.containerUnit[i] = f.cboContainerUnits[i]->currentText();
-    }
-    d.comments = gBatchLogComments;
-    return d;
+    return writeBatchLogReportFile(fileName, doc_.reportData());
 }
 
 } // namespace qv

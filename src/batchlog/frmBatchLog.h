@@ -1,11 +1,10 @@
 #pragma once
-// The "Batch Log" window: the editor of one brewed batch of the current
-// recipe. Its boxes and its two lists are the open log; the BatchLog module
-// fills them (showRecord) and builds the record from them on Save
-// (gatherRecord). Closing it unloads it, asking first when the log changed.
+// The "Batch Log" window: the editor of the batch log being edited
+// (BatchLogDocument). Its boxes hand what is typed to the document and show
+// what it holds; its two lists show the document's mash steps and readings.
+// Closing it unloads it, asking first when the log changed.
 #include "kit/UiForm.h"
-#include "batchlog/BatchLog.h"
-#include "batchlog/BatchLogRows.h"
+#include "batchlog/BatchLogDocument.h"
 
 #include "platform/Prompt.h"
 
@@ -28,7 +27,7 @@ namespace qv {
 
 class DrawTarget;
 
-class frmBatchLog : public QMainWindow, public BatchLogEditorView, public UnsavedWork {
+class frmBatchLog : public QMainWindow, public UnsavedWork {
     Q_OBJECT
     friend class FormInstance<frmBatchLog>;
 
@@ -42,22 +41,17 @@ public:
     static bool saveLog();
     // The loaded window, or nullptr.
     static frmBatchLog* loaded();
-    // Lets the BatchLog module reach (and load) the editor, and the print
-    // preview draw report 6.
+    // Lets the print preview draw report 6.
     static void registerWithModule();
     ~frmBatchLog() override;
 
     // ---- public members ----
     bool commentsChanged = false;
-    void logReset() override;
+    void logReset();
     static double adjustSG(double tempF);
     void printBatchLogReport(DrawTarget& target, double& scale);
     bool printBatchLogReportToFile(const QString& fileName);
     void addMashEntry(double time, double temperature, double infusion);
-
-    // ---- what the module calls ----
-    void showRecord(const BatchLogRec& rec, const BatchLogCaptions& captions) override;
-    BatchLogRec gatherRecord() const override;
 
     // ---- handlers ----
     void mnuFileSave_Click();
@@ -152,8 +146,8 @@ public:
     QString toolButtonImage(const QString& key) const;
     // The rows of the two lists: time, temperature, infusion; type, date,
     // temperature, gravity, note.
-    const TextRows& mashRows() const { return mashRows_; }
-    const TextRows& readingRows() const { return readingRows_; }
+    const TextRows& mashRows() const { return doc_.mashRows(); }
+    const TextRows& readingRows() const { return doc_.readingRows(); }
 
     // Unsaved work, asked about before the program ends.
     bool hasUnsavedWork() const override;
@@ -173,22 +167,25 @@ private:
     void markChanged();
     void resetMashEntry(bool enable);
     void resetReadingEntry(bool enable);
-    // Numeric boxes of the window: the zero rule on change, the format on leaving.
-    void numericChanged(QLineEdit* box);
-    void applyZeroRule(QLineEdit* box, bool keepPoint);
-    void recomputeMash();
-    void recomputeFerment();
+    // The box of a text of the log (a combo's line for the two combos).
+    QLineEdit* boxOf(BatchField f) const;
+    // A box changed by the user: its text goes to the document.
+    void boxChanged(BatchField f, const QString& text);
+    // What the document holds, shown.
+    void showLog();
+    void showText(BatchField f);
+    void showResults();
+    void showChangedState(bool changed);
+    void showAgedInCaption();
     void reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank);
     void writeReadingCell(int column, const QString& text);
     void writeMashCell(int column, const QString& text);
-    bool metric() const { return metric_; }
 
     FormLife life_;
+    BatchLogDocument& doc_;
     bool loadingEntry = false;
-    bool metric_ = false;
-    TextRows mashRows_{{QStringLiteral("Time"), QStringLiteral("Temp"), QStringLiteral("Infusion")}};
-    TextRows readingRows_{{QStringLiteral("Ferm Type"), QStringLiteral("Date"), QStringLiteral("Temp"),
-                           QStringLiteral("Gravity"), QStringLiteral("Note")}};
+    // While the window shows the document, its boxes' changes are not handed back.
+    bool showing_ = false;
     int currentMashItem = -1;    // the row the mash entry line edits
     int currentReadingItem = -1; // the row the reading entry line edits
     QString calendarTag_;

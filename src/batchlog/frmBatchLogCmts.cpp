@@ -1,12 +1,13 @@
 #include "batchlog/frmBatchLogCmts.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
-#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogDocument.h"
 #include "batchlog/frmBatchLog.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "common/DialogFolders.h"
+#include "services/Global.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void frmBatchLogCmts::Form_Load()
     const int w = 5775, h = 3585;
     life_.restorePlacement(
         QRect((pixelsToTwips(avail.width(), this) - w) / 2, (pixelsToTwips(avail.height(), this) - h) / 2, w, h));
-    txtComment->setPlainText(gBatchLogComments);
+    txtComment->setPlainText(batchLog().comments());
     QTextCursor c = txtComment->textCursor();
     c.setPosition(std::min<int>(1000, int(txtComment->toPlainText().size())));
     txtComment->setTextCursor(c);
@@ -105,11 +106,8 @@ void frmBatchLogCmts::Form_Unload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    const QString text = txtComment->toPlainText();
-    if (text != gBatchLogComments) {
-        gBatchLogComments = text;
+    if (batchLog().setComments(txtComment->toPlainText()))
         if (frmBatchLog* editor = frmBatchLog::loaded()) editor->commentsChanged = true;
-    }
     life_.savePlacement();
 }
 
@@ -143,7 +141,10 @@ void frmBatchLogCmts::mnuFileExport_Click()
     if (path.isEmpty()) return;
     QString text = txtComment->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    saveWholeFile(path, toCp1252(text + QStringLiteral("\r\n")));
+    const QByteArray bytes = toCp1252(text + QStringLiteral("\r\n"));
+    // A file that cannot be written (a full disk) is told and may be retried;
+    // the old file stays whole meanwhile.
+    runWithRetry([&] { return saveWholeFile(path, bytes); }, path, QStringLiteral("mnuFileExport_Click"));
 }
 
 void frmBatchLogCmts::mnuFileImport_Click()

@@ -1,6 +1,6 @@
 #pragma once
-// The "Batch Log Comments" window: a larger editor for the open log's
-// comments (gBatchLogComments), with import from and export to text files.
+// The "Batch Log Comments" window: a larger editor for the comments of the
+// batch log being edited, with import from and export to text files.
 // Shown modal by the editor; hands a changed text back when it closes.
 #include "kit/UiForm.h"
 

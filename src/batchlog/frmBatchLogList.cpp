@@ -5,14 +5,11 @@
 #include "services/ShowHelp.h"
 #include "kit/UiItemModels.h"
 #include "services/frmPreview.h"
-#include "batchlog/BatchLog.h"
-#include "batchlog/BatchLogCalc.h"
+#include "batchlog/BatchLogDocument.h"
 #include "batchlog/BatchLogReport.h"
 #include "batchlog/frmBatchLog.h"
 #include "common/AppPaths.h"
 #include "platform/Platform.h"
-#include "preferences/Measures.h"
-#include "recipe/RecipeDocument.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,9 +22,6 @@
 #include <QVBoxLayout>
 
 namespace qv {
-
-namespace {
-}
 
 frmBatchLogList* frmBatchLogList::instance() { return FormInstance<frmBatchLogList>::get(); }
 frmBatchLogList* frmBatchLogList::loaded() { return FormInstance<frmBatchLogList>::loaded(); }
@@ -51,7 +45,7 @@ frmBatchLogList::frmBatchLogList()
     formRow->addStretch(1);
     outer->addLayout(formRow);
     lvBatch = new QTableView(this);
-    showRows(lvBatch, &batchList());
+    showRows(lvBatch, &batchLog().list());
     lvBatch->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvBatch->setSelectionMode(QAbstractItemView::SingleSelection);
     lvBatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,10 +77,9 @@ frmBatchLogList::frmBatchLogList()
     setFixedSize(sizeHint());
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 
-    setBatchListTitleProvider([] {
-        frmBatchLogList* l = loaded();
-        return l ? l->title() : QString();
-    });
+    // The title follows the recipe whose logs the document lists.
+    connect(&batchLog(), &BatchLogDocument::listLoaded, this, [this] { lblTitle->setText(batchLog().title()); });
+    if (!batchLog().title().isEmpty()) lblTitle->setText(batchLog().title());
     frmBatchLog::registerWithModule();
     registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {
         if (frmBatchLogList* l = loaded()) l->printBrewingDayForm(target, scale);
@@ -100,11 +93,10 @@ frmBatchLogList::frmBatchLogList()
 
 frmBatchLogList::~frmBatchLogList() = default;
 
-void frmBatchLogList::showForRecipe(const QString& recipeTitle)
+void frmBatchLogList::showForRecipe(const RecipeDocument& recipe, const QString& recipeTitle)
 {
     frmBatchLogList* l = instance();
-    l->lblTitle->setText(recipeTitle);
-    LoadLogList();
+    batchLog().showRecipeLogs(recipe, recipeTitle);
     l->lvBatch->clearSelection();
     l->lvBatch->setCurrentIndex(QModelIndex());
     l->show();
@@ -112,7 +104,7 @@ void frmBatchLogList::showForRecipe(const QString& recipeTitle)
     l->activateWindow();
 }
 
-QString frmBatchLogList::title() const { return lblTitle->text(); }
+QString frmBatchLogList::title() const { return batchLog().title(); }
 
 int frmBatchLogList::selectedRow() const
 {
@@ -127,12 +119,12 @@ void frmBatchLogList::selectRow(int row)
 
 void frmBatchLogList::lvBatch_Click()
 {
-    if (batchList().rowCount() > 0) cmdDelete->setEnabled(true);
+    if (batchLog().list().rowCount() > 0) cmdDelete->setEnabled(true);
 }
 
 bool frmBatchLogList::editorMayChange()
 {
-    if (!frmBatchLog::loaded() || !gBatchLogChanged) return true;
+    if (!frmBatchLog::loaded() || !batchLog().isChanged()) return true;
     const MsgAnswer a = frmBatchLog::askToSaveChanges();
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::Yes) return frmBatchLog::saveLog();
@@ -152,17 +144,14 @@ void frmBatchLogList::lvBatch_DblClick()
     const int row = selectedRow();
     if (row < 0) return;
     if (!editorMayChange()) return;
-    calcTargetExtraction();
-    gBatchLogKey = batchList().entries().at(row).key;
-    openBatchLog(recordNumberOfKey(gBatchLogKey));
+    batchLog().openLog(batchLog().list().rowKey(row));
     showEditor();
 }
 
 void frmBatchLogList::cmdAddNew_Click()
 {
     if (!editorMayChange()) return;
-    calcTargetExtraction();
-    newBatchLog();
+    batchLog().newLog();
     showEditor();
 }
 
@@ -170,23 +159,15 @@ void frmBatchLogList::cmdDelete_Click()
 {
     const int row = selectedRow();
     if (row < 0) return;
-    const BatchListEntry entry = batchList().entries().at(row);
+    const BatchListEntry entry = batchLog().list().entries().at(row);
     const QString q = QStringLiteral("Do you want to Delete BatchLog #") + entry.text + QStringLiteral(" of the \"") +
-                      lblTitle->text() + QStringLiteral("\" Recipe?");
+                      batchLog().title() + QStringLiteral("\" Recipe?");
     if (platform::prompt().message(q, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Batch Log"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
-    const int32_t recNo = recordNumberOfKey(entry.key);
-    if (freeBatchLog(recNo) != 0) return; // not freed: the entry stays
-    batchList().removeKey(entry.key);
+    // Not freed: the entry stays. The open log's editor closes without asking.
+    if (!batchLog().deleteLog(entry.key)) return;
     cmdDelete->setEnabled(false);
-    // The editor must not write the freed log back: it closes without asking.
-    if (frmBatchLog* editor = frmBatchLog::loaded(); editor && !gNewBatchLog && gBatchLogKey == entry.key) {
-        editor->logReset();
-        gBatchLogKey.clear();
-        gBatchLogRecNo = 0;
-        editor->close();
-    }
 }
 
 void frmBatchLogList::cmdBrewForm_Click()
@@ -204,16 +185,7 @@ void frmBatchLogList::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), h
 
 void frmBatchLogList::printBrewingDayForm(DrawTarget& target, double& scale)
 {
-    BrewingDayFormData d;
-    d.title = lblTitle->text();
-    const RecipeRecord& r = currentRecipe().recipe();
-    d.metric = r.recipeUnitType == 1;
-    d.volumeWord = volumeUnits.value(r.recipeVolumeUnits);
-    for (int i = 0; i < 13; ++i) {
-        d.mashTime[i] = r.mashTime[i];
-        d.mashTemp[i] = r.mashTemp[i];
-    }
-    drawBrewingDayForm(target, scale, d);
+    drawBrewingDayForm(target, scale, batchLog().brewingDayFormData());
 }
 
 } // namespace qv

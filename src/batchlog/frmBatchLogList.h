@@ -1,6 +1,7 @@
 #pragma once
-// The "Batch Log List" window: the batch logs of the current recipe, and the
-// door to them (open, add, delete) and to the blank Brewing Day Form.
+// The "Batch Log List" window: a view of the batch log document's list of a
+// recipe's logs, and the door to them (open, add, delete) and to the blank
+// Brewing Day Form.
 #include "kit/UiForm.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class QTableView;
 namespace qv {
 
 class DrawTarget;
+class RecipeDocument;
 
 class frmBatchLogList : public QWidget {
     Q_OBJECT
@@ -22,8 +24,8 @@ public:
     static frmBatchLogList* loaded();
     ~frmBatchLogList() override;
 
-    // The recipe window's batch-log command: the title, the recipe's logs, shown.
-    static void showForRecipe(const QString& recipeTitle);
+    // The recipe window's batch-log command: the recipe's logs under its title, shown.
+    static void showForRecipe(const RecipeDocument& recipe, const QString& recipeTitle);
     QString title() const;
 
     // Report 8.

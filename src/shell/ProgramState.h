@@ -2,7 +2,7 @@
 // The program's mutable state lives in one struct per subsystem, each with its
 // own reset(); the names other parts read stay as references into them (for
 // example appState in common/AppState.h, currentRecipe() in
-// recipe/RecipeDocument.h, batchLogState in batchlog/BatchLog.h). Each
+// recipe/RecipeDocument.h, batchLog() in batchlog/BatchLogDocument.h). Each
 // subsystem registers its resets beside its state (common/StateReset.h).
 // Tables filled once at start-up from constants (the inventory's column and
 // field tables, the style field names) are not state and stay as they are.

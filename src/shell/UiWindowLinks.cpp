@@ -80,7 +80,7 @@ void connectRecipe()
         if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
     };
 
-    r.showBatchLogs = [](const QString& recipeTitle) { frmBatchLogList::showForRecipe(recipeTitle); };
+    r.showBatchLogs = [](const QString& recipeTitle) { frmBatchLogList::showForRecipe(currentRecipe(), recipeTitle); };
 }
 
 void connectCalculators()

@@ -2,6 +2,7 @@
 // A recipe current in memory, the batch-log file in the test's own program
 // folder, and small helpers to type into the editor's boxes.
 #include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogDocument.h"
 #include "recipe/RecipeDocument.h"
 #include "common/FileIO.h"
 #include "preferences/Measures.h"
@@ -19,24 +20,23 @@ protected:
     void SetUp() override
     {
         QvTest::SetUp();
-        resetBatchLogState();
+        resetBatchLog();
         RecipeData stout;
         stout.recipe.recipeId = 4;
         stout.recipe.recipeName = QStringLiteral("Stout");
         stout.recipe.recipeVolumeUnits = 1;
         currentRecipe().populateRecipeForm(stout);
-        gTargetExtractionText = QStringLiteral("N/A");
     }
     void TearDown() override
     {
         testing::failWritesAfter({}, 0);
         unloadAllWindows();
-        setBatchLogEditorProvider({});
-        setBatchListTitleProvider({});
         setRecipeNodeRefresher({});
-        resetBatchLogState();
+        resetBatchLog();
         QvTest::TearDown();
     }
+    // The batch log is given the current recipe and lists its logs.
+    static void listRecipeLogs() { batchLog().showRecipeLogs(currentRecipe(), QStringLiteral("Stout")); }
     QString logFile() const { return dataPath(QStringLiteral("QVBatchLog.dat")); }
 
     // Typing goes through the box's key filter, as a key press would.

@@ -8,6 +8,7 @@
 #include "batchlog/frmBatchLogList.h"
 #include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
+#include "support/FullDisk.h"
 #include "support/RecordingDrawTarget.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -38,13 +39,13 @@ protected:
             QByteArray bytes = readFile(logFile());
             writeFile(logFile(), bytes + encodeBatchLog(r));
         }
-        frmBatchLogList::showForRecipe(QStringLiteral("Stout"));
+        frmBatchLogList::showForRecipe(currentRecipe(), QStringLiteral("Stout"));
         list = frmBatchLogList::loaded();
     }
     QStringList batches() const
     {
         QStringList out;
-        for (const BatchListEntry& e : batchList().entries()) out << e.text + ':' + e.key;
+        for (const BatchListEntry& e : batchLog().list().entries()) out << e.text + ':' + e.key;
         return out;
     }
     frmBatchLogList* list = nullptr;
@@ -65,12 +66,12 @@ TEST_F(BatchLogListTest, ListsOpensAddsAndDeletes)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->lblBatchNum->text(), "3");
     EXPECT_EQ(editor->lblTitle->text(), "Stout");
-    EXPECT_EQ(gBatchLogKey, "B3");
+    EXPECT_EQ(batchLog().key(), "B3");
 
     // Add New: batch 4 in the first free record, listed once saved.
     list->cmdAddNew_Click();
     EXPECT_EQ(editor->lblBatchNum->text(), "4");
-    EXPECT_EQ(gBatchLogRecNo, 4);
+    EXPECT_EQ(batchLog().recordNumber(), 4);
     EXPECT_EQ(batches().size(), 2);
     editor->mnuFileSave_Click();
     EXPECT_EQ(batches(), (QStringList{"1:B1", "3:B3", "4:B4"}));
@@ -98,7 +99,7 @@ TEST_F(BatchLogListTest, ATitleWithMarkupIsShownAsText)
     for (const QString title : {QStringLiteral("<img src=x>"), QStringLiteral("<b>x</b>")}) {
         SCOPED_TRACE(title.toStdString());
         ASSERT_TRUE(Qt::mightBeRichText(title)); // what a label would otherwise take for markup
-        frmBatchLogList::showForRecipe(title);
+        frmBatchLogList::showForRecipe(currentRecipe(), title);
         list->selectRow(0);
         list->lvBatch_DblClick();
         frmBatchLog* editor = frmBatchLog::loaded();
@@ -134,14 +135,14 @@ TEST_F(BatchLogListTest, OpeningAnotherLogAsksAboutUnsavedChanges)
     list->lvBatch_DblClick();
     frmBatchLog* editor = frmBatchLog::loaded();
     editor->txtBoilTime->setText("75");
-    ASSERT_TRUE(gBatchLogChanged);
+    ASSERT_TRUE(batchLog().isChanged());
 
     list->selectRow(1);
     prompt.answers = {MsgAnswer::Cancel};
     list->lvBatch_DblClick();
     EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
     EXPECT_EQ(editor->lblBatchNum->text(), "1"); // still the first log, still changed
-    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_TRUE(batchLog().isChanged());
 
     prompt.answers = {MsgAnswer::Yes};
     list->lvBatch_DblClick();
@@ -196,7 +197,7 @@ TEST_F(BatchLogListTest, FirstSaveShowsTheRecipesLogCountInTheRecipeList)
     // Logs 1 and 3 exist: the new log is batch 4, and the recipe has three logs.
     list->cmdAddNew_Click();
     frmBatchLog::loaded()->mnuFileSave_Click();
-    EXPECT_EQ(gMaxBatchNo, 4);
+    EXPECT_EQ(batchLog().maxBatchNo(), 4);
     EXPECT_EQ(recipes->findNode(QStringLiteral("R4")).data().toString(), QStringLiteral("Stout - <Batch Log: 3>"));
 }
 
@@ -213,8 +214,8 @@ TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
     };
     editor->mnuEditComments_Click();
     frmBatchLogCmts::onShown = {};
-    EXPECT_EQ(gBatchLogComments, "\nfirst line\nsecond, line");
-    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_EQ(batchLog().comments(), "\nfirst line\nsecond, line");
+    EXPECT_TRUE(batchLog().isChanged());
     EXPECT_EQ(settings.values.value("Batch Log Comments/File Path"), programDir());
 
     editor->logReset();
@@ -222,7 +223,41 @@ TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
     editor->mnuEditComments_Click();
     frmBatchLogCmts::onShown = {};
     EXPECT_FALSE(editor->commentsChanged);
-    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_FALSE(batchLog().isChanged());
+}
+
+// An export that cannot be written says so, as a data file's write does:
+// OK tries again, Cancel gives up; the earlier file stays whole until the
+// export can be written.
+TEST_F(BatchLogListTest, CommentsExportOnAFullDiskIsToldAndRetried)
+{
+    list->cmdAddNew_Click();
+    batchLog().setComments(QStringLiteral("Mashed in at eight, a long and steady boil."));
+    const QString file = path("notes.txt");
+    writeFile(file, "earlier notes");
+    dialogs.paths = {file, file};
+    frmBatchLogCmts::onShown = [&](frmBatchLogCmts* c) {
+        {
+            FullDisk disk(20);
+            prompt.answers = {MsgAnswer::Cancel};
+            c->mnuFileExport_Click();
+        }
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, "The Disk is Full");
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::OKCancel);
+        EXPECT_EQ(readFile(file), "earlier notes");
+
+        // Room made while the box is up: OK writes the comments.
+        FullDisk disk(20);
+        prompt.answers = {MsgAnswer::OK};
+        prompt.onMessage = [&](const ShownMessage&) { disk.makeRoom(); };
+        c->mnuFileExport_Click();
+        prompt.onMessage = nullptr;
+        c->close();
+    };
+    frmBatchLog::loaded()->mnuEditComments_Click();
+    frmBatchLogCmts::onShown = {};
+    EXPECT_EQ(readFile(file), "Mashed in at eight, a long and steady boil.\r\n");
 }
 
 TEST_F(BatchLogListTest, BrewingDayFormLinesSitAtTheirHeights)
@@ -264,7 +299,7 @@ TEST_F(BatchLogListTest, BrewingDayFormLinesSitAtTheirHeights)
     const QList<DrawOp> rules = t.ofKind(DrawOp::Line);
     ASSERT_GE(rules.size(), 4);
     EXPECT_NEAR(rules.last().y2 - rules.last().y, 3.012, 1e-9);
-    EXPECT_EQ(gWeightUnit, "Lbs");
+    EXPECT_NE(t.findText(QStringLiteral("Grains Mashed: _________________ Lbs")), nullptr);
 }
 
 BatchLogReportData sampleReport()

@@ -2,6 +2,7 @@
 // free records and their reuse, damaged records, and saving.
 #include "services/Global.h"
 #include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogDocument.h"
 #include "recipe/RecipeDocument.h"
 #include "common/FileIO.h"
 #include "library/RecipeStore.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         QvTest::SetUp();
-        resetBatchLogState();
+        resetBatchLog();
         RecipeData recipe;
         recipe.recipe.recipeId = 4;
         currentRecipe().populateRecipeForm(recipe);
@@ -45,15 +46,19 @@ protected:
     void TearDown() override
     {
         testing::failWritesAfter({}, 0);
-        resetBatchLogState();
+        resetBatchLog();
         QvTest::TearDown();
     }
     QString logFile() const { return dataPath(QStringLiteral("QVBatchLog.dat")); }
+    // The logs of recipe 4 listed; their highest batch number kept.
+    void loadList() { maxBatchNo = LoadLogList(4, list); }
+    BatchListModel list;
+    int16_t maxBatchNo = -1;
     void writeLogs(const QList<RawRecord>& records) { writeFile(logFile(), joinRecords(records)); }
     QStringList listed() const
     {
         QStringList out;
-        for (const BatchListEntry& e : batchList().entries()) out << e.text + '|' + e.date + '|' + e.status + '|' + e.key;
+        for (const BatchListEntry& e : list.entries()) out << e.text + '|' + e.date + '|' + e.status + '|' + e.key;
         return out;
     }
 };
@@ -137,9 +142,9 @@ TEST_F(BatchLogStoreTest, DamagedIndexesAreClampedBeforeUse)
 
 TEST_F(BatchLogStoreTest, EmptyOrMissingFileListsNothingAndCountsZero)
 {
-    LoadLogList();
-    EXPECT_TRUE(batchList().entries().isEmpty());
-    EXPECT_EQ(gMaxBatchNo, 0);
+    loadList();
+    EXPECT_TRUE(list.entries().isEmpty());
+    EXPECT_EQ(maxBatchNo, 0);
     EXPECT_EQ(BatchLogCount(4), 0);
     EXPECT_EQ(findFreeBatchLogRecord(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
@@ -148,9 +153,9 @@ TEST_F(BatchLogStoreTest, EmptyOrMissingFileListsNothingAndCountsZero)
 TEST_F(BatchLogStoreTest, FreedLogIsNeitherListedNorCountedAndIsReusedFirst)
 {
     writeLogs({rawLog(4, 1, 1), rawLog(0, 2, 2, "Jun-10-2008"), rawLog(4, 3, 4, "7/4/2008"), rawLog(9, 1)});
-    LoadLogList();
+    loadList();
     EXPECT_EQ(listed(), (QStringList{"1|May-03-2008|Primary|B1", "3|Jul-04-2008|Bottled|B3"}));
-    EXPECT_EQ(gMaxBatchNo, 3);
+    EXPECT_EQ(maxBatchNo, 3);
     EXPECT_EQ(BatchLogCount(4), 2);
     EXPECT_EQ(BatchLogCount(9), 1);
     EXPECT_EQ(BatchLogCount(0), 1); // the free record still carries its codes
@@ -165,9 +170,9 @@ TEST_F(BatchLogStoreTest, DamagedRecordsAreSkippedAndReportedOnce)
     RawRecord badStart = rawLog(4, 5);
     badStart.i16(0, 0);
     writeLogs({rawLog(4, 1), badEnd, badStart, rawLog(4, 3)});
-    LoadLogList();
+    loadList();
     EXPECT_EQ(listed(), (QStringList{"1|May-03-2008|New|B1", "3|May-03-2008|New|B4"}));
-    EXPECT_EQ(gMaxBatchNo, 3);
+    EXPECT_EQ(maxBatchNo, 3);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("Corrupted BatchLog Record(s) in QVBatchLog.dat, Bad Records "
                                                              "Ignored. A copy of the damaged file was put in ")));
@@ -179,7 +184,7 @@ TEST_F(BatchLogStoreTest, DamagedRecordsAreSkippedAndReportedOnce)
 TEST_F(BatchLogStoreTest, DamagedStatusInAValidRecordListsAsNew)
 {
     writeLogs({rawLog(4, 1, 77)});
-    LoadLogList();
+    loadList();
     EXPECT_EQ(listed(), (QStringList{"1|May-03-2008|New|B1"}));
 }
 

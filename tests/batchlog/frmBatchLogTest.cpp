@@ -1,13 +1,17 @@
 // The batch-log editor: a log filled through its boxes and lists, saved and
 // opened again; the list limits; the numeric and date box rules; the changed
-// flag and the closing question; a save that cannot write.
+// flag and the closing question; a save that cannot write; the editor and
+// the list as views of the document; a metric log and its report.
 #include "BatchLogFixture.h"
 #include "batchlog/frmBatchLog.h"
+#include "batchlog/frmBatchLogList.h"
+#include "support/RecordingDrawTarget.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
 #include <QLabel>
+#include <QTableView>
 
 namespace qv::test {
 namespace {
@@ -21,10 +25,9 @@ protected:
     }
     frmBatchLog* startNew()
     {
-        newBatchLog();
-        frmBatchLog* f = frmBatchLog::loaded();
-        EXPECT_NE(f, nullptr);
-        return f;
+        listRecipeLogs();
+        batchLog().newLog();
+        return frmBatchLog::instance();
     }
 
 };
@@ -38,12 +41,12 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     EXPECT_EQ(f->lblVol[0]->text(), "US Gallons");
     EXPECT_EQ(f->lblVol[2]->text(), "(US Gallons)");
     EXPECT_EQ(f->lblTempUnits[0]->text(), QString::fromUtf8("\u00B0F"));
-    EXPECT_EQ(gWeightUnit, "Lbs");
-    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_EQ(batchLog().weightUnit(), "Lbs");
+    EXPECT_FALSE(batchLog().isChanged());
     EXPECT_EQ(f->txtSpargeVol->text(), ""); // the loader's zero is emptied at once
 
     type(f->txtSpargeVol, "4.5");
-    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_TRUE(batchLog().isChanged());
     EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
     type(f->txtMashGravity, "1.040");
     type(f->txtMashTemp, "150");
@@ -63,16 +66,16 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     type(f->txtReadNote, "pitched, vigorous");
     f->cboAgedIn->setEditText("Bottles");
     EXPECT_EQ(f->lblVolume->text(), "Bottle Volume");
-    gBatchLogComments = "Good day.";
+    batchLog().setComments("Good day.");
 
     f->mnuFileSave_Click();
-    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_FALSE(batchLog().isChanged());
     EXPECT_EQ(f->toolButtonImage("Save"), "Save");
-    EXPECT_FALSE(gNewBatchLog);
-    EXPECT_EQ(gBatchLogKey, "B1");
-    EXPECT_EQ(gMaxBatchNo, 1);
-    ASSERT_EQ(batchList().entries().size(), 1);
-    EXPECT_EQ(batchList().entries()[0].status, "Primary");
+    EXPECT_FALSE(batchLog().isNew());
+    EXPECT_EQ(batchLog().key(), "B1");
+    EXPECT_EQ(batchLog().maxBatchNo(), 1);
+    ASSERT_EQ(batchLog().list().entries().size(), 1);
+    EXPECT_EQ(batchLog().list().entries()[0].status, "Primary");
     EXPECT_EQ(readFile(logFile()).size(), kBatchLogRecordLength);
     EXPECT_FALSE(f->txtTime->isEnabled()); // Save leaves both entry lines idle
     EXPECT_EQ(f->mashRows().row(0), (QStringList{"60", "152.4", "2.5"}));
@@ -81,12 +84,12 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     f->cboLogStatus->setCurrentIndex(2);
     f->mnuFileSave_Click();
     EXPECT_EQ(readFile(logFile()).size(), kBatchLogRecordLength);
-    ASSERT_EQ(batchList().entries().size(), 1);
-    EXPECT_EQ(batchList().entries()[0].status, "Secondary");
-    EXPECT_EQ(batchList().entries()[0].date, "Dec-14-2026");
+    ASSERT_EQ(batchLog().list().entries().size(), 1);
+    EXPECT_EQ(batchLog().list().entries()[0].status, "Secondary");
+    EXPECT_EQ(batchLog().list().entries()[0].date, "Dec-14-2026");
 
-    gBatchLogComments.clear();
-    openBatchLog(1);
+    batchLog().setComments({});
+    batchLog().openLog("B1");
     EXPECT_EQ(f->txtSpargeVol->text(), "4.5");
     EXPECT_EQ(f->txtMashGravity->text(), "1.040");
     EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
@@ -95,8 +98,8 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     ASSERT_EQ(f->readingRows().rowCount(), 1);
     EXPECT_EQ(f->readingRows().row(0), (QStringList{"Primary", "Dec-14-2026", "", "1.050", "pitched, vigorous"}));
     EXPECT_EQ(f->cboAgedIn->currentText(), "Bottles");
-    EXPECT_EQ(gBatchLogComments, "Good day.");
-    EXPECT_FALSE(gBatchLogChanged);
+    EXPECT_EQ(batchLog().comments(), "Good day.");
+    EXPECT_FALSE(batchLog().isChanged());
 }
 
 // Leaving the reading box with an unreasonable gravity tells so before the box
@@ -114,14 +117,14 @@ TEST_F(frmBatchLogTest, UnreasonableGravityAndAFullFileAreTold)
     EXPECT_EQ(prompt.last().title, "Specific Gravity Problem");
     EXPECT_EQ(f->txtReadGravity->text(), "1.000");
 
-    gBatchLogRecNo = kMaxBatchLogRecords + 1;
+    batchLog().setRecordNumber(kMaxBatchLogRecords + 1);
     f->mnuFileSave_Click();
     ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(prompt.last().text, "The Batch Log file is full, the Batch Log was not saved");
     EXPECT_EQ(prompt.last().title, "Batch Log Error");
     EXPECT_EQ(prompt.last().icon, MsgIcon::Information);
-    EXPECT_TRUE(gBatchLogChanged);
-    EXPECT_TRUE(batchList().entries().isEmpty());
+    EXPECT_TRUE(batchLog().isChanged());
+    EXPECT_TRUE(batchLog().list().entries().isEmpty());
     EXPECT_TRUE(readFile(logFile()).isEmpty());
 }
 
@@ -153,8 +156,7 @@ TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
         rec.mashTemp[i] = 140.5 + i;
     }
     ASSERT_EQ(writeBatchLogRecord(1, rec), 0);
-    openBatchLog(1);
-    gBatchLogKey = "B1";
+    batchLog().openLog("B1");
     EXPECT_EQ(f->mashRows().rowCount(), 13);
     f->cmdAddMash_Click();
     EXPECT_EQ(f->mashRows().rowCount(), 13);
@@ -260,15 +262,15 @@ TEST_F(frmBatchLogTest, ClosingAsksAndAFailedWriteKeepsTheChanges)
     EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
     EXPECT_EQ(prompt.last().title, "Save Batch Log");
     EXPECT_EQ(prompt.last().defaultButton, MsgDefault::First); // Enter saves, never discards
-    EXPECT_TRUE(gBatchLogChanged);
+    EXPECT_TRUE(batchLog().isChanged());
 
     // Yes, but the disk is full: the window stays with its changes, nothing listed.
     testing::failWritesAfter("QVBatchLog", 10);
     prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
     EXPECT_FALSE(f->close());
-    EXPECT_TRUE(gBatchLogChanged);
-    EXPECT_TRUE(gNewBatchLog);
-    EXPECT_TRUE(batchList().entries().isEmpty());
+    EXPECT_TRUE(batchLog().isChanged());
+    EXPECT_TRUE(batchLog().isNew());
+    EXPECT_TRUE(batchLog().list().entries().isEmpty());
     EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
     EXPECT_FALSE(QFile::exists(logFile()) && readFile(logFile()).size() > 0);
 
@@ -276,7 +278,7 @@ TEST_F(frmBatchLogTest, ClosingAsksAndAFailedWriteKeepsTheChanges)
     prompt.answers = {MsgAnswer::No};
     EXPECT_TRUE(f->close());
     EXPECT_EQ(settings.values.value("Batch Log/WindowState"), "0");
-    EXPECT_TRUE(batchList().entries().isEmpty());
+    EXPECT_TRUE(batchLog().list().entries().isEmpty());
 }
 
 TEST_F(frmBatchLogTest, ReadingTypesFollowTheRules)
@@ -315,9 +317,9 @@ namespace {
 TEST_F(frmBatchLogTest, ALogStaysWithItsRecipeWhenAnotherRecipeIsOpened)
 {
     ASSERT_EQ(writeBatchLogRecord(1, newBatchLogRecord(4, 1, "May-03-2008", 0)), 0);
-    gBatchLogKey = "B1";
-    openBatchLog(1);
-    frmBatchLog* f = frmBatchLog::loaded();
+    listRecipeLogs();
+    batchLog().openLog("B1");
+    frmBatchLog* f = frmBatchLog::instance();
     f->txtBoilTime->setText("60");
     currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeId = 9; }); // the recipe window now holds another recipe
     f->mnuFileSave_Click();
@@ -325,6 +327,101 @@ TEST_F(frmBatchLogTest, ALogStaysWithItsRecipeWhenAnotherRecipeIsOpened)
     ASSERT_TRUE(readBatchLogRecord(1, back));
     EXPECT_EQ(back.recipeId, 4);
     EXPECT_EQ(back.boilTime, 60);
+}
+
+} // namespace
+} // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// The editor shows what the document holds, whoever changed it.
+TEST_F(frmBatchLogTest, TheEditorAndTheListFollowTheDocument)
+{
+    ASSERT_EQ(writeBatchLogRecord(1, newBatchLogRecord(4, 1, "May-03-2008", 0)), 0);
+    frmBatchLog* f = startNew();
+    f->show();
+    BatchLogDocument& log = batchLog();
+    EXPECT_EQ(f->lblBatchNum->text(), "2");
+
+    log.setText(BatchField::MashGravity, "1.040");
+    EXPECT_EQ(f->txtMashGravity->text(), "1.040");
+    EXPECT_EQ(f->lblAdjSG1->text(), "1.040");
+    log.setText(BatchField::MashTemp, "150");
+    EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
+    log.setText(BatchField::MashVolume, "6");
+    log.setText(BatchField::Grain, "10");
+    EXPECT_EQ(f->lblQualPts->text(), "34.8");
+    EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
+    log.setStatus(3);
+    EXPECT_EQ(f->cboLogStatus->currentIndex(), 3);
+    log.logReset();
+    EXPECT_EQ(f->toolButtonImage("Save"), "Save");
+    log.addMashEntry(60, 152, 0);
+    EXPECT_EQ(f->lvMash->model()->rowCount(), 1);
+
+    // Another log opened replaces every value; the list follows a new recipe title.
+    frmBatchLogList::showForRecipe(currentRecipe(), "Oatmeal Stout");
+    frmBatchLogList* list = frmBatchLogList::loaded();
+    EXPECT_EQ(list->lblTitle->text(), "Oatmeal Stout");
+    log.openLog("B1");
+    EXPECT_EQ(f->lblBatchNum->text(), "1");
+    EXPECT_EQ(f->lblTitle->text(), "Oatmeal Stout");
+    EXPECT_EQ(f->txtMashGravity->text(), "");
+    EXPECT_EQ(f->lblQualPts->text(), "N/A");
+    EXPECT_EQ(f->lvMash->model()->rowCount(), 0);
+
+    // Deleting the open log ends its editor without a question.
+    f->txtBoilTime->setText("60");
+    ASSERT_TRUE(log.deleteLog("B1"));
+    QApplication::processEvents();
+    EXPECT_EQ(frmBatchLog::loaded(), nullptr);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(list->lvBatch->model()->rowCount(), 0);
+}
+
+// The extraction points and their target in the recipe's units: a metric
+// mash is compared with a target in points per kilogram and litre.
+TEST_F(frmBatchLogTest, MetricAndUsLogsThroughTheEditorAndTheReport)
+{
+    const struct {
+        const char* name;
+        int16_t unitType, volumeUnits;
+        double grain;
+        int16_t grainUnit;
+        const char *volume, *gravity, *grainShown, *points, *target, *efficiency;
+    } brews[] = {
+        {"US", 0, 1, 10, 0, "6", "1.042", "10.0", "25.2", "27.0", ": 70%"},
+        // 5.05 kg in 25 L at 1.047 is 27.9 US points of 36: 77 %.
+        {"metric", 1, 4, 5.05, 2, "25", "1.047", "5.05", "232.7", "225.3", ": 77%"},
+    };
+    for (const auto& b : brews) {
+        SCOPED_TRACE(b.name);
+        RecipeData d;
+        d.recipe.recipeId = 4;
+        d.recipe.recipeName = QStringLiteral("Stout");
+        d.recipe.recipeUnitType = b.unitType;
+        d.recipe.recipeVolumeUnits = b.volumeUnits;
+        d.recipe.mashType = 2;
+        d.recipe.mashEfficiency = 75;
+        currentRecipe().populateRecipeForm(d);
+        ASSERT_TRUE(currentRecipe().AddIngredient(0, "Pale", b.grain, b.grainUnit, 1, 1.036, 3, 1));
+        frmBatchLog* f = startNew();
+        EXPECT_EQ(f->txtLbsGrain->text(), b.grainShown);
+        EXPECT_EQ(f->lblTargetExt->text(), b.target);
+        type(f->txtMashVol, b.volume);
+        type(f->txtMashGravity, b.gravity);
+        EXPECT_EQ(f->lblQualPts->text(), b.points);
+
+        RecordingDrawTarget page;
+        double scale = 1;
+        f->printBatchLogReport(page, scale);
+        EXPECT_NE(page.findText(QStringLiteral(": ") + b.points + " (Target: " + b.target + ")"), nullptr);
+        EXPECT_NE(page.findText(b.efficiency), nullptr);
+        prompt.answers = {MsgAnswer::No};
+        f->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

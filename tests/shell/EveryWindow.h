@@ -10,7 +10,7 @@
 #include "shell/frmMain.h"
 #include "services/frmPreview.h"
 #include "shell/frmSplash.h"
-#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogDocument.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogCmts.h"
 #include "batchlog/frmBatchLogList.h"
@@ -75,7 +75,7 @@ protected:
         resetInventoryForTests();
         initInventoryTables();
         loadSettings();
-        resetBatchLogState();
+        resetBatchLog();
         LoadHopsUtilization();
         loadSmallDatabase();
         currentRecipe().changeRecord([&](RecipeRecord& r) {
@@ -90,7 +90,7 @@ protected:
         unloadAllWindows();
         frmHelp::setCollectionFolder(QString());
         resetInventoryForTests();
-        resetBatchLogState();
+        resetBatchLog();
         StyleTest::TearDown();
     }
 

@@ -9,7 +9,7 @@
 #include "preferences/Preferences.h"
 #include "recipe/Recipes.h"
 #include "recipe/StyleCheck.h"
-#include "batchlog/BatchLog.h"
+#include "batchlog/BatchLogDocument.h"
 #include "inventory/ImportExport.h"
 #include "inventory/Inventory.h"
 #include "inventory/ShoppingList.h"
@@ -40,8 +40,8 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
     invPrintNonZeroOnly = 1;
     shoppingList().addItem(kindMalt, QStringLiteral("Pale"), 5, false, QStringLiteral("Lbs"), 1);
     importState.recordsImported = 4;
-    gBatchLogChanged = true;
-    gMaxBatchNo = 9;
+    batchLog().markChanged();
+    batchLog().setComments(QStringLiteral("Hazy."));
     BeerStyles::EditStyleIndex = 2;
 
     // The names are the members.
@@ -71,8 +71,8 @@ TEST_F(ProgramStateTest, ResetClearsEverySubsystem)
     EXPECT_EQ(invPrintNonZeroOnly, 0);
     EXPECT_EQ(shoppingList().rowCount(), 0);
     EXPECT_EQ(importState.recordsImported, 0);
-    EXPECT_FALSE(gBatchLogChanged);
-    EXPECT_EQ(gMaxBatchNo, 0);
+    EXPECT_FALSE(batchLog().isChanged());
+    EXPECT_TRUE(batchLog().comments().isEmpty());
     EXPECT_EQ(BeerStyles::EditStyleIndex, -1);
 }
 

@@ -36,8 +36,8 @@ TEST_F(BatchLogScreenshots, Windows)
         r.mashTime[1] = 10;
         r.mashTemp[1] = 168;
     });
-    gTargetExtraction = 0.36;
-    frmBatchLogList::showForRecipe(QStringLiteral("Dry Stout"));
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale"), 10, 0, 1, 1.036, 3, 1);
+    frmBatchLogList::showForRecipe(currentRecipe(), QStringLiteral("Dry Stout"));
     frmBatchLogList* list = frmBatchLogList::loaded();
     list->cmdAddNew_Click();
     frmBatchLog* f = frmBatchLog::loaded();
@@ -65,7 +65,7 @@ TEST_F(BatchLogScreenshots, Windows)
     f->txtQtyProd[0]->setText("48");
     f->txtCapacity[0]->setText("12");
     f->cboContainerUnits[0]->setCurrentIndex(3);
-    gBatchLogComments = QStringLiteral("A good day. Mash held its temperature well; the boil was vigorous.");
+    batchLog().setComments(QStringLiteral("A good day. Mash held its temperature well; the boil was vigorous."));
     save(f, QStringLiteral("batch-log.png"));
     f->mnuFileSave_Click();
     save(list, QStringLiteral("batch-log-list.png"));

@@ -1,0 +1,467 @@
+#include "batchlog/BatchLogDocument.h"
+#include "batchlog/BatchLogCalc.h"
+#include "common/TextRules.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include "preferences/Preferences.h"
+#include "recipe/RecipeDocument.h"
+#include "recipe/Recipes.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+// How a box treats a value of zero as it changes: cleared at once (Z), the
+// same but a lone "." stays so that .5 can be typed (ZPoint), or kept.
+enum class ZeroRule { None, Z, ZPoint };
+
+ZeroRule zeroRuleOf(BatchField f)
+{
+    switch (f) {
+    case BatchField::Grain:
+    case BatchField::SpargeVolume:
+    case BatchField::MashVolume:
+    case BatchField::MashGravity:
+    case BatchField::BoilVolume:
+    case BatchField::KraeusenVolume:
+    case BatchField::FermentVolume:
+    case BatchField::FermentGravity: return ZeroRule::ZPoint;
+    case BatchField::SpargeTemp:
+    case BatchField::MashTemp:
+    case BatchField::BoilTime:
+    case BatchField::FermentTemp:
+    case BatchField::PitchTemp:
+    case BatchField::Quantity0:
+    case BatchField::Quantity1:
+    case BatchField::Capacity0:
+    case BatchField::Capacity1: return ZeroRule::Z;
+    default: return ZeroRule::None;
+    }
+}
+
+// "0.0#; ; ": one or two decimals, a single blank for zero and below.
+QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QStringLiteral(" "); }
+
+std::unique_ptr<BatchLogDocument>& documentHolder()
+{
+    static std::unique_ptr<BatchLogDocument> document;
+    return document;
+}
+
+} // namespace
+
+QStringList containerUnitNames()
+{
+    QStringList out = volumeUnits.mid(0, 3);
+    out << QStringLiteral("US Oz");
+    out << volumeUnits.mid(3, 5);
+    out << QStringLiteral("Imp Oz");
+    return out;
+}
+
+BatchLogDocument& batchLog()
+{
+    std::unique_ptr<BatchLogDocument>& d = documentHolder();
+    if (!d) d = std::make_unique<BatchLogDocument>();
+    return *d;
+}
+
+void resetBatchLog() { documentHolder() = std::make_unique<BatchLogDocument>(); }
+
+BatchLogDocument::BatchLogDocument()
+{
+    const QString na = QStringLiteral("N/A");
+    results_.extractionPoints = na;
+    results_.targetPoints = na;
+    // The editor's design captions until a log of a recipe is shown.
+    volumeWord_ = QStringLiteral("US Gallons");
+    weightUnit_ = QStringLiteral("Lbs");
+}
+
+BatchLogDocument::~BatchLogDocument() = default;
+
+// ---------------------------------------------------------------------------
+// The recipe and its list
+
+void BatchLogDocument::showRecipeLogs(const RecipeDocument& recipe, const QString& title)
+{
+    recipe_ = &recipe;
+    title_ = title;
+    listRecipeId_ = recipe.recipe().recipeId;
+    maxBatchNo_ = LoadLogList(listRecipeId_, list_);
+    Q_EMIT listLoaded();
+}
+
+// The target of the recipe as it is now: per pound and US gallon, for one
+// percent of efficiency.
+void BatchLogDocument::workOutTarget()
+{
+    if (!recipe_) {
+        targetPerPound_ = 0;
+        recipeEfficiency_ = 0;
+        return;
+    }
+    const TargetExtraction t =
+        calcTargetExtraction(recipe_->grid(), recipe_->recipe().mashEfficiency, defaultSettings.MaltUnits);
+    targetPerPound_ = t.value;
+    recipeEfficiency_ = recipe_->recipe().mashEfficiency;
+}
+
+void BatchLogDocument::newLog()
+{
+    workOutTarget();
+    new_ = true;
+    key_.clear();
+    const int16_t recipeId = recipe_ ? recipe_->recipe().recipeId : listRecipeId_;
+    owner_ = recipeId;
+    recNo_ = findFreeBatchLogRecord();
+    const int16_t next = maxBatchNo_ < 32767 ? static_cast<int16_t>(maxBatchNo_ + 1) : maxBatchNo_;
+    // The grain is given in the unit the editor names beside it.
+    const int16_t grainUnit = recipe_ ? measureOf(recipe_->recipe()).weightUnit : int16_t{0};
+    const double grain = recipe_ ? getMashGrainWeight(recipe_->grid(), grainUnit) : 0;
+    show(newBatchLogRecord(recipeId, next, formatRecordDate(platform::clock().now().date()), grain));
+}
+
+void BatchLogDocument::openLog(const QString& key)
+{
+    workOutTarget();
+    const int32_t recNo = recordNumberOfKey(key);
+    new_ = false;
+    key_ = key;
+    recNo_ = recNo;
+    BatchLogRec rec;
+    if (!readBatchLogRecord(recNo, rec)) return;
+    owner_ = rec.recipeId;
+    show(rec);
+}
+
+void BatchLogDocument::show(BatchLogRec rec)
+{
+    clampBatchLog(rec);
+    const RecipeRecord* r = recipe_ ? &recipe_->recipe() : nullptr;
+    measure_ = r ? measureOf(*r) : RecipeMeasure{};
+    volumeWord_ = r ? volumeUnits.value(r->recipeVolumeUnits) : QString();
+    weightUnit_ = measure_.celsius ? QStringLiteral("Kgs") : QStringLiteral("Lbs");
+
+    batchNumber_ = rec.batchNumber;
+    status_ = rec.logStatus;
+    mashRows_.clear();
+    for (int i = 0; i < kBatchMashSteps; ++i)
+        if (rec.mashTime[i] > 0) addMashEntry(rec.mashTime[i], rec.mashTemp[i], rec.mashInfusion[i]);
+
+    // In the loader's order, each through its box's rule, as the boxes take them.
+    const std::pair<BatchField, QString> values[] = {
+        {BatchField::DateBrewed, trimBlanks(rec.dateBrewed)},
+        {BatchField::Grain, volumeText(rec.grainWeight)},
+        {BatchField::SpargeVolume, volumeText(rec.spargeVolume)},
+        {BatchField::SpargeTemp, plainNumber(rec.spargeTemp)},
+        {BatchField::MashVolume, volumeText(rec.mashVolume)},
+        {BatchField::MashGravity, formatNumber(rec.mashGravity, u"0.000")},
+        {BatchField::MashTemp, plainNumber(rec.mashGravityTemp)},
+        {BatchField::BoilVolume, volumeText(rec.initialBoilVolume)},
+        {BatchField::BoilTime, plainNumber(rec.boilTime)},
+        {BatchField::KraeusenVolume, volumeText(rec.kraeusenVolume)},
+        {BatchField::FermentVolume, volumeText(rec.fermentVolume)},
+        {BatchField::FermentGravity, formatNumber(rec.fermentGravity, u"0.000")},
+        {BatchField::FermentTemp, plainNumber(rec.fermentGravityTemp)},
+        {BatchField::PitchTemp, plainNumber(rec.pitchTemp)},
+        {BatchField::DateConditioned, trimBlanks(rec.dateConditioned)},
+        {BatchField::AgedIn, trimBlanks(rec.agedIn)},
+        {BatchField::Conditioning, trimBlanks(rec.conditioning)},
+        {BatchField::ConditioningDetails, trimBlanks(rec.conditioningDetails)},
+        {BatchField::Quantity0, plainNumber(rec.qtyProduced[0])},
+        {BatchField::Capacity0, plainNumber(rec.containerCapacity[0])},
+        {BatchField::Quantity1, plainNumber(rec.qtyProduced[1])},
+        {BatchField::Capacity1, plainNumber(rec.containerCapacity[1])},
+    };
+    for (const auto& [field, value] : values) assign(field, value);
+
+    readingRows_.clear();
+    for (int i = 1; i <= rec.readingCount; ++i) {
+        readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
+                             rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
+                             rec.readingGravity[i] > 0 ? formatNumber(rec.readingGravity[i], u"0.000") : QString(),
+                             trimBlanks(rec.readingNote[i])});
+    }
+    containerUnits_ = rec.containerUnits;
+    comments_ = trimBlanks(rec.generalComments);
+    recompute();
+    Q_EMIT logLoaded();
+    logReset();
+}
+
+BatchLogRec BatchLogDocument::gatherRecord() const
+{
+    BatchLogRec r;
+    r.batchNumber = batchNumber_;
+    r.dateBrewed = fixedField(text(BatchField::DateBrewed), 11);
+    r.logStatus = std::max<int16_t>(0, status_);
+    // Every row the list shows is kept, with its decimals.
+    const int steps = std::min(mashRows_.rowCount(), kBatchMashSteps);
+    for (int i = 0; i < steps; ++i) {
+        r.mashTime[i] = val(mashRows_.cellText(i, 0));
+        r.mashTemp[i] = val(mashRows_.cellText(i, 1));
+        r.mashInfusion[i] = val(mashRows_.cellText(i, 2));
+    }
+    auto number = [this](BatchField f) { return val(text(f)); };
+    r.spargeVolume = number(BatchField::SpargeVolume);
+    r.spargeTemp = number(BatchField::SpargeTemp);
+    r.initialBoilVolume = number(BatchField::BoilVolume);
+    r.mashGravity = number(BatchField::MashGravity);
+    r.mashGravityTemp = number(BatchField::MashTemp);
+    r.boilTime = number(BatchField::BoilTime);
+    r.kraeusenVolume = number(BatchField::KraeusenVolume);
+    r.fermentVolume = number(BatchField::FermentVolume);
+    r.fermentGravity = number(BatchField::FermentGravity);
+    r.fermentGravityTemp = number(BatchField::FermentTemp);
+    r.pitchTemp = number(BatchField::PitchTemp);
+    const int readings = std::min(readingRows_.rowCount(), kMaxBatchReadings);
+    r.readingCount = static_cast<int16_t>(readings);
+    for (int i = 1; i <= readings; ++i) {
+        r.readingType[i] = fermTypeIndex(readingRows_.cellText(i - 1, 0));
+        r.readingDate[i] = fixedField(readingRows_.cellText(i - 1, 1), 11);
+        r.readingTemp[i] = val(readingRows_.cellText(i - 1, 2));
+        r.readingGravity[i] = val(readingRows_.cellText(i - 1, 3));
+        r.readingNote[i] = fixedField(readingRows_.cellText(i - 1, 4), 40);
+    }
+    r.dateConditioned = fixedField(text(BatchField::DateConditioned), 11);
+    r.agedIn = fixedField(text(BatchField::AgedIn), 15);
+    r.conditioning = fixedField(text(BatchField::Conditioning), 15);
+    r.conditioningDetails = fixedField(text(BatchField::ConditioningDetails), 40);
+    r.generalComments = fixedField(comments_, 512);
+    r.mashVolume = number(BatchField::MashVolume);
+    r.grainWeight = number(BatchField::Grain);
+    r.qtyProduced = {number(BatchField::Quantity0), number(BatchField::Quantity1)};
+    r.containerCapacity = {number(BatchField::Capacity0), number(BatchField::Capacity1)};
+    r.containerUnits = containerUnits_;
+    return r;
+}
+
+BatchLogSave BatchLogDocument::save()
+{
+    BatchLogRec rec = gatherRecord();
+    rec.controlCode = 200;
+    rec.endControlCode = 299;
+    rec.recipeId = owner_ != 0 ? owner_ : listRecipeId_;
+    rec.spareText.clear();
+    if (new_ && recNo_ < 1) recNo_ = findFreeBatchLogRecord();
+    if (recNo_ < 1 || recNo_ > kMaxBatchLogRecords)
+        return {false, Notice{QStringLiteral("The Batch Log file is full, the Batch Log was not saved"),
+                              MsgIcon::Information, QStringLiteral("Batch Log Error")}};
+    if (writeBatchLogRecord(recNo_, rec) != 0) return {};
+
+    if (new_) {
+        key_ = QStringLiteral("B") + QString::number(recNo_);
+        new_ = false;
+        // The list may show another recipe's logs by now; the log is stored all the same.
+        if (rec.recipeId == listRecipeId_) {
+            list_.add(entryOf(recNo_, rec, listDateText(rec.dateBrewed)));
+            if (rec.batchNumber > maxBatchNo_) maxBatchNo_ = rec.batchNumber;
+            if (recipe_ && recipe_->recipe().recipeId == rec.recipeId) refreshRecipeNode();
+        }
+    } else {
+        list_.update(key_, fixedField(rec.dateBrewed, 11), batchStateName(rec.logStatus));
+    }
+    logReset();
+    return {true, std::nullopt};
+}
+
+bool BatchLogDocument::deleteLog(const QString& key)
+{
+    if (freeBatchLog(recordNumberOfKey(key)) != 0) return false;
+    list_.removeKey(key);
+    // The freed record must not be written back by a later save.
+    if (!new_ && key_ == key) {
+        logReset();
+        key_.clear();
+        recNo_ = 0;
+        Q_EMIT logClosed();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+QString BatchLogDocument::assign(BatchField f, const QString& typed)
+{
+    QString t = typed;
+    ZeroRule rule = zeroRuleOf(f);
+    // The grain and the mash volume keep a zero while the extraction points
+    // cannot be worked out from them.
+    const bool mashGravityGiven = val(results_.adjustedMashGravity) > 0;
+    if ((f == BatchField::Grain && !mashGravityGiven) || (f == BatchField::MashVolume && mashGravityGiven))
+        rule = ZeroRule::None;
+    if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
+        t.clear();
+    texts_[static_cast<size_t>(f)] = t;
+    if (f == BatchField::MashGravity || f == BatchField::MashTemp || f == BatchField::Grain ||
+        f == BatchField::MashVolume || f == BatchField::FermentGravity || f == BatchField::FermentTemp)
+        recompute();
+    return t;
+}
+
+QString BatchLogDocument::setText(BatchField f, const QString& typed)
+{
+    if (text(f) == typed) return typed;
+    const QString t = assign(f, typed);
+    Q_EMIT textChanged(f);
+    markChanged();
+    return t;
+}
+
+void BatchLogDocument::setStatus(int16_t status)
+{
+    if (status == status_) return;
+    status_ = status;
+    Q_EMIT statusChanged(status);
+    markChanged();
+}
+
+void BatchLogDocument::setContainerUnit(int i, int16_t unit)
+{
+    if (i < 0 || i > 1 || containerUnits_[static_cast<size_t>(i)] == unit) return;
+    containerUnits_[static_cast<size_t>(i)] = unit;
+    markChanged();
+}
+
+void BatchLogDocument::addMashEntry(double time, double temperature, double infusion)
+{
+    // Decimals are kept: the row is what Save stores.
+    mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? formatNumber(infusion, u"0.0#") : QString()});
+}
+
+bool BatchLogDocument::setComments(const QString& text)
+{
+    if (text == comments_) return false;
+    comments_ = text;
+    return true;
+}
+
+void BatchLogDocument::raiseStatusForReadingType(int16_t typeIndex)
+{
+    setStatus(statusAfterReadingType(status_, typeIndex));
+}
+
+void BatchLogDocument::settleStatusOnBottlingDate()
+{
+    QStringList types;
+    for (int i = 0; i < readingRows_.rowCount(); ++i) types << readingRows_.cellText(i, 0);
+    setStatus(statusOnBottlingDate(text(BatchField::DateConditioned), types, status_));
+}
+
+// Every figure in the recipe's units: the extraction points are gravity
+// points per grain weight unit and volume unit of the recipe, so the target,
+// worked out per pound and US gallon, is brought into the same units before
+// the two are compared.
+void BatchLogDocument::recompute()
+{
+    BatchLogResults r;
+    r.adjustedMashGravity = adjustedGravityText(text(BatchField::MashGravity), text(BatchField::MashTemp), metric());
+    r.adjustedFermentGravity =
+        adjustedGravityText(text(BatchField::FermentGravity), text(BatchField::FermentTemp), metric());
+    r.extractionPoints = extractionPointsText(val(r.adjustedMashGravity), val(text(BatchField::MashVolume)),
+                                              val(text(BatchField::Grain)));
+    r.targetExtraction = targetPerPound_ > 0 ? measure_.rateFromGallonsPerPound(targetPerPound_) : 0;
+    r.targetPoints =
+        r.targetExtraction > 0 ? formatNumber(r.targetExtraction * recipeEfficiency_, u"0.0") : QStringLiteral("N/A");
+    r.efficiency = mashEfficiency(r.extractionPoints, r.targetExtraction);
+    const bool differs = r.adjustedMashGravity != results_.adjustedMashGravity ||
+                         r.adjustedFermentGravity != results_.adjustedFermentGravity ||
+                         r.extractionPoints != results_.extractionPoints || r.targetPoints != results_.targetPoints ||
+                         r.targetExtraction != results_.targetExtraction || r.efficiency != results_.efficiency;
+    results_ = r;
+    if (differs) Q_EMIT resultsChanged();
+}
+
+QString BatchLogDocument::temperatureWord() const
+{
+    return metric() ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
+}
+
+// ---------------------------------------------------------------------------
+// Changed flag
+
+void BatchLogDocument::markChanged()
+{
+    if (changed_) return;
+    changed_ = true;
+    Q_EMIT changedStateChanged(true);
+}
+
+void BatchLogDocument::logReset()
+{
+    if (!changed_) return;
+    changed_ = false;
+    Q_EMIT changedStateChanged(false);
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+BatchLogReportData BatchLogDocument::reportData() const
+{
+    BatchLogReportData d;
+    d.title = title_;
+    d.batchNumber = QString::number(batchNumber_);
+    d.dateBrewed = text(BatchField::DateBrewed);
+    d.status = status_ >= 0 ? batchStates.value(status_) : QString();
+    d.grain = text(BatchField::Grain);
+    d.spargeVolume = text(BatchField::SpargeVolume);
+    d.spargeTemp = text(BatchField::SpargeTemp);
+    d.mashVolume = text(BatchField::MashVolume);
+    d.mashGravity = text(BatchField::MashGravity);
+    d.mashTemp = text(BatchField::MashTemp);
+    d.adjustedMashGravity = results_.adjustedMashGravity;
+    d.extractionPoints = results_.extractionPoints;
+    d.targetPoints = results_.targetPoints;
+    d.boilVolume = text(BatchField::BoilVolume);
+    d.boilTime = text(BatchField::BoilTime);
+    d.kraeusenVolume = text(BatchField::KraeusenVolume);
+    d.fermentVolume = text(BatchField::FermentVolume);
+    d.fermentGravity = text(BatchField::FermentGravity);
+    d.fermentTemp = text(BatchField::FermentTemp);
+    d.adjustedFermentGravity = results_.adjustedFermentGravity;
+    d.pitchTemp = text(BatchField::PitchTemp);
+    d.volumeWord = volumeWord_;
+    d.infusionHeading = QLatin1Char('(') + volumeWord_ + QLatin1Char(')');
+    d.tempWord = temperatureWord();
+    d.pitchTempWord = temperatureWord();
+    d.weightWord = weightUnit_;
+    d.targetExtraction = results_.targetExtraction;
+    for (int i = 0; i < mashRows_.rowCount(); ++i)
+        d.mash.append({mashRows_.cellText(i, 0), mashRows_.cellText(i, 1), mashRows_.cellText(i, 2)});
+    for (int i = 0; i < readingRows_.rowCount(); ++i)
+        d.readings.append({readingRows_.cellText(i, 0), readingRows_.cellText(i, 1), readingRows_.cellText(i, 2),
+                           readingRows_.cellText(i, 3), readingRows_.cellText(i, 4)});
+    d.bottlingDate = text(BatchField::DateConditioned);
+    d.agedIn = text(BatchField::AgedIn);
+    d.conditioning = text(BatchField::Conditioning);
+    d.conditioningDetails = text(BatchField::ConditioningDetails);
+    const QStringList units = containerUnitNames();
+    d.quantity = {text(BatchField::Quantity0), text(BatchField::Quantity1)};
+    d.capacity = {text(BatchField::Capacity0), text(BatchField::Capacity1)};
+    for (int i = 0; i < 2; ++i) d.containerUnit[static_cast<size_t>(i)] = units.value(containerUnits_[static_cast<size_t>(i)]);
+    d.comments = comments_;
+    return d;
+}
+
+BrewingDayFormData BatchLogDocument::brewingDayFormData() const
+{
+    BrewingDayFormData d;
+    d.title = title_;
+    if (!recipe_) return d;
+    const RecipeRecord& r = recipe_->recipe();
+    d.metric = r.recipeUnitType == 1;
+    d.volumeWord = volumeUnits.value(r.recipeVolumeUnits);
+    for (int i = 0; i < 13; ++i) {
+        d.mashTime[static_cast<size_t>(i)] = r.mashTime[i];
+        d.mashTemp[static_cast<size_t>(i)] = r.mashTemp[i];
+    }
+    return d;
+}
+
+} // namespace qv
