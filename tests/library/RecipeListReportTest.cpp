@@ -85,7 +85,7 @@ TEST_F(RecipeListReportTest, PrintedLinesComeInBlocksOfFive)
         EXPECT_NEAR(op->x, x, kEps) << text;
         EXPECT_NEAR(op->y, names[0].y, kEps) << text;
     }
-    EXPECT_EQ(list->sortMode, sortByName);
+    EXPECT_EQ(recipeLibrary().sortMode(), sortByName);
 }
 
 // A name longer than its column is cut before the type, the columns stay
