@@ -57,7 +57,7 @@ protected:
 TEST_F(RecipeListReportTest, PrintedLinesComeInBlocksOfFive)
 {
     for (int i = 1; i <= 7; ++i) store(i, QStringLiteral("Recipe %1").arg(i), 0, 2, 1.05, 1.0123, 8.26, 35, 5);
-    frmRecipeList* list = frmRecipeList::instance();
+    frmRecipeList::instance(); // the list's window offers its report
     RecordingDrawTarget t;
     double scale = 1.0;
     runReport(reportRecipeList, t, scale);
