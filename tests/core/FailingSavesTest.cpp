@@ -12,6 +12,7 @@
 #include "services/Global.h"
 #include "styles/BeerStyles.h"
 #include "support/FullDisk.h"
+#include "core/RecordingSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,19 +41,6 @@ public:
     void beep() override {}
 };
 
-// Keeps what the core reported; a report is answered Cancel, so a retry stops.
-class RecordingSink : public ErrorSink {
-public:
-    QList<ErrorReport> reports;
-    QList<Notice> warnings;
-    ReportAnswer report(const ErrorReport& r) override
-    {
-        reports << r;
-        return ReportAnswer::Cancel;
-    }
-    void warn(const Notice& n) override { warnings << n; }
-};
-
 class FailingSavesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,7 +66,7 @@ protected:
 
     QTemporaryDir dir;
     CountingPrompt prompt;
-    RecordingSink sink;
+    test::RecordingSink sink;
 };
 
 TEST_F(FailingSavesTest, AFailingSaveReturnsItsErrorAndShowsNothing)

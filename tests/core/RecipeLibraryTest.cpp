@@ -13,7 +13,8 @@
 #include "recipe/Recipes.h"
 #include "services/FindOwner.h"
 #include "services/Global.h"
-#include "support/SampleRecipes.h"
+#include "core/RecordingSink.h"
+#include "support/SmallLibrary.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QDir>
@@ -24,18 +25,6 @@
 using namespace qv;
 
 namespace {
-
-// Keeps what the core reported; a report is answered Cancel.
-class QuietSink : public ErrorSink {
-public:
-    QStringList texts;
-    ReportAnswer report(const ErrorReport& r) override
-    {
-        texts << r.text;
-        return ReportAnswer::Cancel;
-    }
-    void warn(const Notice& n) override { texts << n.text; }
-};
 
 class RecipeLibraryTest : public ::testing::Test {
 protected:
@@ -74,18 +63,10 @@ protected:
             store.saveRecipe(d);
         }
     }
-    // Equal names, equal dates, a free slot and a recipe named like the group nodes' tag.
     static void storeSmallLibrary()
     {
-        storeRecipes({
-            {1, "IPA", "American IPA", 0, "May-01-2008", 2},
-            {2, "IPA", "", 1, "", 0},
-            {3, "amber", "0", 0, "Jan-15-2007", 2},
-            {4, "Bock", "Bock", 1, "May-01-2008", 0},
-            {5, "gone", "", 0, "", 0},
-            {6, "Parent", "Bock", 0, "Dec-24-2009", 1},
-        });
-        RecipeStore().deleteRecipe(5);
+        storeRecipes(test::smallLibrary());
+        RecipeStore().deleteRecipe(test::kSmallLibraryDeletedSlot);
     }
     static int storedRecipeCount()
     {
@@ -118,7 +99,7 @@ protected:
     test::ScriptedPrompt prompt;
     test::MemorySettingsStore settings;
     test::FixedClock clock;
-    QuietSink sink;
+    test::RecordingSink sink;
     QStringList events;
 };
 
@@ -134,20 +115,7 @@ TEST_F(RecipeLibraryTest, ReadsTheStoredSortModeOnceAndBuildsEachMode)
     EXPECT_EQ(library.sortMode(), sortByDate);
     EXPECT_EQ(events, QStringList{"rebuilt"});
 
-    const struct {
-        int mode;
-        QStringList tree;
-    } cases[] = {
-        {sortByName, {"amber", "Bock", "IPA", "IPA 1", "Parent"}},
-        {sortByStyle,
-         {"<Not Specified>", "  amber", "  IPA 1", "American IPA", "  IPA", "Bock", "  Bock", "  Parent 1"}},
-        {sortByType, {"Ale", "  amber", "  IPA", "  Parent 1", "Lager", "  Bock", "  IPA 1"}},
-        {sortByDate,
-         {"Unknown Creation Date", "  IPA 1", "Year 2007", "  2007-01-15 - amber", "Year 2008", "  2008-05-01 - Bock",
-          "  2008-05-01 - IPA", "Year 2009", "  2009-12-24 - Parent 1"}},
-        {sortByMashType, {"Infusion", "  amber", "  IPA", "No Mash", "  Bock", "  IPA 1", "Partial", "  Parent 1"}},
-    };
-    for (const auto& c : cases) {
+    for (const test::SortedTree& c : test::smallLibraryTrees()) {
         SCOPED_TRACE(c.mode);
         events.clear();
         EXPECT_TRUE(library.sortBy(c.mode));
@@ -158,7 +126,7 @@ TEST_F(RecipeLibraryTest, ReadsTheStoredSortModeOnceAndBuildsEachMode)
     }
     // The mode it is built for already: nothing is read again.
     events.clear();
-    EXPECT_FALSE(library.sortBy(sortByDate));
+    EXPECT_FALSE(library.sortBy(sortByMashType));
     EXPECT_TRUE(events.isEmpty());
     // A mode there is no menu item for builds the name order.
     library.sortBy(9);

@@ -10,6 +10,7 @@
 #include "preferences/frmProperties.h"
 #include "recipe/frmRecipe.h"
 #include "support/RecipeFileBuilders.h"
+#include "support/SmallLibrary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,15 +30,8 @@ protected:
     // named like the group nodes' tag.
     void storeSmallLibrary()
     {
-        storeRecipes({
-            {1, "IPA", "American IPA", 0, "May-01-2008", 2},
-            {2, "IPA", "", 1, "", 0},
-            {3, "amber", "0", 0, "Jan-15-2007", 2},
-            {4, "Bock", "Bock", 1, "May-01-2008", 0},
-            {5, "gone", "", 0, "", 0},
-            {6, "Parent", "Bock", 0, "Dec-24-2009", 1},
-        });
-        RecipeStore().deleteRecipe(5);
+        storeRecipes(test::smallLibrary());
+        RecipeStore().deleteRecipe(test::kSmallLibraryDeletedSlot);
     }
 
     frmRecipeList* list() { return frmRecipeList::instance(); }
@@ -65,21 +59,8 @@ protected:
 TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
 {
     storeSmallLibrary();
-    const struct {
-        int mode;
-        QStringList tree;
-    } cases[] = {
-        {sortByName, {"amber", "Bock", "IPA", "IPA 1", "Parent"}},
-        {sortByStyle,
-         {"<Not Specified>", "  amber", "  IPA 1", "American IPA", "  IPA", "Bock", "  Bock", "  Parent 1"}},
-        {sortByType, {"Ale", "  amber", "  IPA", "  Parent 1", "Lager", "  Bock", "  IPA 1"}},
-        {sortByDate,
-         {"Unknown Creation Date", "  IPA 1", "Year 2007", "  2007-01-15 - amber", "Year 2008", "  2008-05-01 - Bock",
-          "  2008-05-01 - IPA", "Year 2009", "  2009-12-24 - Parent 1"}},
-        {sortByMashType, {"Infusion", "  amber", "  IPA", "No Mash", "  Bock", "  IPA 1", "Partial", "  Parent 1"}},
-    };
     frmRecipeList* w = list();
-    for (const auto& c : cases) {
+    for (const test::SortedTree& c : test::smallLibraryTrees()) {
         w->mnuSortBy_Click(c.mode);
         EXPECT_EQ(treeTexts(w->tvRecipes), c.tree) << c.mode;
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted ") + sortModeName(c.mode) + QStringLiteral(": 5"));
