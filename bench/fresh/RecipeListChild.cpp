@@ -88,10 +88,12 @@ int main(int argc, char** argv)
         const double listMs = msSince(t);
         if (painted.isNull()) return 1;
         t.restart();
-        const LoadOutcome loaded = list->loadRecipe(slot, recipe);
+        RecipeLibrary& library = recipeLibrary();
+        const LoadOutcome loaded = library.loadRecipe(slot, recipe);
         const double openMs = msSince(t);
-        if (list->tree().recipeNodeCount() > 0 && loaded != LoadOutcome::Loaded) return 1;
-        std::printf("%.3f %.3f %d %.1f\n", listMs, openMs, list->tree().recipeNodeCount(), peakMemoryMb());
+        const int listed = library.tree().recipeNodeCount();
+        if (listed > 0 && loaded != LoadOutcome::Loaded) return 1;
+        std::printf("%.3f %.3f %d %.1f\n", listMs, openMs, listed, peakMemoryMb());
         return 0;
     }
     if (mode == QLatin1String("open")) {

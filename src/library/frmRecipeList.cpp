@@ -12,16 +12,12 @@
 #include "kit/UiArtwork.h"
 #include "kit/UiItemModels.h"
 #include "services/frmFind.h"
-#include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "common/DialogFolders.h"
-#include "library/RecipeExchange.h"
 #include "library/frmGenHTML.h"
-#include "library/RecipeListReport.h"
-#include "library/StoredRecipes.h"
 #include "services/Printing.h"
 #include "services/frmPreview.h"
 #include "kit/UiRecipeListIcons.h"
@@ -53,16 +49,6 @@ const QString& kSection = settingsKeys::recipeList::section;
 constexpr int kMinWidthTwips = 3740;
 constexpr int kMinHeightTwips = 4305;
 
-// A stored truth value: the words True and False as saved, or a number.
-bool readStoredBool(const QString& text, bool fallback)
-{
-    const QString t = trimBlanks(text);
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    if (const std::optional<double> v = parseStoredNumber(t)) return *v != 0;
-    return fallback;
-}
-
 // The file dialogs of Export and Import: recipe files first, then all files.
 const QString kExportFilter = QStringLiteral("Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
 const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.rec|All Files (*.*)|*.*");
@@ -72,7 +58,8 @@ const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.re
 frmRecipeList* frmRecipeList::instance() { return FormInstance<frmRecipeList>::get(); }
 
 frmRecipeList::frmRecipeList()
-    : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipeList"), kSection, PlacementKeys::SizesNoState, true)
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipeList"), kSection, PlacementKeys::SizesNoState, true),
+      library_(&recipeLibrary())
 {
     setWindowTitle(QStringLiteral("Quintavelo Recipe List"));
     for (const char* key : {kImageClosedBook, kImageOpenBook, kImageLeaf})
@@ -80,16 +67,11 @@ frmRecipeList::frmRecipeList()
     buildMenus();
     buildToolBar();
     buildControls();
-    connectTree();
+    connectLibrary();
     Form_Load();
     registerReport(
-        reportRecipeList, [](DrawTarget& target, double& scale) { instance()->printRecipeList(target, scale); },
-        [](const QString& fileName) { return instance()->printRecipeListToFile(fileName); });
-    // After a batch log's first save the open recipe's entry shows the new count.
-    setRecipeNodeRefresher([] {
-        if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded())
-            list->updateRecipeNode(list->openRecipeKey, currentRecipe().recipe());
-    });
+        reportRecipeList, [](DrawTarget& target, double& scale) { recipeLibrary().printRecipeList(target, scale); },
+        [](const QString& fileName) { return recipeLibrary().printRecipeListToFile(fileName); });
     // F1 opens the window's help page.
     addHelpKey(this, hcRecipeList);
     // The standard keys of the commands, shown in the menus.
@@ -99,7 +81,11 @@ frmRecipeList::frmRecipeList()
     plainTextLabels(this);
 }
 
-frmRecipeList::~frmRecipeList() = default;
+frmRecipeList::~frmRecipeList()
+{
+    // The tree is read again, with the stored sort mode, for the next window.
+    if (library_) library_->unload();
+}
 
 // ---------------------------------------------------------------------------
 // Building the window
@@ -138,17 +124,15 @@ void frmRecipeList::buildMenus()
         mnuSortBy[i]->setCheckable(true);
         connect(mnuSortBy[i], &QAction::triggered, this, [this, i] {
             // The check follows the mode the tree is built for, not the click.
-            mnuSortBy[i]->setChecked(sortMode == i);
+            mnuSortBy[i]->setChecked(library_->sortMode() == i);
             mnuSortBy_Click(i);
         });
     }
     sort->addSeparator();
     mnuSortLogCount = sort->addAction(QStringLiteral("Show &Batch Log Count"));
     mnuSortLogCount->setCheckable(true);
-    connect(mnuSortLogCount, &QAction::triggered, this, [this] {
-        mnuSortLogCount->setChecked(!mnuSortLogCount->isChecked()); // the handler inverts it
-        mnuSortLogCount_Click();
-    });
+    // The check follows the library's setting, not the click.
+    connect(mnuSortLogCount, &QAction::triggered, this, [this] { mnuSortLogCount_Click(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelpContents = add(help, QStringLiteral("&Contents"), &frmRecipeList::mnuHelpContents_Click);
@@ -211,11 +195,26 @@ void frmRecipeList::buildControls()
     v->addWidget(tvRecipes, 1);
 }
 
-void frmRecipeList::connectTree()
+void frmRecipeList::connectLibrary()
 {
-    // The view shows the tree itself: a rebuild, an added, removed or moved
-    // node reaches it through the adapter, which fills only what it shows.
-    model_ = showTree(tvRecipes, &tree_, [this](const QString& image) { return imlNodes.value(image); });
+    // The view shows the library's tree itself: a rebuild, an added, removed
+    // or moved node reaches it through the adapter, which fills only what it shows.
+    model_ = showTree(tvRecipes, library_->treeModel(), [this](const QString& image) { return imlNodes.value(image); });
+    connect(library_, &RecipeLibrary::treeRebuilt, this, [this] {
+        countShown_ = library_->recipeCount() > 0; // an empty library keeps the title without a count
+        showSortMode();
+    });
+    connect(library_, &RecipeLibrary::recipeAdded, this, [this] {
+        countShown_ = true;
+        showCount();
+    });
+    connect(library_, &RecipeLibrary::recipeRemoved, this, [this] {
+        countShown_ = true;
+        showCount();
+        tvRecipes_Click();
+    });
+    connect(library_, &RecipeLibrary::recipeToSelect, this,
+            [this](const QString& key) { selectNodeQuietly(findNode(key)); });
     connect(tvRecipes, &QTreeView::clicked, this, [this] { tvRecipes_Click(); });
     connect(tvRecipes->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         // Keys move the selection too; a selection made by the program, or
@@ -245,121 +244,35 @@ void frmRecipeList::Form_Load()
     // A first opening is wide enough for the whole tool bar.
     placeUsefullyWhenNew(this, kSection, QSize(tbToolBar->sizeHint().width() + 8, height()), false);
 
-    auto& st = platform::settings();
-    int mode = 0;
-    if (const std::optional<double> v = parseStoredNumber(st.get(kSection, settingsKeys::recipeList::sortBy, QStringLiteral("0"))))
-        mode = clampedInt(roundHalfEven(*v));
-    mnuSortLogCount->setChecked(readStoredBool(st.get(kSection, settingsKeys::recipeList::showLogCount, QStringLiteral("False")), false));
-
-    sortMode = -1;
-    initSortNames();
-    mnuSortBy_Click(mode);
+    // The library reads its tree in the stored sort mode, unless it holds it already.
+    library_->load();
+    countShown_ = library_->recipeCount() > 0;
+    showSortMode();
+    tvRecipes_Click();
 }
 
-void frmRecipeList::initSortNames()
+void frmRecipeList::showSortMode()
 {
-    for (int i = 0; i < kRecipeSortModes; ++i) sortNames[static_cast<size_t>(i)] = sortModeName(i);
+    const int mode = library_->sortMode();
+    for (int i = 0; i < kRecipeSortModes; ++i) mnuSortBy[static_cast<size_t>(i)]->setChecked(i == mode);
+    mnuSortLogCount->setChecked(library_->showsLogCount());
+    showCount();
+}
+
+void frmRecipeList::showCount()
+{
+    QString title = QStringLiteral(" Sorted ") + sortModeName(library_->sortMode()) + QStringLiteral(": ");
+    if (countShown_) title += QString::number(library_->recipeCount());
+    lblTitle->setText(title);
 }
 
 void frmRecipeList::closeEvent(QCloseEvent* event)
 {
     auto& st = platform::settings();
-    st.save(kSection, settingsKeys::recipeList::sortBy, QString::number(sortMode));
+    st.save(kSection, settingsKeys::recipeList::sortBy, QString::number(library_->sortMode()));
     st.save(kSection, settingsKeys::recipeList::showLogCount,
-            mnuSortLogCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+            library_->showsLogCount() ? QStringLiteral("True") : QStringLiteral("False"));
     life_.finishClose(event);
-}
-
-// ---------------------------------------------------------------------------
-// The recipe store
-
-int16_t frmRecipeList::findNextRecipeSlot()
-{
-    const int slot = store_.findNextRecipeSlot();
-    return static_cast<int16_t>(std::clamp(slot, 0, kMaxRecipeSlot));
-}
-
-SaveOutcome frmRecipeList::saveRecipe(RecipeData& recipe, SaveKind kind)
-{
-    // The files now hold a restored backup that this recipe must not overwrite.
-    if (dataRestored) {
-        SaveOutcome none;
-        none.requestedSlot = none.slot = recipe.recipe.recipeId;
-        return none;
-    }
-    return store_.saveRecipe(recipe, kind);
-}
-
-bool frmRecipeList::deleteRecipe(int slot) { return !dataRestored && store_.deleteRecipe(slot); }
-
-LoadOutcome frmRecipeList::loadRecipe(int slot, RecipeData& into) { return store_.loadRecipe(slot, into); }
-
-void frmRecipeList::listNewRecipe(RecipeData& recipe, bool select)
-{
-    // Another recipe (an import) may have been stored under the slot meanwhile.
-    store_.confirmNewRecipeSlot(recipe.recipe);
-    addRecipeNode(recipe.recipe, select, false);
-}
-
-void frmRecipeList::updateListedRecipe(const RecipeData& recipe)
-{
-    // The node of the recipe being saved is the one of its own slot.
-    openRecipeKey = recipeNodeKey(recipe.recipe.recipeId);
-    updateRecipeNode(openRecipeKey, recipe.recipe);
-}
-
-bool frmRecipeList::storeRecipe(RecipeData& recipe, bool firstSave)
-{
-    const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
-    if (saved.slotChanged()) openRecipeKey = recipeNodeKey(recipe.recipe.recipeId);
-    return saved.saved;
-}
-
-int frmRecipeList::importRecipe(QIODevice& file, RecipeData& into, bool& recognized)
-{
-    const exchange::ImportResult r =
-        exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
-    recognized = r.recognized;
-    const auto* named = qobject_cast<const QFileDevice*>(&file);
-    if (!recognized) tellNotRecognized(r, named ? QFileInfo(named->fileName()).fileName() : QString());
-    return r.error;
-}
-
-void frmRecipeList::tellNotRecognized(const exchange::ImportResult& read, const QString& fileName)
-{
-    platform::prompt().message(exchange::notRecognizedMessage(read, fileName), MsgButtons::OK, MsgIcon::None, QString());
-}
-
-bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
-{
-    // A file that stops part-way still gives the recipe as read; the user is told.
-    if (readError != 0)
-        platform::prompt().message(exchange::partialReadMessage(readError, fileName), MsgButtons::OK,
-                                   MsgIcon::Exclamation, QString::fromLatin1(exchange::kPartialReadTitle));
-    int err = 0;
-    const int slot = store_.findNextRecipeSlot(&err);
-    if (slot <= 0) {
-        platform::prompt().message(QStringLiteral("The Recipe cannot be Imported: ") + errorDescription(err),
-                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
-        return false;
-    }
-    recipe.recipe.recipeId = static_cast<int16_t>(slot);
-    // The name the list will give it is stored with it, and the recipe is
-    // listed only once it is stored: a refused save leaves no node behind.
-    QString name = trimBlanks(recipe.recipe.recipeName);
-    while (tree_.tagExists(name)) {
-        const std::optional<QString> next = nextNumberedName(name);
-        if (!next) break; // the list's own numbering reports it
-        name = *next;
-    }
-    recipe.recipe.recipeName = fixedField(name, 60);
-    // A save that fails is reported by the store.
-    if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return false;
-    // The recipe window keeps its recipe: the imported one is only listed.
-    const QString open = openRecipeKey;
-    const bool listed = addRecipeNode(recipe.recipe, true, false);
-    openRecipeKey = open;
-    return listed;
 }
 
 // ---------------------------------------------------------------------------
@@ -367,91 +280,14 @@ bool frmRecipeList::storeImportedRecipe(RecipeData& recipe, int readError, const
 
 void frmRecipeList::mnuSortBy_Click(int index)
 {
-    // A stored mode the menu does not have builds the name order.
-    if (index < 0 || index >= kRecipeSortModes) index = sortByName;
-    if (index != sortMode) {
-        tree_.clear();
-        store_.setNextFreeSlot(0);
-        if (sortMode >= 0 && sortMode < kRecipeSortModes) mnuSortBy[sortMode]->setChecked(false);
-        mnuSortBy[index]->setChecked(true);
-        sortMode = static_cast<int16_t>(index);
-
-        lblTitleTag = QStringLiteral(" Sorted ") + sortNames[static_cast<size_t>(index)] + QStringLiteral(": ");
-        lblTitle->setText(lblTitleTag);
-        tvRecipesTag = QStringLiteral("0");
-
-        // One reading, names numbered through a set of the names taken, one
-        // sort per level, and the view filled at once.
-        // The batch-log counts are checked against their file once for the whole build.
-        std::optional<BatchLogCounts> counts;
-        if (mnuSortLogCount->isChecked()) counts = batchLogCounts();
-        std::function<QString(int16_t)> suffixOf;
-        if (counts) suffixOf = [&counts](int16_t slot) { return batchLogSuffix(counts->of(slot)); };
-        RecipeListNodes read = readRecipeListNodes(sortMode, suffixOf, &store_);
-        if (read.numberingOverflowed)
-            platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(errOverflow),
-                                       MsgButtons::OK, MsgIcon::None, QStringLiteral("Error"));
-        const int count = read.recipes;
-        const int nextFree = read.nextFree;
-        tree_.build(std::move(read.nodes), read.groupKeys);
-        tvRecipesTag = QString::number(count);
-        if (count > 0) showCount(); // an empty library keeps the title without a count
-        store_.setNextFreeSlot(nextFree);
-    }
+    library_->sortBy(index);
     tvRecipes_Click();
 }
 
 void frmRecipeList::mnuSortLogCount_Click()
 {
-    mnuSortLogCount->setChecked(!mnuSortLogCount->isChecked());
-    const int mode = sortMode;
-    sortMode = -1;
-    mnuSortBy_Click(mode);
-}
-
-QString frmRecipeList::nodeSuffix(int16_t recipeId) const
-{
-    return mnuSortLogCount->isChecked() ? batchLogSuffix(BatchLogCount(recipeId)) : QString();
-}
-
-bool frmRecipeList::addToRecipeList(RecipeRecord& recipe, bool selectNode)
-{
-    return addRecipeNode(recipe, selectNode, false);
-}
-
-bool frmRecipeList::addRecipeNode(RecipeRecord& recipe, bool selectNode, bool rebuilding)
-{
-    const QString key = recipeNodeKey(recipe.recipeId);
-    if (tree_.contains(key)) {
-        // The recipe has its node already (one slot, one node): it stays as it is.
-        if (!rebuilding) {
-            openRecipeKey = key;
-            if (selectNode) selectNodeQuietly(findNode(key));
-        }
-        return true;
-    }
-    const QString suffix = nodeSuffix(recipe.recipeId);
-    QString name = trimBlanks(recipe.recipeName);
-    recipe.recipeName = fixedField(name, 60);
-    auto fail = [](int err) {
-        platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(err), MsgButtons::OK,
-                                   MsgIcon::None, QStringLiteral("Error"));
-        return false;
-    };
-    while (tree_.tagExists(name)) {
-        const std::optional<QString> next = nextNumberedName(name);
-        if (!next) return fail(errOverflow);
-        name = *next;
-        recipe.recipeName = fixedField(name, 60);
-    }
-    const RecipeNodePlace place = recipeNodePlace(sortMode, recipe, name, suffix);
-    if (!place.group.isEmpty() && !tree_.contains(place.group)) tree_.addGroup(place.group);
-    if (!tree_.addRecipe(key, place.group, place.text, name)) return fail(errSubscriptRange);
-    if (!rebuilding) openRecipeKey = key;
-    tvRecipesTag = QString::number(tvRecipesTag.toInt() + 1);
-    showCount();
-    if (selectNode) selectNodeQuietly(findNode(key));
-    return true;
+    library_->setShowLogCount(!library_->showsLogCount());
+    tvRecipes_Click();
 }
 
 void frmRecipeList::selectNodeQuietly(const QModelIndex& node)
@@ -464,23 +300,6 @@ void frmRecipeList::selectNodeQuietly(const QModelIndex& node)
     selectingInCode_ = was;
 }
 
-void frmRecipeList::showCount() { lblTitle->setText(lblTitleTag + tvRecipesTag); }
-
-void frmRecipeList::updateRecipeNode(const QString& key, const RecipeRecord& recipe)
-{
-    const RecipeTreeNode* node = tree_.node(key);
-    if (!node || node->group) return;
-    const RecipeNodePlace place = recipeNodePlace(sortMode, recipe, trimBlanks(recipe.recipeName), nodeSuffix(recipe.recipeId));
-    // A changed style, type, date or mash type belongs under another group.
-    if (!place.group.isEmpty() && tree_.parentOf(key) != place.group) {
-        if (!tree_.contains(place.group)) tree_.addGroup(place.group);
-        tree_.moveRecipe(key, place.group);
-    }
-    tree_.setText(key, place.text);
-}
-
-QString frmRecipeList::uniqueName(const QString& name) const { return tree_.uniqueName(name); }
-
 void frmRecipeList::tvRecipes_Click()
 {
     const bool recipe = nodeImage(tvRecipes->currentIndex()) == QLatin1String(kImageLeaf);
@@ -491,12 +310,12 @@ void frmRecipeList::tvRecipes_Click()
 
 void frmRecipeList::tvRecipes_Collapse(const QModelIndex& node)
 {
-    tree_.setImage(nodeKey(node), QString::fromLatin1(kImageClosedBook));
+    library_->setGroupOpen(nodeKey(node), false);
 }
 
 void frmRecipeList::tvRecipes_Expand(const QModelIndex& node)
 {
-    tree_.setImage(nodeKey(node), QString::fromLatin1(kImageOpenBook));
+    library_->setGroupOpen(nodeKey(node), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -530,7 +349,7 @@ bool frmRecipeList::startNewRecipe()
 bool frmRecipeList::openNewRecipe(const QString& title)
 {
     int err = 0;
-    const int slot = store_.findNextRecipeSlot(&err);
+    const int slot = library_->findNextRecipeSlot(&err);
     if (slot <= 0) {
         platform::prompt().message(QStringLiteral("A New Recipe cannot be started: ") + errorDescription(err),
                                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
@@ -559,14 +378,14 @@ void frmRecipeList::tvRecipes_DblClick()
     const QString key = nodeKey(node);
     // Read first: a recipe that cannot be read leaves the open one as it was.
     RecipeData loaded;
-    if (loadRecipe(slotOfNodeKey(key), loaded) == LoadOutcome::NotLoaded) return;
+    if (library_->loadRecipe(slotOfNodeKey(key), loaded) == LoadOutcome::NotLoaded) return;
 
     frmRecipe* recipe = frmRecipe::instance();
     // Every style is listed again, so the recipe's own style is found.
     clearStyleFilter();
     if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
 
-    openRecipeKey = key;
+    library_->setOpenRecipeKey(key);
     RecipeDocument& doc = currentRecipe();
     doc.initRecipeForm(QString());
     doc.populateRecipeForm(loaded);
@@ -580,17 +399,14 @@ void frmRecipeList::mnuFileDelete_Click()
 {
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
-    const QString text = QStringLiteral("Do you want to Delete the \"") + node.data().toString() + QStringLiteral("\" Recipe?");
+    const QString key = nodeKey(node);
+    const QString text =
+        QStringLiteral("Do you want to Delete the \"") + library_->tree().nodeText(key, 0) + QStringLiteral("\" Recipe?");
     if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Recipe Delete"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;
-    const QString key = nodeKey(node);
-    // A recipe that could not be deleted (reported) keeps its node.
-    if (!deleteRecipe(slotOfNodeKey(key))) return;
-    tree_.removeRecipe(key);
-    tvRecipesTag = QString::number(tvRecipesTag.toInt() - 1);
-    showCount();
-    tvRecipes_Click();
+    // The node goes when the library says the recipe went.
+    library_->deleteListedRecipe(key);
 }
 
 void frmRecipeList::mnuFileImport_Click()
@@ -604,16 +420,7 @@ void frmRecipeList::mnuFileImport_Click()
     const QString path = platform::fileDialogs().openFile(request);
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
-
-    RecipeData recipe;
-    const exchange::ImportResult read =
-        exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
-    // A file that is not a recipe exchange file gives its message and adds nothing.
-    if (!read.recognized) {
-        tellNotRecognized(read, QFileInfo(path).fileName());
-        return;
-    }
-    storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
+    library_->importRecipeFile(path);
     // The commands' enabled state follows the next click in the tree.
 }
 
@@ -623,24 +430,21 @@ void frmRecipeList::mnuFileExport_Click()
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
 
     RecipeData recipe;
-    if (loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
+    if (library_->loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
 
-    const Preferences& p = defaultSettings;
-    const QString name = recipe.recipe.recipeName;
-    const QString base = p.ShortFilenames == 1 ? makeShortName(name) : makeSafeFileName(name, p.UnixFilenames == 1);
     auto& st = platform::settings();
     FileDialogRequest request;
     request.title = QStringLiteral("Export Recipe");
     request.filter = kExportFilter;
     request.filterIndex = 1;
     request.startFolder = platform::dialogStartFolder(st.get(kSection, settingsKeys::recipeList::exportPath, QString()));
-    request.fileName = base + QLatin1String(exchange::kRecipeFileExtension);
+    request.fileName = RecipeLibrary::exportFileName(recipe);
     request.overwritePrompt = true;
     const QString path = platform::fileDialogs().saveFile(request);
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::exportPath, QFileInfo(path).absolutePath());
     // A file that could not be written is reported there.
-    exchange::exportRecipeToFile(recipe, path);
+    RecipeLibrary::exportRecipe(recipe, path);
 }
 
 void frmRecipeList::mnuFileFind_Click() { frmFind::showFor(findRecipes, this); }
@@ -658,7 +462,7 @@ QString frmRecipeList::findNodeImage(const QModelIndex& node) const { return nod
 
 QString frmRecipeList::findNodeKey(const QModelIndex& node) const { return nodeKey(node); }
 
-std::unique_ptr<StoredRecipeSearch> frmRecipeList::findStoredRecipes() const { return storedRecipeSearch(); }
+std::unique_ptr<StoredRecipeSearch> frmRecipeList::findStoredRecipes() const { return library_->storedRecipes(); }
 
 void frmRecipeList::findSelectNode(const QModelIndex& node)
 {
@@ -684,24 +488,13 @@ void frmRecipeList::mnuFilePrint_Click(int index)
     preview->printReport(reportRecipeList, static_cast<int16_t>(index));
 }
 
-void frmRecipeList::printRecipeList(DrawTarget& target, double& scale)
-{
-    drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
-}
-
-bool frmRecipeList::printRecipeListToFile(const QString& fileName)
-{
-    const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
-    return read.ok && saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) == 0;
-}
-
 void frmRecipeList::mnuFileGenHTML_Click()
 {
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
     // The page shows the recipe as stored.
     RecipeData recipe;
-    if (loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
+    if (library_->loadRecipe(slotOfNodeKey(nodeKey(node)), recipe) == LoadOutcome::NotLoaded) return;
     frmGenHTML dialog(recipe, this);
     dialog.exec();
 }

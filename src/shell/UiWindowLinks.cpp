@@ -18,6 +18,7 @@
 #include "library/dlgScale.h"
 #include "library/frmComments.h"
 #include "library/frmFermentation.h"
+#include "library/RecipeLibrary.h"
 #include "library/frmRecReader.h"
 #include "library/frmRecipeList.h"
 #include "library/frmUnitMashData.h"
@@ -49,8 +50,8 @@ void connectStyles()
 void connectRecipe()
 {
     RecipeWindowLinks& r = recipeWindowLinks;
-    r.recipeLibrarian = []() -> RecipeLibrarian* { return frmRecipeList::instance(); };
-    r.nextRecipeSlot = [] { return frmRecipeList::instance()->findNextRecipeSlot(); };
+    r.recipeLibrarian = []() -> RecipeLibrarian* { return &recipeLibrary(); };
+    r.nextRecipeSlot = [] { return recipeLibrary().findNextRecipeSlot(); };
     r.showUnitMashData = [](QWidget* owner) { frmUnitMashData::showModal(owner); };
     r.showScale = [](QWidget* owner) { dlgScale::showModal(owner); };
     r.showRecipeReader = [](QWidget* owner) { frmRecReader::showFor(owner); };

@@ -23,6 +23,7 @@
 #include "inventory/Inventory.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
+#include "library/RecipeLibrary.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -413,6 +414,8 @@ void frmMain::Form_Load()
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;
     currentRecipe().recReset();
+    // The recipe library is there from the start; its tree is read when first used.
+    recipeLibrary();
     currentTab = QStringLiteral("1");
 
     if (QTreeWidgetItem* first = tvwTopics[0]->topLevelItem(0)) {
@@ -445,11 +448,12 @@ void frmMain::importCommandLineFile(const QStringList& args)
             // list's Import does: a bad file never ends the program.
             // Read beside the recipe window's recipe, which stays as it is.
             RecipeData recipe;
-            const int readError = list->importRecipe(file, recipe, recognized);
+            RecipeLibrary& library = recipeLibrary();
+            const int readError = library.importRecipe(file, recipe, recognized);
             file.close();
             // A file that is not a recipe exchange file gives its message and adds nothing.
             if (recognized) {
-                list->storeImportedRecipe(recipe, readError, QFileInfo(path).fileName());
+                library.storeImportedRecipe(recipe, readError, QFileInfo(path).fileName());
                 list->tvRecipes_Click();
             }
         }

@@ -190,7 +190,7 @@ TEST_F(BatchLogListTest, FirstSaveShowsTheRecipesLogCountInTheRecipeList)
     ASSERT_EQ(d.recipe.recipeId, 4);
     frmRecipeList* recipes = frmRecipeList::instance();
     recipes->mnuSortLogCount_Click();
-    recipes->openRecipeKey = QStringLiteral("R4");
+    recipeLibrary().setOpenRecipeKey(QStringLiteral("R4"));
     ASSERT_TRUE(recipes->findNode(QStringLiteral("R4")).isValid());
     EXPECT_EQ(recipes->findNode(QStringLiteral("R4")).data().toString(), QStringLiteral("Stout - <Batch Log: 2>"));
 

@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "common/StateReset.h"
 #include "common/TextRules.h"
+#include "core/RecordingSink.h"
 #include "platform/Platform.h"
 #include "services/Global.h"
 
@@ -15,17 +16,7 @@
 
 namespace qv::coretest {
 
-class RecordingSink : public ErrorSink {
-public:
-    QList<ErrorReport> reports;
-    QList<Notice> warnings;
-    ReportAnswer report(const ErrorReport& r) override
-    {
-        reports << r;
-        return ReportAnswer::Cancel;
-    }
-    void warn(const Notice& n) override { warnings << n; }
-};
+using RecordingSink = test::RecordingSink;
 
 class CoreTest : public ::testing::Test {
 protected:

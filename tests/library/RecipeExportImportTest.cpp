@@ -100,7 +100,7 @@ protected:
     Held held()
     {
         const RecipeDocument& d = currentRecipe();
-        return {d.recipe(), d.data().items, d.comments().comment, d.isChanged(), d.currentStyle(), list()->openRecipeKey};
+        return {d.recipe(), d.data().items, d.comments().comment, d.isChanged(), d.currentStyle(), recipeLibrary().openRecipeKey()};
     }
     void expectHeld(const Held& h)
     {
@@ -114,7 +114,7 @@ protected:
         EXPECT_EQ(currentRecipe().comments().comment, h.comments);
         EXPECT_EQ(currentRecipe().isChanged(), h.changed);
         EXPECT_EQ(currentRecipe().currentStyle(), h.style);
-        EXPECT_EQ(list()->openRecipeKey, h.key);
+        EXPECT_EQ(recipeLibrary().openRecipeKey(), h.key);
     }
 
     // Opens a stored recipe in the recipe window and edits it there, unsaved.

@@ -57,7 +57,7 @@ protected:
 TEST_F(RecipeListReportTest, PrintedLinesComeInBlocksOfFive)
 {
     for (int i = 1; i <= 7; ++i) store(i, QStringLiteral("Recipe %1").arg(i), 0, 2, 1.05, 1.0123, 8.26, 35, 5);
-    frmRecipeList* list = frmRecipeList::instance();
+    frmRecipeList::instance(); // the list's window offers its report
     RecordingDrawTarget t;
     double scale = 1.0;
     runReport(reportRecipeList, t, scale);
@@ -85,7 +85,7 @@ TEST_F(RecipeListReportTest, PrintedLinesComeInBlocksOfFive)
         EXPECT_NEAR(op->x, x, kEps) << text;
         EXPECT_NEAR(op->y, names[0].y, kEps) << text;
     }
-    EXPECT_EQ(list->sortMode, sortByName);
+    EXPECT_EQ(recipeLibrary().sortMode(), sortByName);
 }
 
 // A name longer than its column is cut before the type, the columns stay

@@ -294,7 +294,7 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     fillRecipe("Pale Ale");
     filled.recipe.recipeId = 1;
     load();
-    list()->openRecipeKey = "R1";
+    recipeLibrary().setOpenRecipeKey("R1");
     frmRecipe* w = recipe();
     w->txtRecipeTitle->setText("  Summer Pale ");
     w->cboRecipeType->setCurrentIndex(0);
@@ -424,7 +424,7 @@ TEST_F(RecipeLoadSaveTest, SaveRetextsTheNodeForTheSortMode)
     // No batches logged: no suffix. The new date moves it to its year.
     EXPECT_EQ(treeTexts(l->tvRecipes),
               (QStringList{"Year 2008", "Year 2010", "  2010-06-02 - Best Pale"}));
-    EXPECT_EQ(l->openRecipeKey, "R1");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R1");
     l->mnuSortBy_Click(0);
     EXPECT_EQ(treeTexts(l->tvRecipes), QStringList{"Best Pale"});
 }
@@ -442,7 +442,7 @@ TEST_F(RecipeLoadSaveTest, MainRoadStoreOpenEditSaveReopen)
     frmRecipe* w = recipe();
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(currentRecipe().isNewRecipe());
-    EXPECT_EQ(l->openRecipeKey, "R1");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R1");
     EXPECT_EQ(w->txtRecipeTitle->text(), "Pale Ale");
     ASSERT_EQ(currentRecipe().grid().rows(), kFixedGridRows + 2);
 
@@ -510,7 +510,7 @@ TEST_F(RecipeLoadSaveTest, LeavingAChangedRecipeAsksFirst)
         EXPECT_EQ(currentRecipe().isChanged(), !c.replaced);
         EXPECT_EQ(currentRecipe().isNewRecipe(), c.replaced && c.byNew);
         EXPECT_EQ(stored(1).itemCount, c.editStored ? 1 : 0) << int(c.answer) << c.byNew;
-        EXPECT_EQ(list()->openRecipeKey, c.replaced && !c.byNew ? "R2" : "R1");
+        EXPECT_EQ(recipeLibrary().openRecipeKey(), c.replaced && !c.byNew ? "R2" : "R1");
     }
 }
 
@@ -527,7 +527,7 @@ TEST_F(RecipeLoadSaveTest, YesWhoseSaveFailsKeepsTheChangedRecipeOpen)
     EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First");
     EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(recipe()->toolButtonImage("Save"), "Save-Changed");
-    EXPECT_EQ(list()->openRecipeKey, "R1");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R1");
     EXPECT_EQ(stored(1).itemCount, 0);
 }
 
@@ -547,7 +547,7 @@ TEST_F(RecipeLoadSaveTest, DamagedRecipeOnOpenKeepsTheOpenOne)
     EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First");
     EXPECT_EQ(trimBlanks(currentRecipe().recipe().recipeName), "First");
     EXPECT_EQ(currentRecipe().recipe().recipeId, 1);
-    EXPECT_EQ(list()->openRecipeKey, "R1");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R1");
     // Nothing was loaded, so the open recipe keeps its unsaved changes.
     EXPECT_TRUE(currentRecipe().isChanged());
 }
@@ -560,7 +560,7 @@ TEST_F(RecipeLoadSaveTest, NewRecipeGetsOneNodeWhetherSavedOrSavedAs)
     frmRecipe* w = recipe();
     EXPECT_EQ(currentRecipe().recipe().recipeId, 2);
     EXPECT_TRUE(currentRecipe().isNewRecipe());
-    EXPECT_EQ(l->openRecipeKey, ""); // New does not touch it
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), ""); // New does not touch it
     w->txtRecipeTitle->setText("Old");
     prompt.answers = {MsgAnswer::OK};
     w->mnuFileSave_Click();
@@ -568,7 +568,7 @@ TEST_F(RecipeLoadSaveTest, NewRecipeGetsOneNodeWhetherSavedOrSavedAs)
     EXPECT_FALSE(currentRecipe().isNewRecipe());
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Old", "Old 1"}));
     EXPECT_EQ(w->txtRecipeTitle->text(), "Old 1");
-    EXPECT_EQ(l->openRecipeKey, "R2");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R2");
     // A second save only renames it.
     w->txtRecipeTitle->setText("Older");
     prompt.answers = {MsgAnswer::OK};
@@ -631,7 +631,7 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     EXPECT_TRUE(list()->findNode("R2").isValid());
     // Nor does the library store any recipe handed to it.
     RecipeData restoredOver = currentRecipe().data();
-    EXPECT_FALSE(list()->storeRecipe(restoredOver, false));
+    EXPECT_FALSE(recipeLibrary().storeRecipe(restoredOver, false));
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
 }
 
@@ -657,7 +657,7 @@ TEST_F(RecipeLoadSaveTest, SaveAsWithTheSameTitleAsksForACopy)
     EXPECT_EQ(w->txtRecipeTitle->text(), "Copy of Pale Ale");
     EXPECT_EQ(storedRecipes(), 2);
     EXPECT_EQ(currentRecipe().recipe().recipeId, 2);
-    EXPECT_EQ(l->openRecipeKey, "R2");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R2");
     EXPECT_EQ(l->tvRecipes->currentIndex(), l->findNode("R2"));
     EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Copy of Pale Ale", "Pale Ale"}));
     EXPECT_FALSE(currentRecipe().isChanged());

@@ -10,6 +10,7 @@
 #include "preferences/frmProperties.h"
 #include "recipe/frmRecipe.h"
 #include "support/RecipeFileBuilders.h"
+#include "support/SmallLibrary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,15 +30,8 @@ protected:
     // named like the group nodes' tag.
     void storeSmallLibrary()
     {
-        storeRecipes({
-            {1, "IPA", "American IPA", 0, "May-01-2008", 2},
-            {2, "IPA", "", 1, "", 0},
-            {3, "amber", "0", 0, "Jan-15-2007", 2},
-            {4, "Bock", "Bock", 1, "May-01-2008", 0},
-            {5, "gone", "", 0, "", 0},
-            {6, "Parent", "Bock", 0, "Dec-24-2009", 1},
-        });
-        RecipeStore().deleteRecipe(5);
+        storeRecipes(test::smallLibrary());
+        RecipeStore().deleteRecipe(test::kSmallLibraryDeletedSlot);
     }
 
     frmRecipeList* list() { return frmRecipeList::instance(); }
@@ -65,21 +59,8 @@ protected:
 TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
 {
     storeSmallLibrary();
-    const struct {
-        int mode;
-        QStringList tree;
-    } cases[] = {
-        {sortByName, {"amber", "Bock", "IPA", "IPA 1", "Parent"}},
-        {sortByStyle,
-         {"<Not Specified>", "  amber", "  IPA 1", "American IPA", "  IPA", "Bock", "  Bock", "  Parent 1"}},
-        {sortByType, {"Ale", "  amber", "  IPA", "  Parent 1", "Lager", "  Bock", "  IPA 1"}},
-        {sortByDate,
-         {"Unknown Creation Date", "  IPA 1", "Year 2007", "  2007-01-15 - amber", "Year 2008", "  2008-05-01 - Bock",
-          "  2008-05-01 - IPA", "Year 2009", "  2009-12-24 - Parent 1"}},
-        {sortByMashType, {"Infusion", "  amber", "  IPA", "No Mash", "  Bock", "  IPA 1", "Partial", "  Parent 1"}},
-    };
     frmRecipeList* w = list();
-    for (const auto& c : cases) {
+    for (const test::SortedTree& c : test::smallLibraryTrees()) {
         w->mnuSortBy_Click(c.mode);
         EXPECT_EQ(treeTexts(w->tvRecipes), c.tree) << c.mode;
         EXPECT_EQ(w->lblTitle->text(), QStringLiteral(" Sorted ") + sortModeName(c.mode) + QStringLiteral(": 5"));
@@ -96,7 +77,7 @@ TEST_F(frmRecipeListTest, EachSortModeGroupsNumbersAndOrders)
     ASSERT_EQ(RecipeStore().loadRecipe(2, stored), LoadOutcome::Loaded);
     EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "IPA");
     // The rebuild left the free slot for the next new recipe.
-    EXPECT_EQ(w->findNextRecipeSlot(), 5);
+    EXPECT_EQ(recipeLibrary().findNextRecipeSlot(), 5);
 }
 
 TEST_F(frmRecipeListTest, LoadReadsSettingsAndUnloadSavesThem)
@@ -107,7 +88,7 @@ TEST_F(frmRecipeListTest, LoadReadsSettingsAndUnloadSavesThem)
     settings.save("Recipe List", "WindowState", "2"); // never read
     frmRecipeList* w = list();
     EXPECT_EQ(w->windowTitle(), "Quintavelo Recipe List");
-    EXPECT_EQ(w->sortMode, 3);
+    EXPECT_EQ(recipeLibrary().sortMode(), 3);
     EXPECT_TRUE(w->mnuSortBy[3]->isChecked());
     EXPECT_TRUE(w->mnuSortLogCount->isChecked());
     EXPECT_FALSE(w->isMaximized());
@@ -116,12 +97,12 @@ TEST_F(frmRecipeListTest, LoadReadsSettingsAndUnloadSavesThem)
     // The menu item turns the count off and rebuilds in the same mode.
     w->mnuSortLogCount->trigger();
     EXPECT_FALSE(w->mnuSortLogCount->isChecked());
-    EXPECT_EQ(w->sortMode, 3);
+    EXPECT_EQ(recipeLibrary().sortMode(), 3);
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Date: 5");
     w->tbToolBar_ButtonClick("Sortdes");
-    EXPECT_EQ(w->sortMode, 1);
+    EXPECT_EQ(recipeLibrary().sortMode(), 1);
     w->mnuSortBy[4]->trigger();
-    EXPECT_EQ(w->sortMode, 4);
+    EXPECT_EQ(recipeLibrary().sortMode(), 4);
     EXPECT_TRUE(w->mnuSortBy[4]->isChecked());
 
     settings.saveOrder.clear();
@@ -138,7 +119,8 @@ TEST_F(frmRecipeListTest, LoadReadsSettingsAndUnloadSavesThem)
     // A mode the menu does not have builds the name order.
     test::unloadAllWindows();
     settings.save("Recipe List", "Sort By", "9");
-    EXPECT_EQ(list()->sortMode, 0);
+    list();
+    EXPECT_EQ(recipeLibrary().sortMode(), 0);
 }
 
 // The counts come from one look at the batch-log file per build: a log added
@@ -239,9 +221,9 @@ TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)
     prompt.answers = {MsgAnswer::Yes};
     w->mnuFileDelete_Click();
     EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"A", "C"}));
-    EXPECT_EQ(w->findNextRecipeSlot(), 4);
+    EXPECT_EQ(recipeLibrary().findNextRecipeSlot(), 4);
     w->mnuSortBy_Click(2);
-    EXPECT_EQ(w->findNextRecipeSlot(), 2);
+    EXPECT_EQ(recipeLibrary().findNextRecipeSlot(), 2);
 
     // A new recipe takes it and, saved, has its node back.
     w->mnuFileNew_Click();
@@ -254,7 +236,49 @@ TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)
     ASSERT_TRUE(node("R2").isValid());
     EXPECT_EQ(node("R2").data().toString(), "Reborn");
     EXPECT_EQ(storedRecipes(), 3);
-    EXPECT_EQ(w->findNextRecipeSlot(), 4);
+    EXPECT_EQ(recipeLibrary().findNextRecipeSlot(), 4);
+}
+
+// The window shows what the library holds, whoever changed it.
+TEST_F(frmRecipeListTest, FollowsTheLibrarysChanges)
+{
+    storeRecipes({{1, "Alt", "", 0, "", 0}, {2, "Bitter", "", 1, "", 0}});
+    frmRecipeList* w = list();
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Name: 2");
+
+    // A recipe saved through the current recipe, with no recipe window open.
+    RecipeData fresh;
+    RecipeStore::initNewRecipe(fresh);
+    fresh.recipe.recipeId = recipeLibrary().findNextRecipeSlot();
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(fresh);
+    doc.setNewRecipe(true);
+    doc.setTitle("Cider");
+    ASSERT_TRUE(doc.save(recipeLibrary()).saved);
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Alt", "Bitter", "Cider"}));
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Name: 3");
+    doc.setTitle("Apple Cider");
+    ASSERT_TRUE(doc.save(recipeLibrary()).saved);
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Alt", "Apple Cider", "Bitter"}));
+
+    // A delete done on the library takes the row away and the commands follow.
+    select("R1");
+    ASSERT_TRUE(w->mnuFileDelete->isEnabled());
+    ASSERT_TRUE(recipeLibrary().deleteListedRecipe("R1"));
+    EXPECT_FALSE(node("R1").isValid());
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Apple Cider", "Bitter"}));
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Name: 2");
+    EXPECT_EQ(w->mnuFileDelete->isEnabled(),
+              frmRecipeList::nodeImage(w->tvRecipes->currentIndex()) == QLatin1String(kImageLeaf));
+
+    // A new sort mode: the menu's check and the title follow.
+    recipeLibrary().sortBy(sortByType);
+    EXPECT_TRUE(w->mnuSortBy[sortByType]->isChecked());
+    EXPECT_FALSE(w->mnuSortBy[sortByName]->isChecked());
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Ale", "  Apple Cider", "Lager", "  Bitter"}));
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Type: 2");
+    EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 TEST_F(frmRecipeListTest, EmptyLibraryAndDeletingTheLastRecipe)
@@ -262,7 +286,7 @@ TEST_F(frmRecipeListTest, EmptyLibraryAndDeletingTheLastRecipe)
     frmRecipeList* w = list();
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Name: ");
     EXPECT_EQ(w->tvRecipes->model()->rowCount(), 0);
-    EXPECT_EQ(w->uniqueName("IPA"), "IPA");
+    EXPECT_EQ(recipeLibrary().uniqueName("IPA"), "IPA");
     test::unloadAllWindows();
 
     storeRecipes({{1, "Only", "", 0, "", 0}});
@@ -297,10 +321,10 @@ TEST_F(frmRecipeListTest, AddingNumbersTheRecipeAndSelectsOnRequest)
     RecipeRecord r;
     r.recipeId = 3;
     r.recipeName = fixedField("  Stout", 60);
-    ASSERT_TRUE(w->addToRecipeList(r, true));
+    ASSERT_TRUE(recipeLibrary().addToRecipeList(r, true));
     // Numbered and written back into the recipe, trimmed.
     EXPECT_EQ(r.recipeName, fixedField("Stout 1", 60));
-    EXPECT_EQ(w->openRecipeKey, "R3");
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), "R3");
     EXPECT_EQ(w->tvRecipes->currentIndex(), node("R3"));
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
     // No click followed: the commands were not refreshed.
@@ -308,16 +332,16 @@ TEST_F(frmRecipeListTest, AddingNumbersTheRecipeAndSelectsOnRequest)
 
     // The same slot again gets no second node and no new name.
     r.recipeName = fixedField("Stout", 60);
-    ASSERT_TRUE(w->addToRecipeList(r, false));
+    ASSERT_TRUE(recipeLibrary().addToRecipeList(r, false));
     EXPECT_EQ(r.recipeName, fixedField("Stout", 60));
-    EXPECT_EQ(w->tree().recipeNodeCount(), 3);
+    EXPECT_EQ(recipeLibrary().tree().recipeNodeCount(), 3);
 
     // A number beyond 16 bits: the recipe gets no node.
     storeRecipes({{4, "Batch 99999", "", 0, "", 0}});
     w->mnuSortBy_Click(0);
     r.recipeId = 5;
     r.recipeName = fixedField("Batch 99999", 60);
-    EXPECT_FALSE(w->addToRecipeList(r, false));
+    EXPECT_FALSE(recipeLibrary().addToRecipeList(r, false));
     EXPECT_EQ(prompt.last().text, "In AddToRecipeList: Overflow");
     EXPECT_EQ(prompt.last().title, "Error");
     EXPECT_FALSE(node("R5").isValid());

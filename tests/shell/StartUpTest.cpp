@@ -268,7 +268,7 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         EXPECT_EQ(list->tvRecipes->currentIndex(), node);
         EXPECT_TRUE(list->mnuFileExport->isEnabled());
         RecipeData read;
-        ASSERT_EQ(list->loadRecipe(stored, read), LoadOutcome::Loaded);
+        ASSERT_EQ(recipeLibrary().loadRecipe(stored, read), LoadOutcome::Loaded);
         EXPECT_EQ(trimBlanks(read.recipe.recipeName), QString::fromUtf8(c.node));
         EXPECT_EQ(read.recipe.itemCount, 1);
         unloadAllWindows();
@@ -291,7 +291,7 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     RecipeData read;
-    ASSERT_EQ(list->loadRecipe(1, read), LoadOutcome::Loaded);
+    ASSERT_EQ(recipeLibrary().loadRecipe(1, read), LoadOutcome::Loaded);
     EXPECT_EQ(trimBlanks(read.recipe.recipeName), QStringLiteral("Kitchen Sink"));
     EXPECT_EQ(read.recipe.itemCount, 25);
 }
@@ -343,7 +343,7 @@ TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
     RecipeDocument& open = currentRecipe();
     open.setTitle(QStringLiteral("Work in Progress"));
     const int16_t openSlot = open.recipe().recipeId;
-    const QString openKey = list->openRecipeKey;
+    const QString openKey = recipeLibrary().openRecipeKey();
     const QString file = path(QStringLiteral("porter.qvr"));
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
                     "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
@@ -353,7 +353,7 @@ TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
     EXPECT_EQ(open.recipe().recipeId, openSlot);
     EXPECT_TRUE(open.isChanged());
     EXPECT_TRUE(open.isNewRecipe());
-    EXPECT_EQ(list->openRecipeKey, openKey);
+    EXPECT_EQ(recipeLibrary().openRecipeKey(), openKey);
 
     // Its save adds it as a recipe of its own (in another slot, should the
     // import have taken the one it was given).

@@ -1,0 +1,390 @@
+#include "library/RecipeLibrary.h"
+#include "batchlog/BatchLog.h"
+#include "common/AppState.h"
+#include "common/FileIO.h"
+#include "common/SettingsKeys.h"
+#include "common/TextRules.h"
+#include "library/RecipeExchange.h"
+#include "library/RecipeListReport.h"
+#include "library/StoredRecipes.h"
+#include "platform/Platform.h"
+#include "preferences/Preferences.h"
+#include "recipe/Recipes.h"
+#include "services/Global.h"
+
+#include <QFileDevice>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+namespace qv {
+
+namespace {
+
+// A stored truth value: the words True and False as saved, or a number.
+bool readStoredBool(const QString& text, bool fallback)
+{
+    const QString t = trimBlanks(text);
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    if (const std::optional<double> v = parseStoredNumber(t)) return *v != 0;
+    return fallback;
+}
+
+void tellAddFailed(int err)
+{
+    platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(err), MsgButtons::OK,
+                               MsgIcon::None, QStringLiteral("Error"));
+}
+
+std::unique_ptr<RecipeLibrary>& libraryHolder()
+{
+    static std::unique_ptr<RecipeLibrary> library;
+    return library;
+}
+
+} // namespace
+
+RecipeLibrary& recipeLibrary()
+{
+    std::unique_ptr<RecipeLibrary>& l = libraryHolder();
+    if (!l) l = std::make_unique<RecipeLibrary>();
+    return *l;
+}
+
+void resetRecipeLibrary() { libraryHolder().reset(); }
+
+RecipeLibrary::RecipeLibrary()
+{
+    // After a batch log's first save the open recipe's entry shows the new count.
+    setRecipeNodeRefresher([this] {
+        if (isLoaded()) updateRecipeNode(openRecipeKey_, currentRecipe().recipe());
+    });
+}
+
+RecipeLibrary::~RecipeLibrary() { setRecipeNodeRefresher(nullptr); }
+
+// ---------------------------------------------------------------------------
+// The tree
+
+namespace {
+
+// The sort mode and count setting the recipe list last closed with.
+int storedSortMode()
+{
+    int mode = 0;
+    const QString text = platform::settings().get(settingsKeys::recipeList::section, settingsKeys::recipeList::sortBy,
+                                                  QStringLiteral("0"));
+    if (const std::optional<double> v = parseStoredNumber(text)) mode = clampedInt(roundHalfEven(*v));
+    return mode;
+}
+
+bool storedShowLogCount()
+{
+    return readStoredBool(platform::settings().get(settingsKeys::recipeList::section,
+                                                   settingsKeys::recipeList::showLogCount, QStringLiteral("False")),
+                          false);
+}
+
+} // namespace
+
+void RecipeLibrary::load()
+{
+    if (!isLoaded()) sortBy(storedSortMode());
+}
+
+void RecipeLibrary::unload()
+{
+    tree_.clear();
+    sortMode_ = -1;
+    recipeCount_ = 0;
+    openRecipeKey_.clear();
+    store_.setNextFreeSlot(0);
+}
+
+bool RecipeLibrary::sortBy(int mode)
+{
+    if (mode < 0 || mode >= kRecipeSortModes) mode = sortByName;
+    if (mode == sortMode_) return false;
+    if (!isLoaded()) showLogCount_ = storedShowLogCount();
+    build(mode);
+    return true;
+}
+
+void RecipeLibrary::reload()
+{
+    load();
+    build(sortMode_);
+}
+
+void RecipeLibrary::setShowLogCount(bool show)
+{
+    load();
+    showLogCount_ = show;
+    build(sortMode_);
+}
+
+void RecipeLibrary::build(int mode)
+{
+    tree_.clear();
+    store_.setNextFreeSlot(0);
+    sortMode_ = mode;
+    recipeCount_ = 0;
+
+    // One reading, names numbered through a set of the names taken, one
+    // sort per level, and the view filled at once.
+    // The batch-log counts are checked against their file once for the whole build.
+    std::optional<BatchLogCounts> counts;
+    if (showLogCount_) counts = batchLogCounts();
+    std::function<QString(int16_t)> suffixOf;
+    if (counts) suffixOf = [&counts](int16_t slot) { return batchLogSuffix(counts->of(slot)); };
+    RecipeListNodes read = readRecipeListNodes(sortMode_, suffixOf, &store_);
+    if (read.numberingOverflowed) tellAddFailed(errOverflow);
+    tree_.build(std::move(read.nodes), read.groupKeys);
+    recipeCount_ = read.recipes;
+    store_.setNextFreeSlot(read.nextFree);
+    emit treeRebuilt();
+}
+
+void RecipeLibrary::setGroupOpen(const QString& key, bool open)
+{
+    tree_.setImage(key, QString::fromLatin1(open ? kImageOpenBook : kImageClosedBook));
+}
+
+QString RecipeLibrary::nodeSuffix(int16_t recipeId) const
+{
+    return showLogCount_ ? batchLogSuffix(BatchLogCount(recipeId)) : QString();
+}
+
+bool RecipeLibrary::addToRecipeList(RecipeRecord& recipe, bool selectNode)
+{
+    load();
+    return addRecipeNode(recipe, selectNode);
+}
+
+bool RecipeLibrary::addRecipeNode(RecipeRecord& recipe, bool selectNode)
+{
+    const QString key = recipeNodeKey(recipe.recipeId);
+    if (tree_.contains(key)) {
+        // The recipe has its node already (one slot, one node): it stays as it is.
+        openRecipeKey_ = key;
+        if (selectNode) emit recipeToSelect(key);
+        return true;
+    }
+    const QString suffix = nodeSuffix(recipe.recipeId);
+    QString name = trimBlanks(recipe.recipeName);
+    recipe.recipeName = fixedField(name, 60);
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) {
+            tellAddFailed(errOverflow);
+            return false;
+        }
+        name = *next;
+        recipe.recipeName = fixedField(name, 60);
+    }
+    const RecipeNodePlace place = recipeNodePlace(sortMode_, recipe, name, suffix);
+    if (!place.group.isEmpty() && !tree_.contains(place.group)) tree_.addGroup(place.group);
+    if (!tree_.addRecipe(key, place.group, place.text, name)) {
+        tellAddFailed(errSubscriptRange);
+        return false;
+    }
+    openRecipeKey_ = key;
+    ++recipeCount_;
+    emit recipeAdded(key);
+    if (selectNode) emit recipeToSelect(key);
+    return true;
+}
+
+void RecipeLibrary::updateRecipeNode(const QString& key, const RecipeRecord& recipe)
+{
+    load();
+    const RecipeTreeNode* node = tree_.node(key);
+    if (!node || node->group) return;
+    const RecipeNodePlace place =
+        recipeNodePlace(sortMode_, recipe, trimBlanks(recipe.recipeName), nodeSuffix(recipe.recipeId));
+    // A changed style, type, date or mash type belongs under another group.
+    if (!place.group.isEmpty() && tree_.parentOf(key) != place.group) {
+        if (!tree_.contains(place.group)) tree_.addGroup(place.group);
+        tree_.moveRecipe(key, place.group);
+    }
+    tree_.setText(key, place.text);
+    emit recipeChanged(key);
+}
+
+QString RecipeLibrary::uniqueName(const QString& name) const { return tree_.uniqueName(name); }
+
+// ---------------------------------------------------------------------------
+// The store
+
+int16_t RecipeLibrary::findNextRecipeSlot(int* errorNumber)
+{
+    load();
+    const int slot = store_.findNextRecipeSlot(errorNumber);
+    return static_cast<int16_t>(std::clamp(slot, 0, kMaxRecipeSlot));
+}
+
+SaveOutcome RecipeLibrary::saveRecipe(RecipeData& recipe, SaveKind kind)
+{
+    load();
+    // The files now hold a restored backup that this recipe must not overwrite.
+    if (dataRestored) {
+        SaveOutcome none;
+        none.requestedSlot = none.slot = recipe.recipe.recipeId;
+        return none;
+    }
+    return store_.saveRecipe(recipe, kind);
+}
+
+LoadOutcome RecipeLibrary::loadRecipe(int slot, RecipeData& into)
+{
+    load();
+    return store_.loadRecipe(slot, into);
+}
+
+bool RecipeLibrary::deleteRecipe(int slot)
+{
+    load();
+    return !dataRestored && store_.deleteRecipe(slot);
+}
+
+bool RecipeLibrary::deleteListedRecipe(const QString& key)
+{
+    // A recipe that could not be deleted (reported) keeps its node.
+    if (!deleteRecipe(slotOfNodeKey(key))) return false;
+    if (tree_.removeRecipe(key)) {
+        --recipeCount_;
+        emit recipeRemoved(key);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// What the current recipe asks of the library
+
+void RecipeLibrary::listNewRecipe(RecipeData& recipe, bool select)
+{
+    load();
+    // Another recipe (an import) may have been stored under the slot meanwhile.
+    store_.confirmNewRecipeSlot(recipe.recipe);
+    addRecipeNode(recipe.recipe, select);
+}
+
+void RecipeLibrary::updateListedRecipe(const RecipeData& recipe)
+{
+    // The node of the recipe being saved is the one of its own slot.
+    openRecipeKey_ = recipeNodeKey(recipe.recipe.recipeId);
+    updateRecipeNode(openRecipeKey_, recipe.recipe);
+}
+
+bool RecipeLibrary::storeRecipe(RecipeData& recipe, bool firstSave)
+{
+    const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
+    if (saved.slotChanged()) openRecipeKey_ = recipeNodeKey(recipe.recipe.recipeId);
+    return saved.saved;
+}
+
+// ---------------------------------------------------------------------------
+// Exchange files
+
+namespace {
+
+// "Not a Recognized Quintavelo Recipe File", with what stopped the reading.
+void tellNotRecognized(const exchange::ImportResult& read, const QString& fileName)
+{
+    platform::prompt().message(exchange::notRecognizedMessage(read, fileName), MsgButtons::OK, MsgIcon::None,
+                               QString());
+}
+
+} // namespace
+
+int RecipeLibrary::importRecipe(QIODevice& file, RecipeData& into, bool& recognized)
+{
+    load();
+    const exchange::ImportResult r =
+        exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
+    recognized = r.recognized;
+    const auto* named = qobject_cast<const QFileDevice*>(&file);
+    if (!recognized) tellNotRecognized(r, named ? QFileInfo(named->fileName()).fileName() : QString());
+    return r.error;
+}
+
+bool RecipeLibrary::importRecipeFile(const QString& path)
+{
+    load();
+    RecipeData recipe;
+    const exchange::ImportResult read =
+        exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
+    // A file that is not a recipe exchange file gives its message and adds nothing.
+    if (!read.recognized) {
+        tellNotRecognized(read, QFileInfo(path).fileName());
+        return false;
+    }
+    return storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
+}
+
+bool RecipeLibrary::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
+{
+    load();
+    // A file that stops part-way still gives the recipe as read; the user is told.
+    if (readError != 0)
+        platform::prompt().message(exchange::partialReadMessage(readError, fileName), MsgButtons::OK,
+                                   MsgIcon::Exclamation, QString::fromLatin1(exchange::kPartialReadTitle));
+    int err = 0;
+    const int slot = store_.findNextRecipeSlot(&err);
+    if (slot <= 0) {
+        platform::prompt().message(QStringLiteral("The Recipe cannot be Imported: ") + errorDescription(err),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
+        return false;
+    }
+    recipe.recipe.recipeId = static_cast<int16_t>(slot);
+    // The name the list will give it is stored with it, and the recipe is
+    // listed only once it is stored: a refused save leaves no node behind.
+    QString name = trimBlanks(recipe.recipe.recipeName);
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) break; // the list's own numbering reports it
+        name = *next;
+    }
+    recipe.recipe.recipeName = fixedField(name, 60);
+    // A save that fails is reported by the store.
+    if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return false;
+    // The recipe window keeps its recipe: the imported one is only listed.
+    const QString open = openRecipeKey_;
+    const bool listed = addRecipeNode(recipe.recipe, true);
+    openRecipeKey_ = open;
+    return listed;
+}
+
+QString RecipeLibrary::exportFileName(const RecipeData& recipe)
+{
+    const Preferences& p = defaultSettings;
+    const QString name = recipe.recipe.recipeName;
+    const QString base = p.ShortFilenames == 1 ? makeShortName(name) : makeSafeFileName(name, p.UnixFilenames == 1);
+    return base + QLatin1String(exchange::kRecipeFileExtension);
+}
+
+bool RecipeLibrary::exportRecipe(const RecipeData& recipe, const QString& path)
+{
+    return exchange::exportRecipeToFile(recipe, path);
+}
+
+// ---------------------------------------------------------------------------
+// Search and report
+
+std::unique_ptr<StoredRecipeSearch> RecipeLibrary::storedRecipes() const { return storedRecipeSearch(); }
+
+void RecipeLibrary::printRecipeList(DrawTarget& target, double& scale)
+{
+    load();
+    drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
+}
+
+bool RecipeLibrary::printRecipeListToFile(const QString& fileName)
+{
+    load();
+    const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
+    return read.ok && saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) == 0;
+}
+
+} // namespace qv

@@ -1,0 +1,152 @@
+#pragma once
+// The recipe library: the stored recipes (RecipeStore) and the tree the recipe
+// list shows of them (RecipeTree) in its sort modes, with the operations the
+// windows call: open, store, list, import, export, delete, search. It is the
+// librarian the current recipe saves through.
+//
+// The program has one, reached through recipeLibrary(). Its tree is read on
+// first use, in the sort mode the recipe list last closed in; the list window
+// is a view of it and follows its signals.
+#include "common/RecipeRecords.h"
+#include "common/StateReset.h"
+#include "library/RecipeStore.h"
+#include "library/RecipeTree.h"
+#include "recipe/RecipeDocument.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QIODevice;
+
+namespace qv {
+
+class DrawTarget;
+class StoredRecipeSearch;
+
+class RecipeLibrary : public QObject, public RecipeLibrarian {
+    Q_OBJECT
+public:
+    RecipeLibrary();
+    ~RecipeLibrary() override;
+
+    // ---- the tree ----
+    // Reads the tree in the stored sort mode (and batch-log count setting)
+    // when it is not read yet; every operation below does it first.
+    void load();
+    // Forgets the tree: the next use reads the settings and the files again.
+    void unload();
+    bool isLoaded() const { return sortMode_ >= 0; }
+
+    // The sort mode the tree is built for (0..4), -1 before it is read.
+    int sortMode() const { return sortMode_; }
+    // Builds the tree for another mode; a mode the menu does not have builds
+    // the name order. The same mode leaves the tree as it is (false).
+    bool sortBy(int mode);
+    // Reads the tree again in the same mode.
+    void reload();
+    bool showsLogCount() const { return showLogCount_; }
+    // Shows or hides the batch-log counts: the tree is built again.
+    void setShowLogCount(bool show);
+
+    const RecipeTree& tree() const { return tree_; }
+    // The tree for a view to show.
+    TreeModel* treeModel() { return &tree_; }
+    // The recipes listed.
+    int recipeCount() const { return recipeCount_; }
+    // The tree key of the recipe the recipe window holds.
+    QString openRecipeKey() const { return openRecipeKey_; }
+    void setOpenRecipeKey(const QString& key) { openRecipeKey_ = key; }
+    // A group's picture follows whether the view shows it open.
+    void setGroupOpen(const QString& key, bool open);
+
+    // Adds the node of a recipe (numbering its name in place when another
+    // node carries it) and makes it the open recipe's node. False when the
+    // recipe got no node (the reason was shown).
+    bool addToRecipeList(RecipeRecord& recipe, bool selectNode);
+    // Brings the node of a saved recipe up to date: its text and, in a
+    // grouped mode, its group.
+    void updateRecipeNode(const QString& key, const RecipeRecord& recipe);
+    QString uniqueName(const QString& name) const;
+    // The batch-log suffix of a recipe's node text, as the tree shows it now.
+    QString nodeSuffix(int16_t recipeId) const;
+
+    // ---- the store ----
+    // The first free recipe slot (0 when the library could not be read or is
+    // full, with the error number in *errorNumber when asked).
+    int16_t findNextRecipeSlot(int* errorNumber = nullptr);
+    // Writes nothing after the data files were restored from a backup.
+    SaveOutcome saveRecipe(RecipeData& recipe, SaveKind kind);
+    LoadOutcome loadRecipe(int slot, RecipeData& into);
+    // Frees a slot's records; the tree is not touched.
+    bool deleteRecipe(int slot);
+    // Deletes the recipe of a node and removes its node. False when it could
+    // not be deleted (reported); the node stays then.
+    bool deleteListedRecipe(const QString& key);
+
+    // ---- what the current recipe asks of the library ----
+    void listNewRecipe(RecipeData& recipe, bool select) override;
+    void updateListedRecipe(const RecipeData& recipe) override;
+    bool storeRecipe(RecipeData& recipe, bool firstSave) override;
+
+    // ---- exchange files ----
+    // Reads one recipe exchange text from the open file into `into` (a name
+    // already listed gets " (Duplicate)"). Returns 0 or the error number of a
+    // reading that stopped part-way (`into` holds the recipe as read);
+    // `recognized` is false when the text is not a recipe exchange text (the
+    // message was shown and `into` is untouched).
+    int importRecipe(QIODevice& file, RecipeData& into, bool& recognized);
+    // After importRecipe recognized a file: tells of a reading that stopped
+    // part-way (readError), then gives the recipe a free slot, stores it and
+    // lists it selected; the open recipe stays the open one. False when it
+    // got no slot or no node (told).
+    bool storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName);
+    // Both of the above for a file on disk. False when nothing was stored.
+    bool importRecipeFile(const QString& path);
+    // The file name Export proposes for a recipe, after the file name preferences.
+    static QString exportFileName(const RecipeData& recipe);
+    // Writes the exchange file; a file that could not be written is reported.
+    static bool exportRecipe(const RecipeData& recipe, const QString& path);
+
+    // ---- search and report ----
+    // The stored recipes behind the tree, for "Titles && Recipes".
+    std::unique_ptr<StoredRecipeSearch> storedRecipes() const;
+    // The recipe list report in tree order: printed, and as comma-separated
+    // text (false when the file could not be written).
+    void printRecipeList(DrawTarget& target, double& scale);
+    bool printRecipeListToFile(const QString& fileName);
+
+signals:
+    // The tree was built again (a new sort mode, the counts switched, a first read).
+    void treeRebuilt();
+    // A recipe got its node.
+    void recipeAdded(const QString& key);
+    // A listed recipe's node shows it as it is now.
+    void recipeChanged(const QString& key);
+    void recipeRemoved(const QString& key);
+    // The recipe's node is the one to select in the list (one just added, or
+    // one the recipe window's recipe already had).
+    void recipeToSelect(const QString& key);
+
+private:
+    void build(int mode);
+    // Adds a recipe's node for the current sort mode; the name is numbered in
+    // place. False (and the reason shown) when it got no node.
+    bool addRecipeNode(RecipeRecord& recipe, bool selectNode);
+
+    RecipeStore store_;
+    RecipeTree tree_;
+    int sortMode_ = -1;
+    bool showLogCount_ = false;
+    int recipeCount_ = 0;
+    QString openRecipeKey_;
+};
+
+// The program's recipe library.
+RecipeLibrary& recipeLibrary();
+// A fresh recipe library on next use (the windows showing the old one must be gone).
+void resetRecipeLibrary();
+inline const StateReset recipeLibraryReset{resetRecipeLibrary};
+
+} // namespace qv

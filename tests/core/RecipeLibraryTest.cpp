@@ -1,0 +1,284 @@
+// The recipe library with no window: reading the tree in each sort mode,
+// saving the current recipe through it, import and export, delete and the
+// search of the stored recipes, with what it announces for its views.
+#include "common/AppPaths.h"
+#include "common/AppState.h"
+#include "common/StateReset.h"
+#include "common/TextRules.h"
+#include "library/RecipeExchange.h"
+#include "library/RecipeLibrary.h"
+#include "platform/Platform.h"
+#include "preferences/Preferences.h"
+#include "recipe/RecipeDocument.h"
+#include "recipe/Recipes.h"
+#include "services/FindOwner.h"
+#include "services/Global.h"
+#include "core/RecordingSink.h"
+#include "support/SmallLibrary.h"
+#include "support/ScriptedPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class RecipeLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        paths::setProgramFolder(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+        platform::setPrompt(&prompt);
+        platform::setSettings(&settings);
+        platform::setClock(&clock);
+        setErrorSink(&sink);
+        setRegional(Regional::usEnglish());
+        resetAllState();
+        // The preferences of a first start.
+        loadSettings();
+        clearStyleFilter();
+        defaultSettings.VolumeUnits = 1;
+    }
+    void TearDown() override
+    {
+        resetRecipeLibrary();
+        setErrorSink(nullptr);
+        platform::resetAll();
+    }
+
+    // Writes recipes into the library's files, in the order given.
+    static void storeRecipes(const QList<test::SampleRecipe>& recipes, const QString& comment = QString())
+    {
+        RecipeStore store;
+        for (const test::SampleRecipe& s : recipes) {
+            RecipeData d;
+            RecipeStore::initNewRecipe(d);
+            applySample(d.recipe, s);
+            d.comments = comment;
+            store.saveRecipe(d);
+        }
+    }
+    static void storeSmallLibrary()
+    {
+        storeRecipes(test::smallLibrary());
+        RecipeStore().deleteRecipe(test::kSmallLibraryDeletedSlot);
+    }
+    static int storedRecipeCount()
+    {
+        int n = 0;
+        readStoredRecipes([&](RecipeRecord&) { ++n; });
+        return n;
+    }
+    // The tree as indented texts: groups at the left, their recipes indented.
+    static QStringList treeTexts()
+    {
+        QStringList out;
+        for (const RecipeTreeNode& top : recipeLibrary().tree().topLevel()) {
+            out << top.text;
+            for (const RecipeTreeNode& child : top.children) out << QStringLiteral("  ") + child.text;
+        }
+        return out;
+    }
+    // What the library announced, in order ("added R3", "rebuilt", ...).
+    void listen()
+    {
+        RecipeLibrary& l = recipeLibrary();
+        QObject::connect(&l, &RecipeLibrary::treeRebuilt, &l, [this] { events << QStringLiteral("rebuilt"); });
+        QObject::connect(&l, &RecipeLibrary::recipeAdded, &l, [this](const QString& k) { events << "added " + k; });
+        QObject::connect(&l, &RecipeLibrary::recipeChanged, &l, [this](const QString& k) { events << "changed " + k; });
+        QObject::connect(&l, &RecipeLibrary::recipeRemoved, &l, [this](const QString& k) { events << "removed " + k; });
+        QObject::connect(&l, &RecipeLibrary::recipeToSelect, &l, [this](const QString& k) { events << "select " + k; });
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedPrompt prompt;
+    test::MemorySettingsStore settings;
+    test::FixedClock clock;
+    test::RecordingSink sink;
+    QStringList events;
+};
+
+TEST_F(RecipeLibraryTest, ReadsTheStoredSortModeOnceAndBuildsEachMode)
+{
+    storeSmallLibrary();
+    settings.save("Recipe List", "Sort By", "3");
+    RecipeLibrary& library = recipeLibrary();
+    listen();
+    EXPECT_FALSE(library.isLoaded());
+    library.load();
+    library.load();
+    EXPECT_EQ(library.sortMode(), sortByDate);
+    EXPECT_EQ(events, QStringList{"rebuilt"});
+
+    for (const test::SortedTree& c : test::smallLibraryTrees()) {
+        SCOPED_TRACE(c.mode);
+        events.clear();
+        EXPECT_TRUE(library.sortBy(c.mode));
+        EXPECT_EQ(library.sortMode(), c.mode);
+        EXPECT_EQ(treeTexts(), c.tree);
+        EXPECT_EQ(library.recipeCount(), 5);
+        EXPECT_EQ(events, QStringList{"rebuilt"});
+    }
+    // The mode it is built for already: nothing is read again.
+    events.clear();
+    EXPECT_FALSE(library.sortBy(sortByMashType));
+    EXPECT_TRUE(events.isEmpty());
+    // A mode there is no menu item for builds the name order.
+    library.sortBy(9);
+    EXPECT_EQ(library.sortMode(), sortByName);
+    // The numbered name is only shown; the stored one stays.
+    EXPECT_EQ(library.tree().nodeTag(QStringLiteral("R2")), "IPA 1");
+    RecipeData stored;
+    ASSERT_EQ(library.loadRecipe(2, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "IPA");
+    // The build left the free slot for the next new recipe.
+    EXPECT_EQ(library.findNextRecipeSlot(), 5);
+
+    // The counts switched on build the same mode again.
+    events.clear();
+    library.setShowLogCount(true);
+    EXPECT_TRUE(library.showsLogCount());
+    EXPECT_EQ(library.sortMode(), sortByName);
+    EXPECT_EQ(events, QStringList{"rebuilt"});
+
+    // Forgotten, it reads the settings again on its next use.
+    settings.save("Recipe List", "Show Log Count", "False");
+    settings.save("Recipe List", "Sort By", "1");
+    library.unload();
+    EXPECT_EQ(library.recipeCount(), 0);
+    EXPECT_EQ(library.findNextRecipeSlot(), 5);
+    EXPECT_EQ(library.sortMode(), sortByStyle);
+    EXPECT_FALSE(library.showsLogCount());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(RecipeLibraryTest, TheCurrentRecipeSavesThroughTheLibrary)
+{
+    storeSmallLibrary();
+    RecipeLibrary& library = recipeLibrary();
+    library.load();
+    listen();
+
+    // A new recipe in the next free slot, listed at its first save with its name numbered.
+    RecipeData fresh;
+    RecipeStore::initNewRecipe(fresh);
+    fresh.recipe.recipeId = library.findNextRecipeSlot();
+    ASSERT_EQ(fresh.recipe.recipeId, 5);
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(fresh);
+    doc.setNewRecipe(true);
+    doc.setTitle(QStringLiteral("IPA"));
+    ASSERT_TRUE(doc.save(library).saved);
+    EXPECT_EQ(doc.title(), "IPA 2");
+    EXPECT_EQ(events, (QStringList{"added R5", "changed R5"}));
+    EXPECT_EQ(treeTexts(), (QStringList{"amber", "Bock", "IPA", "IPA 1", "IPA 2", "Parent"}));
+    EXPECT_EQ(library.recipeCount(), 6);
+    EXPECT_EQ(library.openRecipeKey(), "R5");
+    RecipeData stored;
+    ASSERT_EQ(library.loadRecipe(5, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "IPA 2");
+
+    // A later save retitles its node in place.
+    events.clear();
+    doc.setTitle(QStringLiteral("Zwickel"));
+    ASSERT_TRUE(doc.save(library).saved);
+    EXPECT_EQ(events, QStringList{"changed R5"});
+    EXPECT_EQ(treeTexts().last(), "Zwickel");
+    ASSERT_EQ(library.loadRecipe(5, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "Zwickel");
+
+    // Save As lists the copy selected under the next slot, its name kept apart.
+    events.clear();
+    doc.setTitle(QStringLiteral("Bock"));
+    ASSERT_TRUE(doc.saveAs(library, library.findNextRecipeSlot()).saved);
+    EXPECT_EQ(events, (QStringList{"added R7", "select R7", "changed R7"}));
+    EXPECT_EQ(library.tree().nodeText(QStringLiteral("R7"), 0), "Bock 1");
+    EXPECT_EQ(storedRecipeCount(), 7);
+
+    // After a restore of the data files nothing is written.
+    dataRestored = true;
+    doc.setTitle(QStringLiteral("Lost"));
+    EXPECT_FALSE(doc.save(library).saved);
+    ASSERT_EQ(library.loadRecipe(7, stored), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(stored.recipe.recipeName), "Bock 1");
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST_F(RecipeLibraryTest, ImportListsTheRecipeSelectedAndKeepsTheOpenOne)
+{
+    storeSmallLibrary();
+    RecipeLibrary& library = recipeLibrary();
+    library.setOpenRecipeKey(QStringLiteral("R4"));
+    RecipeData amber;
+    ASSERT_EQ(library.loadRecipe(3, amber), LoadOutcome::Loaded);
+    defaultSettings.ShortFilenames = 0;
+    defaultSettings.UnixFilenames = 0;
+    EXPECT_EQ(RecipeLibrary::exportFileName(amber), "amber.qvr");
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("amber.qvr"));
+    ASSERT_TRUE(RecipeLibrary::exportRecipe(amber, file));
+    listen();
+
+    ASSERT_TRUE(library.importRecipeFile(file));
+    EXPECT_EQ(events, (QStringList{"added R5", "select R5"}));
+    EXPECT_EQ(library.tree().nodeText(QStringLiteral("R5"), 0), "amber (Duplicate)");
+    EXPECT_EQ(library.openRecipeKey(), "R4");
+    EXPECT_EQ(storedRecipeCount(), 6);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // A file that is no exchange file is told of and adds nothing.
+    events.clear();
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Just some notes\r\n");
+    }
+    EXPECT_FALSE(library.importRecipeFile(other));
+    EXPECT_EQ(prompt.texts(), QStringList{QString::fromLatin1(exchange::kNotRecognizedMessage)});
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(storedRecipeCount(), 6);
+}
+
+TEST_F(RecipeLibraryTest, DeleteRemovesTheNodeOnlyWhenTheRecipeWent)
+{
+    storeSmallLibrary();
+    RecipeLibrary& library = recipeLibrary();
+    library.load();
+    listen();
+    ASSERT_TRUE(library.deleteListedRecipe(QStringLiteral("R2")));
+    EXPECT_EQ(events, QStringList{"removed R2"});
+    EXPECT_EQ(treeTexts(), (QStringList{"amber", "Bock", "IPA", "Parent"}));
+    EXPECT_EQ(library.recipeCount(), 4);
+    EXPECT_EQ(storedRecipeCount(), 4);
+    // The freed slot is offered after the next build.
+    library.unload();
+    EXPECT_EQ(library.findNextRecipeSlot(), 2);
+
+    // Over a restored backup nothing is deleted and the node stays.
+    events.clear();
+    dataRestored = true;
+    EXPECT_FALSE(library.deleteListedRecipe(QStringLiteral("R1")));
+    EXPECT_TRUE(library.tree().contains(QStringLiteral("R1")));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(storedRecipeCount(), 4);
+}
+
+TEST_F(RecipeLibraryTest, SearchFindsAPhraseInAStoredRecipesComment)
+{
+    storeRecipes({{1, "Amber Ale", "", 0, "", 0}}, QStringLiteral("A plain mash."));
+    storeRecipes({{2, "Best Bitter", "", 0, "", 0}}, QStringLiteral("Give it a long hop stand at 80 C."));
+    std::unique_ptr<StoredRecipeSearch> search = recipeLibrary().storedRecipes();
+    ASSERT_TRUE(search->open());
+    const auto hopStand = [](const QString& text) { return text.contains(QStringLiteral("HOP STAND"), Qt::CaseInsensitive); };
+    EXPECT_EQ(search->matches(QStringLiteral("R1"), hopStand), StoredRecipeSearch::Result::NoMatch);
+    EXPECT_EQ(search->matches(QStringLiteral("R2"), hopStand), StoredRecipeSearch::Result::Match);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+} // namespace
