@@ -102,10 +102,8 @@ Store batchLogs()
     return {"batch log",
             {{QString::fromLatin1(kBatchLogFileName), batchLog(kRecipeId, 1) + batchLog(0, 2) + batchLog(kRecipeId, 3)}},
             [] {
-                RecipeData recipe;
-                recipe.recipe.recipeId = kRecipeId;
-                currentRecipe().populateRecipeForm(recipe);
-                LoadLogList();
+                BatchListModel list;
+                LoadLogList(kRecipeId, list);
             },
             // A new log of the recipe takes the first free record.
             [] {

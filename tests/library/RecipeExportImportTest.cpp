@@ -537,7 +537,7 @@ TEST_F(RecipeExportImportTest, RecipeFileCutToHalfWhileTheListIsOpenIsToldAtTheR
     ASSERT_TRUE(QFile::resize(dataPath(QString::fromLatin1(kRecipeFileName)),
                               3 * kRecipeRecordLength + kRecipeRecordLength / 2));
     prompt.shown.clear();
-    w->mnuSortBy[w->sortMode == sortByName ? sortByType : sortByName]->trigger();
+    w->mnuSortBy[recipeLibrary().sortMode() == sortByName ? sortByType : sortByName]->trigger();
     const QString told = prompt.texts().join(u'\n');
     EXPECT_TRUE(told.contains(QStringLiteral("The data file QVRecipe.dat is damaged: it ends in the middle of a recipe")))
         << told.toStdString();
