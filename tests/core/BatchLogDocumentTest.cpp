@@ -2,6 +2,7 @@
 // it works out the adjusted gravities, the extraction points, the target and
 // the efficiency in the recipe's own units after each change, saves the log
 // and opens it again, and keeps a log that could not be written.
+#include "CoreFixture.h"
 #include "batchlog/BatchLogDocument.h"
 #include "common/AppPaths.h"
 #include "common/StateReset.h"
@@ -19,18 +20,6 @@
 using namespace qv;
 
 namespace {
-
-// A report is answered Cancel, so a retried write stops.
-class CancellingSink : public ErrorSink {
-public:
-    int reports = 0;
-    ReportAnswer report(const ErrorReport&) override
-    {
-        ++reports;
-        return ReportAnswer::Cancel;
-    }
-    void warn(const Notice&) override {}
-};
 
 class FixedClock : public Clock {
 public:
@@ -53,23 +42,17 @@ struct Brew {
     double efficiency; // worked out by hand, in US points per pound and gallon
 };
 
-class BatchLogDocumentTest : public ::testing::Test {
+class BatchLogDocumentTest : public coretest::CoreTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        paths::setProgramFolder(dir.path());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
-        resetAllState();
-        setErrorSink(&sink);
+        coretest::CoreTest::SetUp();
         platform::setClock(&clock);
-        setRegional(Regional::usEnglish());
     }
     void TearDown() override
     {
         resetBatchLog();
-        setErrorSink(nullptr);
-        platform::resetAll();
+        coretest::CoreTest::TearDown();
     }
     // A recipe of one mashed malt of potential 1.036 at 75 % mash efficiency.
     void makeRecipe(int16_t unitType, int16_t volumeUnits, double grain, int16_t grainUnit)
@@ -86,8 +69,6 @@ protected:
     }
     QString logFile() const { return paths::dataFile(QStringLiteral("QVBatchLog.dat")); }
 
-    QTemporaryDir dir;
-    CancellingSink sink;
     FixedClock clock;
     RecipeDocument recipe;
 };
@@ -204,7 +185,7 @@ TEST_F(BatchLogDocumentTest, SavedOpenedAgainAndAFailedWriteKeepsTheLog)
         test::FullDisk disk(100);
         EXPECT_FALSE(log.save().saved);
     }
-    EXPECT_GE(sink.reports, 1);
+    EXPECT_GE(sink.reports.size(), 1);
     EXPECT_TRUE(log.isChanged());
     EXPECT_TRUE(log.isNew());
     EXPECT_EQ(log.list().rowCount(), 0);

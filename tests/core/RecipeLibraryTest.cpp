@@ -1,6 +1,7 @@
 // The recipe library with no window: reading the tree in each sort mode,
 // saving the current recipe through it, import and export, delete and the
 // search of the stored recipes, with what it announces for its views.
+#include "CoreFixture.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/StateReset.h"
@@ -26,19 +27,14 @@ using namespace qv;
 
 namespace {
 
-class RecipeLibraryTest : public ::testing::Test {
+class RecipeLibraryTest : public coretest::CoreTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        paths::setProgramFolder(dir.path());
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Data")));
+        coretest::CoreTest::SetUp();
         platform::setPrompt(&prompt);
         platform::setSettings(&settings);
         platform::setClock(&clock);
-        setErrorSink(&sink);
-        setRegional(Regional::usEnglish());
-        resetAllState();
         // The preferences of a first start.
         loadSettings();
         clearStyleFilter();
@@ -47,8 +43,7 @@ protected:
     void TearDown() override
     {
         resetRecipeLibrary();
-        setErrorSink(nullptr);
-        platform::resetAll();
+        coretest::CoreTest::TearDown();
     }
 
     // Writes recipes into the library's files, in the order given.
@@ -95,11 +90,9 @@ protected:
         QObject::connect(&l, &RecipeLibrary::recipeToSelect, &l, [this](const QString& k) { events << "select " + k; });
     }
 
-    QTemporaryDir dir;
     test::ScriptedPrompt prompt;
     test::MemorySettingsStore settings;
     test::FixedClock clock;
-    test::RecordingSink sink;
     QStringList events;
 };
 
