@@ -32,7 +32,6 @@ const QString kProcDelete = QStringLiteral("BatchLog!freeBatchLog");
 // About 64 KB per read when the whole file is scanned.
 constexpr int kRecordsPerBlock = 24;
 
-std::function<void()> recipeNodeRefresher;
 
 QString filePath() { return paths::dataFile(kFile); }
 
@@ -105,11 +104,6 @@ int32_t recordNumberOfKey(const QString& key)
     return v >= 1 && v <= kMaxBatchLogRecords ? static_cast<int32_t>(v) : 0;
 }
 
-void setRecipeNodeRefresher(std::function<void()> refresher) { recipeNodeRefresher = std::move(refresher); }
-void refreshRecipeNode()
-{
-    if (recipeNodeRefresher) recipeNodeRefresher();
-}
 
 // ---- store ------------------------------------------------------------------------
 

@@ -49,11 +49,6 @@ BatchListEntry entryOf(int32_t recNo, const BatchLogRec& rec, const QString& dat
 // The record number an entry's key names ("B12" gives 12), 0 for none.
 int32_t recordNumberOfKey(const QString& key);
 
-// After a log's first save the recipe list's entry of its recipe shows the
-// new count; the recipe list registers how.
-void setRecipeNodeRefresher(std::function<void()> refresher);
-void refreshRecipeNode();
-
 // ---- the store ------------------------------------------------------------------------
 
 // What a scan of the file found for one recipe.

@@ -1,5 +1,6 @@
 #include "batchlog/BatchLogDocument.h"
 #include "batchlog/BatchLogCalc.h"
+#include "batchlog/BatchLogLinks.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -260,7 +261,7 @@ BatchLogSave BatchLogDocument::save()
         if (rec.recipeId == listRecipeId_) {
             list_.add(entryOf(recNo_, rec, listDateText(rec.dateBrewed)));
             if (rec.batchNumber > maxBatchNo_) maxBatchNo_ = rec.batchNumber;
-            if (recipe_ && recipe_->recipe().recipeId == rec.recipeId) refreshRecipeNode();
+            if (recipe_ && recipe_->recipe().recipeId == rec.recipeId) batchLogLinks.refreshRecipeNode();
         }
     } else {
         list_.update(key_, fixedField(rec.dateBrewed, 11), batchStateName(rec.logStatus));

@@ -54,15 +54,14 @@ RecipeLibrary& recipeLibrary()
 
 void resetRecipeLibrary() { libraryHolder().reset(); }
 
-RecipeLibrary::RecipeLibrary()
-{
-    // After a batch log's first save the open recipe's entry shows the new count.
-    setRecipeNodeRefresher([this] {
-        if (isLoaded()) updateRecipeNode(openRecipeKey_, currentRecipe().recipe());
-    });
-}
+RecipeLibrary::RecipeLibrary() = default;
 
-RecipeLibrary::~RecipeLibrary() { setRecipeNodeRefresher(nullptr); }
+RecipeLibrary::~RecipeLibrary() = default;
+
+void RecipeLibrary::refreshOpenRecipeNode()
+{
+    if (isLoaded()) updateRecipeNode(openRecipeKey_, currentRecipe().recipe());
+}
 
 // ---------------------------------------------------------------------------
 // The tree

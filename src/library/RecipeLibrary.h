@@ -68,6 +68,9 @@ public:
     // Brings the node of a saved recipe up to date: its text and, in a
     // grouped mode, its group.
     void updateRecipeNode(const QString& key, const RecipeRecord& recipe);
+    // The open recipe's entry shows its record as it is now (a batch log's
+    // first save changes its count).
+    void refreshOpenRecipeNode();
     QString uniqueName(const QString& name) const;
     // The batch-log suffix of a recipe's node text, as the tree shows it now.
     QString nodeSuffix(int16_t recipeId) const;

@@ -1,4 +1,5 @@
 #include "shell/UiWindowLinks.h"
+#include "batchlog/BatchLogLinks.h"
 #include "batchlog/frmBatchLogList.h"
 #include "calculators/CalculatorLinks.h"
 #include "calculators/frmAdvMaltFormulator.h"
@@ -84,6 +85,11 @@ void connectRecipe()
     r.showBatchLogs = [](const QString& recipeTitle) { frmBatchLogList::showForRecipe(currentRecipe(), recipeTitle); };
 }
 
+void connectBatchLog()
+{
+    batchLogLinks.refreshRecipeNode = [] { recipeLibrary().refreshOpenRecipeNode(); };
+}
+
 void connectCalculators()
 {
     calculatorLinks.showInventoryForAdding = [] { frmInventory::instance()->showForAdding(); };
@@ -97,6 +103,7 @@ void connectWindowLinks()
     connectStyles();
     connectRecipe();
     connectCalculators();
+    connectBatchLog();
 }
 
 } // namespace qv

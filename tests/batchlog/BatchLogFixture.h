@@ -31,7 +31,6 @@ protected:
     {
         testing::failWritesAfter({}, 0);
         unloadAllWindows();
-        setRecipeNodeRefresher({});
         resetBatchLog();
         QvTest::TearDown();
     }

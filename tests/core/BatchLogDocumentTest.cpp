@@ -4,6 +4,7 @@
 // and opens it again, and keeps a log that could not be written.
 #include "CoreFixture.h"
 #include "batchlog/BatchLogDocument.h"
+#include "batchlog/BatchLogLinks.h"
 #include "common/AppPaths.h"
 #include "common/StateReset.h"
 #include "common/TextRules.h"
@@ -48,12 +49,16 @@ protected:
     {
         coretest::CoreTest::SetUp();
         platform::setClock(&clock);
+        // No recipe list here: a first save's request to refresh it is counted.
+        batchLogLinks.refreshRecipeNode = [this] { ++listRefreshes; };
     }
     void TearDown() override
     {
         resetBatchLog();
+        batchLogLinks.refreshRecipeNode = {};
         coretest::CoreTest::TearDown();
     }
+    int listRefreshes = 0;
     // A recipe of one mashed malt of potential 1.036 at 75 % mash efficiency.
     void makeRecipe(int16_t unitType, int16_t volumeUnits, double grain, int16_t grainUnit)
     {
@@ -190,8 +195,11 @@ TEST_F(BatchLogDocumentTest, SavedOpenedAgainAndAFailedWriteKeepsTheLog)
     EXPECT_TRUE(log.isNew());
     EXPECT_EQ(log.list().rowCount(), 0);
     EXPECT_EQ(QFile(logFile()).size(), 0);
+    EXPECT_EQ(listRefreshes, 0);
 
+    // The first save asks the recipe list to show the recipe's new count.
     ASSERT_TRUE(log.save().saved);
+    EXPECT_EQ(listRefreshes, 1);
     EXPECT_FALSE(log.isChanged());
     EXPECT_FALSE(log.isNew());
     EXPECT_EQ(log.key(), "B1");
