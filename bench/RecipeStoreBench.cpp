@@ -13,6 +13,7 @@
 #include "preferences/Measures.h"
 #include "kit/UiItemModels.h"
 #include "batchlog/BatchLog.h"
+#include "library/RecipeLibrary.h"
 #include "library/frmRecipeList.h"
 
 #include <QCoreApplication>
@@ -300,7 +301,7 @@ void BM_RecipeListWindow(benchmark::State& state)
     w->mnuSortBy_Click(sortByName);
     for (auto _ : state) {
         recipeLibrary().reload();
-        if (w->tree().recipeNodeCount() != kRecipes) state.SkipWithError("recipes missing from the list");
+        if (recipeLibrary().tree().recipeNodeCount() != kRecipes) state.SkipWithError("recipes missing from the list");
     }
     state.counters["recipes"] = kRecipes;
 }

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         RecipeData recipe;
         recipe.recipe.recipeId = static_cast<int16_t>(arg.toInt());
         currentRecipe().populateRecipeForm(recipe);
-        frmBatchLogList::showForRecipe(QStringLiteral("Bench Ale"));
+        frmBatchLogList::showForRecipe(currentRecipe(), QStringLiteral("Bench Ale"));
         ok = painted(frmBatchLogList::instance());
     } else if (mode == QLatin1String("reader")) {
         auto* w = new frmRecReader();
