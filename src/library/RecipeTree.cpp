@@ -639,22 +639,25 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     else
         guardOrphanedRecords(count);
 
-    // The whole file at once, read into memory: the file may be cut or its
-    // drive pulled at any time, and a read error is reported where a mapped
-    // page would have ended the program.
-    QByteArray all;
-    if (runWithRetry([&] { return file.readRecords(1, count, all); }, fileName, kProcRebuild) != 0) return 1;
+    // Read in blocks into one buffer used again, never mapped: the file may be
+    // cut or its drive pulled at any time, and a read error is reported where
+    // a mapped page would have ended the program.
+    constexpr int kBlockRecords = 64;
+    QByteArray block;
     // A last record cut short is lost damage of its own: it is told with the
     // file's name and a copy is kept before the next save appends after it.
     const bool cut = file.size() % kRecipeRecordLength != 0;
-    file.close();
-    const char* data = all.constData();
 
     int nextFree = 0;
     QList<int> damaged;
     for (int r = 1; r <= count; ++r) {
-        const QByteArray bytes =
-            QByteArray::fromRawData(data + qsizetype(r - 1) * kRecipeRecordLength, kRecipeRecordLength);
+        const int inBlock = (r - 1) % kBlockRecords;
+        if (inBlock == 0) {
+            const int n = std::min(kBlockRecords, count - r + 1);
+            if (runWithRetry([&] { return file.readRecords(r, n, block); }, fileName, kProcRebuild) != 0) return 1;
+        }
+        const QByteArray bytes = QByteArray::fromRawData(block.constData() + qsizetype(inBlock) * kRecipeRecordLength,
+                                                         kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
         if (!decodeTrimmedRecipeListFields(bytes, scratch, texts)) {
@@ -669,6 +672,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
             nextFree = r;
         }
     }
+    file.close();
     if (cut)
         reportDamagedFile(errBadRecipeRecord, file.path(),
                           QStringLiteral("it ends in the middle of a recipe, so its last recipe could not be read"),
