@@ -8,8 +8,10 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,6 +210,43 @@ int readWholeFile(const QString& path, QByteArray& out)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return openErrorNumber(path, false);
     out = f.readAll();
+    return errNone;
+}
+
+void FileCopy::Free::operator()(char* p) const { std::free(p); }
+
+int FileCopy::read(const QString& path)
+{
+    data_.reset();
+    size_ = 0;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return openErrorNumber(path, false);
+    const qint64 size = f.size();
+    if (size <= 0) return errNone;
+    constexpr size_t kLargePage = 2u << 20;
+    char* p = nullptr;
+    if (static_cast<size_t>(size) >= kLargePage) {
+        const size_t whole = (static_cast<size_t>(size) + kLargePage - 1) & ~(kLargePage - 1);
+        p = static_cast<char*>(std::aligned_alloc(kLargePage, whole));
+#ifdef MADV_HUGEPAGE
+        if (p) madvise(p, whole, MADV_HUGEPAGE); // a hint: refused, the pages are small ones
+#endif
+    } else {
+        p = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
+    }
+    if (!p) return errOutOfMemory;
+    data_.reset(p);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = f.read(p + got, size - got);
+        if (n < 0) {
+            data_.reset();
+            return errDeviceIO;
+        }
+        if (n == 0) break; // cut while it was read: what is there is the file
+        got += n;
+    }
+    size_ = static_cast<qsizetype>(got);
     return errNone;
 }
 

@@ -3,6 +3,7 @@
 // error number that the error reporter knows (53 file not found, 76 path not
 // found, 70 permission denied, 61 disk full, ...).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,29 @@ quint64 writesMadeSoFar();
 
 // Reads a whole file.
 int readWholeFile(const QString& path, QByteArray& out);
+
+// A whole file's bytes read into memory that a list keeps while it makes its
+// rows from them. A copy of 2 MB or more is asked of the system in 2 MB pages
+// where it gives them: filling fresh memory costs one fault per page, and a
+// list at the inventory's item limit keeps about 6 MB per file (in small pages
+// the inventory window took about ten times as long to come up; the figures
+// are in bench/README.md). Where large pages are not given, it is ordinary
+// memory all the same.
+class FileCopy {
+public:
+    FileCopy() = default;
+    // errNone, or the error number of a file that could not be opened or read.
+    int read(const QString& path);
+    QByteArrayView bytes() const { return {data_.get(), size_}; }
+    qsizetype size() const { return size_; }
+
+private:
+    struct Free {
+        void operator()(char* p) const;
+    };
+    std::unique_ptr<char, Free> data_;
+    qsizetype size_ = 0;
+};
 // Replaces a whole file through a temporary file beside it, named
 // "<file>.qvsave-XXXXXX": every byte is written unbuffered and checked, made
 // durable, closed and only then renamed into the file's place, so a failed or

@@ -458,8 +458,9 @@ int loadInventoryCategory(int category)
         paths::ensureDataFolders();
         return runWithRetry([&] { return saveWholeFile(path, encodeInvFileHeader()); }, name, proc);
     }
-    QByteArray bytes;
-    if (const int err = runWithRetry([&] { return readWholeFile(path, bytes); }, name, proc); err != errNone) return err;
+    FileCopy file;
+    if (const int err = runWithRetry([&] { return file.read(path); }, name, proc); err != errNone) return err;
+    const QByteArrayView bytes = file.bytes();
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
         reportDamagedFile(errBadInventoryRecord, path,
@@ -470,7 +471,7 @@ int loadInventoryCategory(int category)
     }
     InvFileContent content = indexInventoryFile(category, bytes);
     // The list keeps the bytes read and decodes an item when it is first asked for.
-    inventory().appendFileEntries(category, std::move(bytes), std::move(content.entries), invFallbackUnit(category));
+    inventory().appendFileEntries(category, std::move(file), std::move(content.entries), invFallbackUnit(category));
     // The list holds only what could be read, and its next save replaces the file.
     if (content.error != 0) reportDamagedLoad(content.error, path, name, proc);
     if (content.cutRecord)

@@ -157,7 +157,7 @@ InvRow& InventoryModel::made(int category, int row) const
     Slot& slot = lists_[static_cast<size_t>(category)][static_cast<size_t>(row)];
     if (!slot.row) {
         Source& source = sources_[static_cast<size_t>(category)];
-        slot.row = std::make_unique<InvRow>(decodeInvEntry(category, source.bytes, slot.entry, source.fallbackUnit));
+        slot.row = std::make_unique<InvRow>(decodeInvEntry(category, source.file.bytes(), slot.entry, source.fallbackUnit));
         fitToColumns(*slot.row, invColumnCount(category));
         if (--source.unmade == 0) source = Source{};
     }
@@ -245,7 +245,7 @@ int InventoryModel::appendRow(int category, InvRow row)
     return at;
 }
 
-void InventoryModel::appendFileEntries(int category, QByteArray bytes, std::vector<int32_t> entries,
+void InventoryModel::appendFileEntries(int category, FileCopy file, std::vector<int32_t> entries,
                                        int16_t fallbackUnit)
 {
     if (!isInvCategory(category)) return;
@@ -253,7 +253,7 @@ void InventoryModel::appendFileEntries(int category, QByteArray bytes, std::vect
     if (!list.empty()) {
         // Rows still to be made read from the list's own bytes; these are made now.
         list.reserve(list.size() + entries.size());
-        for (const int32_t entry : entries) appendRow(category, decodeInvEntry(category, bytes, entry, fallbackUnit));
+        for (const int32_t entry : entries) appendRow(category, decodeInvEntry(category, file.bytes(), entry, fallbackUnit));
         return;
     }
     // An empty list filled from a file is told once, as a new list.
@@ -262,7 +262,7 @@ void InventoryModel::appendFileEntries(int category, QByteArray bytes, std::vect
     Source& source = sources_[static_cast<size_t>(category)];
     source.unmade = static_cast<int>(entries.size());
     source.fallbackUnit = fallbackUnit;
-    if (source.unmade > 0) source.bytes = std::move(bytes);
+    if (source.unmade > 0) source.file = std::move(file);
     Q_EMIT listReset(category);
 }
 

@@ -8,6 +8,8 @@
 // asks for it: a list may hold tens of thousands of items, and the window
 // shows a few dozen of them.
 
+#include "common/FileIO.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -106,10 +108,9 @@ public:
     // Appends a row read from a file (its numbers' texts made when asked for).
     int appendRow(int category, InvRow row);
     // Appends the items of a file's good entries (decodeInvEntry with this
-    // fallback unit). Into an empty list the list keeps the bytes, a copy of
-    // the file's, and each row is decoded when first asked for; told as one
+    // fallback unit). Into an empty list the list keeps the file's bytes, and each row is decoded when first asked for; told as one
     // reset. Into a list with items they are decoded now.
-    void appendFileEntries(int category, QByteArray bytes, std::vector<int32_t> entries, int16_t fallbackUnit);
+    void appendFileEntries(int category, FileCopy file, std::vector<int32_t> entries, int16_t fallbackUnit);
     void remove(int category, int row);
     void clear(int category);
     void replaceAll(int category, std::vector<InvItem> items);
@@ -139,7 +140,7 @@ private:
     // unit of when they were read: a row made later reads as it would have
     // then, whatever the preferences are now.
     struct Source {
-        QByteArray bytes;
+        FileCopy file;
         int16_t fallbackUnit = 0;
         int unmade = 0; // released when no row needs them
     };

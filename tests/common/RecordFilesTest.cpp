@@ -71,6 +71,28 @@ TEST_F(RecordFilesTest, OpenFailuresMapToPlatformNumbers)
     EXPECT_EQ(saveWholeFile(path(QStringLiteral("NoSuchFolder/x.dat")), "x"), int(errPathNotFound));
 }
 
+// A kept copy holds the file's bytes exactly, on either side of the size
+// from which it asks for large pages, and tells the same errors as a read.
+TEST_F(RecordFilesTest, AKeptFileCopyHoldsTheFilesBytes)
+{
+    const qsizetype large = qsizetype(2) << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), large - 1, large, large + 4097}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 4096) & 0xff);
+        const QString p = dataPath(QStringLiteral("QVInvMalt.dat"));
+        ASSERT_EQ(saveWholeFile(p, bytes), 0);
+        FileCopy copy;
+        ASSERT_EQ(copy.read(p), int(errNone));
+        ASSERT_EQ(copy.size(), size);
+        EXPECT_TRUE(copy.bytes() == QByteArrayView(bytes));
+    }
+    FileCopy copy;
+    EXPECT_EQ(copy.read(dataPath(QStringLiteral("none.dat"))), int(errFileNotFound));
+    EXPECT_EQ(copy.size(), 0);
+    EXPECT_EQ(copy.read(path(QStringLiteral("NoSuchFolder/x.dat"))), int(errPathNotFound));
+}
+
 TEST_F(RecordFilesTest, AFailedWholeFileSaveLeavesTheOldFile)
 {
     const QString p = dataPath(QStringLiteral("QVStyle.dat"));
