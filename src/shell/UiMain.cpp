@@ -18,13 +18,9 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QFontDatabase>
-#include <QImageReader>
 #include <QThread>
 #include <QThreadPool>
 #include <memory>
-#include <thread>
 
 namespace qv {
 
@@ -72,17 +68,6 @@ void Main(const QStringList& args)
 
 int runProgram(QApplication& app)
 {
-    // The system's font list is read, and the image format plugins loaded,
-    // beside the lock, the instance server, the leftovers and the splash being
-    // made (which waits on the session bus): the splash's first measured text
-    // finds the list read, and the menu bar's pictures (a picture read by its
-    // format asks every plugin whether it reads that format) find the plugins
-    // loaded. A start that hands its command line over ends once it is done.
-    std::jthread warmUp([] {
-        QFontDatabase::families();
-        QBuffer none;
-        QImageReader(&none, "png").canRead();
-    });
     QApplication::setApplicationName(QStringLiteral("Quintavelo 2"));
     QApplication::setWindowIcon(art::programIcon());
     installQtPlatform();
