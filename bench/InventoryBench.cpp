@@ -21,7 +21,6 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <array>
 #include <chrono>
 
 using namespace qv;
@@ -245,35 +244,20 @@ void BM_InventoryLoad(benchmark::State& state)
 }
 BENCHMARK(BM_InventoryLoad)->Arg(1000)->Arg(kItemLimit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The five files at the item limit read and kept side by side, as the lists
-// keep them while they make their rows: into ordinary memory
-// (readWholeFile, argument 0) and into the lists' file copies (argument 1).
-// Filling fresh memory costs one fault per page; the copies ask for large
-// pages. This figure is why the lists keep large-page copies.
-void BM_InventoryFilesKept(benchmark::State& state)
+// The five files at the item limit read and kept side by side in a fresh
+// process, as the lists keep them while they make their rows: into ordinary
+// memory (readWholeFile, argument 0) and into the lists' file copies
+// (argument 1). Filling fresh memory costs one fault per page, and the copies
+// ask for large pages; in a process that has run for a while the allocator
+// hands out memory it already touched, so only a fresh one shows the cost.
+void BM_InventoryFilesKeptFreshProcess(benchmark::State& state)
 {
-    const InventoryFolder folder(kItemLimit, QStringLiteral("inventory-kept"));
-    const bool copies = state.range(0) == 1;
-    for (auto _ : state) {
-        std::array<QByteArray, kInvCategoryCount> plain;
-        std::array<FileCopy, kInvCategoryCount> kept;
-        qint64 total = 0;
-        for (int cat = 0; cat < kInvCategoryCount; ++cat) {
-            const QString path = paths::dataFile(inventoryFileName(cat));
-            const auto i = static_cast<size_t>(cat);
-            if (copies) {
-                if (kept[i].read(path) != errNone) state.SkipWithError("read failed");
-                total += kept[i].size();
-            } else {
-                if (readWholeFile(path, plain[i]) != errNone) state.SkipWithError("read failed");
-                total += plain[i].size();
-            }
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetLabel(copies ? "large-page copies" : "readWholeFile");
+    const InventoryFolder full(kItemLimit, QStringLiteral("inventory-kept"));
+    freshWindowMeasure(state, {QStringLiteral("keep"), paths::programFolder(),
+                               state.range(0) == 1 ? QStringLiteral("copies") : QStringLiteral("plain")});
+    state.SetLabel(state.range(0) == 1 ? "large-page copies" : "readWholeFile");
 }
-BENCHMARK(BM_InventoryFilesKept)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InventoryFilesKeptFreshProcess)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Clicking a column caption sorts the list by it: the cost column at the
 // limit, in a window just opened (the sort's own time only).

@@ -23,6 +23,8 @@
 #include <chrono>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRounds = 15;
@@ -156,6 +158,10 @@ const Times& times()
         for (int platform = 0; platform < kPlatforms; ++platform) {
             if (platform == Xcb && x.display().isEmpty()) continue;
             const QString display = platform == Xcb ? x.display() : QString();
+            // What the earlier benchmarks wrote goes to the disk first: a first
+            // start makes its own new files durable, and on this file system
+            // that would wait for every write still pending, the bench's too.
+            ::sync();
             for (int round = 0; round < kRounds && r.error.isEmpty(); ++round) {
                 std::array<QString, kPrograms> homes;
                 for (int p = 0; p < kPrograms; ++p) {

@@ -91,8 +91,9 @@ for n in 1000 32767; do
   row "Inventory lists read alone, $n items" "$(counter BM_InventoryLoad/$n/manual_time best_ms)" \
     "the 5 files, 64 KB blocks" "$(counter BM_InventoryLoad/$n/manual_time read_ms)"
 done
-row "Inventory files kept in large-page copies" "$(figure BM_InventoryFilesKept/1)" "kept by readWholeFile" \
-  "$(figure BM_InventoryFilesKept/0)"
+row "Inventory files kept in large-page copies" \
+  "$(counter BM_InventoryFilesKeptFreshProcess/1/iterations:1/manual_time best_ms)" "kept by readWholeFile" \
+  "$(counter BM_InventoryFilesKeptFreshProcess/0/iterations:1/manual_time best_ms)"
 row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"

@@ -13,6 +13,9 @@
 //     the recipe window filled and painted
 //   qv_bench_window_child import <program folder> <csv file>
 //     the malt list replaced by the rows of the file
+//   qv_bench_window_child keep <program folder> plain|copies
+//     the five inventory files read and kept side by side, by readWholeFile
+//     or in the lists' file copies
 // Prints the milliseconds measured and the process's peak memory in MB.
 #include "PeakMemory.h"
 #include "fresh/MainStandIn.h"
@@ -36,6 +39,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <array>
 #include <cstdio>
 
 using namespace qv;
@@ -104,6 +108,19 @@ int main(int argc, char** argv)
     } else if (mode == QLatin1String("import")) {
         importInventoryCsv(invMalt, arg, true);
         ok = inventory().count(invMalt) > 0;
+    } else if (mode == QLatin1String("keep")) {
+        std::array<QByteArray, kInvCategoryCount> plain;
+        std::array<FileCopy, kInvCategoryCount> copies;
+        qint64 total = 0;
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+            const QString path = paths::dataFile(inventoryFileName(cat));
+            const auto i = static_cast<size_t>(cat);
+            const bool read = arg == QLatin1String("copies") ? copies[i].read(path) == errNone
+                                                              : readWholeFile(path, plain[i]) == errNone;
+            if (!read) return 1;
+            total += copies[i].size() + plain[i].size();
+        }
+        ok = total > 0;
     } else {
         return 2;
     }
