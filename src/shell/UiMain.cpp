@@ -18,8 +18,6 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
-#include <QThread>
-#include <QThreadPool>
 #include <memory>
 
 namespace qv {
@@ -97,16 +95,7 @@ int runProgram(QApplication& app)
     server.listen(serverName);
 
     paths::ensureDataFolders();
-    // Painting hands each blended fill (a gradient, a line, a view's rows)
-    // of about a hundred rows or more to the global thread pool and waits
-    // for it. For the first windows that means starting a thread per core and
-    // a round trip to them for each such fill: slower than filling at once,
-    // above all on a busy machine. Until the main window is painted one pool
-    // thread does them; then the pool is as it always was.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     Main(args);
-    if (mainForm)
-        mainForm->afterFirstPaint([] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); });
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });
