@@ -108,8 +108,9 @@ public:
     // Appends a row read from a file (its numbers' texts made when asked for).
     int appendRow(int category, InvRow row);
     // Appends the items of a file's good entries (decodeInvEntry with this
-    // fallback unit). Into an empty list the list keeps the file's bytes, and each row is decoded when first asked for; told as one
-    // reset. Into a list with items they are decoded now.
+    // fallback unit). Into an empty list the list keeps the file's bytes and
+    // decodes each row when it is first asked for; told as one reset. Into a
+    // list with items they are decoded now.
     void appendFileEntries(int category, FileCopy file, std::vector<int32_t> entries, int16_t fallbackUnit);
     void remove(int category, int row);
     void clear(int category);
