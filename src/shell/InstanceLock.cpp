@@ -167,6 +167,19 @@ bool isThisProgram(qint64 pid)
     return true;
 }
 
+// Makes the folder and those above it that are missing: 0, or the error
+// number of the first that could not be made.
+int makeFolder(const QString& path)
+{
+    QStringList missing;
+    for (QString p = QDir::cleanPath(path); !QFileInfo::exists(p) && !missing.contains(p);
+         p = QFileInfo(p).absolutePath())
+        missing.prepend(p);
+    for (const QString& p : std::as_const(missing))
+        if (::mkdir(QFile::encodeName(p).constData(), 0777) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
 QByteArray ownInfo()
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8() +
@@ -239,7 +252,10 @@ bool InstanceLock::markLocked()
 
 bool InstanceLock::openLockFile()
 {
-    QDir().mkpath(root_);
+    if (const int error = makeFolder(root_)) {
+        fail(Failure::Create, error);
+        return false;
+    }
     // Opened as it is, never made anew: whoever holds it keeps holding it.
     fd_ = openFile(path_, O_RDWR | O_CREAT);
     if (fd_ >= 0) {

@@ -597,10 +597,14 @@ TEST_F(SingleInstanceTest, TheSystemsPermissionsOfTheLockFileAndFolder)
     QTemporaryDir readOnly;
     const QFileDevice::Permissions open = QFile::permissions(readOnly.path());
     ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    InstanceLock lock(readOnly.path());
-    EXPECT_FALSE(lock.tryLock());
-    EXPECT_EQ(lock.failure(), InstanceLock::Failure::Create);
-    EXPECT_EQ(lock.failureError(), EACCES);
+    // The data root itself, or a folder to be made in it.
+    for (const QString& dataRoot : {readOnly.path(), readOnly.path() + QStringLiteral("/brewing/data")}) {
+        SCOPED_TRACE(dataRoot.toStdString());
+        InstanceLock lock(dataRoot);
+        EXPECT_FALSE(lock.tryLock());
+        EXPECT_EQ(lock.failure(), InstanceLock::Failure::Create);
+        EXPECT_EQ(lock.failureError(), EACCES);
+    }
     QFile::setPermissions(readOnly.path(), open);
 }
 
