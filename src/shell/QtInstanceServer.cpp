@@ -86,6 +86,18 @@ bool addressOf(const QByteArray& path, sockaddr_un& address)
 
 int localSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
 
+// Whether a program listens on the socket: a connection is taken, or waits
+// for a full queue. Only a refusal (nobody listening) tells it is left over.
+bool isListenedOn(const sockaddr_un& address)
+{
+    const int fd = localSocket();
+    if (fd < 0) return false;
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                         (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(fd);
+    return !refused;
+}
+
 // Binds with only this user allowed to connect: the file is made 0600. The
 // mode is set after the bind rather than through the umask, which is the
 // whole process's and would reach files other threads make meanwhile. Until
@@ -194,12 +206,15 @@ bool InstanceServer::listen(const QString& serverName)
     const QString shownPath = QFile::decodeName(path);
     sockaddr_un address;
     if (!addressOf(path, address)) return fail(QStringLiteral("the path %1 is too long.").arg(shownPath));
-    // Only a socket of this user's that nobody answers on goes (the lock says
-    // its program is gone); any other file there stays as it is.
+    // Only a socket of this user's that nobody answers on goes (its program
+    // is gone); any other file there stays as it is, and so does the socket
+    // of a program that still listens, whatever the lock said.
     struct stat info{};
     if (::lstat(path.constData(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
             return fail(QStringLiteral("%1 is a file that is not this program's.").arg(shownPath));
+        if (isListenedOn(address))
+            return fail(QStringLiteral("another program listens on %1.").arg(shownPath));
         ::unlink(path.constData());
     }
     const int fd = localSocket();

@@ -20,7 +20,8 @@ public:
     ~InstanceServer() override;
 
     // Listens under the name; a socket of this user's left by a program that
-    // is gone is removed first, any other file at the path is left alone. A
+    // is gone is removed first, any other file at the path is left alone, and
+    // so is a socket that a program still listens on. A
     // failure is told once (a warning line, errorString) and the program runs
     // on without the hand-over.
     bool listen(const QString& serverName);

@@ -1,6 +1,10 @@
 #pragma once
-// The start's question about a data folder locked on another computer.
+// The start's dealings with the data folder's lock: the question about a lock
+// of another computer, the hand-over to the program already running, and the
+// message when the lock file cannot be used.
 #include "shell/InstanceLock.h"
+
+#include <QStringList>
 
 namespace qv {
 
@@ -8,5 +12,12 @@ namespace qv {
 // two programs on one data folder would overwrite each other's saves) and
 // takes it over on Yes. True when this program now holds the data root.
 bool askToTakeOverLock(InstanceLock& lock);
+
+// Takes the data root for this start. When it cannot, the start ends having
+// written nothing: its command line is handed to the program running on the
+// data root, or the user is told why it cannot run (the program there does
+// not answer, or the lock file cannot be made, opened or written). True when
+// this program now holds the data root and is to run.
+bool takeDataRoot(InstanceLock& lock, const QStringList& args);
 
 } // namespace qv

@@ -3,7 +3,6 @@
 #include "shell/UiInstanceLock.h"
 #include "shell/QtErrorReporter.h"
 #include "shell/QtInstanceServer.h"
-#include "common/AppInfo.h"
 #include "shell/StartUp.h"
 #include "shell/UiWindowLinks.h"
 #include "kit/UiArtwork.h"
@@ -82,17 +81,9 @@ int runProgram(QApplication& app)
     // One program per data folder: a second start hands its command line to
     // the running one and ends, writing nothing.
     InstanceLock lock(paths::dataRoot());
-    const QString serverName = InstanceLock::serverName(paths::dataRoot());
-    if (!lock.tryLock() && !askToTakeOverLock(lock)) {
-        // A lock of another computer that the user keeps: nothing to hand over here.
-        if (!lock.otherHost().isEmpty()) return 0;
-        if (InstanceServer::handOver(serverName, args)) return 0;
-        platform::prompt().message(alreadyRunningMessage(paths::dataRoot()), MsgButtons::OK, MsgIcon::Exclamation,
-                                   programTitle());
-        return 0;
-    }
+    if (!takeDataRoot(lock, args)) return 0;
     InstanceServer server;
-    server.listen(serverName);
+    server.listen(InstanceLock::serverName(paths::dataRoot()));
 
     paths::ensureDataFolders();
     Main(args);

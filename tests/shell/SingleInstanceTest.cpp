@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,6 +39,38 @@ bool handOverMeanwhile(const QString& name, const QStringList& args, int timeout
     return answered == 1;
 }
 
+// The text a program leaves in its lock file.
+QByteArray lockText(qint64 pid)
+{
+    return QByteArray::number(pid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n';
+}
+QByteArray ownLockText() { return lockText(QCoreApplication::applicationPid()); }
+
+// The id of a process that has ended.
+qint64 goneProcessId()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    gone.waitForFinished(5000);
+    return gone.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// The kernel gives no lock, as on a network folder without a lock service.
+InstanceLock::Faults withoutKernelLock() { return {{}, [] { return ENOLCK; }}; }
+
+// The lock file may be opened only for reading, as one of another user's.
+int denyWritingTheLockFile(const QString& path, int flags)
+{
+    return path.endsWith(QStringLiteral("/Quintavelo.lock")) && (flags & O_ACCMODE) != O_RDONLY ? EACCES : 0;
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 // Each test has a runtime folder of its own, as a session gives each user.
 class SingleInstanceTest : public test::QvTest {
 protected:
@@ -51,6 +86,7 @@ protected:
     void TearDown() override
     {
         InstanceLock::setStepHook(nullptr);
+        InstanceLock::setFaults({});
         InstanceServer::setPeerUidSource(nullptr);
         if (oldRuntime_.isNull())
             qunsetenv("XDG_RUNTIME_DIR");
@@ -60,12 +96,27 @@ protected:
     }
     QString runtimeFolder() const { return runtime_.path(); }
 
+    // Waits for the holder to tell of a command line handed to it.
+    static bool holderWasHanded(QProcess& holder, const QByteArray& line)
+    {
+        QByteArray said;
+        QElapsedTimer timer;
+        timer.start();
+        while (!said.contains("handed " + line + '\n') && timer.elapsed() < 10000) {
+            holder.waitForReadyRead(200);
+            said += holder.readAllStandardOutput();
+        }
+        return said.contains("handed " + line + '\n');
+    }
+
     // A program of its own (this test program, running only the case below)
-    // that takes the data root, listens and waits to be killed.
-    void startHolder(QProcess& holder, const QString& root)
+    // that takes the data root, listens and waits to be killed, telling on
+    // its output each command line handed to it.
+    void startHolder(QProcess& holder, const QString& root, bool withoutKernelLock = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QV_TEST_HOLD_ROOT"), root);
+        if (withoutKernelLock) env.insert(QStringLiteral("QV_TEST_HOLD_WITHOUT_KERNEL_LOCK"), QStringLiteral("1"));
         holder.setProcessEnvironment(env);
         holder.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=SingleInstanceHolder.DISABLED_HoldsTheDataRootUntilKilled"),
@@ -89,13 +140,19 @@ TEST(SingleInstanceHolder, DISABLED_HoldsTheDataRootUntilKilled)
 {
     const QString root = qEnvironmentVariable("QV_TEST_HOLD_ROOT");
     ASSERT_FALSE(root.isEmpty());
+    if (qEnvironmentVariableIsSet("QV_TEST_HOLD_WITHOUT_KERNEL_LOCK"))
+        InstanceLock::setFaults({{}, [] { return ENOLCK; }});
     InstanceLock lock(root);
     ASSERT_TRUE(lock.tryLock());
     InstanceServer server;
     ASSERT_TRUE(server.listen(InstanceLock::serverName(root)));
+    server.setHandler([](const QStringList& handed) {
+        std::printf("handed %s\n", qPrintable(handed.join(u'|')));
+        std::fflush(stdout);
+    });
     std::printf("holding\n");
     std::fflush(stdout);
-    for (;;) ::pause();
+    for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 TEST_F(SingleInstanceTest, OneProgramPerDataRoot)
@@ -153,35 +210,42 @@ TEST_F(SingleInstanceTest, AnEmptyOrUnreadableLockIsTakenOver)
     }
 }
 
+// With the kernel's lock and without it alike.
 TEST_F(SingleInstanceTest, ALockOfAnotherComputerIsToldAndTakenOverOnlyWhenTheUserSaysSo)
 {
-    QTemporaryDir root;
-    const QString lockPath = InstanceLock::lockFilePath(root.path());
-    // Our own process id: alive here, but the lock names another computer.
-    const QByteArray other = QByteArray::number(QCoreApplication::applicationPid()) + "\nquintavelo\nbrewshed-pc\n";
-    test::QvTest::writeFile(lockPath, other);
+    for (const bool kernelLock : {true, false}) {
+        SCOPED_TRACE(kernelLock ? "kernel lock" : "no kernel lock");
+        InstanceLock::setFaults(kernelLock ? InstanceLock::Faults{} : withoutKernelLock());
+        prompt.shown.clear();
+        QTemporaryDir root;
+        const QString lockPath = InstanceLock::lockFilePath(root.path());
+        // Our own process id: alive here, but the lock names another computer.
+        const QByteArray other = QByteArray::number(QCoreApplication::applicationPid()) + "\nquintavelo\nbrewshed-pc\n";
+        test::QvTest::writeFile(lockPath, other);
 
-    InstanceLock lock(root.path());
-    EXPECT_FALSE(lock.tryLock());
-    EXPECT_EQ(lock.otherHost(), "brewshed-pc");
+        InstanceLock lock(root.path());
+        EXPECT_FALSE(lock.tryLock());
+        EXPECT_EQ(lock.otherHost(), "brewshed-pc");
 
-    prompt.answers = {MsgAnswer::No};
-    EXPECT_FALSE(askToTakeOverLock(lock));
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.last().text.contains("\"brewshed-pc\""));
-    EXPECT_TRUE(prompt.last().text.contains(QDir::toNativeSeparators(root.path())));
-    EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
-    // Taking over can cost the other program's changes: it is not the default.
-    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
-    EXPECT_FALSE(lock.isLocked());
-    EXPECT_EQ(test::QvTest::readFile(lockPath), other);
+        prompt.answers = {MsgAnswer::No};
+        EXPECT_FALSE(takeDataRoot(lock, {}));
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_TRUE(prompt.last().text.contains("\"brewshed-pc\""));
+        EXPECT_TRUE(prompt.last().text.contains(QDir::toNativeSeparators(root.path())));
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
+        // Taking over can cost the other program's changes: it is not the default.
+        EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+        EXPECT_FALSE(lock.isLocked());
+        EXPECT_EQ(test::QvTest::readFile(lockPath), other);
 
-    prompt.answers = {MsgAnswer::Yes};
-    EXPECT_TRUE(askToTakeOverLock(lock));
-    EXPECT_TRUE(lock.isLocked());
-    InstanceLock next(root.path());
-    EXPECT_FALSE(next.tryLock());
-    EXPECT_TRUE(next.otherHost().isEmpty());
+        prompt.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(askToTakeOverLock(lock));
+        EXPECT_TRUE(lock.isLocked());
+        EXPECT_EQ(readFile(lockPath), ownLockText());
+        InstanceLock next(root.path());
+        EXPECT_FALSE(next.tryLock());
+        EXPECT_TRUE(next.otherHost().isEmpty());
+    }
 }
 
 TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
@@ -259,20 +323,52 @@ TEST_F(SingleInstanceTest, ServerSocketIsPrivateAndSurvivesStaleFilesAndOverlong
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(path)));
 }
 
-// The start is held once its lock file is open, and again once it is locked,
-// while a second start runs: only one of them ever holds the data root, the
-// second never removes the first one's file, and neither asks about another computer.
+// Two starts at once: the first is held at a step of taking the data root
+// while a second start runs through. Only one of them ever holds the data
+// root, the lock file is never removed, and neither asks about another
+// computer. So where the kernel gives locks, where the lock file may only be
+// read (it is replaced by the one that holds it) and where the kernel gives
+// no lock (the text decides, and a start putting its text in place keeps the
+// other waiting).
 TEST_F(SingleInstanceTest, TwoStartsAtOnceNeverBothHoldTheDataRoot)
 {
-    for (const InstanceLock::Step step : {InstanceLock::Step::Opened, InstanceLock::Step::Locked}) {
-        SCOPED_TRACE(int(step));
+    using Step = InstanceLock::Step;
+    const InstanceLock::Faults kernelLock;
+    const InstanceLock::Faults readOnlyFile{denyWritingTheLockFile, {}};
+    const InstanceLock::Faults noKernelLock = withoutKernelLock();
+    struct Case {
+        const char* what;
+        const InstanceLock::Faults& faults;
+        Step step;
+        bool secondHolds;
+    };
+    const Case cases[] = {
+        // Opened but not locked yet: the second start takes it, the first then finds it held.
+        {"kernel lock, opened", kernelLock, Step::Opened, true},
+        {"kernel lock, locked", kernelLock, Step::Locked, false},
+        // The first then locks the file that was replaced, and finds the new one held.
+        {"read-only lock file, opened", readOnlyFile, Step::Opened, true},
+        {"read-only lock file, locked", readOnlyFile, Step::Locked, false},
+        {"read-only lock file, its replacement made", readOnlyFile, Step::Claimed, false},
+        {"no kernel lock, opened", noKernelLock, Step::Opened, true},
+        {"no kernel lock, looked at", noKernelLock, Step::Locked, true},
+        // Found free, then taken by the second: the first looks again once its new file is made.
+        {"no kernel lock, found free", noKernelLock, Step::Replacing, true},
+        // The second waits for the first's new file, then gives up: the first is starting.
+        {"no kernel lock, its text made", noKernelLock, Step::Claimed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QTemporaryDir root;
+        const QString lockPath = InstanceLock::lockFilePath(root.path());
+        writeFile(lockPath, {}); // as a start as another user leaves it
+        InstanceLock::setFaults(c.faults);
         InstanceLock first(root.path());
         InstanceLock second(root.path());
         bool secondHolds = false;
         bool ran = false;
-        InstanceLock::setStepHook([&](InstanceLock::Step reached) {
-            if (reached != step || ran) return;
+        InstanceLock::setStepHook([&](Step reached) {
+            if (reached != c.step || ran) return;
             ran = true;
             secondHolds = second.tryLock();
         });
@@ -280,15 +376,236 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceNeverBothHoldTheDataRoot)
         InstanceLock::setStepHook(nullptr);
         ASSERT_TRUE(ran);
         EXPECT_NE(firstHolds, secondHolds);
-        // Opened but not locked yet: the second start takes it, the first then finds it held.
-        EXPECT_EQ(secondHolds, step == InstanceLock::Step::Opened);
-        EXPECT_TRUE(first.otherHost().isEmpty());
-        EXPECT_TRUE(second.otherHost().isEmpty());
-        EXPECT_TRUE(QFileInfo::exists(InstanceLock::lockFilePath(root.path())));
+        EXPECT_EQ(secondHolds, c.secondHolds);
+        for (const InstanceLock* lock : {&first, &second}) {
+            EXPECT_TRUE(lock->otherHost().isEmpty());
+            EXPECT_EQ(lock->failure(), InstanceLock::Failure::None);
+        }
+        EXPECT_EQ(readFile(lockPath), ownLockText());
+        EXPECT_FALSE(QFileInfo::exists(lockPath + QStringLiteral(".new")));
         // And a third start is refused either way.
         InstanceLock third(root.path());
         EXPECT_FALSE(third.tryLock());
+        EXPECT_EQ(third.failure(), InstanceLock::Failure::None);
     }
+}
+
+// Where the kernel gives no lock, the lock file's text decides: only a live
+// process of this computer that runs this program holds the data root. A
+// text naming anything else is replaced whole by this start's own.
+TEST_F(SingleInstanceTest, WithoutAKernelLockOnlyALiveProgramOfOursNamedInTheLockHoldsIt)
+{
+    InstanceLock::setFaults(withoutKernelLock());
+    QProcess other; // a live process of another program, as one that took over a process id
+    other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    const qint64 gone = goneProcessId();
+    const qint64 own = QCoreApplication::applicationPid();
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QByteArray newFile; // a new lock file left beside it
+    };
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"cut short", QByteArray::number(gone) + "\n", {}},
+        {"a process that is gone", lockText(gone), {}},
+        {"a live process of another program", lockText(other.processId()), {}},
+        {"an earlier process of this one's id", lockText(own), {}},
+        {"a new lock file of a start that ended", lockText(gone), lockText(gone)},
+        {"a new lock file of another program", {}, lockText(other.processId())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString lockPath = InstanceLock::lockFilePath(root.path());
+        writeFile(lockPath, c.text);
+        if (!c.newFile.isNull()) writeFile(lockPath + QStringLiteral(".new"), c.newFile);
+        InstanceLock lock(root.path());
+        EXPECT_TRUE(lock.tryLock());
+        EXPECT_TRUE(lock.otherHost().isEmpty());
+        EXPECT_EQ(readFile(lockPath), ownLockText());
+        EXPECT_FALSE(QFileInfo::exists(lockPath + QStringLiteral(".new")));
+        // Now this process is named and holds it: the next start is refused.
+        InstanceLock next(root.path());
+        EXPECT_FALSE(next.tryLock());
+        EXPECT_TRUE(next.otherHost().isEmpty());
+        EXPECT_EQ(next.failure(), InstanceLock::Failure::None);
+    }
+    // A new lock file not written yet is waited for a while; an old one was left by a start that ended.
+    QTemporaryDir root;
+    const QString newFile = InstanceLock::lockFilePath(root.path()) + QStringLiteral(".new");
+    other.kill();
+    other.waitForFinished(5000);
+    QFile left(newFile);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    left.close();
+    QElapsedTimer timer;
+    timer.start();
+    InstanceLock lock(root.path());
+    EXPECT_TRUE(lock.tryLock());
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+// Where the kernel gives no lock, a second start on this computer finds the
+// first one named in the lock, hands its command line over and ends: the
+// lock and the first one's socket stay as they are, and a socket somebody
+// listens on is never taken away. Once the first one is gone, the next start
+// takes the data root.
+TEST_F(SingleInstanceTest, WithoutAKernelLockASecondStartHandsOverAndTheFirstKeepsItsSocket)
+{
+    QTemporaryDir root;
+    QProcess holder;
+    startHolder(holder, root.path(), true);
+    InstanceLock::setFaults(withoutKernelLock());
+    const QString lockPath = InstanceLock::lockFilePath(root.path());
+    const QByteArray heldText = readFile(lockPath);
+    EXPECT_EQ(heldText, lockText(holder.processId()));
+    const QString name = InstanceLock::serverName(root.path());
+    const QString socket = InstanceServer::socketPath(name);
+
+    InstanceLock second(root.path());
+    EXPECT_FALSE(takeDataRoot(second, {QStringLiteral("porter.qvr")}));
+    EXPECT_TRUE(holderWasHanded(holder, "porter.qvr"));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_FALSE(second.isLocked());
+    EXPECT_EQ(readFile(lockPath), heldText);
+    EXPECT_TRUE(QFileInfo::exists(socket));
+
+    const QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    InstanceServer intruder;
+    EXPECT_FALSE(intruder.listen(name));
+    qInstallMessageHandler(old);
+    EXPECT_TRUE(InstanceServer::handOver(name, {QStringLiteral("stout.qvr")}));
+    EXPECT_TRUE(holderWasHanded(holder, "stout.qvr"));
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    InstanceLock next(root.path());
+    EXPECT_TRUE(next.tryLock());
+    EXPECT_EQ(readFile(lockPath), ownLockText());
+}
+
+// A lock file this user may not write (left by a start as another user, or
+// made read-only) that nobody holds is replaced by one of this user's, with
+// the kernel's lock and without; one that a running program holds is left
+// as it is, and the start hands over as ever.
+TEST_F(SingleInstanceTest, ALockFileOneMayNotWriteIsReplacedOnlyWhenNobodyHoldsIt)
+{
+    for (const bool kernelLock : {true, false}) {
+        SCOPED_TRACE(kernelLock ? "kernel lock" : "no kernel lock");
+        QTemporaryDir root;
+        const QString lockPath = InstanceLock::lockFilePath(root.path());
+        writeFile(lockPath, {});
+        const ino_t before = inodeOf(lockPath);
+        InstanceLock::Faults faults = kernelLock ? InstanceLock::Faults{} : withoutKernelLock();
+        faults.open = denyWritingTheLockFile;
+        InstanceLock::setFaults(faults);
+        InstanceLock lock(root.path());
+        EXPECT_TRUE(lock.tryLock());
+        EXPECT_NE(inodeOf(lockPath), before);
+        EXPECT_EQ(readFile(lockPath), ownLockText());
+        EXPECT_FALSE(QFileInfo::exists(lockPath + QStringLiteral(".new")));
+    }
+
+    QTemporaryDir root;
+    const QString lockPath = InstanceLock::lockFilePath(root.path());
+    QProcess holder;
+    startHolder(holder, root.path());
+    const QByteArray heldText = readFile(lockPath);
+    const ino_t held = inodeOf(lockPath);
+    InstanceLock::setFaults({denyWritingTheLockFile, {}});
+    InstanceLock second(root.path());
+    EXPECT_FALSE(takeDataRoot(second, {QStringLiteral("mild.qvr")}));
+    EXPECT_TRUE(holderWasHanded(holder, "mild.qvr"));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(inodeOf(lockPath), held);
+    EXPECT_EQ(readFile(lockPath), heldText);
+    holder.kill();
+    holder.waitForFinished(10000);
+}
+
+// A lock file that cannot be made, opened or replaced: the start says so,
+// naming the file, the cause and what to do, and ends; the file stays as it
+// is. (The permissions are made through the seam: tests may run as root.)
+TEST_F(SingleInstanceTest, ALockFileThatCannotBeUsedIsToldWithItsCause)
+{
+    const auto writing = [](int flags) { return (flags & O_ACCMODE) != O_RDONLY; };
+    struct Case {
+        const char* what;
+        bool fileThere;
+        std::function<int(const QString&, int)> open;
+        const char* said;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"another user's lock file in a folder one may not write", true,
+         [&](const QString&, int flags) { return writing(flags) ? EACCES : 0; },
+         "cannot open its lock file %1 for writing: permission denied.", "as another user (for example with sudo)"},
+        {"a lock file nobody may read", true,
+         [](const QString& path, int) { return path.endsWith(QStringLiteral(".lock")) ? EACCES : 0; },
+         "cannot open its lock file %1 for writing: permission denied.", "Remove it"},
+        {"a folder one may not write", false, [&](const QString&, int flags) { return writing(flags) ? EACCES : 0; },
+         "cannot create its lock file %1: permission denied.", "write permission on the data folder"},
+        {"a read-only file system", true, [&](const QString&, int flags) { return writing(flags) ? EROFS : 0; },
+         "cannot open its lock file %1 for writing: the data folder is on a read-only file system.",
+         "naming a folder you may write to"},
+        {"a read-only file system without a lock file", false,
+         [&](const QString&, int flags) { return writing(flags) ? EROFS : 0; },
+         "cannot create its lock file %1: the data folder is on a read-only file system.",
+         "naming a folder you may write to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString lockPath = InstanceLock::lockFilePath(root.path());
+        if (c.fileThere) writeFile(lockPath, lockText(goneProcessId()));
+        const QByteArray before = c.fileThere ? readFile(lockPath) : QByteArray();
+        InstanceLock::setFaults({c.open, {}});
+        prompt.shown.clear();
+        InstanceLock lock(root.path());
+        EXPECT_FALSE(takeDataRoot(lock, {QStringLiteral("x.qvr")}));
+        EXPECT_FALSE(lock.isLocked());
+        ASSERT_EQ(prompt.shown.size(), 1);
+        const QString text = prompt.last().text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.said).arg(QDir::toNativeSeparators(lockPath)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.advice))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(root.path())));
+        EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+        EXPECT_EQ(QFileInfo::exists(lockPath), c.fileThere);
+        if (c.fileThere) EXPECT_EQ(readFile(lockPath), before);
+        EXPECT_FALSE(QFileInfo::exists(lockPath + QStringLiteral(".new")));
+    }
+}
+
+// The same with the system's own permissions. Root passes every permission
+// check, so there the seam of the tests above stands in for them.
+TEST_F(SingleInstanceTest, TheSystemsPermissionsOfTheLockFileAndFolder)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root passes every permission check";
+    QTemporaryDir root;
+    const QString lockPath = InstanceLock::lockFilePath(root.path());
+    writeFile(lockPath, {});
+    ASSERT_TRUE(QFile::setPermissions(lockPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    {
+        InstanceLock lock(root.path());
+        EXPECT_TRUE(lock.tryLock());
+        EXPECT_EQ(readFile(lockPath), ownLockText());
+        EXPECT_TRUE(QFileInfo(lockPath).isWritable());
+    }
+    QTemporaryDir readOnly;
+    const QFileDevice::Permissions open = QFile::permissions(readOnly.path());
+    ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // The data root itself, or a folder to be made in it.
+    for (const QString& dataRoot : {readOnly.path(), readOnly.path() + QStringLiteral("/brewing/data")}) {
+        SCOPED_TRACE(dataRoot.toStdString());
+        InstanceLock lock(dataRoot);
+        EXPECT_FALSE(lock.tryLock());
+        EXPECT_EQ(lock.failure(), InstanceLock::Failure::Create);
+        EXPECT_EQ(lock.failureError(), EACCES);
+    }
+    QFile::setPermissions(readOnly.path(), open);
 }
 
 // A program killed outright leaves its lock file and its socket file behind:
