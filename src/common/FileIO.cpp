@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -281,34 +282,125 @@ int createErrorNumber(const QString& path, int error)
     }
 }
 
-// Makes a rename in the folder durable; a folder that cannot be synced (some
-// network file systems) still holds the renamed file.
-void syncFolderOf(const QString& path)
+// The error number for a path whose links or folders could not be followed.
+int lookupErrorNumber(int error)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    switch (error) {
+    case EACCES:
+    case EPERM: return errPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return errPathNotFound;
+    default: return errDiskNotReady;
+    }
+}
+
+// Makes the renames in a folder durable; a folder that cannot be synced (some
+// network file systems) still holds the renamed files.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
+void syncFolderOf(const QString& path) { syncFolder(QFileInfo(path).absolutePath()); }
 
-} // namespace
+// More links than this in one chain is a loop (the kernel's own limit).
+constexpr int kMaxLinks = 40;
 
-int saveWholeFile(const QString& path, const QByteArray& data)
+// Where a chain of links from `path` ends: every link is followed, a relative
+// one from its own folder (joined, not tidied: "..", after a linked folder,
+// is the kernel's to resolve). `end` is the last name of the chain, which
+// may not exist; `dangling` tells that a link names it. The folder of the end
+// is written in its plain form where it exists.
+int followLinks(const QString& path, QString& end, bool& dangling)
 {
-    // A link is followed: the file it names is the one replaced, the link stays.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) target = info.absoluteDir().absoluteFilePath(info.symLinkTarget());
-    const QFileInfo targetInfo(target);
-    if (!targetInfo.absoluteDir().exists()) return errPathNotFound;
-    if (targetInfo.isDir()) return errPathFileAccess;
-    // A file the brewer made read-only is not replaced behind that.
-    if (targetInfo.exists() && !targetInfo.isWritable()) return errPermissionDenied;
+    QByteArray at = QFile::encodeName(path);
+    dangling = false;
+    for (int links = 0;; ++links) {
+        struct stat st{};
+        if (::lstat(at.constData(), &st) != 0) {
+            if (errno != ENOENT) return lookupErrorNumber(errno);
+            dangling = links > 0;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (links == kMaxLinks) return errPathNotFound;
+        char text[PATH_MAX];
+        const ssize_t n = ::readlink(at.constData(), text, sizeof text);
+        if (n <= 0) return n < 0 ? lookupErrorNumber(errno) : errPathNotFound;
+        if (size_t(n) >= sizeof text) return errPathNotFound;
+        const QByteArray target(text, n);
+        if (target.startsWith('/')) {
+            at = target;
+        } else {
+            const qsizetype slash = at.lastIndexOf('/');
+            at = slash < 0 ? target : at.left(slash + 1) + target;
+        }
+    }
+    // The folder in its plain form: a later look for the same file (its new
+    // file, its journal) finds it under one name.
+    const qsizetype slash = at.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : at.left(slash);
+    const QByteArray name = at.mid(slash + 1);
+    if (char* real = ::realpath(folder.constData(), nullptr)) {
+        QByteArray plain(real);
+        std::free(real);
+        at = (plain.endsWith('/') ? plain : plain + '/') + name;
+    }
+    end = QFile::decodeName(at);
+    return errNone;
+}
 
-    struct stat old{};
-    const QByteArray nativeTarget = QFile::encodeName(target);
-    const bool existed = ::stat(nativeTarget.constData(), &old) == 0;
+// The file a save of a path writes, and the protection it must keep.
+struct SaveTarget {
+    QString path; // the file at the end of the path's links
+    bool exists = false;
+    struct stat st{};
+};
 
+// Every check a save makes of its real target before it writes anything: its
+// links lead somewhere, its folder is there, it is a file, and one the user
+// may write (a file made read-only, or another user's, is not replaced
+// behind that).
+int checkSaveTarget(const QString& path, SaveTarget& target)
+{
+    bool dangling = false;
+    if (const int err = followLinks(path, target.path, dangling); err != errNone) return err;
+    // A link to nothing is told, not made into a file where it points.
+    if (dangling) return errPathNotFound;
+    const QFileInfo info(target.path);
+    const QString name = info.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return errPathFileAccess;
+    if (!info.absoluteDir().exists()) return errPathNotFound;
+    const QByteArray native = QFile::encodeName(target.path);
+    target.exists = ::lstat(native.constData(), &target.st) == 0;
+    if (!target.exists) return errno == ENOENT ? errNone : lookupErrorNumber(errno);
+    if (S_ISDIR(target.st.st_mode)) return errPathFileAccess;
+    if (!S_ISREG(target.st.st_mode)) return errPermissionDenied; // a device or pipe is no data file
+    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) return errPermissionDenied;
+    return errNone;
+}
+
+// Gives a new file the protection of the file it replaces: its owner where
+// the user may (root), its group where the user may (a group of the user's),
+// then its mode (a change of owner may clear the set-id bits).
+void copyProtection(int fd, const SaveTarget& like)
+{
+    if (!like.exists) return;
+    if (like.st.st_uid != ::geteuid()) (void)::fchown(fd, like.st.st_uid, gid_t(-1));
+    if (like.st.st_gid != ::getegid()) (void)::fchown(fd, uid_t(-1), like.st.st_gid);
+    ::fchmod(fd, like.st.st_mode & 07777);
+}
+
+// Writes `data` as the file `dest` through a temporary file beside it: every
+// byte is written unbuffered and checked, made durable, closed and only then
+// renamed into place, with the protection of `like`.
+int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like)
+{
+    const QByteArray nativeDest = QFile::encodeName(dest);
     // The temporary file goes again however the save ends short of its rename
     // (also when an exception leaves it part-way).
     struct Temporary {
@@ -323,17 +415,16 @@ int saveWholeFile(const QString& path, const QByteArray& data)
         }
     } tmp;
     for (int attempt = 0; tmp.fd < 0; ++attempt) {
-        tmp.path = temporaryPathFor(target);
+        tmp.path = temporaryPathFor(dest);
         tmp.native = QFile::encodeName(tmp.path);
         tmp.fd = ::open(tmp.native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (tmp.fd < 0 && (errno != EEXIST || attempt >= 100)) {
-            const int err = createErrorNumber(target, errno);
+            const int err = createErrorNumber(dest, errno);
             tmp.native.clear(); // nothing was made
             return err;
         }
     }
-    // The new file keeps the old one's permissions.
-    if (existed) ::fchmod(tmp.fd, old.st_mode & 07777);
+    copyProtection(tmp.fd, like);
 
     int err = errNone;
     {
@@ -342,7 +433,7 @@ int saveWholeFile(const QString& path, const QByteArray& data)
         if (!f.open(tmp.fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) err = errDiskNotReady;
         for (qint64 done = 0; err == errNone && done < data.size();) {
             errno = 0;
-            const qint64 n = writeBytes(f, path, data.constData() + done, data.size() - done, data.size() - done);
+            const qint64 n = writeBytes(f, dest, data.constData() + done, data.size() - done, data.size() - done);
             if (n <= 0) {
                 err = errno != 0 ? writeErrorNumber() : errDiskFull;
                 break;
@@ -359,10 +450,20 @@ int saveWholeFile(const QString& path, const QByteArray& data)
     if (closed != 0 && err == errNone) err = writeErrorNumber();
     if (err != errNone) return err;
     errno = 0;
-    if (std::rename(tmp.native.constData(), nativeTarget.constData()) != 0) return writeErrorNumber();
+    if (std::rename(tmp.native.constData(), nativeDest.constData()) != 0) return writeErrorNumber();
     tmp.renamed = true;
-    syncFolderOf(target);
+    syncFolderOf(dest);
     return errNone;
+}
+
+} // namespace
+
+int saveWholeFile(const QString& path, const QByteArray& data)
+{
+    // The file at the end of the links is the one replaced; every link stays.
+    SaveTarget target;
+    if (const int err = checkSaveTarget(path, target); err != errNone) return err;
+    return writeReplacement(target.path, data, target);
 }
 
 int copyWholeFile(const QString& from, const QString& to)
@@ -377,65 +478,148 @@ namespace {
 // A set's new file carries the save marker too: a start that finds one
 // without its journal may remove it, as nobody but a save makes that name.
 QString newFilePath(const QString& path) { return path + kSaveMarker + QStringLiteral("new"); }
-// What an earlier version named it; only a journal's set is looked for under it.
+// What an earlier version named it; only an earlier version's journal looks for it.
 QString olderNewFilePath(const QString& path) { return path + QStringLiteral(".new"); }
 
-// Moves a file over another in one step (the old one is replaced, never missing).
+// The first line of a journal this version writes. Earlier versions wrote only
+// the set's file names, so a journal without it is theirs, and only such a
+// journal may have left its new files under their earlier names.
+const QByteArray kJournalMark("#qvsave-set");
+
+// Moves a file over another in one step (the old one is replaced, never
+// missing). A new file an earlier version left beside a link may lie on
+// another device than the file the link names: it is then saved there.
 int moveOver(const QString& from, const QString& to)
 {
     errno = 0;
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return writeErrorNumber();
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return errNone;
+    if (errno != EXDEV) return writeErrorNumber();
+    QByteArray bytes;
+    if (const int err = readWholeFile(from, bytes); err != errNone) return err;
+    if (const int err = saveWholeFile(to, bytes); err != errNone) return err;
+    return QFile::remove(from) ? errNone : openErrorNumber(from, true);
+}
+
+// Where a set's file really is (its journal and new file lie beside it); the
+// path itself when its links cannot be followed.
+QString setFileTarget(const QString& path)
+{
+    QString end;
+    bool dangling = false;
+    return followLinks(path, end, dangling) == errNone ? end : path;
+}
+
+// The journal lies beside the set's first real file.
+QString journalBeside(const QString& firstTarget, const QString& journalPath)
+{
+    return QFileInfo(firstTarget).dir().filePath(QFileInfo(journalPath).fileName());
+}
+
+// Finishes a set by its journal: each named file's new file is moved over
+// the file, the folders are made durable, and only then the journal goes.
+int finishFileSet(const QString& journal, const QStringList& paths, const QStringList& targets)
+{
+    QByteArray text;
+    if (const int err = readWholeFile(journal, text); err != errNone) return err;
+    QList<QByteArray> lines = text.split('\n');
+    const bool ownJournal = !lines.isEmpty() && lines.first().trimmed() == kJournalMark;
+    QStringList named;
+    for (const QByteArray& line : lines) named << QString::fromUtf8(line).trimmed();
+    QStringList folders;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        // Only the set's own files, and only those the journal names.
+        if (!named.contains(QFileInfo(paths[i]).fileName())) continue;
+        QStringList candidates{newFilePath(targets[i])};
+        // An earlier version wrote its new files beside the path it was given,
+        // under this marker or, before that, as "<file>.new". A journal of this
+        // version never serves those: a "<file>.new" may be the brewer's own.
+        if (!ownJournal) candidates << newFilePath(paths[i]) << olderNewFilePath(paths[i]);
+        for (const QString& written : candidates) {
+            if (!QFileInfo::exists(written)) continue;
+            if (const int err = moveOver(written, targets[i]); err != errNone) return err;
+            folders << QFileInfo(targets[i]).absolutePath() << QFileInfo(written).absolutePath();
+            break;
+        }
+        // None there: moved before the end came.
+    }
+    folders.removeDuplicates();
+    for (const QString& folder : folders) syncFolder(folder);
+    if (!QFile::remove(journal)) return openErrorNumber(journal, true);
+    syncFolderOf(journal);
     return errNone;
 }
 
 } // namespace
 
-int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files)
+int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files, QString* failedFile)
 {
+    const auto failed = [&](const QString& file, int err) {
+        if (failedFile) *failedFile = file;
+        return err;
+    };
+    if (files.isEmpty()) return errNone;
     QStringList paths;
     for (const auto& [path, unused] : files) paths << path;
     // A set that an earlier end of the program left half moved is finished
     // first: its journal must never commit the new files written below.
-    if (const int err = recoverFileSet(journalPath, paths); err != errNone) return err;
+    if (const int err = recoverFileSet(journalPath, paths); err != errNone) return failed(journalPath, err);
+    // Every real target is checked before anything is written.
+    QList<SaveTarget> targets;
+    for (const QString& path : paths) {
+        SaveTarget target;
+        if (const int err = checkSaveTarget(path, target); err != errNone) return failed(path, err);
+        // Two files of the set that are one file could only keep one of them.
+        for (const SaveTarget& other : targets)
+            if (other.path == target.path) return failed(path, errPermissionDenied);
+        targets << target;
+    }
+    const auto dropNewFiles = [&] {
+        for (const SaveTarget& target : targets) QFile::remove(newFilePath(target.path));
+    };
     QStringList names;
-    for (const auto& [path, bytes] : files) {
-        if (const int err = saveWholeFile(newFilePath(path), bytes); err != errNone) {
-            for (const auto& [written, unused] : files) QFile::remove(newFilePath(written));
-            return err;
+    QStringList targetPaths;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (const int err = writeReplacement(newFilePath(targets[i].path), files[i].second, targets[i]); err != errNone) {
+            dropNewFiles();
+            return failed(paths[i], err);
         }
-        names << QFileInfo(path).fileName();
+        names << QFileInfo(paths[i]).fileName();
+        targetPaths << targets[i].path;
     }
     // The journal is the moment the new set counts: before it the old set stands.
-    if (const int err = saveWholeFile(journalPath, (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        err != errNone) {
-        for (const auto& [written, unused] : files) QFile::remove(newFilePath(written));
-        return err;
+    const QString journal = journalBeside(targetPaths.first(), journalPath);
+    const QByteArray text = kJournalMark + '\n' + (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (const int err = saveWholeFile(journal, text); err != errNone) {
+        dropNewFiles();
+        return failed(journal, err);
     }
-    return recoverFileSet(journalPath, paths);
+    if (const int err = finishFileSet(journal, paths, targetPaths); err != errNone) return failed(journal, err);
+    return errNone;
 }
 
 int recoverFileSet(const QString& journalPath, const QStringList& paths)
 {
-    if (QFileInfo::exists(journalPath)) {
-        QByteArray journal;
-        if (const int err = readWholeFile(journalPath, journal); err != errNone) return err;
-        QStringList named;
-        for (const QByteArray& line : journal.split('\n')) named << QString::fromUtf8(line).trimmed();
-        for (const QString& path : paths) {
-            // Only the set's own files, and only those the journal names.
-            if (!named.contains(QFileInfo(path).fileName())) continue;
-            QString written = newFilePath(path);
-            if (!QFileInfo::exists(written)) written = olderNewFilePath(path);
-            if (!QFileInfo::exists(written)) continue; // moved before the end came
-            if (const int err = moveOver(written, path); err != errNone) return err;
-        }
-        if (!QFile::remove(journalPath)) return openErrorNumber(journalPath, true);
-        return errNone;
+    if (paths.isEmpty()) return errNone;
+    QStringList targets;
+    for (const QString& path : paths) targets << setFileTarget(path);
+    // This version's journal lies beside the real files; an earlier version's
+    // at the journal's own path (the same place where no link leads away).
+    QStringList journals{journalBeside(targets.first(), journalPath), setFileTarget(journalPath)};
+    journals.removeDuplicates();
+    bool found = false;
+    for (const QString& journal : journals) {
+        if (!QFileInfo::exists(journal)) continue;
+        found = true;
+        if (const int err = finishFileSet(journal, paths, targets); err != errNone) return err;
     }
+    if (found) return errNone;
     // No journal: a save that stopped before it; its new files never counted.
-    for (const QString& path : paths)
-        if (QFileInfo::exists(newFilePath(path))) QFile::remove(newFilePath(path));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        for (const QString& written : {newFilePath(targets[i]), newFilePath(paths[i])})
+            if (QFileInfo::exists(written)) QFile::remove(written);
+    // The temporaries of a journal that was never written.
+    const QFileInfo beside(journals.first());
+    if (journals.size() > 1) removeLeftoverTemporaries(beside.absolutePath(), {beside.fileName()});
     return errNone;
 }
 
@@ -453,6 +637,17 @@ int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
         if (isLeftoverTemporary(name, ownNames) && QFile::remove(dir.filePath(name))) ++removed;
+    return removed;
+}
+
+int removeLeftoverTemporariesBeside(const QStringList& paths)
+{
+    int removed = 0;
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isSymLink()) continue; // its own folder's are the caller's
+        const QFileInfo target(setFileTarget(path));
+        removed += removeLeftoverTemporaries(target.absolutePath(), {target.fileName()});
+    }
     return removed;
 }
 

@@ -122,21 +122,30 @@ private:
 // Replaces a whole file through a temporary file beside it, named
 // "<file>.qvsave-XXXXXX": every byte is written unbuffered and checked, made
 // durable, closed and only then renamed into the file's place, so a failed or
-// interrupted save leaves the old file as it was. The new file keeps the old
-// one's permissions; a read-only file is not replaced (70).
+// interrupted save leaves the old file as it was. Links are followed to the
+// end of their chain (a relative one from its own folder) and the file there
+// is replaced; every link stays a link. A link to nothing, or a chain that
+// loops, is refused (76); so is a file the user may not write (70). The new
+// file keeps the old one's mode, and its group (and owner) where the user may.
 int saveWholeFile(const QString& path, const QByteArray& data);
 // Copies a file through saveWholeFile (a backup's copy is checked like a save).
 int copyWholeFile(const QString& from, const QString& to);
 
-// Files that must change together (a set such as the two style files): each
-// new content is saved beside its file as "<name>.qvsave-new", then a journal naming
-// them is saved, and only then is each moved over its file. A failure before
-// the journal leaves every old file; after it the set is finished by
-// recoverFileSet. Returns 0 or the error number; the old files stand on an error.
-int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files);
+// Files that must change together (a set such as the two style files). Every
+// file's real target is checked as saveWholeFile checks it before anything is
+// written; then each new content is saved beside its target as
+// "<target>.qvsave-new", a journal naming them is saved beside the first
+// target, and only then is each moved over its target. A failure before the
+// journal leaves every old file; after it the set is finished by
+// recoverFileSet. Returns 0 or the error number, and names in *failedFile the
+// file it failed on; the old files stand on an error.
+int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files,
+                QString* failedFile = nullptr);
 // At a start: a journal finishes its set (every new file moved over its
-// file), and new files of a set that never reached its journal are removed.
-// `paths` are the set's files. Returns 0 or the error number.
+// file, the folders made durable, then the journal removed), and new files of
+// a set that never reached its journal are removed. `paths` are the set's
+// files. A journal that an earlier version left at `journalPath` is finished
+// as that version would have. Returns 0 or the error number.
 int recoverFileSet(const QString& journalPath, const QStringList& paths);
 
 // Whether a file name is one of a save's temporary files left behind by an
@@ -147,6 +156,9 @@ int recoverFileSet(const QString& journalPath, const QStringList& paths);
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames);
 // Removes those of `folder`; returns how many were removed.
 int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames);
+// The same beside the real file of each of `paths` that is a link (its saves
+// were made there, under the real file's name); returns how many were removed.
+int removeLeftoverTemporariesBeside(const QStringList& paths);
 // Appends to a text file, creating it when missing; a failed append is cut back.
 int appendToFile(const QString& path, const QByteArray& data);
 // Writes a whole small file in place and makes it durable before returning

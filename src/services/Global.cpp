@@ -128,11 +128,22 @@ ErrorSink& errorSink()
 
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName, int maxRetries)
 {
+    return runWithRetryOnFiles(
+        [&](QString& failedFile) {
+            failedFile = fileName;
+            return statement();
+        },
+        procName, maxRetries);
+}
+
+int runWithRetryOnFiles(const std::function<int(QString& failedFile)>& statement, const QString& procName, int maxRetries)
+{
     int attempt = 0;
     for (;;) {
-        const int err = statement();
+        QString failedFile;
+        const int err = statement(failedFile);
         if (err == 0) return 0;
-        const ReportAnswer a = logError(err, 0, fileName, procName);
+        const ReportAnswer a = logError(err, 0, failedFile, procName);
         if (err > 32000) return err; // continue after the statement
         if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
         ++attempt;

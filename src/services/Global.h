@@ -91,6 +91,10 @@ inline const StateReset errorLogReset{resetErrorLog};
 inline constexpr int kMaxRetries = 3;
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                  int maxRetries = kMaxRetries);
+// The same for a statement over several files (a set saved together): it
+// names the file it failed on, and the report names that file.
+int runWithRetryOnFiles(const std::function<int(QString& failedFile)>& statement, const QString& procName,
+                        int maxRetries = kMaxRetries);
 
 // Saves a file the brewer asked for (an export, a web page, a text file)
 // through saveWholeFile. A failure is reported under `reportedName` and

@@ -6,6 +6,8 @@
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
 
+#include <QDir>
+
 
 namespace qv {
 
@@ -41,7 +43,11 @@ int removeLeftoverSaveFiles()
     // The style pair's new files belong to its journal, not to the leftovers.
     BeerStyles::recoverStyleFiles(paths::dataFolder());
     const QStringList own = ownDataFileNames();
-    return removeLeftoverTemporaries(paths::dataRoot(), own) + removeLeftoverTemporaries(paths::dataFolder(), own);
+    // A data file kept as a link was saved beside the file it names.
+    QStringList linked;
+    for (const QString& name : own) linked << paths::dataFile(name) << QDir(paths::dataRoot()).filePath(name);
+    return removeLeftoverTemporaries(paths::dataRoot(), own) + removeLeftoverTemporaries(paths::dataFolder(), own) +
+           removeLeftoverTemporariesBeside(linked);
 }
 
 } // namespace qv

@@ -399,13 +399,13 @@ void frmMain::Form_Load()
         loadMiniBooks();
     }
     // A data folder without style files starts from the shipped initial database.
-    runWithRetry(
-        [] {
+    runWithRetryOnFiles(
+        [](QString& failedFile) {
             int err = 0;
-            BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder(), &err);
+            BeerStyles::installInitialStyles(paths::initialDataFolder(), paths::dataFolder(), &err, &failedFile);
             return err;
         },
-        paths::dataFile(QString::fromLatin1(kStyleFileName)), proc);
+        proc);
     BeerStyles::LoadBeerStyles();
     // The style browser is built when it is first asked for, not here: the start shows only the main window.
     retry([] { return LoadHopsUtilization(); });

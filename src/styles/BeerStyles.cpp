@@ -489,7 +489,7 @@ QByteArray styleFileBytes(const StyleDatabase& d)
     return out;
 }
 
-int writeStyleFiles(StyleDatabase& d, const QString& folder)
+int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile)
 {
     renumberCategories(d);
     // The links moved with the renumbering: the list's category texts stay
@@ -498,7 +498,8 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder)
     const QDir dir(folder);
     return saveFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
                        {{dir.filePath(QString::fromLatin1(kCategoryFileName)), categoryFileBytes(d)},
-                        {dir.filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d)}});
+                        {dir.filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d)}},
+                       failedFile);
 }
 
 int recoverStyleFiles(const QString& dataFolder)
@@ -509,9 +510,14 @@ int recoverStyleFiles(const QString& dataFolder)
                            dir.filePath(QString::fromLatin1(kStyleFileName))});
 }
 
-int saveStyleDatabase() { return writeStyleFiles(db, paths::dataFolder()); }
+int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::dataFolder(), failedFile); }
 
-bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error)
+int saveStyleDatabaseReported(const QString& procName)
+{
+    return runWithRetryOnFiles([](QString& failedFile) { return saveStyleDatabase(&failedFile); }, procName);
+}
+
+bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)
 {
     if (error) *error = errNone;
     const QDir from(initialDataFolder);
@@ -527,11 +533,16 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
     if ((to.exists(cat) || to.exists(sty)) && !bothEmpty) return false;
     if (!from.exists(cat) || !from.exists(sty)) return false;
     QByteArray catBytes, styBytes;
+    QString reading = cat;
     int err = readWholeFile(from.filePath(cat), catBytes);
-    if (err == errNone) err = readWholeFile(from.filePath(sty), styBytes);
+    if (err == errNone) {
+        reading = sty;
+        err = readWholeFile(from.filePath(sty), styBytes);
+    }
+    if (err != errNone && failedFile) *failedFile = from.filePath(reading);
     if (err == errNone)
         err = saveFileSet(to.filePath(QString::fromLatin1(kStyleJournalFileName)),
-                          {{to.filePath(cat), catBytes}, {to.filePath(sty), styBytes}});
+                          {{to.filePath(cat), catBytes}, {to.filePath(sty), styBytes}}, failedFile);
     if (error) *error = err;
     return err == errNone;
 }

@@ -145,8 +145,12 @@ void LoadBeerStyles();
 // Rewrites both files from db. Before writing, the categories are numbered
 // by their positions (a category with an empty name is dropped) and every
 // style's link follows its category (-1 when its category is gone), so the
-// links survive the next load. Returns 0 or the error number (not reported).
-int saveStyleDatabase();
+// links survive the next load. Returns 0 or the error number (not reported),
+// and names in *failedFile the file of the pair it failed on.
+int saveStyleDatabase(QString* failedFile = nullptr);
+// The same, with a failure reported under procName naming that file and
+// retried as the report's answer asks.
+int saveStyleDatabaseReported(const QString& procName);
 
 int findCategory(int indexNumber);
 int findStyle(int indexNumber);
@@ -172,8 +176,10 @@ QList<std::pair<int, QString>> styleSourcesAndNames();
 // At a start where the data folder holds neither style file (or both empty,
 // as a first start on a full disk left them), copies the shipped ones from
 // initialData as one set. Never overwrites a file that holds data. Returns
-// true when it copied; a failed copy sets *error and leaves the folder as it was.
-bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error = nullptr);
+// true when it copied; a failed copy sets *error (and names in *failedFile the
+// file it failed on) and leaves the folder as it was.
+bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error = nullptr,
+                          QString* failedFile = nullptr);
 
 // Finishes or drops a save of the pair that the end of the program cut
 // short, so the folder holds the old pair or the new one. Returns 0 or the error.
@@ -192,7 +198,7 @@ QByteArray styleFileBytes(const StyleDatabase& d);
 void renumberCategories(StyleDatabase& d);
 // Writes both files of a database into a folder (used by saveStyleDatabase
 // and by the build's initial-database tool). Returns 0 or the error number.
-int writeStyleFiles(StyleDatabase& d, const QString& folder);
+int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile = nullptr);
 
 // What a load met, for the reports of LoadBeerStyles.
 struct LoadReport {

@@ -501,8 +501,7 @@ void frmBeerStyles::mnuEditDelete_Click()
     for (int i = p; i < d.styleCount; ++i) d.styles[static_cast<size_t>(i)] = d.styles[static_cast<size_t>(i + 1)];
     if (d.selected >= d.list.size()) d.selected = static_cast<int>(d.list.size()) - 1;
     if (d.selected > row) --d.selected;
-    runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
-                 QStringLiteral("mnuEditDelete_Click"));
+    BeerStyles::saveStyleDatabaseReported(QStringLiteral("mnuEditDelete_Click"));
     refreshList();
     tellCurrentRecipe();
     if (d.list.isEmpty()) {
@@ -579,8 +578,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
             if (result.result == StyleImport::Result::Imported) {
                 BeerStyles::db = *work;
                 tellCurrentRecipe();
-                runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
-                             QStringLiteral("mnuFileImportData_Click"));
+                BeerStyles::saveStyleDatabaseReported(QStringLiteral("mnuFileImportData_Click"));
             }
         }
     }

@@ -217,8 +217,7 @@ void frmEditBeerStyle::cmdAccept_Click()
             d.applySort();
         }
     }
-    runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kStyleFileName)),
-                 QStringLiteral("cmdAccept_Click"));
+    BeerStyles::saveStyleDatabaseReported(QStringLiteral("cmdAccept_Click"));
     accepted_ = true;
     accept();
 }

@@ -250,8 +250,7 @@ void frmEditCategories::done(int r)
         // The box being typed in counts before the files are written.
         for (int k = 1; k <= 3; ++k)
             if (txtFields[static_cast<size_t>(k)]->isEnabled()) txtFields_LostFocus(k);
-        runWithRetry([] { return BeerStyles::saveStyleDatabase(); }, paths::dataFile(QString::fromLatin1(kCategoryFileName)),
-                     QStringLiteral("Form_Unload"));
+        BeerStyles::saveStyleDatabaseReported(QStringLiteral("Form_Unload"));
     }
     QDialog::done(r);
 }

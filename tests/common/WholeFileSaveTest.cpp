@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -87,30 +88,54 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
     const QString a = dataPath(QStringLiteral("A.dat"));
     const QString b = dataPath(QStringLiteral("B.dat"));
     const QString journal = dataPath(QStringLiteral("AB.jnl"));
+    QByteArray ours;
+    {
+        // The journal exactly as a save writes it, seen on its way to the disk.
+        struct Watching : FileWrites {
+            QByteArray seen;
+            qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64) override
+            {
+                if (path.endsWith(QLatin1String("/AB.jnl"))) seen.append(data, n);
+                return file.write(data, n);
+            }
+        } watching;
+        platform::setFileWrites(&watching);
+        ASSERT_EQ(saveFileSet(journal, {{a, "new a"}, {b, "new b"}}), 0);
+        platform::setFileWrites(&qv::testing::faultyFileWrites());
+        ours = watching.seen;
+    }
+    const QByteArray earlier = "A.dat\nB.dat\n"; // what an earlier version wrote
+    ASSERT_NE(ours, earlier);
     // What an end of the program at each moment after the new files were
-    // written leaves: with the journal the set is finished, without it dropped.
+    // written leaves: with the journal the set is finished, without it
+    // dropped; a brewer's own "A.dat.new" beside it is never taken for one.
     const struct {
         const char* name;
-        bool journal, aMoved, bMoved;
+        QByteArray journal;
+        bool aMoved, bMoved;
         const char *a, *b;
     } cases[] = {
-        {"before the journal", false, false, false, "old a", "old b"},
-        {"journal written", true, false, false, "new a", "new b"},
-        {"first file moved", true, true, false, "new a", "new b"},
-        {"both moved, journal still there", true, true, true, "new a", "new b"},
+        {"before the journal", {}, false, false, "old a", "old b"},
+        {"journal written", ours, false, false, "new a", "new b"},
+        {"first file moved", ours, true, false, "new a", "new b"},
+        {"both moved, journal still there", ours, true, true, "new a", "new b"},
+        {"an earlier version's journal written", earlier, false, false, "new a", "new b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(a, c.aMoved ? "new a" : "old a");
         writeFile(b, c.bMoved ? "new b" : "old b");
+        writeFile(a + ".new", "my draft");
         if (!c.aMoved) writeFile(a + ".qvsave-new", "new a");
         if (!c.bMoved) writeFile(b + ".qvsave-new", "new b");
-        if (c.journal) writeFile(journal, "A.dat\nB.dat\n");
+        if (!c.journal.isEmpty()) writeFile(journal, c.journal);
         ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
         EXPECT_EQ(readFile(a), c.a);
         EXPECT_EQ(readFile(b), c.b);
-        EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("A.dat"), QStringLiteral("B.dat")}));
+        EXPECT_EQ(readFile(a + ".new"), "my draft");
+        EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("A.dat"), QStringLiteral("A.dat.new"), QStringLiteral("B.dat")}));
     }
+    QFile::remove(a + ".new");
     // A journal never moves a file that is not of the set.
     writeFile(dataPath(QStringLiteral("C.dat.qvsave-new")), "other");
     writeFile(journal, "C.dat\n");
@@ -119,7 +144,8 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
     QFile::remove(dataPath(QStringLiteral("C.dat.qvsave-new")));
 
     // Without a journal a brewer's own "A.dat.new" is no new file of a set, and
-    // stays; a journal written by an earlier version still finishes its set.
+    // stays; a journal written by an earlier version still finishes its set,
+    // whose new files that version named so.
     writeFile(a + ".new", "my copy");
     ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
     EXPECT_EQ(readFile(a + ".new"), "my copy");
@@ -187,6 +213,32 @@ TEST_F(WholeFileSaveTest, ASavesTemporaryCarriesTheMarkerAndTheFileKeepsItsMode)
     struct stat st{};
     ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A save through a link leaves its temporary beside the real file, under the
+// real file's name; a start finds it there, and nothing else of that folder.
+TEST_F(WholeFileSaveTest, LeftoversBesideALinkedFilesRealFileAreRemoved)
+{
+    const QString shelf = path(QStringLiteral("Shelf"));
+    QDir().mkpath(shelf);
+    writeFile(shelf + "/malt.dat", "malt");
+    ASSERT_EQ(::symlink("../Shelf/malt.dat", QFile::encodeName(dataPath(QStringLiteral("QVInvMalt.dat"))).constData()), 0);
+    const struct {
+        const char* name;
+        bool leftover;
+    } cases[] = {
+        {"malt.dat.qvsave-Ab12Cd", true},
+        {"malt.dat.qvsave-new.qvsave-Xy98Zz", true},
+        {"malt.dat.qvsave-new", false}, // its set's journal decides
+        {"malt.dat.before", false},
+        {"QVInvMalt.dat.qvsave-Ab12Cd", false}, // no save of this folder's makes it
+        {"hops.dat.qvsave-Ab12Cd", false},
+    };
+    for (const auto& c : cases) writeFile(shelf + QLatin1Char('/') + QLatin1String(c.name), "x");
+    EXPECT_EQ(removeLeftoverTemporariesBeside({dataPath(QStringLiteral("QVInvMalt.dat")), dataPath(QStringLiteral("QVInvHops.dat"))}), 2);
+    for (const auto& c : cases) EXPECT_EQ(QFile::exists(shelf + QLatin1Char('/') + QLatin1String(c.name)), !c.leftover) << c.name;
+    EXPECT_EQ(readFile(shelf + "/malt.dat"), "malt");
+    EXPECT_TRUE(QFileInfo(dataPath(QStringLiteral("QVInvMalt.dat"))).isSymLink());
 }
 
 } // namespace

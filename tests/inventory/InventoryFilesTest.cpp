@@ -4,11 +4,14 @@
 #include "inventory/ImportExport.h"
 #include "inventory/InventoryFixture.h"
 #include "support/FullDisk.h"
+#include "support/LinkLayouts.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <iostream>
 #include <string>
 
 using namespace qv;
@@ -390,6 +393,86 @@ TEST_F(InventoryFileFaultsTest, AFirstStartOnAFullDiskLeavesNoEmptyFile)
     EXPECT_EQ(prompt.last().text, "The Disk is Full");
     EXPECT_EQ(loadInventoryCategory(invMalt), 0);
     EXPECT_EQ(readFile(dataPath(inventoryFileName(invMalt))), header());
+}
+
+// An inventory file kept as a link (a chain of them, relative or absolute)
+// is read and saved where the links end, and every link stays; a link to
+// nothing, or links in a loop, is told and left as it is.
+TEST_F(InventoryFileFaultsTest, ASaveThroughLinksWritesTheRealFileAndEveryLinkStays)
+{
+    const QString name = inventoryFileName(invHops);
+    const QByteArray old = header() + readHexGolden(QStringLiteral("inventory/hops-entry.hex"));
+    const QString data = dataPath(QString());
+    const QString shelf = path(QStringLiteral("Shelf"));
+    for (const LinkLayout& layout : kLinkLayouts) {
+        SCOPED_TRACE(layout.name);
+        QDir(shelf).removeRecursively();
+        QFile::remove(dataPath(name));
+        const QString real = layout.build(data, shelf, name, old);
+        resetInventoryForTests();
+        prompt.answers = {MsgAnswer::Cancel};
+        startUp();
+        EXPECT_EQ(inventory().count(invHops), layout.error == 0 ? 1 : 0);
+        const QStringList before = links::treeOf(data) + links::treeOf(shelf);
+        const QStringList namesBefore = links::treeOf(data, false) + links::treeOf(shelf, false);
+        prompt.shown.clear();
+        prompt.answers = {MsgAnswer::Cancel};
+        inventory().append(invHops, "Saaz");
+
+        EXPECT_EQ(saveInventory(invHops), layout.error);
+        if (layout.error == 0) {
+            EXPECT_EQ(readFile(real), encodeInventoryFile(invHops, inventory().items(invHops)));
+            EXPECT_EQ(links::treeOf(data, false) + links::treeOf(shelf, false), namesBefore);
+            EXPECT_TRUE(prompt.shown.isEmpty());
+        } else {
+            EXPECT_EQ(links::treeOf(data) + links::treeOf(shelf), before);
+            if (!real.isEmpty()) EXPECT_FALSE(QFileInfo::exists(real));
+            ASSERT_FALSE(prompt.shown.isEmpty());
+            EXPECT_EQ(prompt.shown.first().text, QStringLiteral("Path QVInvHops.dat Not Found"));
+        }
+    }
+}
+
+// A file the brewer may not write is not replaced behind that, and told; one
+// it may write keeps its mode, owner and group.
+TEST_F(InventoryFileFaultsTest, ASaveKeepsTheProtectionOfTheFile)
+{
+    const QString file = dataPath(inventoryFileName(invHops));
+    const QByteArray old = header() + readHexGolden(QStringLiteral("inventory/hops-entry.hex"));
+    ASSERT_TRUE(OrdinaryUser::letThrough(programDir()));
+    ASSERT_TRUE(OrdinaryUser::lend(dataPath(QString())));
+    for (const Protection& p : kProtections) {
+        SCOPED_TRACE(p.name);
+        if (!canProtect(p)) {
+            std::cout << "[ SKIPPED  ] " << p.name << ": only root can give a file another owner or group\n";
+            continue;
+        }
+        writeFile(file, old);
+        ASSERT_TRUE(protect(file, p));
+        const auto kept = protectionOf(file);
+        resetInventoryForTests();
+        ASSERT_EQ(loadInventoryCategory(invHops), 0);
+        inventory().append(invHops, "Saaz");
+        prompt.shown.clear();
+        prompt.answers = {MsgAnswer::Cancel};
+        int err = -1;
+        {
+            OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "root could not become an ordinary user here";
+            err = saveInventory(invHops);
+        }
+        EXPECT_EQ(err, p.error);
+        EXPECT_EQ(protectionOf(file), kept);
+        EXPECT_EQ(QDir(dataPath(QString())).entryList(QDir::Files), QStringList{QStringLiteral("QVInvHops.dat")});
+        if (p.error == 0) {
+            EXPECT_EQ(readFile(file), encodeInventoryFile(invHops, inventory().items(invHops)));
+            EXPECT_TRUE(prompt.shown.isEmpty());
+        } else {
+            EXPECT_EQ(readFile(file), old);
+            ASSERT_FALSE(prompt.shown.isEmpty());
+            EXPECT_EQ(prompt.shown.first().text, QStringLiteral("Permission Denied on File QVInvHops.dat"));
+        }
+    }
 }
 
 } // namespace

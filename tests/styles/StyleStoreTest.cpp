@@ -7,10 +7,13 @@
 #include "common/FileIO.h"
 #include "support/FullDisk.h"
 #include "support/HexGolden.h"
+#include "support/LinkLayouts.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <iostream>
 
 using namespace qv;
 using namespace qv::test;
@@ -407,6 +410,146 @@ TEST_F(StylePairTest, ACutOrEmptiedFileIsToldOnceAndKeptBeforeTheNextSave)
         BeerStyles::LoadBeerStyles();
         EXPECT_EQ(prompt.shown.size(), 1);
     }
+}
+
+// Brewers keep the style files as links into a synced folder: a save writes
+// the files the links end at, and the links stay as they were.
+TEST_F(StylePairTest, ASaveThroughLinksWritesTheRealFilesAndEveryLinkStays)
+{
+    loadSmallDatabase();
+    const QByteArray oldCat = readFile(catPath());
+    const QByteArray oldStyle = readFile(stylePath());
+    renumberingChange();
+    const StyleDatabase changed = BeerStyles::db;
+    // The new pair, as a save into a plain folder writes it.
+    const QString plain = path(QStringLiteral("Plain"));
+    QDir().mkpath(plain);
+    StyleDatabase copy = changed;
+    ASSERT_EQ(BeerStyles::writeStyleFiles(copy, plain), 0);
+    const QByteArray newCat = readFile(plain + QStringLiteral("/QVCategory.dat"));
+    const QByteArray newStyle = readFile(plain + QStringLiteral("/QVStyle.dat"));
+    ASSERT_NE(newStyle, oldStyle);
+
+    const QString data = dataPath(QString());
+    const QString shelf = path(QStringLiteral("Shelf"));
+    for (const LinkLayout& layout : kLinkLayouts) {
+        for (const bool bothLinked : {true, false}) {
+            SCOPED_TRACE(std::string(layout.name) + (bothLinked ? ", both files" : ", the style file only"));
+            QDir(shelf).removeRecursively();
+            QFile::remove(catPath());
+            QFile::remove(stylePath());
+            QString realCat = catPath();
+            if (bothLinked)
+                realCat = layout.build(data, shelf, QString::fromLatin1(kCategoryFileName), oldCat);
+            else
+                writeFile(catPath(), oldCat);
+            const QString realStyle = layout.build(data, shelf, QString::fromLatin1(kStyleFileName), oldStyle);
+            const QStringList before = links::treeOf(data) + links::treeOf(shelf);
+            const QStringList namesBefore = links::treeOf(data, false) + links::treeOf(shelf, false);
+            prompt.shown.clear();
+            prompt.answers = {MsgAnswer::Cancel};
+            BeerStyles::db = changed;
+
+            EXPECT_EQ(BeerStyles::saveStyleDatabaseReported(QStringLiteral("cmdAccept_Click")), layout.error);
+            if (layout.error == 0) {
+                EXPECT_EQ(readFile(realCat), newCat);
+                EXPECT_EQ(readFile(realStyle), newStyle);
+                EXPECT_EQ(links::treeOf(data, false) + links::treeOf(shelf, false), namesBefore);
+                EXPECT_TRUE(prompt.shown.isEmpty());
+            } else {
+                EXPECT_EQ(links::treeOf(data) + links::treeOf(shelf), before);
+                if (!realStyle.isEmpty()) EXPECT_FALSE(QFileInfo::exists(realStyle));
+                ASSERT_FALSE(prompt.shown.isEmpty());
+                // The first file of the pair that is refused is the one named.
+                EXPECT_TRUE(prompt.shown.first().text.contains(bothLinked ? catPath() : stylePath()))
+                    << prompt.shown.first().text.toStdString();
+            }
+        }
+    }
+}
+
+// The pair keeps the protection of each real file: a file the brewer may not
+// write is refused before anything of the pair is written, and told by name;
+// a file it may write keeps its mode, owner and group.
+TEST_F(StylePairTest, ASaveKeepsTheProtectionOfEachRealFile)
+{
+    loadSmallDatabase();
+    const QByteArray oldCat = readFile(catPath());
+    const QByteArray oldStyle = readFile(stylePath());
+    renumberingChange();
+    const StyleDatabase changed = BeerStyles::db;
+    ASSERT_TRUE(OrdinaryUser::letThrough(programDir()));
+    ASSERT_TRUE(OrdinaryUser::lend(dataPath(QString())));
+    for (const QString& file : {catPath(), stylePath()}) {
+        for (const Protection& p : kProtections) {
+            SCOPED_TRACE(QFileInfo(file).fileName().toStdString() + ", " + p.name);
+            if (!canProtect(p)) {
+                std::cout << "[ SKIPPED  ] " << p.name << ": only root can give a file another owner or group\n";
+                continue;
+            }
+            writeFile(catPath(), oldCat);
+            writeFile(stylePath(), oldStyle);
+            for (const QString& f : {catPath(), stylePath()}) ASSERT_TRUE(protect(f, kProtections[2]));
+            ASSERT_TRUE(protect(file, p));
+            const auto kept = protectionOf(file);
+            prompt.shown.clear();
+            prompt.answers = {MsgAnswer::Cancel};
+            BeerStyles::db = changed;
+            int err = -1;
+            {
+                OrdinaryUser user;
+                if (!user.ok()) GTEST_SKIP() << "root could not become an ordinary user here";
+                err = BeerStyles::saveStyleDatabaseReported(QStringLiteral("cmdAccept_Click"));
+            }
+            EXPECT_EQ(err, p.error);
+            EXPECT_EQ(protectionOf(file), kept);
+            EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("QVCategory.dat"), QStringLiteral("QVStyle.dat")}));
+            if (p.error == 0) {
+                EXPECT_NE(readFile(stylePath()), oldStyle);
+                EXPECT_TRUE(prompt.shown.isEmpty());
+            } else {
+                EXPECT_EQ(readFile(catPath()), oldCat);
+                EXPECT_EQ(readFile(stylePath()), oldStyle);
+                ASSERT_FALSE(prompt.shown.isEmpty());
+                EXPECT_TRUE(prompt.shown.first().text.contains(file)) << prompt.shown.first().text.toStdString();
+            }
+        }
+    }
+}
+
+// An end of the program after both files were moved and before the journal
+// went: the next start finds the journal with nothing left to move, and a
+// brewer's own "QVStyle.dat.new" beside it (a draft) is no file of that save.
+TEST_F(StylePairTest, AJournalLeftAfterBothMovesTakesNoneOfTheBrewersFiles)
+{
+    loadSmallDatabase();
+    renumberingChange();
+    // The journal as this save writes it, seen on its way to the disk.
+    struct Watching : FileWrites {
+        QByteArray journal;
+        qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64) override
+        {
+            if (path.endsWith(QLatin1String(kStyleJournalFileName))) journal.append(data, n);
+            return file.write(data, n);
+        }
+    } watching;
+    platform::setFileWrites(&watching);
+    ASSERT_EQ(BeerStyles::saveStyleDatabase(), 0);
+    platform::setFileWrites(&qv::testing::faultyFileWrites());
+    ASSERT_FALSE(watching.journal.isEmpty());
+    const std::pair<QByteArray, QByteArray> saved{readFile(catPath()), readFile(stylePath())};
+
+    writeFile(dataPath(QString::fromLatin1(kStyleJournalFileName)), watching.journal);
+    writeFile(stylePath() + QStringLiteral(".new"), "my draft of the styles");
+    writeFile(catPath() + QStringLiteral(".new"), "my draft of the categories");
+    BeerStyles::LoadBeerStyles(); // the next start
+    EXPECT_EQ(readFile(catPath()), saved.first);
+    EXPECT_EQ(readFile(stylePath()), saved.second);
+    EXPECT_EQ(readFile(stylePath() + QStringLiteral(".new")), "my draft of the styles");
+    EXPECT_EQ(readFile(catPath() + QStringLiteral(".new")), "my draft of the categories");
+    EXPECT_FALSE(QFile::exists(dataPath(QString::fromLatin1(kStyleJournalFileName))));
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('\n').toStdString();
 }
 
 } // namespace
