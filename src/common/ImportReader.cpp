@@ -106,6 +106,49 @@ bool ImportLineReader::next(QString& line)
     return true;
 }
 
+namespace {
+
+// "Lines 4, 9, 12, 15, 20 and 3 More": the first few, the count of the rest.
+QString lineList(const ImportTally::Lines& lines)
+{
+    QStringList shown;
+    for (int line : lines.first) shown << QString::number(line);
+    QString text = (lines.count == 1 ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + shown.join(QStringLiteral(", "));
+    if (lines.count > lines.first.size())
+        text += QStringLiteral(" and ") + QString::number(lines.count - lines.first.size()) + QStringLiteral(" More");
+    return text;
+}
+
+QString recordCount(int n, const char* what)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" Record ") : QStringLiteral(" Records ")) +
+           QLatin1String(what) + QStringLiteral(" (");
+}
+
+} // namespace
+
+QString importTallyText(const ImportTally& tally, const QStringList& notes)
+{
+    if (tally.empty() && notes.isEmpty()) return {};
+    QStringList lines;
+    if (tally.leftOut.count > 0)
+        lines << recordCount(tally.leftOut.count, "Left Out") + lineList(tally.leftOut) + QLatin1Char(')');
+    if (tally.changed.count > 0)
+        lines << recordCount(tally.changed.count, "Changed") + lineList(tally.changed) + QLatin1Char(')');
+    lines << notes << QString() << QStringLiteral("See QVstatus.log for Details");
+    return lines.join(QLatin1Char('\n'));
+}
+
+ImportClosing importClosing(int imported, const ImportTally& tally, const QString& what, const QStringList& notes)
+{
+    const QString count = QString::number(imported) + QLatin1Char(' ') + what;
+    if (tally.empty() && notes.isEmpty())
+        return {QStringLiteral("Successfully Imported ") + count, QStringLiteral("Import Success"), false};
+    return {QStringLiteral("Imported ") + count + QStringLiteral("\n\n") + importTallyText(tally, notes),
+            tally.leftOut.count == 0 ? QStringLiteral("Import Success w/Warnings") : QStringLiteral("Import Incomplete"),
+            true};
+}
+
 QLatin1StringView ImportLineReader::lineEnd() const
 {
     switch (lineEnd_) {

@@ -1,13 +1,16 @@
 #pragma once
 // Reading a file from another program for an import without holding it
 // whole: line by line, every line bounded, its text read by the rules of
-// decodeImportText; and the progress an import reports while it reads.
+// decodeImportText; the progress an import reports while it reads; and what
+// an import tells at its end about the lines it did not take in as they stood.
 #include "common/TextRules.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QLatin1StringView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qv {
@@ -31,6 +34,49 @@ public:
     // `done` of `total` bytes read; false when the user asked to stop.
     virtual bool proceed(qint64 done, qint64 total) = 0;
 };
+
+// The records of an import file that were left out, and those taken in with
+// a field changed (a text cut to its length): how many, and the line numbers
+// of the first few (a file may hold countless bad lines). Each record is
+// counted once, in file order.
+struct ImportTally {
+    struct Lines {
+        static constexpr int kKept = 5;
+        int count = 0;
+        QList<int> first;
+        void add(int line)
+        {
+            if (count < kKept) first << line;
+            ++count;
+        }
+    };
+    Lines leftOut;
+    Lines changed;
+    bool empty() const { return leftOut.count == 0 && changed.count == 0; }
+    void leaveOut(int line) { leftOut.add(line); }
+    void change(int line) { changed.add(line); }
+};
+
+// What an import says when it is done.
+struct ImportClosing {
+    QString text;
+    QString title;
+    bool warning = false; // shown with the warning icon
+};
+
+// How many records were left out and changed, each with its first few line
+// numbers ("2 Records Left Out (Lines 4, 9)", "1 Record Changed (Line 12)"),
+// then the notes, an empty line and "See QVstatus.log for Details", one a
+// line. Empty when there is nothing to tell.
+QString importTallyText(const ImportTally& tally, const QStringList& notes = {});
+// The closing message of an import that took in `imported` records (`what`:
+// "Records", "Beer Styles"). With nothing left out or changed and no notes it
+// is "Successfully Imported N <what>" under "Import Success"; otherwise
+// "Imported N <what>", an empty line and the tally text, under "Import
+// Incomplete" when records were left out, else "Import Success w/Warnings",
+// with the warning icon.
+ImportClosing importClosing(int imported, const ImportTally& tally, const QString& what,
+                            const QStringList& notes = {});
 
 class ImportLineReader {
 public:

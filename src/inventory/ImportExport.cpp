@@ -157,10 +157,18 @@ void initImportCounters(bool clearFirst)
     importState.badRecords = 0;
     importState.clearTargetFirst = clearFirst;
     importState.listFull = false;
+    importState.tally = ImportTally{};
 }
 
 QString nextCsvField(QString& line)
 {
+    bool more = false;
+    return nextCsvField(line, more);
+}
+
+QString nextCsvField(QString& line, bool& more)
+{
+    more = false;
     if (line.isEmpty()) return {};
     if (line.startsWith(QLatin1Char('"'))) {
         const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
@@ -171,6 +179,7 @@ QString nextCsvField(QString& line)
         }
         const QString field = line.mid(1, close - 1);
         line = line.mid(close + 1);
+        more = !line.isEmpty();
         if (line.startsWith(QLatin1Char(','))) line = line.mid(1);
         return field;
     }
@@ -182,6 +191,7 @@ QString nextCsvField(QString& line)
     }
     const QString field = line.left(comma);
     line = line.mid(comma + 1);
+    more = true;
     return field;
 }
 
@@ -325,6 +335,77 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
     target.push_back(item);
 }
 
+// A number field the list can keep: empty (the column's default), or one
+// number as a whole that the saved list reads back as that same number. A
+// quantity "1,250" would be saved as 1, so it is no number here.
+bool numberFieldReadable(const QString& field, int formatCode)
+{
+    const QString t = trimBlanks(field);
+    if (t.isEmpty()) return true;
+    std::optional<double> whole = parseStoredNumber(t);
+    if (!whole) whole = parseStrict(t);
+    return whole && *whole == (formatCode == -2 ? invCostValue(t) : invNumberValue(t));
+}
+
+// The fields 1..fieldCount of a data line (its tag taken off; `more` from
+// that) into importFields, each checked against its format code with the
+// findings logged. False when the line is left out: fields missing, data
+// after the last one, or a number field that holds no number; a text cut to
+// its length is stored and the line counted as changed.
+bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, const QStringList& fieldNames,
+                  const std::vector<int>& fieldFormats)
+{
+    auto& s = importState;
+    const QString at = QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber);
+    auto leaveOut = [&](const QString& why) {
+        ++s.badRecords;
+        s.tally.leaveOut(s.importLineNumber);
+        log.note(at + QStringLiteral(" not imported: ") + why);
+        return false;
+    };
+    int present = 0;
+    for (int k = 1; k <= fieldCount; ++k) {
+        if (more) {
+            s.importFields[k] = nextCsvField(line, more);
+            present = k;
+        } else {
+            s.importFields[k].clear();
+        }
+    }
+    if (present < fieldCount)
+        return leaveOut(QString::number(present) + QStringLiteral(" of its ") + QString::number(fieldCount) +
+                        QStringLiteral(" fields are there (a column is missing)"));
+    while (more) {
+        const QString extra = nextCsvField(line, more);
+        if (!trimBlanks(extra).isEmpty())
+            return leaveOut(QStringLiteral("it holds data after its last field, ") + fieldNames.value(fieldCount - 1) +
+                            QStringLiteral(" ('") + extra + QStringLiteral("')"));
+    }
+    bool cut = false;
+    QString notNumber;
+    for (int k = 1; k <= fieldCount; ++k) {
+        QString& field = s.importFields[k];
+        const int code = fieldFormats.at(static_cast<size_t>(k - 1));
+        if (code < 0 && notNumber.isEmpty() && !numberFieldReadable(field, code))
+            notNumber = fieldNames.value(k - 1) + QStringLiteral("='") + field + QStringLiteral("' is not a number");
+        if (!checkFieldFormat(field, code)) continue;
+        ++s.formatWarnings;
+        QString finding = at + QStringLiteral(", Field format Problem with field:") + fieldNames.value(k - 1) +
+                          QStringLiteral("='") + field + QLatin1Char('\'');
+        if (code > 0) {
+            field.truncate(code);
+            cut = true;
+            finding += QStringLiteral(" - truncated to ") + logNumber(code) + QStringLiteral(" characters");
+        } else {
+            finding += QStringLiteral(" - invalid characters, number expected");
+        }
+        log.note(finding);
+    }
+    if (!notNumber.isEmpty()) return leaveOut(notNumber);
+    if (cut) s.tally.change(s.importLineNumber);
+    return true;
+}
+
 } // namespace
 
 int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
@@ -350,11 +431,13 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
         if (file.cut()) {
             // No record is that long: a line of a damaged or foreign file.
             ++s.badRecords;
+            s.tally.leaveOut(s.importLineNumber);
             log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + tooLongLine());
             continue;
         }
         const QString echo = line;
-        s.importFields[0] = nextCsvField(line);
+        bool more = false;
+        s.importFields[0] = nextCsvField(line, more);
         const QString& tag = s.importFields[0];
         if (tag == lineTag && target.size() >= size_t(kMaxImportItems)) {
             // A list holds no more: the rest of the file is not read, as after an end line.
@@ -364,24 +447,7 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
             return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
         }
         if (tag == lineTag) {
-            for (int k = 1; k <= fieldCount; ++k) {
-                QString field = nextCsvField(line);
-                const int code = fieldFormats.at(static_cast<size_t>(k - 1));
-                if (checkFieldFormat(field, code)) {
-                    ++s.formatWarnings;
-                    QString finding = QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) +
-                                      QStringLiteral(", Field format Problem with field:") + fieldNames.value(k - 1) +
-                                      QStringLiteral("='") + field + QLatin1Char('\'');
-                    if (code > 0) {
-                        field.truncate(code);
-                        finding += QStringLiteral(" - truncated to ") + logNumber(code) + QStringLiteral(" characters");
-                    } else {
-                        finding += QStringLiteral(" - invalid characters, number expected");
-                    }
-                    log.note(finding);
-                }
-                s.importFields[k] = field;
-            }
+            if (!readDataLine(line, more, log, fieldCount, fieldNames, fieldFormats)) continue;
             storeImportRecord(recordLayout, fieldCount, target, category);
         } else if (tag.isEmpty() && line.isEmpty() && echo.isEmpty()) {
             ++s.blankRecords;
@@ -390,6 +456,7 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
             return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
         } else {
             ++s.badRecords;
+            s.tally.leaveOut(s.importLineNumber);
             log.note({QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) +
                           QStringLiteral(" has invalid Beginning of Line (BOL) string, ignored (see below)"),
                       echo, QStringLiteral("^^"), QStringLiteral("||"),
@@ -568,24 +635,20 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         outcome.icon = MsgIcon::Exclamation;
         outcome.text = QStringLiteral("No Records Were Imported, the ") + name +
                        QStringLiteral(" List Was Left Unchanged");
-        if (s.badRecords > 0)
-            outcome.text += QStringLiteral("\r\n\r\n") + QString::number(s.badRecords) +
-                            QStringLiteral(" Bad Records Skipped, See QVstatus.log for Details");
+        if (!s.tally.empty()) outcome.text += QStringLiteral("\n\n") + importTallyText(s.tally);
     } else if (completed) {
         logImportSummary(log, true);
-        if (s.badRecords > 0)
-            outcome.text = QStringLiteral("       Successfully Imported ") + QString::number(s.recordsImported) +
-                           QStringLiteral(" Records") + QStringLiteral("\r\n\r\n") + QString::number(s.badRecords) +
-                           QStringLiteral(" Bad Records Skipped, See QVstatus.log for Details");
-        else
-            outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Records");
+        // Every line left out or changed is told with the count, not only in the log.
+        const ImportClosing closing = importClosing(s.recordsImported, s.tally, QStringLiteral("Records"));
+        outcome.text = closing.text;
+        outcome.title = closing.title;
+        outcome.icon = closing.warning ? MsgIcon::Exclamation : MsgIcon::None;
         // An end line, or a full list, stops the import: what follows was not read.
         if (s.listFull)
             outcome.text += kListFullText;
         else if (!(result & 1))
             outcome.text += QStringLiteral("\r\n\r\nThe Import Stopped at the End Line (Line ") +
                             QString::number(s.importLineNumber) + QStringLiteral(")");
-        outcome.title = QStringLiteral("Import Success");
         inventory().replaceAll(category, std::move(staged));
         outcome.changed = true;
     } else {
@@ -659,6 +722,7 @@ public:
             ++lineNumber_;
             if (in_.cut() && headerRead_) {
                 ++importState.badRecords;
+                importState.tally.leaveOut(lineNumber_);
                 log_.note(QStringLiteral("WARNING: Line ") + QString::number(lineNumber_) + QLatin1Char(' ') + tooLongLine());
                 line_.clear();
             } else if (trimBlanks(line_).isEmpty()) {
@@ -669,6 +733,8 @@ public:
     }
     QString next() { return atEnd() ? QString() : readValueAt(line_, pos_); }
     void headerRead() { headerRead_ = true; }
+    // The line of the file the last value was read from.
+    int line() const { return lineNumber_; }
 
 private:
     CsvLineReader& in_;
@@ -730,6 +796,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                 break;
             }
             ++s.importLineNumber;
+            int tagLine = values.line();
             if (tag == QLatin1String("qv")) {
                 status = 0;
                 ++s.recordsImported;
@@ -739,6 +806,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                 status = 2;
                 log.note(QStringLiteral("WARNING: Expected 'qv' or 'qvt' and read '") + trimBlanks(tag) + QLatin1Char('\''));
                 ++s.badRecords;
+                s.tally.leaveOut(tagLine);
                 while (true) {
                     if (atEnd()) {
                         status = 1;
@@ -748,6 +816,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                     if (v == QLatin1String("qv")) {
                         status = 0;
                         ++s.recordsImported;
+                        tagLine = values.line();
                         break;
                     }
                     if (v == QLatin1String("qvt")) {
@@ -771,13 +840,21 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                     status = 1;
                     break;
                 }
-                log.note(QString::number(s.recordsImported) + QStringLiteral(") ") + trimBlanks(item));
                 if (q && c) {
+                    log.note(QString::number(s.recordsImported) + QStringLiteral(") ") + trimBlanks(item));
                     if (row == rowOf.cend()) {
                         row = rowOf.insert(item, rows.size());
                         rows.push_back(ShoppingList::newRow(findUnitIndex(invCategoryNameList(), 4, type, 0), item));
                     }
                     ShoppingList::applyAddition(rows[*row], *q, true, units, *c);
+                } else {
+                    // A row the list cannot take is told as left out, never counted as imported.
+                    --s.recordsImported;
+                    ++s.badRecords;
+                    s.tally.leaveOut(tagLine);
+                    log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) +
+                             QStringLiteral(" not imported, its Quantity or Cost/Unit is not a number: ") +
+                             trimBlanks(item));
                 }
                 if (atEnd()) break; // a file that ends after a data row
                 tag = next();
@@ -815,22 +892,17 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
         outcome.title = QStringLiteral("Import");
         outcome.icon = MsgIcon::Exclamation;
         outcome.text = QStringLiteral("No Records Were Imported, the Shopping List Was Left Unchanged");
-        if (s.badRecords > 0)
-            outcome.text += QStringLiteral("\r\n\r\n") + QString::number(s.badRecords) +
-                            QStringLiteral(" Bad Record(s) Skipped, See Log for Details");
+        if (!s.tally.empty()) outcome.text += QStringLiteral("\n\n") + importTallyText(s.tally);
         if (s.listFull) outcome.text += kListFullText;
     } else if (status & 1) {
         // The file was read to its end: the rows go on the list together.
         shoppingList().replaceRows(std::move(rows));
         outcome.changed = true;
         logImportSummary(log, true);
-        outcome.title = QStringLiteral("Import Success");
-        if (s.badRecords > 0)
-            outcome.text = QStringLiteral("       Successfully Imported ") + QString::number(s.recordsImported) +
-                           QStringLiteral(" Records\r\n\r\n") + QString::number(s.badRecords) +
-                           QStringLiteral(" Bad Record(s) Skipped, See Log for Details");
-        else
-            outcome.text = QStringLiteral("Successfully Imported ") + QString::number(s.recordsImported) + QStringLiteral(" Record(s)");
+        const ImportClosing closing = importClosing(s.recordsImported, s.tally, QStringLiteral("Record(s)"));
+        outcome.text = closing.text;
+        outcome.title = closing.title;
+        outcome.icon = closing.warning ? MsgIcon::Exclamation : MsgIcon::None;
         if (s.listFull) outcome.text += kListFullText;
     } else {
         logImportSummary(log, false);

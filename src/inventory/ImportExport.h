@@ -27,6 +27,8 @@ struct ImportState {
     int failedHeaderField = 0;
     bool clearTargetFirst = false;
     bool listFull = false; // stopped at kMaxImportItems
+    // The data lines left out (and the bad lines), and those stored with a text cut.
+    ImportTally tally;
 };
 inline ImportState importState;
 inline const StateReset importStateReset{[] { importState = ImportState{}; }};
@@ -37,6 +39,9 @@ void initImportCounters(bool clearFirst);
 inline constexpr int kMaxImportItems = 32767;
 // The first field of `line`, removed from it with its separator.
 QString nextCsvField(QString& line);
+// The same; `more` tells whether another field follows (a separator, or
+// text after a closing quote), so a line's fields can be counted.
+QString nextCsvField(QString& line, bool& more);
 // True when the field breaks its format code (-2 money, -1 number, n length).
 bool checkFieldFormat(const QString& field, int formatCode);
 

@@ -76,7 +76,9 @@ QString StyleFieldReader::text()
         return data_[pos_] == QLatin1Char(',') || data_[pos_] == QLatin1Char('\r') || data_[pos_] == QLatin1Char('\n');
     };
     while (pos_ < data_.size() && blank()) ++pos_;
+    fieldRow_ = row_;
     // Blanks up to the end of a line without a line end: the end of the file.
+    lineEnded_ = true;
     if (pos_ >= data_.size()) return QString();
     QString field;
     if (data_[pos_] == QLatin1Char('"')) {
@@ -103,38 +105,60 @@ QString StyleFieldReader::text()
         field = trimRightBlanks(QStringView(data_).mid(start, pos_ - start));
         while (field.endsWith(QLatin1Char('\t'))) field.chop(1);
     }
-    // The delimiter: a comma, or the line's end (CR LF, CR or LF).
+    // The delimiter: a comma, or the line's end (CR LF, CR or LF); none at the file's end.
     if (pos_ < data_.size()) {
         if (data_[pos_] == QLatin1Char('\r')) {
             ++pos_;
             if (pos_ < data_.size() && data_[pos_] == QLatin1Char('\n')) ++pos_;
+            ++row_;
+        } else if (data_[pos_] == QLatin1Char('\n')) {
+            ++pos_;
+            ++row_;
         } else {
             ++pos_;
+            lineEnded_ = false;
         }
     }
     fill();
     return field;
 }
 
+namespace {
+
+// A number field: an empty one is 0; false for a text that is no number.
+bool numberField(const QString& text, double& value)
+{
+    const QString t = text.trimmed();
+    value = 0;
+    if (t.isEmpty()) return true;
+    const auto v = parseStoredNumber(t);
+    if (v) value = *v;
+    return v.has_value();
+}
+
+bool integerField(const QString& text, int16_t& value)
+{
+    double v = 0;
+    value = 0;
+    if (!numberField(text, v) || !fitsInt16(v)) return false;
+    value = toInt16(v);
+    return true;
+}
+
+} // namespace
+
 double StyleFieldReader::number(bool& ok)
 {
-    const QString t = text().trimmed();
-    ok = true;
-    if (t.isEmpty()) return 0;
-    if (const auto v = parseStoredNumber(t)) return *v;
-    ok = false;
-    return 0;
+    double v = 0;
+    ok = numberField(text(), v);
+    return v;
 }
 
 int16_t StyleFieldReader::integer(bool& ok)
 {
-    const double v = number(ok);
-    if (!ok) return 0;
-    if (!fitsInt16(v)) {
-        ok = false;
-        return 0;
-    }
-    return toInt16(v);
+    int16_t v = 0;
+    ok = integerField(text(), v);
+    return v;
 }
 
 // ---------------------------------------------------------------------------
@@ -247,20 +271,70 @@ private:
         noted_ += size;
         log_ << lines;
     }
-    double num(bool& failed)
+    // A record ends with its line: the fields of the record whose tag was
+    // just read, one at a time; a field past the line's end is missing.
+    void startRecord()
     {
-        bool ok = true;
-        const double v = in_.number(ok);
-        failed = failed || !ok;
+        row_ = in_.row();
+        rowDone_ = in_.lineEnded();
+        missing_ = 0;
+        notNumber_.clear();
+    }
+    QString field()
+    {
+        if (rowDone_) {
+            ++missing_;
+            return QString();
+        }
+        QString t = in_.text();
+        rowDone_ = in_.lineEnded();
+        return t;
+    }
+    // Number fields; the first that holds no number is remembered as
+    // "name='text'" and reads 0.
+    double num(const QString& name)
+    {
+        const QString t = field();
+        double v = 0;
+        if (!numberField(t, v) && notNumber_.isEmpty()) notNumber_ = name + QStringLiteral("='") + t + QLatin1Char('\'');
         return v;
     }
-    int16_t int16(bool& failed)
+    int16_t int16(const QString& name)
     {
-        bool ok = true;
-        const int16_t v = in_.integer(ok);
-        failed = failed || !ok;
+        const QString t = field();
+        int16_t v = 0;
+        if (!integerField(t, v) && notNumber_.isEmpty()) notNumber_ = name + QStringLiteral("='") + t + QLatin1Char('\'');
         return v;
     }
+    // After the record's last field: why the record is left out (fields
+    // missing, data after the last one, a number field without a number),
+    // or empty when it is whole. The rest of its line is read either way.
+    QString recordFault(int fieldCount, const QString& lastName)
+    {
+        QString extra;
+        while (!rowDone_) {
+            const QString t = field();
+            if (extra.isEmpty() && !trimBlanks(t).isEmpty()) extra = t;
+        }
+        if (missing_ > 0)
+            return QString::number(fieldCount - missing_) + QStringLiteral(" of its ") + QString::number(fieldCount) +
+                   QStringLiteral(" fields are there, a column is missing");
+        if (!extra.isEmpty())
+            return QStringLiteral("it holds data after its last field, ") + lastName + QStringLiteral(" ('") + extra +
+                   QStringLiteral("')");
+        if (!notNumber_.isEmpty()) return notNumber_ + QStringLiteral(" is not a number");
+        return QString();
+    }
+    // A record not taken in: counted as skipped and told with its row.
+    void leaveOut(const QString& why, const QString& name)
+    {
+        ++skipped_;
+        tally_.leaveOut(row_);
+        note({QStringLiteral("WARNING: Line ") + QString::number(row_) + QStringLiteral(" not imported, ") + why +
+              QStringLiteral(": ") + trimBlanks(name)});
+    }
+    // A text cut to the width of its field: the record is taken in changed.
+    bool cut(const QString& text, int width) const { return trimRightBlanks(text).size() > width; }
 
     StyleDatabase& d_;
     StyleFieldReader in_;
@@ -279,6 +353,12 @@ private:
     bool full_ = false; // the style table holds no more: the rest of the file is not read
     qsizetype noted_ = 0;
     bool logFull_ = false;
+    // The record being read: its row, whether its line has ended, the fields it lacks.
+    int row_ = 0;
+    bool rowDone_ = true;
+    int missing_ = 0;
+    QString notNumber_;
+    ImportTally tally_;
 };
 
 StyleImport Importer::run(const QString& path, const QDateTime& now)
@@ -315,7 +395,8 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
             break;
         }
         log_ << QString();
-        for (int i = 1; i <= 10; ++i) fields_[i] = in_.text();
+        startRecord();
+        for (int i = 1; i <= 10; ++i) fields_[i] = field();
         if (recognised) {
             for (int i = 0; i < 10; ++i) {
                 if (fields_[i + 1] != BeerStyles::StyleFieldNames[0][static_cast<size_t>(i)]) {
@@ -424,7 +505,15 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
     out_.stopIcon = false;
     out_.warnings = warnings_;
     out_.styles = styles_;
-    if (warnings_ == 0) {
+    if (!tally_.empty()) {
+        // Rows left out or changed are told with their lines, the range warnings after them.
+        QStringList notes;
+        if (warnings_ > 0) notes << QString::number(warnings_) + QStringLiteral(" Warning(s) detected during Import.");
+        const ImportClosing closing = importClosing(styles_, tally_, QStringLiteral("Beer Styles"), notes);
+        out_.message = closing.text;
+        out_.title = closing.title;
+        out_.warnIcon = closing.warning;
+    } else if (warnings_ == 0) {
         out_.message = QStringLiteral("Successfully Imported ") + QString::number(styles_) + QStringLiteral(" Beer Styles");
         out_.title = QStringLiteral("Import Success");
     } else {
@@ -442,7 +531,8 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
 void Importer::handleQvdef()
 {
     note({QString(), QStringLiteral("Loading Beer Styles")});
-    for (int i = 1; i <= 15; ++i) fields_[i] = in_.text();
+    startRecord();
+    for (int i = 1; i <= 15; ++i) fields_[i] = field();
     const size_t c = format_ == StyleCsvFormat::OldStyleCsvFile ? 0 : 1;
     for (int i = 0; i < 15; ++i) {
         const QString& want = BeerStyles::StyleFieldNames[c][static_cast<size_t>(i)];
@@ -460,32 +550,43 @@ void Importer::handleQvdef()
 
 void Importer::handleQv()
 {
+    startRecord();
+    const bool old = format_ == StyleCsvFormat::OldStyleCsvFile;
+    const auto& names = BeerStyles::StyleFieldNames[old ? 0 : 1];
+    auto name = [&](int i) { return names[static_cast<size_t>(i)]; };
     BeerStyleRec s;
     QString comment;
-    bool failed = false;
-    const QString name = in_.text();
-    s.styleName = fixedField(name, 60);
-    if (format_ == StyleCsvFormat::OldStyleCsvFile) {
-        s.categoryIndex = int16(failed);
-        s.og = {num(failed), num(failed)};
-        s.abv = {num(failed), num(failed)};
-        s.ibu = {num(failed), num(failed)};
-        s.srm = {num(failed), num(failed)};
+    const QString styleName = field();
+    s.styleName = fixedField(styleName, 60);
+    QString id;
+    if (old) {
+        s.categoryIndex = int16(name(1));
+        s.og = {num(name(2)), num(name(3))};
+        s.abv = {num(name(4)), num(name(5))};
+        s.ibu = {num(name(6)), num(name(7))};
+        s.srm = {num(name(8)), num(name(9))};
         s.styleId = fixedField(QString(), 20);
         s.fg = {1.0, 1.0};
         s.styleSource = static_cast<int16_t>(source_);
     } else {
-        s.styleId = fixedField(in_.text(), 20);
-        s.styleSource = int16(failed);
-        s.categoryIndex = int16(failed);
-        s.og = {num(failed), num(failed)};
-        s.fg = {num(failed), num(failed)};
-        s.ibu = {num(failed), num(failed)};
-        s.srm = {num(failed), num(failed)};
-        s.abv = {num(failed), num(failed)};
-        comment = in_.text();
+        id = field();
+        s.styleId = fixedField(id, 20);
+        s.styleSource = int16(name(2));
+        s.categoryIndex = int16(name(3));
+        s.og = {num(name(4)), num(name(5))};
+        s.fg = {num(name(6)), num(name(7))};
+        s.ibu = {num(name(8)), num(name(9))};
+        s.srm = {num(name(10)), num(name(11))};
+        s.abv = {num(name(12)), num(name(13))};
+        comment = field();
         // A style without a category stays without one.
         if (s.categoryIndex != -1) s.categoryIndex = static_cast<int16_t>(s.categoryIndex + offset_);
+    }
+    const int fieldCount = old ? 10 : 15;
+    if (const QString fault = recordFault(fieldCount, name(fieldCount - 1)); !fault.isEmpty()) {
+        // Fields out of their places or a number read as 0 would be stored wrong: the row is left out.
+        leaveOut(fault, styleName);
+        return;
     }
 
     QString pending;
@@ -494,14 +595,16 @@ void Importer::handleQv()
         ++warnings_;
         pending = QString::fromLatin1(text) + s.styleName;
     };
-    check(failed, "WARNING: Invalid Number read for: ");
     check(s.styleSource < 0 || s.styleSource > 2, "WARNING: Style Source out of Range for: ");
     check(d_.findCategory(s.categoryIndex) == -1, "WARNING: Category Index out of Range for: ");
-    for (const BeerStyles::StyleRangeCheck& c : BeerStyles::styleRangeChecks())
-        check(BeerStyles::isRangeInvalid((s.*c.range)[0], (s.*c.range)[1], c.min, c.max), c.warning);
+    for (const BeerStyles::StyleRangeCheck& c : BeerStyles::styleRangeChecks()) {
+        const std::array<double, 2>& r = s.*c.range;
+        check(isRangeGiven(r[0], r[1]) && BeerStyles::isRangeInvalid(r[0], r[1], c.min, c.max), c.warning);
+    }
 
     if (trimBlanks(s.styleName).isEmpty()) {
         ++skipped_;
+        tally_.leaveOut(row_);
         note({QString::number(skipped_) + QStringLiteral(") \"\"<-- Blank Name, Skipped")});
         return;
     }
@@ -521,6 +624,11 @@ void Importer::handleQv()
     ++styles_;
     QStringList lines{QString::number(styles_) + QStringLiteral(") ") + trimBlanks(s.styleName)};
     if (!pending.isEmpty()) lines << pending;
+    if (cut(styleName, 60) || cut(id, 20)) {
+        tally_.change(row_);
+        lines << QStringLiteral("WARNING: Line ") + QString::number(row_) +
+                     QStringLiteral(" imported with its Style Name cut to 60 or its Style ID to 20 characters");
+    }
     note(lines);
     StyleListItem item = BeerStyles::listItemFor(d_, n, QString());
     item.tag = comment; // as read
@@ -543,7 +651,8 @@ void Importer::handleCatdef()
         return;
     }
     note({QString(), QStringLiteral("Loading Categories")});
-    for (int i = 1; i <= 5; ++i) fields_[i] = in_.text();
+    startRecord();
+    for (int i = 1; i <= 5; ++i) fields_[i] = field();
     for (int i = 0; i < 5; ++i) {
         const QString& want = BeerStyles::CategoryFieldNames[static_cast<size_t>(i)];
         if (fields_[i + 1] == want) continue;
@@ -565,17 +674,23 @@ void Importer::handleCat()
         oldFormatCategories();
         return;
     }
-    bool failed = false;
-    const double index = num(failed);
-    const int16_t source = int16(failed);
-    const QString id = in_.text();
-    const QString category = in_.text();
-    const QString sub = in_.text();
+    startRecord();
+    const auto& names = BeerStyles::CategoryFieldNames;
+    const double index = num(names[0]);
+    const int16_t source = int16(names[1]);
+    const QString id = field();
+    const QString category = field();
+    const QString sub = field();
+    if (const QString fault = recordFault(5, names[4]); !fault.isEmpty()) {
+        leaveOut(fault, category + QLatin1Char(' ') + trimBlanks(sub));
+        return;
+    }
     const double n = std::trunc(index) + offset_;
-    if (failed || n < 0 || n >= kMaxCategories) {
+    if (n < 0 || n >= kMaxCategories) {
         // A position outside the table is never used: the row is left out.
         ++warnings_;
         ++skipped_;
+        tally_.leaveOut(row_);
         note({QStringLiteral("WARNING: Category Index out of Range, Skipped: ") + trimBlanks(category) +
               QLatin1Char(' ') + trimBlanks(sub)});
         return;
@@ -589,8 +704,14 @@ void Importer::handleCat()
     c.category = fixedField(category, 50);
     c.subCategory = fixedField(sub, 50);
     c.categoryIndex = static_cast<int16_t>(pos);
-    note({QString::number(categories_) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
-          trimBlanks(c.subCategory)});
+    QStringList lines{QString::number(categories_) + QStringLiteral(") ") + trimBlanks(c.category) + QLatin1Char(' ') +
+                      trimBlanks(c.subCategory)};
+    if (cut(id, 20) || cut(category, 50) || cut(sub, 50)) {
+        tally_.change(row_);
+        lines << QStringLiteral("WARNING: Line ") + QString::number(row_) +
+                     QStringLiteral(" imported with its ID cut to 20 or a name to 50 characters");
+    }
+    note(lines);
 }
 
 void Importer::handleOther(const QString& tag)

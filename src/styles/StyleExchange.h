@@ -40,6 +40,12 @@ public:
 
     bool atEnd() const;
     QString text();
+    // The last field ended its line (or the file): the record on that line
+    // has no further field.
+    bool lineEnded() const { return lineEnded_; }
+    // The row of the file the last field began on, as a spreadsheet numbers
+    // its rows: a line break inside a quoted field starts no new row.
+    int row() const { return fieldRow_; }
     // A number field: 0 for an empty field; nullopt-like failure reported
     // through ok=false (the value is then 0).
     double number(bool& ok);
@@ -60,6 +66,9 @@ private:
     std::unique_ptr<ImportLineReader> lines_;
     QString data_;
     qsizetype pos_ = 0;
+    int row_ = 1;
+    int fieldRow_ = 1;
+    bool lineEnded_ = false;
 };
 
 // The export: the file's bytes and the log's lines.
@@ -79,6 +88,7 @@ struct StyleImport {
     QString message;
     QString title;
     bool stopIcon = true;
+    bool warnIcon = false; // records were left out or changed
     int warnings = 0;
     int styles = 0;
 };

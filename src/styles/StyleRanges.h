@@ -3,6 +3,9 @@
 
 namespace qv {
 
+// A range of 0 to 0 is not given: the guide has no figures for it.
+inline bool isRangeGiven(double low, double high) { return low != 0 || high != 0; }
+
 // One low .. high range of a style.
 struct StyleRange {
     double low = 0;

@@ -574,7 +574,10 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
             }
             saveWholeFile(paths::statusLogPath(), cp1252Lines(result.log));
             platform::prompt().message(result.message, MsgButtons::OK,
-                                       result.stopIcon ? MsgIcon::Critical : MsgIcon::None, result.title);
+                                       result.stopIcon  ? MsgIcon::Critical
+                                       : result.warnIcon ? MsgIcon::Exclamation
+                                                         : MsgIcon::None,
+                                       result.title);
             if (result.result == StyleImport::Result::Imported) {
                 BeerStyles::db = *work;
                 tellCurrentRecipe();

@@ -1,5 +1,6 @@
 // Import files read a line at a time: the same text as the whole file read at
-// once, lines bounded, the encoding settled by the whole file.
+// once, lines bounded, the encoding settled by the whole file. And what an
+// import says at its end about the records it left out or changed.
 #include "common/ImportReader.h"
 #include "common/TextRules.h"
 
@@ -89,6 +90,45 @@ TEST(ImportReaderTest, ALineLongerThanTheBoundKeepsItsStartAndTheNextLineIsWhole
     r = readAll("\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc\nx", 3);
     EXPECT_EQ(r.lines, (QStringList{QStringLiteral("\u00fc\u00fc\u00fc"), "x"}));
     EXPECT_EQ(r.cut, (QList<bool>{true, false}));
+}
+
+// The closing message counts every record left out or changed and names the
+// lines of the first few.
+TEST(ImportReaderTest, TheClosingMessageTellsWhatWasLeftOutOrChanged)
+{
+    auto tally = [](QList<int> leftOut, QList<int> changed) {
+        ImportTally t;
+        for (int line : leftOut) t.leaveOut(line);
+        for (int line : changed) t.change(line);
+        return t;
+    };
+    const struct {
+        const char* name;
+        ImportTally tally;
+        QStringList notes;
+        const char* text;
+        const char* title;
+        bool warning;
+    } cases[] = {
+        {"clean", {}, {}, "Successfully Imported 4 Records", "Import Success", false},
+        {"one left out", tally({7}, {}), {},
+         "Imported 4 Records\n\n1 Record Left Out (Line 7)\n\nSee QVstatus.log for Details", "Import Incomplete", true},
+        {"more than are named", tally({2, 3, 5, 8, 13, 21, 34}, {9, 10}), {},
+         "Imported 4 Records\n\n7 Records Left Out (Lines 2, 3, 5, 8, 13 and 2 More)\n2 Records Changed (Lines 9, "
+         "10)\n\nSee QVstatus.log for Details",
+         "Import Incomplete", true},
+        {"only changed, with a note", tally({}, {4}), {"2 Warning(s) detected during Import."},
+         "Imported 4 Records\n\n1 Record Changed (Line 4)\n2 Warning(s) detected during Import.\n\nSee QVstatus.log "
+         "for Details",
+         "Import Success w/Warnings", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportClosing closing = importClosing(4, c.tally, QStringLiteral("Records"), c.notes);
+        EXPECT_EQ(closing.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(closing.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(closing.warning, c.warning);
+    }
 }
 
 } // namespace

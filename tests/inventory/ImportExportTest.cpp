@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTreeView>
 #include <functional>
 
 using namespace qv;
@@ -40,6 +41,8 @@ protected:
     }
     static QStringList statusLog() { return fileLines(readFile(paths::statusLogPath())); }
     const QString malthead = "Inventory,Malt,Quantity,Units,Cost/Unit,Extract,Color,Mash,Vintage,Comments,Reorder At,Reorder Qty\r\n";
+    // A whole data line of the Malt file for an item of this name.
+    static QByteArray maltRow(const QByteArray& name) { return "qv," + name + ",1.0,Lbs,$1.00,1.037,2.0,Yes,,,0,0\r\n"; }
 };
 
 TEST_F(ImportExportTest, FieldSplittingAndFormatChecks)
@@ -103,20 +106,86 @@ TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
                                          "qv,Pale,10,Lbs,1999,Grain,2,1.036,Base\r\n"
                                          "\r\n"
                                          "xx,Bad line\r\n"
-                                         "qv,Crystal,abc,Lbs,1999,Extract,60,1.034," +
-                                             QByteArray(51, 'n') + "\r\n");
+                                         "qv,Crystal,1,Lbs,1999,Extract,60,1.034," +
+                                             QByteArray(51, 'n') +
+                                             "\r\n"
+                                             "qv,Dark,abc,Lbs,1999,Extract,500,1.030,x\r\n");
     const ExchangeOutcome out = importInventoryCsv(invMalt, file, true);
-    EXPECT_EQ(out.text, "       Successfully Imported 2 Records\r\n\r\n1 Bad Records Skipped, See QVstatus.log for Details");
+    EXPECT_EQ(out.text, "Imported 2 Records\n\n2 Records Left Out (Lines 4, 6)\n1 Record Changed (Line 5)\n\n"
+                        "See QVstatus.log for Details");
+    EXPECT_EQ(out.title, "Import Incomplete");
+    EXPECT_EQ(out.icon, MsgIcon::Exclamation);
     ASSERT_EQ(inventory().count(invMalt), 2);
     EXPECT_EQ(inventory().item(invMalt, 0),
               (InvItem{"Pale", "10.0", "Lbs", "$0.00", "1.036", "2", "Yes", "1999", "Base", "0", "0"}));
-    EXPECT_EQ(field(invMalt, 1, "Qty"), "abc");
+    EXPECT_EQ(field(invMalt, 1, "Item"), "Crystal");
     EXPECT_EQ(field(invMalt, 1, "Comments"), QString(50, 'n'));
     const QStringList golden = fileLines(readFile(testDataPath("inventory/import-status.log")));
     QStringList log = statusLog();
     log[1] = "<date and time>";
     log[3] = "Importing Malt Items from File: <file>";
     EXPECT_EQ(log, golden);
+}
+
+// A row that cannot be stored as it stands is left out, never stored shifted
+// or as 0, and the closing message names its line; an empty field keeps its
+// default.
+TEST_F(ImportExportTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
+{
+    const QString leftOut = "Imported 1 Records\n\n1 Record Left Out (Line 3)\n\nSee QVstatus.log for Details";
+    const struct {
+        const char* name;
+        QByteArray row;
+        InvItem stored; // empty: the row is left out
+        QString message;
+        QString logLine;
+    } cases[] = {
+        {"a letter in a number", "qv,Pale,abc,Lbs,$1.00,1.037,2.0,Yes,,,0,0", {}, leftOut,
+         "Warning: Line  3  not imported: Quantity='abc' is not a number"},
+        // "No" would land under Color.
+        {"a missing column", "qv,Pale,10,Lbs,$1.00,1.037,No,2020,note,0,0", {}, leftOut,
+         "Warning: Line  3  not imported: 10 of its 11 fields are there (a column is missing)"},
+        {"an extra column", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020,note,0,0,5", {}, leftOut,
+         "Warning: Line  3  not imported: it holds data after its last field, Reorder Qty ('5')"},
+        // Saved, "1,250" would read as 1.
+        {"a grouped quantity", "qv,Pale,\"1,250\",Lbs,$1.00,1.037,2.0,No,,,0,0", {}, leftOut,
+         "Warning: Line  3  not imported: Quantity='1,250' is not a number"},
+        {"empty fields", "qv,Pale,,Lbs,,1.037,,No,,,,", {"Pale", "", "Lbs", "", "1.037", "", "No", "", "", "", ""},
+         "Successfully Imported 2 Records", ""},
+        // As a spreadsheet may write them.
+        {"empty columns after the last", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020,note,0,0,,",
+         {"Pale", "10", "Lbs", "$1.00", "1.037", "2.0", "No", "2020", "note", "0", "0"}, "Successfully Imported 2 Records",
+         ""},
+        {"a comment longer than its field", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020," + QByteArray(51, 'c') + ",0,0",
+         {"Pale", "10", "Lbs", "$1.00", "1.037", "2.0", "No", "2020", QString(50, 'c'), "0", "0"},
+         "Imported 2 Records\n\n1 Record Changed (Line 3)\n\nSee QVstatus.log for Details",
+         "Warning: Line  3 , Field format Problem with field:Comments='" + QString(51, 'c') +
+             "' - truncated to  50  characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExchangeOutcome out =
+            importInventoryCsv(invMalt, csv("rows.csv", malthead.toLatin1() + maltRow("Good") + c.row + "\r\n"), true);
+        EXPECT_EQ(out.text, c.message);
+        EXPECT_EQ(out.icon, c.message.startsWith("Successfully") ? MsgIcon::None : MsgIcon::Exclamation);
+        EXPECT_TRUE(out.changed);
+        ASSERT_EQ(inventory().count(invMalt), c.stored.isEmpty() ? 1 : 2);
+        EXPECT_EQ(field(invMalt, 0, "Item"), "Good");
+        if (!c.stored.isEmpty()) {
+            EXPECT_EQ(inventory().item(invMalt, 1), c.stored);
+        }
+        if (!c.logLine.isEmpty()) {
+            EXPECT_TRUE(statusLog().contains(c.logLine)) << statusLog().join('\n').toStdString();
+        }
+    }
+    // The empty fields of a stored row are saved as the column's default.
+    importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,Pale,,Lbs,,1.037,,No,,,,\r\n"), true);
+    ASSERT_EQ(saveInventory(invMalt), 0);
+    resetInventoryForTests();
+    startUp();
+    EXPECT_EQ(trimBlanks(field(invMalt, 0, "Qty")), "0.0");
+    EXPECT_EQ(trimBlanks(field(invMalt, 0, "Cost")), "$0.00");
+    EXPECT_EQ(trimBlanks(field(invMalt, 0, "Color")), "0.0");
 }
 
 TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
@@ -135,8 +204,8 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
         {"end line after the header", malthead.toLatin1() + ",,,,\r\nqv,Two\r\n",
          "No Records Were Imported, the Malt List Was Left Unchanged"},
         {"junk after the header", malthead.toLatin1() + "junk\r\n",
-         "No Records Were Imported, the Malt List Was Left Unchanged\r\n\r\n1 Bad Records Skipped, See QVstatus.log "
-         "for Details"},
+         "No Records Were Imported, the Malt List Was Left Unchanged\n\n1 Record Left Out (Line 2)\n\nSee "
+         "QVstatus.log for Details"},
         {"other category",
          "Inventory,Hops,Quantity\r\nqv,x\r\n",
          "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
@@ -161,7 +230,8 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
     EXPECT_TRUE(log.contains("Fatal Errors Encountered"));
 
     // An end line stops the import; what came before it is kept.
-    const ExchangeOutcome ended = importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,One\r\n,,,\r\nqv,Two\r\n"), true);
+    const ExchangeOutcome ended =
+        importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + maltRow("One") + ",,,\r\n" + maltRow("Two")), true);
     EXPECT_EQ(ended.text, "Successfully Imported 1 Records\r\n\r\nThe Import Stopped at the End Line (Line 3)");
     EXPECT_TRUE(ended.changed);
     ASSERT_EQ(inventory().count(invMalt), 1);
@@ -183,6 +253,48 @@ TEST_F(ImportExportTest, WindowImportMarksTheCategoryChanged)
     EXPECT_EQ(settings.values.value("Inventory/File Path"), QDir(programDir()).absolutePath());
 }
 
+// As a brewer does it: Replace Existing Entries on a file with a letter in a
+// quantity and a row short of a column. The message tells both; the list and
+// the saved category hold the good rows, none shifted or zeroed.
+TEST_F(ImportExportTest, ReplaceThroughTheMenuTellsTheRowsItLeftOut)
+{
+    frmInventory* w = frmInventory::instance();
+    const QString file = csv("bad.csv", malthead.toLatin1() + "qv,Pale,10,Lbs,$1.00,1.037,2.0,Yes,,,0,0\r\n" +
+                                            "qv,Munich,5,Lbs,$1.20,1.035,9.0,Yes,,,0,0\r\n" +
+                                            "qv,Crystal,abc,Lbs,$1.50,1.034,60.0,No,,,0,0\r\n" +
+                                            "qv,Wheat,3,Lbs,$1.10,1.037,2.5,Yes,,,0,0\r\n" +
+                                            "qv,Chocolate,1,Lbs,$2.00,1.028,No,,,0,0\r\n" +
+                                            "qv,Oats,2,Lbs,$0.90,1.033,1.0,Yes,,,0,0\r\n" +
+                                            "qv,Rye,4,Lbs,$1.30,1.030,3.5,Yes,,,0,0\r\n");
+    prompt.answers = {MsgAnswer::Yes};
+    dialogs.paths = {file};
+    w->mnuFileImport[0]->trigger();
+    EXPECT_EQ(dialogs.requests.last().title, "Import Malt Inventory Items from CSV File");
+    EXPECT_EQ(prompt.last().text, "Imported 5 Records\n\n2 Records Left Out (Lines 4, 6)\n\nSee QVstatus.log for Details");
+    EXPECT_EQ(prompt.last().title, "Import Incomplete");
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(dataChanged);
+    const QAbstractItemModel* list = w->lvInventory[invMalt]->model();
+    QStringList shown;
+    for (int r = 0; r < list->rowCount(); ++r)
+        shown << list->index(r, 0).data().toString() + "|" + trimBlanks(list->index(r, 1).data().toString()) + "|" +
+                     trimBlanks(list->index(r, 5).data().toString());
+    EXPECT_EQ(shown, (QStringList{"Pale|10|2.0", "Munich|5|9.0", "Wheat|3|2.5", "Oats|2|1.0", "Rye|4|3.5"}));
+    const QStringList log = statusLog();
+    EXPECT_TRUE(log.contains("Warning: Line  4  not imported: Quantity='abc' is not a number"));
+    EXPECT_TRUE(log.contains("Warning: Line  6  not imported: 10 of its 11 fields are there (a column is missing)"));
+    EXPECT_TRUE(log.contains(" 2 Bad Records Skipped"));
+    EXPECT_TRUE(log.contains(" 5 Records Imported"));
+
+    // Closed, the window writes the category; read again, it holds the same.
+    w->mnuFileClose->trigger();
+    resetInventoryForTests();
+    startUp();
+    ASSERT_EQ(inventory().count(invMalt), 5);
+    EXPECT_EQ(trimBlanks(field(invMalt, 4, "Qty")), "4.0");
+    EXPECT_EQ(trimBlanks(field(invMalt, 2, "Color")), "2.5");
+}
+
 TEST_F(ImportExportTest, ShoppingListExchange)
 {
     ShoppingList& l = shoppingList();
@@ -202,12 +314,16 @@ TEST_F(ImportExportTest, ShoppingListExchange)
     in = importShoppingListCsv(file, false);
     EXPECT_EQ(l.cellText(1, 2), "6.0");
 
+    // A bad tag, and a row whose quantity is no number: both left out and told, neither counted as imported.
     const QString bad = csv("bad.csv", "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
                                        "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nxx,1,2\r\nqv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"
-                                       "qvt,Total Cost,,,,,$3.00\r\n");
+                                       "qv,Hops,Bad,abc,Oz,$2.00,$2.00\r\nqvt,Total Cost,,,,,$3.00\r\n");
     in = importShoppingListCsv(bad, true);
-    EXPECT_EQ(in.text, "       Successfully Imported 2 Records\r\n\r\n1 Bad Record(s) Skipped, See Log for Details");
+    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n2 Records Left Out (Lines 3, 5)\n\nSee QVstatus.log for Details");
+    EXPECT_EQ(in.title, "Import Incomplete");
     EXPECT_TRUE(statusLog().contains("WARNING: Expected 'qv' or 'qvt' and read 'xx'"));
+    EXPECT_TRUE(statusLog().contains("WARNING: Line 5 not imported, its Quantity or Cost/Unit is not a number: Bad"));
+    EXPECT_TRUE(statusLog().contains(" 2 Records Imported"));
     EXPECT_EQ(l.rowCount(), 2);
 
     in = importShoppingListCsv(csv("wrong.csv", "Shopping,Type\r\n"), true);
@@ -325,7 +441,7 @@ TEST_F(SpreadsheetFilesTest, ACsvUtf8FileWithAByteOrderMarkAndAccentsImports)
         "Note: 3 character(s) that cannot be stored were replaced by the nearest letter or '?'"));
 
     // A Windows-1252 file (not valid UTF-8) reads as before, with no note.
-    importInventoryCsv(invMalt, csv("ansi.csv", malthead.toLatin1() + "qv,Gr\xfcn\r\n"), true);
+    importInventoryCsv(invMalt, csv("ansi.csv", malthead.toLatin1() + maltRow("Gr\xfcn")), true);
     EXPECT_EQ(field(invMalt, 0, "Item"), QStringLiteral("Gr\u00fcn"));
     EXPECT_TRUE(statusLog().filter("cannot be stored").isEmpty());
 
@@ -366,8 +482,8 @@ TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
     } cases[] = {
         {"header only", head, "No Records Were Imported, the Shopping List Was Left Unchanged"},
         {"only bad rows", head + "xx,1,2\r\n",
-         "No Records Were Imported, the Shopping List Was Left Unchanged\r\n\r\n1 Bad Record(s) Skipped, See Log for "
-         "Details"},
+         "No Records Were Imported, the Shopping List Was Left Unchanged\n\n1 Record Left Out (Line 2)\n\nSee "
+         "QVstatus.log for Details"},
         {"a huge first value", QByteArray(200000, 'x') + "\r\n",
          "Wrong File Structure Type, Expected 'Shopping List' but Read '"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...', Import Aborted (See "
@@ -390,14 +506,14 @@ TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
 TEST_F(SpreadsheetFilesTest, AnImportStopsWhereTheListIsFull)
 {
     QByteArray text = malthead.toLatin1();
-    for (int i = 0; i < kMaxImportItems + 5; ++i) text += "qv,M" + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < kMaxImportItems + 5; ++i) text += maltRow("M" + QByteArray::number(i));
     const ExchangeOutcome out = importInventoryCsv(invMalt, csv("big.csv", text), true);
     EXPECT_EQ(out.text, "Successfully Imported 32767 Records\r\n\r\nThe List Holds 32767 Items, the Most It Can Hold: "
                         "the Rest of the File Was Not Read");
     ASSERT_EQ(inventory().count(invMalt), kMaxImportItems);
     EXPECT_EQ(field(invMalt, kMaxImportItems - 1, "Item"), "M32766");
     // Added to a list that holds items already, fewer fit.
-    const ExchangeOutcome more = importInventoryCsv(invMalt, csv("more.csv", malthead.toLatin1() + "qv,Extra\r\n"), false);
+    const ExchangeOutcome more = importInventoryCsv(invMalt, csv("more.csv", malthead.toLatin1() + maltRow("Extra")), false);
     EXPECT_EQ(inventory().count(invMalt), kMaxImportItems);
     EXPECT_TRUE(more.text.startsWith("Successfully Imported 0 Records")) << more.text.toStdString();
 }
@@ -452,13 +568,13 @@ TEST_F(HugeImportFilesTest, ALineLongerThanAnyRecordIsPassedOverAndTold)
         const char* logLine;
     } cases[] = {
         {"inventory", [](const QString& f) { return importInventoryCsv(invMalt, f, true); },
-         malthead.toLatin1() + "qv,One\r\nqv," + huge + "\r\nqv,Two\r\n",
-         "       Successfully Imported 2 Records\r\n\r\n1 Bad Records Skipped, See QVstatus.log for Details",
+         malthead.toLatin1() + maltRow("One") + "qv," + huge + "\r\n" + maltRow("Two"),
+         "Imported 2 Records\n\n1 Record Left Out (Line 3)\n\nSee QVstatus.log for Details",
          "Warning: Line  3 is longer than 65536 characters, ignored"},
         {"shopping list", [](const QString& f) { return importShoppingListCsv(f, true); },
          shophead + "qv,Malt," + huge + ",1.0,Lbs,$1.00,$1.00\r\n",
-         "No Records Were Imported, the Shopping List Was Left Unchanged\r\n\r\n1 Bad Record(s) Skipped, See Log for "
-         "Details",
+         "No Records Were Imported, the Shopping List Was Left Unchanged\n\n1 Record Left Out (Line 2)\n\nSee "
+         "QVstatus.log for Details",
          "WARNING: Line 2 is longer than 65536 characters, ignored"},
     };
     for (const auto& c : cases) {
@@ -482,7 +598,7 @@ TEST_F(HugeImportFilesTest, ACanceledImportLeavesTheListAsItWas)
         QByteArray file;
     } cases[] = {
         {"inventory", [](const QString& f, ImportProgress* p) { return importInventoryCsv(invMalt, f, true, p); },
-         malthead.toLatin1() + "qv,One\r\nqv,Two\r\nqv,Three\r\n"},
+         malthead.toLatin1() + maltRow("One") + maltRow("Two") + maltRow("Three")},
         {"shopping list", [](const QString& f, ImportProgress* p) { return importShoppingListCsv(f, true, p); },
          shophead + "qv,Malt,One,1.0,Lbs,$1.00,$1.00\r\nqv,Malt,Two,1.0,Lbs,$1.00,$1.00\r\n"},
     };
@@ -506,7 +622,7 @@ TEST_F(HugeImportFilesTest, CancelOnTheProgressDialogLeavesTheCategory)
 {
     frmInventory* w = frmInventory::instance();
     const std::vector<InvItem> malts = inventory().items(invMalt);
-    const QString file = csv("m.csv", malthead.toLatin1() + "qv,One\r\nqv,Two\r\n");
+    const QString file = csv("m.csv", malthead.toLatin1() + maltRow("One") + maltRow("Two"));
     prompt.answers = {MsgAnswer::Yes};
     dialogs.paths = {file};
     test::CancelImportWhenShown user;

@@ -30,17 +30,32 @@ protected:
         b.replace("\n", "\r\n");
         return b;
     }
+    // The browser's menu command of this text.
+    static QAction* menuAction(QWidget* w, const QString& text)
+    {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
 };
 
 TEST_F(ExchangeTest, FieldReaderFollowsTheFileRules)
 {
     StyleFieldReader r(QByteArray("  a , \"b, c\r\nd\"junk,e\r\n,\r\nf,.998,x,,7\r\n\"open"));
     EXPECT_EQ(r.text(), "a");
+    EXPECT_FALSE(r.lineEnded());
     EXPECT_EQ(r.text(), "b, c\r\nd");
     EXPECT_EQ(r.text(), "e");
+    // Rows as a spreadsheet counts them: the line break inside quotes starts none.
+    EXPECT_EQ(r.row(), 1);
+    EXPECT_TRUE(r.lineEnded());
     EXPECT_EQ(r.text(), "");
+    EXPECT_FALSE(r.lineEnded());
     EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.row(), 2);
+    EXPECT_TRUE(r.lineEnded());
     EXPECT_EQ(r.text(), "f");
+    EXPECT_EQ(r.row(), 3);
     bool ok = false;
     EXPECT_DOUBLE_EQ(r.number(ok), 0.998);
     EXPECT_TRUE(ok);
@@ -49,7 +64,10 @@ TEST_F(ExchangeTest, FieldReaderFollowsTheFileRules)
     EXPECT_EQ(r.number(ok), 0); // an empty field is 0 without complaint
     EXPECT_TRUE(ok);
     EXPECT_EQ(r.integer(ok), 7);
+    EXPECT_TRUE(r.lineEnded());
     EXPECT_EQ(r.text(), "open"); // a quote never closed runs to the end
+    EXPECT_EQ(r.row(), 4);
+    EXPECT_TRUE(r.lineEnded());
     EXPECT_TRUE(r.atEnd());
 
     // A quoted field keeps the line ends it runs over as the file has them;
@@ -245,15 +263,108 @@ TEST_F(ExchangeTest, RowChecksWarnSkipAndKeepTheTablesInBounds)
     const StyleImport in = import(*work, file);
     ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
     EXPECT_EQ(work->categoryCount, 1);
-    ASSERT_EQ(work->styleCount, 2);
+    ASSERT_EQ(work->styleCount, 1);
     EXPECT_EQ(work->list[0].sourceName, "");
-    EXPECT_EQ(work->styles[1].og[0], 0); // a failed number is 0, not the previous row's
     EXPECT_TRUE(in.log.contains("2) \"\"<-- Blank Name, Skipped"));
     EXPECT_TRUE(in.log.contains("WARNING: Color out of Range for: " + fixedField("Bad Both", 60)));
     EXPECT_TRUE(in.log.contains("WARNING: Category Index out of Range, Skipped: Far away "));
-    // Far away (1), Bad Both: source, gravity, colour (3), Not Number: number, gravity (2).
-    EXPECT_EQ(in.warnings, 6);
-    EXPECT_TRUE(in.log.contains(" 2 Records Skipped"));
+    // A number that is no number leaves its row out rather than reading as 0.
+    EXPECT_TRUE(in.log.contains("WARNING: Line 8 not imported, OG Low='abc' is not a number: Not Number"));
+    // Far away (1), Bad Both: source, gravity, colour (3).
+    EXPECT_EQ(in.warnings, 4);
+    EXPECT_TRUE(in.log.contains(" 3 Records Skipped"));
+    EXPECT_EQ(in.message, "Imported 1 Beer Styles\n\n3 Records Left Out (Lines 4, 6, 8)\n4 Warning(s) detected during "
+                          "Import.\n\nSee QVstatus.log for Details");
+    EXPECT_EQ(in.title, "Import Incomplete");
+    EXPECT_TRUE(in.warnIcon);
+}
+
+// A row that cannot be stored as it stands is left out and named by its line;
+// the rows after it are read as they stand. An empty range is 0 to 0, not
+// given, and draws no warning.
+TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
+{
+    const QByteArray head = crlf(QStringLiteral(
+        "Beer Styles 2\n"
+        "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
+        "cat,0,2,1,Ales,\n"
+        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
+        "qv,Before,1A,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\n"));
+    const QByteArray after = "qv,After,1C,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\r\n";
+    const QString leftOut = "Imported 2 Beer Styles\n\n1 Record Left Out (Line 6)\n\nSee QVstatus.log for Details";
+    const QString name61 = QString(61, 'N');
+    const struct {
+        const char* name;
+        QByteArray row;
+        QString stored; // the name of the row's style; empty: left out
+        std::array<double, 2> fg;
+        QString message;
+        QString logLine;
+    } cases[] = {
+        {"a letter in a number", "qv,Pale,1B,2,0,1.040,abc,1.008,1.012,20,30,3,5,4,5,ok", "", {}, leftOut,
+         "WARNING: Line 6 not imported, OG High='abc' is not a number: Pale"},
+        {"a missing column", "qv,Pale,1B,2,0,1.040,1.050,1.008,20,30,3,5,4,5,ok", "", {}, leftOut,
+         "WARNING: Line 6 not imported, 14 of its 15 fields are there, a column is missing: Pale"},
+        {"an extra column", "qv,Pale,1B,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,ok,extra", "", {}, leftOut,
+         "WARNING: Line 6 not imported, it holds data after its last field, Comments ('extra'): Pale"},
+        {"empty fields", "qv,Pale,,2,0,1.040,1.050,,,20,30,3,5,4,5,", "Pale", {0, 0},
+         "Successfully Imported 3 Beer Styles", ""},
+        {"empty columns after the last", "qv,Pale,1B,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,ok,,", "Pale",
+         {1.008, 1.012}, "Successfully Imported 3 Beer Styles", ""},
+        {"a name longer than its field", "qv," + name61.toLatin1() + ",1B,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,",
+         name61.left(60), {1.008, 1.012},
+         "Imported 3 Beer Styles\n\n1 Record Changed (Line 6)\n\nSee QVstatus.log for Details",
+         "WARNING: Line 6 imported with its Style Name cut to 60 or its Style ID to 20 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto work = std::make_unique<StyleDatabase>();
+        const StyleImport in = import(*work, head + c.row + "\r\n" + after);
+        ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+        EXPECT_EQ(in.message, c.message);
+        EXPECT_EQ(in.warnings, 0);
+        QStringList names;
+        for (int i = 0; i < work->styleCount; ++i) names << trimBlanks(work->styles[i].styleName);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(names, (QStringList{"Before", "After"}));
+        } else {
+            ASSERT_EQ(names, (QStringList{"Before", c.stored, "After"}));
+            EXPECT_EQ(work->styles[1].fg, c.fg);
+            EXPECT_EQ(work->styles[1].og, (std::array<double, 2>{1.040, 1.050}));
+        }
+        if (!c.logLine.isEmpty()) {
+            EXPECT_TRUE(in.log.contains(c.logLine)) << in.log.join('\n').toStdString();
+        }
+    }
+}
+
+// The shipped styles, exported and imported back untouched through the
+// browser, come back without a single warning.
+TEST_F(ExchangeTest, ShippedStylesExportedAndImportedBackAreQuiet)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
+    BeerStyles::LoadBeerStyles();
+    const auto shipped = std::make_unique<StyleDatabase>(BeerStyles::db);
+    ASSERT_GT(shipped->styleCount, 0);
+    frmBeerStyles* w = frmBeerStyles::instance();
+    const QString file = path(QStringLiteral("QVStyles2.csv"));
+    dialogs.paths.push_back(file);
+    menuAction(w, "&Export Beer Styles")->trigger();
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    dialogs.paths.push_back(file);
+    menuAction(w, "&Replace Existing Styles...")->trigger();
+    EXPECT_EQ(prompt.last().text, "Successfully Imported " + QString::number(shipped->styleCount) + " Beer Styles");
+    EXPECT_EQ(prompt.last().title, "Import Success");
+    const QStringList log = QString::fromLatin1(readFile(programDir() + "/QVStatus.log")).split("\r\n");
+    EXPECT_TRUE(log.filter("WARNING").isEmpty()) << log.filter("WARNING").join('\n').toStdString();
+    EXPECT_TRUE(log.contains(" 0 Warnings"));
+    ASSERT_EQ(BeerStyles::StyleCount, shipped->styleCount);
+    for (int i = 0; i < shipped->styleCount; ++i) {
+        EXPECT_EQ(BeerStyles::Styles[i].styleName, shipped->styles[i].styleName);
+        EXPECT_EQ(BeerStyles::Styles[i].fg, shipped->styles[i].fg);
+        EXPECT_EQ(BeerStyles::Styles[i].og, shipped->styles[i].og);
+    }
 }
 
 TEST_F(ExchangeTest, AddShiftsCategoriesButKeepsStylesWithoutOne)
@@ -418,9 +529,7 @@ TEST_F(StyleImportLimitsTest, CancelOnTheProgressDialogLeavesTheStyles)
     prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
     dialogs.paths.push_back(in);
     CancelImportWhenShown user;
-    QAction* replace = nullptr;
-    for (QAction* a : w->findChildren<QAction*>())
-        if (a->text() == "&Replace Existing Styles...") replace = a;
+    QAction* replace = menuAction(w, "&Replace Existing Styles...");
     ASSERT_NE(replace, nullptr);
     replace->trigger();
     EXPECT_EQ(user.shown(), "Importing Beer Styles from many.csv");
