@@ -336,6 +336,14 @@ constexpr HopAlpha kHopAlpha[] = {
     {"cluster", 6.5},  {"galena", 12.0}, {"perle", 7.5},      {"ringwood", 9.0},
 };
 
+// The first hop variety of the table that the lower-cased text holds.
+const HopAlpha* hopVarietyIn(const QString& lower)
+{
+    for (const HopAlpha& h : kHopAlpha)
+        if (contains(lower, h.variety)) return &h;
+    return nullptr;
+}
+
 // Colour and extraction of a malt without a colour in the text.
 struct MaltGuess {
     double colour = 2.0;
@@ -433,6 +441,13 @@ struct Line {
     bool unitWord = false;
     // The amount is a temperature ("Mash at 66C", "Rest 72 °C").
     bool amountIsTemperature = false;
+    // Where the amount stands in the whole line, and whether the line was cut
+    // behind it.
+    int amountAt = 0;
+    bool cutAtAmount = false;
+    // The time of an addition given after "@" ("@ 60 min", "@ flameout"),
+    // taken out of the line.
+    std::optional<double> atTime;
 };
 
 // The unit word the lower-cased text begins with.
@@ -599,6 +614,112 @@ bool isMashLine(QStringView lower)
     return false;
 }
 
+// What follows "@" when it gives the time of an addition: "@ 60 min", "@60",
+// "@ 15 minutes", or a word for the end of the boil, which is 0 minutes.
+// Returns the length of the phrase from the "@" and sets the time; 0 when the
+// "@" marks no time ("@ 66C", "@ 3 days", "@ 5.5%").
+qsizetype atTimeLength(QStringView lower, qsizetype at, double& time)
+{
+    const qsizetype n = lower.size();
+    qsizetype j = at + 1;
+    while (j < n && lower[j] == u' ') ++j;
+    if (j < n && isNumberChar(lower[j])) {
+        qsizetype k = j;
+        bool digit = false;
+        for (; k < n && isNumberChar(lower[k]); ++k) digit = digit || lower[k].isDigit();
+        if (!digit || temperatureAt(lower, j)) return 0;
+        time = valueFrom(lower.sliced(j, k - j).toString(), 1);
+        qsizetype w = k;
+        while (w < n && lower[w] == u' ') ++w;
+        if (w == n || oneOf(lower[w], ",;()-")) return k - at;
+        qsizetype e = w;
+        while (e < n && lower[e].isLetter()) ++e;
+        const QStringView word = lower.sliced(w, e - w);
+        for (const char* m : {"m", "min", "mins", "minute", "minutes"}) {
+            if (word == QLatin1String(m)) {
+                if (e < n && lower[e] == u'.') ++e;
+                return e - at;
+            }
+        }
+        return 0;
+    }
+    static const char* const boilEnd[] = {"flameout", "flame out", "flame-out", "knockout",
+                                          "knock out", "knock-out", "whirlpool"};
+    for (const char* w : boilEnd) {
+        const QLatin1String word(w);
+        if (!lower.sliced(j).startsWith(word)) continue;
+        if (j + word.size() < n && lower[j + word.size()].isLetter()) continue;
+        time = 0;
+        return j + word.size() - at;
+    }
+    return 0;
+}
+
+// The line with the time of an addition after "@" taken out (the first such
+// time is returned), together with brackets around it; every other "@" is a
+// blank. "@" stays in no name.
+QString withoutAtMarks(QStringView line, std::optional<double>& atTime)
+{
+    QString s = line.toString();
+    QString lower = lowerKeepingPlaces(s);
+    for (qsizetype i = s.indexOf(u'@'); i >= 0; i = s.indexOf(u'@', i)) {
+        double time = 0;
+        const qsizetype length = atTimeLength(lower, i, time);
+        if (length == 0) {
+            s[i] = lower[i] = u' ';
+            continue;
+        }
+        if (!atTime) atTime = time;
+        qsizetype start = i;
+        qsizetype end = i + length;
+        qsizetype b = start;
+        while (b > 0 && s[b - 1] == u' ') --b;
+        qsizetype f = end;
+        while (f < s.size() && s[f] == u' ') ++f;
+        if (b > 0 && s[b - 1] == u'(' && f < s.size() && s[f] == u')') {
+            start = b - 1;
+            end = f + 1;
+        }
+        s.remove(start, end - start);
+        lower.remove(start, end - start);
+        s.insert(start, u' ');
+        lower.insert(start, u' ');
+        i = start;
+    }
+    return oneBlankEach(s);
+}
+
+// An alpha acid in brackets: "(5.5%)", "(4.0% AA)", "(12 % alpha)". A share
+// of the grain bill ("(85%)") is above any hop's alpha.
+bool hasAlphaInBrackets(QStringView lower)
+{
+    const qsizetype n = lower.size();
+    auto blanks = [&](qsizetype& k) {
+        while (k < n && lower[k] == u' ') ++k;
+    };
+    for (qsizetype i = lower.indexOf(u'('); i >= 0; i = lower.indexOf(u'(', i + 1)) {
+        qsizetype k = i + 1;
+        blanks(k);
+        const qsizetype q = k;
+        while (k < n && isNumberChar(lower[k])) ++k;
+        if (k == q) continue;
+        const double alpha = valueFrom(lower.sliced(q, k - q).toString(), 1);
+        blanks(k);
+        if (k >= n || lower[k] != u'%') continue;
+        ++k;
+        blanks(k);
+        for (const char* w : {"alpha acid", "alpha", "a.a.", "aa"}) {
+            if (lower.sliced(k).startsWith(QLatin1String(w))) {
+                k += qsizetype(qstrlen(w));
+                break;
+            }
+        }
+        blanks(k);
+        if (k < n && lower[k] == u')' && alpha > 0 && alpha < 30) return true;
+    }
+    return false;
+}
+
 // The keywords of a table in their order, found through the slot of their
 // first pair of letters: a line is tested only against the keywords whose
 // first pair it holds, and only those are looked for in it.
@@ -689,22 +810,34 @@ void cutLine(Line& l, int p)
     l.lower.text = l.lower.text.sliced(start, end - start);
 }
 
-void findQuantity(Line& l, RecipeLineSink& sink)
+// Reads the amount and cuts the line behind it. A quantity that cannot be read
+// is told through the sink; without one (a look at a line, not a reading)
+// nothing is told. Returns false when the quantity could not be read.
+bool findQuantity(Line& l, RecipeLineSink* sink)
 {
     // The line is not cut yet.
     const QString& lower = l.wholeLower.text;
     const int p = findAmount(l, lower);
-    if (p == 0) return;
+    if (p == 0) return true;
+    l.amountAt = p;
     l.amountIsTemperature = temperatureAt(lower, p - 1);
     const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
-    if (v.problem) sink.showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
+    if (v.problem && sink) sink->showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
     l.quantity = v.value;
     const int a = skipNumber(p, lower);
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
     if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
-        if (a > 0) cutLine(l, a);
+        if (a > 0) {
+            cutLine(l, a);
+            l.cutAtAmount = true;
+            // "2 x Safale US-05", "1x WB-06": the amount counts what follows.
+            const QStringView rest = l.lower.text;
+            if (rest.size() > 2 && (rest[0] == u'x' || rest[0] == u'\u00D7') && rest[1] == u' ' && rest[2].isLetter())
+                cutLine(l, 3);
+        }
     }
+    return !v.problem;
 }
 
 void findUnit(Line& l)
@@ -857,6 +990,8 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         if (contains(lowerE, "steep")) l.boilTime = QStringLiteral("0");
         if (contains(lowerE, "dry")) l.boilTime = QStringLiteral("0");
     }
+    // A time given after "@" is the addition's time, whatever the name says.
+    if (l.atTime) l.boilTime = shortest(*l.atTime);
     // F. Cut the name at its time word.
     std::optional<QString> cut;
     if (k > 0)
@@ -872,14 +1007,8 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (l.boilTime.isEmpty()) l.boilTime = QStringLiteral("60");
     // I. Alpha of a known variety.
     if (l.alpha == -1) {
-        l.alpha = 5.0;
-        const QString lower = lowerKeepingPlaces(name);
-        for (const HopAlpha& h : kHopAlpha) {
-            if (contains(lower, h.variety)) {
-                l.alpha = h.alpha;
-                break;
-            }
-        }
+        const HopAlpha* h = hopVarietyIn(lowerKeepingPlaces(name));
+        l.alpha = h ? h->alpha : 5.0;
     }
     // J. Bitterness units into ounces.
     // (An alpha of 0 leaves the quantity as it was.)
@@ -1217,13 +1346,52 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 
 namespace {
 
-// A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
+// What the rows a text added say about its mash.
+struct BillNotes {
+    bool mashed = false;  // a malt row counted at the mash efficiency
+    bool extract = false; // a malt extract
+};
+
+bool namesMaltExtract(const QString& lowerName)
 {
+    for (const char* w : {"extract", "dme", "lme"})
+        if (contains(lowerName, w)) return true;
+    return false;
+}
+
+bool hasLetter(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// A line that no keyword gives a kind to is a hop addition when it gives a
+// time after "@", or when a weight of it is a known hop variety, or a weight
+// in ounces or grams of something with an alpha in brackets that names no
+// malt ("2 oz Cascade (5.5%)").
+bool isHopAddition(const Line& l)
+{
+    if (l.atTime) return true;
+    if (l.flag != UnitFlag::Weight) return false;
+    const QString& lower = l.wholeLower.text;
+    if (hopVarietyIn(lower)) return true;
+    const bool small = l.unit == QLatin1String("oz") || l.unit == QLatin1String("gr");
+    return small && hasAlphaInBrackets(lower) && !maltFromName(lower, false);
+}
+
+// A line with one blank each (see oneBlankEach) into one change of the recipe.
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes = nullptr)
+{
+    std::optional<double> atTime;
+    QString edited;
+    if (trimmed.contains(u'@')) {
+        edited = withoutAtMarks(trimmed, atTime);
+        trimmed = edited;
+    }
     Line l(trimmed);
+    l.atTime = atTime;
 
     findKind(l);
-    findQuantity(l, sink);
+    findQuantity(l, &sink);
     findUnit(l);
 
     // What the line is. The water of the mash or sparge is no batch volume.
@@ -1251,7 +1419,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
         return LineResult::Done;
 
     // An ingredient line.
-    if (l.kind == kNone) l.kind = l.flag == UnitFlag::Weight ? kMalt : kYeast;
+    if (l.kind == kNone) l.kind = isHopAddition(l) ? kHops : l.flag == UnitFlag::Weight ? kMalt : kYeast;
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -1268,6 +1436,15 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
         if (b >= 0) l.nameStart = static_cast<int>(b) + 2;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
+    // A hop named before its amount ("Saaz 30g", "Citra 1 oz (12%)"), with
+    // nothing but its alpha or time behind the unit: the name stands before
+    // the amount.
+    if (l.kind == kHops && l.cutAtAmount && l.unitWord && l.flag == UnitFlag::Weight && l.amountAt > 1 &&
+        (l.name.isEmpty() || !l.name[0].isLetter())) {
+        QString head = trim(l.whole.first(l.amountAt - 1).toString());
+        while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));
+        if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
+    }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = lowerKeepingPlaces(l.name);
     l.name = titleCaps(l.name);
@@ -1323,6 +1500,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink)
     if (addRow) {
         switch (l.kind) {
         case kMalt:
+            if (notes) {
+                notes->mashed = notes->mashed || l.mashed;
+                notes->extract = notes->extract || namesMaltExtract(l.lowerName);
+            }
             sink.addIngredient(kMalt, l.name.isEmpty() ? QStringLiteral("Malt") : l.name,
                                l.quantity == 0 ? 1 : l.quantity, findUnitIndex(weightUnits, 3, unit, prefs.MaltUnits),
                                0, l.extraction, l.colour, l.mashed ? 1 : 0);
@@ -1404,11 +1585,47 @@ bool namesTheRecipe(QStringView line)
     return !l.productCode;
 }
 
+// A first line that names the recipe and ends with its batch size in
+// brackets ("Summer Wheat (23 L)", "Best Bitter [5 gal]"): the name, and the
+// text in the brackets, which reads as a batch volume and as nothing else.
+struct TitleAndSize {
+    QString title;
+    QString size;
+};
+
+std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
+{
+    if (line.size() < 3) return std::nullopt;
+    const QChar close = line.back();
+    const QChar open = close == u')' ? u'(' : close == u']' ? u'[' : QChar();
+    if (open.isNull()) return std::nullopt;
+    const qsizetype o = line.lastIndexOf(open);
+    if (o <= 0) return std::nullopt;
+    TitleAndSize out{trimBlanks(line.first(o)), trimBlanks(line.sliced(o + 1, line.size() - o - 2))};
+    if (out.title.isEmpty() || (findNumber(1, out.title, 1) > 0 && !namesTheRecipe(out.title)))
+        return std::nullopt;
+    Line l(out.size);
+    findKind(l);
+    if (l.kind != kNone || !findQuantity(l, nullptr) || !(l.quantity > 0)) return std::nullopt;
+    findUnit(l);
+    if (l.flag != UnitFlag::Volume) return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
+    BillNotes notes;
+    // The gravity counts mashed grain at the recipe's mash efficiency: a
+    // recipe without a mash that got such grain gets one, so that the mash
+    // type and efficiency it shows are what its figures use.
+    const auto done = [&](bool whole) {
+        if (notes.mashed && sink.mashType() == 0)
+            sink.setMashType(mashTypeOfChoice(notes.extract ? newPartialMash : newAllMash));
+        return whole;
+    };
     const QStringView all(text);
     bool first = true;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
@@ -1423,7 +1640,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         ++lineNumber;
         if (pos - start > budget) {
             sink.showMessage(textCutMessage(lineNumber), QStringLiteral("Recipe Reader"));
-            return true;
+            return done(true);
         }
         taken += pos - start;
         if (pos > start) {
@@ -1444,23 +1661,26 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
-                    }
-                    else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line))
-                        r = parseLine(line, sink);
-                    else
+                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line)) {
+                        sink.setTitle(t->title);
+                        parseLine(t->size, sink, &notes);
+                    } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
+                        r = parseLine(line, sink, &notes);
+                    } else {
                         sink.setTitle(firstLine);
+                    }
                 } else {
-                    r = parseLine(line, sink);
+                    r = parseLine(line, sink, &notes);
                 }
                 if (r == LineResult::RecipeFull) {
                     sink.showMessage(recipeFullMessage() + shownValue(line.toString()), QStringLiteral("Recipe Reader"));
-                    return false;
+                    return done(false);
                 }
             }
         }
         start = pos + 2;
     }
-    return true;
+    return done(true);
 }
 
 } // namespace qv::reader

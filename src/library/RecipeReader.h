@@ -67,6 +67,12 @@ public:
     // Hop lines: the recipe's boil time grows to the longest hop boil.
     virtual void setBoilTime(double minutes) = 0;
 
+    // The recipe's mash type (index into mashTypes). A text with mashed grain
+    // gives the recipe a mash, so that its mash type and efficiency say what
+    // its gravity is worked out with.
+    virtual int16_t mashType() const = 0;
+    virtual void setMashType(int16_t mashType) = 0;
+
     // Fermentation lines: one stage (0 primary, 1 secondary, 2 tertiary).
     virtual void setStageDuration(int stage, const QString& text, int unitIndex) = 0;
     virtual void setStageVessel(int stage, int vesselIndex) = 0;
@@ -122,11 +128,15 @@ QString textCutMessage(int firstLineNotRead);
 
 // Lines of a text (already trimmed of blanks), split at CR LF only: blank lines
 // (tabs and blanks only) are skipped; the first other line is the title when
-// it is quoted, or when it holds no digit or point; every other line goes to
-// parseRecipeLine. Stops (after telling the user) at the first ingredient that
-// no longer fits, or at the line that would take the text past
-// kReaderMaxText. Returns false when it stopped at a full recipe. The current
-// recipe first takes the user's sparge temperature when it has none.
+// it is quoted, or when it holds no digit or point, or when it is a name
+// followed by a batch size in brackets ("Summer Wheat (23 L)", which sets the
+// volume as well); every other line goes to parseRecipeLine. Stops (after
+// telling the user) at the first ingredient that no longer fits, or at the
+// line that would take the text past kReaderMaxText. Returns false when it
+// stopped at a full recipe. The current recipe first takes the user's sparge
+// temperature when it has none; a recipe without a mash that the text gave
+// mashed grain gets the mash of an all-grain recipe, or of a partial mash when
+// the text holds malt extract as well.
 bool readRecipeText(const QString& text, RecipeLineSink& sink);
 
 } // namespace qv::reader

@@ -14,6 +14,7 @@
 #include "common/TextRules.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/RecipeFormFields.h"
+#include "recipe/frmRecipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +53,8 @@ public:
     void setInitialBoilVolume(const QString& t) override { r_.setInitialBoilVolumeText(t); }
     void setVolumeUnits(int16_t index) override { r_.setVolumeUnits(index); }
     void setBoilTime(double minutes) override { r_.setBoilTime(minutes); }
+    int16_t mashType() const override { return r_.recipe().mashType; }
+    void setMashType(int16_t mashType) override { r_.setMashType(mashType); }
     void setStageDuration(int stage, const QString& t, int unit) override
     {
         if (stage < 0 || stage > 2) return;
@@ -247,11 +250,16 @@ void frmRecReader::mnuFileExtractRecipe_Click()
         return;
     // The title survives, unless the text gives one.
     if (!list->openNewRecipe(recipe.title())) return;
-    const RecipeDocument::Batch reading(recipe);
-    RecipeSink sink(recipe);
-    reader::readRecipeText(text, sink);
-    // Whatever the text held, the new recipe is not stored yet.
-    recipe.recChanged();
+    {
+        const RecipeDocument::Batch reading(recipe);
+        RecipeSink sink(recipe);
+        reader::readRecipeText(text, sink);
+        // Whatever the text held, the new recipe is not stored yet.
+        recipe.recChanged();
+    }
+    // The reader has done its work: it makes way for the recipe it made.
+    close();
+    showActivated(frmRecipe::instance());
 }
 
 void frmRecReader::mnuFileImport_Click()

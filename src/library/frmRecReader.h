@@ -2,8 +2,9 @@
 // "Recipe Reader": the user pastes or types a recipe as free text, one
 // ingredient per line, and Extract turns it into a new recipe in the recipe
 // window (the recipe open before stays in the library as it was stored).
-// The recipe window opens it modal; closing unloads it, so each opening starts
-// with an empty text.
+// The recipe window opens it modal; once Extract has made the recipe the
+// reader closes, so the recipe window shows what it read. Closing unloads it,
+// so each opening starts with an empty text.
 #include "kit/UiForm.h"
 
 #include <QMainWindow>

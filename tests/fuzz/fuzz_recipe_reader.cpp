@@ -28,6 +28,8 @@ public:
         QV_FUZZ_CHECK(i >= 0 && i <= 7);
     }
     void setBoilTime(double) override {}
+    int16_t mashType() const override { return 0; }
+    void setMashType(int16_t t) override { QV_FUZZ_CHECK(t >= 0 && t <= 5); }
     void setStageDuration(int s, const QString&, int u) override
     {
         QV_FUZZ_CHECK(s >= 0 && s <= 2 && u >= 0 && u <= 2);

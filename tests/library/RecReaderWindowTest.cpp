@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace qv::test {
 namespace {
@@ -41,8 +42,11 @@ protected:
         reader = frmRecReader::showFor(w);
     }
 
+    // Extract closes the reader once it has made a recipe: the next text goes
+    // into a new one.
     void extract(const QString& text)
     {
+        if (!reader || !reader->isVisible()) reader = frmRecReader::showFor(w);
         reader->txtComment->setPlainText(text);
         reader->cmdExtract->click();
     }
@@ -112,8 +116,10 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     // A new recipe, not stored yet.
     EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_TRUE(currentRecipe().isNewRecipe());
-    // The text stays for another try.
-    EXPECT_FALSE(reader->txtComment->toPlainText().isEmpty());
+    // The reader makes way for the recipe it made.
+    EXPECT_FALSE(reader->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(reader.isNull());
 
     // An empty recipe is replaced without a question; a first line that is an
     // ingredient keeps the title.
@@ -152,9 +158,11 @@ TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
     EXPECT_EQ(w->lblBoilTime->text(), QStringLiteral("90"));
     EXPECT_NE(w->lblOG->text(), QStringLiteral("N/A"));
 
-    // The new recipe's units and mash data are the preferences'.
+    // The new recipe's units and mash efficiency are the preferences'; its
+    // mashed malt gives it the mash of an all-grain recipe.
     const Preferences& p = defaultSettings;
-    EXPECT_EQ(currentRecipe().recipe().mashType, 0);
+    EXPECT_EQ(currentRecipe().recipe().mashType, 3);
+    EXPECT_EQ(currentRecipe().recipe().mashEfficiency, p.MashEff);
     EXPECT_EQ(currentRecipe().recipe().recipeUnitType, p.UnitMeasure);
     EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, 1);
     EXPECT_EQ(currentRecipe().recipe().boilTime, 90);
@@ -165,6 +173,39 @@ TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
     EXPECT_EQ(test::ctl(f).cboVessel[0]->currentIndex(), 1);
     EXPECT_EQ(test::ctl(f).txtTemp[0]->text(), QStringLiteral("65"));
     EXPECT_EQ(test::ctl(f).txtConditioning->text(), QStringLiteral("0.75 Cups - Corn Sugar"));
+}
+
+// A forum recipe pasted into the box and typed on, then the Extract button
+// pressed: the title line with its batch size, the hop lines, the yeast
+// count; the reader closes on the recipe, whose mash type and efficiency are
+// what its gravity is worked out with (4.2 kg pale and 0.3 kg crystal in 20 L
+// at 80 % give 1.050).
+TEST_F(RecReaderWindowTest, APastedForumRecipeBecomesTheRecipeShownBehindTheReader)
+{
+    defaultSettings.MashEff = 80;
+    QApplication::clipboard()->setText(QStringLiteral("Summer Pale (20 L)\n"
+                                                      "4.2 kg pale malt\n"
+                                                      "0.3 kg crystal\n"
+                                                      "Hallertau Mittelfrueh 25g @ 60 min (4.0% AA)\n"
+                                                      "2 oz Cascade (5.5%) @ flameout\n"));
+    reader->txtComment->setFocus();
+    QTest::keyClick(reader->txtComment, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(reader->txtComment, QStringLiteral("1 x WB-06 (11.5g)"));
+    QTest::mouseClick(reader->cmdExtract, Qt::LeftButton);
+
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Summer Pale"));
+    EXPECT_EQ(names(), (QStringList{"Pale Malt|4.2 Kg", "Crystal|0.3 Kg", "Hallertau Mittelfrueh|25.0 Gr",
+                                    "Cascade|2.0 Oz", "WB-06 (11.5g)|1.0 Packet"}));
+    EXPECT_EQ(w->txtFermentVolume->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), QStringLiteral("Liters"));
+    EXPECT_EQ(w->lblMashType->text(), QStringLiteral("Step Infusion"));
+    EXPECT_EQ(w->lblMashEfficiency->text(), QStringLiteral("80"));
+    EXPECT_EQ(w->lblOG->text(), QStringLiteral("1.050"));
+
+    // Out of the way of the recipe it made.
+    EXPECT_FALSE(reader->isVisible());
+    EXPECT_TRUE(w->isVisible());
 }
 
 // The Smart Instructions of a recipe the reader made, as the comments window writes them.
@@ -285,6 +326,7 @@ protected:
 
     void extract(const QString& text)
     {
+        if (!reader || !reader->isVisible()) reader = frmRecReader::showFor(w);
         reader->txtComment->setPlainText(text);
         reader->cmdExtract->click();
     }

@@ -44,6 +44,13 @@ public:
         log << QStringLiteral("boil ") + t;
     }
     void setVolumeUnits(int16_t i) override { log << QStringLiteral("units ") + volumeUnits.value(i); }
+    int16_t mash = 0;
+    int16_t mashType() const override { return mash; }
+    void setMashType(int16_t t) override
+    {
+        mash = t;
+        log << QStringLiteral("mash ") + mashTypes.value(t);
+    }
     void setBoilTime(double m) override
     {
         boilTime = m;
@@ -389,6 +396,58 @@ TEST_F(RecipeReaderTest, PastedLineTable)
     }
 }
 
+// Hop additions as brewers post them: the alpha in brackets, the time after
+// "@", the end of the boil as 0 minutes, the amount after the name; "N x"
+// counts a yeast. US and metric amounts alike; "@" stays in no name.
+TEST_F(RecipeReaderTest, ForumLineTable)
+{
+    struct Case {
+        const char* line; // UTF-8
+        QStringList log;
+    };
+    const Case cases[] = {
+        // The alpha in brackets makes a hop of an ounce or gram weight.
+        {"2 oz Cascade (5.5%) @ flameout", {"hops|Cascade|2 Oz|0|5.5|0|0"}},
+        {"56 g Cascade (5.5%) @ flameout", {"hops|Cascade|56 Gr|0|5.5|0|0"}},
+        {"1 oz Cascade (5.5%)", {"boil time 60", "hops|Cascade|1 Oz|0|5.5|60|0"}},
+        {"28g Cascade (5.5 % AA)", {"boil time 60", "hops|Cascade|28 Gr|0|5.5|60|0"}},
+        // The name before the amount; the time after "@" and the alpha behind.
+        {"Hallertau Mittelfrueh 25g @ 60 min (4.0% AA)", {"boil time 60", "hops|Hallertau Mittelfrueh|25 Gr|0|4|60|0"}},
+        {"Hallertau Mittelfrueh 1 oz @ 60 min (4.0% AA)", {"boil time 60", "hops|Hallertau Mittelfrueh|1 Oz|0|4|60|0"}},
+        {"Saaz 30g", {"boil time 60", "hops|Saaz|30 Gr|0|3.5|60|0"}},
+        {"Saaz 1 oz @ 15", {"boil time 15", "hops|Saaz|1 Oz|0|3.5|15|0"}},
+        {"Citra: 1.5 oz (12%) @ 5 min", {"boil time 5", "hops|Citra|1.5 Oz|0|12|5|0"}},
+        // A time after "@", with or without its unit; the words for the end of the boil.
+        {"1 oz Columbus @ 60 min", {"boil time 60", "hops|Columbus|1 Oz|0|5|60|0"}},
+        {"28 g Columbus @ 60", {"boil time 60", "hops|Columbus|28 Gr|0|5|60|0"}},
+        {"1 oz Columbus @60min", {"boil time 60", "hops|Columbus|1 Oz|0|5|60|0"}},
+        {"0.5 oz Cascade hops @ 7.5 minutes", {"boil time 7.5", "hops|Cascade Hops|0.5 Oz|0|5|7.5|0"}},
+        {"1 oz Citra (@ 10 min)", {"boil time 10", "hops|Citra|1 Oz|0|5|10|0"}},
+        {"2 oz Citra @ whirlpool", {"hops|Citra|2 Oz|0|5|0|0"}},
+        {"50 g Mosaic pellets @ knockout", {"hops|Mosaic Pellets|50 Gr|0|5|0|0"}},
+        {"1 oz Amarillo @ flame out", {"hops|Amarillo|1 Oz|0|5|0|0"}},
+        // "@" that gives no time is dropped, and the line reads as without it.
+        {"1 oz Cascade @ dry hop", {"hops|Cascade|1 Oz|0|5|0|0"}},
+        {"1 lb light DME @ 15 min", {"malt|Light DME|1 Lbs|0|1.033|2|0"}},
+        {"1 tsp Irish moss @ 15 min", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"Mash @ 66C for 60 min", {}},
+        // "N x" counts what follows.
+        {"1 x WB-06 (11.5g)", {"yeast|WB-06 (11.5g)|1 Packet|0|0.7|0|0"}},
+        {"2 x Safale US-05", {"yeast|Safale US-05|2 Packet|0|0.7|0|0"}},
+        {"2x Wyeast 1056", {"yeast|Wyeast 1056|2 Packet|0|0.7|0|0"}},
+        // A share of the grain bill in brackets, or a malt's name, is no alpha.
+        {"5 kg Maris Otter (85%)", {"malt|Maris Otter (85%)|5 Kg|0|1.033|2|0"}},
+        {"100 g Pale Chocolate (2%)", {"malt|Pale Chocolate (2%)|100 Gr|0|1.029|350|0"}},
+        {"1 oz Cascade", {"malt|Cascade|1 Oz|0|1.033|2|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
 TEST_F(RecipeReaderTest, VolumeAndFermentationLinesAreNoIngredientChanges)
 {
     RecordingSink sink;
@@ -432,16 +491,17 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         QStringList log;
     };
     const Case cases[] = {
-        {"\"Irish Red Ale\"\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1"}},
-        {"Irish Red Ale\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1"}},
+        {"\"Irish Red Ale\"\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1", "mash Step Infusion"}},
+        {"Irish Red Ale\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1", "mash Step Infusion"}},
         {"\"Irish\" Red Ale", {"title \"Irish\" Red Ale"}},
-        {"8 lbs Pale Malt\r\nIrish moss", {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"8 lbs Pale Malt\r\nIrish moss",
+         {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "other|Irish Moss|1 Tsp|0|0|0|0", "mash Step Infusion"}},
         // A number or point in a line that reads as nothing else still names the recipe.
         {"St. Patrick's Stout", {"title St. Patrick's Stout"}},
-        {"Best Bitter 2024\r\n1 lb Munich", {"title Best Bitter 2024", "malt|Munich|1 Lbs|0|1.033|14|1"}},
+        {"Best Bitter 2024\r\n1 lb Munich", {"title Best Bitter 2024", "malt|Munich|1 Lbs|0|1.033|14|1", "mash Step Infusion"}},
         {"Ordinary Bitter (3.8% ABV)", {"title Ordinary Bitter (3.8% ABV)"}},
         // ... but an amount with its unit, a target, a product code or a temperature does not.
-        {"Pale malt 8 lbs", {"malt|Malt|8 Lbs|0|1.033|2|1"}},
+        {"Pale malt 8 lbs", {"malt|Malt|8 Lbs|0|1.033|2|1", "mash Step Infusion"}},
         {"OG 1.048", {}},
         {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"Mash at 66C", {}},
@@ -452,6 +512,15 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         // A line of tabs is blank too; a tab in a line is one blank.
         {"\t \t\r\nMy\tAle\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"\r\n\r\n", {}},
+        // A name with its batch size in brackets: the size is the recipe's volume.
+        {"Summer Wheat (23 L)\r\nIrish moss",
+         {"title Summer Wheat", "ferment 23.0", "boil 23.0", "units Liters", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"Best Bitter [5.5 gallons]", {"title Best Bitter", "ferment 5.5", "boil 5.5", "units US Gallons"}},
+        {"Porter (19 litres)", {"title Porter", "ferment 19.0", "boil 19.0", "units Liters"}},
+        // Brackets that hold no batch size are left to the rules above.
+        {"Pale Ale (5.5%)", {"title Pale Ale (5.5%)"}},
+        {"Pale Ale (OG 1.050)", {"title Pale Ale (OG 1.050)"}},
+        {"(23 L)", {"ferment 23.0", "boil 23.0", "units Liters"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -494,6 +563,7 @@ TEST_F(RecipeReaderTest, PastedRecipes)
                                 "vessel0 1",
                                 "temp0 65",
                                 "conditioning 0.75 Cups - Corn Sugar",
+                                "mash Step Infusion",
                             }));
         EXPECT_EQ(sink.rows, 6);
     }
@@ -517,6 +587,7 @@ TEST_F(RecipeReaderTest, PastedRecipes)
                                 "boil 22.5",
                                 "units Liters",
                                 "yeast|Wyeast 3068|1 Packet|0|0.7|0|0",
+                                "mash Step Infusion",
                             }));
     }
     {
@@ -543,7 +614,38 @@ TEST_F(RecipeReaderTest, PastedRecipes)
                                 "boil time 60",
                                 "hops|Cascade Pellets|25 Gr|0|5|60|0",
                                 "yeast|US-05|1 Packet|0|0.7|0|0",
+                                "mash Step Infusion",
                             }));
+    }
+}
+
+// A recipe without a mash that the text gives mashed grain gets the mash of
+// an all-grain recipe, or a partial mash beside malt extract, so that its
+// mash type and efficiency are what its gravity is worked out with. Malt
+// extract and steeped grain alone leave it without a mash, and a recipe
+// that has a mash keeps it.
+TEST_F(RecipeReaderTest, MashedGrainGivesTheRecipeAMash)
+{
+    const struct {
+        const char* text;
+        int16_t mashBefore;
+        int16_t mashAfter;
+    } cases[] = {
+        {"4.2 kg pale malt\r\n0.3 kg crystal", 0, 3},
+        {"Summer Wheat (23 L)\r\n2 kg wheat malt\r\n2 kg pilsner malt", 0, 3},
+        {"3 lbs light malt extract\r\n2 lbs pale malt", 0, 1},
+        {"4 lbs light DME\r\n2 lbs 2-row", 0, 1},
+        {"6 lbs light DME\r\n1 lb crystal 60L\r\n1 oz Cascade hops", 0, 0},
+        {"1 oz Cascade hops\r\nIrish moss", 0, 0},
+        {"8 lbs pale malt", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSink sink;
+        sink.mash = c.mashBefore;
+        readRecipeText(QString::fromLatin1(c.text), sink);
+        EXPECT_EQ(sink.mash, c.mashAfter);
+        EXPECT_EQ(sink.log.filter(QStringLiteral("mash ")).size(), c.mashBefore == c.mashAfter ? 0 : 1);
     }
 }
 
@@ -574,9 +676,11 @@ TEST_F(RecipeReaderTest, TwentySixIngredientLinesStopWithAMessage)
     RecordingSink sink;
     EXPECT_FALSE(readRecipeText(lines.join(QStringLiteral("\r\n")), sink));
     EXPECT_EQ(sink.rows, 25);
-    ASSERT_EQ(sink.log.size(), 26);
-    EXPECT_EQ(sink.log.last(), QStringLiteral("message Recipe Reader: A recipe holds at most 25 ingredients. The "
-                                              "lines from here on were not read:"));
+    // The rows read still make a mashed recipe.
+    ASSERT_EQ(sink.log.size(), 27);
+    EXPECT_EQ(sink.log[25], QStringLiteral("message Recipe Reader: A recipe holds at most 25 ingredients. The "
+                                           "lines from here on were not read:"));
+    EXPECT_EQ(sink.log[26], QStringLiteral("mash Step Infusion"));
     // A line that adds no row still passes when the recipe is full.
     sink.log.clear();
     EXPECT_EQ(parseRecipeLine(QStringLiteral("5 gallons"), sink), LineResult::Done);
