@@ -64,6 +64,13 @@ QString csv(std::initializer_list<QString> fields)
     return out.join(QLatin1Char(','));
 }
 
+// A gravity line in the file's fields, the temperature written as `tempText`.
+QString gravityFields(const QString& gravity, const QString& temp, const QString& tempText, const QString& adjusted)
+{
+    if (!positive(temp)) return csvField(gravity);
+    return csv({gravity, QStringLiteral("@ ") + tempText, QStringLiteral("(Adjusted: ") + adjusted + QLatin1Char(')')});
+}
+
 } // namespace
 
 void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d)
@@ -229,9 +236,7 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
     if (positive(d.mashVolume)) out << QString() << QStringLiteral("Total Mash Volume") << csv({d.mashVolume, d.volumeWord});
     if (positive(d.mashGravity))
         out << QString() << QStringLiteral("Mash SG")
-            << (positive(d.mashTemp) ? csv({d.mashGravity, QStringLiteral("@ ") + d.mashTemp + d.tempWord,
-                                           QStringLiteral("(Adjusted: ") + d.adjustedMashGravity + QLatin1Char(')')})
-                                     : csvField(d.mashGravity));
+            << gravityFields(d.mashGravity, d.mashTemp, d.mashTemp + d.tempWord, d.adjustedMashGravity);
     if (positive(d.extractionPoints)) {
         out << QString() << QStringLiteral("Mash Extraction Points")
             << csv({d.extractionPoints, QStringLiteral("(Target: ") + d.targetPoints + QLatin1Char(')')});
@@ -244,10 +249,8 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
         out << QString() << QStringLiteral("Fermentation Volume") << csv({d.fermentVolume, d.volumeWord});
     if (positive(d.fermentGravity))
         out << QString() << QStringLiteral("Initial Fermentation SG")
-            << (positive(d.fermentTemp)
-                    ? csv({d.fermentGravity, QStringLiteral("@ ") + d.fermentTemp + QLatin1Char(' ') + d.tempWord,
-                           QStringLiteral("(Adjusted: ") + d.adjustedFermentGravity + QLatin1Char(')')})
-                    : csvField(d.fermentGravity));
+            << gravityFields(d.fermentGravity, d.fermentTemp, d.fermentTemp + QLatin1Char(' ') + d.tempWord,
+                             d.adjustedFermentGravity);
     if (positive(d.pitchTemp))
         out << QString() << QStringLiteral("Yeast Pitching Temp") << csvField(d.pitchTemp + QLatin1Char(' ') + d.pitchTempWord);
     if (!d.readings.isEmpty()) {
