@@ -378,10 +378,7 @@ void BatchLogDocument::recompute()
     if (differs) Q_EMIT resultsChanged();
 }
 
-QString BatchLogDocument::temperatureWord() const
-{
-    return metric() ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
-}
+QString BatchLogDocument::temperatureWord() const { return measure_.temperatureName(); }
 
 // ---------------------------------------------------------------------------
 // Changed flag

@@ -42,6 +42,14 @@ QString containerLine(const BatchLogReportData& d, int i)
     return d.quantity[i] + QLatin1Char(' ') + d.agedIn;
 }
 
+// A gravity with the temperature it was read at and the gravity adjusted for
+// it. Without a temperature nothing was adjusted: the gravity stands alone.
+QString gravityLine(const QString& gravity, const QString& temp, const QString& tempWord, const QString& adjusted)
+{
+    if (!positive(temp)) return gravity;
+    return gravity + QStringLiteral(" @ ") + temp + tempWord + QStringLiteral(" (Adjusted: ") + adjusted + QLatin1Char(')');
+}
+
 bool hasBottling(const BatchLogReportData& d)
 {
     return !d.bottlingDate.isEmpty() || !d.agedIn.isEmpty() || !d.conditioning.isEmpty() ||
@@ -54,6 +62,13 @@ QString csv(std::initializer_list<QString> fields)
     QStringList out;
     for (const QString& f : fields) out << csvField(f);
     return out.join(QLatin1Char(','));
+}
+
+// A gravity line in the file's fields, the temperature written as `tempText`.
+QString gravityFields(const QString& gravity, const QString& temp, const QString& tempText, const QString& adjusted)
+{
+    if (!positive(temp)) return csvField(gravity);
+    return csv({gravity, QStringLiteral("@ ") + tempText, QStringLiteral("(Adjusted: ") + adjusted + QLatin1Char(')')});
 }
 
 } // namespace
@@ -109,8 +124,7 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
         lineFeed(t, 1, 12, -1);
     }
     if (positive(d.mashGravity)) {
-        item(t, QStringLiteral("Mash SG"), d.mashGravity + QStringLiteral(" @ ") + d.mashTemp + d.tempWord +
-                                               QStringLiteral(" (Adjusted: ") + d.adjustedMashGravity + QLatin1Char(')'));
+        item(t, QStringLiteral("Mash SG"), gravityLine(d.mashGravity, d.mashTemp, d.tempWord, d.adjustedMashGravity));
         lineFeed(t, 1, 12, -1);
     }
     if (positive(d.extractionPoints)) {
@@ -141,8 +155,7 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
     }
     if (positive(d.fermentGravity)) {
         item(t, QStringLiteral("Initial Fermentation SG"),
-             d.fermentGravity + QStringLiteral(" @ ") + d.fermentTemp + d.tempWord + QStringLiteral(" (Adjusted: ") +
-                 d.adjustedFermentGravity + QLatin1Char(')'));
+             gravityLine(d.fermentGravity, d.fermentTemp, d.tempWord, d.adjustedFermentGravity));
         lineFeed(t, 1, 12, -1);
     }
     if (positive(d.pitchTemp)) {
@@ -223,8 +236,7 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
     if (positive(d.mashVolume)) out << QString() << QStringLiteral("Total Mash Volume") << csv({d.mashVolume, d.volumeWord});
     if (positive(d.mashGravity))
         out << QString() << QStringLiteral("Mash SG")
-            << csv({d.mashGravity, QStringLiteral("@ ") + d.mashTemp + d.tempWord,
-                    QStringLiteral("(Adjusted: ") + d.adjustedMashGravity + QLatin1Char(')')});
+            << gravityFields(d.mashGravity, d.mashTemp, d.mashTemp + d.tempWord, d.adjustedMashGravity);
     if (positive(d.extractionPoints)) {
         out << QString() << QStringLiteral("Mash Extraction Points")
             << csv({d.extractionPoints, QStringLiteral("(Target: ") + d.targetPoints + QLatin1Char(')')});
@@ -237,8 +249,8 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
         out << QString() << QStringLiteral("Fermentation Volume") << csv({d.fermentVolume, d.volumeWord});
     if (positive(d.fermentGravity))
         out << QString() << QStringLiteral("Initial Fermentation SG")
-            << csv({d.fermentGravity, QStringLiteral("@ ") + d.fermentTemp + QLatin1Char(' ') + d.tempWord,
-                    QStringLiteral("(Adjusted: ") + d.adjustedFermentGravity + QLatin1Char(')')});
+            << gravityFields(d.fermentGravity, d.fermentTemp, d.fermentTemp + QLatin1Char(' ') + d.tempWord,
+                             d.adjustedFermentGravity);
     if (positive(d.pitchTemp))
         out << QString() << QStringLiteral("Yeast Pitching Temp") << csvField(d.pitchTemp + QLatin1Char(' ') + d.pitchTempWord);
     if (!d.readings.isEmpty()) {

@@ -252,16 +252,18 @@ void frmBatchLog::buildControls()
     txtTemp = box(Frame1, 5);
     txtInfusion = box(Frame1, 5);
     lblVol[2] = new QLabel(QStringLiteral("(US Gallons)"), Frame1);
+    lblTempUnits[2] = new QLabel(QStringLiteral("\u00B0F"), Frame1);
     auto* mashHeads = new QGridLayout;
     mashHeads->addWidget(lblMashSteps[0], 0, 0);
     mashHeads->addWidget(lblMashSteps[2], 0, 2);
-    mashHeads->addWidget(lblMashSteps[3], 0, 3);
+    mashHeads->addWidget(lblMashSteps[3], 0, 4);
     mashHeads->addWidget(txtTime, 1, 0);
     mashHeads->addWidget(lblMashSteps[1], 1, 1);
     mashHeads->addWidget(txtTemp, 1, 2);
-    mashHeads->addWidget(txtInfusion, 1, 3);
-    mashHeads->addWidget(lblVol[2], 1, 4);
-    mashHeads->setColumnStretch(5, 1);
+    mashHeads->addWidget(lblTempUnits[2], 1, 3);
+    mashHeads->addWidget(txtInfusion, 1, 4);
+    mashHeads->addWidget(lblVol[2], 1, 5);
+    mashHeads->setColumnStretch(6, 1);
     g->addLayout(mashHeads, row, 1, 1, 4);
     ++row;
 
@@ -292,17 +294,27 @@ void frmBatchLog::buildControls()
     addRow(caption(QStringLiteral("Sparge Water Temp:")), txtSpargeTemp, lblTempUnits[0]);
     lblMashVol = caption(QStringLiteral("Total Mash Volume:"));
     txtMashVol = box(Frame1, 5);
-    addRow(lblMashVol, txtMashVol);
+    lblVol[3] = new QLabel(QStringLiteral("US Gallons"), Frame1);
+    addRow(lblMashVol, txtMashVol, lblVol[3]);
 
-    auto gravityRow = [&](const QString& text, QLineEdit*& gravity, QLineEdit*& temp, QLabel*& adjusted) {
+    // The computed figures keep room for their widest text, so the window
+    // does not shift as one of them appears or changes.
+    auto reserveWidth = [](QLabel* l, const QString& widest) {
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(widest) + 2);
+    };
+    auto gravityRow = [&](const QString& text, QLineEdit*& gravity, QLineEdit*& temp, QLabel*& tempUnits,
+                          QLabel*& adjusted) {
         gravity = box(Frame1, 5);
         temp = box(Frame1, 5);
         adjusted = new QLabel(QStringLiteral("0.000"), Frame1);
+        reserveWidth(adjusted, QStringLiteral("00000"));
         auto* at = new QWidget(Frame1);
         auto* h = new QHBoxLayout(at);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(new QLabel(QStringLiteral("@"), at));
         h->addWidget(temp);
+        tempUnits = new QLabel(QStringLiteral("\u00B0F"), at);
+        h->addWidget(tempUnits);
         h->addStretch(1);
         auto* adj = new QWidget(Frame1);
         auto* h2 = new QHBoxLayout(adj);
@@ -312,9 +324,11 @@ void frmBatchLog::buildControls()
         h2->addStretch(1);
         addRow(caption(text), gravity, at, adj);
     };
-    gravityRow(QStringLiteral("Mash Specific Gravity:"), txtMashGravity, txtMashTemp, lblAdjSG1);
+    gravityRow(QStringLiteral("Mash Specific Gravity:"), txtMashGravity, txtMashTemp, lblTempUnits[3], lblAdjSG1);
     txtInitVol = box(Frame1, 5);
+    lblVol[4] = new QLabel(QStringLiteral("US Gallons"), Frame1);
     lblQualPts = new QLabel(QStringLiteral("N/A"), Frame1);
+    reserveWidth(lblQualPts, QStringLiteral("0000.0"));
     auto* ext = new QWidget(Frame1);
     {
         auto* h = new QHBoxLayout(ext);
@@ -323,15 +337,16 @@ void frmBatchLog::buildControls()
         h->addWidget(lblQualPts);
         h->addStretch(1);
     }
-    addRow(caption(QStringLiteral("Init Boil Vol:")), txtInitVol, nullptr, ext);
+    addRow(caption(QStringLiteral("Init Boil Vol:")), txtInitVol, lblVol[4], ext);
     txtBoilTime = box(Frame1, 4);
     addRow(caption(QStringLiteral("Boil Time:")), txtBoilTime, new QLabel(QStringLiteral("Minutes"), Frame1));
     txtKraeusenVol = box(Frame1, 5);
     lblVol[1] = new QLabel(QStringLiteral("US Gallons"), Frame1);
     addRow(caption(QStringLiteral("For Kraeusening:")), txtKraeusenVol, lblVol[1]);
     txtFinalVol = box(Frame1, 5);
-    addRow(caption(QStringLiteral("Fermentation Volume:")), txtFinalVol);
-    gravityRow(QStringLiteral("Ferm Specific Gravity:"), txtFinalGravity, txtFGTemp, lblAdjSG2);
+    lblVol[5] = new QLabel(QStringLiteral("US Gallons"), Frame1);
+    addRow(caption(QStringLiteral("Fermentation Volume:")), txtFinalVol, lblVol[5]);
+    gravityRow(QStringLiteral("Ferm Specific Gravity:"), txtFinalGravity, txtFGTemp, lblTempUnits[4], lblAdjSG2);
     txtPitchTemp = box(Frame1, 5);
     lblTempUnits[1] = new QLabel(QStringLiteral("\u00B0F"), Frame1);
     addRow(caption(QStringLiteral("Yeast Pitching Temp:")), txtPitchTemp, lblTempUnits[1]);
@@ -356,20 +371,22 @@ void frmBatchLog::buildControls()
         cmdDate2 = new QPushButton(QStringLiteral("..."), fraFerment);
         cmdDate2->setFixedWidth(28);
         txtReadTemp = box(fraFerment, 5);
+        lblTempUnits[5] = new QLabel(QStringLiteral("\u00B0F"), fraFerment);
         txtReadGravity = box(fraFerment, 5);
         txtReadNote = new QLineEdit(fraFerment);
         txtReadNote->setMaxLength(40);
         f->addWidget(lblRead[0], 0, 1);
         f->addWidget(lblRead[1], 0, 3);
-        f->addWidget(lblRead[2], 0, 4);
+        f->addWidget(lblRead[2], 0, 5);
         f->addWidget(cboFermType, 1, 0);
         f->addWidget(txtReadDate, 1, 1);
         f->addWidget(cmdDate2, 1, 2);
         f->addWidget(txtReadTemp, 1, 3);
-        f->addWidget(txtReadGravity, 1, 4);
+        f->addWidget(lblTempUnits[5], 1, 4);
+        f->addWidget(txtReadGravity, 1, 5);
         f->addWidget(lblRead[3], 2, 0, Qt::AlignRight);
-        f->addWidget(txtReadNote, 2, 1, 1, 4);
-        f->setColumnStretch(5, 1);
+        f->addWidget(txtReadNote, 2, 1, 1, 5);
+        f->setColumnStretch(6, 1);
     }
     right->addWidget(fraFerment);
 
@@ -624,8 +641,7 @@ void frmBatchLog::showLog()
     lblBatchNum->setText(QString::number(doc_.batchNumber()));
     cboLogStatus->setCurrentIndex(doc_.status());
     const QString volume = doc_.volumeWord();
-    lblVol[0]->setText(volume);
-    lblVol[1]->setText(volume);
+    for (QLabel* l : lblVol) l->setText(volume);
     lblVol[2]->setText(QLatin1Char('(') + volume + QLatin1Char(')'));
     lblMash->setText(doc_.weightUnit() + QStringLiteral(" of Grain Mashed:"));
     for (QLabel* l : lblTempUnits) l->setText(doc_.temperatureWord());

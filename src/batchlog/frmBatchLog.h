@@ -96,13 +96,15 @@ public:
     QLineEdit* txtTime = nullptr;
     QLineEdit* txtTemp = nullptr;
     QLineEdit* txtInfusion = nullptr;
-    std::array<QLabel*, 3> lblVol{};
+    // Volume words: sparge, kraeusening, infusion heading, total mash, initial boil, fermentation.
+    std::array<QLabel*, 6> lblVol{};
     QPushButton* cmdAddMash = nullptr;
     QPushButton* cmdDeleteMash = nullptr;
     QTableView* lvMash = nullptr;
     QLineEdit* txtSpargeVol = nullptr;
     QLineEdit* txtSpargeTemp = nullptr;
-    std::array<QLabel*, 2> lblTempUnits{};
+    // Temperature words: sparge, pitching, mash step, mash gravity, fermentation gravity, reading.
+    std::array<QLabel*, 6> lblTempUnits{};
     QLabel* lblMashVol = nullptr;
     QLineEdit* txtMashVol = nullptr;
     QLineEdit* txtMashGravity = nullptr;

@@ -32,6 +32,8 @@ frmStarter::frmStarter(QWidget* owner) : QDialog(owner)
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcStarter);
+    // Ctrl+W does what its Close button does, as in every tool window.
+    addCloseKey(this, nullptr, [this] { cmdClose_Click(); });
     plainTextLabels(this);
 }
 

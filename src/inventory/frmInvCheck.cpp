@@ -58,6 +58,7 @@ frmInvCheck::frmInvCheck()
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setWordWrap(true);
     v->addWidget(lblStatus);
 
     setMinimumSize(twipsToPixels(kWidth, this) / 2, twipsToPixels(kHeight, this) / 2);
@@ -98,15 +99,20 @@ void frmInvCheck::showModal(QWidget* owner)
 
 void frmInvCheck::mnuFileUpdate_Click(int index)
 {
+    QStringList done;
     if (index == 0 || index == 2) {
         if (platform::prompt().message(QStringLiteral("WARNING: This action will reduce the Inventory Quantities. Continue?"),
                                        MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Warning"), MsgDefault::Second) != MsgAnswer::Yes)
             return;
-        rows_.updateInventory();
+        // Only what the stock covers is taken from it; with nothing covered
+        // no stock changes, and the status says so.
+        if (rows_.updateInventory().empty())
+            done << QStringLiteral("Inventory not changed: none of the recipe's ingredients is in stock in the "
+                                   "quantity it needs.");
+        else
+            done << QStringLiteral("Inventory updated.");
         inventoryUpdatePending = false;
     }
-    QStringList done;
-    if (index == 0 || index == 2) done << QStringLiteral("Inventory updated.");
     if (index == 1 || index == 2) {
         const int added = rows_.updateShoppingList();
         if (frmShoppingLst* w = FormInstance<frmShoppingLst>::loaded()) w->calcTotalCost();

@@ -120,6 +120,9 @@ frmShoppingLst::frmShoppingLst()
     for (auto signal : {&RowModel::rowInserted, &RowModel::rowRemoved, &RowModel::rowChanged})
         connect(&shoppingList(), signal, this, [this] { calcTotalCost(); });
     connect(&shoppingList(), &RowModel::rowsReset, this, [this] { calcTotalCost(); });
+    // A new row's units and costs are filled in after it arrived: the columns
+    // widen to them.
+    connect(&shoppingList(), &RowModel::rowChanged, this, [this] { fitColumnsToContents(lvShopList); });
 
     setMinimumSize(twipsToPixels(kWidth, this) / 2, twipsToPixels(3315, this) / 2);
     const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
@@ -286,7 +289,9 @@ MsgAnswer frmShoppingLst::askToSaveWork()
     return platform::prompt().message(
         QStringLiteral("The Shopping List is not kept when Quintavelo ends, and it has not been Exported or Printed. "
                        "Export it now?"),
-        MsgButtons::YesNoCancel, MsgIcon::Exclamation, QStringLiteral("Shopping List"), MsgDefault::First);
+        MsgButtons::YesNoCancel, MsgIcon::Exclamation, QStringLiteral("Shopping List"), MsgDefault::First,
+        // Asked at quitting from the main window: the list's own page, not the window in front.
+        messageHelp(paths::helpFilePath(), hcShoppingLst));
 }
 
 bool frmShoppingLst::settleUnsavedWork(MsgAnswer answer)

@@ -189,6 +189,11 @@ void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
     const int shownRows = std::min(rows, model->rowCount());
     auto* tree = qobject_cast<QTreeView*>(view);
     const QFontMetrics viewMetrics(view->font());
+    // A header that highlights the sections of a selected row draws their
+    // captions in bold: they must fit in bold.
+    QFont headerFont = header->font();
+    if (header->highlightSections()) headerFont.setBold(true);
+    const QFontMetrics headerMetrics(headerFont);
     fit->fitting = true;
     for (int c = 0; c < columns; ++c) {
         if (header->isSectionHidden(c) || fit->userSized.contains(c) ||
@@ -197,8 +202,7 @@ void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
             continue;
         int need = 0;
         if (!header->isHidden()) {
-            need = QFontMetrics(header->font()).horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) +
-                   headerMargin;
+            need = headerMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + headerMargin;
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == c)
                 need += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + headerMargin / 2;
         }

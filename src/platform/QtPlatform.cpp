@@ -3,8 +3,10 @@
 #include "platform/Platform.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QInputDialog>
 #include <QLibrary>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -20,6 +23,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -28,12 +32,48 @@ namespace {
 
 const char* kProgramTitle = "Quintavelo 2";
 
+// Runs what F1 does in `window`: its own command or shortcut bound to the help
+// key. Commands of a dialog it owns are that dialog's, not its own. Returns
+// false when the window has no help key.
+bool runHelpKeyOf(QWidget* window)
+{
+    if (!window) return false;
+    const QList<QKeySequence> helpKeys = QKeySequence::keyBindings(QKeySequence::HelpContents);
+    const auto isHelpKey = [&helpKeys](const QList<QKeySequence>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&helpKeys](const QKeySequence& k) { return helpKeys.contains(k); });
+    };
+    // A menu belongs to the window whose menu bar (or menu) it opens from.
+    const auto ownedBy = [window](QObject* o) {
+        for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget()) {
+            if (w == window) return true;
+            if (w->isWindow() && !qobject_cast<QMenu*>(w)) return false;
+        }
+        return false;
+    };
+    for (QShortcut* s : window->findChildren<QShortcut*>()) {
+        if (s->isEnabled() && isHelpKey(s->keys()) && ownedBy(s->parent())) {
+            Q_EMIT s->activated();
+            return true;
+        }
+    }
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (!a->isEnabled() || !isHelpKey(a->shortcuts())) continue;
+        const QList<QObject*> where = a->associatedObjects();
+        if (std::any_of(where.begin(), where.end(), ownedBy)) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 class QtPrompt : public Prompt {
 public:
     MsgAnswer message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                       MsgDefault defaultButton, const MsgHelp& help) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QWidget* asker = QApplication::activeWindow();
+        QMessageBox box(asker);
         box.setWindowTitle(title.isEmpty() ? QString::fromLatin1(kProgramTitle) : title);
         // Texts quote recipe titles and file names: never read as markup.
         box.setTextFormat(Qt::PlainText);
@@ -58,16 +98,27 @@ public:
         box.setStandardButtons(withHelp ? set | QMessageBox::Help : set);
         // A question is answered, not minimised or maximised: a title and a close button only.
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // The help opens in front of the box while the box waits, and can be
+        // read and used beside it: the box's own page when it has one (its
+        // Help button), else the page of the window that asked, as F1 there.
+        const auto showOwnPage = [help] {
+            if (QFileInfo::exists(help.helpFile)) platform::helpViewer().showPage(help.helpFile, help.page);
+        };
         if (withHelp) {
-            // F1 asks for the help page, as the Help button does.
-            auto* f1 = new QShortcut(QKeySequence::HelpContents, &box);
-            QObject::connect(f1, &QShortcut::activated, &box, [&box] {
-                if (QAbstractButton* b = box.button(QMessageBox::Help)) b->click();
-            });
+            // The Help button is no answer: it opens the page and the question
+            // stays up, so it is taken out of the box's answers.
+            QAbstractButton* helpButton = box.button(QMessageBox::Help);
+            if (auto* answers = box.findChild<QDialogButtonBox*>())
+                QObject::disconnect(helpButton, &QAbstractButton::clicked, answers, nullptr);
+            QObject::connect(helpButton, &QAbstractButton::clicked, &box, showOwnPage);
         }
-        // The help opens beside the box and can be read while the box waits:
-        // the box holds only its own window.
-        if (withHelp && box.parentWidget()) box.setWindowModality(Qt::WindowModal);
+        auto* f1 = new QShortcut(QKeySequence::HelpContents, &box);
+        QObject::connect(f1, &QShortcut::activated, &box, [withHelp, showOwnPage, asker = QPointer<QWidget>(asker)] {
+            if (withHelp)
+                showOwnPage();
+            else
+                runHelpKeyOf(asker);
+        });
         const SplashYield splashAside;
         if (splashAside.yielded()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         // The buttons in the order the box names them; Enter presses the chosen one.
@@ -82,8 +133,9 @@ public:
         const int want = defaultButton == MsgDefault::Second ? 1 : defaultButton == MsgDefault::Third ? 2 : 0;
         if (want < order.size()) box.setDefaultButton(order.at(want));
         int pressed = box.exec();
+        // Should the box have closed on Help after all, it shows the page and asks again.
         while (withHelp && pressed == QMessageBox::Help) {
-            if (QFileInfo::exists(help.helpFile)) platform::helpViewer().showPage(help.helpFile, help.page);
+            showOwnPage();
             pressed = box.exec();
         }
         switch (pressed) {

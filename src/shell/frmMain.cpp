@@ -22,6 +22,7 @@
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "inventory/frmInventory.h"
+#include "inventory/ShoppingList.h"
 #include "inventory/frmShoppingLst.h"
 #include "library/RecipeLibrary.h"
 #include "library/frmRecipeList.h"
@@ -822,6 +823,10 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // The shopping list is filled from the recipe, the inventory's scan and
+    // Check Inventory without its window; the question about a list that
+    // would be lost is its window's, so the window is loaded to ask it.
+    if (shoppingList().needsKeeping()) frmShoppingLst::instance();
     // Every question about unsaved work comes first: a Cancel keeps every
     // window as it was and the program running.
     if (!settleUnsavedWorkBeforeQuitting()) {

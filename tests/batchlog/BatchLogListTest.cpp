@@ -362,6 +362,39 @@ TEST_F(BatchLogListTest, ReportAsCommaSeparatedText)
                            "Batch Log Status,", "Date,12/14/2026", ""}));
 }
 
+// A gravity read at no temperature given was not adjusted: the report gives
+// the gravity alone, printed and in the file.
+TEST_F(BatchLogListTest, AGravityWithoutATemperatureStandsAlone)
+{
+    const struct {
+        const char* name;
+        QString BatchLogReportData::*temp;
+        QString BatchLogReportData::*adjusted;
+        const char *label, *alone, *withTemp;
+    } gravities[] = {
+        {"mash", &BatchLogReportData::mashTemp, &BatchLogReportData::adjustedMashGravity, "Mash SG", "1.040",
+         ": 1.048 @ 68\u00B0F (Adjusted: 1.049)"},
+        {"fermentation", &BatchLogReportData::fermentTemp, &BatchLogReportData::adjustedFermentGravity,
+         "Initial Fermentation SG", "1.048", ": 1.040 @ 150\u00B0F (Adjusted: 1.058)"},
+    };
+    for (const auto& g : gravities) {
+        for (const char* noTemp : {"", "0"}) {
+            SCOPED_TRACE(std::string(g.name) + " at \"" + noTemp + "\"");
+            BatchLogReportData d = sampleReport();
+            d.*g.temp = QString::fromLatin1(noTemp);
+            d.*g.adjusted = QString::fromLatin1(g.alone); // what the log works out without a temperature
+            RecordingDrawTarget t;
+            drawBatchLogReport(t, 1.0, d);
+            EXPECT_NE(t.findText(QStringLiteral(": ") + QLatin1String(g.alone)), nullptr);
+            EXPECT_NE(t.findText(QString::fromUtf8(g.withTemp)), nullptr); // the other gravity keeps its temperature
+            const QStringList lines = batchLogReportLines(d, QStringLiteral("12/14/2026"));
+            const qsizetype at = lines.indexOf(QLatin1String(g.label));
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(lines.value(at + 1), QLatin1String(g.alone));
+        }
+    }
+}
+
 // Captions longer than their places and long values never run into each
 // other, on Letter or A4 paper: a long caption moves its value right, the
 // readings' headings move past their caption, a long note is cut at the margin.

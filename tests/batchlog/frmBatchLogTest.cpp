@@ -10,7 +10,9 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace qv::test {
@@ -219,6 +221,62 @@ TEST_F(frmBatchLogTest, MetricLogCorrectsCelsiusReadings)
     type(f->txtMashGravity, "1.040");
     type(f->txtMashTemp, "20");
     EXPECT_EQ(f->lblAdjSG1->text(), "1.041"); // 20 °C read as 68 °F, not as 20 °F
+}
+
+// Every temperature and volume box names its unit beside it, in the recipe's
+// measure; the panels keep their places as the computed figures appear.
+TEST_F(frmBatchLogTest, BoxesNameTheirUnitsAndThePanelsStayPut)
+{
+    const struct {
+        const char* name;
+        int16_t unitType, volumeUnits;
+        const char *temperature, *volume;
+    } measures[] = {{"US", 0, 1, "\u00B0F", "US Gallons"}, {"metric", 1, 4, "\u00B0C", "Liters"}};
+    for (const auto& m : measures) {
+        SCOPED_TRACE(m.name);
+        currentRecipe().changeRecord([&](RecipeRecord& r) {
+            r.recipeUnitType = m.unitType;
+            r.recipeVolumeUnits = m.volumeUnits;
+        });
+        frmBatchLog* f = startNew();
+        f->show();
+        QApplication::processEvents();
+        const std::pair<QLineEdit*, QLabel*> temperatures[] = {
+            {f->txtSpargeTemp, f->lblTempUnits[0]}, {f->txtPitchTemp, f->lblTempUnits[1]},
+            {f->txtTemp, f->lblTempUnits[2]},       {f->txtMashTemp, f->lblTempUnits[3]},
+            {f->txtFGTemp, f->lblTempUnits[4]},     {f->txtReadTemp, f->lblTempUnits[5]}};
+        const std::pair<QLineEdit*, QLabel*> volumes[] = {
+            {f->txtSpargeVol, f->lblVol[0]}, {f->txtKraeusenVol, f->lblVol[1]}, {f->txtMashVol, f->lblVol[3]},
+            {f->txtInitVol, f->lblVol[4]},   {f->txtFinalVol, f->lblVol[5]}};
+        const auto besideItsBox = [f](QLineEdit* box, QLabel* unit) {
+            const QRect b(box->mapTo(f, QPoint()), box->size());
+            const QRect u(unit->mapTo(f, QPoint()), unit->size());
+            return unit->isVisible() && u.left() >= b.right() && u.left() - b.right() < 3 * b.height() &&
+                   u.top() < b.bottom() && u.bottom() > b.top();
+        };
+        for (const auto& [box, unit] : temperatures) {
+            EXPECT_EQ(unit->text(), QString::fromUtf8(m.temperature)) << box->objectName().toStdString();
+            EXPECT_TRUE(besideItsBox(box, unit)) << unit->text().toStdString();
+        }
+        for (const auto& [box, unit] : volumes) {
+            EXPECT_EQ(unit->text(), QLatin1String(m.volume));
+            EXPECT_TRUE(besideItsBox(box, unit)) << unit->text().toStdString();
+        }
+
+        const int right = f->fraFerment->mapTo(f, QPoint()).x();
+        type(f->txtLbsGrain, "10");
+        type(f->txtMashVol, "6");
+        type(f->txtMashGravity, "1.040");
+        type(f->txtMashTemp, "150");
+        type(f->txtFinalGravity, "1.048");
+        type(f->txtFGTemp, "68");
+        QApplication::processEvents();
+        EXPECT_NE(f->lblQualPts->text(), "N/A");
+        EXPECT_EQ(f->fraFerment->mapTo(f, QPoint()).x(), right);
+        prompt.answers = {MsgAnswer::No};
+        f->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(frmBatchLogTest, DateBoxes)

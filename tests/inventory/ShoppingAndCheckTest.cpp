@@ -23,6 +23,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTimer>
 
 using namespace qv;
@@ -213,6 +216,25 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     EXPECT_FALSE(frmInvCheck::instance()->mnuFileUpdate[1]->isEnabled());
 }
 
+// With none of the recipe's ingredients covered by the stock, the inventory
+// update changes nothing and says so.
+TEST_F(ShoppingAndCheckTest, AnInventoryUpdateWithNothingInStockSaysNothingChanged)
+{
+    inventoryUpdatePending = true;
+    shoppingListUpdatePending = true;
+    frmInvCheck* w = frmInvCheck::instance();
+    w->addItem(invMalt, "Pale Malt", 12, 0, 1.0); // 10.0 on hand
+    w->addItem(invYeast, "Kveik", 1, 0, 4.0);     // none
+    const QByteArray maltFile = readFile(dataPath("QVInvMalt.dat"));
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileUpdate[0]->trigger();
+    EXPECT_EQ(w->lblStatus->text(),
+              "Inventory not changed: none of the recipe's ingredients is in stock in the quantity it needs.");
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "   10.0");
+    EXPECT_EQ(readFile(dataPath("QVInvMalt.dat")), maltFile);
+    EXPECT_FALSE(w->mnuFileUpdate[0]->isEnabled());
+}
+
 TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
 {
     frmInventory* inv = frmInventory::instance();
@@ -305,6 +327,30 @@ TEST_F(ShoppingAndCheckTest, ShoppingListWindowCommands)
     EXPECT_EQ(shoppingList().rowCount(), 0);
     EXPECT_EQ(w->lblTotalCost->text(), "$0.00");
     EXPECT_FALSE(w->mnuEditDelete->isEnabled());
+}
+
+// A row's units and costs arrive after the row itself; its columns still show
+// them whole, and the headers fit in the bold a selected row gives them.
+TEST_F(ShoppingAndCheckTest, ShoppingListColumnsShowTheirTextsWhole)
+{
+    frmShoppingLst* w = frmShoppingLst::instance();
+    w->resize(900, 400);
+    w->show();
+    shoppingList().addItem(invYeast, "London Ale", 12, true, "Packet", 1234.5);
+    // The last row, from the reorder scan, has the longest unit.
+    inventory().appendItem(invSupplies, {"Crown Caps", "1", "Packages", "$4.25", "", "", "2.", "3."});
+    frmInventory::instance()->menuToolsShoppingListScan_Click();
+    w->selectRow(0);
+    QTableView* v = w->lvShopList;
+    QFont bold = v->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int c : {ShoppingList::colType, ShoppingList::colQuantity, ShoppingList::colUnits, ShoppingList::colUnitCost,
+                  ShoppingList::colTotal}) {
+        SCOPED_TRACE(shoppingList().headerText(c).toStdString());
+        EXPECT_GT(v->columnWidth(c), QFontMetrics(bold).horizontalAdvance(shoppingList().headerText(c)));
+        for (int r = 0; r < shoppingList().rowCount(); ++r)
+            EXPECT_GT(v->columnWidth(c), v->fontMetrics().horizontalAdvance(shoppingList().cellText(r, c)));
+    }
 }
 
 TEST_F(ShoppingAndCheckTest, AdditionsForTheRecipeAndTheFormulator)

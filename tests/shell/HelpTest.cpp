@@ -31,6 +31,9 @@
 #include <QTimer>
 #include <QDialog>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include "platform/QtPlatform.h"
 
 namespace qv::test {
 namespace {
@@ -236,6 +239,56 @@ TEST_F(HelpTest, HelpOpenedFromAModalDialogCanBeUsedWhileTheDialogWaits)
     dialog.exec();
     EXPECT_TRUE(stillModal);
     EXPECT_EQ(tabAfterClick, 1);
+}
+
+// Help asked for at a question comes in front of it and can be used while the
+// question waits, by F1 and by the question's Help button alike.
+TEST_F(HelpTest, HelpFromAQuestionComesInFrontAndCanBeUsedWhileTheQuestionWaits)
+{
+    installHelpFile();
+    installHelpWindow();
+    const auto boxes = makeQtPrompt();
+    QWidget owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "F1" : "Help button");
+        bool inFront = false;
+        bool questionWaits = false;
+        int tabAfterClick = -1;
+        QUrl page;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (byKey) {
+                if (QApplication::activeWindow() != box) QApplication::setActiveWindow(box);
+                QTest::keyClick(box, Qt::Key_F1);
+            } else {
+                box->button(QMessageBox::Help)->click();
+            }
+            frmHelp* w = FormInstance<frmHelp>::loaded();
+            if (!w || !w->isVisible()) {
+                box->button(QMessageBox::Cancel)->click();
+                FAIL() << "no help shown";
+            }
+            page = w->currentPage();
+            inFront = w->windowHandle()->transientParent() == box->windowHandle();
+            questionWaits = box->isVisible() && QApplication::activeModalWidget() == box;
+            QTabBar* tabs = w->tabNavigation->tabBar();
+            QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, tabs->mapTo(w, tabs->tabRect(1).center()));
+            tabAfterClick = w->currentTab();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(boxes->message(QStringLiteral("Recipe has Changed, Save Changes?"), MsgButtons::YesNoCancel,
+                                 MsgIcon::Information, QStringLiteral("Save Recipe"), MsgDefault::First,
+                                 messageHelp(paths::helpFilePath(), hcRecipe)),
+                  MsgAnswer::Cancel);
+        EXPECT_EQ(page, frmHelp::pageUrl(QStringLiteral("recipe-window.html")));
+        EXPECT_TRUE(inFront);
+        EXPECT_TRUE(questionWaits);
+        EXPECT_EQ(tabAfterClick, 1);
+        if (frmHelp* w = FormInstance<frmHelp>::loaded()) w->close();
+    }
 }
 
 class HelpStartTest : public MainWindowTest {};

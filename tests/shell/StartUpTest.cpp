@@ -13,7 +13,11 @@
 #include "recipe/RecipeDocument.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
+#include "inventory/InventoryModel.h"
 #include "inventory/ShoppingList.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
 #include "services/QtDrawTarget.h"
 #include "preferences/Preferences.h"
@@ -653,6 +657,7 @@ protected:
         EXPECT_EQ(asked.buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(names.first(), (QStringList{"Export...", "Discard", "Cancel"}));
         EXPECT_EQ(asked.defaultButton, MsgDefault::First); // Enter exports
+        EXPECT_EQ(asked.help.page, QStringLiteral("shopping-list.html")); // F1 and Help: the list's page
     }
     void stillRunning(frmShoppingLst* shop)
     {
@@ -732,6 +737,123 @@ TEST_F(QuitWithShoppingListTest, APrintedListAsksNothing)
     quit({}, false);
     EXPECT_TRUE(appClosing);
 }
+
+// However the list was filled, with its window open or never opened, quitting
+// asks about it.
+enum class Filling { CheckInventory, AddRecipe, ReorderScan, EditAfterExport, DeleteAfterExport, Import };
+
+class QuitAfterFillingTest : public QuitWithShoppingListTest, public ::testing::WithParamInterface<Filling> {
+protected:
+    // A new recipe of two ingredients, neither of them in stock.
+    frmRecipe* openRecipe()
+    {
+        frmRecipeList::instance()->mnuFileNew_Click();
+        frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
+        EXPECT_NE(recipe, nullptr);
+        currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+        currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
+        return recipe;
+    }
+    // A list of two rows, exported: nothing to ask about until it changes.
+    frmShoppingLst* exportedList()
+    {
+        frmShoppingLst* shop = startWithAList();
+        shop->addItem(1, QStringLiteral("Cascade"), 2, false, QStringLiteral("Oz"), 1.25);
+        dialogs.paths = {csv};
+        shop->mnuFileExport->trigger();
+        EXPECT_FALSE(shoppingList().needsKeeping());
+        return shop;
+    }
+    void fill(Filling way)
+    {
+        switch (way) {
+        case Filling::CheckInventory: {
+            Main({});
+            main = mainForm;
+            main->show();
+            frmRecipe* recipe = openRecipe();
+            QString status;
+            QTimer::singleShot(0, [&status] {
+                auto* check = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
+                ASSERT_NE(check, nullptr);
+                check->mnuFileUpdate[1]->trigger();
+                status = check->lblStatus->text();
+                check->mnuFileClose->trigger();
+            });
+            recipe->mnuShopListCheckInventories->trigger();
+            EXPECT_EQ(status, QStringLiteral("2 items added to the Shopping List."));
+            EXPECT_EQ(FormInstance<frmShoppingLst>::loaded(), nullptr); // the list's window was never opened
+            break;
+        }
+        case Filling::AddRecipe:
+            Main({});
+            main = mainForm;
+            main->show();
+            openRecipe()->mnuShopListAddRecipe->trigger();
+            break;
+        case Filling::ReorderScan:
+            Main({});
+            main = mainForm;
+            main->show();
+            inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
+            frmInventory::instance()->menuToolsShoppingListScan->trigger();
+            EXPECT_EQ(FormInstance<frmShoppingLst>::loaded(), nullptr);
+            break;
+        case Filling::EditAfterExport: {
+            frmShoppingLst* shop = exportedList();
+            shop->selectRow(0);
+            QTimer::singleShot(0, [] {
+                auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                d->txtQty->setText(QStringLiteral("5"));
+                d->OKButton_Click();
+            });
+            shop->mnuEditItem->trigger();
+            break;
+        }
+        case Filling::DeleteAfterExport: {
+            frmShoppingLst* shop = exportedList();
+            shop->selectRow(0);
+            prompt.answers = {MsgAnswer::Yes};
+            shop->mnuEditDelete->trigger();
+            break;
+        }
+        case Filling::Import: {
+            frmShoppingLst* shop = exportedList();
+            prompt.answers = {MsgAnswer::Yes};
+            shop->mnuEditClear->trigger();
+            ASSERT_EQ(shoppingList().rowCount(), 0);
+            dialogs.paths = {csv};
+            shop->mnuFileImport[1]->trigger();
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(QuitAfterFillingTest, QuittingAsksAboutTheList)
+{
+    fill(GetParam());
+    ASSERT_GT(shoppingList().rowCount(), 0);
+    const int rows = shoppingList().rowCount();
+    quit({MsgAnswer::Cancel}, true);
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(shoppingList().rowCount(), rows);
+}
+
+std::string fillingName(const ::testing::TestParamInfo<Filling>& info)
+{
+    static const char* const names[] = {"CheckInventory",  "AddRecipe",         "ReorderScan",
+                                        "EditAfterExport", "DeleteAfterExport", "Import"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, QuitAfterFillingTest,
+                         ::testing::Values(Filling::CheckInventory, Filling::AddRecipe, Filling::ReorderScan,
+                                           Filling::EditAfterExport, Filling::DeleteAfterExport, Filling::Import),
+                         fillingName);
 
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
 {

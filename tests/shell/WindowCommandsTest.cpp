@@ -5,10 +5,12 @@
 #include "inventory/ShoppingList.h"
 #include "common/AppPaths.h"
 #include "kit/UiToolBar.h"
+#include "platform/QtPlatform.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -16,11 +18,13 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -211,6 +215,60 @@ TEST_F(WindowCommandsTest, F1OpensTheHelpPageOfTheWindowInFront)
     }
 }
 
+// F1 at a question opens, while the question waits, the help page of the
+// window that asked: the question's own page when it has one.
+TEST_F(WindowCommandsTest, F1AtAQuestionOpensTheHelpOfTheWindowThatAsked)
+{
+    const auto boxes = makeQtPrompt();
+    platform::setPrompt(boxes.get());
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> ask;
+        int helpContext;
+    } cases[] = {
+        {"Save Recipe",
+         [this] {
+             frmRecipe* r = recipe();
+             currentRecipe().recChanged();
+             return r;
+         },
+         [](QWidget* w) { QTest::keySequence(w, QKeySequence::Close); }, hcRecipe},
+        {"Change Units", [] { return new frmProperties(); },
+         [](QWidget* w) {
+             QComboBox* units = static_cast<frmProperties*>(w)->cboUnitType;
+             units->setCurrentIndex(units->currentIndex() == 1 ? 0 : 1);
+         },
+         hcProperties},
+        {"Replace Existing Beer Styles", [] { return frmBeerStyles::instance(); },
+         [](QWidget* w) { static_cast<frmBeerStyles*>(w)->mnuFileImportData_Click(0); }, hcBeerStyles},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        bringUp(w);
+        help.calls.clear();
+        QString title;
+        bool stillAsking = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            if (QApplication::activeWindow() != box) QApplication::setActiveWindow(box);
+            QTest::keyClick(box, Qt::Key_F1);
+            stillAsking = box->isVisible() && QApplication::activeModalWidget() == box;
+            QTest::keyClick(box, Qt::Key_Escape); // the answer that changes nothing
+        });
+        c.ask(w);
+        EXPECT_EQ(title, QString::fromLatin1(c.name));
+        EXPECT_TRUE(stillAsking);
+        ASSERT_EQ(help.calls.size(), 1);
+        EXPECT_EQ(help.calls[0].page, helpPageForContext(c.helpContext));
+        w->hide();
+    }
+    platform::setPrompt(&prompt);
+}
+
 // Escape in a dialog or tool window does what its Cancel or Close does; a
 // document window (a recipe, the lists) stays. Ctrl+W closes every window that
 // has a Close command, asking to save first where Close asks.
@@ -221,7 +279,7 @@ TEST_F(WindowCommandsTest, EscapeClosesDialogsAndToolWindows)
     const QStringList closeKey = {"frmHelp", "frmPreview", "frmFermentation", "frmComments", "frmRecReader",
                                   "frmHopsUtilization", "frmAdvMaltFormulator", "frmShoppingLst", "frmBatchLogList",
                                   "frmStyleMatch", "frmRecipeList", "frmRecipe", "frmBeerStyles", "frmInventory",
-                                  "frmBatchLog", "frmInvCheck", "frmInventoryCmts", "frmBatchLogCmts"};
+                                  "frmBatchLog", "frmInvCheck", "frmInventoryCmts", "frmBatchLogCmts", "frmStarter"};
     const QStringList saveQuestions = {QStringLiteral("Recipe has Changed, Save Changes?"),
                                        QStringLiteral("Batch Log has Changed, Save Changes?")};
     for (const bool byCloseKey : {false, true}) {

@@ -171,7 +171,10 @@ QStringList cutColumnTexts(QAbstractItemView* view, QHeaderView* header)
         const int width = header->sectionSize(c) - (tree && c == 0 && tree->rootIsDecorated() ? tree->indentation() : 0);
         if (!header->isHidden()) {
             const QString text = model->headerData(c, Qt::Horizontal).toString();
-            if (QFontMetrics(header->font()).horizontalAdvance(text) + headerMargin > width)
+            // With a row selected a highlighting header draws its captions bold.
+            QFont headerFont = header->font();
+            if (header->highlightSections()) headerFont.setBold(true);
+            if (QFontMetrics(headerFont).horizontalAdvance(text) + headerMargin > width)
                 cut << QStringLiteral("header %1: %2 (%3 px)").arg(c).arg(text).arg(width);
         }
         for (int r = 0; r < std::min(model->rowCount(), 20); ++r) {
