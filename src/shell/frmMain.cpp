@@ -823,8 +823,9 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 void frmMain::closeEvent(QCloseEvent* e)
 {
     // Every question about unsaved work comes first: a Cancel keeps every
-    // window as it was and the program running.
-    if (!settleUnsavedWorkBeforeQuitting()) {
+    // window as it was and the program running. After a restore nothing is
+    // saved, so nothing is asked (the restore asked before it copied).
+    if (!dataRestored && !settleUnsavedWorkBeforeQuitting()) {
         e->ignore();
         return;
     }
