@@ -53,14 +53,17 @@ protected:
         w->selectRow(cat, row);
         w->lvInventory_Click(cat);
     }
-    // Closes the program's inventory and opens it again from the files.
-    void restart()
+    // Closes the program's inventory and opens it again from the files (with
+    // emptyFiles, from none: every list starts empty).
+    void restart(bool emptyFiles = false)
     {
         appClosing = true;
         w->close();
         appClosing = false;
         unloadAllWindows();
         resetInventoryForTests();
+        if (emptyFiles)
+            for (int cat = 0; cat < kInvCategoryCount; ++cat) QFile::remove(dataPath(inventoryFileName(cat)));
         startUp();
         w = frmInventory::instance();
     }
@@ -492,14 +495,7 @@ protected:
 
     void openAfresh()
     {
-        appClosing = true;
-        w->close();
-        appClosing = false;
-        unloadAllWindows();
-        resetInventoryForTests();
-        for (int cat = 0; cat < kInvCategoryCount; ++cat) QFile::remove(dataPath(inventoryFileName(cat)));
-        startUp();
-        w = frmInventory::instance();
+        restart(/*emptyFiles=*/true);
         w->showWindow();
         QApplication::setActiveWindow(w);
         QApplication::processEvents();
@@ -598,11 +594,15 @@ TEST_F(PanelValuesTest, TypedValuesReachTheRowWhateverCommandFollows)
 
             ASSERT_EQ(inventory().count(cat), next == Next::New ? 3 : 2);
             EXPECT_EQ(field(cat, 1, "Cost").trimmed(), "$3.00") << "the cost as leaving its box writes it";
-            // What the list holds, what a restart reads and, after Save, the backup.
+            // What the list holds; what the file holds after a command that
+            // writes it, and the backup after Save; what a restart reads.
             QList<std::pair<QString, std::vector<InvItem>>> seen;
             std::vector<InvItem> rows;
             for (int row = 0; row < inventory().count(cat); ++row) rows.push_back(inventory().item(cat, row));
             seen.append({QStringLiteral("list"), rows});
+            if (next == Next::Save || next == Next::Close || next == Next::OtherTab)
+                seen.append({QStringLiteral("file"),
+                             decodeInventoryFile(cat, readFile(dataPath(inventoryFileName(cat)))).items});
             if (next == Next::Save) {
                 const QString copy = QDir(QDir(paths::backupsFolder()).filePath(QStringLiteral("2026-12-14")))
                                          .filePath(inventoryFileName(cat));
