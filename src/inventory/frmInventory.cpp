@@ -574,9 +574,12 @@ void frmInventory::mnuFileBackup_Click()
 
 void frmInventory::mnuFileRestore_Click()
 {
+    // The panel lets go of its item first (its box's value goes to that
+    // item): the restore reads the lists anew, and the item's row may then
+    // hold another item.
+    enableItemFields(false, 0);
     restoreInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
     unsaved_.clear();
-    enableItemFields(false, 0);
 }
 
 namespace {

@@ -635,3 +635,38 @@ TEST_F(PanelValuesTest, TypedValuesReachTheRowWhateverCommandFollows)
         }
     }
 }
+
+// Restore Inventory reads the lists anew: a value left in a panel box goes to
+// the item it was typed for, never into the restored list.
+TEST_F(PanelValuesTest, ARestoreTakesNoValueFromThePanel)
+{
+    clock.current = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+    openAfresh();
+    for (const char* name : {"Pale", "Munich"}) {
+        clickToolButton("New");
+        typeHere(QString::fromLatin1(name));
+    }
+    w->selectTab(invHops); // written to its file
+    onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdSave->click(); });
+    w->mnuFileBackup->trigger();
+    prompt.shown.clear();
+    QApplication::setActiveWindow(w); // back from the chooser
+
+    // A new cost for the first malt, the cursor left in its box, then Restore.
+    w->selectTab(invMalt);
+    QTreeView* list = w->lvInventory[invMalt];
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    tab();
+    ASSERT_EQ(focused(), box(invMalt, 2));
+    typeHere(QStringLiteral("9"));
+    onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdSave->click(); });
+    w->mnuFileRestore->trigger();
+
+    EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
+    ASSERT_EQ(inventory().count(invMalt), 2);
+    EXPECT_EQ(field(invMalt, 0, "Item"), "Pale");
+    EXPECT_EQ(field(invMalt, 0, "Cost"), "  $1.00");
+    EXPECT_FALSE(dataChanged);
+    EXPECT_FALSE(w->itemLoaded());
+}
