@@ -51,8 +51,10 @@ constexpr ErrorCodeEntry kErrors[] = {
      "Maximum Beer Category Records Reached in {F}, Additional Records Ignored", B::OK, nullptr, false},
     {errBadStyleRecord, "Invalid Beer Style Control Code", "Corrupted Beer Style Record(s) in {F}, Bad Records Ignored",
      B::OK, nullptr, false},
-    {errMaxStyles, "Maximum Beer Styles Reached",
-     "Maximum Beer Style Records Reached in {F}, Additional Records Ignored", B::OK, nullptr, false},
+    // The style limit in the words of the style editor and import
+    // (BeerStyles::styleLimitText; the style tests hold them together).
+    {errMaxStyles, "Maximum Beer Styles Reached", "Maximum Number of Beer Styles Reached ( 250) in {F}, no more accepted",
+     B::OK, nullptr, false},
     {errBadRecipeRecord, "Invalid Recipe Record Control Code",
      "Corrupted Recipe Record in {F} at Line {S}, No More Recipes Loaded", B::OK, nullptr, false},
     {errBadRecipeItem, "Invalid Recipe Item Control Code",

@@ -431,6 +431,8 @@ void frmInventory::selectRow(int category, int row)
 
 void frmInventory::lvInventory_Click(int index)
 {
+    // Before another row becomes the panel's item.
+    finishFieldEdit();
     if (inventory().count(index) == 0) return;
     const int row = selectedRow(index);
     if (row < 0) return;
@@ -466,6 +468,7 @@ void frmInventory::selectTab(int category)
 
 void frmInventory::saveCurrentCategory()
 {
+    finishFieldEdit();
     if (dataChanged) {
         unsaved_.insert(currentCategory());
         dataChanged = false;
@@ -571,9 +574,12 @@ void frmInventory::mnuFileBackup_Click()
 
 void frmInventory::mnuFileRestore_Click()
 {
+    // The panel lets go of its item first (its box's value goes to that
+    // item): the restore reads the lists anew, and the item's row may then
+    // hold another item.
+    enableItemFields(false, 0);
     restoreInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
     unsaved_.clear();
-    enableItemFields(false, 0);
 }
 
 namespace {
@@ -668,6 +674,7 @@ void frmInventory::tbToolBar_ButtonClick(const QString& key) { clickToolButton(t
 
 void frmInventory::enableItemFields(bool enable, int focusIndex)
 {
+    finishFieldEdit();
     const int cat = currentCategory();
     itemLoaded_ = false;
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
@@ -730,8 +737,11 @@ void frmInventory::addNewItem()
     selectRow(cat, currentRow_);
     const InvNewItem n = invNewItemDefaults(cat);
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
-    boxes[0]->clear();
+    // Each box is emptied first, so its value reaches the new row through
+    // Change even when the box already showed the same text (the item before
+    // kept its defaults): a box whose text does not change writes nothing.
     for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->clear();
         boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
         boxes[i]->setText(n.fields.value(static_cast<int>(i)));
     }
@@ -771,10 +781,24 @@ void frmInventory::txtItem_GotFocus(int cat, int index)
 void frmInventory::txtItem_LostFocus(int cat, int index)
 {
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
-    QLineEdit* box = boxes[static_cast<size_t>(index)];
+    rewriteField(cat, index);
+    if (index == static_cast<int>(boxes.size()) - 1 && boxes[0]->isEnabled()) boxes[0]->setFocus();
+}
+
+void frmInventory::rewriteField(int cat, int index)
+{
+    QLineEdit* box = (*txtFields[cat])[static_cast<size_t>(index)];
     const QString rewritten = invFieldTextOnLeaving(cat, index, box->text());
     if (rewritten != box->text()) box->setText(rewritten);
-    if (index == static_cast<int>(boxes.size()) - 1 && boxes[0]->isEnabled()) boxes[0]->setFocus();
+}
+
+void frmInventory::finishFieldEdit()
+{
+    if (!itemLoaded_ || currentCat_ != currentCategory()) return;
+    const std::vector<QLineEdit*>& boxes = *txtFields[currentCat_];
+    // The window's focus widget, also while another window is active.
+    const auto it = std::find(boxes.begin(), boxes.end(), focusWidget());
+    if (it != boxes.end()) rewriteField(currentCat_, static_cast<int>(it - boxes.begin()));
 }
 
 void frmInventory::cboUnits_Click(int cat)

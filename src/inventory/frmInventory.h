@@ -148,6 +148,13 @@ private:
     void buildTab(int cat);
     void loadUnitLists();
     void enableItemFields(bool enable, int focusIndex);
+    // A field's text rewritten as leaving it does (Change writes it into the row).
+    void rewriteField(int cat, int index);
+    // The field the cursor is in takes its value as leaving it would, while
+    // its item is still the panel's: every command that lets go of the item
+    // or writes the list (a new item, another row or tab, a save, closing)
+    // works on what the panel shows, wherever the cursor was left.
+    void finishFieldEdit();
     void showItemDetails();
     void addNewItem();
     void setAddToRecipe(bool enabled);

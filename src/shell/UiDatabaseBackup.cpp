@@ -2,6 +2,7 @@
 #include "services/DatabaseBackup.h"
 #include "services/UiBackupCopy.h"
 #include "services/dlgSelectFolder.h"
+#include "kit/UiForm.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -94,6 +95,11 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
                        MsgButtons::OK, MsgIcon::Critical, programTitle());
         return false;
     }
+
+    // A restore ends the program: first every window with unsaved work asks
+    // its question, as quitting does. A Cancel (or a save that failed) leaves
+    // everything as it was; Yes saves before the files are replaced.
+    if (!settleUnsavedWorkBeforeQuitting()) return false;
 
     const FileSetCopy copy = copyFileSet(databaseFileNames(), chosen, paths::dataFolder());
     const bool restored = !copy.copied.isEmpty();

@@ -9,9 +9,12 @@ namespace qv {
 // The File menu's full backup, the folder picked through showChooser.
 void backupAllDatabases(const ShowFolderChooser& showChooser);
 
-// The File menu's full restore. True when data files were replaced: the
-// program's in-memory data is then older than its files, and the caller must
-// end the program without writing any of it back (the user was told so).
+// The File menu's full restore. Once a backup folder is chosen, and before
+// anything is copied, every window with unsaved work asks its question as
+// quitting does; a Cancel there copies nothing. True when data files were
+// replaced: the program's in-memory data is then older than its files, and
+// the caller must end the program without writing any of it back (the user
+// was told so).
 bool restoreAllDatabases(const ShowFolderChooser& showChooser);
 
 // "&Backup All Databases": copies the data files into a folder the user picks

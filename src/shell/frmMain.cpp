@@ -828,8 +828,9 @@ void frmMain::closeEvent(QCloseEvent* e)
     // would be lost is its window's, so the window is loaded to ask it.
     if (shoppingList().needsKeeping()) frmShoppingLst::instance();
     // Every question about unsaved work comes first: a Cancel keeps every
-    // window as it was and the program running.
-    if (!settleUnsavedWorkBeforeQuitting()) {
+    // window as it was and the program running. After a restore nothing is
+    // saved, so nothing is asked (the restore asked before it copied).
+    if (!dataRestored && !settleUnsavedWorkBeforeQuitting()) {
         e->ignore();
         return;
     }

@@ -140,6 +140,12 @@ QString sourceName(int source)
     return StyleSourceNames[static_cast<size_t>(source)];
 }
 
+QString styleLimitText()
+{
+    // The number with the leading blank of the program's other counts.
+    return QStringLiteral("Maximum Number of Beer Styles Reached (") + strInt(kStyleLimit) + QLatin1Char(')');
+}
+
 int findCategory(int indexNumber) { return db.findCategory(indexNumber); }
 int findStyle(int indexNumber) { return db.findStyle(indexNumber); }
 QString getCategoryName(int index, bool byIndexNumber) { return db.getCategoryName(index, byIndexNumber); }
@@ -307,7 +313,9 @@ LoadReport parseStyleFile(const QByteArray& bytes, StyleDatabase& d)
         r.styleIndex = d.styleCount;
         d.styles[static_cast<size_t>(d.styleCount)] = r;
         d.list.append(listItemFor(d, d.styleCount, comment));
-        if (++d.styleCount >= kMaxStyles) {
+        // A file over the limit is reported; the style past it is kept (the
+        // table has room for it), so a file written with it loses nothing.
+        if (++d.styleCount > kStyleLimit) {
             report.full = true;
             report.recordsLeft = at < bytes.size();
             break;

@@ -29,6 +29,11 @@ namespace qv {
 
 inline constexpr int kMaxCategories = 51; // positions 0 .. 50
 inline constexpr int kMaxStyles = 251;    // positions 0 .. 250
+// The most styles the program keeps: the style editor adds none and the
+// import reads none past it, and the load reports a file that holds more.
+// The table has room for one more, so a file with one more still loads whole.
+inline constexpr int kStyleLimit = 250;
+static_assert(kStyleLimit < kMaxStyles);
 inline constexpr int kCategoryRecordSize = 146;
 inline constexpr int kStyleRecordSize = 188;
 inline constexpr int kMaxCommentLength = 32767;
@@ -137,6 +142,10 @@ inline std::array<QString, 3> StyleSourceNames;
 void initStyleFieldNames();
 // The source's name, empty for a code outside 0 .. 2.
 QString sourceName(int source);
+
+// The words in which the editor, the import and the load tell the limit:
+// "Maximum Number of Beer Styles Reached ( 250)".
+QString styleLimitText();
 
 // Reads both files of the Data folder into db and fills its list (first item
 // selected). Reports its failures through logError ("LoadBeerStyles").

@@ -523,8 +523,8 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         out_.title = QStringLiteral("Import Success w/Warnings");
     }
     if (full_)
-        out_.message += QStringLiteral("\n\nThe Style List Holds ") + QString::number(kMaxStyles) +
-                        QStringLiteral(" Styles, the Most It Can Hold: the Rest of the File Was Not Read");
+        out_.message += QStringLiteral("\n\n") + BeerStyles::styleLimitText() +
+                        QStringLiteral(", the Rest of the File Was Not Read");
     return out_;
 }
 
@@ -608,13 +608,12 @@ void Importer::handleQv()
         note({QString::number(skipped_) + QStringLiteral(") \"\"<-- Blank Name, Skipped")});
         return;
     }
-    if (d_.styleCount >= kMaxStyles) {
-        // The table is full: the row and the rest of the file are left out.
+    if (d_.styleCount >= kStyleLimit) {
+        // The list is full: the row and the rest of the file are left out.
         ++warnings_;
         full_ = true;
-        log_ << QStringLiteral("WARNING: The style list holds ") + QString::number(kMaxStyles) +
-                    QStringLiteral(" styles, the most it can hold: ") + trimBlanks(s.styleName) +
-                    QStringLiteral(" and the rest of the file were not read");
+        log_ << QStringLiteral("WARNING: ") + BeerStyles::styleLimitText() + QStringLiteral(", ") +
+                    trimBlanks(s.styleName) + QStringLiteral(" and the rest of the file were not read");
         return;
     }
     const int n = d_.styleCount;

@@ -26,7 +26,6 @@ namespace qv {
 
 namespace {
 constexpr int kMaxCommentChars = 10000;
-constexpr int kEditorStyleLimit = 250;
 } // namespace
 
 frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(parent), position_(position)
@@ -177,8 +176,8 @@ void frmEditBeerStyle::cmdAccept_Click()
     const bool adding = position_ < 0;
     int p = position_;
     if (adding) {
-        if (d.styleCount >= kEditorStyleLimit) {
-            platform::prompt().message(QStringLiteral("Maximum Number of Beer Styles Reached ( 250), no more accepted"),
+        if (d.styleCount >= kStyleLimit) {
+            platform::prompt().message(BeerStyles::styleLimitText() + QStringLiteral(", no more accepted"),
                                        MsgButtons::OK, MsgIcon::None, QStringLiteral("Max Entries"));
             return;
         }

@@ -1,4 +1,5 @@
 #include "services/frmFind.h"
+#include "services/dlgSelectFolder.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/AppState.h"
@@ -21,7 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -50,14 +53,17 @@ protected:
         w->selectRow(cat, row);
         w->lvInventory_Click(cat);
     }
-    // Closes the program's inventory and opens it again from the files.
-    void restart()
+    // Closes the program's inventory and opens it again from the files (with
+    // emptyFiles, from none: every list starts empty).
+    void restart(bool emptyFiles = false)
     {
         appClosing = true;
         w->close();
         appClosing = false;
         unloadAllWindows();
         resetInventoryForTests();
+        if (emptyFiles)
+            for (int cat = 0; cat < kInvCategoryCount; ++cat) QFile::remove(dataPath(inventoryFileName(cat)));
         startUp();
         w = frmInventory::instance();
     }
@@ -476,4 +482,191 @@ TEST_F(frmInventoryTest, AStoredTextWiderThanItsBoxIsShownWholeAndKept)
         EXPECT_EQ(box(cat, 2)->text(), "$1,523.") << cat; // what a user can type
         dataChanged = false;
     }
+}
+
+// What a brewer types into the edit panel reaches the item's row, and its
+// file, whatever command comes next with the cursor still in a box: the
+// command takes the box's value as leaving the box would. The second New of
+// each case shows that a new item's defaults reach its row also when the
+// panel already showed the same texts (the item before kept its defaults).
+class PanelValuesTest : public frmInventoryTest {
+protected:
+    enum class Next { New, Save, Close, OtherTab, OtherRow };
+
+    void openAfresh()
+    {
+        restart(/*emptyFiles=*/true);
+        w->showWindow();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    // Each key and click is followed by the event loop, as between a user's keys.
+    void clickToolButton(const char* key)
+    {
+        QWidget* button = w->tbToolBar->widgetForAction(w->toolButtons.value(QLatin1String(key)));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void typeHere(const QString& text)
+    {
+        QTest::keyClicks(focused(), text);
+        QApplication::processEvents();
+    }
+    static void tab()
+    {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void runNext(Next next, int cat)
+    {
+        switch (next) {
+        case Next::New: clickToolButton("New"); break;
+        case Next::Save: // File > Backup Inventory into the proposed folder
+            onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdSave->click(); });
+            w->mnuFileBackup->trigger();
+            break;
+        case Next::Close: QTest::keyClick(focused(), Qt::Key_W, Qt::ControlModifier); break;
+        case Next::OtherTab: {
+            QTabBar* bar = w->tbsOptions->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(cat == invMalt ? invHops : invMalt).center());
+            break;
+        }
+        case Next::OtherRow: {
+            QTreeView* list = w->lvInventory[cat];
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+            break;
+        }
+        }
+        QApplication::processEvents();
+    }
+    static double number(int cat, const InvItem& item, const char* key)
+    {
+        const QString text = item.value(invColumnPosition(cat, QLatin1String(key)) - 1);
+        return QLatin1String(key) == QLatin1String("Cost") ? invCostValue(text) : invNumberValue(text);
+    }
+};
+
+TEST_F(PanelValuesTest, TypedValuesReachTheRowWhateverCommandFollows)
+{
+    // The built-in defaults a new item takes besides its name and quantity.
+    const struct {
+        int cat;
+        std::vector<std::pair<const char*, double>> values;
+    } defaults[] = {
+        {invMalt, {{"Cost", 1.00}, {"Extract", 1.032}, {"Color", 4.0}}},
+        {invHops, {{"Cost", 1.25}, {"Alpha", 5.5}}},
+        {invOther, {{"Cost", 2.00}}},
+        {invYeast, {{"Cost", 1.50}, {"Atten", 72}}},
+        {invSupplies, {{"Cost", 2.00}}},
+    };
+    const std::pair<Next, const char*> nexts[] = {{Next::New, "New"},
+                                                  {Next::Save, "Save"},
+                                                  {Next::Close, "Close"},
+                                                  {Next::OtherTab, "another tab"},
+                                                  {Next::OtherRow, "another row"}};
+    clock.current = QDateTime(QDate(2026, 12, 14), QTime(10, 0)); // the backup's dated folder
+    for (const auto& d : defaults) {
+        const int cat = d.cat;
+        for (const auto& [next, nextName] : nexts) {
+            SCOPED_TRACE(invCategoryNameList()[cat].toStdString() + ", then " + nextName);
+            openAfresh();
+            w->selectTab(cat);
+            // The tester's steps: New, a name, Tab, a quantity, Tab (the cursor
+            // now in Cost), New again; then a cost typed and the cursor left in it.
+            clickToolButton("New");
+            typeHere(QStringLiteral("First"));
+            tab();
+            typeHere(QStringLiteral("12"));
+            tab();
+            ASSERT_EQ(focused(), box(cat, 2));
+            clickToolButton("New");
+            ASSERT_EQ(focused(), box(cat, 0));
+            typeHere(QStringLiteral("Second"));
+            tab();
+            typeHere(QStringLiteral("2"));
+            tab();
+            typeHere(QStringLiteral("3"));
+            ASSERT_EQ(focused(), box(cat, 2));
+
+            runNext(next, cat);
+
+            ASSERT_EQ(inventory().count(cat), next == Next::New ? 3 : 2);
+            EXPECT_EQ(field(cat, 1, "Cost").trimmed(), "$3.00") << "the cost as leaving its box writes it";
+            // What the list holds; what the file holds after a command that
+            // writes it, and the backup after Save; what a restart reads.
+            QList<std::pair<QString, std::vector<InvItem>>> seen;
+            std::vector<InvItem> rows;
+            for (int row = 0; row < inventory().count(cat); ++row) rows.push_back(inventory().item(cat, row));
+            seen.append({QStringLiteral("list"), rows});
+            if (next == Next::Save || next == Next::Close || next == Next::OtherTab)
+                seen.append({QStringLiteral("file"),
+                             decodeInventoryFile(cat, readFile(dataPath(inventoryFileName(cat)))).items});
+            if (next == Next::Save) {
+                const QString copy = QDir(QDir(paths::backupsFolder()).filePath(QStringLiteral("2026-12-14")))
+                                         .filePath(inventoryFileName(cat));
+                seen.append({QStringLiteral("backup"), decodeInventoryFile(cat, readFile(copy)).items});
+            }
+            restart();
+            rows.clear();
+            for (int row = 0; row < inventory().count(cat); ++row) rows.push_back(inventory().item(cat, row));
+            seen.append({QStringLiteral("restart"), rows});
+
+            for (const auto& [where, items] : seen) {
+                SCOPED_TRACE(where.toStdString());
+                ASSERT_EQ(items.size(), next == Next::New ? 3u : 2u);
+                EXPECT_EQ(items[0].value(0), "First");
+                EXPECT_EQ(number(cat, items[0], "Qty"), 12);
+                EXPECT_EQ(items[1].value(0), "Second");
+                EXPECT_EQ(number(cat, items[1], "Qty"), 2);
+                EXPECT_EQ(number(cat, items[1], "Cost"), 3);
+                for (const auto& [key, value] : d.values) {
+                    EXPECT_EQ(number(cat, items[0], key), value) << key;
+                    if (QLatin1String(key) != QLatin1String("Cost")) {
+                        EXPECT_EQ(number(cat, items[1], key), value) << key;
+                    }
+                }
+                if (next == Next::New) {
+                    EXPECT_EQ(items[2].value(0), invNewItemDefaults(cat).fields.value(0));
+                    for (const auto& [key, value] : d.values) EXPECT_EQ(number(cat, items[2], key), value) << key;
+                }
+            }
+        }
+    }
+}
+
+// Restore Inventory reads the lists anew: a value left in a panel box goes to
+// the item it was typed for, never into the restored list.
+TEST_F(PanelValuesTest, ARestoreTakesNoValueFromThePanel)
+{
+    clock.current = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+    openAfresh();
+    for (const char* name : {"Pale", "Munich"}) {
+        clickToolButton("New");
+        typeHere(QString::fromLatin1(name));
+    }
+    w->selectTab(invHops); // written to its file
+    onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdSave->click(); });
+    w->mnuFileBackup->trigger();
+    prompt.shown.clear();
+    QApplication::setActiveWindow(w); // back from the chooser
+
+    // A new cost for the first malt, the cursor left in its box, then Restore.
+    w->selectTab(invMalt);
+    QTreeView* list = w->lvInventory[invMalt];
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    tab();
+    ASSERT_EQ(focused(), box(invMalt, 2));
+    typeHere(QStringLiteral("9"));
+    onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdSave->click(); });
+    w->mnuFileRestore->trigger();
+
+    EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
+    ASSERT_EQ(inventory().count(invMalt), 2);
+    EXPECT_EQ(field(invMalt, 0, "Item"), "Pale");
+    EXPECT_EQ(field(invMalt, 0, "Cost"), "  $1.00");
+    EXPECT_FALSE(dataChanged);
+    EXPECT_FALSE(w->itemLoaded());
 }

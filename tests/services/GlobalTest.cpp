@@ -75,7 +75,7 @@ TEST_F(GlobalTest, EachCodeHasItsBoxAndFatality)
         {32013, "Corrupted Beer Category Record(s) in F.dat, Bad Records Ignored", "Error", MsgButtons::OK, false},
         {32014, "Maximum Beer Category Records Reached in F.dat, Additional Records Ignored", "Error", MsgButtons::OK, false},
         {32015, "Corrupted Beer Style Record(s) in F.dat, Bad Records Ignored", "Error", MsgButtons::OK, false},
-        {32016, "Maximum Beer Style Records Reached in F.dat, Additional Records Ignored", "Error", MsgButtons::OK, false},
+        {32016, "Maximum Number of Beer Styles Reached ( 250) in F.dat, no more accepted", "Error", MsgButtons::OK, false},
         {32020, "Corrupted Recipe Record in F.dat at Line  0, No More Recipes Loaded", "Error", MsgButtons::OK, false},
         {32021, "Corrupted Recipe Item in F.dat at Line  0, No More Recipe Items Loaded", "Error", MsgButtons::OK, false},
         {32022, "Corrupted Recipe Comment Record in F.dat at Line  0, No More Recipe Comments Loaded", "Error", MsgButtons::OK, false},

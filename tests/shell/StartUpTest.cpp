@@ -52,6 +52,8 @@
 #include <QTreeWidget>
 #include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
+#include "services/DatabaseBackup.h"
+#include "services/dlgSelectFolder.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -1080,6 +1082,108 @@ TEST_F(StartUpTest, AboutBoxShowsTheFullVersionAndTheSystemsInformation)
     EXPECT_EQ(prompt.last().title, QStringLiteral("System Information"));
     EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
     EXPECT_TRUE(launcher.calls.isEmpty());
+}
+
+// File > Restore All Databases ends the program: before it copies anything it
+// asks about unsaved work with the questions quitting asks. Cancel leaves the
+// program, the open recipe and the data files as they were; Yes saves, then
+// the backup is restored; each question comes once.
+class RestoreWithUnsavedWorkTest : public QuitWithShoppingListTest {
+protected:
+    void startWithAnUnsavedRecipe()
+    {
+        Main({});
+        prompt.shown.clear(); // the start's own notes
+        main = mainForm;
+        main->show();
+        // A backup of the data as they are now (a file not made yet is
+        // backed up empty), where the restore opens.
+        for (const QString& name : databaseFileNames())
+            writeFile(QDir(backup).filePath(name), QFileInfo::exists(dataPath(name)) ? readFile(dataPath(name)) : QByteArray());
+        settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), backup);
+
+        frmRecipeList::instance()->show();
+        frmRecipeList::instance()->mnuFileNew_Click();
+        recipe = FormInstance<frmRecipe>::loaded();
+        ASSERT_TRUE(recipe);
+        recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
+        ASSERT_TRUE(currentRecipe().isChanged());
+    }
+    // File > Restore All Databases, the backup folder chosen in the chooser.
+    void restore(std::deque<MsgAnswer> answers)
+    {
+        prompt.shown.clear();
+        prompt.answers = std::move(answers);
+        QTimer::singleShot(0, [] {
+            auto* chooser = qobject_cast<dlgSelectFolder*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            chooser->cmdSave->click();
+        });
+        main->mnuFileRestoreDB->trigger();
+    }
+    QByteArray dataFiles() const
+    {
+        QByteArray all;
+        for (const QString& name : databaseFileNames()) all += name.toLatin1() + ':' + readFile(dataPath(name)) + '\n';
+        return all;
+    }
+    QByteArray backupFiles() const
+    {
+        QByteArray all;
+        for (const QString& name : databaseFileNames())
+            all += name.toLatin1() + ':' + readFile(QDir(backup).filePath(name)) + '\n';
+        return all;
+    }
+    const QString backup = path(QStringLiteral("Backups/2026-12-01"));
+    const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
+    QPointer<frmRecipe> recipe;
+};
+
+TEST_F(RestoreWithUnsavedWorkTest, CancelKeepsAllAndSavingThenRestores)
+{
+    startWithAnUnsavedRecipe();
+    const QByteArray before = dataFiles();
+
+    restore({MsgAnswer::Cancel});
+    EXPECT_EQ(prompt.texts(), QStringList{kRecipeQuestion});
+    EXPECT_FALSE(dataRestored);
+    EXPECT_FALSE(appClosing);
+    EXPECT_EQ(dataFiles(), before);
+    ASSERT_TRUE(main && recipe);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(recipe->isVisible());
+    EXPECT_EQ(recipe->txtRecipeTitle->text(), QStringLiteral("Unsaved Work"));
+    EXPECT_TRUE(currentRecipe().isChanged());
+
+    // Yes: the recipe is saved first (a save after the copy would have
+    // changed the restored files), then the backup is restored.
+    restore({MsgAnswer::Yes});
+    ASSERT_GE(prompt.shown.size(), 2) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompt.shown.first().text, kRecipeQuestion);
+    EXPECT_EQ(prompt.texts().count(kRecipeQuestion), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
+    EXPECT_FALSE(currentRecipe().isChanged());
+    EXPECT_TRUE(dataRestored);
+    EXPECT_EQ(dataFiles(), backupFiles());
+    EXPECT_FALSE(main && main->isVisible());
+}
+
+// The shopping list's question is asked by the restore as by quitting, and
+// once: the program's close after the restore asks nothing more.
+TEST_F(RestoreWithUnsavedWorkTest, TheShoppingListIsAskedOnce)
+{
+    startWithAnUnsavedRecipe();
+    frmShoppingLst* shop = frmShoppingLst::instance();
+    shop->addItem(0, QStringLiteral("Pale Malt"), 2, false, QStringLiteral("Lbs"), 1.5);
+    shop->showWindow();
+
+    restore({MsgAnswer::No, MsgAnswer::No});
+    ASSERT_EQ(prompt.shown.size(), 3) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("The Shopping List is not kept")));
+    EXPECT_EQ(prompt.shown[1].text, kRecipeQuestion);
+    EXPECT_TRUE(prompt.shown[2].text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
+    EXPECT_TRUE(dataRestored);
+    EXPECT_FALSE(main && main->isVisible());
 }
 
 } // namespace

@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QTest>
 #include <QPointer>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
 
@@ -210,6 +212,34 @@ TEST_F(BrowserTest, EditorRefusesA251stStyle)
     frmEditBeerStyle edit(3);
     edit.cmdAccept_Click();
     EXPECT_TRUE(edit.accepted());
+}
+
+// A fresh data folder takes the shipped styles and leaves room for the
+// brewer's own: Add New Beer Style, a name typed and Accept clicked, stores it.
+TEST_F(BrowserTest, AFreshInstallTakesANewStyleFromTheEditor)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), dataPath(QString())));
+    BeerStyles::LoadBeerStyles();
+    const int shipped = BeerStyles::StyleCount;
+    ASSERT_LT(shipped, kStyleLimit);
+    frmBeerStyles* w = frmBeerStyles::instance();
+    w->show();
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<frmEditBeerStyle*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->txtBeerStyle->setFocus();
+        QTest::keyClicks(editor->txtBeerStyle, QStringLiteral("House Pale Ale"));
+        QTest::mouseClick(editor->cmdAccept, Qt::LeftButton);
+    });
+    w->mnuEditAddNew_Click();
+
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('\n').toStdString();
+    EXPECT_EQ(BeerStyles::StyleCount, shipped + 1);
+    BeerStyles::LoadBeerStyles(); // what the next start reads
+    ASSERT_EQ(BeerStyles::StyleCount, shipped + 1);
+    const BeerStyleRec& mine = BeerStyles::Styles[static_cast<size_t>(shipped)];
+    EXPECT_EQ(trimBlanks(mine.styleName), "House Pale Ale");
+    EXPECT_EQ(mine.styleSource, sourceCustom);
 }
 
 TEST_F(BrowserTest, CategoryEditorMovesDeletesAndSavesOnClose)

@@ -3,11 +3,13 @@
 #include "StyleFixture.h"
 #include "styles/StyleExchange.h"
 #include "styles/dlgStyleSource.h"
+#include "styles/frmEditBeerStyle.h"
 #include "styles/frmBeerStyles.h"
 #include "support/ImportProgressUser.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -506,17 +508,51 @@ protected:
 TEST_F(StyleImportLimitsTest, AnImportStopsWhereTheStyleListIsFull)
 {
     auto work = std::make_unique<StyleDatabase>();
-    const StyleImport in = import(*work, styleFile(kMaxStyles + 4));
+    const StyleImport in = import(*work, styleFile(kStyleLimit + 4));
     ASSERT_EQ(in.result, StyleImport::Result::Imported);
-    EXPECT_EQ(work->styleCount, kMaxStyles);
-    EXPECT_EQ(work->list.size(), kMaxStyles);
-    EXPECT_EQ(trimBlanks(work->styles[kMaxStyles - 1].styleName), "Style 250");
+    EXPECT_EQ(work->styleCount, kStyleLimit);
+    EXPECT_EQ(work->list.size(), kStyleLimit);
+    EXPECT_EQ(trimBlanks(work->styles[kStyleLimit - 1].styleName), "Style 249");
     EXPECT_EQ(in.title, "Import Success w/Warnings");
-    EXPECT_EQ(in.message, "    Successfully Imported 251 Beer Styles\n\n     1 Warning(s) detected during Import.\n"
-                          "Please check the QVstatus.log file for details\n\nThe Style List Holds 251 Styles, the "
-                          "Most It Can Hold: the Rest of the File Was Not Read");
+    EXPECT_EQ(in.message, "    Successfully Imported 250 Beer Styles\n\n     1 Warning(s) detected during Import.\n"
+                          "Please check the QVstatus.log file for details\n\nMaximum Number of Beer Styles Reached ( "
+                          "250), the Rest of the File Was Not Read");
     EXPECT_TRUE(in.log.contains(
-        "WARNING: The style list holds 251 styles, the most it can hold: Style 251 and the rest of the file were not read"));
+        "WARNING: Maximum Number of Beer Styles Reached ( 250), Style 250 and the rest of the file were not read"));
+}
+
+// The editor, the import and the load keep to one limit and tell it in the
+// same words: a list at the limit takes no style from either, and a file over
+// it (an earlier import wrote 251) loads whole and is told at the start.
+TEST_F(StyleImportLimitsTest, EditorImportAndLoadTellOneLimitInTheSameWords)
+{
+    const QString words = QStringLiteral("Maximum Number of Beer Styles Reached ( 250)");
+    const QString stylePath = dataPath(QString::fromLatin1(kStyleFileName));
+    QList<StyleDef> full;
+    for (int i = 0; i < 250; ++i) full << StyleDef{QStringLiteral("S%1").arg(i)};
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, full);
+    BeerStyles::LoadBeerStyles();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('\n').toStdString();
+    ASSERT_EQ(BeerStyles::StyleCount, 250);
+
+    frmEditBeerStyle add(-1);
+    add.txtBeerStyle->setText(QStringLiteral("One too many"));
+    add.cmdAccept_Click();
+    EXPECT_EQ(prompt.last().text, words + QStringLiteral(", no more accepted"));
+    EXPECT_EQ(BeerStyles::StyleCount, 250);
+
+    auto work = std::make_unique<StyleDatabase>(BeerStyles::db);
+    const StyleImport in = import(*work, styleFile(1), /*replace=*/false);
+    EXPECT_TRUE(in.message.endsWith(words + QStringLiteral(", the Rest of the File Was Not Read"))) << in.message.toStdString();
+    EXPECT_EQ(work->styleCount, 250);
+
+    prompt.shown.clear();
+    full << StyleDef{QStringLiteral("S250")};
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))}, full);
+    BeerStyles::LoadBeerStyles();
+    EXPECT_EQ(BeerStyles::StyleCount, 251);
+    ASSERT_EQ(prompt.texts(), QStringList{words + QStringLiteral(" in ") + stylePath + QStringLiteral(", no more accepted")});
+    EXPECT_EQ(prompt.last().title, "Error");
 }
 
 TEST_F(StyleImportLimitsTest, CancelOnTheProgressDialogLeavesTheStyles)

@@ -32,7 +32,12 @@ TEST_F(InitialStylesTest, ShippedTablesPassOnceCorrected)
 {
     const Result r = build(kFirst, kSecond);
     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-    EXPECT_EQ(r.db->styleCount, 250);
+    // Room for the brewer's own styles: the whole first guide and the second
+    // guide's sections of one origin.
+    EXPECT_EQ(r.db->styleCount, 110 + 101);
+    EXPECT_LE(r.db->styleCount, kStyleLimit - 30);
+    for (int i = 0; i < r.db->categoryCount; ++i)
+        EXPECT_FALSE(leftOutSections().contains(trimBlanks(r.db->categories[static_cast<size_t>(i)].category)));
     const BeerStyleRec* belgo = style(r, sourceAOB, QStringLiteral("Pale American-Belgo-Style Ale"));
     ASSERT_NE(belgo, nullptr);
     EXPECT_EQ(belgo->fg, (std::array<double, 2>{0.995, 1.06}));
@@ -53,11 +58,24 @@ TEST_F(InitialStylesTest, UncorrectedTypoStopsTheBuild)
     EXPECT_TRUE(r.problems.contains(
         QStringLiteral("AOB \"Pale American-Belgo-Style Ale\": final gravity below 0.990 (0.095 to 1.06)")));
     EXPECT_TRUE(r.problems.contains(
-        QStringLiteral("AOB \"Specialty Beer\": Alcohol % out of Range (2.5 to 25)")));
+        QStringLiteral("AOB \"Pale American-Belgo-Style Ale\": Alcohol % out of Range (0 to 25)")));
     // Every listed style meets the check without its correction.
     for (const Correction& c : corrections())
         for (const char* name : c.styles)
             EXPECT_TRUE(r.problems.filter(QStringLiteral("\"%1\"").arg(QLatin1String(name))).size() > 0) << name;
+}
+
+// The styles chosen must leave the brewer room: without the left-out sections
+// the build stops, and so it does when a listed section is no longer in the
+// table (the rule would no longer hold).
+TEST_F(InitialStylesTest, LeftOutSectionsKeepTheShippedDatabaseSmall)
+{
+    const QString tooMany = QStringLiteral("the styles chosen do not fit in 220 styles and 50 categories: leave out more");
+    EXPECT_TRUE(build(kFirst, kSecond, corrections(), {}).problems.contains(tooMany));
+    const Result r = build(kFirst, kSecond, corrections(), leftOutSections() + QStringList{QStringLiteral("Gone Styles")});
+    EXPECT_EQ(r.problems,
+              QStringList{QStringLiteral("the section \"Gone Styles\" left out of the second guide is not in it")});
+    EXPECT_EQ(r.db->styleCount, 211);
 }
 
 // One style row each, as a table of the first guide: what the checks say.
@@ -88,7 +106,7 @@ TEST_F(InitialStylesTest, ChecksOfOneStyle)
         SCOPED_TRACE(c.row);
         const QString first = path(QStringLiteral("one.csv"));
         writeFile(first, QByteArray(kHeader) + c.row + '\n');
-        EXPECT_EQ(build(first, second, {}).problems, c.problems);
+        EXPECT_EQ(build(first, second, {}, {}).problems, c.problems);
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
     currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeVolumeUnits = 1; });
     frmRecipe* w = frmRecipe::instance();
     EXPECT_TRUE(browser->setRecipeEnabled());
-    EXPECT_EQ(w->cboBeerStyle->count(), 2 + 250);
+    EXPECT_EQ(w->cboBeerStyle->count(), 2 + 211);
 
     // Set Recipe from the browser chooses the style in the recipe window.
     const int ipa = positionOf(QStringLiteral("American IPA"), sourceBJCP);

@@ -92,9 +92,9 @@ TEST_F(StyleStoreTest, TableLimitsStopTheLoadWithTheirMessages)
     ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("Maximum Beer Category Records Reached in ") + catPath +
                                         QStringLiteral(", Additional Records Ignored"));
-    EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("Maximum Beer Style Records Reached in ") + stylePath +
-                                                QStringLiteral(", Additional Records Ignored. A copy of the damaged "
-                                                               "file was put in ")))
+    EXPECT_TRUE(prompt.shown[1].text.startsWith(QStringLiteral("Maximum Number of Beer Styles Reached ( 250) in ") +
+                                                stylePath +
+                                                QStringLiteral(", no more accepted. A copy of the damaged file was put in ")))
         << prompt.shown[1].text.toStdString();
 }
 
@@ -241,7 +241,7 @@ TEST_F(StyleStoreTest, ShippedInitialDatabaseLoadsWithBothGuides)
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('\n').toStdString();
     const StyleDatabase& d = BeerStyles::db;
     EXPECT_LE(d.categoryCount, 50);
-    EXPECT_EQ(d.styleCount, 250);
+    EXPECT_EQ(d.styleCount, 211);
     int bjcp = 0, aob = 0;
     for (int i = 0; i < d.styleCount; ++i) {
         const BeerStyleRec& s = d.styles[i];
@@ -259,7 +259,7 @@ TEST_F(StyleStoreTest, ShippedInitialDatabaseLoadsWithBothGuides)
         EXPECT_FALSE(BeerStyles::isRangeInvalid(s.srm[0], s.srm[1], 0, 500));
     }
     EXPECT_EQ(bjcp, 110);
-    EXPECT_EQ(aob, 140);
+    EXPECT_EQ(aob, 101);
     const int ipa = [&] {
         for (int i = 0; i < d.styleCount; ++i)
             if (trimBlanks(d.styles[i].styleName) == "American IPA" && d.styles[i].styleSource == sourceBJCP) return i;
@@ -360,7 +360,7 @@ TEST_F(StylePairTest, AFirstStartOnAFullDiskLeavesNoEmptyDatabaseBehind)
     ASSERT_TRUE(BeerStyles::installInitialStyles(shipped, data, &err));
     EXPECT_EQ(err, 0);
     BeerStyles::LoadBeerStyles();
-    EXPECT_EQ(BeerStyles::StyleCount, 250);
+    EXPECT_EQ(BeerStyles::StyleCount, 211);
 }
 
 TEST_F(StylePairTest, ACutOrEmptiedFileIsToldOnceAndKeptBeforeTheNextSave)

@@ -8,10 +8,6 @@ namespace qv::initialstyles {
 
 namespace {
 
-// The load reports a full table when it reads the 251st style (or the 51st
-// category), and the style editor adds none past 250: the shipped database
-// stays below both, so no start shows the message.
-constexpr int kInitialStyleLimit = kMaxStyles - 1;
 
 // An empty cell is a range the guide gives no number for: 0.
 double number(const QString& text) { return text.trimmed().isEmpty() ? 0.0 : text.trimmed().toDouble(); }
@@ -47,7 +43,7 @@ bool addGuide(const QList<QStringList>& rows, int16_t source, StyleDatabase& d, 
                 cat = i;
         }
         if (cat < 0) {
-            if (d.categoryCount >= kMaxCategories - 1 || d.styleCount >= kInitialStyleLimit) return false;
+            if (d.categoryCount >= kMaxCategories - 1 || d.styleCount >= kShippedStyleMost) return false;
             cat = d.categoryCount++;
             BeerCategoryRec& c = d.categories[static_cast<size_t>(cat)];
             c = BeerCategoryRec();
@@ -57,7 +53,7 @@ bool addGuide(const QList<QStringList>& rows, int16_t source, StyleDatabase& d, 
             c.subCategory = fixedField(QString(), 50);
             c.categoryIndex = static_cast<int16_t>(cat);
         }
-        if (d.styleCount >= kInitialStyleLimit) return false;
+        if (d.styleCount >= kShippedStyleMost) return false;
         // The style records hold colours in SRM.
         const bool colorGiven = !r[colColorMin].trimmed().isEmpty() || !r[colColorMax].trimmed().isEmpty();
         if (colorGiven && r[colColorUnit].trimmed() != QLatin1String("SRM"))
@@ -83,23 +79,42 @@ bool addGuide(const QList<QStringList>& rows, int16_t source, StyleDatabase& d, 
 
 } // namespace
 
+const QStringList& leftOutSections()
+{
+    // Listed, with the reason, in data/styles/README.md.
+    static const QStringList sections = {QStringLiteral("Other Origin Ale Styles"),
+                                         QStringLiteral("Other Origin Lager Styles"),
+                                         QStringLiteral("All Origin Hybrid/Mixed Lagers or Ales")};
+    return sections;
+}
+
+QStringList leaveOutSections(QList<QStringList>& rows, const QStringList& sections)
+{
+    QStringList problems;
+    for (const QString& section : sections) {
+        const qsizetype before = rows.size();
+        rows.removeIf([&](const QStringList& r) { return r[colCategory].trimmed() == section; });
+        if (rows.size() == before)
+            problems << QStringLiteral("the section \"%1\" left out of the second guide is not in it").arg(section);
+    }
+    return problems;
+}
+
 const std::vector<Correction>& corrections()
 {
-    // Every entry is listed in data/styles/README.md.
+    // Every entry is listed in data/styles/README.md. Only shipped styles are
+    // corrected: a correction of a style left out finds no such value.
     static const std::vector<Correction> list = {
         // The catch-all styles' lowest final gravity lost its 9.
         {"BA 2017", colFgMin, "0.095", "0.995",
          {"Pale American-Belgo-Style Ale", "Dark American-Belgo-Style Ale", "American-Style Sour Ale",
           "Kellerbier or Zwickelbier Ale", "Other Belgian-Style Ale", "German-Style Eisbock",
-          "Kellerbier or Zwickelbier Lager", "Chocolate or Cocoa Beer", "Coffee Beer", "Rye Beer", "Brett Beer",
-          "Mixed-Culture Brett Beer", "Fresh or Wet Hop Beer", "Wood- and Barrel-Aged Beer"}},
+          "Kellerbier or Zwickelbier Lager"}},
         // "Any alcohol" written as 25 %: more than their gravities allow, and
         // more than the style import takes. Stored as the most it takes.
         {"BA 2017", colAbvMax, "25", "15",
          {"Pale American-Belgo-Style Ale", "Dark American-Belgo-Style Ale", "American-Style Sour Ale",
-          "Kellerbier or Zwickelbier Ale", "Other Belgian-Style Ale", "Kellerbier or Zwickelbier Lager",
-          "Chocolate or Cocoa Beer", "Coffee Beer", "Specialty Beer", "Rye Beer", "Brett Beer",
-          "Mixed-Culture Brett Beer", "Fresh or Wet Hop Beer", "Wood- and Barrel-Aged Beer"}},
+          "Kellerbier or Zwickelbier Ale", "Other Belgian-Style Ale", "Kellerbier or Zwickelbier Lager"}},
     };
     return list;
 }
@@ -203,7 +218,8 @@ QStringList styleDataProblems(const StyleDatabase& d)
     return problems;
 }
 
-Result build(const QString& firstGuide, const QString& secondGuide, const std::vector<Correction>& list)
+Result build(const QString& firstGuide, const QString& secondGuide, const std::vector<Correction>& list,
+             const QStringList& sections)
 {
     Result out;
     QList<QStringList> first, second;
@@ -212,6 +228,7 @@ Result build(const QString& firstGuide, const QString& secondGuide, const std::v
         return out;
     }
     out.secondGuideRows = static_cast<int>(second.size());
+    out.problems << leaveOutSections(second, sections);
     // The corrections name styles of either guide.
     QList<QStringList> both = first + second;
     out.problems << applyCorrections(both, list);
@@ -220,11 +237,12 @@ Result build(const QString& firstGuide, const QString& secondGuide, const std::v
 
     BeerStyles::initStyleFieldNames();
     StyleDatabase& d = *out.db;
-    if (!addGuide(first, sourceBJCP, d, out.problems)) {
-        out.problems << QStringLiteral("the first guide does not fit the tables");
+    if (!addGuide(first, sourceBJCP, d, out.problems) || !addGuide(second, sourceAOB, d, out.problems)) {
+        out.problems << QStringLiteral("the styles chosen do not fit in %1 styles and %2 categories: leave out more")
+                            .arg(kShippedStyleMost)
+                            .arg(kMaxCategories - 1);
         return out;
     }
-    addGuide(second, sourceAOB, d, out.problems);
     out.problems << styleDataProblems(d);
     return out;
 }

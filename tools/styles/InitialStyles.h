@@ -20,6 +20,18 @@ enum Column : int {
     colIbuMin, colIbuMax, colColorMin, colColorMax, colColorUnit, colAbvMin, colAbvMax, columnCount
 };
 
+// The most styles the shipped database holds: the style store keeps at most
+// kStyleLimit, and a new program leaves the brewer room for at least 30 of
+// their own. The build stops when the styles chosen are more.
+inline constexpr int kShippedStyleMost = 220;
+static_assert(kShippedStyleMost + 30 <= kStyleLimit);
+
+// The sections of the second guide left out of the shipped database.
+const QStringList& leftOutSections();
+// Removes the rows of those sections; a section the table does not hold is a
+// problem (the table changed).
+QStringList leaveOutSections(QList<QStringList>& rows, const QStringList& sections);
+
 // A published value that is plainly a typo, and what is stored instead, for
 // the named styles of one guide.
 struct Correction {
@@ -52,8 +64,9 @@ struct Result {
     QStringList problems; // empty: the database may ship
 };
 
-// The first table is taken whole (source BJCP); the second (source AOB) fills
-// what room the tables have left.
-Result build(const QString& firstGuide, const QString& secondGuide, const std::vector<Correction>& list = corrections());
+// The first table is taken whole (source BJCP), the second (source AOB) but
+// its left-out sections; the styles chosen must fit in kShippedStyleMost.
+Result build(const QString& firstGuide, const QString& secondGuide, const std::vector<Correction>& list = corrections(),
+             const QStringList& sections = leftOutSections());
 
 } // namespace qv::initialstyles
