@@ -1,5 +1,6 @@
-#include "kit/UiRecipeIcons.h"
-#include "kit/UiIconKit.h"
+// The recipe window's pictures (kit/UiRecipeIcons.h), each drawn on a 32 x 32 canvas.
+#include "Drawings.h"
+#include "IconKit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +10,7 @@
 #include <functional>
 #include <map>
 
-namespace qv {
+namespace qv::artwork {
 
 namespace {
 
@@ -306,8 +307,6 @@ const Painters& painters()
 
 } // namespace
 
-QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled) { return drawnPicture(painters(), key, size, disabled); }
+QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled) { return pictureOf(painters(), key, size, disabled); }
 
-QStringList recipeIconKeys() { return keysOf(painters()); }
-
-} // namespace qv
+} // namespace qv::artwork
