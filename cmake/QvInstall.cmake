@@ -13,7 +13,12 @@ install(TARGETS quintavelo RUNTIME DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(TARGETS qvnet LIBRARY DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${QV_PROGRAM_DIR}/Reference ${QV_PROGRAM_DIR}/InitialData DESTINATION ${QV_INSTALL_PROGRAM_DIR})
 install(FILES ${QV_PROGRAM_DIR}/Quintavelo2.qch DESTINATION ${QV_INSTALL_PROGRAM_DIR})
-install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The icon theme's pictures are the program's own window icon, at each size it is kept in.
+file(GLOB _qv_program_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/kit/artwork/program-Quintavelo-*.png)
+foreach(_png IN LISTS _qv_program_icons)
+  string(REGEX REPLACE "^.*-([0-9]+)\\.png$" "\\1" _n "${_png}")
+  install(FILES ${_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_n}x${_n}/apps RENAME quintavelo2.png)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/quintavelo2-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quintavelo2.xml)
 

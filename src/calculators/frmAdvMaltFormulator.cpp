@@ -7,7 +7,7 @@
 #include "kit/UiToolBar.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
-#include "kit/UiIconKit.h"
+#include "kit/UiArtwork.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiUpDown.h"
 #include "common/AppPaths.h"
@@ -72,18 +72,6 @@ const ColumnDesign kColumns[cCount] = {
     {"Cost/Unit", Qt::AlignRight},  {"Tar %", Qt::AlignHCenter},  {"Com %", Qt::AlignHCenter},
     {"Color", Qt::AlignRight},      {"Extraction", Qt::AlignRight}, {"Mash", Qt::AlignHCenter},
 };
-
-QIcon textIcon(const QString& text, const QColor& color)
-{
-    return iconkit::iconFrom([text, color](QPainter& p) {
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(text.size() > 2 ? 10 : 16);
-        p.setFont(f);
-        p.setPen(color);
-        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, text);
-    });
-}
 
 } // namespace
 
@@ -196,11 +184,11 @@ void frmAdvMaltFormulator::buildToolBar()
 {
     icons_.insert(QStringLiteral("Save"), recipeIcon(QStringLiteral("Save")));
     icons_.insert(QStringLiteral("Save-Changed"), recipeIcon(QStringLiteral("Save-Changed")));
-    icons_.insert(QStringLiteral("Add"), textIcon(QStringLiteral("+"), iconkit::kGreen));
+    icons_.insert(QStringLiteral("Add"), art::formulatorIcon(QStringLiteral("Add")));
     icons_.insert(QStringLiteral("Delete"), recipeIcon(QStringLiteral("Delete")));
-    icons_.insert(QStringLiteral("Calculate1"), textIcon(QStringLiteral("OG"), iconkit::kBlue));
-    icons_.insert(QStringLiteral("Calculate2"), textIcon(QStringLiteral("OG+C"), iconkit::kAmber));
-    icons_.insert(QStringLiteral("Close"), textIcon(QStringLiteral("x"), iconkit::kInk));
+    icons_.insert(QStringLiteral("Calculate1"), art::formulatorIcon(QStringLiteral("Calculate1")));
+    icons_.insert(QStringLiteral("Calculate2"), art::formulatorIcon(QStringLiteral("Calculate2")));
+    icons_.insert(QStringLiteral("Close"), art::formulatorIcon(QStringLiteral("Close")));
     icons_.insert(QStringLiteral("Help"), recipeIcon(QStringLiteral("Help")));
 
     tbToolBar = addWindowToolBar(this, QStringLiteral("Tools"));

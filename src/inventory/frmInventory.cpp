@@ -78,9 +78,9 @@ namespace {
 // The tool-bar pictures the program already draws for the same commands.
 QIcon toolIcon(const QString& key)
 {
-    if (key == QLatin1String("New") || key == QLatin1String("Find") || key == QLatin1String("SortAsc") ||
-        key == QLatin1String("SortDes"))
-        return recipeListIcon(key);
+    if (key == QLatin1String("New") || key == QLatin1String("Find")) return recipeListIcon(key);
+    if (key == QLatin1String("SortAsc")) return recipeListIcon(QStringLiteral("Sortasc"));
+    if (key == QLatin1String("SortDes")) return recipeListIcon(QStringLiteral("Sortdes"));
     if (key == QLatin1String("Recipes") || key == QLatin1String("Shopping")) return art::toolIcon(key);
     return recipeIcon(key);
 }

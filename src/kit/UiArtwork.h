@@ -1,9 +1,10 @@
 #pragma once
-// The program's pictures, drawn in code: tree-node images, tool-bar buttons,
-// the window icon, the splash and About artwork (these two at the size the
-// screen asks for).
+// The program's pictures: tree-node images, tool-bar buttons, the window icon,
+// the splash and About artwork. Each is a PNG file among the program's
+// resources (src/kit/artwork, listed in artwork.qrc), which the program only
+// loads; tools/artwork holds their drawings and writes the files and the list
+// from the catalogue below (README, "Source layout").
 #include <QIcon>
-#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -12,48 +13,41 @@
 
 namespace qv::art {
 
-// Images of the topic trees by key: "ClosedBook", "OpenBook", "Leaf", "Photo".
+// Images of the topic trees by key: "ClosedBook", "OpenBook", "Leaf", "Photo";
+// any other key (the data names it) shows as a leaf.
 QIcon nodeIcon(const QString& key);
-// Tool-bar pictures by button key: "Print", "Recipes", "Inventory", "Styles", "Shopping", "Help".
+// The main window's tool-bar pictures: "Print", "Recipes", "Inventory", "Styles", "Shopping", "Help".
 QIcon toolIcon(const QString& key);
-// The product's artwork: a glass of beer with hops and grain.
-QPixmap productArtwork(int size);
-// A band of barley ears for the splash.
-QPixmap barleyBand(int width, int height);
-// The window icon.
+// The malt formulator's own buttons: "Add", "Calculate1", "Calculate2", "Close".
+QIcon formulatorIcon(const QString& key);
+// The window icon: the product's artwork, a glass of beer with hops and grain.
 QIcon programIcon();
 
-// The icons above come in these keys and sizes, each kept as a PNG file among
-// the program's resources (src/kit/artwork, drawn by tools/artwork); a key
-// not listed is drawn when it is first asked for.
+// The larger pictures: the product artwork (About, splash) and the band of
+// barley ears under the splash. They are kept at the sizes their windows ask
+// for on a screen of the usual 96 dots per inch; another size is scaled from
+// the largest kept picture of the same drawing.
+enum class Picture { Artwork, Band };
+QPixmap picture(Picture which, QSize size);
+
+// The catalogue: every picture the program shows, by set ("node", "tool",
+// "program", "recipe", "recipelist", "formulator"), key and size. An icon
+// the program asks for that is not here, or whose file is missing, stops a
+// debug build with its name (a release build logs it and shows no picture).
 struct IconSet {
     const char* group;
     QStringList keys;
     QList<int> sizes;
+    bool withDisabledLook; // each size also kept faded, for a disabled button
 };
 QList<IconSet> iconSets();
-// The picture as drawn, by group ("node", "tool" or "program"), key and size.
-QPixmap drawnIconPicture(const QString& group, const QString& key, int size);
-// Where that picture lies among the program's resources.
-QString iconResourcePath(const QString& group, const QString& key, int size);
-// Where a picture of the windows' own tool-bar icons (kit/UiKeptIcons.h) lies,
-// with their disabled look.
-QString keptIconResourcePath(const QString& group, const QString& key, int size, bool disabled);
-// The picture kept at such a path; a null image when none of that size is there.
-QImage builtPicture(const QString& path, QSize size);
+QString iconResourcePath(const QString& group, const QString& key, int size, bool disabled = false);
 
-// The splash's pictures (the product artwork and the band of barley ears), at
-// the sizes the splash asks for on a screen of the usual 96 dots per inch,
-// are kept as files too; another size is drawn when it is asked for.
-enum class SplashPicture { Artwork, Band };
-struct SplashPictureSize {
-    SplashPicture picture;
+struct PictureSize {
+    Picture picture;
     QSize size;
 };
-QList<SplashPictureSize> builtSplashPictures();
-QPixmap drawnSplashPicture(SplashPicture picture, QSize size);
-QString splashPictureResourcePath(SplashPicture picture, QSize size);
-// The picture at that size, the kept one where there is one of that size.
-QPixmap splashPicture(SplashPicture picture, QSize size);
+QList<PictureSize> keptPictures();
+QString pictureResourcePath(Picture which, QSize size);
 
 } // namespace qv::art

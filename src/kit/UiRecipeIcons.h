@@ -1,19 +1,16 @@
 #pragma once
 // The recipe window's pictures: tool-bar buttons by their keys ("Save",
 // "Save-Changed", "Print", ...) and the picture buttons ("Search", "Filter",
-// "Delete"), in the sizes of iconkit::iconSizes(), kept as PNG files among
-// the program's resources (kit/UiKeptIcons.cpp).
+// "Delete"), with their disabled look; one icon per key for the whole run,
+// from the PNG files of kit/UiArtwork.h.
 #include <QIcon>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 namespace qv {
 
 QIcon recipeIcon(const QString& key);
-// One picture of it as drawn; a null picture for a key it does not have.
-QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled);
-// Every key recipeIcon draws.
+// Every key recipeIcon has a picture for.
 QStringList recipeIconKeys();
 
 } // namespace qv

@@ -40,7 +40,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
 
     const int logo = twipsToPixels(1000, this);
     Image1 = new QLabel(this);
-    Image1->setPixmap(art::productArtwork(logo));
+    Image1->setPixmap(art::picture(art::Picture::Artwork, QSize(logo, logo)));
     Image1->setFixedSize(logo, logo);
     grid->addWidget(Image1, 0, 0, 3, 1, Qt::AlignTop);
 

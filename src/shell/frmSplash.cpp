@@ -79,7 +79,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
     const int art = twipsToPixels(2400, this);
     Image1 = new QLabel(fraMainFrame);
-    Image1->setPixmap(art::splashPicture(art::SplashPicture::Artwork, QSize(art, art)));
+    Image1->setPixmap(art::picture(art::Picture::Artwork, QSize(art, art)));
     Image1->setFixedSize(art, art);
     grid->addWidget(Image1, 0, 0, 5, 1, Qt::AlignTop);
 
@@ -119,7 +119,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
     Image2 = new QLabel(fraMainFrame);
     Image2->setPixmap(
-        art::splashPicture(art::SplashPicture::Band, QSize(twipsToPixels(6600, this), twipsToPixels(420, this))));
+        art::picture(art::Picture::Band, QSize(twipsToPixels(6600, this), twipsToPixels(420, this))));
     // Clicks on this picture stay here: it does not end the wait.
     Image2->setAttribute(Qt::WA_NoMousePropagation);
     grid->addWidget(Image2, 5, 0, 1, 2, Qt::AlignHCenter);

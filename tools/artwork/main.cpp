@@ -1,16 +1,15 @@
-// Draws the program's icons (kit/UiArtwork, kit/UiKeptIcons.h) into PNG files
-// and the resource list the program is built with. A maintainer runs it by
-// hand after changing a drawing, and commits what it wrote; the build does not
-// run it:
+// Draws every picture of the program's catalogue (kit/UiArtwork.h) into its
+// PNG file and writes the resource list the program is built with. A
+// maintainer runs it by hand after changing a drawing or the catalogue, and
+// commits what it wrote; the build does not run it:
 //   cmake --build <build> --target qv_artwork
 //   QT_QPA_PLATFORM=offscreen <build>/tools/artwork/qv_artwork src/kit
-// writes src/kit/artwork/<group>-<key>-<size>[-disabled].png,
-// src/kit/artwork/splash-<picture>-<w>x<h>.png and src/kit/artwork.qrc.
-#include "kit/UiArtwork.h"
-#include "kit/UiKeptIcons.h"
+// writes src/kit/artwork/<set>-<key>-<size>[-disabled].png,
+// src/kit/artwork/picture-<name>-<w>x<h>.png and src/kit/artwork.qrc.
+#include "Drawings.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
 #include <cstdio>
@@ -33,9 +32,13 @@ int main(int argc, char** argv)
     auto write = [&](const QString& resourcePath, const QPixmap& drawn, QSize size) {
         const QString alias = resourcePath.mid(2); // without ":/"
         const QString file = QStringLiteral("artwork/") + alias.section(QLatin1Char('/'), -1);
+        if (drawn.size() != size) {
+            std::fprintf(stderr, "qv_artwork: no drawing for %s\n", qPrintable(file));
+            return false;
+        }
         const QImage image = drawn.toImage();
         QSaveFile out(kit + QLatin1Char('/') + file);
-        if (image.size() != size || !out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
             std::fprintf(stderr, "qv_artwork: cannot write %s\n", qPrintable(file));
             return false;
         }
@@ -46,22 +49,14 @@ int main(int argc, char** argv)
         const QString group = QLatin1String(set.group);
         for (const QString& key : set.keys)
             for (int size : set.sizes)
-                if (!write(qv::art::iconResourcePath(group, key, size), qv::art::drawnIconPicture(group, key, size),
-                           QSize(size, size)))
-                    return 1;
-    }
-    for (const qv::KeptIconSet& set : qv::keptIconSets()) {
-        const QString group = QLatin1String(set.group);
-        for (const QString& key : set.keys)
-            for (int size : qv::iconkit::iconSizes())
                 for (bool disabled : {false, true})
-                    if (!write(qv::art::keptIconResourcePath(group, key, size, disabled), set.drawn(key, size, disabled),
-                               QSize(size, size)))
+                    if ((!disabled || set.withDisabledLook) &&
+                        !write(qv::art::iconResourcePath(group, key, size, disabled),
+                               qv::artwork::drawnIcon(group, key, size, disabled), QSize(size, size)))
                         return 1;
     }
-    for (const qv::art::SplashPictureSize& p : qv::art::builtSplashPictures())
-        if (!write(qv::art::splashPictureResourcePath(p.picture, p.size), qv::art::drawnSplashPicture(p.picture, p.size),
-                   p.size))
+    for (const qv::art::PictureSize& p : qv::art::keptPictures())
+        if (!write(qv::art::pictureResourcePath(p.picture, p.size), qv::artwork::drawnPicture(p.picture, p.size), p.size))
             return 1;
     qrc += "  </qresource>\n</RCC>\n";
     QSaveFile out(kit + QStringLiteral("/artwork.qrc"));

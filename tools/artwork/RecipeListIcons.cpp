@@ -1,5 +1,6 @@
-#include "kit/UiRecipeListIcons.h"
-#include "kit/UiIconKit.h"
+// The recipe list's own pictures (kit/UiRecipeListIcons.h), each drawn on a 32 x 32 canvas.
+#include "Drawings.h"
+#include "IconKit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,12 +10,11 @@
 #include <functional>
 #include <map>
 
-namespace qv {
+namespace qv::artwork {
 
 namespace {
 
 using namespace iconkit;
-
 
 void sheet(QPainter& p, const QRectF& r)
 {
@@ -100,11 +100,6 @@ const Painters& painters()
 
 } // namespace
 
-QPixmap drawnRecipeListIcon(const QString& key, int size, bool disabled)
-{
-    return drawnPicture(painters(), key, size, disabled);
-}
+QPixmap drawnRecipeListIcon(const QString& key, int size, bool disabled) { return pictureOf(painters(), key, size, disabled); }
 
-QStringList recipeListIconKeys() { return keysOf(painters()); }
-
-} // namespace qv
+} // namespace qv::artwork

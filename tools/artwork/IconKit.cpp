@@ -1,7 +1,6 @@
-#include "kit/UiIconKit.h"
+#include "IconKit.h"
 
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace qv::iconkit {
 
@@ -24,8 +23,6 @@ void foldedSheet(QPainter& p, const QRectF& r)
     p.drawPath(path);
 }
 
-QList<int> iconSizes() { return {16, 24, 32, 48}; }
-
 QPixmap iconPicture(const Painter& paint, int size, bool disabled)
 {
     QPixmap pm(size, size);
@@ -38,27 +35,10 @@ QPixmap iconPicture(const Painter& paint, int size, bool disabled)
     return pm;
 }
 
-QIcon iconFrom(const Painter& paint)
-{
-    QIcon icon;
-    for (int size : iconSizes()) {
-        icon.addPixmap(iconPicture(paint, size, false), QIcon::Normal);
-        icon.addPixmap(iconPicture(paint, size, true), QIcon::Disabled);
-    }
-    return icon;
-}
-
-QPixmap drawnPicture(const Painters& set, const QString& key, int size, bool disabled)
+QPixmap pictureOf(const Painters& set, const QString& key, int size, bool disabled)
 {
     const auto it = set.find(key);
     return it == set.end() ? QPixmap() : iconPicture(it->second, size, disabled);
-}
-
-QStringList keysOf(const Painters& set)
-{
-    QStringList keys;
-    for (const auto& [key, painter] : set) keys.append(key);
-    return keys;
 }
 
 } // namespace qv::iconkit

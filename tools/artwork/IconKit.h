@@ -1,15 +1,13 @@
 #pragma once
-// What the program's run-time drawn tool-bar pictures share: the palette, the
+// What the drawings of the windows' tool-bar pictures share: the palette, the
 // pen, a sheet of paper with a folded corner, and turning a painter of a
-// 32 x 32 canvas into an icon of every size, with its disabled look.
+// 32 x 32 canvas into a picture of any size, with its disabled look.
 #include <QColor>
-#include <QIcon>
-#include <QList>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <map>
 
@@ -31,12 +29,9 @@ QPen pen(const QColor& c, double width = 1.6);
 void foldedSheet(QPainter& p, const QRectF& r);
 // How far the folded corner reaches into the sheet.
 double foldOf(const QRectF& r);
-// The sizes an icon is drawn in, and one of its pictures (the disabled look faded).
-QList<int> iconSizes();
+// One picture of an icon (the disabled look faded).
 QPixmap iconPicture(const Painter& paint, int size, bool disabled);
-QIcon iconFrom(const Painter& paint);
 // One picture of a key of the set as drawn; a null picture for a key it does not have.
-QPixmap drawnPicture(const Painters& set, const QString& key, int size, bool disabled);
-QStringList keysOf(const Painters& set);
+QPixmap pictureOf(const Painters& set, const QString& key, int size, bool disabled);
 
 } // namespace qv::iconkit

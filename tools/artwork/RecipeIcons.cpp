@@ -1,5 +1,6 @@
-#include "kit/UiRecipeIcons.h"
-#include "kit/UiIconKit.h"
+// The recipe window's pictures (kit/UiRecipeIcons.h), each drawn on a 32 x 32 canvas.
+#include "Drawings.h"
+#include "IconKit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +10,7 @@
 #include <functional>
 #include <map>
 
-namespace qv {
+namespace qv::artwork {
 
 namespace {
 
@@ -83,6 +84,22 @@ void pot(QPainter& p, const QColor& content)
     p.drawRect(QRectF(4, 10, 24, 4));
     p.drawLine(QPointF(2, 15), QPointF(6, 15));
     p.drawLine(QPointF(26, 15), QPointF(30, 15));
+}
+
+// A vessel of the given glass, filled with beer from the level down.
+void filledVessel(QPainter& p, const QPainterPath& vessel, const QColor& glass, double level)
+{
+    p.setPen(pen(kInk, 1.2));
+    p.setBrush(glass);
+    p.drawPath(vessel);
+    p.setClipPath(vessel);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAmber);
+    p.drawRect(QRectF(0, level, 32, 32 - level));
+    p.setClipping(false);
+    p.setPen(pen(kInk, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(vessel);
 }
 
 const Painters& painters()
@@ -179,17 +196,7 @@ const Painters& painters()
              flask.lineTo(5, 28);
              flask.lineTo(13, 12);
              flask.closeSubpath();
-             p.setPen(pen(kInk, 1.2));
-             p.setBrush(kPaper);
-             p.drawPath(flask);
-             p.setClipPath(flask);
-             p.setPen(Qt::NoPen);
-             p.setBrush(kAmber);
-             p.drawRect(QRectF(0, 19, 32, 13));
-             p.setClipping(false);
-             p.setPen(pen(kInk, 1.2));
-             p.setBrush(Qt::NoBrush);
-             p.drawPath(flask);
+             filledVessel(p, flask, kPaper, 19);
          }},
         {QStringLiteral("Mash"),
          [](QPainter& p) {
@@ -219,17 +226,7 @@ const Painters& painters()
              bottle.lineTo(5, 20);
              bottle.cubicTo(5, 16, 5, 13, 13, 11);
              bottle.closeSubpath();
-             p.setPen(pen(kInk, 1.2));
-             p.setBrush(QColor(225, 235, 240));
-             p.drawPath(bottle);
-             p.setClipPath(bottle);
-             p.setPen(Qt::NoPen);
-             p.setBrush(kAmber);
-             p.drawRect(QRectF(0, 17, 32, 15));
-             p.setClipping(false);
-             p.setPen(pen(kInk, 1.2));
-             p.setBrush(Qt::NoBrush);
-             p.drawPath(bottle);
+             filledVessel(p, bottle, QColor(225, 235, 240), 17);
              p.setBrush(kSteel);
              p.drawRect(QRectF(14.5, 2, 3, 6));
          }},
@@ -306,8 +303,6 @@ const Painters& painters()
 
 } // namespace
 
-QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled) { return drawnPicture(painters(), key, size, disabled); }
+QPixmap drawnRecipeIcon(const QString& key, int size, bool disabled) { return pictureOf(painters(), key, size, disabled); }
 
-QStringList recipeIconKeys() { return keysOf(painters()); }
-
-} // namespace qv
+} // namespace qv::artwork

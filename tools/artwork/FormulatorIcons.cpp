@@ -1,0 +1,44 @@
+// The malt formulator's own buttons: a word or sign in colour.
+#include "Drawings.h"
+#include "IconKit.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace qv::artwork {
+
+namespace {
+
+using namespace iconkit;
+
+Painter text(const QString& text, const QColor& color)
+{
+    return [text, color](QPainter& p) {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(text.size() > 2 ? 10 : 16);
+        p.setFont(f);
+        p.setPen(color);
+        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, text);
+    };
+}
+
+const Painters& painters()
+{
+    static const Painters map = {
+        {QStringLiteral("Add"), text(QStringLiteral("+"), kGreen)},
+        {QStringLiteral("Calculate1"), text(QStringLiteral("OG"), kBlue)},
+        {QStringLiteral("Calculate2"), text(QStringLiteral("OG+C"), kAmber)},
+        {QStringLiteral("Close"), text(QStringLiteral("x"), kInk)},
+    };
+    return map;
+}
+
+} // namespace
+
+QPixmap drawnFormulatorIcon(const QString& key, int size, bool disabled)
+{
+    return pictureOf(painters(), key, size, disabled);
+}
+
+} // namespace qv::artwork
