@@ -13,6 +13,8 @@ namespace qv {
 namespace {
 
 constexpr double kValueX = 2.4;
+// Where a reading's note starts; it wraps between here and the right margin.
+constexpr double kNoteX = 5.25;
 
 bool positive(const QString& t) { return val(t) > 0; }
 
@@ -170,11 +172,15 @@ void drawBatchLogReport(DrawTarget& t, double scale, const BatchLogReportData& d
                   {3.25, QStringLiteral("Date"), true},
                   {4.15, QStringLiteral("Temp"), true},
                   {4.65, QStringLiteral("Gravity"), true},
-                  {5.25, QStringLiteral("Notes"), true}},
+                  {kNoteX, QStringLiteral("Notes"), true}},
                  RowFit::Move);
         lineFeed(t, 1, 12, -1);
         for (const auto& r : d.readings) {
-            printRow(t, {{2.4, r.type}, {3.25, r.date}, {4.25, r.temp}, {4.7, r.gravity}, {5.25, r.note}}, RowFit::Cut);
+            // A note longer than its column goes on over the next lines, never cut.
+            const QStringList note = wrapTextToWidth(t, r.note, rightEdge - kNoteX);
+            printRow(t, {{2.4, r.type}, {3.25, r.date}, {4.25, r.temp}, {4.7, r.gravity}, {kNoteX, note.value(0)}},
+                     RowFit::Cut);
+            printMoreLines(t, note, kNoteX);
             lineFeed(t, 1, 12, -1);
         }
     }

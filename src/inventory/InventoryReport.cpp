@@ -46,12 +46,25 @@ void printInventory(DrawTarget& target, double& scale)
         target.setFontUnderline(false);
         lineFeed(target, 1, 12, 0);
         const int commentSub = invCommentColumn[c] - 1;
+        const auto headingsAgain = [&] {
+            target.setFontUnderline(true);
+            printHeadings(target, c);
+            target.setFontUnderline(false);
+            lineFeed(target, 1, 12, 0);
+        };
         for (int i = 0; i < inventory().count(c); ++i) {
             if (admitted(c, i)) {
+                QStringList nameLines;
                 for (int n = 1; n <= invReportColumnCount[c]; ++n) {
                     const double x = invReportColumnX[c][n];
                     const QString text = inventory().subItem(c, i, n - 1);
-                    if (n == 2) {
+                    if (n == 1) {
+                        // A name wider than its column goes on below, clear of the quantity.
+                        const double room = invReportColumnX[c][2] - x - target.textWidth(QStringLiteral(" "));
+                        nameLines = wrapTextToWidth(target, text, room);
+                        target.setCurrentX(x);
+                        target.print(nameLines.value(0), false);
+                    } else if (n == 2) {
                         printRightAligned(target, invNumberValue(text), QStringLiteral("0.0"), x + 0.35);
                     } else if (n == 4) {
                         printRightAligned(target, invCostValue(text), QStringLiteral("Currency"), x + 0.4);
@@ -60,6 +73,7 @@ void printInventory(DrawTarget& target, double& scale)
                         target.print(text, false);
                     }
                 }
+                printMoreLines(target, nameLines, invReportColumnX[c][1], headingsAgain);
                 if (invPrintComments == 1) {
                     const QString t = trimBlanks(inventory().subItem(c, i, commentSub));
                     if (!t.isEmpty()) {
@@ -69,12 +83,7 @@ void printInventory(DrawTarget& target, double& scale)
                 }
                 lineFeed(target, (i + 1) % 5 == 0 ? 2 : 1, 12, 0);
             }
-            if (newPageStarted) {
-                target.setFontUnderline(true);
-                printHeadings(target, c);
-                target.setFontUnderline(false);
-                lineFeed(target, 1, 12, 0);
-            }
+            if (newPageStarted) headingsAgain();
         }
         if (c != invSupplies) {
             if (invPrintNewPage != 0) newPage(target);

@@ -215,14 +215,10 @@ void printShoppingListReport(DrawTarget& target, double& scale)
         target.setCurrentX(itemX);
         target.print(itemLines.first(), false);
         printRightAligned(target, cost, QStringLiteral("Currency"), costRight);
-        for (qsizetype i = 1; i < itemLines.size(); ++i) {
+        printMoreLines(target, itemLines, itemX, [&] {
+            headings();
             lineFeed(target, 1, 12, itemX);
-            if (newPageStarted) {
-                headings();
-                lineFeed(target, 1, 12, itemX);
-            }
-            target.print(itemLines[i], false);
-        }
+        });
         reportTotal += cost;
         lineFeed(target, 1, 12, kQuantityX);
         if (newPageStarted) {

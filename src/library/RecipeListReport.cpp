@@ -14,8 +14,6 @@ namespace {
 
 // Column positions in inches: name, type, OG/FG, colour, IBU, alcohol.
 constexpr double kValueX[7] = {0, 0.5, 3.7, 4.7, 5.8, 6.45, 7.1};
-// The last column reaches beyond the margin, up to the page's border (paper inch 8).
-double rightLimit() { return 7.95 - printerOffsetX; }
 
 QString gravities(const RecipeListLine& l)
 {
@@ -69,7 +67,8 @@ void drawRecipeList(DrawTarget& t, double scale, const QList<RecipeListLine>& li
     printScale = scale;
     printPageFrame(t, QStringLiteral("Quintavelo Recipe List"), QStringLiteral("date"), QString(), 0.5);
 
-    // The headings, on the first page only.
+    // The headings, on the first page only. The last column reaches past the
+    // margin, as far as the frame leaves room.
     t.setFontUnderline(true);
     printRow(t,
              {{0.5, QStringLiteral("Recipe Name")},
@@ -78,7 +77,7 @@ void drawRecipeList(DrawTarget& t, double scale, const QList<RecipeListLine>& li
               {5.75, QStringLiteral("Color")},
               {6.45, QStringLiteral("IBU")},
               {7.0, QStringLiteral("Alcohol")}},
-             RowFit::Move, rightLimit());
+             RowFit::Move, frameTextRight(t));
     t.setFontUnderline(false);
     lineFeed(t, 2, 12, 0);
 
@@ -91,7 +90,7 @@ void drawRecipeList(DrawTarget& t, double scale, const QList<RecipeListLine>& li
                   {kValueX[4], formatNumber(l.color, u"0.0")},
                   {kValueX[5], formatNumber(l.bitterness, u"0.0")},
                   {kValueX[6], formatNumber(l.alcohol, u"0.0") + QLatin1Char('%')}},
-                 RowFit::Cut, rightLimit());
+                 RowFit::Cut, frameTextRight(t));
         lineFeed(t, 1, 12, 0);
         // Lines come in blocks of five on each page.
         if (newPageStarted) {

@@ -25,6 +25,14 @@ struct PrinterPage {
 // room between the margins is narrower than a letter page's frame, or lower
 // than a useful page, the whole report is drawn smaller by scale, so that its
 // columns keep their places and nothing is cut.
+// How far inside its frame a report's text stands, in inches of the report's
+// page. A target starts the report's coordinates this far inside the page on
+// every side, as a printer's physical offsets would, and the engine draws the
+// frame at paper positions (printerOffsetX and Y are this inset): text written
+// at a report's leftmost or topmost place keeps this much room from the frame
+// line, and the engine keeps as much room on the right (frameTextRight).
+constexpr double kReportTextInset = 0.1;
+
 struct ReportPage {
     double width = 8.5;  // inches of the report's page
     double height = 11.0;

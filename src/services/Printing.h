@@ -81,6 +81,9 @@ void printRightAligned(DrawTarget& target, double value, const QString& format, 
 // prints today's date) and the footer; sets up the body font and margins.
 void printPageFrame(DrawTarget& target, const QString& title, const QString& subtitle1, const QString& subtitle2,
                     double margin);
+// The furthest right a text may reach: as far inside the frame's right line
+// as the printer offset puts the target's left edge inside its left line.
+double frameTextRight(const DrawTarget& target);
 // One text of a report line and the x (inches) the report's design gives it.
 struct RowText {
     double x = 0;
@@ -104,6 +107,12 @@ QString fitTextToWidth(DrawTarget& target, const QString& text, double width);
 // font; a word wider than a whole line is broken where the line is full.
 // Every line takes at least one character, so an empty text gives no line.
 QStringList wrapTextToWidth(DrawTarget& target, const QString& text, double width);
+
+// The lines after the first of a text wrapped in a column (wrapTextToWidth),
+// each on the next body line at x. A line feed that begins a page first runs
+// atNewPage (a report's headings, ending with its own line feed).
+void printMoreLines(DrawTarget& target, const QStringList& lines, double x,
+                    const std::function<void()>& atNewPage = {});
 
 // Advances by lines of a font of the given size; a line that would end on or
 // below pageBottom goes to a new page. x <= 0 starts the line at leftMargin.

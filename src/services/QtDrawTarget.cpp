@@ -297,13 +297,15 @@ PrinterPage readPrinterPage()
 QtPainterTarget::Area QtPainterTarget::reportArea(const ReportPage& page, double paperX, double paperY,
                                                   double dotsPerInchX, double dotsPerInchY)
 {
+    // The coordinates begin one text inset inside the report's page, with as
+    // much kept free at the right and at the foot.
     Area area;
     area.left = 0;
     area.top = 0;
-    area.width = page.width;
-    area.height = page.height;
-    area.originX = (paperX - page.left) / page.scale;
-    area.originY = (paperY - page.top) / page.scale;
+    area.width = page.width - 2 * kReportTextInset;
+    area.height = page.height - 2 * kReportTextInset;
+    area.originX = (paperX - page.left) / page.scale - kReportTextInset;
+    area.originY = (paperY - page.top) / page.scale - kReportTextInset;
     area.pixelsPerInchX = dotsPerInchX * page.scale;
     area.pixelsPerInchY = dotsPerInchY * page.scale;
     area.fontScale = page.scale;

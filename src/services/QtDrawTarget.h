@@ -78,7 +78,8 @@ public:
         double fontScale = 1.0;
     };
     // The area of a report page on a device whose top-left pixel is at the
-    // paper position (paperX, paperY), with dotsPerInchX/Y pixels per inch of paper.
+    // paper position (paperX, paperY), with dotsPerInchX/Y pixels per inch of
+    // paper: the page less kReportTextInset on every side.
     static Area reportArea(const ReportPage& page, double paperX, double paperY, double dotsPerInchX,
                            double dotsPerInchY);
 

@@ -39,6 +39,14 @@ const QString kWholePage = QStringLiteral("Whole Page");
 const QString kPrinterFontName = QStringLiteral("Arial");
 constexpr double kPrinterFontSize = 10.0;
 
+// The engine's printer offsets: how far the targets' coordinates begin
+// inside the report's page, where the engine draws the frame.
+void usePageInset()
+{
+    printerOffsetX = kReportTextInset;
+    printerOffsetY = kReportTextInset;
+}
+
 void notImplemented()
 {
     platform::prompt().message(QStringLiteral("This Report Not Implemented Yet"), MsgButtons::OK, MsgIcon::None,
@@ -310,9 +318,8 @@ void frmPreview::printReport(int16_t reportId, int16_t toPrinter)
     if (reportId == 0 && lastReport_ == 0) return;
     printerPage_ = readPrinterPage();
     // The targets put the report's page on the paper themselves (margins
-    // included): the report draws from the corner of its page.
-    printerOffsetX = 0;
-    printerOffsetY = 0;
+    // included) and begin its coordinates one text inset inside it.
+    usePageInset();
     printJob.pageCount = 1;
 
     if (reportId == 0) {
@@ -411,8 +418,7 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
 void frmPreview::sizePageImage(PagePicture* page, double& scale)
 {
     printerPage_ = readPrinterPage();
-    printerOffsetX = 0;
-    printerOffsetY = 0;
+    usePageInset();
     const double pw = printerPage_.widthTwips() / 1440.0;
     const double ph = printerPage_.heightTwips() / 1440.0;
     const double dpi = pictureDpi();

@@ -22,7 +22,7 @@ void printStyleReportHeader(DrawTarget& target)
               {5.2, QStringLiteral("Alc %")},
               {5.9, QStringLiteral("Bitterness")},
               {6.8, QStringLiteral("Color")}},
-             RowFit::Move, 7.95 - printerOffsetX);
+             RowFit::Move, frameTextRight(target));
     target.setFontBold(false);
     target.setFontUnderline(false);
     lineFeed(target, 1, kFontSize, 0);

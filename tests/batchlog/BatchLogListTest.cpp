@@ -15,6 +15,7 @@
 #include "platform/QtPlatform.h"
 
 #include <QComboBox>
+#include <cmath>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -397,7 +398,7 @@ TEST_F(BatchLogListTest, AGravityWithoutATemperatureStandsAlone)
 
 // Captions longer than their places and long values never run into each
 // other, on Letter or A4 paper: a long caption moves its value right, the
-// readings' headings move past their caption, a long note is cut at the margin.
+// readings' headings move past their caption, a long note wraps in its column.
 TEST_F(BatchLogListTest, PrintedReportTextsNeverOverlap)
 {
     BatchLogReportData d = sampleReport();
@@ -406,8 +407,8 @@ TEST_F(BatchLogListTest, PrintedReportTextsNeverOverlap)
     d.conditioning = "Priming";
     d.conditioningDetails = "3/4 cup of corn sugar boiled in a pint of water and stirred in gently before bottling";
     d.mash.append({"120", "212.5", "12.75"});
-    d.readings.append({"Secondary", "May-12-2008", "64", "1.012",
-                       "racked onto two ounces of oak cubes soaked in bourbon for a week, tasted sharp"});
+    const QString note = QStringLiteral("racked onto two ounces of oak cubes soaked in bourbon for a week, tasted sharp");
+    d.readings.append({"Secondary", "May-12-2008", "64", "1.012", note});
     for (double width : {8.5, 8.27}) {
         SCOPED_TRACE(width);
         RecordingDrawTarget t;
@@ -421,7 +422,16 @@ TEST_F(BatchLogListTest, PrintedReportTextsNeverOverlap)
         const DrawOp* secondary = t.findText(QStringLiteral("Secondary"));
         ASSERT_NE(secondary, nullptr);
         EXPECT_NEAR(secondary->x, 2.4, 1e-9); // the values keep their column
-        EXPECT_NE(t.findText(QStringLiteral("racked onto two ounces"), true), nullptr);
+        // The note whole, line under line in its column, inside the margin.
+        QStringList noteLines;
+        bool inRow = false;
+        for (const DrawOp& op : t.texts()) {
+            inRow = inRow || op.text == QLatin1String("Secondary");
+            if (inRow && std::abs(op.x - 5.25) < 1e-9) noteLines << op.text;
+        }
+        EXPECT_GT(noteLines.size(), 1);
+        EXPECT_EQ(noteLines.join(QLatin1Char(' ')), note);
+        EXPECT_TRUE(t.textsPast(rightEdge).isEmpty()) << t.textsPast(rightEdge).join("; ").toStdString();
     }
 }
 

@@ -95,6 +95,9 @@ TEST_F(PrintingTest, PageFrameLaysOutBorderBandTitlesAndFooter)
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.subtitle2);
         freshTarget();
+        // A letter sheet's printable area with the printer's offsets on every side.
+        target.width = 8.5 - 2 * 0.25;
+        target.height = 11.0 - 2 * 0.2;
         printScale = c.scale;
         printerOffsetX = 0.25;
         printerOffsetY = 0.2;
@@ -140,7 +143,7 @@ TEST_F(PrintingTest, PageFrameLaysOutBorderBandTitlesAndFooter)
         EXPECT_NEAR(title.fontSize, 22 * c.scale, kEps);
         EXPECT_NEAR(title.y, 0.5, kEps);
         const double titleWidth = title.text.size() * 22 * c.scale / 144.0;
-        EXPECT_NEAR(title.x, 8.5 / 2 - titleWidth / 2, kEps);
+        EXPECT_NEAR(title.x, 8.0 / 2 - titleWidth / 2, kEps) << "centred on the sheet";
         EXPECT_EQ(texts[3].text, QStringLiteral("Dec-14-2026"));
         EXPECT_NEAR(texts[3].y, 0.5 + 22 * c.scale * 1.2 / 72.0, kEps);
         EXPECT_NEAR(texts[3].fontSize, 12 * c.scale, kEps);
@@ -158,7 +161,7 @@ TEST_F(PrintingTest, PageFrameLaysOutBorderBandTitlesAndFooter)
         EXPECT_FALSE(target.fontBold());
         EXPECT_NEAR(currentFontSize, 12, kEps);
         EXPECT_NEAR(leftMargin, 0.75, kEps);
-        EXPECT_NEAR(rightEdge, 8.5 - 0.75, kEps);
+        EXPECT_NEAR(rightEdge, 8.0 - 0.75, kEps);
         EXPECT_NEAR(pageBottom, 10.3 - 0.2 - 12.0 / 72.0, kEps);
     }
 }
@@ -209,6 +212,60 @@ TEST_F(PrintingTest, PageFrameFollowsTheTargetsPage)
             EXPECT_LT(number->x + number->text.trimmed().size() * 8 / 144.0, p.width - 0.5);
             EXPECT_LT(number->y + 8 / 72.0, p.height - 0.5);
         }
+    }
+}
+
+// With the inset the targets give a report page, what a report writes at its
+// leftmost and topmost places, the footers and the right limit of its text all
+// keep that much room inside the frame, on the first page and the next.
+TEST_F(PrintingTest, TextStandsTheInsetInsideTheFrame)
+{
+    const double inset = kReportTextInset;
+    const struct {
+        double width, height;
+    } pages[] = {{8.5, 11.0}, {11.69, 8.27}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(::testing::Message() << p.width << " x " << p.height);
+        freshTarget();
+        target.width = p.width - 2 * inset;
+        target.height = p.height - 2 * inset;
+        printerOffsetX = inset;
+        printerOffsetY = inset;
+        printJob.pageCount = 1;
+        printPageFrame(target, QStringLiteral("Quintavelo Recipe List"), QStringLiteral("date"), QString(), 0.5);
+        target.setCurrentX(0.5);
+        target.print(QStringLiteral("first"), false);
+        newPage(target);
+        target.setCurrentX(0.5);
+        target.print(QStringLiteral("top"), false);
+
+        const QList<DrawOp> boxes = target.ofKind(DrawOp::Box);
+        ASSERT_EQ(boxes.size(), 2);
+        for (const DrawOp& frame : boxes) {
+            SCOPED_TRACE(frame.page);
+            // The frame on the sheet: half an inch inside its edges.
+            EXPECT_NEAR(frame.x + inset, 0.5, kEps);
+            EXPECT_NEAR(frame.y + inset, 0.5, kEps);
+            EXPECT_NEAR(frame.x2, p.width - 1.0, kEps);
+            EXPECT_NEAR(frame.y2, p.height - 1.0, kEps);
+            const double right = frame.x + frame.x2;
+            const double bottom = frame.y + frame.y2;
+            for (const DrawOp& t : target.texts(frame.page)) {
+                SCOPED_TRACE(t.text.toStdString());
+                EXPECT_GE(t.x - frame.x, inset - kEps);
+                EXPECT_GE(t.y - frame.y, inset - kEps);
+                EXPECT_LE(t.x + t.text.trimmed().size() * t.fontSize / 144.0, right - inset);
+                EXPECT_LE(t.y + t.fontSize * 1.2 / 72.0, bottom);
+            }
+            EXPECT_NEAR(frameTextRight(target), right - inset, kEps);
+        }
+        const DrawOp* top = target.findText(QStringLiteral("top"));
+        ASSERT_NE(top, nullptr);
+        EXPECT_NEAR(top->y, 0.5, kEps) << "the next page's first line";
+        // The title stays centred on the sheet.
+        const DrawOp* title = target.findText(QStringLiteral("Quintavelo Recipe List"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(inset + title->x + title->text.size() * 22 / 144.0 / 2, p.width / 2, kEps);
     }
 }
 
@@ -286,6 +343,7 @@ TEST_F(PrintingTest, LineFeedAdvancesAndPicksTheMargin)
 TEST_F(PrintingTest, LineFeedEndingOnTheBottomStartsANewPage)
 {
     printerOffsetY = 0.1;
+    target.height = 11.0 - 2 * 0.1;
     printScale = 0.5;
     lineWidthFactor = 2.5;
     currentFontSize = 10;

@@ -1,9 +1,12 @@
 // Every report printed into a PDF file on the pages a user may choose in
 // Page Setup, its text read back from the file: every word stands inside the
 // frame on the paper (inside the margins chosen), every page has its footer,
-// and no word the report prints on an upright letter page is lost.
+// and no word the report prints on an upright letter page is lost; no word
+// stands on the frame line.
 #include "EveryWindow.h"
 #include "inventory/ShoppingList.h"
+#include "library/RecipeStore.h"
+#include "support/SampleRecipes.h"
 #include "services/Printing.h"
 #include "services/QtDrawTarget.h"
 #include "support/QtPrinters.h"
@@ -97,6 +100,14 @@ protected:
     void SetUp() override
     {
         EveryWindowTest::SetUp();
+        // Rows for the lists, with names as long as their fields take.
+        RecipeStore store;
+        RecipeData stored;
+        RecipeStore::initNewRecipe(stored);
+        applySample(stored.recipe, {1, "Dunkelweizenbock Aged On Toasted Oak With Vanilla And Cherries",
+                                    "Weizenbock", 0, "May-01-2008", 2});
+        ASSERT_TRUE(store.saveRecipe(stored).saved);
+        inventory().append(invMalt, QStringLiteral("Weyermann Carafa Special Type III Dehusked Malt"));
         // Every report's window registers its report.
         recipe();
         frmRecipeList::instance();
@@ -186,6 +197,49 @@ TEST_F(ReportPageSetupTest, EveryReportKeepsToThePageAndMarginsChosen)
             for (const QString& w : letterWords[id])
                 if (!words.contains(w) && !pageNumber.match(w).hasMatch()) lost << w; // pages differ in number
             EXPECT_TRUE(lost.isEmpty()) << lost.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
+// On the pages a user sets up most (upright Letter, A4 landscape with 20 mm
+// margins) no word of any report stands on or past the frame line: each keeps
+// clear of it. A reading's long note is printed whole, wrapped in its column.
+TEST_F(ReportPageSetupTest, TextKeepsClearOfTheFrameAndLongNotesWrap)
+{
+    const QString note = QStringLiteral("KRAUSEN FELL, AIRLOCK STILL ACTIVE NEXT");
+    frmBatchLog* log = frmBatchLog::instance();
+    log->cmdToday_Click();
+    log->txtReadGravity->setText(QStringLiteral("1.020"));
+    log->txtReadNote->setText(note);
+    ASSERT_EQ(log->readingRows().cellText(0, 4), note);
+
+    const PageCase pages[] = {
+        {"letter", QPageSize::Letter, QPageLayout::Portrait, 0},
+        {"A4 landscape, 20 mm margins", QPageSize::A4, QPageLayout::Landscape, 20},
+    };
+    // The least room between a word and the frame line, in points.
+    constexpr double kClearance = 2.0;
+    for (const PageCase& c : pages) {
+        SCOPED_TRACE(c.name);
+        choosePage(c);
+        const double edge = std::max(36.0, c.marginMm / 25.4 * 72.0); // the frame line, from the paper's edge
+        for (int id = reportInventory; id <= reportBrewingDayForm; ++id) {
+            SCOPED_TRACE(::testing::Message() << "report " << id);
+            const PdfText text = print(id, QStringLiteral("clear-%1-%2").arg(c.marginMm).arg(id));
+            ASSERT_GE(text.pages, 1);
+            QStringList close;
+            for (const PdfWord& w : text.words) {
+                const double room = std::min({w.xMin - edge, text.pageWidth - edge - w.xMax, w.yMin - edge,
+                                              text.pageHeight - edge - w.yMax});
+                if (room < kClearance)
+                    close << QStringLiteral("'%1' (%2 pt)").arg(w.text).arg(room, 0, 'f', 1);
+            }
+            EXPECT_TRUE(close.isEmpty()) << close.join(QLatin1Char(' ')).toStdString();
+            if (id == reportBatchLog) {
+                QStringList all;
+                for (const PdfWord& w : text.words) all << w.text;
+                EXPECT_TRUE(all.join(QLatin1Char(' ')).contains(note)) << all.join(QLatin1Char(' ')).toStdString();
+            }
         }
     }
 }
