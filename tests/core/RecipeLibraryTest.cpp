@@ -169,7 +169,7 @@ TEST_F(RecipeLibraryTest, TheCurrentRecipeSavesThroughTheLibrary)
     doc.setTitle(QStringLiteral("IPA"));
     ASSERT_TRUE(doc.save(library).saved);
     EXPECT_EQ(doc.title(), "IPA 2");
-    EXPECT_EQ(events, (QStringList{"added R5", "changed R5"}));
+    EXPECT_EQ(events, QStringList{"added R5"});
     EXPECT_EQ(treeTexts(), (QStringList{"amber", "Bock", "IPA", "IPA 1", "IPA 2", "Parent"}));
     EXPECT_EQ(library.recipeCount(), 6);
     EXPECT_EQ(library.openRecipeKey(), "R5");
@@ -190,7 +190,7 @@ TEST_F(RecipeLibraryTest, TheCurrentRecipeSavesThroughTheLibrary)
     events.clear();
     doc.setTitle(QStringLiteral("Bock"));
     ASSERT_TRUE(doc.saveAs(library, library.findNextRecipeSlot()).saved);
-    EXPECT_EQ(events, (QStringList{"added R7", "select R7", "changed R7"}));
+    EXPECT_EQ(events, (QStringList{"added R7", "select R7"}));
     EXPECT_EQ(library.tree().nodeText(QStringLiteral("R7"), 0), "Bock 1");
     EXPECT_EQ(storedRecipeCount(), 7);
 
