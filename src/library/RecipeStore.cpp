@@ -484,14 +484,15 @@ bool tellLostRecipes(int recipeCount, const QString& proc)
     lostToldCount = recipeCount;
     const QString what = recipeCount == 0 ? QStringLiteral("it is missing or empty")
                                           : QStringLiteral("it has lost recipes at its end");
-    return !reportDamage({errBadRecipeRecord, dataPath(kRecipeFile), proc,
-                  what + QStringLiteral(", while %1 and %2 still hold the ingredients and comments of stored recipes. "
-                                        "New recipes are given other numbers, so those records are kept")
-                             .arg(kItemFile, kCommentFile),
-                  kRecipeFile,
-                  {},
-                  {dataPath(kItemFile), dataPath(kCommentFile)}})
-                .isEmpty();
+    const QString folder =
+        reportDamage({errBadRecipeRecord, dataPath(kRecipeFile), proc,
+                      what + QStringLiteral(", while %1 and %2 still hold the ingredients and comments of stored "
+                                            "recipes. New recipes are given other numbers, so those records are kept")
+                                 .arg(kItemFile, kCommentFile),
+                      kRecipeFile,
+                      {},
+                      {dataPath(kItemFile), dataPath(kCommentFile)}});
+    return !folder.isEmpty();
 }
 
 // Whether a save that passes over `slots` past the end of the recipe file

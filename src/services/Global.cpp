@@ -35,6 +35,9 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
     return report(errNumber, lineNumber, fileName, procName, QString());
 }
 
+namespace {
+// One message for many damaged records of a recipe file (errBadRecipeRecord,
+// errBadRecipeItem or errBadCommentRecord): how many, and the first record numbers.
 QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records)
 {
     QString what;
@@ -53,7 +56,6 @@ QString damagedRecordsText(int errNumber, const QString& fileName, const QList<i
              records.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"), list);
 }
 
-namespace {
 class QuietSink : public ErrorSink {
 public:
     ReportAnswer report(const ErrorReport&) override { return ReportAnswer::OK; }

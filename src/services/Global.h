@@ -58,11 +58,6 @@ void reportWarning(const Notice& notice);
 // Whether a code ends the program when reported (the table's fatal flag).
 bool isFatalError(int errNumber);
 
-// The damaged-records message of a recipe file (errBadRecipeRecord,
-// errBadRecipeItem or errBadCommentRecord): how many, and the first record
-// numbers.
-QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records);
-
 // Damage a reader met in a data file, as reportDamage tells it.
 struct DataFileDamage {
     // Every member has its initializer, so a report names only what it needs.
@@ -70,8 +65,8 @@ struct DataFileDamage {
     QString path{};       // the damaged file: the one copied
     QString procName{};
     // What was lost, told as "The data file <name> is damaged: <whatLost>."
-    // Empty: the code's own message naming `reportedName`, or the
-    // damaged-records message when `records` are given.
+    // Empty: the code's own message naming `reportedName`, or, when `records`
+    // are given, how many records are damaged and the first record numbers.
     QString whatLost{};
     QString reportedName{}; // the file as the report names it; empty: `path`
     QList<int> records{};   // the damaged record numbers
