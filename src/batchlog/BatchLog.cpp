@@ -131,7 +131,7 @@ int16_t LoadLogList(int16_t recipeId, BatchListModel& list)
     list.clear();
     const BatchLogScan scan = scanBatchLogs(recipeId, kProcList);
     for (const BatchListEntry& e : scan.entries) list.add(e);
-    if (scan.bad > 0) reportDamagedLoad(errBadBatchLogRecord, filePath(), kFile, kProcList);
+    if (scan.bad > 0) reportDamage({errBadBatchLogRecord, filePath(), kProcList, {}, kFile});
     return scan.maxBatchNo;
 }
 
@@ -175,7 +175,7 @@ const QHash<int16_t, int>& currentCounts()
     c.size = after.size();
     c.modified = after.lastModified();
     c.counts = std::move(counts);
-    if (bad > 0) reportDamagedLoad(errBadBatchLogRecord, filePath(), kFile, kProcCount);
+    if (bad > 0) reportDamage({errBadBatchLogRecord, filePath(), kProcCount, {}, kFile});
     return c.counts;
 }
 } // namespace

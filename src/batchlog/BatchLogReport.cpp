@@ -290,9 +290,9 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
 bool writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d)
 {
     const QStringList lines = batchLogReportLines(d, formatShortDate(platform::clock().now().date()));
-    QString text;
-    for (const QString& l : lines) text += l + QStringLiteral("\r\n");
-    return saveWholeFile(fileName, toCp1252(text)) == 0;
+    // A failure a retry cannot mend is told by the one who asked.
+    return saveUserFile(fileName, cp1252Lines(lines), fileName, QStringLiteral("frmBatchLog!printBatchLogReportToFile"),
+                        WriteFailureTold::ByCaller) == errNone;
 }
 
 void drawBrewingDayForm(DrawTarget& t, double scale, const BrewingDayFormData& d)

@@ -142,9 +142,8 @@ void frmBatchLogCmts::mnuFileExport_Click()
     QString text = txtComment->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QByteArray bytes = toCp1252(text + QStringLiteral("\r\n"));
-    // A file that cannot be written (a full disk) is told and may be retried;
-    // the old file stays whole meanwhile.
-    runWithRetry([&] { return saveWholeFile(path, bytes); }, path, QStringLiteral("mnuFileExport_Click"));
+    // A full disk is told and may be retried; the old file stays whole meanwhile.
+    saveUserFile(path, bytes, path, QStringLiteral("mnuFileExport_Click"));
 }
 
 void frmBatchLogCmts::mnuFileImport_Click()

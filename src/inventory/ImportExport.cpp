@@ -126,9 +126,10 @@ ExchangeOutcome writeFailure(const QString& path, int err)
 // the failure, which is then what the brewer is told.
 ExchangeOutcome finishExport(const QString& path, const QStringList& out, int count, StatusLog& log)
 {
-    // A full disk is told and may be retried; the old file stays whole meanwhile.
+    // A full disk is told and may be retried; the old file stays whole
+    // meanwhile. Any other failure is told once, in the outcome.
     const QByteArray bytes = cp1252Lines(out);
-    const int err = saveUserFile(path, bytes, path, QStringLiteral("mnuFileExport_Click"));
+    const int err = saveUserFile(path, bytes, path, QStringLiteral("mnuFileExport_Click"), WriteFailureTold::ByCaller);
     log.add();
     if (err != errNone) {
         log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));

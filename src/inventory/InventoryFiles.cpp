@@ -463,25 +463,23 @@ int loadInventoryCategory(int category)
     const QByteArrayView bytes = file.bytes();
     if (bytes.size() < kInvHeaderLength) {
         // The file is there, so it is no missing file: it was emptied or cut.
-        reportDamagedFile(errBadInventoryRecord, path,
-                          bytes.size() == 0 ? QStringLiteral("it is empty, so every item of the category is lost")
-                                          : QStringLiteral("it ends inside its header, so no item could be read"),
-                          proc);
+        reportDamage({errBadInventoryRecord, path, proc,
+                      bytes.size() == 0 ? QStringLiteral("it is empty, so every item of the category is lost")
+                                        : QStringLiteral("it ends inside its header, so no item could be read")});
         return errBadInventoryRecord;
     }
     InvFileContent content = indexInventoryFile(category, bytes);
     // The list keeps the bytes read and decodes an item when it is first asked for.
     inventory().appendFileEntries(category, std::move(file), std::move(content.entries), invFallbackUnit(category));
     // The list holds only what could be read, and its next save replaces the file.
-    if (content.error != 0) reportDamagedLoad(content.error, path, name, proc);
+    if (content.error != 0) reportDamage({content.error, path, proc, {}, name});
     if (content.cutRecord)
-        reportDamagedFile(errBadInventoryRecord, path,
-                          QStringLiteral("it ends in the middle of an item, so its last item could not be read"), proc);
+        reportDamage({errBadInventoryRecord, path, proc,
+                      QStringLiteral("it ends in the middle of an item, so its last item could not be read")});
     else if (content.cutComment)
-        reportDamagedFile(errBadInventoryRecord, path,
-                          QStringLiteral("it ends in the middle of the comment of its last item, so the end of that "
-                                         "comment is lost"),
-                          proc);
+        reportDamage({errBadInventoryRecord, path, proc,
+                      QStringLiteral("it ends in the middle of the comment of its last item, so the end of that "
+                                     "comment is lost")});
     if (content.error == 0 && (content.cutRecord || content.cutComment)) return errBadInventoryRecord;
     return content.error;
 }

@@ -125,9 +125,9 @@ QStringList inventoryReportLines()
 
 bool printInventoryToFile(const QString& fileName)
 {
-    QString text;
-    for (const QString& l : inventoryReportLines()) text += l + QStringLiteral("\r\n");
-    return saveWholeFile(fileName, toCp1252(text)) == errNone;
+    // A failure a retry cannot mend is told by the one who asked.
+    return saveUserFile(fileName, cp1252Lines(inventoryReportLines()), fileName,
+                        QStringLiteral("frmInventory!printInventoryToFile"), WriteFailureTold::ByCaller) == errNone;
 }
 
 } // namespace qv

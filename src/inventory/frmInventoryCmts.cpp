@@ -1,6 +1,7 @@
 #include "inventory/frmInventoryCmts.h"
 #include "kit/UiMenuKeys.h"
 
+#include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
@@ -101,10 +102,8 @@ void frmInventoryCmts::mnuFileExport_Click()
     const QString path = platform::saveFileInRememberedFolder(kSection, r);
     if (path.isEmpty()) return;
     QString text = txtComment->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (const int err = saveWholeFile(path, toCp1252(text + QStringLiteral("\r\n"))); err != errNone)
-        platform::prompt().message(QStringLiteral("Unable to write ") + path + QStringLiteral(" (") +
-                                       platformErrorDescription(err) + QStringLiteral(")"),
-                                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Error"));
+    // A full disk is told and may be retried; the old file stays whole meanwhile.
+    saveUserFile(path, toCp1252(text + QStringLiteral("\r\n")), path, QStringLiteral("mnuFileExport_Click"));
 }
 
 void frmInventoryCmts::mnuFileImport_Click()

@@ -171,17 +171,13 @@ bool RecipeLibrary::addRecipeNode(RecipeRecord& recipe, bool selectNode)
         return true;
     }
     const QString suffix = nodeSuffix(recipe.recipeId);
-    QString name = trimBlanks(recipe.recipeName);
-    recipe.recipeName = fixedField(name, 60);
-    while (tree_.tagExists(name)) {
-        const std::optional<QString> next = nextNumberedName(name);
-        if (!next) {
-            tellAddFailed(errOverflow);
-            return false;
-        }
-        name = *next;
-        recipe.recipeName = fixedField(name, 60);
+    const std::optional<QString> apart = nameApart(trimBlanks(recipe.recipeName));
+    if (!apart) {
+        tellAddFailed(errOverflow);
+        return false;
     }
+    const QString name = *apart;
+    recipe.recipeName = fixedField(name, 60);
     const RecipeNodePlace place = recipeNodePlace(sortMode_, recipe, name, suffix);
     if (!place.group.isEmpty() && !tree_.contains(place.group)) tree_.addGroup(place.group);
     if (!tree_.addRecipe(key, place.group, place.text, name)) {
@@ -212,6 +208,16 @@ void RecipeLibrary::updateRecipeNode(const QString& key, const RecipeRecord& rec
 }
 
 QString RecipeLibrary::uniqueName(const QString& name) const { return tree_.uniqueName(name); }
+
+std::optional<QString> RecipeLibrary::nameApart(QString name) const
+{
+    while (tree_.tagExists(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) return std::nullopt;
+        name = *next;
+    }
+    return name;
+}
 
 // ---------------------------------------------------------------------------
 // The store
@@ -261,26 +267,26 @@ bool RecipeLibrary::deleteListedRecipe(const QString& key)
 // ---------------------------------------------------------------------------
 // What the current recipe asks of the library
 
-void RecipeLibrary::listNewRecipe(RecipeData& recipe, bool select)
+bool RecipeLibrary::storeRecipe(RecipeData& recipe, bool firstSave, bool select)
 {
     load();
-    // Another recipe (an import) may have been stored under the slot meanwhile.
-    store_.confirmNewRecipeSlot(recipe.recipe);
-    addRecipeNode(recipe.recipe, select);
-}
-
-void RecipeLibrary::updateListedRecipe(const RecipeData& recipe)
-{
-    // The node of the recipe being saved is the one of its own slot.
-    openRecipeKey_ = recipeNodeKey(recipe.recipe.recipeId);
-    updateRecipeNode(openRecipeKey_, recipe.recipe);
-}
-
-bool RecipeLibrary::storeRecipe(RecipeData& recipe, bool firstSave)
-{
+    // A new recipe is stored under the name its entry will show; when the
+    // numbers ran out the entry's own numbering tells it.
+    if (firstSave) {
+        const QString name = trimBlanks(recipe.recipe.recipeName);
+        recipe.recipe.recipeName = fixedField(nameApart(name).value_or(name), 60);
+    }
     const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
-    if (saved.slotChanged()) openRecipeKey_ = recipeNodeKey(recipe.recipe.recipeId);
-    return saved.saved;
+    // A save that failed leaves the list as it was.
+    if (!saved.saved) return false;
+    // A recipe now in a slot of its own gets its entry there.
+    if (firstSave || saved.slotChanged()) {
+        addRecipeNode(recipe.recipe, select);
+    } else {
+        openRecipeKey_ = recipeNodeKey(recipe.recipe.recipeId);
+        updateRecipeNode(openRecipeKey_, recipe.recipe);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -339,13 +345,9 @@ bool RecipeLibrary::storeImportedRecipe(RecipeData& recipe, int readError, const
     recipe.recipe.recipeId = static_cast<int16_t>(slot);
     // The name the list will give it is stored with it, and the recipe is
     // listed only once it is stored: a refused save leaves no node behind.
-    QString name = trimBlanks(recipe.recipe.recipeName);
-    while (tree_.tagExists(name)) {
-        const std::optional<QString> next = nextNumberedName(name);
-        if (!next) break; // the list's own numbering reports it
-        name = *next;
-    }
-    recipe.recipe.recipeName = fixedField(name, 60);
+    // (When the numbers ran out, the list's own numbering reports it.)
+    const QString name = trimBlanks(recipe.recipe.recipeName);
+    recipe.recipe.recipeName = fixedField(nameApart(name).value_or(name), 60);
     // A save that fails is reported by the store.
     if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return false;
     // The recipe window keeps its recipe: the imported one is only listed.
@@ -383,7 +385,10 @@ bool RecipeLibrary::printRecipeListToFile(const QString& fileName)
 {
     load();
     const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
-    return read.ok && saveWholeFile(fileName, recipeListCsv(read.lines, platform::clock().now().date())) == 0;
+    // A failure a retry cannot mend is told by the one who asked.
+    return read.ok && saveUserFile(fileName, recipeListCsv(read.lines, platform::clock().now().date()), fileName,
+                                   QStringLiteral("frmRecipeList!printRecipeListToFile"),
+                                   WriteFailureTold::ByCaller) == errNone;
 }
 
 } // namespace qv

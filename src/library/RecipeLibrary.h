@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -89,9 +90,7 @@ public:
     bool deleteListedRecipe(const QString& key);
 
     // ---- what the current recipe asks of the library ----
-    void listNewRecipe(RecipeData& recipe, bool select) override;
-    void updateListedRecipe(const RecipeData& recipe) override;
-    bool storeRecipe(RecipeData& recipe, bool firstSave) override;
+    bool storeRecipe(RecipeData& recipe, bool firstSave, bool select) override;
 
     // ---- exchange files ----
     // Reads one recipe exchange text from the open file into `into` (a name
@@ -137,6 +136,8 @@ private:
     // Adds a recipe's node for the current sort mode; the name is numbered in
     // place. False (and the reason shown) when it got no node.
     bool addRecipeNode(RecipeRecord& recipe, bool selectNode);
+    // The name, numbered until no node carries it; none when the numbers ran out.
+    std::optional<QString> nameApart(QString name) const;
 
     RecipeStore store_;
     RecipeTree tree_;

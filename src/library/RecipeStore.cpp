@@ -57,7 +57,7 @@ struct Operation {
     void reportDamage(int code, const QString& fileName)
     {
         error = code;
-        logError(code, 0, fileName, proc);
+        qv::reportDamage({code, paths::dataFile(fileName), proc, {}, fileName});
     }
 };
 
@@ -471,34 +471,44 @@ bool ownedPastEnd(const QString& name, int length, int recipeCount, const PoolIn
     return false;
 }
 
+// The data root and the number of recipe records at the last telling of
+// lost recipes: a save meeting the same loss does not tell it again.
+QString lostToldRoot;
+int lostToldCount = -1;
+
+// Tells that the recipe file lost recipes whose ingredients or comments the
+// pools still hold, with a copy of the three files. True when a copy is kept.
+bool tellLostRecipes(int recipeCount, const QString& proc)
+{
+    orphansGuardedRoot = lostToldRoot = paths::dataRoot();
+    lostToldCount = recipeCount;
+    const QString what = recipeCount == 0 ? QStringLiteral("it is missing or empty")
+                                          : QStringLiteral("it has lost recipes at its end");
+    const QString folder =
+        reportDamage({errBadRecipeRecord, dataPath(kRecipeFile), proc,
+                      what + QStringLiteral(", while %1 and %2 still hold the ingredients and comments of stored "
+                                            "recipes. New recipes are given other numbers, so those records are kept")
+                                 .arg(kItemFile, kCommentFile),
+                      kRecipeFile,
+                      {},
+                      {dataPath(kItemFile), dataPath(kCommentFile)}});
+    return !folder.isEmpty();
+}
+
+// Whether a save that passes over `slots` past the end of the recipe file
+// (of `recipeCount` records) must first tell a loss not told yet: the file
+// lost recipes since the list was built, and the pools hold their records.
+bool lostRecipesUntold(int recipeCount, const QList<int>& heldSlots)
+{
+    return !heldSlots.isEmpty() && !(lostToldRoot == paths::dataRoot() && lostToldCount == recipeCount);
+}
+
 bool guardOwnedPastEnd(int recipeCount, const PoolIndex* items, const PoolIndex* comments)
 {
     if (!ownedPastEnd(kItemFile, kRecipeItemRecordLength, recipeCount, items) &&
         !ownedPastEnd(kCommentFile, kCommentRecordLength, recipeCount, comments))
         return false;
-    orphansGuardedRoot = paths::dataRoot();
-    const QString folder = QDir(paths::backupsFolder())
-                               .filePath(QStringLiteral("Recipe files ") +
-                                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
-    bool copied = QDir().mkpath(folder);
-    for (const QString& name : {kRecipeFile, kItemFile, kCommentFile}) {
-        const QString from = dataPath(name);
-        if (copied && QFileInfo::exists(from))
-            copied = copyWholeFile(from, QDir(folder).filePath(name)) == errNone;
-    }
-    const QString what = recipeCount == 0 ? QStringLiteral("The recipe file %1 is missing or empty")
-                                          : QStringLiteral("The recipe file %1 has lost recipes at its end");
-    const QString text =
-        copied ? (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes. "
-                                        "New recipes are given other numbers, so those records are kept; a copy of "
-                                        "the three files was put in %4."))
-                     .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(folder))
-               : (what + QStringLiteral(", while %2 and %3 still hold the ingredients and comments of stored recipes. "
-                                        "New recipes are given other numbers, so those records are kept, but no copy "
-                                        "of the files could be put in %4: copy the Data folder now if you want one."))
-                     .arg(kRecipeFile, kItemFile, kCommentFile, QDir::toNativeSeparators(paths::backupsFolder()));
-    reportWarning({text, MsgIcon::Exclamation, QStringLiteral("Recipe Library")});
-    return copied;
+    return tellLostRecipes(recipeCount, kProcRebuild);
 }
 
 // The pools' own check at the list's build: once per data root and run
@@ -550,23 +560,21 @@ void tellDamagedPools(const PoolIndex& items, const PoolIndex& comments)
             const int n = pool.ingredients ? claimed->first : claimed->second;
             if (n == 0) continue;
             // The recipe file's counts say what was lost: kept beside it.
-            keepDamagedFile(dataPath(kRecipeFile));
-            reportDamagedFile(pool.code, path,
-                              QStringLiteral("it is empty while %1 lists %2 with %3, so those %3 are lost")
-                                  .arg(kRecipeFile,
-                                       n == 1 ? QStringLiteral("1 recipe") : QStringLiteral("%1 recipes").arg(n), what),
-                              kProcRebuild);
+            reportDamage({pool.code, path, kProcRebuild,
+                          QStringLiteral("it is empty while %1 lists %2 with %3, so those %3 are lost")
+                              .arg(kRecipeFile, n == 1 ? QStringLiteral("1 recipe") : QStringLiteral("%1 recipes").arg(n),
+                                   what),
+                          {},
+                          {},
+                          {dataPath(kRecipeFile)}});
         } else if (info.size() % pool.length != 0) {
-            reportDamagedFile(pool.code, path,
-                              QStringLiteral("it ends in the middle of a record, so the last of its %1 could not be "
-                                             "read")
-                                  .arg(what),
-                              kProcRebuild);
+            reportDamage({pool.code, path, kProcRebuild,
+                          QStringLiteral("it ends in the middle of a record, so the last of its %1 could not be read")
+                              .arg(what)});
         } else if (pool.idx.stamp.exists() && pool.idx.firstDamaged != std::numeric_limits<int>::max()) {
-            reportDamagedFile(pool.code, path,
-                              QStringLiteral("its record %1 is damaged, so %2 stored after it cannot be read")
-                                  .arg(QString::number(pool.idx.firstDamaged), what),
-                              kProcRebuild);
+            reportDamage({pool.code, path, kProcRebuild,
+                          QStringLiteral("its record %1 is damaged, so %2 stored after it cannot be read")
+                              .arg(QString::number(pool.idx.firstDamaged), what)});
         }
     }
 }
@@ -651,7 +659,7 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
         if (!reportedDamagedSlots_.contains(d)) fresh.append(d);
     if (!fresh.isEmpty()) {
         for (int d : fresh) reportedDamagedSlots_.insert(d);
-        logDamagedRecords(errBadRecipeRecord, kRecipeFile, kProcFindSlot, fresh);
+        reportDamage({errBadRecipeRecord, dataPath(kRecipeFile), kProcFindSlot, {}, kRecipeFile, fresh});
     }
     if (op.error == 0 && slot > kMaxRecipeSlot) op.error = errOverflow;
     if (op.error != 0) {
@@ -869,15 +877,20 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     addAppends(writes, comments, kCommentFile, commentPlan, commentRecords);
     // Slots passed over past the end (a lost recipe's records are still in the
     // pools) become free records, so the file has no gap.
-    for (int gap = recipes.recordCount() + 1; gap < slot; ++gap)
+    QList<int> heldSlots;
+    for (int gap = recipes.recordCount() + 1; gap < slot; ++gap) {
         addRecordWrite(writes, recipes, kRecipeFile, gap, freeRecipeRecord());
+        if (poolsHoldRecordsOf(gap, op, itemIndex_, commentIndex_)) heldSlots.append(gap);
+        if (op.error != 0) return fail();
+    }
     if (!recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
     addInPlace(writes, items, kItemFile, itemPlan, itemRecords);
     addInPlace(writes, comments, kCommentFile, commentPlan, commentRecords);
     if (recipeLast) addRecordWrite(writes, recipes, kRecipeFile, slot, recipeRecord);
-    // A recipe file cut inside a record is written after that record's bytes:
-    // the file as it was is kept first (once per state of the file).
-    if (recipes.size() % kRecipeRecordLength != 0) keepDamagedFile(recipes.path());
+    // Once those free records are written no start could tell the recipes
+    // lost: a loss that came while the program ran is told, with a copy of
+    // the three files, before anything is written.
+    if (lostRecipesUntold(recipes.recordCount(), heldSlots)) tellLostRecipes(recipes.recordCount(), kProcSave);
     const bool itemIndexCurrent = itemIndex_.matches(items.path());
     const bool commentIndexCurrent = commentIndex_.matches(comments.path());
     if (!applyWrites(op, writes)) {

@@ -674,12 +674,10 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     }
     file.close();
     if (cut)
-        reportDamagedFile(errBadRecipeRecord, file.path(),
-                          QStringLiteral("it ends in the middle of a recipe, so its last recipe could not be read"),
-                          kProcRebuild);
+        reportDamage({errBadRecipeRecord, file.path(), kProcRebuild,
+                      QStringLiteral("it ends in the middle of a recipe, so its last recipe could not be read")});
     // Damaged records are never written over; a copy is kept all the same.
-    if (!damaged.isEmpty()) keepDamagedFile(file.path());
-    logDamagedRecords(errBadRecipeRecord, fileName, kProcRebuild, damaged);
+    if (!damaged.isEmpty()) reportDamage({errBadRecipeRecord, file.path(), kProcRebuild, {}, fileName, damaged});
     return nextFree != 0 ? nextFree : count + 1;
 }
 

@@ -82,7 +82,7 @@ public:
         for (qsizetype at = 0; at < comments->size() && pieces < rec.commentChunks; at += kCommentRecordLength) {
             const char* p = comments->constData() + at;
             if (!hasRecordCodes(p, kCommentRecordLength)) {
-                logError(errBadCommentRecord, 0, commentFile().path(), kProcFindNextRecipe);
+                reportDamage({errBadCommentRecord, commentFile().path(), kProcFindNextRecipe});
                 return Result::Stopped;
             }
             if (recordOwner(p) != n) continue;

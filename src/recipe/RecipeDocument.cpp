@@ -893,34 +893,30 @@ void RecipeDocument::gatherRecipe(bool& hasYeast)
     data_.comments = comments_.comment;
 }
 
-RecipeDocument::SaveResult RecipeDocument::save(RecipeLibrarian& library)
+RecipeDocument::SaveResult RecipeDocument::save(RecipeLibrarian& library) { return store(library, false); }
+
+RecipeDocument::SaveResult RecipeDocument::saveAs(RecipeLibrarian& library, int16_t slot)
+{
+    // The copy is a recipe not stored yet, in the slot it was given.
+    data_.recipe.recipeId = slot;
+    isNewRecipe_ = true;
+    return store(library, true);
+}
+
+RecipeDocument::SaveResult RecipeDocument::store(RecipeLibrarian& library, bool select)
 {
     SaveResult out;
     gatherRecipe(out.hasYeast);
     const bool firstSave = isNewRecipe_;
+    out.saved = library.storeRecipe(data_, firstSave, select);
+    if (!out.saved) return out;
     if (firstSave) {
-        // The list may number the name to keep the names apart: the title shows it.
-        library.listNewRecipe(data_, false);
+        // The list may have numbered the name to keep the names apart: the title shows it.
         setTitle(trimBlanks(data_.recipe.recipeName));
         isNewRecipe_ = false;
     }
-    library.updateListedRecipe(data_);
-    out.saved = library.storeRecipe(data_, firstSave);
-    // A save that failed leaves the recipe marked changed.
-    if (out.saved) recReset();
+    recReset();
     return out;
-}
-
-RecipeDocument::SaveResult RecipeDocument::saveAs(RecipeLibrarian& library, int16_t slot)
-{
-    data_.recipe.recipeName = fixedField(title_, 60);
-    data_.recipe.recipeId = slot;
-    library.listNewRecipe(data_, true);
-    // The copy is listed now (its name numbered if another recipe has it):
-    // the save must not list it a second time, and keeps the listed name.
-    setTitle(trimBlanks(data_.recipe.recipeName));
-    isNewRecipe_ = false;
-    return save(library);
 }
 
 // ---------------------------------------------------------------------------

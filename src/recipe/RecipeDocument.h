@@ -89,15 +89,13 @@ struct NewIngredient {
 class RecipeLibrarian {
 public:
     virtual ~RecipeLibrarian() = default;
-    // A recipe never stored gets its slot confirmed and its entry in the list,
-    // selected there on request (its name may be numbered to keep the names
-    // apart).
-    virtual void listNewRecipe(RecipeData& recipe, bool select) = 0;
-    // The list entry of the recipe shows what it is now.
-    virtual void updateListedRecipe(const RecipeData& recipe) = 0;
-    // Stores the recipe (its slot may change); false when nothing was written,
-    // the reason already told.
-    virtual bool storeRecipe(RecipeData& recipe, bool firstSave) = 0;
+    // Stores the recipe (its slot may change), then lists it: the list shows
+    // only what is stored. A recipe never stored (firstSave) is given a free
+    // slot and a name numbered apart from the names listed, and gets its
+    // entry, selected on request; a stored one has its entry show what it is
+    // now. False when nothing was written, the reason already told: the list
+    // is then as it was.
+    virtual bool storeRecipe(RecipeData& recipe, bool firstSave, bool select) = 0;
 };
 
 class RecipeDocument : public QObject {
@@ -293,11 +291,12 @@ public:
         bool saved = false;
         bool hasYeast = false;
     };
-    // Gathers the recipe and has the library list (a new recipe) and store
-    // it; a stored recipe counts as unchanged.
+    // Gathers the recipe and has the library store and list it; a stored
+    // recipe counts as unchanged. A save that failed leaves the recipe
+    // changed, and a new recipe still new.
     SaveResult save(RecipeLibrarian& library);
-    // Save As: the recipe under its title as a new recipe in `slot`, listed
-    // and selected, then saved; the recipe stored before stays as it was.
+    // Save As: the recipe under its title as a new recipe in `slot`, stored,
+    // then listed and selected; the recipe stored before stays as it was.
     SaveResult saveAs(RecipeLibrarian& library, int16_t slot);
 
     // ---- what the tools and the printed sheet read ----
@@ -344,6 +343,9 @@ Q_SIGNALS:
     void styleNotRecognized(const QString& styleName);
 
 private:
+    // Save and Save As: gathers, stores and lists the recipe (selected on request).
+    SaveResult store(RecipeLibrarian& library, bool select);
+
     // What an operation touched.
     enum Touch : unsigned {
         touchCost = 1u << 0,

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
@@ -22,13 +23,7 @@ QString errorDescription(int errNumber) { return QString::fromLatin1(errorCodeEn
 
 bool isFatalError(int n) { return errorCodeEntry(n).fatal; }
 
-QStringList& keptDamage();
-
-void resetErrorLog()
-{
-    gErrorLogStarted = false;
-    keptDamage().clear();
-}
+void resetErrorLog() { gErrorLogStarted = false; }
 
 namespace {
 ReportAnswer report(int errNumber, int lineNumber, const QString& fileName, const QString& procName,
@@ -40,6 +35,9 @@ ReportAnswer logError(int errNumber, int lineNumber, const QString& fileName, co
     return report(errNumber, lineNumber, fileName, procName, QString());
 }
 
+namespace {
+// One message for many damaged records of a recipe file (errBadRecipeRecord,
+// errBadRecipeItem or errBadCommentRecord): how many, and the first record numbers.
 QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records)
 {
     QString what;
@@ -58,13 +56,6 @@ QString damagedRecordsText(int errNumber, const QString& fileName, const QList<i
              records.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"), list);
 }
 
-ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records)
-{
-    if (records.isEmpty()) return ReportAnswer::OK;
-    return report(errNumber, 0, fileName, procName, damagedRecordsText(errNumber, fileName, records));
-}
-
-namespace {
 class QuietSink : public ErrorSink {
 public:
     ReportAnswer report(const ErrorReport&) override { return ReportAnswer::OK; }
@@ -164,17 +155,25 @@ int survivableWriteError(int err)
     default: return errDiskNotReady;                    // the device failed
     }
 }
+
+// Writing again helps a full disk (once the user made room) and a device
+// that was busy or not ready; not a file or folder we may not write.
+bool retryCanHelp(int err) { return err == errDiskFull || err == errDiskNotReady; }
 } // namespace
 
-int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName)
+int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
+                 WriteFailureTold told)
 {
     for (int attempt = 0;; ++attempt) {
         const int err = saveWholeFile(path, bytes);
         if (err == errNone) return errNone;
         const int reported = survivableWriteError(err);
-        const ReportAnswer a = logError(reported, 0, reportedName, procName);
-        // Writing again helps a full or not-ready disk, not a file we may not write.
-        if (reported == errPermissionDenied || a == ReportAnswer::Cancel || attempt >= kMaxRetries) return reported;
+        if (!retryCanHelp(reported)) {
+            if (told == WriteFailureTold::ByReporter) logError(reported, 0, reportedName, procName);
+            return reported;
+        }
+        if (logError(reported, 0, reportedName, procName) == ReportAnswer::Cancel || attempt >= kMaxRetries)
+            return reported;
     }
 }
 
@@ -215,80 +214,131 @@ int runReferenceRetry(const std::function<int()>& statement, const QString& file
     }
 }
 
-// The damage already kept this run: the file's path, size and time.
-QStringList& keptDamage()
-{
-    static QStringList kept;
-    return kept;
-}
-
 namespace {
-QString damageKey(const QString& path)
+const QString kDamagedFolderPrefix = QStringLiteral("Damaged files ");
+
+// Whether two files hold the same bytes: the sizes first, then the bytes a
+// block at a time (a damaged file may be tens of megabytes).
+bool sameBytes(const QString& a, const QString& b)
 {
-    const QFileInfo fi(path);
-    return fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|') +
-           QString::number(fi.lastModified().toMSecsSinceEpoch());
+    const QFileInfo fa(a), fb(b);
+    if (!fa.isFile() || !fb.isFile() || fa.size() != fb.size()) return false;
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly)) return false;
+    constexpr qint64 kBlock = 1 << 20;
+    for (;;) {
+        const QByteArray p = x.read(kBlock);
+        const QByteArray q = y.read(kBlock);
+        if (p != q) return false;
+        if (p.isEmpty()) return !x.error() && !y.error();
+    }
 }
 
-// Copies the file into a dated folder of Backups; the folder, or empty.
-QString copyToBackups(const QString& path)
+QStringList fileNames(const QStringList& paths)
 {
-    const QString folder = QDir(paths::backupsFolder())
-                               .filePath(QStringLiteral("Damaged files ") +
-                                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QStringList names;
+    for (const QString& p : paths) names << QFileInfo(p).fileName();
+    return names;
+}
+
+// The newest folder of damaged-file copies that holds a copy of `name`.
+QString newestCopyFolder(const QString& name)
+{
+    const QDir backups(paths::backupsFolder());
+    // The date and time in the names sort them.
+    const QStringList folders = backups.entryList({kDamagedFolderPrefix + QLatin1Char('*')},
+                                                  QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString& f : folders)
+        if (QFileInfo(QDir(backups.filePath(f)).filePath(name)).isFile()) return backups.filePath(f);
+    return {};
+}
+
+// Where the files are kept: the newest folder of copies when it holds these
+// bytes already (made earlier), else a new folder with a copy of each.
+// Empty when no copy could be made.
+struct KeptCopy {
+    QString folder;
+    bool earlier = false;
+};
+KeptCopy keepCopies(const QStringList& files)
+{
+    if (files.isEmpty()) return {};
+    const QStringList names = fileNames(files);
+    if (const QString newest = newestCopyFolder(names.first()); !newest.isEmpty()) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < files.size(); ++i)
+            same = sameBytes(files[i], QDir(newest).filePath(names[i]));
+        if (same) return {newest, true};
+    }
+    // A folder of the same second holding a copy of one of these files keeps
+    // it: the new copies go to a folder of their own.
+    const QString base = QDir(paths::backupsFolder())
+                             .filePath(kDamagedFolderPrefix +
+                                       platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QString folder = base;
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        for (const QString& name : names) taken = taken || QFileInfo::exists(QDir(folder).filePath(name));
+        if (!taken) break;
+        folder = base + QStringLiteral(" (%1)").arg(n);
+    }
     if (!QDir().mkpath(folder)) return {};
-    if (copyWholeFile(path, QDir(folder).filePath(QFileInfo(path).fileName())) != errNone) return {};
-    return folder;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (copyWholeFile(files[i], QDir(folder).filePath(names[i])) != errNone) return {};
+    return {folder, false};
 }
 
-// Copies the file the first time this damage is met in the run; false when it
-// was met before (and kept then). `folder` is the copy's folder, or empty.
-bool keepFirstMeeting(const QString& path, QString& folder)
+// "A", "A and B", "A, B and C".
+QString joinedNames(const QStringList& names)
 {
-    const QString key = damageKey(path);
-    if (keptDamage().contains(key)) return false;
-    keptDamage() << key;
-    folder = copyToBackups(path);
-    return true;
+    if (names.size() < 2) return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
 }
 
 // What a report of damage says about the copy.
-QString keptCopyText(const QString& folder)
+QString keptCopyText(const KeptCopy& kept, const QStringList& names, bool damagedKept)
 {
-    return folder.isEmpty()
-               ? QStringLiteral(" No copy of it could be put in %1: copy the Data folder now if you want to keep what "
-                                "could not be read.")
-                     .arg(QDir::toNativeSeparators(paths::backupsFolder()))
-               : QStringLiteral(" A copy of the damaged file was put in %1 before the next save writes what could be "
-                                "read.")
-                     .arg(QDir::toNativeSeparators(folder));
+    if (kept.folder.isEmpty())
+        return QStringLiteral(" No copy of it could be put in %1: copy the Data folder now if you want to keep what "
+                              "could not be read.")
+            .arg(QDir::toNativeSeparators(paths::backupsFolder()));
+    QStringList others = names;
+    QString what;
+    if (damagedKept) {
+        others.removeFirst();
+        what = QStringLiteral("A copy of the damaged file");
+        if (!others.isEmpty()) what += QStringLiteral(", with ") + joinedNames(others) + QLatin1Char(',');
+    } else {
+        what = QStringLiteral("A copy of ") + joinedNames(others);
+    }
+    const QString where = QDir::toNativeSeparators(kept.folder);
+    return kept.earlier ? QStringLiteral(" %1 as it is now is already in %2.").arg(what, where)
+                        : QStringLiteral(" %1 was put in %2 before the next save writes what could be read.")
+                              .arg(what, where);
 }
 } // namespace
 
-QString keepDamagedFile(const QString& path)
+QString reportDamage(const DataFileDamage& d)
 {
-    QString folder;
-    keepFirstMeeting(path, folder);
-    return folder;
-}
+    const bool damagedThere = QFileInfo(d.path).isFile();
+    QStringList files;
+    if (damagedThere) files << d.path;
+    for (const QString& p : d.keptWith)
+        if (QFileInfo(p).isFile()) files << p;
+    const KeptCopy kept = keepCopies(files);
 
-QString reportDamagedFile(int errNumber, const QString& path, const QString& whatLost, const QString& procName)
-{
-    QString folder;
-    if (!keepFirstMeeting(path, folder)) return {};
-    const QString name = QFileInfo(path).fileName();
-    const QString text = QStringLiteral("The data file %1 is damaged: %2.").arg(name, whatLost) + keptCopyText(folder);
-    report(errNumber, 0, path, procName, text, /*neverFatal=*/true);
-    return folder;
-}
-
-ReportAnswer reportDamagedLoad(int errNumber, const QString& path, const QString& fileName, const QString& procName)
-{
-    QString folder;
-    if (!keepFirstMeeting(path, folder)) return logError(errNumber, 0, fileName, procName);
-    QString text = errorReportText(errNumber, fileName, procName, 0, initializing);
+    const QString reportedName = d.reportedName.isEmpty() ? d.path : d.reportedName;
+    QString text;
+    if (!d.whatLost.isEmpty())
+        text = QStringLiteral("The data file %1 is damaged: %2").arg(QFileInfo(d.path).fileName(), d.whatLost);
+    else if (!d.records.isEmpty())
+        text = damagedRecordsText(d.errNumber, reportedName, d.records);
+    else
+        text = errorReportText(d.errNumber, reportedName, d.procName, 0, initializing);
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
-    return report(errNumber, 0, fileName, procName, text + keptCopyText(folder), /*neverFatal=*/true);
+    text += keptCopyText(kept, fileNames(files), damagedThere);
+    report(d.errNumber, 0, reportedName, d.procName, text, /*neverFatal=*/true);
+    return kept.folder;
 }
 
 QString statusLogDateLine(const QDateTime& now)

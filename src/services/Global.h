@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qv {
@@ -57,27 +58,30 @@ void reportWarning(const Notice& notice);
 // Whether a code ends the program when reported (the table's fatal flag).
 bool isFatalError(int errNumber);
 
-// One report for many damaged records of a recipe file (errBadRecipeRecord,
-// errBadRecipeItem or errBadCommentRecord): how many, and the first record
-// numbers. Logged like any report; the records are passed over.
-ReportAnswer logDamagedRecords(int errNumber, const QString& fileName, const QString& procName, const QList<int>& records);
-QString damagedRecordsText(int errNumber, const QString& fileName, const QList<int>& records);
+// Damage a reader met in a data file, as reportDamage tells it.
+struct DataFileDamage {
+    // Every member has its initializer, so a report names only what it needs.
+    int errNumber = 0;    // the program's own code of the damage, for the log
+    QString path{};       // the damaged file: the one copied
+    QString procName{};
+    // What was lost, told as "The data file <name> is damaged: <whatLost>."
+    // Empty: the code's own message naming `reportedName`, or, when `records`
+    // are given, how many records are damaged and the first record numbers.
+    QString whatLost{};
+    QString reportedName{}; // the file as the report names it; empty: `path`
+    QList<int> records{};   // the damaged record numbers
+    // Files copied beside the damaged one: those that say what was lost.
+    QStringList keptWith{};
+};
 
-// A data file found damaged or cut by a load: a copy of it is put in a
-// folder of Backups (so the next save, which writes only what was read, does
-// not make the loss final) and one report names the file and what was lost.
-// The same damage met again by a later load in the same run is not reported
-// again. Returns the folder of the copy (empty when no copy could be made).
-QString reportDamagedFile(int errNumber, const QString& path, const QString& whatLost, const QString& procName);
-// The copy alone, for damage that has a report of its own; also once per
-// damage and run. Returns the folder of the copy (empty when none was made).
-QString keepDamagedFile(const QString& path);
-// A load error with a report of its own (a bad header or bad records) after
-// which the next save writes only what was read: the first time this damage is
-// met in the run a copy goes to Backups and the report says where; a later
-// load meeting it again gets the report alone. `path` is the file copied,
-// `fileName` the name the report gives.
-ReportAnswer reportDamagedLoad(int errNumber, const QString& path, const QString& fileName, const QString& procName);
+// The one way a damaged or cut data file is told. The file (with the files
+// kept with it) is copied into a folder "Damaged files <date time>" of
+// Backups, so that the next save, which writes only what was read, does not
+// make the loss final; a copy is not made again while the newest one kept
+// there holds the same bytes. One report, never fatal, says what was lost and
+// names the folder of the copy. Every meeting of the damage is told. Returns
+// the folder of the copy (empty when none could be made).
+QString reportDamage(const DataFileDamage& damage);
 
 // Forgets that the log was started (a new run; tests).
 void resetErrorLog();
@@ -96,12 +100,21 @@ int runWithRetry(const std::function<int()>& statement, const QString& fileName,
 int runWithRetryOnFiles(const std::function<int(QString& failedFile)>& statement, const QString& procName,
                         int maxRetries = kMaxRetries);
 
-// Saves a file the brewer asked for (an export, a web page, a text file)
-// through saveWholeFile. A failure is reported under `reportedName` and
-// `procName` with a code the program survives: a full or not-ready disk, or a
-// missing folder, is written again on OK and given up on Cancel; a file that
-// may not be written is told once. Returns 0 or the error number reported.
-int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName);
+// Who tells a failure of saveUserFile that writing again cannot mend.
+enum class WriteFailureTold {
+    ByReporter, // reported once through the error reporter
+    ByCaller,   // handed back untold: the caller tells it in its own words
+};
+
+// Saves a file the brewer named (an export, a report written to a file, a web
+// page, a text file) through saveWholeFile: every such file is written here.
+// A full disk, or a device that is busy or not ready, is reported under
+// `reportedName` and `procName` and written again on OK (given up on Cancel,
+// or after kMaxRetries). Any other failure (a file or folder that may not be
+// written, a folder that is not there) is not retried: it is told once, as
+// `told` says. Returns 0 or the error number.
+int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
+                 WriteFailureTold told = WriteFailureTold::ByReporter);
 
 // "Report, then retry" of the start-up: the same, for procedures whose failure
 // must be reported every time it is retried.

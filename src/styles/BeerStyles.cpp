@@ -348,28 +348,23 @@ void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, con
                          const QString& stylePath, const QByteArray& styleBytes, const LoadReport& sty)
 {
     if (cat.cutRecord)
-        reportDamagedFile(errBadCategoryRecord, catPath,
-                          QStringLiteral("it ends in the middle of a category, so its last category could not be read"),
-                          kProc);
+        reportDamage({errBadCategoryRecord, catPath, kProc,
+                      QStringLiteral("it ends in the middle of a category, so its last category could not be read")});
     else if (catBytes.isEmpty() && !styleBytes.isEmpty() && db.styleCount > 0)
-        reportDamagedFile(errBadCategoryRecord, catPath,
-                          QStringLiteral("it is empty while %1 holds %2, so the categories of those styles are lost")
-                              .arg(QFileInfo(stylePath).fileName(), countOf(db.styleCount, "style", "styles")),
-                          kProc);
+        reportDamage({errBadCategoryRecord, catPath, kProc,
+                      QStringLiteral("it is empty while %1 holds %2, so the categories of those styles are lost")
+                          .arg(QFileInfo(stylePath).fileName(), countOf(db.styleCount, "style", "styles"))});
     if (sty.cutRecord)
-        reportDamagedFile(errBadStyleRecord, stylePath,
-                          QStringLiteral("it ends in the middle of a style, so its last style could not be read"),
-                          kProc);
+        reportDamage({errBadStyleRecord, stylePath, kProc,
+                      QStringLiteral("it ends in the middle of a style, so its last style could not be read")});
     else if (sty.cutComment)
-        reportDamagedFile(errBadStyleRecord, stylePath,
-                          QStringLiteral("it ends in the middle of the comment of its last style, so the end of that "
-                                         "comment is lost"),
-                          kProc);
+        reportDamage({errBadStyleRecord, stylePath, kProc,
+                      QStringLiteral("it ends in the middle of the comment of its last style, so the end of that "
+                                     "comment is lost")});
     else if (styleBytes.isEmpty() && !catBytes.isEmpty() && db.categoryCount > 0)
-        reportDamagedFile(errBadStyleRecord, stylePath,
-                          QStringLiteral("it is empty while %1 holds %2, so the styles may be lost")
-                              .arg(QFileInfo(catPath).fileName(), countOf(db.categoryCount, "category", "categories")),
-                          kProc);
+        reportDamage({errBadStyleRecord, stylePath, kProc,
+                      QStringLiteral("it is empty while %1 holds %2, so the styles may be lost")
+                          .arg(QFileInfo(catPath).fileName(), countOf(db.categoryCount, "category", "categories"))});
 }
 
 // A full table: records after it are left out of the next save, so a file
@@ -377,7 +372,7 @@ void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, con
 void fullFileReport(int errNumber, const QString& path, const LoadReport& r)
 {
     if (r.recordsLeft)
-        reportDamagedLoad(errNumber, path, path, kProc);
+        reportDamage({errNumber, path, kProc});
     else
         logError(errNumber, 0, path, kProc);
 }
@@ -416,7 +411,7 @@ void LoadBeerStyles()
         err == errNone) {
         cat = parseCategoryFile(catBytes, db);
         // The next save writes only what was read: the file is kept first.
-        if (cat.badRecord) reportDamagedLoad(errBadCategoryRecord, catPath, catPath, kProc);
+        if (cat.badRecord) reportDamage({errBadCategoryRecord, catPath, kProc});
         if (cat.full) fullFileReport(errMaxCategories, catPath, cat);
     }
 
@@ -427,7 +422,7 @@ void LoadBeerStyles()
             runWithRetry([&] { return readOrCreate(stylePath, styleBytes); }, stylePath, kProc);
         err == errNone) {
         sty = parseStyleFile(styleBytes, db);
-        if (sty.badRecord) reportDamagedLoad(errBadStyleRecord, stylePath, stylePath, kProc);
+        if (sty.badRecord) reportDamage({errBadStyleRecord, stylePath, kProc});
         if (sty.full) fullFileReport(errMaxStyles, stylePath, sty);
     }
     reportCutStyleFiles(catPath, catBytes, cat, stylePath, styleBytes, sty);

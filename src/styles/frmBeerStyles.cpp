@@ -529,8 +529,7 @@ void frmBeerStyles::mnuFileExport_Click()
     StyleExport ex = exportStyleFile(BeerStyles::db, path, platform::clock().now());
     // A full disk is told and may be retried; a file that could not be
     // written is never reported as exported.
-    const int err =
-        runWithRetry([&] { return saveWholeFile(path, ex.file); }, path, QStringLiteral("mnuFileExport_Click"));
+    const int err = saveUserFile(path, ex.file, path, QStringLiteral("mnuFileExport_Click"));
     if (err != errNone) {
         ex.log.removeLast(); // "No Errors"
         ex.log << QStringLiteral("*** Error: ") + platformErrorDescription(err) + QStringLiteral(" ***");

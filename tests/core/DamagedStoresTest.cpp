@@ -1,7 +1,8 @@
-// Every store meets a damaged or cut file at its load. The user is told once,
-// in a report naming the file; a copy of the file as it was found is in
-// Backups before the next save, which writes only what was read; and that
-// save leaves the copy alone.
+// Every store meets a damaged or cut file at its load. The user is told, in a
+// report naming the file; a copy of the file as it was found is in Backups
+// before the next save, which writes only what was read; later starts that
+// meet the same bytes name that copy and make none; and the save leaves the
+// copy alone.
 #include "CoreFixture.h"
 #include "batchlog/BatchLog.h"
 #include "batchlog/BatchLogRecord.h"
@@ -14,6 +15,7 @@
 #include "preferences/Preferences.h"
 #include "recipe/RecipeDocument.h"
 #include "styles/BeerStyles.h"
+#include "support/ScriptedPlatform.h"
 
 #include <functional>
 
@@ -130,6 +132,7 @@ protected:
     void SetUp() override
     {
         coretest::CoreTest::SetUp();
+        platform::setClock(&clock);
         initMeasureTables();
         loadSettings();
     }
@@ -143,9 +146,19 @@ protected:
     {
         return QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
+    // A start of its own, a minute after the last: fresh state.
+    void start()
+    {
+        clock.current = clock.current.addSecs(60);
+        resetAllState();
+        initMeasureTables();
+        loadSettings();
+    }
+
+    test::FixedClock clock;
 };
 
-TEST_F(DamagedStoresTest, ADamagedFileIsToldOnceAndKeptInBackupsBeforeTheNextSave)
+TEST_F(DamagedStoresTest, ADamagedFileIsToldAndKeptInBackupsOnceBeforeTheNextSave)
 {
     const qsizetype malt = kInvHeaderLength;           // the first item of the malt file
     const qsizetype maltEnd = kMaltInvRecordLength - 2; // its end code
@@ -195,9 +208,7 @@ TEST_F(DamagedStoresTest, ADamagedFileIsToldOnceAndKeptInBackupsBeforeTheNextSav
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A start of its own: fresh state and an empty Backups.
-        resetAllState();
-        initMeasureTables();
-        loadSettings();
+        start();
         QDir(paths::backupsFolder()).removeRecursively();
         QByteArray damaged;
         for (const auto& [name, good] : c.store.files) {
@@ -225,9 +236,19 @@ TEST_F(DamagedStoresTest, ADamagedFileIsToldOnceAndKeptInBackupsBeforeTheNextSav
         EXPECT_EQ(readFile(copy), damaged);
 
         // Loaded again in the same run (the recipe window loads the styles
-        // each time it opens): the copy is not made twice.
-        c.store.load();
-        EXPECT_EQ(copyFolders().size(), 1);
+        // each time it opens), and at two later starts: told each time,
+        // naming the copy already kept, which is not made again.
+        for (const bool restart : {false, true, true}) {
+            if (restart) start();
+            sink.reports.clear();
+            c.store.load();
+            ASSERT_EQ(sink.reports.size(), 1);
+            EXPECT_TRUE(sink.reports.first().text.contains(QStringLiteral("A copy of the damaged file as it is now is "
+                                                                          "already in ") +
+                                                           QDir::toNativeSeparators(folder) + QLatin1Char('.')))
+                << sink.reports.first().text.toStdString();
+            EXPECT_EQ(copyFolders(), folders);
+        }
 
         EXPECT_EQ(c.store.save(), 0);
         EXPECT_EQ(readFile(copy), damaged);

@@ -71,9 +71,10 @@ TEST_F(FailingSavesTest, AFailingSaveReturnsItsErrorAndShowsNothing)
              return !out.saved && out.error != 0;
          }},
         {"the style database", false, [] { return BeerStyles::saveStyleDatabase() != 0; }},
+        // A full disk is offered a write again, through the sink.
         {"the inventory report file",
-         false, [] { return !printInventoryToFile(paths::dataFile(QStringLiteral("Inventory.csv"))); }},
-        {"the batch log report file", false,
+         true, [] { return !printInventoryToFile(paths::dataFile(QStringLiteral("Inventory.csv"))); }},
+        {"the batch log report file", true,
          [] { return !writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}); }},
     };
     for (const auto& c : cases) {

@@ -16,11 +16,13 @@
 #include "services/Global.h"
 #include "core/RecordingSink.h"
 #include "support/SmallLibrary.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -169,7 +171,7 @@ TEST_F(RecipeLibraryTest, TheCurrentRecipeSavesThroughTheLibrary)
     doc.setTitle(QStringLiteral("IPA"));
     ASSERT_TRUE(doc.save(library).saved);
     EXPECT_EQ(doc.title(), "IPA 2");
-    EXPECT_EQ(events, (QStringList{"added R5", "changed R5"}));
+    EXPECT_EQ(events, QStringList{"added R5"});
     EXPECT_EQ(treeTexts(), (QStringList{"amber", "Bock", "IPA", "IPA 1", "IPA 2", "Parent"}));
     EXPECT_EQ(library.recipeCount(), 6);
     EXPECT_EQ(library.openRecipeKey(), "R5");
@@ -190,7 +192,7 @@ TEST_F(RecipeLibraryTest, TheCurrentRecipeSavesThroughTheLibrary)
     events.clear();
     doc.setTitle(QStringLiteral("Bock"));
     ASSERT_TRUE(doc.saveAs(library, library.findNextRecipeSlot()).saved);
-    EXPECT_EQ(events, (QStringList{"added R7", "select R7", "changed R7"}));
+    EXPECT_EQ(events, (QStringList{"added R7", "select R7"}));
     EXPECT_EQ(library.tree().nodeText(QStringLiteral("R7"), 0), "Bock 1");
     EXPECT_EQ(storedRecipeCount(), 7);
 
@@ -272,6 +274,144 @@ TEST_F(RecipeLibraryTest, SearchFindsAPhraseInAStoredRecipesComment)
     EXPECT_EQ(search->matches(QStringLiteral("R1"), hopStand), StoredRecipeSearch::Result::NoMatch);
     EXPECT_EQ(search->matches(QStringLiteral("R2"), hopStand), StoredRecipeSearch::Result::Match);
     EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+// A save that fails (a full disk, given up at the report) leaves the list
+// showing the recipe as stored: an open recipe keeps its entry's name, a new
+// one gets no entry and stays new until a save goes through.
+TEST_F(RecipeLibraryTest, AFailedSaveLeavesTheListShowingWhatIsStored)
+{
+    storeSmallLibrary();
+    RecipeLibrary& library = recipeLibrary();
+    library.load();
+    RecipeData stored;
+    ASSERT_EQ(library.loadRecipe(4, stored), LoadOutcome::Loaded);
+    RecipeDocument& doc = currentRecipe();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(stored);
+    listen();
+
+    doc.setTitle(QStringLiteral("Doppelbock"));
+    {
+        test::FullDisk full(0);
+        EXPECT_FALSE(doc.save(library).saved);
+    }
+    EXPECT_FALSE(sink.reports.isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(library.tree().nodeText(QStringLiteral("R4"), 0), "Bock");
+    EXPECT_TRUE(doc.isChanged());
+
+    RecipeData fresh;
+    RecipeStore::initNewRecipe(fresh);
+    fresh.recipe.recipeId = library.findNextRecipeSlot();
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(fresh);
+    doc.setNewRecipe(true);
+    doc.setTitle(QStringLiteral("IPA"));
+    {
+        test::FullDisk full(0);
+        EXPECT_FALSE(doc.save(library).saved);
+    }
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(library.recipeCount(), 5);
+    EXPECT_TRUE(doc.isNewRecipe());
+    EXPECT_EQ(doc.title(), "IPA");
+
+    // With room again it is stored, then listed under its numbered name.
+    ASSERT_TRUE(doc.save(library).saved);
+    EXPECT_EQ(events, QStringList{"added R5"});
+    EXPECT_EQ(doc.title(), "IPA 2");
+    EXPECT_EQ(library.recipeCount(), 6);
+}
+
+// Recipes cut off the end of the recipe file while the program runs (a sync
+// tool puts an older copy back) still own records in the pools. The first
+// save that passes over their slots, which it fills with free records, tells
+// the loss and keeps a copy of the three files before it writes, as a start
+// meeting the cut file does; nothing tells it twice.
+TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePassesOverThem)
+{
+    RecipeDocument& doc = currentRecipe();
+    const QString exchangeFile = QDir(dir.path()).filePath(QStringLiteral("porter.qvr"));
+    const struct {
+        const char* what;
+        std::function<void()> before; // while the file is whole
+        std::function<bool()> save;
+    } cases[] = {
+        {"the open recipe saved",
+         [&] {
+             RecipeData open;
+             ASSERT_EQ(recipeLibrary().loadRecipe(5, open), LoadOutcome::Loaded);
+             doc.initRecipeForm(QString());
+             doc.populateRecipeForm(open);
+         },
+         [&] {
+             doc.setTitle(QStringLiteral("Recipe 5, changed"));
+             return doc.save(recipeLibrary()).saved;
+         }},
+        {"a new recipe", [] {},
+         [&] {
+             RecipeData fresh;
+             RecipeStore::initNewRecipe(fresh);
+             fresh.recipe.recipeId = recipeLibrary().findNextRecipeSlot();
+             doc.initRecipeForm(QString());
+             doc.populateRecipeForm(fresh);
+             doc.setNewRecipe(true);
+             doc.setTitle(QStringLiteral("New"));
+             return doc.save(recipeLibrary()).saved;
+         }},
+        {"an import",
+         [&] {
+             RecipeData first;
+             ASSERT_EQ(recipeLibrary().loadRecipe(1, first), LoadOutcome::Loaded);
+             ASSERT_TRUE(RecipeLibrary::exportRecipe(first, exchangeFile));
+         },
+         [&] { return recipeLibrary().importRecipeFile(exchangeFile); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        paths::setProgramFolder(QDir(dir.path()).filePath(QStringLiteral("case%1").arg(++n)));
+        ASSERT_TRUE(QDir().mkpath(paths::dataFolder()));
+        resetRecipeLibrary();
+        QList<test::SampleRecipe> six;
+        for (int slot = 1; slot <= 6; ++slot) six.append({slot, QStringLiteral("Recipe %1").arg(slot), "", 0, "", 0});
+        storeRecipes(six, QStringLiteral("brewed in May"));
+        recipeLibrary().load();
+        c.before();
+        sink.reports.clear();
+
+        const QString recipeFile = paths::dataFile(QStringLiteral("QVRecipe.dat"));
+        ASSERT_TRUE(QFile::resize(recipeFile, 3 * qint64(kRecipeRecordLength)));
+        QStringList kept;
+        for (const char* name : {"QVRecipe.dat", "QVRItems.dat", "QVComment.dat"})
+            kept << QString::fromLatin1(readFile(paths::dataFile(QString::fromLatin1(name))).toHex());
+
+        EXPECT_TRUE(c.save());
+        ASSERT_EQ(sink.reports.size(), 1);
+        const QString told = sink.reports.first().text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The data file QVRecipe.dat is damaged: it has lost recipes at its "
+                                                   "end, while QVRItems.dat and QVComment.dat still hold")))
+            << told.toStdString();
+        const QStringList folders = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(folders.size(), 1);
+        const QDir copy(QDir(paths::backupsFolder()).filePath(folders.first()));
+        EXPECT_TRUE(told.contains(QStringLiteral("A copy of the damaged file, with QVRItems.dat and QVComment.dat, "
+                                                 "was put in ") +
+                                  QDir::toNativeSeparators(copy.path())))
+            << told.toStdString();
+        // The files as they were before the save wrote anything.
+        QStringList copied;
+        for (const char* name : {"QVRecipe.dat", "QVRItems.dat", "QVComment.dat"})
+            copied << QString::fromLatin1(readFile(copy.filePath(QString::fromLatin1(name))).toHex());
+        EXPECT_EQ(copied, kept);
+
+        // Told once: neither the next save nor the next build tells it again.
+        doc.setTitle(QStringLiteral("Saved again"));
+        EXPECT_TRUE(doc.save(recipeLibrary()).saved);
+        recipeLibrary().reload();
+        EXPECT_EQ(sink.reports.size(), 1);
+    }
 }
 
 } // namespace

@@ -304,7 +304,7 @@ namespace {
 
 class InventoryFileFaultsTest : public InventoryFilesTest {};
 
-TEST_F(InventoryFileFaultsTest, ADamagedFileIsToldOnceNamingWhatWasLostAndKeptInBackups)
+TEST_F(InventoryFileFaultsTest, ADamagedFileIsToldNamingWhatWasLostAndKeptOnceInBackups)
 {
     // The golden entry with a comment of five characters.
     const QByteArray hops = readHexGolden(QStringLiteral("inventory/hops-entry.hex")).left(kHopsInvRecordLength) +
@@ -341,10 +341,17 @@ TEST_F(InventoryFileFaultsTest, ADamagedFileIsToldOnceNamingWhatWasLostAndKeptIn
                                  "before the next save writes what could be read.")
                       .arg(c.lost, QDir::toNativeSeparators(folder)));
         EXPECT_EQ(readFile(QDir(folder).filePath(QStringLiteral("QVInvHops.dat"))), c.bytes);
-        // The same damage met again is not told again.
+        // The same damage met again later is told again, naming the copy
+        // kept; no second copy is made.
         resetInventoryForTests();
+        clock.current = clock.current.addSecs(30);
         loadInventoryCategory(invHops);
-        EXPECT_EQ(prompt.shown.size(), 1);
+        ASSERT_EQ(prompt.shown.size(), 2);
+        EXPECT_EQ(prompt.last().text,
+                  QStringLiteral("The data file QVInvHops.dat is damaged: %1. A copy of the damaged file as it is now is "
+                                 "already in %2.")
+                      .arg(c.lost, QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), n);
     }
 }
 

@@ -494,7 +494,7 @@ TEST_F(RecipeExportImportTest, AnImportAfterRecipesWereCutOffKeepsTheirRecordsIn
     // Slot 3 is lost whole, slot 2 in part; the copy is made when the list is built.
     ASSERT_EQ(lostRecipeMessages().size(), 1);
     const auto recipeCopies = [] {
-        return QDir(paths::backupsFolder()).entryList({QStringLiteral("Recipe files *")}, QDir::Dirs);
+        return QDir(paths::backupsFolder()).entryList({QStringLiteral("Damaged files *")}, QDir::Dirs);
     };
     const QStringList copies = recipeCopies();
     ASSERT_EQ(copies.size(), 1);

@@ -631,7 +631,7 @@ TEST_F(RecipeLoadSaveTest, NothingIsWrittenAfterTheDataWasRestored)
     EXPECT_TRUE(list()->findNode("R2").isValid());
     // Nor does the library store any recipe handed to it.
     RecipeData restoredOver = currentRecipe().data();
-    EXPECT_FALSE(recipeLibrary().storeRecipe(restoredOver, false));
+    EXPECT_FALSE(recipeLibrary().storeRecipe(restoredOver, false, false));
     EXPECT_EQ(readFile(dataPath("QVRecipe.dat")), before);
 }
 

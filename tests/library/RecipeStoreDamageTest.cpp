@@ -72,24 +72,25 @@ protected:
     RecipeStore store;
 };
 
-// Each damage of a recipe file the list's build meets: told once naming the
-// file, a copy of the file as found kept in Backups, and a later save leaves
-// that copy as it was. The recipe files have no header or version, so the
-// damages are a cut, a bad control code and an emptied file.
-TEST_F(RecipeStoreDamageTest, EveryDamagedRecipeFileIsToldOnceAndCopied)
+// Each damage of a recipe file the list's build meets: told naming the file
+// (the pools' at the first build of the run), a copy of the file as found kept
+// once in Backups, and a later save leaves that copy as it was. The recipe
+// files have no header or version, so the damages are a cut, a bad control
+// code and an emptied file.
+TEST_F(RecipeStoreDamageTest, EveryDamagedRecipeFileIsToldAndCopiedOnce)
 {
     const struct {
         const char* what;
         const char* damagedFile;
         std::function<void()> damage;
         const char* told; // a part of the one message naming the file
-        bool toldAtEveryBuild = false; // the list reports damaged recipe records whenever it is built
+        bool toldAtEveryBuild = false; // the recipe file's damage is told whenever the list is built
     } cases[] = {
         {"recipe file cut mid-record", kRecipeFileName,
          [this] {
              ASSERT_TRUE(QFile::resize(file(kRecipeFileName), 2 * kRecipeRecordLength + 100));
          },
-         "The data file QVRecipe.dat is damaged: it ends in the middle of a recipe"},
+         "The data file QVRecipe.dat is damaged: it ends in the middle of a recipe", true},
         {"recipe record with a bad control code", kRecipeFileName,
          [this] {
              writeFile(file(kRecipeFileName),
@@ -151,7 +152,7 @@ TEST_F(RecipeStoreDamageTest, EveryDamagedRecipeFileIsToldOnceAndCopied)
         EXPECT_TRUE(first[0].contains(QString::fromLatin1(c.told))) << first[0].toStdString();
         EXPECT_EQ(naming(buildList()).size(), c.toldAtEveryBuild ? 1 : 0);
 
-        ASSERT_FALSE(copiesOf(c.damagedFile).isEmpty());
+        ASSERT_EQ(copiesOf(c.damagedFile).size(), 1);
         EXPECT_EQ(copiesOf(c.damagedFile).first(), damaged);
         // A save (refused where a pool's damage stops it) leaves the copy.
         storeNewRecipe(QStringLiteral("Porter"), {"Black"}, QStringLiteral("dark"));
@@ -253,7 +254,7 @@ TEST_F(RecipeStoreDamageTest, RecipeFileCutWhileTheListIsOpen)
     const QString all = told.join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("The data file QVRecipe.dat is damaged: it ends in the middle of a recipe")))
         << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("The recipe file QVRecipe.dat has lost recipes at its end")))
+    EXPECT_TRUE(all.contains(QStringLiteral("The data file QVRecipe.dat is damaged: it has lost recipes at its end")))
         << all.toStdString();
 
     prompt.shown.clear();

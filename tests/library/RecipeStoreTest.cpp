@@ -505,7 +505,9 @@ TEST_F(RecipeStoreTest, DamagedRecipeRecordIsPassedOverBySlotSearch)
     EXPECT_EQ(store.findNextRecipeSlot(), 4);
     EXPECT_EQ(terminator.calls, 0);
     ASSERT_EQ(errorTexts().size(), 1);
-    EXPECT_EQ(errorTexts()[0], QStringLiteral("Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records Ignored (1 record: 2)"));
+    EXPECT_TRUE(errorTexts()[0].startsWith(QStringLiteral("Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records "
+                                                          "Ignored (1 record: 2). A copy of the damaged file was put in ")))
+        << errorTexts()[0].toStdString();
     store.setNextFreeSlot(2);
     EXPECT_EQ(store.findNextRecipeSlot(), 4);
     EXPECT_EQ(errorTexts().size(), 1); // reported once
@@ -950,7 +952,9 @@ TEST_F(RecipeStoreTest, EmptiedRecipeFileDoesNotLeadToOverwritingUnasked)
     prompt.shown.clear();
     EXPECT_EQ(readStoredRecipes([](RecipeRecord&) {}), 1);
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The recipe file QVRecipe.dat is missing or empty")));
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The data file QVRecipe.dat is damaged: it is missing or "
+                                                             "empty")))
+        << prompt.last().text.toStdString();
     // The copy holds the ingredients and comments as they were.
     const QStringList copies = QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(copies.size(), 1);
@@ -1071,12 +1075,14 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsWhatTheFilesHold)
         int ownerAddedAfterScan; // a comment chunk written after the scan, 0 for none
         const char* told;        // the start of the warning, "" for none
     } cases[] = {
-        {"ingredients past the end", {1}, {1, 2, 1}, {1}, 0, "The recipe file QVRecipe.dat has lost recipes"},
-        {"comment chunks past the end", {1, 2}, {2, 1}, {1, 3}, 0, "The recipe file QVRecipe.dat has lost recipes"},
+        {"ingredients past the end", {1}, {1, 2, 1}, {1}, 0,
+         "The data file QVRecipe.dat is damaged: it has lost recipes"},
+        {"comment chunks past the end", {1, 2}, {2, 1}, {1, 3}, 0,
+         "The data file QVRecipe.dat is damaged: it has lost recipes"},
         {"nothing past the end", {1, 2}, {2, 1, 2}, {}, 0, ""},
-        {"an empty recipe file", {}, {1}, {}, 0, "The recipe file QVRecipe.dat is missing or empty"},
+        {"an empty recipe file", {}, {1}, {}, 0, "The data file QVRecipe.dat is damaged: it is missing or empty"},
         {"a chunk past the end written after the scan", {1}, {1}, {1}, 2,
-         "The recipe file QVRecipe.dat has lost recipes"},
+         "The data file QVRecipe.dat is damaged: it has lost recipes"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -1128,10 +1134,10 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsBeforeDamagedRecords)
         told << prompt.texts();
     }
     ASSERT_EQ(told[0].size(), 2);
-    EXPECT_TRUE(told[0][0].startsWith(QStringLiteral("The recipe file QVRecipe.dat has lost recipes")))
+    EXPECT_TRUE(told[0][0].startsWith(QStringLiteral("The data file QVRecipe.dat is damaged: it has lost recipes")))
         << told[0][0].toStdString();
     for (QStringList& texts : told)
-        for (QString& text : texts) text.replace(QRegularExpression(QStringLiteral("Recipe files [^ ]+ [0-9.]+")), {});
+        for (QString& text : texts) text.replace(QRegularExpression(QStringLiteral("Damaged files [^ ]+ [0-9.]+")), {});
     EXPECT_EQ(told[1].join(u'\n').replace(QStringLiteral("/withStore/"), QStringLiteral("/alone/")).toStdString(),
               told[0].join(u'\n').toStdString());
 }

@@ -308,8 +308,10 @@ TEST_F(frmRecipeListTest, DamagedRecordsArePassedOverWithOneReport)
     // The recipes after the damage are listed too.
     EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Beer 01", "Beer 03", "Beer 15"}));
     ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, "Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records Ignored "
-                                  "(12 records: 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, ...)");
+    EXPECT_TRUE(prompt.last().text.startsWith("Corrupted Recipe Record(s) in QVRecipe.dat, Bad Records Ignored "
+                                              "(12 records: 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, ...). A copy of the "
+                                              "damaged file was put in "))
+        << prompt.last().text.toStdString();
     EXPECT_EQ(terminator.calls, 0);
 }
 

@@ -13,24 +13,19 @@ namespace {
 // The library as the document sees it on Save: records what it is asked.
 class FakeLibrarian : public RecipeLibrarian {
 public:
-    void listNewRecipe(RecipeData& recipe, bool select) override
+    bool storeRecipe(RecipeData& recipe, bool firstSave, bool select) override
     {
-        listed << trimBlanks(recipe.recipe.recipeName);
-        selected << select;
-        // The list numbers a name it already holds.
-        if (numberName) recipe.recipe.recipeName = fixedField(trimBlanks(recipe.recipe.recipeName) + " 1", 60);
-    }
-    void updateListedRecipe(const RecipeData& recipe) override { updated << trimBlanks(recipe.recipe.recipeName); }
-    bool storeRecipe(RecipeData& recipe, bool firstSave) override
-    {
-        stored << recipe;
         firstSaves << firstSave;
+        selected << select;
+        // The list numbers a new recipe's name it already holds.
+        if (firstSave && numberName)
+            recipe.recipe.recipeName = fixedField(trimBlanks(recipe.recipe.recipeName) + " 1", 60);
+        stored << recipe;
         return storeWorks;
     }
 
     bool numberName = false;
     bool storeWorks = true;
-    QStringList listed, updated;
     QList<bool> selected, firstSaves;
     QList<RecipeData> stored;
 };
@@ -313,14 +308,23 @@ TEST_F(RecipeDocumentTest, SaveListsANewRecipeOnceAndStoresWhatTheWindowsShow)
     doc().setComment(QStringLiteral("Dark\nand roasty"));
     doc().setNewRecipe(true);
 
+    // A first save the store refuses leaves the recipe new, changed and under its own title.
     FakeLibrarian library;
     library.numberName = true;
+    library.storeWorks = false;
     RecipeDocument::SaveResult saved = doc().save(library);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_TRUE(doc().isNewRecipe());
+    EXPECT_TRUE(doc().isChanged());
+    EXPECT_EQ(doc().title(), QStringLiteral("Porter"));
+
+    library = FakeLibrarian();
+    library.numberName = true;
+    saved = doc().save(library);
     EXPECT_TRUE(saved.saved);
     EXPECT_TRUE(saved.hasYeast);
-    EXPECT_EQ(library.listed, QStringList{"Porter"});
-    EXPECT_EQ(library.selected, QList<bool>{false});
     EXPECT_EQ(library.firstSaves, QList<bool>{true});
+    EXPECT_EQ(library.selected, QList<bool>{false});
     // The list's numbered name is the title now.
     EXPECT_EQ(doc().title(), QStringLiteral("Porter 1"));
     EXPECT_FALSE(doc().isNewRecipe());
@@ -334,12 +338,11 @@ TEST_F(RecipeDocumentTest, SaveListsANewRecipeOnceAndStoresWhatTheWindowsShow)
     EXPECT_EQ(s.recipe.agingCount, 3);
     EXPECT_EQ(s.comments, QStringLiteral("Dark\r\nand roasty"));
 
-    // A second save only updates the entry.
+    // A second save stores it as a stored recipe, its name as typed.
     doc().setTitle(QStringLiteral("Porter 2"));
     saved = doc().save(library);
-    EXPECT_EQ(library.listed.size(), 1);
     EXPECT_EQ(library.firstSaves, (QList<bool>{true, false}));
-    EXPECT_EQ(library.updated.last(), QStringLiteral("Porter 2"));
+    EXPECT_EQ(trimBlanks(library.stored.last().recipe.recipeName), QStringLiteral("Porter 2"));
 
     // A store that fails leaves the recipe changed; without yeast it is told.
     doc().removeIngredient(doc().grid().findSectionRow(kindYeast));
@@ -348,18 +351,26 @@ TEST_F(RecipeDocumentTest, SaveListsANewRecipeOnceAndStoresWhatTheWindowsShow)
     EXPECT_FALSE(saved.saved);
     EXPECT_FALSE(saved.hasYeast);
     EXPECT_TRUE(doc().isChanged());
+    EXPECT_FALSE(doc().isNewRecipe());
 }
 
-TEST_F(RecipeDocumentTest, SaveAsListsTheCopySelectedUnderItsNewSlot)
+TEST_F(RecipeDocumentTest, SaveAsStoresTheCopyAsANewRecipeListedSelectedUnderItsSlot)
 {
     doc().setTitle(QStringLiteral("Copy of Ale"));
     FakeLibrarian library;
+    library.storeWorks = false;
+    EXPECT_FALSE(doc().saveAs(library, 7).saved);
+    // Not stored: the copy is still a new recipe, listed at its next save.
+    EXPECT_TRUE(doc().isNewRecipe());
+
+    library.storeWorks = true;
     const RecipeDocument::SaveResult saved = doc().saveAs(library, 7);
     EXPECT_TRUE(saved.saved);
-    EXPECT_EQ(library.listed, QStringList{"Copy of Ale"});
-    EXPECT_EQ(library.selected, QList<bool>{true});
-    EXPECT_EQ(library.firstSaves, QList<bool>{false});
-    EXPECT_EQ(library.stored.first().recipe.recipeId, 7);
+    EXPECT_EQ(library.firstSaves, (QList<bool>{true, true}));
+    EXPECT_EQ(library.selected, (QList<bool>{true, true}));
+    EXPECT_EQ(library.stored.last().recipe.recipeId, 7);
+    EXPECT_EQ(trimBlanks(library.stored.last().recipe.recipeName), QStringLiteral("Copy of Ale"));
+    EXPECT_FALSE(doc().isNewRecipe());
 }
 
 } // namespace

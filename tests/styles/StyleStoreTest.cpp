@@ -122,9 +122,12 @@ TEST_F(StyleStoreTest, BadRecordsAreLeftOutAndReportedOnce)
     ASSERT_EQ(BeerStyles::StyleCount, 2);
     EXPECT_EQ(trimBlanks(BeerStyles::Styles[1].styleName), "S3");
     EXPECT_EQ(BeerStyles::db.list[1].key, "B1");
-    ASSERT_EQ(prompt.shown.size(), 2);
+    // The category file is told twice: its bad record, and its cut end.
+    ASSERT_EQ(prompt.shown.size(), 3);
     EXPECT_TRUE(prompt.shown[0].text.startsWith("Corrupted Beer Category Record(s) in "));
     EXPECT_TRUE(prompt.shown[1].text.startsWith("Corrupted Beer Style Record(s) in "));
+    EXPECT_TRUE(prompt.shown[2].text.startsWith("The data file QVCategory.dat is damaged: it ends in the middle of a "
+                                                "category"));
 }
 
 TEST_F(StyleStoreTest, OddStoredValuesLoadWithoutBeingUsedAsSubscripts)
@@ -363,7 +366,7 @@ TEST_F(StylePairTest, AFirstStartOnAFullDiskLeavesNoEmptyDatabaseBehind)
     EXPECT_EQ(BeerStyles::StyleCount, 211);
 }
 
-TEST_F(StylePairTest, ACutOrEmptiedFileIsToldOnceAndKeptBeforeTheNextSave)
+TEST_F(StylePairTest, ACutOrEmptiedFileIsToldAndKeptOnceBeforeTheNextSave)
 {
     loadSmallDatabase();
     const QByteArray cat = readFile(catPath());
@@ -406,9 +409,15 @@ TEST_F(StylePairTest, ACutOrEmptiedFileIsToldOnceAndKeptBeforeTheNextSave)
                                                      "%3 before the next save writes what could be read.")
                                           .arg(name, c.lost, QDir::toNativeSeparators(folder)));
         EXPECT_EQ(readFile(QDir(folder).filePath(name)), damaged);
-        // Loaded again (the recipe window does): no second report.
+        // Loaded again later (the recipe window does): told again, naming the
+        // copy kept, and no second copy.
+        clock.current = clock.current.addSecs(30);
         BeerStyles::LoadBeerStyles();
-        EXPECT_EQ(prompt.shown.size(), 1);
+        ASSERT_EQ(prompt.shown.size(), 2);
+        EXPECT_EQ(prompt.last().text, QStringLiteral("The data file %1 is damaged: %2. A copy of the damaged file as it "
+                                                     "is now is already in %3.")
+                                          .arg(name, c.lost, QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), n);
     }
 }
 
