@@ -335,10 +335,86 @@ void BatchLogDocument::addMashEntry(double time, double temperature, double infu
     mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? formatNumber(infusion, u"0.0#") : QString()});
 }
 
+// ---------------------------------------------------------------------------
+// Mash steps and readings
+
+RowAdded BatchLogDocument::addMashStep()
+{
+    if (mashRows_.rowCount() >= kMaxAddedMashSteps)
+        return {-1, Notice{QStringLiteral("Limited to") + strInt(kMaxAddedMashSteps) + QStringLiteral(" Mash Steps"),
+                           MsgIcon::Information, QStringLiteral("Batch Log Error")}};
+    const int row = mashRows_.append({});
+    markChanged();
+    return {row, std::nullopt};
+}
+
+void BatchLogDocument::setMashCell(int row, MashColumn column, const QString& text)
+{
+    if (row < 0 || row >= mashRows_.rowCount()) return;
+    const int col = static_cast<int>(column);
+    if (mashRows_.cellText(row, col) == text) return;
+    mashRows_.setCell(row, col, text);
+    markChanged();
+}
+
+bool BatchLogDocument::removeMashStep(int row)
+{
+    if (row < 0 || row >= mashRows_.rowCount()) return false;
+    mashRows_.removeRow(row);
+    markChanged();
+    return true;
+}
+
+RowAdded BatchLogDocument::addReading()
+{
+    const int rows = readingRows_.rowCount();
+    if (rows >= kMaxBatchReadings)
+        return {-1, Notice{QStringLiteral("Limited to 15 Readings"), MsgIcon::Information,
+                           QStringLiteral("Batch Log Error")}};
+    // The second reading starts as "Primary" too, whatever the first one is.
+    const QString type = rows >= 2 ? readingRows_.cellText(rows - 1, 0) : readingTypeNames().first();
+    const int row = readingRows_.append({type, formatRecordDate(platform::clock().now().date())});
+    markChanged();
+    raiseStatusForReadingType(static_cast<int16_t>(readingTypeNames().indexOf(type)));
+    return {row, std::nullopt};
+}
+
+void BatchLogDocument::setReadingType(int row, int16_t typeIndex)
+{
+    if (row < 0 || row >= readingRows_.rowCount() || typeIndex < 0 || typeIndex >= readingTypeNames().size()) return;
+    const QString& name = readingTypeNames().at(typeIndex);
+    if (readingRows_.cellText(row, 0) != name) {
+        readingRows_.setCell(row, 0, name);
+        markChanged();
+    }
+    // Choosing the type a reading already has still raises the status.
+    raiseStatusForReadingType(typeIndex);
+}
+
+void BatchLogDocument::setReadingCell(int row, ReadingColumn column, const QString& text)
+{
+    // The type has its own operation: it carries the status rule.
+    if (column == ReadingColumn::Type || row < 0 || row >= readingRows_.rowCount()) return;
+    const int col = static_cast<int>(column);
+    if (readingRows_.cellText(row, col) == text) return;
+    readingRows_.setCell(row, col, text);
+    markChanged();
+}
+
+bool BatchLogDocument::removeReading(int row)
+{
+    if (row < 0 || row >= readingRows_.rowCount()) return false;
+    readingRows_.removeRow(row);
+    markChanged();
+    return true;
+}
+
 bool BatchLogDocument::setComments(const QString& text)
 {
     if (text == comments_) return false;
     comments_ = text;
+    Q_EMIT commentsChanged();
+    markChanged();
     return true;
 }
 
