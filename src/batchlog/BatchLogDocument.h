@@ -220,6 +220,9 @@ private:
     void recompute();
     void workOutTarget();
     void raiseStatusForReadingType(int16_t typeIndex);
+    // A list's cell as typed: the log changes only when the text does.
+    void editCell(TextRows& rows, int row, int col, const QString& text);
+    bool removeRowOf(TextRows& rows, int row);
 
     QPointer<const RecipeDocument> recipe_;
     QString title_;

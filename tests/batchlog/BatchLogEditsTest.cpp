@@ -18,6 +18,15 @@ protected:
         batchLog().newLog();
         return batchLog();
     }
+    // A full list refuses the row with its notice.
+    static void expectRefused(const RowAdded& added, const char* text)
+    {
+        EXPECT_EQ(added.row, -1);
+        ASSERT_TRUE(added.notice);
+        EXPECT_EQ(added.notice->text, text);
+        EXPECT_EQ(added.notice->title, "Batch Log Error");
+        EXPECT_EQ(added.notice->icon, MsgIcon::Information);
+    }
     static QStringList readingTypes(const BatchLogDocument& log)
     {
         QStringList out;
@@ -101,12 +110,7 @@ TEST_F(BatchLogEditsTest, MashStepsAreEditedInTheirListUpToTheLimit)
     EXPECT_EQ(inserted, 11);
     EXPECT_EQ(cells, 22);
 
-    const RowAdded refused = log.addMashStep();
-    EXPECT_EQ(refused.row, -1);
-    ASSERT_TRUE(refused.notice);
-    EXPECT_EQ(refused.notice->text, "Limited to 11 Mash Steps");
-    EXPECT_EQ(refused.notice->title, "Batch Log Error");
-    EXPECT_EQ(refused.notice->icon, MsgIcon::Information);
+    expectRefused(log.addMashStep(), "Limited to 11 Mash Steps");
     EXPECT_EQ(log.mashRows().rowCount(), 11);
 
     // The rows behind a removed one move up; a save keeps what the list shows.
@@ -192,12 +196,7 @@ TEST_F(BatchLogEditsTest, ReadingsAreEditedUpToTheLimitAndKeepWhatIsTyped)
 {
     BatchLogDocument& log = startNew();
     for (int i = 0; i < kMaxBatchReadings; ++i) ASSERT_EQ(log.addReading().row, i);
-    const RowAdded refused = log.addReading();
-    EXPECT_EQ(refused.row, -1);
-    ASSERT_TRUE(refused.notice);
-    EXPECT_EQ(refused.notice->text, "Limited to 15 Readings");
-    EXPECT_EQ(refused.notice->title, "Batch Log Error");
-    EXPECT_EQ(refused.notice->icon, MsgIcon::Information);
+    expectRefused(log.addReading(), "Limited to 15 Readings");
     EXPECT_EQ(log.readingRows().rowCount(), 15);
 
     // A typed 0 stays in the row; the save reads the numbers from the texts.
