@@ -335,10 +335,85 @@ void BatchLogDocument::addMashEntry(double time, double temperature, double infu
     mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? formatNumber(infusion, u"0.0#") : QString()});
 }
 
+// ---------------------------------------------------------------------------
+// Mash steps and readings
+
+namespace {
+
+// A full list refuses a new row with this notice; nothing changes.
+RowAdded refusedRow(const QString& text)
+{
+    return {-1, Notice{text, MsgIcon::Information, QStringLiteral("Batch Log Error")}};
+}
+
+} // namespace
+
+void BatchLogDocument::editCell(TextRows& rows, int row, int col, const QString& text)
+{
+    if (row < 0 || row >= rows.rowCount() || rows.cellText(row, col) == text) return;
+    rows.setCell(row, col, text);
+    markChanged();
+}
+
+bool BatchLogDocument::removeRowOf(TextRows& rows, int row)
+{
+    if (row < 0 || row >= rows.rowCount()) return false;
+    rows.removeRow(row);
+    markChanged();
+    return true;
+}
+
+RowAdded BatchLogDocument::addMashStep()
+{
+    if (mashRows_.rowCount() >= kMaxAddedMashSteps)
+        return refusedRow(QStringLiteral("Limited to") + strInt(kMaxAddedMashSteps) + QStringLiteral(" Mash Steps"));
+    const int row = mashRows_.append({});
+    markChanged();
+    return {row, std::nullopt};
+}
+
+void BatchLogDocument::setMashCell(int row, MashColumn column, const QString& text)
+{
+    editCell(mashRows_, row, static_cast<int>(column), text);
+}
+
+bool BatchLogDocument::removeMashStep(int row) { return removeRowOf(mashRows_, row); }
+
+RowAdded BatchLogDocument::addReading()
+{
+    const int rows = readingRows_.rowCount();
+    if (rows >= kMaxBatchReadings) return refusedRow(QStringLiteral("Limited to 15 Readings"));
+    // The second reading starts as "Primary" too, whatever the first one is.
+    const QString type = rows >= 2 ? readingRows_.cellText(rows - 1, 0) : readingTypeNames().first();
+    const int row = readingRows_.append({type, formatRecordDate(platform::clock().now().date())});
+    markChanged();
+    raiseStatusForReadingType(static_cast<int16_t>(readingTypeNames().indexOf(type)));
+    return {row, std::nullopt};
+}
+
+void BatchLogDocument::setReadingType(int row, int16_t typeIndex)
+{
+    if (row < 0 || row >= readingRows_.rowCount() || typeIndex < 0 || typeIndex >= readingTypeNames().size()) return;
+    editCell(readingRows_, row, static_cast<int>(ReadingColumn::Type), readingTypeNames().at(typeIndex));
+    // Choosing the type a reading already has still raises the status.
+    raiseStatusForReadingType(typeIndex);
+}
+
+void BatchLogDocument::setReadingCell(int row, ReadingColumn column, const QString& text)
+{
+    // The type has its own operation: it carries the status rule.
+    if (column == ReadingColumn::Type) return;
+    editCell(readingRows_, row, static_cast<int>(column), text);
+}
+
+bool BatchLogDocument::removeReading(int row) { return removeRowOf(readingRows_, row); }
+
 bool BatchLogDocument::setComments(const QString& text)
 {
     if (text == comments_) return false;
     comments_ = text;
+    Q_EMIT commentsChanged();
+    markChanged();
     return true;
 }
 

@@ -70,6 +70,20 @@ struct BatchLogResults {
     double efficiency = -1;
 };
 
+// The columns of the mash-step and reading lists.
+enum class MashColumn : int { Time, Temp, Infusion };
+enum class ReadingColumn : int { Type, Date, Temp, Gravity, Note };
+
+// How many mash steps Add gives a log; the record has room for more, which a
+// stored log may bring along.
+inline constexpr int kMaxAddedMashSteps = 11;
+
+// A row added to a list, or the notice that tells why none was.
+struct RowAdded {
+    int row = -1;
+    std::optional<Notice> notice;
+};
+
 // The ten entries of the container-unit lists: US volumes, "US Oz", the
 // metric and imperial volumes, "Imp Oz". A stored container unit indexes it.
 QStringList containerUnitNames();
@@ -126,20 +140,42 @@ public:
     int16_t containerUnit(int i) const { return containerUnits_[static_cast<size_t>(i)]; }
     void setContainerUnit(int i, int16_t unit);
     // The mash steps (time, temperature, infusion) and the readings (type,
-    // date, temperature, gravity, note) as their lists show them. Editing
-    // them is the caller's change: it marks the log changed itself.
-    TextRows& mashRows() { return mashRows_; }
-    TextRows& readingRows() { return readingRows_; }
+    // date, temperature, gravity, note) as their lists show them. They change
+    // only through the operations below; the models announce each change to
+    // the views that show them.
     const TextRows& mashRows() const { return mashRows_; }
     const TextRows& readingRows() const { return readingRows_; }
-    // Appends a stored step as the list shows it (no change of the log).
+    RowModel* mashRowsModel() { return &mashRows_; }
+    RowModel* readingRowsModel() { return &readingRows_; }
+    // Appends a stored step as the list shows it (the loader's own: no change of the log).
     void addMashEntry(double time, double temperature, double infusion);
+
+    // Each operation below that changes a row marks the log changed. A row
+    // out of range is left alone.
+
+    // An empty mash step at the end; refused with a notice when the list
+    // already holds kMaxAddedMashSteps (a stored log may show more).
+    RowAdded addMashStep();
+    void setMashCell(int row, MashColumn column, const QString& text);
+    bool removeMashStep(int row);
+
+    // Today's reading at the end, with its type: "Primary" for the first and
+    // the second reading, the type of the row before from the third on. Its
+    // type raises the status. Refused with a notice at kMaxBatchReadings.
+    RowAdded addReading();
+    // A reading's type by its index in readingTypeNames(); it raises the
+    // status to the type's index plus one, never lowers it.
+    void setReadingType(int row, int16_t typeIndex);
+    // Date, temperature, gravity or note of a reading, as typed (a 0 stays).
+    void setReadingCell(int row, ReadingColumn column, const QString& text);
+    // The status stays as it is.
+    bool removeReading(int row);
+
     const QString& comments() const { return comments_; }
-    // True when the text differs from the comments held.
+    // True when the text differs from the comments held (exactly, case and
+    // blanks included); the log is then changed.
     bool setComments(const QString& text);
 
-    // Choosing a reading's type raises the status (never lowers it).
-    void raiseStatusForReadingType(int16_t typeIndex);
     // Leaving the bottling date sets the status from it and the readings.
     void settleStatusOnBottlingDate();
 
@@ -171,6 +207,7 @@ Q_SIGNALS:
     void statusChanged(int16_t status);
     void resultsChanged();
     void changedStateChanged(bool changed);
+    void commentsChanged();
     // The list was filled for a recipe (its title may have changed).
     void listLoaded();
     // The open log was deleted: its editor closes without a question.
@@ -182,6 +219,10 @@ private:
     QString assign(BatchField f, const QString& text);
     void recompute();
     void workOutTarget();
+    void raiseStatusForReadingType(int16_t typeIndex);
+    // A list's cell as typed: the log changes only when the text does.
+    void editCell(TextRows& rows, int row, int col, const QString& text);
+    bool removeRowOf(TextRows& rows, int row);
 
     QPointer<const RecipeDocument> recipe_;
     QString title_;

@@ -47,7 +47,6 @@ namespace qv {
 namespace {
 
 const QString kSection = QStringLiteral("Batch Log");
-constexpr int kMaxMashRows = 11;
 
 // The typing limit applies to what the user types; the loader's texts reach the box whole.
 NumericBox* box(QWidget* parent, int typingLimit, int chars = 6, NumericBox::Keys keys = NumericBox::Keys::Number)
@@ -58,7 +57,7 @@ NumericBox* box(QWidget* parent, int typingLimit, int chars = 6, NumericBox::Key
     return e;
 }
 
-QTableView* listView(QWidget* parent, TextRows* rows, const QList<int>& twips)
+QTableView* listView(QWidget* parent, RowModel* rows, const QList<int>& twips)
 {
     auto* lv = new QTableView(parent);
     showRows(lv, rows);
@@ -274,7 +273,7 @@ void frmBatchLog::buildControls()
     mashButtons->addWidget(cmdDeleteMash);
     mashButtons->addStretch(1);
     g->addLayout(mashButtons, row, 0);
-    lvMash = listView(Frame1, &doc_.mashRows(), {700, 700, 1000});
+    lvMash = listView(Frame1, doc_.mashRowsModel(), {700, 700, 1000});
     lvMash->setFixedHeight(twipsToPixels(1215, lvMash));
     g->addWidget(lvMash, row, 1, 1, 4);
     ++row;
@@ -393,7 +392,7 @@ void frmBatchLog::buildControls()
     auto* Frame4 = new QGroupBox(central);
     {
         auto* v = new QVBoxLayout(Frame4);
-        lvReading = listView(Frame4, &doc_.readingRows(), {950, 1100, 700, 700, 1800});
+        lvReading = listView(Frame4, doc_.readingRowsModel(), {950, 1100, 700, 700, 1800});
         // The date column holds any reading date whole, and the list is wide
         // enough for every column and a few words of the note.
         int dateWidth = lvReading->columnWidth(1);
@@ -508,13 +507,16 @@ void frmBatchLog::connectHandlers()
     }
     for (QLineEdit* e : {txtTime, txtTemp, txtInfusion, txtReadDate, txtReadTemp, txtReadGravity})
         connect(static_cast<NumericBox*>(e), &NumericBox::left, this, [this, e] { leaveBox(e); });
-    connect(txtTime, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(0, t); });
-    connect(txtTemp, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(1, t); });
-    connect(txtInfusion, &QLineEdit::textChanged, this, [this](const QString& t) { writeMashCell(2, t); });
-    connect(txtReadDate, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(1, t); });
-    connect(txtReadTemp, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(2, t); });
-    connect(txtReadGravity, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(3, t); });
-    connect(txtReadNote, &QLineEdit::textChanged, this, [this](const QString& t) { writeReadingCell(4, t); });
+    const std::pair<QLineEdit*, MashColumn> mashBoxes[] = {
+        {txtTime, MashColumn::Time}, {txtTemp, MashColumn::Temp}, {txtInfusion, MashColumn::Infusion}};
+    for (const auto& [e, column] : mashBoxes)
+        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeMashCell(column, t); });
+    const std::pair<QLineEdit*, ReadingColumn> readingBoxes[] = {{txtReadDate, ReadingColumn::Date},
+                                                                 {txtReadTemp, ReadingColumn::Temp},
+                                                                 {txtReadGravity, ReadingColumn::Gravity},
+                                                                 {txtReadNote, ReadingColumn::Note}};
+    for (const auto& [e, column] : readingBoxes)
+        connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) { writeReadingCell(column, t); });
     connect(cboLogStatus, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!showing_) doc_.setStatus(static_cast<int16_t>(i));
     });
@@ -610,8 +612,6 @@ void frmBatchLog::closeEvent(QCloseEvent* event)
 
 void frmBatchLog::logReset() { doc_.logReset(); }
 
-void frmBatchLog::markChanged() { doc_.markChanged(); }
-
 // The Save button changes only when the flag does.
 void frmBatchLog::showChangedState(bool changed)
 {
@@ -628,8 +628,6 @@ QString frmBatchLog::toolButtonImage(const QString& key) const
     const QAction* a = toolButtons.value(key);
     return a ? a->property("imageKey").toString() : QString();
 }
-
-double frmBatchLog::adjustSG(double tempF) { return qv::adjustSG(tempF); }
 
 // ---------------------------------------------------------------------------
 // Binding
@@ -717,12 +715,8 @@ void frmBatchLog::mnuFilePrint_Click(int index)
     preview->printReport(reportBatchLog, static_cast<int16_t>(index));
 }
 
-void frmBatchLog::mnuEditComments_Click()
-{
-    commentsChanged = false;
-    frmBatchLogCmts::showModal(this);
-    if (commentsChanged) markChanged();
-}
+// The comments window hands its text to the document, which marks the log changed.
+void frmBatchLog::mnuEditComments_Click() { frmBatchLogCmts::showModal(this); }
 
 void frmBatchLog::mnuFileClose_Click() { close(); }
 
@@ -786,7 +780,6 @@ void frmBatchLog::cboAgedIn_Change()
     showAgedInCaption();
     if (showing_) return;
     doc_.setText(BatchField::AgedIn, cboAgedIn->currentText());
-    markChanged();
 }
 
 void frmBatchLog::showAgedInCaption()
@@ -834,11 +827,6 @@ void frmBatchLog::leaveBox(QWidget* w)
 // ---------------------------------------------------------------------------
 // Mash steps and readings
 
-void frmBatchLog::addMashEntry(double time, double temperature, double infusion)
-{
-    doc_.addMashEntry(time, temperature, infusion);
-}
-
 void frmBatchLog::resetMashEntry(bool enable)
 {
     cmdDeleteMash->setEnabled(enable);
@@ -862,34 +850,53 @@ void frmBatchLog::resetReadingEntry(bool enable)
     }
 }
 
-void frmBatchLog::writeMashCell(int column, const QString& text)
+void frmBatchLog::showMashRow(int row)
 {
-    if (loadingEntry || currentMashItem < 0) return;
-    doc_.mashRows().setCell(currentMashItem, column, text);
-    markChanged();
+    loadingEntry = true;
+    const TextRows& rows = doc_.mashRows();
+    txtTime->setText(rows.cellText(row, int(MashColumn::Time)));
+    txtTemp->setText(rows.cellText(row, int(MashColumn::Temp)));
+    txtInfusion->setText(rows.cellText(row, int(MashColumn::Infusion)));
+    loadingEntry = false;
 }
 
-void frmBatchLog::writeReadingCell(int column, const QString& text)
+void frmBatchLog::showReadingRow(int row)
+{
+    loadingEntry = true;
+    const TextRows& rows = doc_.readingRows();
+    cboFermType->setCurrentIndex(int(readingTypeNames().indexOf(rows.cellText(row, int(ReadingColumn::Type)))));
+    txtReadDate->setText(rows.cellText(row, int(ReadingColumn::Date)));
+    txtReadTemp->setText(rows.cellText(row, int(ReadingColumn::Temp)));
+    txtReadGravity->setText(rows.cellText(row, int(ReadingColumn::Gravity)));
+    txtReadNote->setText(rows.cellText(row, int(ReadingColumn::Note)));
+    loadingEntry = false;
+}
+
+void frmBatchLog::writeMashCell(MashColumn column, const QString& text)
+{
+    if (loadingEntry || currentMashItem < 0) return;
+    doc_.setMashCell(currentMashItem, column, text);
+}
+
+void frmBatchLog::writeReadingCell(ReadingColumn column, const QString& text)
 {
     if (loadingEntry || currentReadingItem < 0) return;
-    doc_.readingRows().setCell(currentReadingItem, column, text);
-    markChanged();
+    doc_.setReadingCell(currentReadingItem, column, text);
 }
 
 void frmBatchLog::cmdAddMash_Click()
 {
-    if (doc_.mashRows().rowCount() >= kMaxMashRows) {
-        platform::prompt().message(QStringLiteral("Limited to") + strInt(kMaxMashRows) + QStringLiteral(" Mash Steps"),
-                                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Batch Log Error"));
+    const RowAdded added = doc_.addMashStep();
+    if (added.notice) {
+        showNotice(*added.notice);
         return;
     }
-    currentMashItem = doc_.mashRows().append({});
+    currentMashItem = added.row;
     lvMash->selectRow(currentMashItem);
     lvMash->scrollTo(lvMash->model()->index(currentMashItem, 0));
     resetMashEntry(true);
-    for (QLineEdit* e : {txtTime, txtTemp, txtInfusion}) e->clear();
+    showMashRow(currentMashItem);
     txtTime->setFocus();
-    markChanged();
 }
 
 void frmBatchLog::cmdDeleteMash_Click()
@@ -897,54 +904,34 @@ void frmBatchLog::cmdDeleteMash_Click()
     if (platform::prompt().message(QStringLiteral("Are you sure you want to Delete this Data Entry?"), MsgButtons::YesNo,
                                    MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
-    for (QLineEdit* e : {txtTime, txtTemp, txtInfusion}) e->clear();
-    doc_.mashRows().removeRow(currentMashItem);
+    doc_.removeMashStep(currentMashItem);
     currentMashItem = -1;
     resetMashEntry(false);
-    markChanged();
 }
 
 void frmBatchLog::lvMash_Click()
 {
     const int row = lvMash->currentIndex().row();
     if (doc_.mashRows().rowCount() == 0 || row < 0) return;
-    loadingEntry = true;
     currentMashItem = row;
     resetMashEntry(true);
-    loadingEntry = true;
-    txtTime->setText(doc_.mashRows().cellText(row, 0));
-    txtTemp->setText(doc_.mashRows().cellText(row, 1));
-    txtInfusion->setText(doc_.mashRows().cellText(row, 2));
+    showMashRow(row);
     txtTime->setFocus();
-    loadingEntry = false;
 }
 
 void frmBatchLog::cmdToday_Click()
 {
-    const int rows = doc_.readingRows().rowCount();
-    if (rows >= kMaxBatchReadings) {
-        platform::prompt().message(QStringLiteral("Limited to 15 Readings"), MsgButtons::OK, MsgIcon::Information,
-                                   QStringLiteral("Batch Log Error"));
+    const RowAdded added = doc_.addReading();
+    if (added.notice) {
+        showNotice(*added.notice);
         return;
     }
-    const QString previous = rows > 0 ? doc_.readingRows().cellText(rows - 1, 0) : QString();
-    currentReadingItem = doc_.readingRows().append({});
+    currentReadingItem = added.row;
     lvReading->selectRow(currentReadingItem);
     lvReading->scrollTo(lvReading->model()->index(currentReadingItem, 0));
-    if (rows + 1 >= 3) {
-        doc_.readingRows().setCell(currentReadingItem, 0, previous);
-        cboFermType->setCurrentIndex(readingTypeNames().indexOf(previous));
-    } else {
-        cboFermType->setCurrentIndex(-1);
-        cboFermType->setCurrentIndex(0);
-    }
-    cboFermType_Click();
     resetReadingEntry(true);
-    txtReadDate->clear();
-    txtReadDate->setText(formatRecordDate(platform::clock().now().date()));
-    for (QLineEdit* e : {txtReadTemp, txtReadGravity, txtReadNote}) e->clear();
+    showReadingRow(currentReadingItem);
     txtReadTemp->setFocus();
-    markChanged();
 }
 
 void frmBatchLog::cmdDelete_Click()
@@ -953,36 +940,25 @@ void frmBatchLog::cmdDelete_Click()
                                    MsgIcon::Question, QStringLiteral("Delete Data"), MsgDefault::Second) == MsgAnswer::No)
         return;
     cboFermType->setCurrentIndex(-1);
-    for (QLineEdit* e : {txtReadDate, txtReadTemp, txtReadGravity, txtReadNote}) e->clear();
-    doc_.readingRows().removeRow(currentReadingItem);
+    doc_.removeReading(currentReadingItem);
     currentReadingItem = -1;
     resetReadingEntry(false);
-    markChanged();
 }
 
 void frmBatchLog::lvReading_Click()
 {
     const int row = lvReading->currentIndex().row();
     if (doc_.readingRows().rowCount() == 0 || row < 0) return;
-    loadingEntry = true;
     currentReadingItem = row;
     resetReadingEntry(true);
-    loadingEntry = true;
-    cboFermType->setCurrentIndex(readingTypeNames().indexOf(doc_.readingRows().cellText(row, 0)));
-    txtReadDate->setText(doc_.readingRows().cellText(row, 1));
-    txtReadTemp->setText(doc_.readingRows().cellText(row, 2));
-    txtReadGravity->setText(doc_.readingRows().cellText(row, 3));
-    txtReadNote->setText(doc_.readingRows().cellText(row, 4));
+    showReadingRow(row);
     txtReadDate->setFocus();
-    loadingEntry = false;
 }
 
 void frmBatchLog::cboFermType_Click()
 {
     if (loadingEntry || currentReadingItem < 0 || cboFermType->currentIndex() < 0) return;
-    doc_.readingRows().setCell(currentReadingItem, 0, cboFermType->currentText());
-    markChanged();
-    doc_.raiseStatusForReadingType(static_cast<int16_t>(cboFermType->currentIndex()));
+    doc_.setReadingType(currentReadingItem, static_cast<int16_t>(cboFermType->currentIndex()));
 }
 
 // ---------------------------------------------------------------------------

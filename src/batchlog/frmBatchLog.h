@@ -46,12 +46,9 @@ public:
     ~frmBatchLog() override;
 
     // ---- public members ----
-    bool commentsChanged = false;
     void logReset();
-    static double adjustSG(double tempF);
     void printBatchLogReport(DrawTarget& target, double& scale);
     bool printBatchLogReportToFile(const QString& fileName);
-    void addMashEntry(double time, double temperature, double infusion);
 
     // ---- handlers ----
     void mnuFileSave_Click();
@@ -166,9 +163,11 @@ private:
     void buildControls();
     void connectHandlers();
     void Form_Load();
-    void markChanged();
     void resetMashEntry(bool enable);
     void resetReadingEntry(bool enable);
+    // The entry line shows a row of its list (its changes are not handed back meanwhile).
+    void showMashRow(int row);
+    void showReadingRow(int row);
     // The box of a text of the log (a combo's line for the two combos).
     QLineEdit* boxOf(BatchField f) const;
     // A box changed by the user: its text goes to the document.
@@ -180,8 +179,8 @@ private:
     void showChangedState(bool changed);
     void showAgedInCaption();
     void reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank);
-    void writeReadingCell(int column, const QString& text);
-    void writeMashCell(int column, const QString& text);
+    void writeReadingCell(ReadingColumn column, const QString& text);
+    void writeMashCell(MashColumn column, const QString& text);
 
     FormLife life_;
     BatchLogDocument& doc_;

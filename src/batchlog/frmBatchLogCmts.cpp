@@ -2,7 +2,6 @@
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "batchlog/BatchLogDocument.h"
-#include "batchlog/frmBatchLog.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
@@ -106,8 +105,8 @@ void frmBatchLogCmts::Form_Unload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    if (batchLog().setComments(txtComment->toPlainText()))
-        if (frmBatchLog* editor = frmBatchLog::loaded()) editor->commentsChanged = true;
+    // A changed text changes the log; an unchanged one leaves it as it was.
+    batchLog().setComments(txtComment->toPlainText());
     life_.savePlacement();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The "Batch Log Comments" window: a larger editor for the comments of the
 // batch log being edited, with import from and export to text files.
-// Shown modal by the editor; hands a changed text back when it closes.
+// Shown modal by the editor; hands a changed text to the batch log when it
+// closes.
 #include "kit/UiForm.h"
 
 #include "platform/FileDialogs.h"

@@ -223,7 +223,7 @@ TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
     frmBatchLogCmts::onShown = [](frmBatchLogCmts* c) { c->close(); };
     editor->mnuEditComments_Click();
     frmBatchLogCmts::onShown = {};
-    EXPECT_FALSE(editor->commentsChanged);
+    EXPECT_EQ(batchLog().comments(), "\nfirst line\nsecond, line");
     EXPECT_FALSE(batchLog().isChanged());
 }
 

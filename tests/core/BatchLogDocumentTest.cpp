@@ -179,9 +179,11 @@ TEST_F(BatchLogDocumentTest, SavedOpenedAgainAndAFailedWriteKeepsTheLog)
     log.setText(BatchField::AgedIn, QStringLiteral("Bottles"));
     log.setContainerUnit(1, 3);
     log.addMashEntry(60, 152.4, 2.5);
-    log.readingRows().append({QStringLiteral("Secondary"), QStringLiteral("Dec-20-2026"), QString(),
-                              QStringLiteral("1.012"), QStringLiteral("racked")});
-    log.raiseStatusForReadingType(1);
+    ASSERT_EQ(log.addReading().row, 0);
+    log.setReadingType(0, 1);
+    log.setReadingCell(0, ReadingColumn::Date, QStringLiteral("Dec-20-2026"));
+    log.setReadingCell(0, ReadingColumn::Gravity, QStringLiteral("1.012"));
+    log.setReadingCell(0, ReadingColumn::Note, QStringLiteral("racked"));
     EXPECT_EQ(log.status(), 2);
     log.setComments(QStringLiteral("Good day."));
 

@@ -53,8 +53,8 @@ TEST_F(BatchLogScreenshots, Windows)
     f->txtFinalGravity->setText("1.048");
     f->txtFGTemp->setText("68");
     f->txtPitchTemp->setText("70");
-    f->addMashEntry(60, 152.4, 2.5);
-    f->addMashEntry(10, 168, 0);
+    batchLog().addMashEntry(60, 152.4, 2.5);
+    batchLog().addMashEntry(10, 168, 0);
     f->cmdToday_Click();
     f->txtReadTemp->setText("66");
     f->txtReadGravity->setText("1.020");
