@@ -16,13 +16,9 @@
 #include "kit/UiMenuKeys.h"
 #include "kit/UiShowWindow.h"
 #include "library/dlgNewRecipe.h"
-#include "library/dlgScale.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
 #include "library/RecipeLibrary.h"
 #include "library/frmRecReader.h"
 #include "library/frmRecipeList.h"
-#include "library/frmUnitMashData.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/RecipeWindowLinks.h"
 #include "services/ShowHelp.h"
@@ -53,11 +49,7 @@ void connectRecipe()
     RecipeWindowLinks& r = recipeWindowLinks;
     r.recipeLibrarian = []() -> RecipeLibrarian* { return &recipeLibrary(); };
     r.nextRecipeSlot = [] { return recipeLibrary().findNextRecipeSlot(); };
-    r.showUnitMashData = [](QWidget* owner) { frmUnitMashData::showModal(owner); };
-    r.showScale = [](QWidget* owner) { dlgScale::showModal(owner); };
     r.showRecipeReader = [](QWidget* owner) { frmRecReader::showFor(owner); };
-    r.showFermentation = [] { showActivated(frmFermentation::instance()); };
-    r.showComments = [] { showActivated(frmComments::instance()); };
 
     r.showMash = [](QWidget* owner) { frmMash::showModal(owner); };
     r.showWaterMgmt = [](QWidget* owner, const WaterMgmtInputs& in) { frmWaterMgmt::showModal(owner, in); };
