@@ -1,5 +1,6 @@
 #include "shell/UiWindowLinks.h"
 #include "batchlog/BatchLogLinks.h"
+#include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogList.h"
 #include "calculators/CalculatorLinks.h"
 #include "calculators/frmAdvMaltFormulator.h"
@@ -9,6 +10,7 @@
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmWaterTreatment.h"
 #include "common/AppPaths.h"
+#include "inventory/Inventory.h"
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
@@ -21,7 +23,9 @@
 #include "library/frmRecipeList.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/RecipeWindowLinks.h"
+#include "recipe/frmRecipe.h"
 #include "services/ShowHelp.h"
+#include "styles/BeerStyles.h"
 #include "styles/StyleLinks.h"
 
 namespace qv {
@@ -96,6 +100,17 @@ void connectWindowLinks()
     connectRecipe();
     connectCalculators();
     connectBatchLog();
+}
+
+void registerReports()
+{
+    registerInventoryReports();
+    frmRecipeList::registerReport();
+    frmRecipe::registerReport();
+    frmHopsUtilization::registerReport();
+    BeerStyles::registerReport();
+    frmBatchLog::registerWithModule();
+    frmBatchLogList::registerReport();
 }
 
 } // namespace qv
