@@ -96,8 +96,9 @@ void frmBatchLog::registerWithModule()
             if (frmBatchLog* f = loaded()) f->printBatchLogReport(target, scale);
         },
         [](const QString& fileName) {
+            // A log closed since its preview leaves nothing to write: no file is no success.
             frmBatchLog* f = loaded();
-            return !f || f->printBatchLogReportToFile(fileName);
+            return f && f->printBatchLogReportToFile(fileName);
         });
 }
 
@@ -580,7 +581,6 @@ void frmBatchLog::Form_Load()
     resetMashEntry(false);
     resetReadingEntry(false);
     loadingEntry = false;
-    registerWithModule();
 }
 
 bool frmBatchLog::hasUnsavedWork() const { return doc_.isChanged(); }

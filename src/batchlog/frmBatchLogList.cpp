@@ -80,10 +80,6 @@ frmBatchLogList::frmBatchLogList()
     // The title follows the recipe whose logs the document lists.
     connect(&batchLog(), &BatchLogDocument::listLoaded, this, [this] { lblTitle->setText(batchLog().title()); });
     if (!batchLog().title().isEmpty()) lblTitle->setText(batchLog().title());
-    frmBatchLog::registerWithModule();
-    registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {
-        if (frmBatchLogList* l = loaded()) l->printBrewingDayForm(target, scale);
-    });
     // F1, Escape and the Close key, as in every tool window.
     addHelpKey(this, hcBatchLogList);
     closeOnEscape(this, [this] { cmdClose_Click(); });
@@ -92,6 +88,13 @@ frmBatchLogList::frmBatchLogList()
 }
 
 frmBatchLogList::~frmBatchLogList() = default;
+
+void frmBatchLogList::registerReport()
+{
+    qv::registerReport(reportBrewingDayForm, [](DrawTarget& target, double& scale) {
+        if (frmBatchLogList* l = loaded()) l->printBrewingDayForm(target, scale);
+    });
+}
 
 void frmBatchLogList::showForRecipe(const RecipeDocument& recipe, const QString& recipeTitle)
 {

@@ -23,6 +23,8 @@ public:
     static frmBatchLogList* instance();
     static frmBatchLogList* loaded();
     ~frmBatchLogList() override;
+    // Lets the print preview draw report 8 through the loaded list.
+    static void registerReport();
 
     // The recipe window's batch-log command: the recipe's logs under its title, shown.
     static void showForRecipe(const RecipeDocument& recipe, const QString& recipeTitle);

@@ -96,10 +96,6 @@ int initInventoryTables()
     }
 
     ensureInventoryLoaded();
-    registerReport(reportInventory, [](DrawTarget& t, double& scale) { printInventory(t, scale); },
-                   [](const QString& fileName) { return printInventoryToFile(fileName); });
-    registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
-    registerReportPrinted(reportShoppingList, [] { shoppingList().markKept(); });
 
     // The import's current layout follows the columns of the lists.
     for (int c = 0; c < kInvCategoryCount; ++c) {
@@ -111,6 +107,14 @@ int initInventoryTables()
         }
     }
     return 0;
+}
+
+void registerInventoryReports()
+{
+    registerReport(reportInventory, [](DrawTarget& t, double& scale) { printInventory(t, scale); },
+                   [](const QString& fileName) { return printInventoryToFile(fileName); });
+    registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
+    registerReportPrinted(reportShoppingList, [] { shoppingList().markKept(); });
 }
 
 void setDefaultUnits()

@@ -52,6 +52,8 @@ void saveInvReportOptions();
 // Fills the tables and loads the five inventory lists (once per run).
 // Returns 0; the loaders report their own failures.
 int initInventoryTables();
+// Reports 1 (with its file form) and 7, from the inventory lists.
+void registerInventoryReports();
 
 // The preferred units of a new installation: metric or not. Runs each time the
 // inventory is loaded, before the files are read (and so before the stored

@@ -57,6 +57,13 @@ const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.re
 
 frmRecipeList* frmRecipeList::instance() { return FormInstance<frmRecipeList>::get(); }
 
+void frmRecipeList::registerReport()
+{
+    qv::registerReport(
+        reportRecipeList, [](DrawTarget& target, double& scale) { recipeLibrary().printRecipeList(target, scale); },
+        [](const QString& fileName) { return recipeLibrary().printRecipeListToFile(fileName); });
+}
+
 frmRecipeList::frmRecipeList()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipeList"), kSection, PlacementKeys::SizesNoState, true),
       library_(&recipeLibrary())
@@ -69,9 +76,6 @@ frmRecipeList::frmRecipeList()
     buildControls();
     connectLibrary();
     Form_Load();
-    registerReport(
-        reportRecipeList, [](DrawTarget& target, double& scale) { recipeLibrary().printRecipeList(target, scale); },
-        [](const QString& fileName) { return recipeLibrary().printRecipeListToFile(fileName); });
     // F1 opens the window's help page.
     addHelpKey(this, hcRecipeList);
     // The standard keys of the commands, shown in the menus.

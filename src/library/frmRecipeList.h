@@ -36,6 +36,8 @@ public:
     // The single window, loaded (hidden) on first use.
     static frmRecipeList* instance();
     ~frmRecipeList() override;
+    // Report 2 and its file form, drawn and written from the recipe library.
+    static void registerReport();
 
     // ---- the tree ----
     void mnuSortBy_Click(int index);

@@ -24,11 +24,7 @@ struct RecipeWindowLinks {
     Link<RecipeLibrarian*()> recipeLibrarian{"recipeWindowLinks.recipeLibrarian"};
     // The first free recipe slot (0 when the library could not be read or is full).
     Link<int16_t()> nextRecipeSlot{"recipeWindowLinks.nextRecipeSlot"};
-    Link<void(QWidget* owner)> showUnitMashData{"recipeWindowLinks.showUnitMashData"};
-    Link<void(QWidget* owner)> showScale{"recipeWindowLinks.showScale"};
     Link<void(QWidget* owner)> showRecipeReader{"recipeWindowLinks.showRecipeReader"};
-    Link<void()> showFermentation{"recipeWindowLinks.showFermentation"};
-    Link<void()> showComments{"recipeWindowLinks.showComments"};
 
     // ---- the calculators ----
     Link<void(QWidget* owner)> showMash{"recipeWindowLinks.showMash"};

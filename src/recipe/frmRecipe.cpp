@@ -94,6 +94,11 @@ void hideForm(const char* className)
 
 frmRecipe* frmRecipe::instance() { return FormInstance<frmRecipe>::get(); }
 
+void frmRecipe::registerReport()
+{
+    qv::registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
+}
+
 frmRecipe::frmRecipe()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmRecipe"), kSection, PlacementKeys::All, true),
       doc_(currentRecipe()), grid_(doc_.grid())
@@ -107,7 +112,6 @@ frmRecipe::frmRecipe()
     Form_Load();
     connectWindowCommands();
     connectDocument();
-    registerReport(reportRecipe, [](DrawTarget& target, double& scale) { instance()->printRecipe(target, scale); });
     // F1 opens the window's help page.
     addHelpKey(this, hcRecipe);
     // The standard keys of the commands, shown in the menus.

@@ -61,6 +61,8 @@ public:
     // The single window, loaded (hidden) on first use.
     static frmRecipe* instance();
     ~frmRecipe() override;
+    // Report 3 draws through the window (loading it hidden if need be).
+    static void registerReport();
 
     // ---- what other windows ask of it ----
     // [loading and saving]

@@ -2,6 +2,7 @@
 // lists, the style tools, the units/mash data, the unit/mash label reactions,
 // printing, the Properties dialog, water management, quantity steps, the
 // shopping list and the tool windows.
+#include "kit/UiShowWindow.h"
 #include "services/Global.h"
 #include "services/Printing.h"
 #include "services/frmPreview.h"
@@ -19,6 +20,9 @@
 #include "recipe/RecipeWindowLinks.h"
 #include "recipe/frmRecipe.h"
 #include "recipe/dlgFilterBeerStyles.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
+#include "recipe/frmUnitMashData.h"
 #include "styles/frmBeerStyles.h"
 #include "styles/frmStyleMatch.h"
 
@@ -139,7 +143,7 @@ QString frmRecipe::beerStyleText() const { return cboBeerStyle->currentText(); }
 void frmRecipe::cmdChgUnitMash_Click()
 {
     // The dialog changes the recipe; the labels and the results follow it.
-    recipeWindowLinks.showUnitMashData(this);
+    frmUnitMashData::showModal(this);
 }
 
 void frmRecipe::enableMashCommands(bool enable)
@@ -229,10 +233,10 @@ void frmRecipe::mnuInstructMashInfo_Click() { recipeWindowLinks.showMash(this); 
 void frmRecipe::mnuInstructFermetationPriming_Click()
 {
     // Modeless and not owned: it stays open beside the recipe.
-    recipeWindowLinks.showFermentation();
+    showActivated(frmFermentation::instance());
 }
 
-void frmRecipe::mnuInstructComments_Click() { recipeWindowLinks.showComments(); }
+void frmRecipe::mnuInstructComments_Click() { showActivated(frmComments::instance()); }
 
 void frmRecipe::mnuToolsHopsUtilization_Click()
 {

@@ -9,6 +9,7 @@
 #include "recipe/IngredientGrid.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/RecipeWindowLinks.h"
+#include "recipe/dlgScale.h"
 #include "recipe/frmRecipe.h"
 
 #include <QComboBox>
@@ -51,7 +52,7 @@ void frmRecipe::mnuFileScaleQuantities_Click()
     // No ingredient stays in the edit panel while the quantities are scaled.
     grid_.setRow(0);
     grdIngredients_Click();
-    recipeWindowLinks.showScale(this);
+    dlgScale::showModal(this);
 }
 
 // ---------------------------------------------------------------------------

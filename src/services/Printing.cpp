@@ -1,5 +1,6 @@
 #include "services/Printing.h"
 #include "services/PrintedReports.h"
+#include "services/Global.h"
 #include "common/AppInfo.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -61,6 +62,17 @@ std::array<Registered, 9>& registry()
 {
     static std::array<Registered, 9> reports;
     return reports;
+}
+
+// A report run while nothing is registered for it is a fault of the program's
+// start-up, not of the user's data: a debug build stops on it with its name.
+void calledUnregistered(int reportId, const char* what)
+{
+#ifdef NDEBUG
+    qWarning("Report %s before the shell registered it: %s", what, reportName(reportId));
+#else
+    qFatal("Report %s before the shell registered it: %s", what, reportName(reportId));
+#endif
 }
 
 } // namespace
@@ -376,19 +388,53 @@ bool reportHasFileForm(int reportId)
     return reportId == reportInventory || reportId == reportRecipeList || reportId == reportBatchLog;
 }
 
+const char* reportName(int reportId)
+{
+    switch (reportId) {
+    case reportInventory: return "reportInventory";
+    case reportRecipeList: return "reportRecipeList";
+    case reportRecipe: return "reportRecipe";
+    case reportHopsUtilization: return "reportHopsUtilization";
+    case reportBeerStyles: return "reportBeerStyles";
+    case reportBatchLog: return "reportBatchLog";
+    case reportShoppingList: return "reportShoppingList";
+    case reportBrewingDayForm: return "reportBrewingDayForm";
+    default: return "";
+    }
+}
+
+bool isReportRegistered(int reportId)
+{
+    if (!isKnownReport(reportId)) return false;
+    const Registered& r = registry()[static_cast<size_t>(reportId)];
+    return r.draw && (!reportHasFileForm(reportId) || r.writeFile);
+}
+
 void runReport(int reportId, DrawTarget& target, double& scale)
 {
     if (!isKnownReport(reportId)) return;
-    // Until its window is built and registered a report is a blank stub.
     const auto& draw = registry()[static_cast<size_t>(reportId)].draw;
-    if (draw) draw(target, scale);
+    if (!draw) {
+        // A blank page would pass for a report with nothing in it.
+        calledUnregistered(reportId, "drawn");
+        reportWarning(Notice{QStringLiteral("Unable to Print Report. Nothing draws the report ") +
+                                 QString::fromLatin1(reportName(reportId)) + QLatin1Char('.'),
+                             MsgIcon::Critical, QStringLiteral("Reports")});
+        return;
+    }
+    draw(target, scale);
 }
 
 bool runReportFileWriter(int reportId, const QString& fileName)
 {
-    if (!reportHasFileForm(reportId)) return true;
+    if (!reportHasFileForm(reportId)) return false;
     const auto& write = registry()[static_cast<size_t>(reportId)].writeFile;
-    return !write || write(fileName);
+    if (!write) {
+        // The caller tells the user that no file was written.
+        calledUnregistered(reportId, "written to a file");
+        return false;
+    }
+    return write(fileName);
 }
 
 } // namespace qv

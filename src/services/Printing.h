@@ -147,19 +147,30 @@ using ReportProcedure = std::function<void(DrawTarget& target, double& scale)>;
 // when it could not be written (the window that asked tells the user).
 using ReportFileWriter = std::function<bool(const QString& fileName)>;
 
-// The window that owns a report registers its procedure (and for reports 1, 2
-// and 6 its file writer) once at start-up; the procedure reaches the window's
-// single instance, loading it hidden when it is not loaded yet. An empty
-// procedure or writer puts the stub back. Ids outside 1 to 8 are ignored.
+// The window that owns a report gives its procedure (and for reports 1, 2 and
+// 6 its file writer); the shell registers every report at start
+// (shell/UiWindowLinks.cpp), so a report is drawn by its window even before
+// the window is opened: the procedure reaches the window's single instance,
+// loading it hidden when it is not loaded yet. An empty procedure or writer
+// leaves the report unregistered. Ids outside 1 to 8 are ignored.
 void registerReport(int reportId, ReportProcedure draw, ReportFileWriter writeFile = {});
 // Whether a report number is one of the eight.
 bool isKnownReport(int reportId);
 // Reports 1, 2 and 6 have a comma-separated form.
 bool reportHasFileForm(int reportId);
-// Draws a report. A report whose window has not registered yet draws nothing.
+// The report's name in the code ("reportRecipe"), for the check's messages;
+// empty for a number that is not one of the eight.
+const char* reportName(int reportId);
+// Whether a known report has its procedure, and its file writer when it has a
+// file form, so that a test can check that the shell registers every report.
+bool isReportRegistered(int reportId);
+// Draws a report. Ids outside 1 to 8 draw nothing. Running a report that
+// nothing registered stops a debug build with its name; a release build logs
+// it, tells the user and draws nothing.
 void runReport(int reportId, DrawTarget& target, double& scale);
-// Writes a report's file form. Without a registered writer nothing is
-// written. False when the writer could not write the file.
+// Writes a report's file form. False when the report has no file form, when
+// its writer could not write the file, and when nothing registered a writer
+// (which stops a debug build with the report's name, as runReport does).
 bool runReportFileWriter(int reportId, const QString& fileName);
 
 } // namespace qv

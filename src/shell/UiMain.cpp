@@ -72,6 +72,7 @@ int runProgram(QApplication& app)
     setErrorSink(&reporter);
     installHelpWindow();
     connectWindowLinks();
+    registerReports();
     setRegional(Regional::fromSystem());
     // The arguments stay a list, each as the system passed it: a path holds
     // blanks and quotes of its own.

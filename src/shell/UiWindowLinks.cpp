@@ -1,5 +1,6 @@
 #include "shell/UiWindowLinks.h"
 #include "batchlog/BatchLogLinks.h"
+#include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogList.h"
 #include "calculators/CalculatorLinks.h"
 #include "calculators/frmAdvMaltFormulator.h"
@@ -9,6 +10,7 @@
 #include "calculators/frmWaterMgmt.h"
 #include "calculators/frmWaterTreatment.h"
 #include "common/AppPaths.h"
+#include "inventory/Inventory.h"
 #include "inventory/frmInvCheck.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
@@ -16,16 +18,14 @@
 #include "kit/UiMenuKeys.h"
 #include "kit/UiShowWindow.h"
 #include "library/dlgNewRecipe.h"
-#include "library/dlgScale.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
 #include "library/RecipeLibrary.h"
 #include "library/frmRecReader.h"
 #include "library/frmRecipeList.h"
-#include "library/frmUnitMashData.h"
 #include "recipe/RecipeDocument.h"
 #include "recipe/RecipeWindowLinks.h"
+#include "recipe/frmRecipe.h"
 #include "services/ShowHelp.h"
+#include "styles/BeerStyles.h"
 #include "styles/StyleLinks.h"
 
 namespace qv {
@@ -53,11 +53,7 @@ void connectRecipe()
     RecipeWindowLinks& r = recipeWindowLinks;
     r.recipeLibrarian = []() -> RecipeLibrarian* { return &recipeLibrary(); };
     r.nextRecipeSlot = [] { return recipeLibrary().findNextRecipeSlot(); };
-    r.showUnitMashData = [](QWidget* owner) { frmUnitMashData::showModal(owner); };
-    r.showScale = [](QWidget* owner) { dlgScale::showModal(owner); };
     r.showRecipeReader = [](QWidget* owner) { frmRecReader::showFor(owner); };
-    r.showFermentation = [] { showActivated(frmFermentation::instance()); };
-    r.showComments = [] { showActivated(frmComments::instance()); };
 
     r.showMash = [](QWidget* owner) { frmMash::showModal(owner); };
     r.showWaterMgmt = [](QWidget* owner, const WaterMgmtInputs& in) { frmWaterMgmt::showModal(owner, in); };
@@ -104,6 +100,17 @@ void connectWindowLinks()
     connectRecipe();
     connectCalculators();
     connectBatchLog();
+}
+
+void registerReports()
+{
+    registerInventoryReports();
+    frmRecipeList::registerReport();
+    frmRecipe::registerReport();
+    frmHopsUtilization::registerReport();
+    BeerStyles::registerReport();
+    frmBatchLog::registerWithModule();
+    frmBatchLogList::registerReport();
 }
 
 } // namespace qv

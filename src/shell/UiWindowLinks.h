@@ -7,4 +7,9 @@ namespace qv {
 // answer. The program does it at start; doing it again changes nothing.
 void connectWindowLinks();
 
+// Registers every report with the print engine (services/Printing.h) through
+// the window that owns it. The program does it at start; doing it again
+// changes nothing.
+void registerReports();
+
 } // namespace qv

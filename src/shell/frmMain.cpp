@@ -410,7 +410,6 @@ void frmMain::Form_Load()
     BeerStyles::LoadBeerStyles();
     // The style browser is built when it is first asked for, not here: the start shows only the main window.
     retry([] { return LoadHopsUtilization(); });
-    frmHopsUtilization::registerReport();
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
     formulatorOpen = false;

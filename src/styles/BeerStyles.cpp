@@ -395,10 +395,14 @@ QList<std::pair<int, QString>> styleSourcesAndNames()
     return out;
 }
 
+void registerReport()
+{
+    qv::registerReport(reportBeerStyles, [](DrawTarget& target, double& scale) { printBeerStyles(target, scale); });
+}
+
 void LoadBeerStyles()
 {
     initStyleFieldNames();
-    registerReport(reportBeerStyles, [](DrawTarget& target, double& scale) { printBeerStyles(target, scale); });
 
     db = StyleDatabase();
     // A save cut short by the end of the program is finished or undone first.

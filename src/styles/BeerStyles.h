@@ -150,6 +150,8 @@ QString styleLimitText();
 // Reads both files of the Data folder into db and fills its list (first item
 // selected). Reports its failures through logError ("LoadBeerStyles").
 void LoadBeerStyles();
+// Report 5, the styles of db.
+void registerReport();
 
 // Rewrites both files from db. Before writing, the categories are numbered
 // by their positions (a category with an empty name is dropped) and every

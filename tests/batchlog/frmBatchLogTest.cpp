@@ -5,6 +5,8 @@
 #include "BatchLogFixture.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogList.h"
+#include "services/Printing.h"
+#include "services/frmPreview.h"
 #include "support/RecordingDrawTarget.h"
 
 #include <QCalendarWidget>
@@ -337,6 +339,32 @@ TEST_F(frmBatchLogTest, ClosingAsksAndAFailedWriteKeepsTheChanges)
     EXPECT_TRUE(f->close());
     EXPECT_EQ(settings.values.value("Batch Log/WindowState"), "0");
     EXPECT_TRUE(batchLog().list().entries().isEmpty());
+}
+
+// The preview outlives the log it shows: once the log is closed, Save to File
+// has nothing to write and says so instead of passing for done.
+TEST_F(frmBatchLogTest, SaveToFileOfAClosedLogIsToldNotDone)
+{
+    frmBatchLog* f = startNew();
+    f->show();
+    f->mnuFilePrint_Click(0);
+    frmPreview* preview = frmPreview::instance();
+    ASSERT_EQ(preview->lastReport(), reportBatchLog);
+    const QString out = path("Report.csv");
+    dialogs.paths = {out};
+    preview->saveToFile(0);
+    EXPECT_TRUE(readFile(out).startsWith("Quintavelo Batch Log Report\r\n"));
+    ASSERT_TRUE(QFile::remove(out));
+
+    EXPECT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frmBatchLog::loaded(), nullptr);
+    const qsizetype told = prompt.shown.size();
+    dialogs.paths = {out};
+    preview->saveToFile(0);
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_EQ(prompt.shown.size(), told + 1);
+    EXPECT_EQ(prompt.last().text, "Unable to Generate Output File");
 }
 
 TEST_F(frmBatchLogTest, ReadingTypesFollowTheRules)

@@ -1,6 +1,6 @@
 #include "calculators/frmStarter.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
 #include "support/WindowControls.h"
 #include "recipe/RecipeFixture.h"
 #include "recipe/frmRecipe.h"

@@ -3,9 +3,9 @@
 // open before stays in the library as it was), and the text file commands.
 #include "services/Global.h"
 #include "support/WindowControls.h"
-#include "library/frmComments.h"
+#include "recipe/frmComments.h"
 #include "recipe/RecipeDocument.h"
-#include "library/frmFermentation.h"
+#include "recipe/frmFermentation.h"
 #include "library/LibraryFixture.h"
 #include "library/frmRecReader.h"
 #include "preferences/Measures.h"

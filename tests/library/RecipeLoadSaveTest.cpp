@@ -7,8 +7,8 @@
 #include "kit/UiForm.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 #include "support/RecipeFileBuilders.h"
 

@@ -7,7 +7,7 @@
 #include "recipe/RecipeSheet.h"
 #include "recipe/RecipeWindowSteps.h"
 #include "recipe/frmRecipe.h"
-#include "library/frmComments.h"
+#include "recipe/frmComments.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

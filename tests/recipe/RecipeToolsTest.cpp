@@ -1,7 +1,7 @@
 #include "RecipeFixture.h"
 #include "support/WindowControls.h"
 #include "preferences/UiLabelProgram.h"
-#include "library/frmComments.h"
+#include "recipe/frmComments.h"
 #include "recipe/FormulatorHandOver.h"
 #include "recipe/frmRecipe.h"
 

@@ -4,7 +4,7 @@
 #include "kit/UiForm.h"
 #include "kit/UiUpDown.h"
 #include "common/AppState.h"
-#include "library/frmFermentation.h"
+#include "recipe/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
 #include "support/LayoutCheck.h"

@@ -369,7 +369,7 @@ TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)
 {
     QStringList written;
     bool writable = true;
-    registerReport(reportInventory, {}, [&](const QString& file) {
+    registerReport(reportInventory, [](DrawTarget&, double&) {}, [&](const QString& file) {
         written << file;
         return writable;
     });

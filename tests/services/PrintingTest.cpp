@@ -529,15 +529,14 @@ TEST_F(PrintingTest, ReportsRunThroughTheirRegisteredProcedures)
     EXPECT_NEAR(seenScale, 0.8, kEps);
     EXPECT_NE(target.findText(QStringLiteral("styles")), nullptr);
 
-    // Reports whose windows have not registered draw and write nothing.
+    // A number that is no report draws nothing; a report without a file form
+    // writes none and says so.
     freshTarget();
-    runReport(reportInventory, target, scale);
     runReport(99, target, scale);
     EXPECT_TRUE(target.ops.isEmpty());
-    runReportFileWriter(reportInventory, QStringLiteral("/tmp/none.csv"));
-    runReportFileWriter(reportBeerStyles, QStringLiteral("/tmp/none.csv"));
+    EXPECT_FALSE(runReportFileWriter(reportBeerStyles, QStringLiteral("/tmp/none.csv")));
     EXPECT_EQ(fileCalls, 0);
-    runReportFileWriter(reportBatchLog, QStringLiteral("/tmp/log.csv"));
+    EXPECT_TRUE(runReportFileWriter(reportBatchLog, QStringLiteral("/tmp/log.csv")));
     EXPECT_EQ(fileCalls, 1);
     EXPECT_EQ(fileName, QStringLiteral("/tmp/log.csv"));
 
@@ -546,6 +545,47 @@ TEST_F(PrintingTest, ReportsRunThroughTheirRegisteredProcedures)
     EXPECT_FALSE(isKnownReport(0));
     EXPECT_FALSE(isKnownReport(9));
 }
+
+// A report that nothing registered is a fault of the program, never a blank
+// page or a file said to be written.
+TEST_F(PrintingTest, AReportIsRegisteredOnlyWithAllItsParts)
+{
+    registerReport(reportInventory, [](DrawTarget&, double&) {});
+    EXPECT_FALSE(isReportRegistered(reportInventory)); // its file form has no writer
+    registerReport(reportInventory, [](DrawTarget&, double&) {}, [](const QString&) { return true; });
+    EXPECT_TRUE(isReportRegistered(reportInventory));
+    registerReport(reportRecipe, {});
+    EXPECT_FALSE(isReportRegistered(reportRecipe));
+    EXPECT_FALSE(isReportRegistered(99));
+    EXPECT_STREQ(reportName(reportBrewingDayForm), "reportBrewingDayForm");
+}
+
+#ifndef NDEBUG
+using PrintingDeathTest = PrintingTest;
+
+TEST_F(PrintingDeathTest, AnUnregisteredReportStopsWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    registerReport(reportRecipe, {});
+    registerReport(reportRecipeList, {}, {});
+    double scale = 1;
+    EXPECT_DEATH(runReport(reportRecipe, target, scale), "drawn before the shell registered it: reportRecipe");
+    EXPECT_DEATH(runReportFileWriter(reportRecipeList, QStringLiteral("/tmp/list.csv")),
+                 "written to a file before the shell registered it: reportRecipeList");
+}
+#else
+TEST_F(PrintingTest, AnUnregisteredReportIsToldAndWritesNoFile)
+{
+    registerReport(reportRecipe, {});
+    registerReport(reportRecipeList, {}, {});
+    double scale = 1;
+    runReport(reportRecipe, target, scale);
+    EXPECT_TRUE(target.ops.isEmpty());
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "Unable to Print Report. Nothing draws the report reportRecipe.");
+    EXPECT_FALSE(runReportFileWriter(reportRecipeList, QStringLiteral("/tmp/list.csv")));
+}
+#endif
 
 // Where a report's page goes on the paper: the frame keeps to the margins (and
 // half an inch from the edge), the report is drawn smaller only where the room

@@ -45,8 +45,9 @@ void QvTest::SetUp()
     // Every test starts from the program's state before its start-up: no
     // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
-    // The windows answer one another as in the program.
+    // The windows answer one another and draw their reports as in the program.
     connectWindowLinks();
+    registerReports();
 }
 
 void QvTest::TearDown()

@@ -4,9 +4,9 @@
 // `ctl(f).txtValue[1]` for frmFermentation* f, `ctl(c).txtDate` for frmComments* c,
 // `ctl(&dlg).txtBoilTime` for the units/mash dialog.
 #include "kit/UiNumericBox.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
-#include "library/frmUnitMashData.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
+#include "recipe/frmUnitMashData.h"
 
 #include <QAction>
 #include <QCalendarWidget>

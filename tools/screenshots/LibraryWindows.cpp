@@ -3,8 +3,8 @@
 #include "ShotFolder.h"
 #include "library/LibraryFixture.h"
 #include "support/WindowControls.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 
 #include <QCalendarWidget>

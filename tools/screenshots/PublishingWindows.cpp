@@ -7,7 +7,7 @@
 #include "services/frmPreview.h"
 #include "recipe/RecipeDocument.h"
 #include "library/LibraryFixture.h"
-#include "library/frmComments.h"
+#include "recipe/frmComments.h"
 #include "library/frmGenHTML.h"
 #include "library/frmRecReader.h"
 #include "recipe/frmRecipe.h"

@@ -7,7 +7,7 @@
 #include "calculators/frmAdvMaltFormulator.h"
 #include "library/LibraryFixture.h"
 #include "library/dlgNewRecipe.h"
-#include "library/dlgScale.h"
+#include "recipe/dlgScale.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
 

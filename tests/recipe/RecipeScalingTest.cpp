@@ -1,6 +1,6 @@
 #include "recipe/RecipeDocument.h"
-#include "library/RecipeScaling.h"
-#include "library/dlgScale.h"
+#include "recipe/RecipeScaling.h"
+#include "recipe/dlgScale.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeFixture.h"
 #include "recipe/frmRecipe.h"

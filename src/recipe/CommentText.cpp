@@ -1,4 +1,4 @@
-#include "library/CommentText.h"
+#include "recipe/CommentText.h"
 #include "common/FileIO.h"
 #include "common/ImportReader.h"
 #include "common/TextRules.h"

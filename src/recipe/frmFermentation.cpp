@@ -1,4 +1,4 @@
-#include "library/frmFermentation.h"
+#include "recipe/frmFermentation.h"
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Global.h"

@@ -1,4 +1,4 @@
-#include "library/dlgScale.h"
+#include "recipe/dlgScale.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
@@ -7,7 +7,7 @@
 #include "kit/UiNumericBox.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
-#include "library/RecipeScaling.h"
+#include "recipe/RecipeScaling.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeDocument.h"
 

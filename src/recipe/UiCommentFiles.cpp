@@ -1,5 +1,5 @@
-#include "library/UiCommentFiles.h"
-#include "library/CommentText.h"
+#include "recipe/UiCommentFiles.h"
+#include "recipe/CommentText.h"
 #include "common/SettingsKeys.h"
 #include "common/DialogFolders.h"
 #include "platform/Platform.h"

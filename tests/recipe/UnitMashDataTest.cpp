@@ -1,4 +1,4 @@
-#include "library/frmUnitMashData.h"
+#include "recipe/frmUnitMashData.h"
 #include "support/WindowControls.h"
 #include "recipe/RecipeDocument.h"
 #include "preferences/Measures.h"

@@ -1,6 +1,6 @@
 // The fermentation and comments windows on their own: what an edit does, the
 // key filters, the date box, the Edit menu and hiding on close.
-#include "LibraryFixture.h"
+#include "recipe/RecipeFixture.h"
 #include "kit/UiNumericBox.h"
 #include "support/WindowControls.h"
 #include "support/FullDisk.h"
@@ -9,9 +9,9 @@
 #include "kit/UiNumericBox.h"
 #include "batchlog/BatchLog.h"
 #include "common/AppState.h"
-#include "library/SmartComment.h"
-#include "library/frmComments.h"
-#include "library/frmFermentation.h"
+#include "recipe/SmartComment.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
 #include "recipe/frmRecipe.h"
 
 #include <QDir>
@@ -32,8 +32,13 @@ using namespace qv;
 
 namespace {
 
-class SatelliteWindowsTest : public test::LibraryTest {
+class SatelliteWindowsTest : public test::RecipeTest {
 protected:
+    void SetUp() override
+    {
+        RecipeTest::SetUp();
+        defaultSettings.VolumeUnits = 1;
+    }
     static void type(QWidget* w, const QString& text)
     {
         for (QChar ch : text) {

@@ -1,4 +1,4 @@
-#include "library/SmartComment.h"
+#include "recipe/SmartComment.h"
 #include "common/TextRules.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "library/frmUnitMashData.h"
+#include "recipe/frmUnitMashData.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"

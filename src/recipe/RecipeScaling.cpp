@@ -1,4 +1,4 @@
-#include "library/RecipeScaling.h"
+#include "recipe/RecipeScaling.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
