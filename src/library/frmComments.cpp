@@ -6,7 +6,6 @@
 #include "kit/UiLayout.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
-#include "batchlog/BatchLog.h"
 #include "common/AppPaths.h"
 #include "common/TextRules.h"
 #include "library/CommentText.h"
