@@ -94,6 +94,8 @@ public:
     void setInitialBoilVolume(const QString&) override { ++calls; }
     void setVolumeUnits(int16_t) override { ++calls; }
     void setBoilTime(double) override { ++calls; }
+    int16_t mashType() const override { return 0; }
+    void setMashType(int16_t) override { ++calls; }
     void setStageDuration(int, const QString&, int) override { ++calls; }
     void setStageVessel(int, int) override { ++calls; }
     void setStageTemp(int, const QString&) override { ++calls; }

@@ -46,12 +46,6 @@ ZeroRule zeroRuleOf(BatchField f)
 // "0.0#; ; ": one or two decimals, a single blank for zero and below.
 QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QStringLiteral(" "); }
 
-std::unique_ptr<BatchLogDocument>& documentHolder()
-{
-    static std::unique_ptr<BatchLogDocument> document;
-    return document;
-}
-
 } // namespace
 
 QStringList containerUnitNames()
@@ -63,14 +57,9 @@ QStringList containerUnitNames()
     return out;
 }
 
-BatchLogDocument& batchLog()
-{
-    std::unique_ptr<BatchLogDocument>& d = documentHolder();
-    if (!d) d = std::make_unique<BatchLogDocument>();
-    return *d;
-}
+BatchLogDocument& batchLog() { return ProgramInstance<BatchLogDocument>::get(); }
 
-void resetBatchLog() { documentHolder() = std::make_unique<BatchLogDocument>(); }
+void resetBatchLog() { ProgramInstance<BatchLogDocument>::reset(); }
 
 BatchLogDocument::BatchLogDocument()
 {

@@ -259,7 +259,7 @@ private:
 
 // The program's batch log being edited.
 BatchLogDocument& batchLog();
-// A fresh batch log (its windows must be gone).
+// A fresh batch log on next use (its windows must be gone).
 void resetBatchLog();
 inline const StateReset batchLogReset{resetBatchLog};
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -20,15 +21,11 @@ namespace qv {
 
 namespace {
 
-// Writes made through these functions; a kept mapping made before one is made again.
-quint64 gWritesMade = 0;
-
 // Every byte goes through the platform's file writes (the seam tests use to
 // fill the disk or end the process part-way). `growth`: how many of the n
 // bytes lie past the end of the file. The count written, -1 on a failure.
 qint64 writeBytes(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth)
 {
-    ++gWritesMade;
     return platform::fileWrites().write(file, path, data, n, growth);
 }
 
@@ -142,6 +139,28 @@ int RandomAccessFile::readRecords(int firstRecord, int count, QByteArray& out)
     return errNone;
 }
 
+RecordScanner::RecordScanner(RandomAccessFile& file, Run run, int first)
+    : file_(file), run_(std::move(run)), next_(std::max(first, 1)), count_(file.recordCount()),
+      perBlock_(std::max(1, 64 * 1024 / file.recordLength()))
+{
+}
+
+const char* RecordScanner::next()
+{
+    if (next_ > count_) return nullptr;
+    if (next_ >= blockFirst_ + blockCount_) {
+        blockFirst_ = next_;
+        blockCount_ = std::min(perBlock_, count_ - next_ + 1);
+        error_ = run_([this] { return file_.readRecords(blockFirst_, blockCount_, block_); });
+        if (error_ != 0) {
+            count_ = 0;
+            return nullptr;
+        }
+    }
+    current_ = next_++;
+    return block_.constData() + qsizetype(current_ - blockFirst_) * file_.recordLength();
+}
+
 namespace {
 FileStamp stampOf(const struct stat& st)
 {
@@ -160,8 +179,6 @@ FileStamp FileStamp::of(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     return stampOf(st);
 }
-
-quint64 writesMadeSoFar() { return gWritesMade; }
 
 int RandomAccessFile::write(int recordNumber, const QByteArray& record)
 {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -79,6 +80,37 @@ private:
     std::unique_ptr<QFile> file_;
 };
 
+// Reads the records of an open file in order from `first` on, about 64 KB at
+// a time into one buffer used again. Never mapped: the file may be cut or its
+// drive pulled at any time, and a read that fails is told where a mapped page
+// would have ended the program. A partial record at the end reads with zero
+// bytes for its missing part. `run` makes each block's read (reporting and
+// retrying it as the caller does) and returns its error number.
+class RecordScanner {
+public:
+    using Run = std::function<int(const std::function<int()>& read)>;
+    RecordScanner(RandomAccessFile& file, Run run, int first = 1);
+
+    // The next record, or nullptr after the last one or when a read failed.
+    const char* next();
+    int recordNumber() const { return current_; }
+    int recordCount() const { return count_; }
+    // The error of the read that ended the scan early, 0 when none did.
+    int error() const { return error_; }
+
+private:
+    RandomAccessFile& file_;
+    Run run_;
+    int next_;
+    int count_;
+    int perBlock_;
+    int blockFirst_ = 0;
+    int blockCount_ = 0;
+    int current_ = 0;
+    int error_ = 0;
+    QByteArray block_;
+};
+
 // What tells one state of a file from another without reading it: device,
 // inode, size and modification time to the nanosecond (size -1: no file).
 struct FileStamp {
@@ -89,10 +121,6 @@ struct FileStamp {
     bool exists() const { return size >= 0; }
     bool operator==(const FileStamp&) const = default;
 };
-// How many writes this process has made through these functions so far: a
-// file read before and after with the same count and stamp was not changed
-// by this process in between, even within one tick of the file clock.
-quint64 writesMadeSoFar();
 
 // Reads a whole file.
 int readWholeFile(const QString& path, QByteArray& out);

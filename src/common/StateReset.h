@@ -7,6 +7,8 @@
 // them (tests start every case there). They run in no set order, so none may
 // depend on another.
 
+#include <memory>
+
 namespace qv {
 
 class StateReset {
@@ -15,5 +17,27 @@ public:
 };
 
 void resetAllState();
+
+// The program's one T (a document or the recipe library), made on first use.
+// reset() drops it, so the next use makes a fresh one; whatever showed the old
+// one must be gone by then.
+template <class T>
+class ProgramInstance {
+public:
+    static T& get()
+    {
+        std::unique_ptr<T>& p = holder();
+        if (!p) p = std::make_unique<T>();
+        return *p;
+    }
+    static void reset() { holder().reset(); }
+
+private:
+    static std::unique_ptr<T>& holder()
+    {
+        static std::unique_ptr<T> instance;
+        return instance;
+    }
+};
 
 } // namespace qv

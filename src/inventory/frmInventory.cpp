@@ -250,7 +250,6 @@ void frmInventory::buildToolBar()
 void frmInventory::buildTab(int cat)
 {
     auto* page = new QWidget(tbsOptions);
-    picOptions[cat] = page;
     auto* v = new QVBoxLayout(page);
     auto* list = new QTreeView(page);
     list->setObjectName(QStringLiteral("lvInventory%1").arg(cat));
@@ -362,16 +361,6 @@ void frmInventory::buildTab(int cat)
 
 void frmInventory::loadUnitLists()
 {
-    cboMaltUnits = cboUnits[invMalt];
-    cboHopsUnits = cboUnits[invHops];
-    cboOtherUnits = cboUnits[invOther];
-    cboYeastUnits = cboUnits[invYeast];
-    cboSupplyUnits = cboUnits[invSupplies];
-    cmdMaltDelta = cmdDelta[invMalt];
-    cmdHopsDelta = cmdDelta[invHops];
-    cmdOtherDelta = cmdDelta[invOther];
-    cmdYeastDelta = cmdDelta[invYeast];
-    cmdSupplyDelta = cmdDelta[invSupplies];
     for (int cat = 0; cat < kInvCategoryCount; ++cat) cboUnits[cat]->addItems(invUnitList(cat));
 }
 

@@ -91,16 +91,12 @@ public:
 
     // ---- state ----
     bool itemLoaded() const { return itemLoaded_; }
-    // The current item: its category and row (-1 when none was made current).
-    int currentItemCategory() const { return currentCat_; }
-    int currentItemRow() const { return currentRow_; }
     // The list's selected row (-1 when none).
     int selectedRow(int category) const;
     void selectRow(int category, int row);
 
     // ---- controls ----
     QTabWidget* tbsOptions = nullptr;
-    std::array<QWidget*, 5> picOptions{};
     std::array<QTreeView*, 5> lvInventory{};
     QLabel* lblClick = nullptr;
     QToolBar* tbToolBar = nullptr;
@@ -109,14 +105,10 @@ public:
     std::vector<QLineEdit*> txtMaltItem, txtHopsItem, txtOtherItem, txtYeastItem, txtSupplyItem;
     std::array<std::vector<QLineEdit*>*, 5> txtFields{};
     std::array<std::vector<QLabel*>, 5> lblFields{};
-    QComboBox *cboMaltUnits = nullptr, *cboHopsUnits = nullptr, *cboOtherUnits = nullptr, *cboYeastUnits = nullptr,
-              *cboSupplyUnits = nullptr;
     std::array<QComboBox*, 5> cboUnits{};
     QCheckBox* chkMash = nullptr;
     QComboBox* cboYeastType = nullptr;
     QLabel* lblYeastType = nullptr;
-    QPushButton *cmdMaltDelta = nullptr, *cmdHopsDelta = nullptr, *cmdOtherDelta = nullptr, *cmdYeastDelta = nullptr,
-                *cmdSupplyDelta = nullptr;
     std::array<QPushButton*, 5> cmdDelta{};
     std::array<QPushButton*, 5> cmdComments{};
 

@@ -68,8 +68,7 @@ QByteArray encodeRecipeRecord(const RecipeRecord& r)
     return w.data();
 }
 
-namespace {
-bool decodeListFields(const QByteArray& bytes, RecipeRecord& r, QString (*text)(QByteArrayView), unsigned texts)
+bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r, unsigned texts)
 {
     // Field offsets of the recipe record (see decodeRecipeRecord).
     constexpr int kNameAt = 10;
@@ -91,21 +90,10 @@ bool decodeListFields(const QByteArray& bytes, RecipeRecord& r, QString (*text)(
     if (!rd.ok() || !recordCodesOk(r.controlCode, r.endControlCode)) return false;
     // The texts straight from the record bytes (the reader has checked the length).
     const QByteArrayView b(bytes);
-    if (texts & listTextName) r.recipeName = text(b.sliced(kNameAt, 60));
-    if (texts & listTextStyle) r.styleName = text(b.sliced(kNameAt + 60, 60));
-    if (texts & listTextDate) r.dateCreated = text(b.sliced(kDateAt, 11));
+    if (texts & listTextName) r.recipeName = fromCp1252Trimmed(b.sliced(kNameAt, 60));
+    if (texts & listTextStyle) r.styleName = fromCp1252Trimmed(b.sliced(kNameAt + 60, 60));
+    if (texts & listTextDate) r.dateCreated = fromCp1252Trimmed(b.sliced(kDateAt, 11));
     return true;
-}
-} // namespace
-
-bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r)
-{
-    return decodeListFields(bytes, r, &fromCp1252, listTextsAll);
-}
-
-bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r, unsigned texts)
-{
-    return decodeListFields(bytes, r, &fromCp1252Trimmed, texts);
 }
 
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r)

@@ -20,10 +20,6 @@ QByteArray encodeCommentRecord(const CommentRecord& r);
 // Each decoder fills `r` from the bytes and returns whether the record is
 // sound: long enough and carrying the control codes 200 and 299.
 bool decodeRecipeRecord(const QByteArray& bytes, RecipeRecord& r);
-// Only what the recipe list shows and sorts by: codes, slot, type, unit type,
-// item count, name, style, volume unit, mash type and creation date; the other
-// fields keep their values. False for a damaged record, as above.
-bool decodeRecipeListFields(const QByteArray& bytes, RecipeRecord& r);
 // The texts the list may show: a list that groups by neither style nor date
 // needs only the name.
 enum RecipeListTexts : unsigned {
@@ -32,9 +28,11 @@ enum RecipeListTexts : unsigned {
     listTextDate = 4,
     listTextsAll = 7,
 };
-// The same with name, style and creation date without leading and trailing
-// blanks, as the list shows them (decoded without an untrimmed copy); the
-// texts not asked for keep their values.
+// Only what the recipe list shows and sorts by: codes, slot, type, unit type,
+// item count, volume unit, mash type, and of name, style and creation date
+// those asked for, without leading and trailing blanks as the list shows them
+// (decoded without an untrimmed copy); the other fields keep their values.
+// False for a damaged record, as above.
 bool decodeTrimmedRecipeListFields(const QByteArray& bytes, RecipeRecord& r, unsigned texts = listTextsAll);
 bool decodeRecipeItem(const QByteArray& bytes, RecipeItemRecord& r);
 bool decodeCommentRecord(const QByteArray& bytes, CommentRecord& r);

@@ -1,9 +1,9 @@
 #pragma once
 // The recipe exchange file (.qvr): one recipe as tagged Windows-1252 text with
 // CR LF line ends. The writer reads a recipe (record, ingredients, comment
-// text); the reader fills one. The recipe list window wraps these in its
-// Export and Import commands; the start-up reads a file named on the command
-// line through it.
+// text); the reader fills one. The recipe library wraps these in its
+// export and import, which the recipe list's commands and a file named on
+// the command line go through.
 #include "common/FileIO.h"
 #include "common/RecipeRecords.h"
 

@@ -12,7 +12,6 @@
 #include "recipe/Recipes.h"
 #include "services/Global.h"
 
-#include <QFileDevice>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
@@ -31,28 +30,18 @@ bool readStoredBool(const QString& text, bool fallback)
     return fallback;
 }
 
+// A recipe that got no entry in the list.
 void tellAddFailed(int err)
 {
-    platform::prompt().message(QStringLiteral("In AddToRecipeList: ") + errorDescription(err), MsgButtons::OK,
-                               MsgIcon::None, QStringLiteral("Error"));
-}
-
-std::unique_ptr<RecipeLibrary>& libraryHolder()
-{
-    static std::unique_ptr<RecipeLibrary> library;
-    return library;
+    reportWarning({QStringLiteral("In AddToRecipeList: ") + errorDescription(err), MsgIcon::None,
+                   QStringLiteral("Error")});
 }
 
 } // namespace
 
-RecipeLibrary& recipeLibrary()
-{
-    std::unique_ptr<RecipeLibrary>& l = libraryHolder();
-    if (!l) l = std::make_unique<RecipeLibrary>();
-    return *l;
-}
+RecipeLibrary& recipeLibrary() { return ProgramInstance<RecipeLibrary>::get(); }
 
-void resetRecipeLibrary() { libraryHolder().reset(); }
+void resetRecipeLibrary() { ProgramInstance<RecipeLibrary>::reset(); }
 
 RecipeLibrary::RecipeLibrary() = default;
 
@@ -155,12 +144,6 @@ QString RecipeLibrary::nodeSuffix(int16_t recipeId) const
     return showLogCount_ ? batchLogSuffix(BatchLogCount(recipeId)) : QString();
 }
 
-bool RecipeLibrary::addToRecipeList(RecipeRecord& recipe, bool selectNode)
-{
-    load();
-    return addRecipeNode(recipe, selectNode);
-}
-
 bool RecipeLibrary::addRecipeNode(RecipeRecord& recipe, bool selectNode)
 {
     const QString key = recipeNodeKey(recipe.recipeId);
@@ -171,13 +154,12 @@ bool RecipeLibrary::addRecipeNode(RecipeRecord& recipe, bool selectNode)
         return true;
     }
     const QString suffix = nodeSuffix(recipe.recipeId);
-    const std::optional<QString> apart = nameApart(trimBlanks(recipe.recipeName));
+    const std::optional<QString> apart = numberNameApart(recipe);
     if (!apart) {
         tellAddFailed(errOverflow);
         return false;
     }
     const QString name = *apart;
-    recipe.recipeName = fixedField(name, 60);
     const RecipeNodePlace place = recipeNodePlace(sortMode_, recipe, name, suffix);
     if (!place.group.isEmpty() && !tree_.contains(place.group)) tree_.addGroup(place.group);
     if (!tree_.addRecipe(key, place.group, place.text, name)) {
@@ -209,14 +191,13 @@ void RecipeLibrary::updateRecipeNode(const QString& key, const RecipeRecord& rec
 
 QString RecipeLibrary::uniqueName(const QString& name) const { return tree_.uniqueName(name); }
 
-std::optional<QString> RecipeLibrary::nameApart(QString name) const
+std::optional<QString> RecipeLibrary::numberNameApart(RecipeRecord& recipe) const
 {
-    while (tree_.tagExists(name)) {
-        const std::optional<QString> next = nextNumberedName(name);
-        if (!next) return std::nullopt;
-        name = *next;
-    }
-    return name;
+    const QString name = trimBlanks(recipe.recipeName);
+    const std::optional<QString> apart =
+        numberedApart(name, [this](const QString& candidate) { return tree_.tagExists(candidate); });
+    recipe.recipeName = fixedField(apart.value_or(name), 60);
+    return apart;
 }
 
 // ---------------------------------------------------------------------------
@@ -238,7 +219,9 @@ SaveOutcome RecipeLibrary::saveRecipe(RecipeData& recipe, SaveKind kind)
         none.requestedSlot = none.slot = recipe.recipe.recipeId;
         return none;
     }
-    return store_.saveRecipe(recipe, kind);
+    const SaveOutcome saved = store_.saveRecipe(recipe, kind);
+    if (saved.firstLostSlot > 0) dropLostRecipes(saved.firstLostSlot, saved.slot);
+    return saved;
 }
 
 LoadOutcome RecipeLibrary::loadRecipe(int slot, RecipeData& into)
@@ -251,6 +234,20 @@ bool RecipeLibrary::deleteRecipe(int slot)
 {
     load();
     return !dataRestored && store_.deleteRecipe(slot);
+}
+
+void RecipeLibrary::dropLostRecipes(int firstLost, int savedSlot)
+{
+    // Opened, such an entry would give the free record that took the lost
+    // recipe's place as an empty recipe, and saving that would free the lost
+    // recipe's ingredients and comment that the pools still keep.
+    for (const QString& key : recipeKeysInTreeOrder(tree_)) {
+        const int slot = slotOfNodeKey(key);
+        if (slot >= firstLost && slot != savedSlot && tree_.removeRecipe(key)) {
+            --recipeCount_;
+            emit recipeRemoved(key);
+        }
+    }
 }
 
 bool RecipeLibrary::deleteListedRecipe(const QString& key)
@@ -272,10 +269,7 @@ bool RecipeLibrary::storeRecipe(RecipeData& recipe, bool firstSave, bool select)
     load();
     // A new recipe is stored under the name its entry will show; when the
     // numbers ran out the entry's own numbering tells it.
-    if (firstSave) {
-        const QString name = trimBlanks(recipe.recipe.recipeName);
-        recipe.recipe.recipeName = fixedField(nameApart(name).value_or(name), 60);
-    }
+    if (firstSave) numberNameApart(recipe.recipe);
     const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
     // A save that failed leaves the list as it was.
     if (!saved.saved) return false;
@@ -292,69 +286,55 @@ bool RecipeLibrary::storeRecipe(RecipeData& recipe, bool firstSave, bool select)
 // ---------------------------------------------------------------------------
 // Exchange files
 
-namespace {
-
-// "Not a Recognized Quintavelo Recipe File", with what stopped the reading.
-void tellNotRecognized(const exchange::ImportResult& read, const QString& fileName)
-{
-    platform::prompt().message(exchange::notRecognizedMessage(read, fileName), MsgButtons::OK, MsgIcon::None,
-                               QString());
-}
-
-} // namespace
-
-int RecipeLibrary::importRecipe(QIODevice& file, RecipeData& into, bool& recognized)
+ImportOutcome RecipeLibrary::importRecipe(QIODevice& file, const QString& fileName)
 {
     load();
-    const exchange::ImportResult r =
-        exchange::importRecipe(file, into, [this](const QString& name) { return uniqueName(name); });
-    recognized = r.recognized;
-    const auto* named = qobject_cast<const QFileDevice*>(&file);
-    if (!recognized) tellNotRecognized(r, named ? QFileInfo(named->fileName()).fileName() : QString());
-    return r.error;
+    RecipeData recipe;
+    const exchange::ImportResult read =
+        exchange::importRecipe(file, recipe, [this](const QString& name) { return uniqueName(name); });
+    return storeImported(read, recipe, fileName);
 }
 
-bool RecipeLibrary::importRecipeFile(const QString& path)
+ImportOutcome RecipeLibrary::importRecipeFile(const QString& path)
 {
     load();
     RecipeData recipe;
     const exchange::ImportResult read =
         exchange::importRecipeFromFile(path, recipe, [this](const QString& name) { return uniqueName(name); });
-    // A file that is not a recipe exchange file gives its message and adds nothing.
-    if (!read.recognized) {
-        tellNotRecognized(read, QFileInfo(path).fileName());
-        return false;
-    }
-    return storeImportedRecipe(recipe, read.error, QFileInfo(path).fileName());
+    return storeImported(read, recipe, QFileInfo(path).fileName());
 }
 
-bool RecipeLibrary::storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName)
+ImportOutcome RecipeLibrary::storeImported(const exchange::ImportResult& read, RecipeData& recipe,
+                                           const QString& fileName)
 {
-    load();
+    // A file that is not a recipe exchange file gives its message and adds nothing.
+    if (!read.recognized) {
+        reportWarning({exchange::notRecognizedMessage(read, fileName)});
+        return ImportOutcome::NotRecognized;
+    }
     // A file that stops part-way still gives the recipe as read; the user is told.
-    if (readError != 0)
-        platform::prompt().message(exchange::partialReadMessage(readError, fileName), MsgButtons::OK,
-                                   MsgIcon::Exclamation, QString::fromLatin1(exchange::kPartialReadTitle));
+    if (read.error != 0)
+        reportWarning({exchange::partialReadMessage(read.error, fileName), MsgIcon::Exclamation,
+                       QString::fromLatin1(exchange::kPartialReadTitle)});
     int err = 0;
     const int slot = store_.findNextRecipeSlot(&err);
     if (slot <= 0) {
-        platform::prompt().message(QStringLiteral("The Recipe cannot be Imported: ") + errorDescription(err),
-                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Quintavelo Recipes"));
-        return false;
+        reportWarning({QStringLiteral("The Recipe cannot be Imported: ") + errorDescription(err), MsgIcon::Exclamation,
+                       QStringLiteral("Quintavelo Recipes")});
+        return ImportOutcome::NotStored;
     }
     recipe.recipe.recipeId = static_cast<int16_t>(slot);
     // The name the list will give it is stored with it, and the recipe is
     // listed only once it is stored: a refused save leaves no node behind.
     // (When the numbers ran out, the list's own numbering reports it.)
-    const QString name = trimBlanks(recipe.recipe.recipeName);
-    recipe.recipe.recipeName = fixedField(nameApart(name).value_or(name), 60);
+    numberNameApart(recipe.recipe);
     // A save that fails is reported by the store.
-    if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return false;
+    if (!saveRecipe(recipe, SaveKind::FirstSave).saved) return ImportOutcome::NotStored;
     // The recipe window keeps its recipe: the imported one is only listed.
     const QString open = openRecipeKey_;
     const bool listed = addRecipeNode(recipe.recipe, true);
     openRecipeKey_ = open;
-    return listed;
+    return listed ? ImportOutcome::Stored : ImportOutcome::NotListed;
 }
 
 QString RecipeLibrary::exportFileName(const RecipeData& recipe)

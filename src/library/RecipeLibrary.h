@@ -6,7 +6,10 @@
 //
 // The program has one, reached through recipeLibrary(). Its tree is read on
 // first use, in the sort mode the recipe list last closed in; the list window
-// is a view of it and follows its signals.
+// is a view of it and follows its signals. Like the stores it shows no box:
+// what the user must be told goes to the error sink as it happens, so the
+// messages keep their order, and its operations return what became of the
+// work.
 #include "common/RecipeRecords.h"
 #include "common/StateReset.h"
 #include "library/RecipeStore.h"
@@ -22,6 +25,18 @@
 class QIODevice;
 
 namespace qv {
+
+namespace exchange {
+struct ImportResult;
+}
+
+// What became of a recipe exchange file given to the library.
+enum class ImportOutcome {
+    Stored,        // stored and listed
+    NotRecognized, // no recipe exchange text: nothing stored
+    NotStored,     // no free slot, or the save failed: nothing stored
+    NotListed,     // stored, but it got no entry (its name could not be numbered apart)
+};
 
 class DrawTarget;
 class StoredRecipeSearch;
@@ -45,7 +60,9 @@ public:
     // Builds the tree for another mode; a mode the menu does not have builds
     // the name order. The same mode leaves the tree as it is (false).
     bool sortBy(int mode);
-    // Reads the tree again in the same mode.
+    // Reads the tree again in the same mode. The program rebuilds only when
+    // it must (sortBy, setShowLogCount, a save over a cut recipe file); this
+    // is the next build a test or the benchmark asks for.
     void reload();
     bool showsLogCount() const { return showLogCount_; }
     // Shows or hides the batch-log counts: the tree is built again.
@@ -62,10 +79,6 @@ public:
     // A group's picture follows whether the view shows it open.
     void setGroupOpen(const QString& key, bool open);
 
-    // Adds the node of a recipe (numbering its name in place when another
-    // node carries it) and makes it the open recipe's node. False when the
-    // recipe got no node (the reason was shown).
-    bool addToRecipeList(RecipeRecord& recipe, bool selectNode);
     // Brings the node of a saved recipe up to date: its text and, in a
     // grouped mode, its group.
     void updateRecipeNode(const QString& key, const RecipeRecord& recipe);
@@ -80,7 +93,9 @@ public:
     // The first free recipe slot (0 when the library could not be read or is
     // full, with the error number in *errorNumber when asked).
     int16_t findNextRecipeSlot(int* errorNumber = nullptr);
-    // Writes nothing after the data files were restored from a backup.
+    // Writes nothing after the data files were restored from a backup. A save
+    // that wrote free records over slots a cut recipe file lost drops the
+    // entries of the recipes lost with them.
     SaveOutcome saveRecipe(RecipeData& recipe, SaveKind kind);
     LoadOutcome loadRecipe(int slot, RecipeData& into);
     // Frees a slot's records; the tree is not touched.
@@ -93,19 +108,15 @@ public:
     bool storeRecipe(RecipeData& recipe, bool firstSave, bool select) override;
 
     // ---- exchange files ----
-    // Reads one recipe exchange text from the open file into `into` (a name
-    // already listed gets " (Duplicate)"). Returns 0 or the error number of a
-    // reading that stopped part-way (`into` holds the recipe as read);
-    // `recognized` is false when the text is not a recipe exchange text (the
-    // message was shown and `into` is untouched).
-    int importRecipe(QIODevice& file, RecipeData& into, bool& recognized);
-    // After importRecipe recognized a file: tells of a reading that stopped
-    // part-way (readError), then gives the recipe a free slot, stores it and
-    // lists it selected; the open recipe stays the open one. False when it
-    // got no slot or no node (told).
-    bool storeImportedRecipe(RecipeData& recipe, int readError, const QString& fileName);
-    // Both of the above for a file on disk. False when nothing was stored.
-    bool importRecipeFile(const QString& path);
+    // Reads one recipe exchange text (a name already listed gets
+    // " (Duplicate)"), gives it a free slot, stores it and lists it selected;
+    // the open recipe stays the open one. A text that stops part-way is
+    // stored as read. Each thing the user must be told (a text that is no
+    // recipe, one read part-way, no slot, a failed save, no entry) goes to
+    // the error sink as it happens. `fileName` names the file in them.
+    ImportOutcome importRecipe(QIODevice& file, const QString& fileName);
+    // The same for a file on disk; one that cannot be opened is no recipe file.
+    ImportOutcome importRecipeFile(const QString& path);
     // The file name Export proposes for a recipe, after the file name preferences.
     static QString exportFileName(const RecipeData& recipe);
     // Writes the exchange file; a file that could not be written is reported.
@@ -134,10 +145,17 @@ signals:
 private:
     void build(int mode);
     // Adds a recipe's node for the current sort mode; the name is numbered in
-    // place. False (and the reason shown) when it got no node.
+    // place. False (and the reason reported) when it got no node.
     bool addRecipeNode(RecipeRecord& recipe, bool selectNode);
-    // The name, numbered until no node carries it; none when the numbers ran out.
-    std::optional<QString> nameApart(QString name) const;
+    // The recipe's trimmed name numbered until no node carries it, written
+    // back into the record; none (the record keeps the trimmed name) when the
+    // numbers ran out.
+    std::optional<QString> numberNameApart(RecipeRecord& recipe) const;
+    // Removes the entries of recipes from firstLost on, but that of the
+    // recipe just saved there: the recipe file no longer holds them.
+    void dropLostRecipes(int firstLost, int savedSlot);
+    // Stores and lists a recipe an import read.
+    ImportOutcome storeImported(const exchange::ImportResult& read, RecipeData& recipe, const QString& fileName);
 
     RecipeStore store_;
     RecipeTree tree_;

@@ -37,9 +37,6 @@ const QString kProcRebuild = QStringLiteral("RecipeList!mnuSortBy_Click");
 // A comment is cut into chunks counted by a 16-bit field.
 constexpr int kMaxCommentChunks = 32767;
 
-// Roughly 64 KB per read when a whole file is scanned.
-constexpr int kScanBlockBytes = 64 * 1024;
-
 // One store operation: its procedure text for the error reporter and the
 // error that stopped it. File statements are reported and retried a bounded
 // number of times (Cancel on the report gives up); a silent operation only
@@ -61,48 +58,13 @@ struct Operation {
     }
 };
 
-// Reads the records of an open file in order from `first` on, a block at a
-// time. A partial record at the end of the file reads with zero bytes for its
-// missing part, so it shows as damaged.
-class RecordScanner {
-public:
-    RecordScanner(RandomAccessFile& file, const QString& fileName, Operation& op, int first = 1)
-        : file_(file), fileName_(fileName), op_(op), next_(std::max(first, 1)), count_(file.recordCount()),
-          perBlock_(std::max(1, kScanBlockBytes / file.recordLength()))
-    {
-    }
-
-    // The next record, or nullptr after the last one or when a read failed
-    // (the operation then holds the error).
-    const char* next()
-    {
-        if (next_ > count_) return nullptr;
-        if (next_ >= blockFirst_ + blockCount_) {
-            blockFirst_ = next_;
-            blockCount_ = std::min(perBlock_, count_ - next_ + 1);
-            if (!op_.run(fileName_, [&] { return file_.readRecords(blockFirst_, blockCount_, block_); })) {
-                count_ = 0;
-                return nullptr;
-            }
-        }
-        current_ = next_++;
-        return block_.constData() + qsizetype(current_ - blockFirst_) * file_.recordLength();
-    }
-    int recordNumber() const { return current_; }
-    int recordCount() const { return count_; }
-
-private:
-    RandomAccessFile& file_;
-    const QString& fileName_;
-    Operation& op_;
-    int next_;
-    int count_;
-    int perBlock_;
-    int blockFirst_ = 0;
-    int blockCount_ = 0;
-    int current_ = 0;
-    QByteArray block_;
-};
+// A scan whose reads the operation makes (reported and retried as it says).
+RecordScanner scanner(RandomAccessFile& file, const QString& fileName, Operation& op, int first = 1)
+{
+    return RecordScanner(
+        file, [&op, &fileName](const std::function<int()>& read) { return op.run(fileName, read) ? 0 : op.error; },
+        first);
+}
 
 QString dataPath(const QString& name) { return paths::dataFile(name); }
 
@@ -114,30 +76,28 @@ bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIn
     PoolIndex fresh;
     fresh.path = file.path();
     fresh.stamp = FileStamp::of(file.path());
-    std::vector<int16_t> owners; // of every record in file order, 0 for a free or damaged one
-    owners.reserve(size_t(std::max(file.recordCount(), 0)));
-    RecordScanner scan(file, name, op);
+    // (owner, record number) of every owned record; sorted, each owner's
+    // records come together in file order.
+    std::vector<std::pair<int16_t, int32_t>> owned;
+    owned.reserve(size_t(std::max(file.recordCount(), 0)));
+    RecordScanner scan = scanner(file, name, op);
     while (const char* p = scan.next()) {
-        int16_t owner = 0;
-        if (hasRecordCodes(p, file.recordLength()))
-            owner = recordOwner(p);
-        else
+        if (!hasRecordCodes(p, file.recordLength()))
             fresh.firstDamaged = std::min(fresh.firstDamaged, scan.recordNumber());
-        owners.push_back(owner);
+        else if (const int16_t owner = recordOwner(p); owner > 0)
+            owned.emplace_back(owner, scan.recordNumber());
     }
     if (op.error != 0) return false;
-    // Grouped by owner with one count and one placing pass. Owner o's count
-    // goes to first[o + 2], so that after the sums first[o + 1] is where its
-    // records start: the placing moves it on to where they end, which is
-    // where owner o + 1's start. The one entry too many is then dropped.
-    fresh.first.assign(size_t(kMaxRecipeSlot) + 3, 0);
-    for (const int16_t owner : owners)
-        if (owner > 0) ++fresh.first[size_t(owner) + 2];
-    for (size_t o = 1; o < fresh.first.size(); ++o) fresh.first[o] += fresh.first[o - 1];
-    fresh.records.resize(size_t(fresh.first.back()));
-    for (size_t r = 0; r < owners.size(); ++r)
-        if (owners[r] > 0) fresh.records[size_t(fresh.first[size_t(owners[r]) + 1]++)] = int32_t(r + 1);
-    fresh.first.pop_back();
+    std::sort(owned.begin(), owned.end());
+    fresh.records.reserve(owned.size());
+    for (const auto& [owner, record] : owned) fresh.records.push_back(record);
+    // first[o]: where the records of owner o (and of every owner after it) start.
+    fresh.first.assign(size_t(kMaxRecipeSlot) + 2, 0);
+    size_t at = 0;
+    for (size_t o = 0; o < fresh.first.size(); ++o) {
+        while (at < owned.size() && size_t(owned[at].first) < o) ++at;
+        fresh.first[o] = int32_t(at);
+    }
     idx = std::move(fresh);
     return true;
 }
@@ -260,7 +220,7 @@ struct PoolPlan {
 bool planPool(RandomAccessFile& file, const QString& fileName, int damageCode, Operation& op, int owner, int pieces,
               PoolPlan& plan)
 {
-    RecordScanner scan(file, fileName, op);
+    RecordScanner scan = scanner(file, fileName, op);
     while (const char* rec = scan.next()) {
         if (!hasRecordCodes(rec, file.recordLength())) {
             op.reportDamage(damageCode, fileName);
@@ -462,7 +422,7 @@ bool ownedPastEnd(const QString& name, int length, int recipeCount, const PoolIn
     RandomAccessFile file(path, length);
     if (!QFileInfo::exists(file.path()) || file.open(false) != 0) return false;
     Operation op;
-    RecordScanner scan(file, name, op);
+    RecordScanner scan = scanner(file, name, op);
     while (const char* p = scan.next()) {
         // Owned by a recipe the recipe file no longer holds: a new recipe
         // would be given that number and overwrite them.
@@ -630,7 +590,7 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
         if (op.run(kRecipeFile, [&] { return openForReading(file); })) {
             // Never beyond the append position: a gap would read as damaged records.
             const int first = std::min(std::max(nextFreeSlot_, 1), file.recordCount() + 1);
-            RecordScanner scan(file, kRecipeFile, op, first);
+            RecordScanner scan = scanner(file, kRecipeFile, op, first);
             const int appendAt = file.recordCount() + 1;
             slot = appendAt;
             const auto held = [&](int n) { return poolsHoldRecordsOf(n, op, itemIndex_, commentIndex_); };
@@ -878,6 +838,7 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     // Slots passed over past the end (a lost recipe's records are still in the
     // pools) become free records, so the file has no gap.
     QList<int> heldSlots;
+    const int firstGap = recipes.recordCount() + 1;
     for (int gap = recipes.recordCount() + 1; gap < slot; ++gap) {
         addRecordWrite(writes, recipes, kRecipeFile, gap, freeRecipeRecord());
         if (poolsHoldRecordsOf(gap, op, itemIndex_, commentIndex_)) heldSlots.append(gap);
@@ -906,6 +867,7 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     if (chunks > 0) updateIndex(commentIndex_, commentIndexCurrent, comments.path(), slot, commentPlan.targets);
 
     out.saved = true;
+    if (slot > firstGap) out.firstLostSlot = firstGap;
     findNextRecipeSlot(); // moves past the slot just written when it was the free one
     return out;
 }
@@ -937,7 +899,7 @@ bool RecipeStore::deleteRecipe(int slot)
     } pools[] = {{items, kItemFile, errBadRecipeItem}, {comments, kCommentFile, errBadCommentRecord}};
     for (const auto& pool : pools) {
         if (!op.run(pool.name, [&] { return pool.file.open(); })) return false;
-        RecordScanner scan(pool.file, pool.name, op);
+        RecordScanner scan = scanner(pool.file, pool.name, op);
         while (const char* p = scan.next()) {
             if (!hasRecordCodes(p, pool.file.recordLength())) {
                 pool.file.close();

@@ -4,9 +4,8 @@
 // slot or free). Moves one recipe at a time between those files and a
 // RecipeData (its record, its ingredients and its comment text).
 //
-// The recipe list window owns one store and forwards its procedures to it;
-// the store keeps the window's `nextFreeSlot`, where the search for a free
-// recipe slot starts.
+// The recipe library owns one store and forwards its procedures to it; the
+// store keeps `nextFreeSlot`, where the search for a free recipe slot starts.
 #include "common/FileIO.h"
 #include "common/RecipeRecords.h"
 
@@ -46,6 +45,10 @@ struct SaveOutcome {
     int error = 0;          // the error that stopped the save (already reported)
     int requestedSlot = 0;  // the recipe's recipeId when the save began
     int slot = 0;           // its recipeId now: the slot stored under
+    // When the save filled slots past the end of a cut recipe file with free
+    // records, the first of them: from there on the file holds no recipe but
+    // this one, whatever a list read before the cut still shows.
+    int firstLostSlot = 0;
     bool slotChanged() const { return slot != requestedSlot; }
 };
 

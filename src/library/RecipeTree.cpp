@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -188,6 +189,16 @@ std::optional<QString> nextNumberedName(const QString& name)
     if (n >= 11) return name.left(name.size() - 2) + QString::number(n + 1);
     if (n >= 1) return name.left(name.size() - 1) + QString::number(n + 1);
     return name + QStringLiteral(" 1");
+}
+
+std::optional<QString> numberedApart(QString name, const std::function<bool(const QString&)>& taken)
+{
+    while (taken(name)) {
+        const std::optional<QString> next = nextNumberedName(name);
+        if (!next) return std::nullopt;
+        name = *next;
+    }
+    return name;
 }
 
 namespace {
@@ -639,25 +650,18 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     else
         guardOrphanedRecords(count);
 
-    // Read in blocks into one buffer used again, never mapped: the file may be
-    // cut or its drive pulled at any time, and a read error is reported where
-    // a mapped page would have ended the program.
-    constexpr int kBlockRecords = 64;
-    QByteArray block;
     // A last record cut short is lost damage of its own: it is told with the
     // file's name and a copy is kept before the next save appends after it.
     const bool cut = file.size() % kRecipeRecordLength != 0;
 
     int nextFree = 0;
     QList<int> damaged;
-    for (int r = 1; r <= count; ++r) {
-        const int inBlock = (r - 1) % kBlockRecords;
-        if (inBlock == 0) {
-            const int n = std::min(kBlockRecords, count - r + 1);
-            if (runWithRetry([&] { return file.readRecords(r, n, block); }, fileName, kProcRebuild) != 0) return 1;
-        }
-        const QByteArray bytes = QByteArray::fromRawData(block.constData() + qsizetype(inBlock) * kRecipeRecordLength,
-                                                         kRecipeRecordLength);
+    RecordScanner scan(file, [&fileName](const std::function<int()>& read) {
+        return runWithRetry(read, fileName, kProcRebuild);
+    });
+    while (const char* record = scan.next()) {
+        const int r = scan.recordNumber();
+        const QByteArray bytes = QByteArray::fromRawData(record, kRecipeRecordLength);
         RecipeRecord scratch;
         // A damaged record is passed over; the recipes after it are listed.
         if (!decodeTrimmedRecipeListFields(bytes, scratch, texts)) {
@@ -672,6 +676,7 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
             nextFree = r;
         }
     }
+    if (scan.error() != 0) return 1;
     file.close();
     if (cut)
         reportDamage({errBadRecipeRecord, file.path(), kProcRebuild,
@@ -680,66 +685,6 @@ int readStoredRecipes(const std::function<void(RecipeRecord&)>& add, unsigned te
     if (!damaged.isEmpty()) reportDamage({errBadRecipeRecord, file.path(), kProcRebuild, {}, fileName, damaged});
     return nextFree != 0 ? nextFree : count + 1;
 }
-
-namespace {
-// The names given out while the list is read: each kept with a hash of its
-// characters, so a new name is compared only with names of the same hash.
-class NameTable {
-public:
-    explicit NameTable(qsizetype expected) { rehash(std::max<qsizetype>(expected, 16)); }
-
-    // Takes the name; false when it was taken already.
-    bool insert(const QString& name)
-    {
-        if ((names_.size() + 1) * 3 > qsizetype(slots_.size()) * 2) rehash(names_.size() * 2);
-        const uint32_t h = hashOf(name);
-        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
-            Slot& slot = slots_[i];
-            if (slot.index < 0) {
-                slot = Slot{h, int32_t(names_.size())};
-                names_.append(name);
-                return true;
-            }
-            if (slot.hash == h && names_.at(slot.index) == name) return false;
-        }
-    }
-
-private:
-    struct Slot {
-        uint32_t hash = 0;
-        int32_t index = -1;
-    };
-
-    static uint32_t hashOf(const QString& text)
-    {
-        uint64_t h = 14695981039346656037ull;
-        for (QChar c : text) h = (h ^ c.unicode()) * 1099511628211ull;
-        h ^= h >> 29;
-        h *= 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 32;
-        return uint32_t(h);
-    }
-
-    void rehash(qsizetype names)
-    {
-        size_t size = 32;
-        while (size * 2 < size_t(names) * 3) size *= 2; // at most two thirds full
-        slots_.assign(size, Slot{});
-        mask_ = size - 1;
-        for (qsizetype n = 0; n < names_.size(); ++n) {
-            const uint32_t h = hashOf(names_.at(n));
-            size_t i = h & mask_;
-            while (slots_[i].index >= 0) i = (i + 1) & mask_;
-            slots_[i] = Slot{h, int32_t(n)};
-        }
-        names_.reserve(names);
-    }
-
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    QList<QString> names_;
-};
-} // namespace
 
 RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_t)>& suffixOf, RecipeStore* store)
 {
@@ -752,7 +697,9 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
     QString lastGroup;
     const qsizetype expected =
         qsizetype(QFileInfo(paths::dataFile(QString::fromLatin1(kRecipeFileName))).size() / kRecipeRecordLength) + 16;
-    NameTable tags(expected);
+    // The names given out so far: an insert tells whether a name was free.
+    std::unordered_set<QString> tags;
+    tags.reserve(size_t(expected));
     out.nodes.reserve(expected);
     const auto keyTaken = [&](const QString& key) {
         if (groups.contains(key)) return true;
@@ -766,17 +713,13 @@ RecipeListNodes readRecipeListNodes(int mode, const std::function<QString(int16_
         const int slot = recipe.recipeId;
         QString key = recipeNodeKey(slot);
         if (slotTaken[size_t(slot)] || (groupLikeRecipeKey && groups.contains(key))) return; // one slot, one node
-        QString name = trimBlanks(recipe.recipeName);
-        // One hash per name: the insert tells whether the name was free.
-        for (;;) {
-            if (tags.insert(name)) break;
-            const std::optional<QString> next = nextNumberedName(name);
-            if (!next) {
-                out.numberingOverflowed = true;
-                return;
-            }
-            name = *next;
+        std::optional<QString> apart = numberedApart(
+            trimBlanks(recipe.recipeName), [&tags](const QString& name) { return !tags.insert(name).second; });
+        if (!apart) {
+            out.numberingOverflowed = true;
+            return;
         }
+        QString name = std::move(*apart);
         RecipeNodePlace place = recipeNodePlace(mode, recipe, name, suffixOf ? suffixOf(recipe.recipeId) : QString());
         // Recipes of one group share the group's one name string.
         if (!place.group.isEmpty() && place.group == lastGroup) {

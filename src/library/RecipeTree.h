@@ -72,6 +72,10 @@ RecipeNodePlace recipeNodePlace(int mode, const RecipeRecord& recipe, const QStr
 // appended. So Pale Ale, Pale Ale 1 .. Pale Ale 9, Pale Ale 10, Pale Ale 12,
 // Pale Ale 22, Pale Ale 23. Nothing when the number is beyond 16 bits.
 std::optional<QString> nextNumberedName(const QString& name);
+// The name, stepped by nextNumberedName until `taken` says a name is free;
+// none when the numbers ran out first. Every name that keeps recipes apart
+// (the list's build, a recipe stored or imported) is numbered here.
+std::optional<QString> numberedApart(QString name, const std::function<bool(const QString&)>& taken);
 
 // The tree's order: without regard to case, marks before digits before
 // letters (so "<Not Specified>" comes before the style names).

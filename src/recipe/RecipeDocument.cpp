@@ -45,22 +45,11 @@ bool sameRows(const std::vector<GridRow>& a, const std::vector<GridRow>& b)
     return true;
 }
 
-std::unique_ptr<RecipeDocument>& documentHolder()
-{
-    static std::unique_ptr<RecipeDocument> document;
-    return document;
-}
-
 } // namespace
 
-RecipeDocument& currentRecipe()
-{
-    std::unique_ptr<RecipeDocument>& d = documentHolder();
-    if (!d) d = std::make_unique<RecipeDocument>();
-    return *d;
-}
+RecipeDocument& currentRecipe() { return ProgramInstance<RecipeDocument>::get(); }
 
-void resetCurrentRecipe() { documentHolder() = std::make_unique<RecipeDocument>(); }
+void resetCurrentRecipe() { ProgramInstance<RecipeDocument>::reset(); }
 
 RecipeDocument::RecipeDocument()
 {

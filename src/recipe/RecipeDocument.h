@@ -414,7 +414,7 @@ private:
 
 // The program's current recipe.
 RecipeDocument& currentRecipe();
-// A fresh current recipe (the windows showing the old one must be gone).
+// A fresh current recipe on next use (the windows showing the old one must be gone).
 void resetCurrentRecipe();
 inline const StateReset currentRecipeReset{resetCurrentRecipe};
 

@@ -19,8 +19,8 @@ class RecipeLibrarian;
 
 struct RecipeWindowLinks {
     // ---- the recipe library ----
-    // The library the recipe is saved to (the recipe list keeps it); none when
-    // it is not there.
+    // The library the recipe is saved to: the program's recipe library,
+    // whether its list is open or not.
     Link<RecipeLibrarian*()> recipeLibrarian{"recipeWindowLinks.recipeLibrarian"};
     // The first free recipe slot (0 when the library could not be read or is full).
     Link<int16_t()> nextRecipeSlot{"recipeWindowLinks.nextRecipeSlot"};

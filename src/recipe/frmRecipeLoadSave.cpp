@@ -1,5 +1,5 @@
 // The recipe window's part in opening and saving: showing a recipe the
-// recipe list opened, and File > Save through the recipe list.
+// recipe list opened, and File > Save through the recipe library.
 #include "kit/UiShowWindow.h"
 #include "common/AppState.h"
 #include "platform/Platform.h"
@@ -27,7 +27,7 @@ bool frmRecipe::saveRecipe()
     // After a restore the files hold the backup; this older recipe stays unsaved.
     if (dataRestored) return false;
 
-    // The recipe list keeps the library: it lists and stores the recipe.
+    // The recipe library stores the recipe and lists it.
     RecipeLibrarian* library = recipeWindowLinks.recipeLibrarian();
     if (!library) return false;
     const RecipeDocument::SaveResult saved = doc_.save(*library);

@@ -98,7 +98,6 @@ public:
     int viewMode() const { return viewMode_; }
     int lastReport() const { return lastReport_; }
     int pageLeft() const { return pageLeft_; }
-    int pageTop() const { return pageTop_; }
     // The page picture reports are drawn from and scroll ranges measured on.
     PagePicture* pageImage() const { return pageImage_; }
     // The page on show (1-based index into picPageImage).

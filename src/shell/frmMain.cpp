@@ -442,20 +442,14 @@ void frmMain::importCommandLineFile(const QStringList& args)
     if (fileExists(path) && QFileInfo(path).isFile()) {
         QFile file(path);
         if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
-            bool recognized = false;
             // A file that stops part-way (too many ingredients, a boil time
             // that is no number) is told of and stored as read, as the
             // list's Import does: a bad file never ends the program.
             // Read beside the recipe window's recipe, which stays as it is.
-            RecipeData recipe;
-            RecipeLibrary& library = recipeLibrary();
-            const int readError = library.importRecipe(file, recipe, recognized);
+            const ImportOutcome imported = recipeLibrary().importRecipe(file, QFileInfo(path).fileName());
             file.close();
             // A file that is not a recipe exchange file gives its message and adds nothing.
-            if (recognized) {
-                library.storeImportedRecipe(recipe, readError, QFileInfo(path).fileName());
-                list->tvRecipes_Click();
-            }
+            if (imported != ImportOutcome::NotRecognized) list->tvRecipes_Click();
         }
     }
 }

@@ -219,25 +219,86 @@ TEST_F(RecipeLibraryTest, ImportListsTheRecipeSelectedAndKeepsTheOpenOne)
     ASSERT_TRUE(RecipeLibrary::exportRecipe(amber, file));
     listen();
 
-    ASSERT_TRUE(library.importRecipeFile(file));
+    ASSERT_EQ(library.importRecipeFile(file), ImportOutcome::Stored);
     EXPECT_EQ(events, (QStringList{"added R5", "select R5"}));
     EXPECT_EQ(library.tree().nodeText(QStringLiteral("R5"), 0), "amber (Duplicate)");
     EXPECT_EQ(library.openRecipeKey(), "R4");
     EXPECT_EQ(storedRecipeCount(), 6);
+    EXPECT_TRUE(sink.told.isEmpty());
     EXPECT_TRUE(prompt.shown.isEmpty());
+}
 
-    // A file that is no exchange file is told of and adds nothing.
-    events.clear();
-    const QString other = QDir(dir.path()).filePath(QStringLiteral("notes.txt"));
-    {
-        QFile f(other);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Just some notes\r\n");
+// What an import tells goes to the error sink in the order the user reads
+// it, and the outcome says what became of the file; nothing shows a box.
+TEST_F(RecipeLibraryTest, ImportOutcomesAreToldThroughTheSinkInOrder)
+{
+    storeSmallLibrary();
+    RecipeLibrary& library = recipeLibrary();
+    library.load();
+    const QDir in(dir.path());
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        writeFile(in.filePath(QLatin1String(name)), bytes);
+    };
+    write("porter.qvr", "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                        "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+    write("boil.qvr", "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Lager\", Name=\"Long Boil\", BoilTime=ninety\r\n"
+                      "<Malt> Type=\"Pils\", Quantity=10\r\n");
+    write("notes.txt", "Just some notes\r\n");
+    const QString partly =
+        QStringLiteral("Boil Time is Not a Number in boil.qvr, the Recipe is Imported Up to the Boil Time");
+    const QString notRecognized = QString::fromLatin1(exchange::kNotRecognizedMessage);
+    const QString recipeFile = paths::dataFile(QStringLiteral("QVRecipe.dat"));
+    const QString recipeFileAside = recipeFile + QStringLiteral(".aside");
+
+    listen();
+    enum class Fault { None, RecipeFileUnreadable, DiskFull };
+    const struct {
+        const char* file;
+        Fault fault;
+        ImportOutcome outcome;
+        QStringList told;
+    } cases[] = {
+        {"porter.qvr", Fault::None, ImportOutcome::Stored, {}},
+        {"notes.txt", Fault::None, ImportOutcome::NotRecognized, {notRecognized}},
+        {"missing.qvr", Fault::None, ImportOutcome::NotRecognized, {notRecognized}},
+        {"boil.qvr", Fault::None, ImportOutcome::Stored, {partly}},
+        // No slot to be had: the part-way reading is told first all the same.
+        {"boil.qvr", Fault::RecipeFileUnreadable, ImportOutcome::NotStored,
+         {partly, QStringLiteral("The Recipe cannot be Imported: Path/File access error")}},
+        // The store's own report of the failed save comes after it.
+        {"boil.qvr", Fault::DiskFull, ImportOutcome::NotStored, {partly, QStringLiteral("The Disk is Full")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " fault " + std::to_string(int(c.fault)));
+        sink.told.clear();
+        sink.warnings.clear();
+        events.clear();
+        const int before = storedRecipeCount();
+        const QString path = in.filePath(QLatin1String(c.file));
+        ImportOutcome outcome;
+        if (c.fault == Fault::RecipeFileUnreadable) {
+            ASSERT_TRUE(QFile::rename(recipeFile, recipeFileAside));
+            ASSERT_TRUE(QDir().mkdir(recipeFile));
+            outcome = library.importRecipeFile(path);
+            ASSERT_TRUE(QDir().rmdir(recipeFile));
+            ASSERT_TRUE(QFile::rename(recipeFileAside, recipeFile));
+        } else if (c.fault == Fault::DiskFull) {
+            test::FullDisk full(0);
+            outcome = library.importRecipeFile(path);
+        } else {
+            outcome = library.importRecipeFile(path);
+        }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(sink.told, c.told);
+        const bool stored = c.outcome == ImportOutcome::Stored;
+        EXPECT_EQ(storedRecipeCount(), before + (stored ? 1 : 0));
+        EXPECT_EQ(events.size(), stored ? 2 : 0) << events.join(", ").toStdString(); // added, selected
+        if (!sink.warnings.isEmpty() && sink.warnings.first().text == partly) {
+            EXPECT_EQ(sink.warnings.first().icon, MsgIcon::Exclamation);
+            EXPECT_EQ(sink.warnings.first().title, "Import Recipe");
+        }
     }
-    EXPECT_FALSE(library.importRecipeFile(other));
-    EXPECT_EQ(prompt.texts(), QStringList{QString::fromLatin1(exchange::kNotRecognizedMessage)});
-    EXPECT_TRUE(events.isEmpty());
-    EXPECT_EQ(storedRecipeCount(), 6);
+    EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 TEST_F(RecipeLibraryTest, DeleteRemovesTheNodeOnlyWhenTheRecipeWent)
@@ -328,7 +389,9 @@ TEST_F(RecipeLibraryTest, AFailedSaveLeavesTheListShowingWhatIsStored)
 // tool puts an older copy back) still own records in the pools. The first
 // save that passes over their slots, which it fills with free records, tells
 // the loss and keeps a copy of the three files before it writes, as a start
-// meeting the cut file does; nothing tells it twice.
+// meeting the cut file does; nothing tells it twice. The list then shows only
+// what is stored: an entry left for a lost recipe would open the free record
+// as an empty recipe, whose save would free the lost recipe's records.
 TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePassesOverThem)
 {
     RecipeDocument& doc = currentRecipe();
@@ -365,8 +428,13 @@ TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePasse
              RecipeData first;
              ASSERT_EQ(recipeLibrary().loadRecipe(1, first), LoadOutcome::Loaded);
              ASSERT_TRUE(RecipeLibrary::exportRecipe(first, exchangeFile));
+             // The recipe window holds a recipe the cut takes.
+             RecipeData open;
+             ASSERT_EQ(recipeLibrary().loadRecipe(5, open), LoadOutcome::Loaded);
+             doc.initRecipeForm(QString());
+             doc.populateRecipeForm(open);
          },
-         [&] { return recipeLibrary().importRecipeFile(exchangeFile); }},
+         [&] { return recipeLibrary().importRecipeFile(exchangeFile) == ImportOutcome::Stored; }},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -405,6 +473,16 @@ TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePasse
         for (const char* name : {"QVRecipe.dat", "QVRItems.dat", "QVComment.dat"})
             copied << QString::fromLatin1(readFile(copy.filePath(QString::fromLatin1(name))).toHex());
         EXPECT_EQ(copied, kept);
+
+        // The list holds the stored recipes and no other.
+        QStringList stored;
+        readStoredRecipes([&](RecipeRecord& r) { stored << recipeNodeKey(r.recipeId); });
+        QStringList listed;
+        for (const RecipeTreeNode& n : recipeLibrary().tree().topLevel()) listed << n.key;
+        stored.sort();
+        listed.sort();
+        EXPECT_EQ(listed.join(' ').toStdString(), stored.join(' ').toStdString());
+        EXPECT_FALSE(listed.contains(QStringLiteral("R4")));
 
         // Told once: neither the next save nor the next build tells it again.
         doc.setTitle(QStringLiteral("Saved again"));

@@ -4,6 +4,7 @@
 #include "services/Global.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace qv::test {
 
@@ -11,12 +12,19 @@ class RecordingSink : public ErrorSink {
 public:
     QList<ErrorReport> reports;
     QList<Notice> warnings;
+    // The texts of both, in the order the user would read them.
+    QStringList told;
     ReportAnswer report(const ErrorReport& r) override
     {
         reports << r;
+        told << r.text;
         return ReportAnswer::Cancel;
     }
-    void warn(const Notice& n) override { warnings << n; }
+    void warn(const Notice& n) override
+    {
+        warnings << n;
+        told << n.text;
+    }
 };
 
 } // namespace qv::test

@@ -449,7 +449,7 @@ TEST_F(frmInventoryTest, TheEndOfALongListShowsItsLastItem)
     EXPECT_EQ(last.data().toString(), "Malt 11999");
     EXPECT_EQ(list->model()->index(kItems - 1, 1).data().toString(), "   49.0");
     EXPECT_EQ(box(invMalt, 0)->text(), "Malt 11999");
-    EXPECT_EQ(w->cboMaltUnits->currentText(), "Kg");
+    EXPECT_EQ(w->cboUnits[invMalt]->currentText(), "Kg");
 }
 
 // A stored cost wider than the cost box is shown whole (the box cut it to

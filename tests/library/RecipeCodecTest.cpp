@@ -1,4 +1,5 @@
 #include "library/RecipeCodec.h"
+#include "common/TextRules.h"
 #include "support/QvTest.h"
 #include "support/RecipeFileBuilders.h"
 
@@ -204,19 +205,19 @@ TEST(RecipeListFieldsTest, ListDecodingReadsTheSameFieldsAsTheWholeRecord)
     const QByteArray golden = readHexGolden(QStringLiteral("recipe-record.hex"));
     RecipeRecord whole, list;
     ASSERT_TRUE(decodeRecipeRecord(golden, whole));
-    ASSERT_TRUE(decodeRecipeListFields(golden, list));
+    ASSERT_TRUE(decodeTrimmedRecipeListFields(golden, list));
     EXPECT_EQ(list.recipeId, whole.recipeId);
     EXPECT_EQ(list.recipeType, whole.recipeType);
     EXPECT_EQ(list.recipeUnitType, whole.recipeUnitType);
     EXPECT_EQ(list.itemCount, whole.itemCount);
-    EXPECT_EQ(list.recipeName, whole.recipeName);
-    EXPECT_EQ(list.styleName, whole.styleName);
+    EXPECT_EQ(list.recipeName, trimBlanks(whole.recipeName));
+    EXPECT_EQ(list.styleName, trimBlanks(whole.styleName));
     EXPECT_EQ(list.recipeVolumeUnits, whole.recipeVolumeUnits);
     EXPECT_EQ(list.mashType, whole.mashType);
-    EXPECT_EQ(list.dateCreated, whole.dateCreated);
+    EXPECT_EQ(list.dateCreated, trimBlanks(whole.dateCreated));
     QByteArray damaged = golden;
     damaged[kRecipeRecordLength - 1] = 0;
-    EXPECT_FALSE(decodeRecipeListFields(damaged, list));
+    EXPECT_FALSE(decodeTrimmedRecipeListFields(damaged, list));
 }
 
 } // namespace

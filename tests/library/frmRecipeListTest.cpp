@@ -315,35 +315,37 @@ TEST_F(frmRecipeListTest, DamagedRecordsArePassedOverWithOneReport)
     EXPECT_EQ(terminator.calls, 0);
 }
 
-TEST_F(frmRecipeListTest, AddingNumbersTheRecipeAndSelectsOnRequest)
+TEST_F(frmRecipeListTest, StoringANewRecipeNumbersItsNameAndSelectsItOnRequest)
 {
     storeRecipes({{1, "Parent", "", 0, "", 0}, {2, "Stout", "", 0, "", 0}});
     frmRecipeList* w = list();
     w->mnuSortBy_Click(1);
-    RecipeRecord r;
-    r.recipeId = 3;
-    r.recipeName = fixedField("  Stout", 60);
-    ASSERT_TRUE(recipeLibrary().addToRecipeList(r, true));
+    RecipeData d;
+    RecipeStore::initNewRecipe(d);
+    d.recipe.recipeId = 3;
+    d.recipe.recipeName = fixedField("  Stout", 60);
+    ASSERT_TRUE(recipeLibrary().storeRecipe(d, true, true));
     // Numbered and written back into the recipe, trimmed.
-    EXPECT_EQ(r.recipeName, fixedField("Stout 1", 60));
+    EXPECT_EQ(d.recipe.recipeName, fixedField("Stout 1", 60));
     EXPECT_EQ(recipeLibrary().openRecipeKey(), "R3");
     EXPECT_EQ(w->tvRecipes->currentIndex(), node("R3"));
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
     // No click followed: the commands were not refreshed.
     EXPECT_FALSE(w->mnuFileDelete->isEnabled());
 
-    // The same slot again gets no second node and no new name.
-    r.recipeName = fixedField("Stout", 60);
-    ASSERT_TRUE(recipeLibrary().addToRecipeList(r, false));
-    EXPECT_EQ(r.recipeName, fixedField("Stout", 60));
+    // A later save of the same slot keeps its one node, and the name it is given.
+    d.recipe.recipeName = fixedField("Stout", 60);
+    ASSERT_TRUE(recipeLibrary().storeRecipe(d, false, false));
+    EXPECT_EQ(d.recipe.recipeName, fixedField("Stout", 60));
     EXPECT_EQ(recipeLibrary().tree().recipeNodeCount(), 3);
 
-    // A number beyond 16 bits: the recipe gets no node.
+    // A number beyond 16 bits: the recipe is stored but gets no node.
     storeRecipes({{4, "Batch 99999", "", 0, "", 0}});
     w->mnuSortBy_Click(0);
-    r.recipeId = 5;
-    r.recipeName = fixedField("Batch 99999", 60);
-    EXPECT_FALSE(recipeLibrary().addToRecipeList(r, false));
+    RecipeStore::initNewRecipe(d);
+    d.recipe.recipeId = 5;
+    d.recipe.recipeName = fixedField("Batch 99999", 60);
+    EXPECT_TRUE(recipeLibrary().storeRecipe(d, true, false));
     EXPECT_EQ(prompt.last().text, "In AddToRecipeList: Overflow");
     EXPECT_EQ(prompt.last().title, "Error");
     EXPECT_FALSE(node("R5").isValid());
