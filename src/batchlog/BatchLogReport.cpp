@@ -287,12 +287,12 @@ QStringList batchLogReportLines(const BatchLogReportData& d, const QString& toda
     return out;
 }
 
-bool writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d)
+int writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d)
 {
     const QStringList lines = batchLogReportLines(d, formatShortDate(platform::clock().now().date()));
     // A failure a retry cannot mend is told by the one who asked.
     return saveUserFile(fileName, cp1252Lines(lines), fileName, QStringLiteral("frmBatchLog!printBatchLogReportToFile"),
-                        WriteFailureTold::ByCaller) == errNone;
+                        WriteFailureTold::ByCaller);
 }
 
 void drawBrewingDayForm(DrawTarget& t, double scale, const BrewingDayFormData& d)

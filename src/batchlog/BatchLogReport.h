@@ -34,8 +34,8 @@ struct BatchLogReportData {
 void drawBatchLogReport(DrawTarget& target, double scale, const BatchLogReportData& d);
 // The comma-separated form, one line per element, without line ends.
 QStringList batchLogReportLines(const BatchLogReportData& d, const QString& today);
-// Writes the lines with CR LF; false when the file could not be written.
-bool writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d);
+// Writes the lines with CR LF; 0 or the error that stopped it.
+int writeBatchLogReportFile(const QString& fileName, const BatchLogReportData& d);
 
 struct BrewingDayFormData {
     QString title;

@@ -98,7 +98,7 @@ void frmBatchLog::registerWithModule()
         [](const QString& fileName) {
             // A log closed since its preview leaves nothing to write: no file is no success.
             frmBatchLog* f = loaded();
-            return f && f->printBatchLogReportToFile(fileName);
+            return f ? reportFileOutcome(f->printBatchLogReportToFile(fileName)) : ReportFileOutcome::NotWritten;
         });
 }
 
@@ -969,7 +969,7 @@ void frmBatchLog::printBatchLogReport(DrawTarget& target, double& scale)
     drawBatchLogReport(target, scale, doc_.reportData());
 }
 
-bool frmBatchLog::printBatchLogReportToFile(const QString& fileName)
+int frmBatchLog::printBatchLogReportToFile(const QString& fileName)
 {
     return writeBatchLogReportFile(fileName, doc_.reportData());
 }

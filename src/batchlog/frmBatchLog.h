@@ -48,7 +48,7 @@ public:
     // ---- public members ----
     void logReset();
     void printBatchLogReport(DrawTarget& target, double& scale);
-    bool printBatchLogReportToFile(const QString& fileName);
+    int printBatchLogReportToFile(const QString& fileName);
 
     // ---- handlers ----
     void mnuFileSave_Click();

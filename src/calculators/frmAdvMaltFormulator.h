@@ -124,6 +124,7 @@ public:
     bool hasUnsavedWork() const override;
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
+    bool savesIntoOtherWork() const override { return true; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -134,6 +134,8 @@ ExchangeOutcome finishExport(const QString& path, const QStringList& out, int co
     if (err != errNone) {
         log.add(QStringLiteral("Export failed: ") + platformErrorDescription(err));
         log.save();
+        // A full disk the brewer gave up on was told by its own box.
+        if (userFileFailureTold(err)) return {};
         return writeFailure(path, err);
     }
     log.add(logNumber(count) + QStringLiteral("Records Exported"));

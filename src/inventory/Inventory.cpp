@@ -112,7 +112,7 @@ int initInventoryTables()
 void registerInventoryReports()
 {
     registerReport(reportInventory, [](DrawTarget& t, double& scale) { printInventory(t, scale); },
-                   [](const QString& fileName) { return printInventoryToFile(fileName); });
+                   [](const QString& fileName) { return reportFileOutcome(printInventoryToFile(fileName)); });
     registerReport(reportShoppingList, [](DrawTarget& t, double& scale) { printShoppingListReport(t, scale); });
     registerReportPrinted(reportShoppingList, [] { shoppingList().markKept(); });
 }

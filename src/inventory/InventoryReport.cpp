@@ -123,11 +123,11 @@ QStringList inventoryReportLines()
     return out;
 }
 
-bool printInventoryToFile(const QString& fileName)
+int printInventoryToFile(const QString& fileName)
 {
     // A failure a retry cannot mend is told by the one who asked.
     return saveUserFile(fileName, cp1252Lines(inventoryReportLines()), fileName,
-                        QStringLiteral("frmInventory!printInventoryToFile"), WriteFailureTold::ByCaller) == errNone;
+                        QStringLiteral("frmInventory!printInventoryToFile"), WriteFailureTold::ByCaller);
 }
 
 } // namespace qv

@@ -8,8 +8,8 @@
 namespace qv {
 
 void printInventory(DrawTarget& target, double& scale);
-// Writes the report's comma-separated form; false when it could not be written.
-bool printInventoryToFile(const QString& fileName);
+// Writes the report's comma-separated form; 0 or the error that stopped it.
+int printInventoryToFile(const QString& fileName);
 // The lines of that form.
 QStringList inventoryReportLines();
 

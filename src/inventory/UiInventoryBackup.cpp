@@ -44,13 +44,13 @@ void backupInventory(const ShowFolderChooser& showChooser)
     if (copy.failed.isEmpty()) prompt.message(QStringLiteral("The Inventory Database Backup Has Completed Successfully"));
 }
 
-void restoreInventory(const ShowFolderChooser& showChooser)
+bool restoreInventory(const ShowFolderChooser& showChooser)
 {
     auto& prompt = platform::prompt();
     if (!QFileInfo(paths::backupsFolder()).isDir()) QDir().mkpath(paths::backupsFolder());
     const QString chosen = showChooser({1, QStringLiteral("Restore Inventory Database"),
                                         restoreStartFolder(QStringLiteral("QVInvHops.dat"))});
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return false;
     rememberBackupPath(chosen);
     const FileSetCopy copy = copyFileSet(inventoryFileNames(), chosen, paths::dataFolder());
     // The lists take the restored files at once, so no later save writes the
@@ -62,6 +62,7 @@ void restoreInventory(const ShowFolderChooser& showChooser)
         prompt.message(QStringLiteral("The Inventory Database Restore Did Not Complete.  These Files Could Not Be Copied:\n\n") +
                            failureLines(copy.failed),
                        MsgButtons::OK, MsgIcon::Critical);
+    return true;
 }
 
 } // namespace qv

@@ -7,7 +7,8 @@
 namespace qv {
 
 void backupInventory(const ShowFolderChooser& showChooser);
-// Copies the files back and reloads the five lists from them.
-void restoreInventory(const ShowFolderChooser& showChooser);
+// Copies the files back and reloads the five lists from them. False when no
+// folder was chosen: then nothing was copied or reloaded.
+bool restoreInventory(const ShowFolderChooser& showChooser);
 
 } // namespace qv

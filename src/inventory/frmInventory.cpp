@@ -563,12 +563,17 @@ void frmInventory::mnuFileBackup_Click()
 
 void frmInventory::mnuFileRestore_Click()
 {
-    // The panel lets go of its item first (its box's value goes to that
-    // item): the restore reads the lists anew, and the item's row may then
-    // hold another item.
-    enableItemFields(false, 0);
-    restoreInventory([this](const FolderRequest& r) { return dlgSelectFolder::showModal(this, r); });
-    unsaved_.clear();
+    const bool restored = restoreInventory([this](const FolderRequest& r) {
+        const QString chosen = dlgSelectFolder::showModal(this, r);
+        // Once a folder is chosen the panel lets go of its item (its box's
+        // value goes to that item): the restore reads the lists anew, and the
+        // item's row may then hold another item.
+        if (!chosen.isEmpty()) enableItemFields(false, 0);
+        return chosen;
+    });
+    // The lists now hold what the files hold; a restore given up changed
+    // nothing, and a category whose write failed is still written later.
+    if (restored) unsaved_.clear();
 }
 
 namespace {

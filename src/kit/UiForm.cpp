@@ -8,7 +8,7 @@
 #include <QFocusEvent>
 #include <QPointer>
 #include <QGuiApplication>
-#include <QPointer>
+#include <QRegion>
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QScreen>
@@ -93,12 +93,55 @@ QRect windowRectTwips(const QWidget* w)
                  pixelsToTwips(w->height(), w));
 }
 
+namespace {
+// The frame a window has or, before the window manager has framed it, the
+// one allowed for: a title bar and thin borders.
+struct FrameAllowance {
+    int side;
+    int top;
+};
+FrameAllowance frameAllowance(const QWidget* w)
+{
+    return {qMax(kFrameSideAllowance, w->geometry().left() - w->frameGeometry().left()),
+            qMax(kTitleBarAllowance, w->geometry().top() - w->frameGeometry().top())};
+}
+
+// Shrinks the window to the area (never below its minimum size) and moves it
+// as little as needed to lie wholly on it, frame included; a window that
+// cannot shrink enough keeps its top left on the area.
+void fitInto(QWidget* w, const QRect& avail)
+{
+    const FrameAllowance f = frameAllowance(w);
+    const QRect frame = w->frameGeometry();
+    const int width = qMax(w->minimumWidth(), qMin(w->width(), avail.width() - 2 * f.side));
+    const int height = qMax(w->minimumHeight(), qMin(w->height(), avail.height() - f.top - f.side));
+    w->resize(width, height);
+    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() + 1 - (width + 2 * f.side)));
+    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() + 1 - (height + f.top + f.side)));
+    w->move(x, y);
+}
+} // namespace
+
 void keepOnScreen(QWidget* w)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty()) return;
-    QRect frame = w->frameGeometry();
+    const FrameAllowance f = frameAllowance(w);
+    const QRect frame = w->frameGeometry();
+    const QRect framed(frame.topLeft(), w->size() + QSize(2 * f.side, f.top + f.side));
+    // A size saved on a larger screen would hang off this one, the lower part
+    // of its lists out of reach; one the user spread over several screens
+    // stays as it is.
+    QRegion desktop;
+    bool fits = false;
     for (QScreen* s : screens) {
+        const QRect avail = s->availableGeometry();
+        desktop += avail;
+        fits = fits || (framed.width() <= avail.width() && framed.height() <= avail.height());
+    }
+    fits = fits || (QRegion(framed) - desktop).isEmpty();
+    for (QScreen* s : screens) {
+        if (!fits) break;
         const QRect avail = s->availableGeometry();
         const QRect inter = avail.intersected(frame);
         // Enough of it shows, title bar included, for the user to grab it.
@@ -108,35 +151,13 @@ void keepOnScreen(QWidget* w)
     }
     QScreen* target = QGuiApplication::screenAt(frame.center());
     if (!target) target = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!target) return;
-    const QRect avail = target->availableGeometry();
-    const int frameW = frame.width() - w->width();
-    const int frameH = frame.height() - w->height();
-    // A placement from a larger screen: shrink to this one, then bring it in.
-    w->resize(qMax(1, qMin(w->width(), avail.width() - frameW)), qMax(1, qMin(w->height(), avail.height() - frameH)));
-    frame = w->frameGeometry();
-    // When the window cannot shrink enough (its minimum size), its top left stays visible.
-    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() - frame.width() + 1));
-    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() - frame.height() + 1));
-    w->move(x, y);
+    if (target) fitInto(w, target->availableGeometry());
 }
 
 void fitWhollyOnScreen(QWidget* w)
 {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect avail = screen->availableGeometry();
-    // Before the window manager has framed the window its frame is unknown:
-    // allow for a title bar and thin borders.
-    const QRect frame = w->frameGeometry();
-    const int side = qMax(kFrameSideAllowance, w->geometry().left() - frame.left());
-    const int top = qMax(kTitleBarAllowance, w->geometry().top() - frame.top());
-    const int width = qMax(w->minimumWidth(), qMin(w->width(), avail.width() - 2 * side));
-    const int height = qMax(w->minimumHeight(), qMin(w->height(), avail.height() - top - side));
-    w->resize(width, height);
-    const int x = qMax(avail.left(), qMin(frame.left(), avail.right() + 1 - (width + 2 * side)));
-    const int y = qMax(avail.top(), qMin(frame.top(), avail.bottom() + 1 - (height + top + side)));
-    w->move(x, y);
+    if (screen) fitInto(w, screen->availableGeometry());
 }
 
 void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips)
@@ -212,9 +233,7 @@ void growToUsefulSize(QWidget* w)
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
     const QSize designed = w->size().expandedTo(w->minimumSize());
-    // The frame is not known before the window manager has framed the window.
-    const int side = std::max(kFrameSideAllowance, w->geometry().left() - w->frameGeometry().left());
-    const int top = std::max(kTitleBarAllowance, w->geometry().top() - w->frameGeometry().top());
+    const auto [side, top] = frameAllowance(w);
     const QSize room(avail.width() - 2 * side, avail.height() - top - side);
     const QSize size =
         usefulOpeningSize(designed, avail.size()).boundedTo(room).boundedTo(w->maximumSize()).expandedTo(w->minimumSize());
@@ -279,14 +298,27 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 
 bool settleUnsavedWorkBeforeQuitting()
 {
-    QList<std::pair<QPointer<QObject>, MsgAnswer>> answers;
+    QList<QObject*> order;
+    QList<QObject*> rest;
     const QList<QObject*> forms = loadedForms();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         auto* work = dynamic_cast<UnsavedWork*>(*it);
-        if (!work || !work->hasUnsavedWork()) continue;
+        if (!work) continue;
+        (work->savesIntoOtherWork() ? order : rest).append(*it);
+    }
+    order += rest;
+
+    // Every question comes before anything is saved, so a Cancel changes
+    // nothing; a Yes that will write into another window makes it ask too.
+    QList<std::pair<QPointer<QObject>, MsgAnswer>> answers;
+    bool workComing = false;
+    for (QObject* form : order) {
+        auto* work = dynamic_cast<UnsavedWork*>(form);
+        if (!work->hasUnsavedWork() && !(workComing && work->takesOtherWork())) continue;
         const MsgAnswer a = work->askToSaveWork();
         if (a == MsgAnswer::Cancel) return false;
-        answers.append({QPointer<QObject>(*it), a});
+        if (a == MsgAnswer::Yes && work->savesIntoOtherWork()) workComing = true;
+        answers.append({QPointer<QObject>(form), a});
     }
     for (const auto& [form, answer] : answers) {
         auto* work = dynamic_cast<UnsavedWork*>(form.data());

@@ -56,7 +56,8 @@ int pixelsToTwips(int pixels, const QWidget* w = nullptr);
 void restoreWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys, const QRect& defaultTwips);
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys);
 // Moves (and if need be shrinks) a window so that it lies on a visible screen:
-// a placement saved on a larger or another screen must not hide the window.
+// a placement saved on a larger or another screen must not hide the window,
+// and a window larger than every screen is shrunk to lie wholly on one.
 void keepOnScreen(QWidget* w);
 // For a window that has no stored place yet: shrinks it to the screen (never
 // below its minimum size) and moves it so that it lies wholly on the screen,
@@ -124,11 +125,20 @@ public:
     virtual MsgAnswer askToSaveWork() = 0;
     // Saves on Yes (false when nothing could be saved), drops the changes on No.
     virtual bool settleUnsavedWork(MsgAnswer answer) = 0;
+    // A tool whose Yes writes its work into another window's (the malt
+    // formulator exports into the recipe): it is asked and settled before the
+    // others, so what it writes is then saved or dropped with that window.
+    virtual bool savesIntoOtherWork() const { return false; }
+    // A window such a tool writes into: after a Yes there it asks its own
+    // question even when it held no change of its own.
+    virtual bool takesOtherWork() const { return false; }
 };
 
-// Asks every loaded window with unsaved work, the most recently loaded first.
+// Asks every loaded window with unsaved work: the tools that save into other
+// windows first, then the rest, each group the most recently loaded first.
 // Returns false, having changed nothing, when one is answered Cancel; else
-// saves or drops each as answered and returns false only when a save failed.
+// saves or drops each in that order as answered and returns false only when
+// a save failed (or was called off), leaving the windows after it untouched.
 bool settleUnsavedWorkBeforeQuitting();
 
 // The single instance of a window class, created (loaded, hidden) on first use.

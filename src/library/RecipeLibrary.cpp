@@ -361,14 +361,14 @@ void RecipeLibrary::printRecipeList(DrawTarget& target, double& scale)
     drawRecipeList(target, scale, readRecipeListLines(recipeKeysInTreeOrder(tree_)).lines);
 }
 
-bool RecipeLibrary::printRecipeListToFile(const QString& fileName)
+int RecipeLibrary::printRecipeListToFile(const QString& fileName)
 {
     load();
     const RecipeListRead read = readRecipeListLines(recipeKeysInTreeOrder(tree_));
+    if (read.error != 0) return read.error;
     // A failure a retry cannot mend is told by the one who asked.
-    return read.ok && saveUserFile(fileName, recipeListCsv(read.lines, platform::clock().now().date()), fileName,
-                                   QStringLiteral("frmRecipeList!printRecipeListToFile"),
-                                   WriteFailureTold::ByCaller) == errNone;
+    return saveUserFile(fileName, recipeListCsv(read.lines, platform::clock().now().date()), fileName,
+                        QStringLiteral("frmRecipeList!printRecipeListToFile"), WriteFailureTold::ByCaller);
 }
 
 } // namespace qv

@@ -126,9 +126,9 @@ public:
     // The stored recipes behind the tree, for "Titles && Recipes".
     std::unique_ptr<StoredRecipeSearch> storedRecipes() const;
     // The recipe list report in tree order: printed, and as comma-separated
-    // text (false when the file could not be written).
+    // text (0, or the error that kept the file from being written).
     void printRecipeList(DrawTarget& target, double& scale);
-    bool printRecipeListToFile(const QString& fileName);
+    int printRecipeListToFile(const QString& fileName);
 
 signals:
     // The tree was built again (a new sort mode, the counts switched, a first read).

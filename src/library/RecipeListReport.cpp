@@ -44,15 +44,19 @@ RecipeListRead readRecipeListLines(const QStringList& keys)
     RecipeListRead out;
     if (keys.isEmpty()) return out;
     RandomAccessFile file(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
-    if (file.open(false) != 0) {
-        out.ok = false;
+    if (const int err = file.open(false); err != 0) {
+        out.error = err;
         return out;
     }
     for (const QString& key : keys) {
         QByteArray bytes;
         RecipeRecord r;
-        if (file.read(slotOfNodeKey(key), bytes) != 0 || !decodeRecipeRecord(bytes, r)) {
-            out.ok = false;
+        if (const int err = file.read(slotOfNodeKey(key), bytes); err != 0) {
+            out.error = err;
+            break;
+        }
+        if (!decodeRecipeRecord(bytes, r)) {
+            out.error = errBadRecordNumber;
             break;
         }
         out.lines << RecipeListLine{r.recipeName, r.mashType, r.originalGravity, r.finalGravity,

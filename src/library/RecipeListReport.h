@@ -28,7 +28,9 @@ QStringList recipeKeysInTreeOrder(const RecipeTree& tree);
 
 struct RecipeListRead {
     QList<RecipeListLine> lines;
-    bool ok = true; // false: a record could not be read (lines holds those before it)
+    // 0, or the error that stopped the reading at a record that could not be
+    // read (lines holds those before it).
+    int error = 0;
 };
 // Reads the listed recipes from the recipe file.
 RecipeListRead readRecipeListLines(const QStringList& keys);

@@ -61,7 +61,7 @@ void frmRecipeList::registerReport()
 {
     qv::registerReport(
         reportRecipeList, [](DrawTarget& target, double& scale) { recipeLibrary().printRecipeList(target, scale); },
-        [](const QString& fileName) { return recipeLibrary().printRecipeListToFile(fileName); });
+        [](const QString& fileName) { return reportFileOutcome(recipeLibrary().printRecipeListToFile(fileName)); });
 }
 
 frmRecipeList::frmRecipeList()

@@ -757,6 +757,9 @@ void frmRecipe::closeEvent(QCloseEvent* event)
 // After a restore of the data files nothing is saved, so nothing is asked.
 bool frmRecipe::hasUnsavedWork() const { return doc_.isChanged() && !dataRestored; }
 
+// The malt formulator exports into the current recipe.
+bool frmRecipe::takesOtherWork() const { return !dataRestored; }
+
 MsgAnswer frmRecipe::askToSaveWork()
 {
     // Lets the box being edited write its value back before the question.

@@ -298,6 +298,7 @@ public:
     bool hasUnsavedWork() const override;
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
+    bool takesOtherWork() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

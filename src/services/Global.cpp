@@ -161,6 +161,8 @@ int survivableWriteError(int err)
 bool retryCanHelp(int err) { return err == errDiskFull || err == errDiskNotReady; }
 } // namespace
 
+bool userFileFailureTold(int err) { return retryCanHelp(err); }
+
 int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
                  WriteFailureTold told)
 {

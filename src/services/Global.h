@@ -115,6 +115,11 @@ enum class WriteFailureTold {
 // `told` says. Returns 0 or the error number.
 int saveUserFile(const QString& path, const QByteArray& bytes, const QString& reportedName, const QString& procName,
                  WriteFailureTold told = WriteFailureTold::ByReporter);
+// Whether a failure saveUserFile handed back was told already, whatever
+// `told` said: a full disk or a device not ready is told with OK and Cancel,
+// and the brewer gave up (or the retries ran out). A caller that tells
+// failures in its own words tells only the others.
+bool userFileFailureTold(int err);
 
 // "Report, then retry" of the start-up: the same, for procedures whose failure
 // must be reported every time it is retried.

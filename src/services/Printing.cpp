@@ -425,14 +425,20 @@ void runReport(int reportId, DrawTarget& target, double& scale)
     draw(target, scale);
 }
 
-bool runReportFileWriter(int reportId, const QString& fileName)
+ReportFileOutcome reportFileOutcome(int err)
 {
-    if (!reportHasFileForm(reportId)) return false;
+    if (err == 0) return ReportFileOutcome::Written;
+    return userFileFailureTold(err) ? ReportFileOutcome::GivenUp : ReportFileOutcome::NotWritten;
+}
+
+ReportFileOutcome runReportFileWriter(int reportId, const QString& fileName)
+{
+    if (!reportHasFileForm(reportId)) return ReportFileOutcome::NotWritten;
     const auto& write = registry()[static_cast<size_t>(reportId)].writeFile;
     if (!write) {
         // The caller tells the user that no file was written.
         calledUnregistered(reportId, "written to a file");
-        return false;
+        return ReportFileOutcome::NotWritten;
     }
     return write(fileName);
 }

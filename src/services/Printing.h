@@ -143,9 +143,16 @@ enum ReportId : int16_t {
 
 // A report procedure draws the whole report on the target at the scale.
 using ReportProcedure = std::function<void(DrawTarget& target, double& scale)>;
-// A file writer writes the report's comma-separated form to the file; false
-// when it could not be written (the window that asked tells the user).
-using ReportFileWriter = std::function<bool(const QString& fileName)>;
+// What a report's file writer did.
+enum class ReportFileOutcome {
+    Written,
+    NotWritten, // not told yet: the window that asked tells the user
+    GivenUp,    // the brewer was told (a full disk) and chose not to write it
+};
+// The outcome of a writer's 0 or error number from saveUserFile.
+ReportFileOutcome reportFileOutcome(int err);
+// A file writer writes the report's comma-separated form to the file.
+using ReportFileWriter = std::function<ReportFileOutcome(const QString& fileName)>;
 
 // The window that owns a report gives its procedure (and for reports 1, 2 and
 // 6 its file writer); the shell registers every report at start
@@ -168,9 +175,9 @@ bool isReportRegistered(int reportId);
 // nothing registered stops a debug build with its name; a release build logs
 // it, tells the user and draws nothing.
 void runReport(int reportId, DrawTarget& target, double& scale);
-// Writes a report's file form. False when the report has no file form, when
-// its writer could not write the file, and when nothing registered a writer
-// (which stops a debug build with the report's name, as runReport does).
-bool runReportFileWriter(int reportId, const QString& fileName);
+// Writes a report's file form. NotWritten when the report has no file form,
+// when its writer could not write the file, and when nothing registered a
+// writer (which stops a debug build with the report's name, as runReport does).
+ReportFileOutcome runReportFileWriter(int reportId, const QString& fileName);
 
 } // namespace qv

@@ -408,7 +408,8 @@ void frmPreview::saveToFile(int16_t /*reportId*/)
     const QString fileName = platform::fileDialogs().saveFile(request);
     if (fileName.isEmpty()) return;
     platform::settings().save(section, settingsKeys::saveToFile::filePath, QFileInfo(fileName).absolutePath());
-    if (!runReportFileWriter(lastReport_, fileName))
+    // A full disk the brewer gave up on was told by its own box.
+    if (runReportFileWriter(lastReport_, fileName) == ReportFileOutcome::NotWritten)
         platform::prompt().message(QStringLiteral("Unable to Generate Output File"), MsgButtons::OK,
                                    MsgIcon::Information, QStringLiteral("Error"));
 }

@@ -352,7 +352,7 @@ TEST_F(BatchLogListTest, ReportAsCommaSeparatedText)
     EXPECT_EQ(text.toStdString(), golden.toStdString());
 
     const QString out = path("Report.csv");
-    EXPECT_TRUE(writeBatchLogReportFile(out, sampleReport()));
+    EXPECT_EQ(writeBatchLogReportFile(out, sampleReport()), 0);
     EXPECT_TRUE(readFile(out).startsWith("Quintavelo Batch Log Report\r\nRecipe,Dry Stout\r\n"));
 
     BatchLogReportData empty;

@@ -73,9 +73,9 @@ TEST_F(FailingSavesTest, AFailingSaveReturnsItsErrorAndShowsNothing)
         {"the style database", false, [] { return BeerStyles::saveStyleDatabase() != 0; }},
         // A full disk is offered a write again, through the sink.
         {"the inventory report file",
-         true, [] { return !printInventoryToFile(paths::dataFile(QStringLiteral("Inventory.csv"))); }},
+         true, [] { return printInventoryToFile(paths::dataFile(QStringLiteral("Inventory.csv"))) != 0; }},
         {"the batch log report file", true,
-         [] { return !writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}); }},
+         [] { return writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}) != 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +101,7 @@ TEST_F(FailingSavesTest, AFailingSaveReturnsItsErrorAndShowsNothing)
     // With room again the same saves go through, still without a box.
     sink.reports.clear();
     EXPECT_EQ(saveInventory(0), 0);
-    EXPECT_TRUE(writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}));
+    EXPECT_EQ(writeBatchLogReportFile(paths::dataFile(QStringLiteral("Batch.csv")), BatchLogReportData{}), 0);
     EXPECT_FALSE(readFile(paths::dataFile(QStringLiteral("Batch.csv"))).isEmpty());
     EXPECT_TRUE(sink.reports.isEmpty());
     EXPECT_EQ(prompt.boxes, 0);

@@ -529,8 +529,9 @@ TEST_F(SpreadsheetFilesTest, AnExportOnAFullDiskIsNeverToldAsExported)
         out = exportInventoryCsv(invMalt, file);
     }
     EXPECT_EQ(prompt.last().text, "The Disk is Full");
-    EXPECT_EQ(out.title, "Export Error");
-    EXPECT_FALSE(out.text.contains("Exported"));
+    // Cancel there was the brewer's answer: nothing more to tell.
+    EXPECT_EQ(out.text, "");
+    EXPECT_FALSE(out.written);
     EXPECT_EQ(readFile(file), "earlier export");
     // Answered with OK once there is room, the export is written.
     test::FullDisk disk(20);

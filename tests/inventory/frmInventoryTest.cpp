@@ -176,17 +176,31 @@ TEST_F(frmInventoryTest, LeavingATabWritesOnlyTheChangedCategory)
     EXPECT_FALSE(QFile::exists(dataPath(inventoryFileName(invHops))));
 }
 
+// A category whose write failed stays marked, so the next leave or close
+// writes it; a Restore Inventory given up at its folder leaves the mark too.
 TEST_F(frmInventoryTest, AFailedWriteKeepsTheCategoryMarkedChanged)
 {
-    w->mnuEditAddNew_Click();
-    qv::testing::failWritesAfter(QStringLiteral("QVInvMalt"), 0);
-    w->selectTab(invHops);
-    EXPECT_FALSE(prompt.shown.isEmpty());
-    qv::testing::failWritesAfter(QString(), 0);
-    w->close(); // closing tries again: Malt is still pending
-    resetInventoryForTests();
-    startUp();
-    EXPECT_EQ(inventory().count(invMalt), 1);
+    for (const bool restoreCancelled : {false, true}) {
+        SCOPED_TRACE(restoreCancelled ? "a restore cancelled between" : "closed");
+        restart(true);
+        w->mnuEditAddNew_Click();
+        qv::testing::failWritesAfter(QStringLiteral("QVInvMalt"), 0);
+        w->selectTab(invHops);
+        EXPECT_FALSE(prompt.shown.isEmpty());
+        qv::testing::failWritesAfter(QString(), 0);
+        if (restoreCancelled) {
+            prompt.shown.clear();
+            onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdCancel->click(); });
+            w->mnuFileRestore->trigger();
+            EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('|').toStdString();
+            EXPECT_EQ(inventory().count(invMalt), 1);
+        }
+        w->close(); // closing tries again: Malt is still pending
+        resetInventoryForTests();
+        startUp();
+        w = frmInventory::instance();
+        EXPECT_EQ(inventory().count(invMalt), 1);
+    }
 }
 
 TEST_F(frmInventoryTest, AFileWithADamagedHeaderIsKeptBeforeTheWindowWritesItsList)

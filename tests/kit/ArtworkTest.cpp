@@ -8,6 +8,8 @@
 #include "kit/UiRecipeListIcons.h"
 
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSet>
 #include <functional>
@@ -96,14 +98,25 @@ TEST(ArtworkTest, TheResourcesAndTheirFolderHoldTheCatalogueAndNothingElse)
     EXPECT_EQ(QSet<QString>(files.begin(), files.end()), listed);
 }
 
+// Also on a desktop whose default font is another: letters are drawn in the
+// font the tool names, so the files are the same wherever the tool runs.
 TEST(ArtworkTest, EveryKeptPictureIsWhatTheToolDraws)
 {
-    for (const Entry& e : catalogue()) {
-        SCOPED_TRACE(qPrintable(e.path));
-        const QPixmap drawn = e.drawn();
-        ASSERT_EQ(drawn.size(), e.size) << "no drawing in tools/artwork";
-        EXPECT_TRUE(argb(drawn.toImage()) == argb(QImage(e.path)))
-            << "the drawing changed: run qv_artwork (README, \"Source layout\") and commit what it writes";
+    const QFont desktops = QGuiApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QGuiApplication::setFont(font); }
+    } restore{desktops};
+    for (const QFont& font : {desktops, QFont(QStringLiteral("Liberation Serif"), 15)}) {
+        SCOPED_TRACE(qPrintable(font.family()));
+        QGuiApplication::setFont(font);
+        for (const Entry& e : catalogue()) {
+            SCOPED_TRACE(qPrintable(e.path));
+            const QPixmap drawn = e.drawn();
+            ASSERT_EQ(drawn.size(), e.size) << "no drawing in tools/artwork";
+            EXPECT_TRUE(argb(drawn.toImage()) == argb(QImage(e.path)))
+                << "the drawing changed: run qv_artwork (README, \"Source layout\") and commit what it writes";
+        }
     }
 }
 

@@ -123,13 +123,21 @@ TEST_F(WindowPlacementTest, PlacementFromAWiderScreenIsBroughtBackOnScreen)
         {"half off the right edge", QRect(avail.right() - 120, avail.y() + 10, 400, 200)},
         {"above and left", QRect(avail.x() - 2000, avail.y() - 1500, 300, 200)},
         {"larger than the screen", QRect(avail.x() + avail.width() / 2, avail.y(), avail.width() * 2, avail.height() * 3)},
+        // Saved on a larger screen, its middle on this one: the title bar
+        // could be grabbed, yet the bottom of the window lay off the screen.
+        {"taller than the screen", QRect(avail.x() + avail.width() / 3, avail.y(), avail.width() / 2, avail.height() * 5 / 4)},
+        {"wider than the screen", QRect(avail.x(), avail.y() + 10, avail.width() * 6 / 5, avail.height() / 2)},
     };
     for (const Case& c : cases) {
         settings.values.clear();
         storeTwips(tw(c.px.x()), tw(c.px.y()), tw(c.px.width()), tw(c.px.height()));
         restoreWindowPlacement(window.get(), "Test", PlacementKeys::All, designed);
         EXPECT_TRUE(onScreen()) << c.what;
-        EXPECT_LE(window->width(), avail.width()) << c.what;
+        // Wholly, with the frame the window manager will add.
+        const QRect framed(window->pos(), window->size() + QSize(2 * kFrameSideAllowance,
+                                                                 kTitleBarAllowance + kFrameSideAllowance));
+        EXPECT_TRUE(avail.contains(framed)) << c.what << ": " << framed.x() << "," << framed.y() << " "
+                                            << framed.width() << "x" << framed.height();
     }
     // A window that is on screen is left where it was put.
     settings.values.clear();

@@ -160,7 +160,7 @@ TEST_F(RecipeListReportTest, CommaSeparatedForm)
     store(2, QStringLiteral("Smith, John's Porter"), 0, 0, 1.06, 1.016, 30, 28, 5.8);
     frmRecipeList::instance();
     const QString file = path(QStringLiteral("Report.csv"));
-    EXPECT_TRUE(runReportFileWriter(reportRecipeList, file));
+    EXPECT_EQ(runReportFileWriter(reportRecipeList, file), ReportFileOutcome::Written);
     EXPECT_TRUE(prompt.shown.isEmpty());
     const QByteArray golden = readFile(testDataPath(QStringLiteral("library/recipe-list.csv")));
     EXPECT_EQ(readFile(file).toStdString(), golden.toStdString());

@@ -229,10 +229,10 @@ TEST_F(frmRecipeTest, PlacementComesFromSectionRecipe)
     test::unloadAllWindows();
     settings.values.insert("Recipe/MainLeft", "1500");
     settings.values.insert("Recipe/MainTop", "900");
-    settings.values.insert("Recipe/MainHeight", "12000");
+    settings.values.insert("Recipe/MainHeight", "11000");
     w = frmRecipe::instance();
     EXPECT_EQ(w->pos(), QPoint(twipsToPixels(1500, w), twipsToPixels(900, w)));
-    EXPECT_EQ(w->height(), twipsToPixels(12000, w));
+    EXPECT_EQ(w->height(), twipsToPixels(11000, w));
 }
 
 TEST_F(frmRecipeTest, NewIngredientButtonsAddThePreferenceDefaults)

@@ -371,7 +371,7 @@ TEST_F(PreviewTest, SaveToFileAsksForACsvFileForReportsThatHaveOne)
     bool writable = true;
     registerReport(reportInventory, [](DrawTarget&, double&) {}, [&](const QString& file) {
         written << file;
-        return writable;
+        return writable ? ReportFileOutcome::Written : ReportFileOutcome::NotWritten;
     });
     frmPreview* p = shownPreview();
 

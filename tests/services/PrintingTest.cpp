@@ -521,7 +521,7 @@ TEST_F(PrintingTest, ReportsRunThroughTheirRegisteredProcedures)
     registerReport(reportBatchLog, {}, [&](const QString& name) {
         ++fileCalls;
         fileName = name;
-        return true;
+        return ReportFileOutcome::Written;
     });
 
     double scale = 0.8;
@@ -534,9 +534,9 @@ TEST_F(PrintingTest, ReportsRunThroughTheirRegisteredProcedures)
     freshTarget();
     runReport(99, target, scale);
     EXPECT_TRUE(target.ops.isEmpty());
-    EXPECT_FALSE(runReportFileWriter(reportBeerStyles, QStringLiteral("/tmp/none.csv")));
+    EXPECT_EQ(runReportFileWriter(reportBeerStyles, QStringLiteral("/tmp/none.csv")), ReportFileOutcome::NotWritten);
     EXPECT_EQ(fileCalls, 0);
-    EXPECT_TRUE(runReportFileWriter(reportBatchLog, QStringLiteral("/tmp/log.csv")));
+    EXPECT_EQ(runReportFileWriter(reportBatchLog, QStringLiteral("/tmp/log.csv")), ReportFileOutcome::Written);
     EXPECT_EQ(fileCalls, 1);
     EXPECT_EQ(fileName, QStringLiteral("/tmp/log.csv"));
 
@@ -552,7 +552,7 @@ TEST_F(PrintingTest, AReportIsRegisteredOnlyWithAllItsParts)
 {
     registerReport(reportInventory, [](DrawTarget&, double&) {});
     EXPECT_FALSE(isReportRegistered(reportInventory)); // its file form has no writer
-    registerReport(reportInventory, [](DrawTarget&, double&) {}, [](const QString&) { return true; });
+    registerReport(reportInventory, [](DrawTarget&, double&) {}, [](const QString&) { return ReportFileOutcome::Written; });
     EXPECT_TRUE(isReportRegistered(reportInventory));
     registerReport(reportRecipe, {});
     EXPECT_FALSE(isReportRegistered(reportRecipe));
@@ -583,7 +583,7 @@ TEST_F(PrintingTest, AnUnregisteredReportIsToldAndWritesNoFile)
     EXPECT_TRUE(target.ops.isEmpty());
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text, "Unable to Print Report. Nothing draws the report reportRecipe.");
-    EXPECT_FALSE(runReportFileWriter(reportRecipeList, QStringLiteral("/tmp/list.csv")));
+    EXPECT_EQ(runReportFileWriter(reportRecipeList, QStringLiteral("/tmp/list.csv")), ReportFileOutcome::NotWritten);
 }
 #endif
 

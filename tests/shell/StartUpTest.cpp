@@ -25,6 +25,7 @@
 #include "library/frmRecipeList.h"
 #include "library/RecipeExchange.h"
 #include "recipe/frmRecipe.h"
+#include "calculators/frmAdvMaltFormulator.h"
 #include "kit/UiForm.h"
 #include "platform/ButtonNames.h"
 #include "platform/Platform.h"
@@ -740,6 +741,103 @@ TEST_F(QuitWithShoppingListTest, APrintedListAsksNothing)
     EXPECT_TRUE(appClosing);
 }
 
+// The malt formulator writes into the recipe when its question is answered
+// Yes, so the recipe's question comes after it: the exported malts are saved
+// with the recipe (or dropped with it), asked even when the recipe had no
+// change of its own. Cancel at either question leaves both as they were.
+struct FormulatorQuitCase {
+    const char* name;
+    bool recipeChangedFirst;    // the recipe holds unsaved changes of its own
+    bool formulatorLoadedFirst; // the formulator was loaded before the recipe window
+    std::deque<MsgAnswer> answers;
+    QStringList asked;          // the questions, in order
+    bool quits;
+    const char* storedMalts;    // the malts of the stored recipe after it
+};
+
+class QuitWithFormulatorTest : public QuitWithShoppingListTest,
+                               public ::testing::WithParamInterface<FormulatorQuitCase> {
+protected:
+    static QString storedMalts()
+    {
+        RecipeData read;
+        if (recipeLibrary().loadRecipe(1, read) != LoadOutcome::Loaded) return QStringLiteral("(none)");
+        QStringList names;
+        for (int i = 1; i <= read.recipe.itemCount; ++i)
+            names << trimBlanks(read.items[static_cast<size_t>(i)].itemName);
+        return names.join(QStringLiteral(", "));
+    }
+};
+
+TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
+{
+    const FormulatorQuitCase& c = GetParam();
+    Main({});
+    prompt.shown.clear(); // the start's own notes
+    main = mainForm;
+    main->show();
+    if (c.formulatorLoadedFirst) frmAdvMaltFormulator::instance();
+    frmRecipeList::instance()->show();
+    frmRecipeList::instance()->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
+    recipe->mnuFileSave->trigger();
+    ASSERT_EQ(storedMalts(), QString());
+    if (c.recipeChangedFirst) recipe->txtRecipeTitle->setText(QStringLiteral("Formulated Again"));
+
+    recipe->mnuToolsAdvanced->trigger();
+    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::loaded();
+    ASSERT_TRUE(formulator);
+    formulator->addMalt(QStringLiteral("Pale"), QStringLiteral("0"), 0, QStringLiteral("$1.00"), QStringLiteral("90"),
+                        QStringLiteral("2"), QStringLiteral("1.037"), QStringLiteral("Yes"));
+    formulator->addMalt(QStringLiteral("Crystal"), QStringLiteral("0"), 0, QStringLiteral("$1.50"),
+                        QStringLiteral("10"), QStringLiteral("60"), QStringLiteral("1.034"), QStringLiteral("Yes"));
+    formulator->lvMalts_Click();
+    formulator->mnuComputeOG_Click();
+    ASSERT_TRUE(formulator->isChanged());
+    prompt.shown.clear();
+
+    prompt.answers = c.answers;
+    main->mnuFileExit->trigger();
+    QStringList questions; // the recipe's save adds its own notes
+    for (const ShownMessage& m : prompt.shown)
+        if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), c.asked.join(QLatin1Char('|')).toStdString());
+    EXPECT_TRUE(prompt.answers.empty());
+    EXPECT_EQ(appClosing, c.quits);
+    EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
+    if (!c.quits) {
+        ASSERT_TRUE(main && recipe && formulator);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(formulator->isVisible());
+        EXPECT_TRUE(formulator->isChanged());
+        EXPECT_EQ(formulator->maltCount(), 2);
+        EXPECT_EQ(currentRecipe().isChanged(), c.recipeChangedFirst);
+        EXPECT_EQ(currentRecipe().grid().isItemRow(1), false); // nothing exported
+    }
+}
+
+const QString kFormulatorQuestion = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
+const QString kRecipeSaveQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuitWithFormulatorTest,
+    ::testing::Values(
+        FormulatorQuitCase{"BothYes", true, false, {MsgAnswer::Yes, MsgAnswer::Yes},
+                           {kFormulatorQuestion, kRecipeSaveQuestion}, true, "Pale, Crystal"},
+        FormulatorQuitCase{"BothYesFormulatorFirst", true, true, {MsgAnswer::Yes, MsgAnswer::Yes},
+                           {kFormulatorQuestion, kRecipeSaveQuestion}, true, "Pale, Crystal"},
+        FormulatorQuitCase{"SavedRecipeAskedForTheExport", false, false, {MsgAnswer::Yes, MsgAnswer::Yes},
+                           {kFormulatorQuestion, kRecipeSaveQuestion}, true, "Pale, Crystal"},
+        FormulatorQuitCase{"RecipeDropped", true, false, {MsgAnswer::Yes, MsgAnswer::No},
+                           {kFormulatorQuestion, kRecipeSaveQuestion}, true, ""},
+        FormulatorQuitCase{"FormulationDropped", false, false, {MsgAnswer::No}, {kFormulatorQuestion}, true, ""},
+        FormulatorQuitCase{"CancelAtTheRecipe", false, false, {MsgAnswer::Yes, MsgAnswer::Cancel},
+                           {kFormulatorQuestion, kRecipeSaveQuestion}, false, ""},
+        FormulatorQuitCase{"CancelAtTheFormulator", true, true, {MsgAnswer::Cancel}, {kFormulatorQuestion}, false,
+                           ""}),
+    [](const ::testing::TestParamInfo<FormulatorQuitCase>& info) { return std::string(info.param.name); });
+
 // However the list was filled, with its window open or never opened, quitting
 // asks about it.
 enum class Filling { CheckInventory, AddRecipe, ReorderScan, EditAfterExport, DeleteAfterExport, Import };
@@ -1166,6 +1264,41 @@ TEST_F(RestoreWithUnsavedWorkTest, CancelKeepsAllAndSavingThenRestores)
     EXPECT_TRUE(dataRestored);
     EXPECT_EQ(dataFiles(), backupFiles());
     EXPECT_FALSE(main && main->isVisible());
+}
+
+// The malt formulator's question comes before the recipe's here too, so its
+// export is saved with the recipe before the files are replaced; a Cancel at
+// the recipe's question still copies nothing and exports nothing.
+TEST_F(RestoreWithUnsavedWorkTest, TheFormulatorIsSettledBeforeTheRecipe)
+{
+    startWithAnUnsavedRecipe();
+    recipe->mnuToolsAdvanced->trigger();
+    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::loaded();
+    ASSERT_TRUE(formulator);
+    formulator->addMalt(QStringLiteral("Pale"), QStringLiteral("0"), 0, QStringLiteral("$1.00"), QStringLiteral("100"),
+                        QStringLiteral("2"), QStringLiteral("1.037"), QStringLiteral("Yes"));
+    formulator->lvMalts_Click();
+    formulator->mnuComputeOG_Click();
+    ASSERT_TRUE(formulator->isChanged());
+    const QByteArray before = dataFiles();
+    const QString kFormulator = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
+
+    restore({MsgAnswer::Yes, MsgAnswer::Cancel});
+    EXPECT_EQ(prompt.texts(), (QStringList{kFormulator, kRecipeQuestion}));
+    EXPECT_FALSE(dataRestored);
+    EXPECT_EQ(dataFiles(), before);
+    ASSERT_TRUE(formulator);
+    EXPECT_TRUE(formulator->isChanged());
+    EXPECT_FALSE(currentRecipe().grid().isItemRow(1));
+
+    restore({MsgAnswer::Yes, MsgAnswer::Yes});
+    ASSERT_GE(prompt.shown.size(), 3) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompt.shown[0].text, kFormulator);
+    EXPECT_EQ(prompt.shown[1].text, kRecipeQuestion);
+    EXPECT_EQ(prompt.texts().count(kRecipeQuestion), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
+    EXPECT_TRUE(dataRestored);
+    EXPECT_EQ(dataFiles(), backupFiles());
 }
 
 // The shopping list's question is asked by the restore as by quitting, and

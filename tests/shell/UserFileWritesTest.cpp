@@ -119,6 +119,18 @@ TEST_F(UserFileWritesTest, AFullDiskOffersAWriteAgainAndAPlaceThatMayNotBeWritte
         EXPECT_NE(readFile(file), QByteArray("earlier"));
         EXPECT_FALSE(readFile(file).isEmpty());
 
+        // Full, and Cancel: the brewer has decided; nothing more is told and
+        // the file stays as it was.
+        writeFile(file, "earlier");
+        prompt.shown.clear();
+        prompt.answers = {MsgAnswer::Cancel};
+        {
+            test::FullDisk disk(0);
+            w.write(file);
+        }
+        EXPECT_EQ(prompt.texts().join(u'|').toStdString(), "The Disk is Full");
+        EXPECT_EQ(readFile(file), QByteArray("earlier"));
+
         // A folder where the file should be: one message, OK alone, nothing written.
         const QString folder = path(QStringLiteral("folder%1.txt").arg(n));
         ASSERT_TRUE(QDir().mkpath(folder));

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QLineEdit>
 
 using namespace qv;
@@ -240,6 +241,45 @@ TEST_F(BrowserTest, AFreshInstallTakesANewStyleFromTheEditor)
     const BeerStyleRec& mine = BeerStyles::Styles[static_cast<size_t>(shipped)];
     EXPECT_EQ(trimBlanks(mine.styleName), "House Pale Ale");
     EXPECT_EQ(mine.styleSource, sourceCustom);
+}
+
+// A style just added is the one selected and shown, wherever the list's
+// order puts it, however far down a list of the shipped styles.
+TEST_F(BrowserTest, ANewStyleIsSelectedAndScrolledIntoView)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), dataPath(QString())));
+    BeerStyles::LoadBeerStyles();
+    frmBeerStyles* w = frmBeerStyles::instance();
+    auto* list = w->findChild<QTableView*>();
+    ASSERT_NE(list, nullptr);
+    w->show();
+    w->resize(w->minimumSize());
+    QApplication::processEvents();
+    const struct {
+        int sort; // -1 as stored, else the Sort menu's item
+        const char* name;
+    } cases[] = {{-1, "House Mild"}, {0, "Zwickel House Lager"}, {1, "Abbey House Ale"}, {0, "Mild House Ale"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sort >= 0) w->mnuToolsSortBy_Click(c.sort);
+        list->scrollToTop();
+        const QString name = QString::fromLatin1(c.name);
+        QTimer::singleShot(0, [name] {
+            auto* editor = qobject_cast<frmEditBeerStyle*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->txtBeerStyle->setText(name);
+            QTest::mouseClick(editor->cmdAccept, Qt::LeftButton);
+        });
+        w->mnuEditAddNew_Click();
+        QApplication::processEvents();
+        const int row = w->selectedRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->listText(row, 2), name);
+        EXPECT_EQ(w->detailValue(4), name);
+        const QRect shown = list->visualRect(list->model()->index(row, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(shown))
+            << "row " << row << " at y " << shown.y() << ", the list shows " << list->viewport()->height();
+    }
 }
 
 TEST_F(BrowserTest, CategoryEditorMovesDeletesAndSavesOnClose)

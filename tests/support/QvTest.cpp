@@ -94,8 +94,11 @@ void unloadAllWindows()
 {
     const bool was = appClosing;
     appClosing = true;
-    const QList<QObject*> forms = loadedForms();
-    for (int i = forms.size() - 1; i >= 0; --i) delete forms[i];
+    // A tool window owned by another goes with its owner.
+    QList<QPointer<QObject>> forms;
+    for (QObject* form : loadedForms()) forms.append(form);
+    for (int i = forms.size() - 1; i >= 0; --i)
+        if (forms[i]) delete forms[i].data();
     QList<QPointer<QWidget>> tops;
     for (QWidget* w : QApplication::topLevelWidgets()) tops.append(w);
     for (auto& w : tops)

@@ -2,7 +2,6 @@
 #include "Drawings.h"
 #include "IconKit.h"
 
-#include <QFont>
 #include <QPainter>
 
 namespace qv::artwork {
@@ -14,10 +13,7 @@ using namespace iconkit;
 Painter text(const QString& text, const QColor& color)
 {
     return [text, color](QPainter& p) {
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(text.size() > 2 ? 10 : 16);
-        p.setFont(f);
+        p.setFont(letterFont(text.size() > 2 ? 10 : 16));
         p.setPen(color);
         p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, text);
     };

@@ -6,6 +6,14 @@ namespace qv::iconkit {
 
 QPen pen(const QColor& c, double width) { return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
+QFont letterFont(int pixelSize)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 double foldOf(const QRectF& r) { return r.width() * 0.3; }
 
 void foldedSheet(QPainter& p, const QRectF& r)

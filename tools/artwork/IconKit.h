@@ -3,6 +3,7 @@
 // pen, a sheet of paper with a folded corner, and turning a painter of a
 // 32 x 32 canvas into a picture of any size, with its disabled look.
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -25,6 +26,10 @@ inline const QColor kGreen(70, 150, 60);
 inline const QColor kAmber(215, 150, 40);
 
 QPen pen(const QColor& c, double width = 1.6);
+// The bold font of the letters and signs some pictures carry, named rather
+// than the desktop's default so that the pictures are the same on every
+// machine that builds the program (the font the build's dependencies install).
+QFont letterFont(int pixelSize);
 // The sheet's outline, filled with paper; the caller adds its own lines.
 void foldedSheet(QPainter& p, const QRectF& r);
 // How far the folded corner reaches into the sheet.

@@ -1,6 +1,7 @@
 // The product artwork, the band of barley ears and the icons of the topic
 // trees and the main window's tool bar, drawn at the size they are kept in.
 #include "Drawings.h"
+#include "IconKit.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -232,10 +233,7 @@ QPixmap drawnToolIcon(const QString& key, int s)
         p.setPen(QPen(QColor(20, 60, 130), lw));
         p.setBrush(g);
         p.drawEllipse(r.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(qRound(s * 0.62));
-        p.setFont(f);
+        p.setFont(iconkit::letterFont(qRound(s * 0.62)));
         p.setPen(Qt::white);
         p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
     } else {

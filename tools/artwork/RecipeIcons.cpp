@@ -274,10 +274,7 @@ const Painters& painters()
              p.setPen(pen(QColor(20, 60, 130), 1.2));
              p.setBrush(kBlue);
              p.drawEllipse(QRectF(3, 3, 26, 26));
-             QFont f = p.font();
-             f.setBold(true);
-             f.setPixelSize(20);
-             p.setFont(f);
+             p.setFont(letterFont(20));
              p.setPen(Qt::white);
              p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
          }},

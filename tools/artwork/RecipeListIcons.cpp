@@ -35,10 +35,7 @@ void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c)
 
 void letters(QPainter& p, const QString& top, const QString& bottom)
 {
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    p.setFont(f);
+    p.setFont(letterFont(11));
     p.setPen(kInk);
     p.drawText(QRectF(2, 2, 16, 13), Qt::AlignCenter, top);
     p.drawText(QRectF(2, 17, 16, 13), Qt::AlignCenter, bottom);
