@@ -5,11 +5,26 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <vector>
 
 namespace qv {
+
+namespace {
+
+// The number rules never follow the process's C locale: Qt sets it from the
+// environment at start, and a desktop whose decimal sign is a comma would
+// otherwise turn "1.050" into 1 and write "0,4" where a point belongs.
+double readCNumber(const std::string& text)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(text.c_str(), nullptr, c);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Regional settings
@@ -431,8 +446,8 @@ QString shortestText(double value, bool keepLeadingZero, QChar point)
 {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    QString s = QString::fromLatin1(buf);
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf)).toUpper();
     // Exponent: at least two digits, as "1E+15", "1E-05".
     const int e = s.indexOf(QLatin1Char('E'));
     if (e >= 0) {
@@ -476,6 +491,8 @@ QString strInt(qint64 value)
 
 double val(QStringView text)
 {
+    const QChar dp = regional().decimalPoint;
+    const char regionalPoint = dp.unicode() < 128 && dp != QLatin1Char('.') ? static_cast<char>(dp.unicode()) : '.';
     // Blanks, tabs and line feeds are skipped anywhere in the number.
     std::string s;
     s.reserve(text.size());
@@ -496,8 +513,10 @@ double val(QStringView text)
         num += s[i++];
         digits = true;
     }
-    if (i < s.size() && s[i] == '.') {
-        num += s[i++];
+    // The point, or the regional decimal sign a box showed the number with.
+    if (i < s.size() && (s[i] == '.' || s[i] == regionalPoint)) {
+        ++i;
+        num += '.';
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
             num += s[i++];
             digits = true;
@@ -515,7 +534,7 @@ double val(QStringView text)
         }
         if (exDigits) num += ex;
     }
-    const double v = std::strtod(num.c_str(), nullptr);
+    const double v = readCNumber(num);
     return std::isfinite(v) ? v : 0;
 }
 
@@ -588,7 +607,7 @@ std::optional<double> parseStrict(QStringView text)
         i = j;
     }
     if (i != t.size()) return std::nullopt;
-    const double v = std::strtod(num.c_str(), nullptr);
+    const double v = readCNumber(num);
     if (!std::isfinite(v)) return std::nullopt;
     return negative ? -v : v;
 }
@@ -646,7 +665,7 @@ double roundDecimals(double value, int decimals)
     std::string ip, fp;
     roundedDigits(value, decimals, ip, fp);
     std::string s = (ip.empty() ? "0" : ip) + "." + fp;
-    double v = std::strtod(s.c_str(), nullptr);
+    double v = readCNumber(s);
     return value < 0 ? -v : v;
 }
 

@@ -67,7 +67,9 @@ QString storedNumber(double value);
 // Lenient reading: blanks are ignored, the longest leading decimal number with
 // "." as the point is taken (sign, digits, point, exponent), 0 when the text
 // does not begin with a number. "N/A" and "" read as 0; "$5" reads as 0;
-// "1,250" reads as 1.
+// "1,250" reads as 1. Where the regional decimal sign is not "." it serves as
+// the point too, so a number reads back as the boxes show it: "1,050" is 1.05
+// with a comma for the decimal sign.
 double val(QStringView text);
 
 // Strict reading with the regional rules: the whole text (blanks around it

@@ -88,6 +88,7 @@ GravityResult computeGravity(const std::vector<GridRow>& rows, const GravityInpu
             // Mashed grain gives only what the mash extracts of it.
             e = 1 + (e - 1) * in.mashEfficiency / 100;
             mcu += c * lb * in.mashEfficiency / 100;
+            out.usedMashEfficiency = true;
         } else {
             mcu += c * lb;
         }

@@ -37,6 +37,8 @@ struct GravityResult {
     double gravityPoints = 0; // OG - 1
     double finalPoints = 0;   // FG - 1
     double attenuation = 0;   // fraction used
+    // A mashed row counted: the figures depend on the mash efficiency.
+    bool usedMashEfficiency = false;
     QString colorText, ogText, fgText, alcoholText;
 };
 

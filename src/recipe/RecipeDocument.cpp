@@ -73,7 +73,9 @@ QString RecipeDocument::mashTypeCaption() const { return mashTypes.value(data_.r
 
 QString RecipeDocument::mashEfficiencyCaption() const
 {
-    const bool shown = data_.recipe.mashType != 0 || efficiencyWithoutMash_;
+    // Without a mash the efficiency still shows while mashed grain counts in
+    // the figures: the gravity and colour are worked out with it.
+    const bool shown = data_.recipe.mashType != 0 || efficiencyWithoutMash_ || efficiencyInFigures_;
     return shown ? formatNumber(data_.recipe.mashEfficiency, u"0") : QStringLiteral("N/A");
 }
 
@@ -130,7 +132,11 @@ void RecipeDocument::settle(unsigned what)
     // One order for every change: the bitterness reads the gravity the
     // colour leaves behind.
     if (what & touchCost) workOutCost();
-    if (what & touchColor) workOutColor();
+    if (what & touchColor) {
+        const bool before = efficiencyInFigures_;
+        workOutColor();
+        if (efficiencyInFigures_ != before && data_.recipe.mashType == 0) what |= touchFields;
+    }
     if (what & touchBitterness) workOutBitterness();
     if (what & (touchColor | touchBitterness | touchMarks)) compareMarks();
     if (what & (touchCost | touchColor | touchBitterness | touchMarks)) what |= touchResults;
@@ -160,6 +166,7 @@ void RecipeDocument::workOutColor()
     in.defaultAttenuation = defaultSettings.YeastAttenuation;
     const GravityResult r = computeGravity(snapshotRows(grid_), in);
     if (r.computed) gravityPoints_ = r.gravityPoints;
+    efficiencyInFigures_ = r.usedMashEfficiency;
     results_.color = r.colorText;
     results_.og = r.ogText;
     results_.fg = r.fgText;

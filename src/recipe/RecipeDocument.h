@@ -131,7 +131,8 @@ public:
     QString unitTypeCaption() const;
     QString volumeUnitsCaption() const;
     QString mashTypeCaption() const;
-    QString mashEfficiencyCaption() const; // "N/A" without a mash (but see initRecipeForm)
+    // "N/A" without a mash, unless mashed grain counts in the figures (or see initRecipeForm).
+    QString mashEfficiencyCaption() const;
     QString boilTimeCaption() const;       // whole minutes
 
     // The style: what the style list shows, and the style's index in the
@@ -404,6 +405,8 @@ private:
     // A new recipe's form shows the preferred mash efficiency even without a
     // mash, until a recipe or new mash data comes in.
     bool efficiencyWithoutMash_ = false;
+    // The last gravity counted a mashed row, so it used the mash efficiency.
+    bool efficiencyInFigures_ = false;
 
     bool changed_ = false;
     bool isNewRecipe_ = false;

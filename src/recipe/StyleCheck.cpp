@@ -1,5 +1,6 @@
 #include "recipe/StyleCheck.h"
 #include "styles/BeerStyles.h"
+#include "styles/StyleRanges.h"
 #include "common/TextRules.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ uint32_t styleGradeColor(StyleGrade grade)
 
 StyleMark markAgainstRange(double value, const StyleRange& range, bool gravity)
 {
+    // A range the guide does not give (0 to 0) has nothing to compare with:
+    // a result is neither low nor high against it.
+    if (!isRangeGiven(range.low, range.high)) return {QStringLiteral("N/A"), StyleGrade::None};
     // The bounds are rounded past the shown digits so that a value shown
     // exactly on a bound counts as on it, whatever the binary arithmetic left.
     const double farBelow = roundDecimals(gravity ? (range.low - 0.9) * 0.9 + 0.9 : range.low * 0.9, 9);

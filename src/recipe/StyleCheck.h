@@ -50,6 +50,7 @@ uint32_t styleGradeColor(StyleGrade grade);
 
 // A value against a range. The outer bounds, beyond which the mark turns red,
 // lie 10 % outside the range; gravities measure that from 0.9, not from 0.
+// A range of 0 to 0, not given by the guide, marks "N/A" without a colour.
 StyleMark markAgainstRange(double value, const StyleRange& range, bool gravity);
 
 // The results in the order OG, FG, IBU, colour, alcohol.

@@ -1,6 +1,7 @@
 #include "styles/StyleMatch.h"
 
 #include "common/TextRules.h"
+#include "styles/StyleRanges.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ StyleJudgement judgeAgainstRange(double value, const std::array<double, 2>& rang
 {
     const double lo = range[0];
     const double hi = range[1];
+    // A range the guide does not give (0 to 0) neither matches nor misses.
+    if (!isRangeGiven(lo, hi)) return {QStringLiteral("N/A"), false};
     if (value < lo) {
         const double bound = gravity ? (lo - 0.9) * 0.9 + 0.9 : lo * 0.9;
         return {QStringLiteral("Low"), value < bound};
@@ -30,12 +33,14 @@ QList<StyleMatchRow> matchStyles(const StyleDatabase& d, const std::array<double
         StyleMatchRow row;
         row.name = trimBlanks(s.styleName);
         bool miss = false;
+        bool judged = false; // a style whose guide gives no figure at all matches nothing
         for (size_t k = 0; k < 5; ++k) {
             const StyleJudgement j = judgeAgainstRange(recipe[k], *ranges[k], k < 2);
             row.results[k] = j.result;
             miss = miss || j.miss;
+            judged = judged || isRangeGiven((*ranges[k])[0], (*ranges[k])[1]);
         }
-        if (!miss) rows.append(row);
+        if (judged && !miss) rows.append(row);
     }
     return rows;
 }

@@ -15,7 +15,8 @@ struct StyleJudgement {
     bool miss = false;
 };
 
-// One value against a range pair; gravity selects the bounds from 0.9.
+// One value against a range pair; gravity selects the bounds from 0.9. A pair
+// of 0 to 0 is not given: "N/A", never a miss.
 StyleJudgement judgeAgainstRange(double value, const std::array<double, 2>& range, bool gravity);
 
 struct StyleMatchRow {

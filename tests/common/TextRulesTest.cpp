@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -157,8 +158,49 @@ TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
     EXPECT_EQ(formatCurrency(1234.5), QStringLiteral("1.234,50 €"));
     EXPECT_EQ(formatCurrency(-2), QStringLiteral("-2,00 €"));
     EXPECT_DOUBLE_EQ(*parseStrict(u"1.234,50 €"), 1234.5);
-    // Lenient reading always takes "." as the point.
+    // Lenient reading takes "." and the regional sign as the point, so what a
+    // box shows reads back as the same number.
+    for (const double v : {1.05, 18.9, 0.5, 72.0}) {
+        EXPECT_DOUBLE_EQ(val(formatNumber(v, u"0.000")), v);
+        EXPECT_DOUBLE_EQ(val(formatNumber(v, u"0.0#")), v);
+    }
+    EXPECT_DOUBLE_EQ(val(u"1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(val(u"1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(val(u"2,5 kg"), 2.5);
+    EXPECT_DOUBLE_EQ(val(u"1,2,3"), 1.2);
+    // What the settings and record files keep never takes the comma.
+    EXPECT_EQ(storedNumber(0.4), QStringLiteral("0.4"));
+    EXPECT_EQ(strNumber(0.5), QStringLiteral(" .5"));
+    EXPECT_EQ(plainNumber(0.5), QStringLiteral("0,5"));
+
+    // With "." as the sign a comma ends the number, as always.
+    setRegional(Regional::usEnglish());
     EXPECT_DOUBLE_EQ(val(u"1,5"), 1);
+}
+
+// Qt sets the process's C locale from the desktop at start; a desktop whose
+// decimal sign is a comma must change neither reading nor writing.
+TEST_F(TextRulesTest, TheProcessLocaleChangesNoNumber)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    if (!comma || std::localeconv()->decimal_point[0] != ',') {
+        std::setlocale(LC_NUMERIC, old.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    }
+    EXPECT_DOUBLE_EQ(val(u"1.050"), 1.05);
+    EXPECT_DOUBLE_EQ(*parseStrict(u"12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(*parseStoredNumber(u"0.4"), 0.4);
+    EXPECT_DOUBLE_EQ(roundDecimals(2.345, 2), 2.35);
+    EXPECT_EQ(strNumber(1.5), QStringLiteral(" 1.5"));
+    EXPECT_EQ(storedNumber(1e20), QStringLiteral("1E+20"));
+    EXPECT_EQ(formatNumber(1.05, u"0.000"), QStringLiteral("1.050"));
+    std::setlocale(LC_NUMERIC, old.c_str());
 }
 
 TEST_F(TextRulesTest, SixteenBitRoundingIsHalfToEven)

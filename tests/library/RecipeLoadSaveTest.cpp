@@ -258,9 +258,10 @@ TEST_F(RecipeLoadSaveTest, NoMashTakesThePreferenceAndSwitchesTheMashToolsOff)
     fillRecipe("Extract");
     filled.recipe.mashType = 0;
     load();
-    EXPECT_EQ(recipe()->lblMashEfficiency->text(), "N/A");
     EXPECT_EQ(recipe()->lblMashType->text(), "No Mash");
     EXPECT_EQ(currentRecipe().recipe().mashEfficiency, 80);
+    // Its mashed malt is worked out at that efficiency, so it shows.
+    EXPECT_EQ(recipe()->lblMashEfficiency->text(), "80");
     EXPECT_FALSE(recipe()->mnuInstructMashInfo->isEnabled());
     EXPECT_FALSE(recipe()->mnuInstructWaterMgmt->isEnabled());
     EXPECT_FALSE(recipe()->toolButton("Mash")->isEnabled());

@@ -95,6 +95,31 @@ TEST_F(RecipeDocumentTest, RowsAddedGiveTheResultsAndTheCost)
     EXPECT_EQ(doc().results().ibu, QStringLiteral("22"));
 }
 
+// Without a mash the efficiency shows "N/A", unless mashed grain counts in
+// the gravity: then the figure it is worked out with shows.
+TEST_F(RecipeDocumentTest, EfficiencyShownIsTheOneTheFiguresUse)
+{
+    doc().setMashType(0);
+    ASSERT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
+    const QString efficiency = formatNumber(doc().recipe().mashEfficiency, u"0");
+    ASSERT_NE(efficiency, QStringLiteral("0"));
+
+    QSignalSpy fields(&doc(), &RecipeDocument::fieldsChanged);
+    doc().addIngredients({malt(8, 1.036, 3, -1)});
+    EXPECT_EQ(doc().mashEfficiencyCaption(), efficiency);
+    EXPECT_GE(fields.count(), 1);
+
+    // The grain steeped, not mashed: nothing uses the efficiency.
+    fields.clear();
+    doc().setIngredientMash(1, false);
+    EXPECT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
+    EXPECT_GE(fields.count(), 1);
+
+    // An extract recipe's malt never brings it back.
+    doc().addIngredients({malt(3, 1.044, 2)});
+    EXPECT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
+}
+
 // The bitterness reads the gravity the colour leaves: both in the same change.
 TEST_F(RecipeDocumentTest, BitternessFollowsTheGravityOfTheSameChange)
 {

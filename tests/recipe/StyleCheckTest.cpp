@@ -46,6 +46,12 @@ TEST_F(StyleCheckTest, MarksAtTheRangeEdges)
         {6.05, {4.5, 5.5}, false, "High", StyleGrade::Near},
         // A result shown as "N/A" reads 0.
         {0, {3, 6}, false, "Low", StyleGrade::Far},
+        // A range of 0 to 0 is not given: nothing to be low or high against.
+        {1.012, {0, 0}, true, "N/A", StyleGrade::None},
+        {25, {0, 0}, false, "N/A", StyleGrade::None},
+        {0, {0, 0}, false, "N/A", StyleGrade::None},
+        // A range from 0 is given.
+        {3, {0, 2}, false, "High", StyleGrade::Far},
     };
     for (const Case& c : cases) {
         const StyleMark m = markAgainstRange(c.value, c.range, c.gravity);

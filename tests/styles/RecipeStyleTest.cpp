@@ -73,6 +73,12 @@ TEST_F(RecipeStyleTest, JudgementAtTheRangeEdges)
         EXPECT_EQ(j.result, QString::fromLatin1(c.result)) << c.value;
         EXPECT_EQ(j.miss, c.miss) << c.value;
     }
+    // A range of 0 to 0 is not given: it neither matches nor misses.
+    for (const bool gravity : {true, false}) {
+        const StyleJudgement j = judgeAgainstRange(gravity ? 1.012 : 25, {0, 0}, gravity);
+        EXPECT_EQ(j.result, "N/A");
+        EXPECT_FALSE(j.miss);
+    }
 }
 
 TEST_F(RecipeStyleTest, MatchListAndItsDescendingSort)
@@ -95,6 +101,21 @@ TEST_F(RecipeStyleTest, MatchListAndItsDescendingSort)
     EXPECT_EQ(rows[2].name, "Low OG");
     // Empty results miss every ordinary style.
     EXPECT_TRUE(matchStyles(BeerStyles::db, {0, 0, 0, 0, 0}).isEmpty());
+
+    // A style whose guide gives no final gravity (0 to 0) still matches on
+    // the other four.
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))},
+                  {{QStringLiteral("No FG"), 0, 2, {1.040, 1.050}, {0, 0}, {20, 30}, {4, 8}, {4, 6}}});
+    BeerStyles::LoadBeerStyles();
+    rows = matchStyles(BeerStyles::db, {1.045, 1.010, 25, 6, 5});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].results[1], "N/A");
+    EXPECT_EQ(rows[0].results[0], "OK");
+    // One with no figures at all matches nothing.
+    writeDatabase({makeCategory(QString(), QStringLiteral("C"))},
+                  {{QStringLiteral("No figures"), 0, 2, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}});
+    BeerStyles::LoadBeerStyles();
+    EXPECT_TRUE(matchStyles(BeerStyles::db, {1.045, 1.010, 25, 6, 5}).isEmpty());
 }
 
 TEST_F(RecipeStyleTest, FilterDialogShowsStoresAndResets)
