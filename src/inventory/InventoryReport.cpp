@@ -111,7 +111,7 @@ QStringList inventoryReportLines()
             for (int n = 1; n <= invReportColumnCount[c]; ++n) {
                 const QString text = inventory().subItem(c, i, n - 1);
                 if (n == 1) fields << csvField(text);
-                else if (n == 2) fields << formatNumber(invNumberValue(text), u"0.0");
+                else if (n == 2) fields << csvField(formatNumber(invNumberValue(text), u"0.0"));
                 else if (n == 4) fields << csvField(formatCurrency(invCostValue(text)));
                 else fields << csvField(text);
             }
