@@ -16,7 +16,10 @@ namespace qv {
 
 void filterNumericKey(int& keyAscii, bool allowMinus)
 {
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8) return;
+    // The point, and the regional decimal sign the boxes show numbers with.
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8 ||
+        keyAscii == regional().decimalPoint.unicode())
+        return;
     if (allowMinus && keyAscii == '-') return;
     keyAscii = 0;
     platform::prompt().beep();

@@ -26,8 +26,9 @@ class QHBoxLayout;
 
 namespace qv {
 
-// Key filter of numeric text boxes: digits, "." and Backspace pass, "-" when
-// allowMinus; any other key becomes 0 with a beep.
+// Key filter of numeric text boxes: digits, "." (and a regional decimal sign
+// that is not ".") and Backspace pass, "-" when allowMinus; any other key
+// becomes 0 with a beep.
 void filterNumericKey(int& keyAscii, bool allowMinus);
 
 // Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the

@@ -1,5 +1,6 @@
 // The window kit: the number box and its key filter, the item-model adapters
 // over core models, the registry of loaded windows.
+#include "common/TextRules.h"
 #include "kit/UiForm.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiNumericBox.h"
@@ -362,6 +363,17 @@ TEST_F(QvTest, NumericKeyFilter)
         EXPECT_EQ(key, c.passes ? c.key : 0) << c.key;
         EXPECT_EQ(prompt.beeps - beepsBefore, c.passes ? 0 : 1) << c.key;
     }
+    // With a decimal comma the comma is typed as the point.
+    Regional de;
+    de.decimalPoint = QLatin1Char(',');
+    de.groupSeparator = QLatin1Char('.');
+    setRegional(de);
+    for (const int typed : {',', '.'}) {
+        int key = typed;
+        filterNumericKey(key, false);
+        EXPECT_EQ(key, typed);
+    }
+    setRegional(Regional::usEnglish());
 }
 
 TEST_F(QvTest, LoadedFormsInLoadOrder)
