@@ -116,9 +116,11 @@ QByteArray recipeListCsv(const QList<RecipeListLine>& lines, const QDate& today)
     s += QStringLiteral("Recipe Name,Type,OG/FG,Color,IBU,Alcohol") + crlf;
     for (const RecipeListLine& l : lines) {
         // Every text through the one field rule: a comma in a name keeps its column.
-        s += csvField(l.name) + QLatin1Char(',') + csvField(mashTypes.value(l.mashType)) + QLatin1Char(',') + gravities(l) +
-             QLatin1Char(',') + formatNumber(l.color, u"0.0") + QLatin1Char(',') + formatNumber(l.bitterness, u"0.0") +
-             QLatin1Char(',') + formatNumber(l.alcohol, u"0.0") + QStringLiteral("%,") + crlf;
+        // Numbers too: a regional decimal comma stays inside its field.
+        s += csvField(l.name) + QLatin1Char(',') + csvField(mashTypes.value(l.mashType)) + QLatin1Char(',') +
+             csvField(gravities(l)) + QLatin1Char(',') + csvField(formatNumber(l.color, u"0.0")) + QLatin1Char(',') +
+             csvField(formatNumber(l.bitterness, u"0.0")) + QLatin1Char(',') +
+             csvField(formatNumber(l.alcohol, u"0.0") + QLatin1Char('%')) + QLatin1Char(',') + crlf;
     }
     return toCp1252(s);
 }

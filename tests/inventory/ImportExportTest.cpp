@@ -100,6 +100,32 @@ TEST_F(ImportExportTest, ExportAndImportRoundTripInTheCurrentLayout)
     EXPECT_EQ(inventory().count(invMalt), 4);
 }
 
+// With a decimal comma and the euro after the number, what the list shows is
+// exported as it shows and comes back whole.
+TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
+{
+    Regional de;
+    de.decimalPoint = QLatin1Char(',');
+    de.groupSeparator = QLatin1Char('.');
+    de.currencySymbol = QStringLiteral("€");
+    de.currencyPositive = 3;
+    de.currencyNegative = 8;
+    setRegional(de);
+    inventory().clear(invMalt);
+    inventory().appendItem(invMalt, {"Pale Malt", "10,5", "Kg", formatCurrency(1250.5), "1,032", "3,5", "Yes", "",
+                                     "", "2,", "5,"});
+    const QString file = path("malt.csv");
+    ASSERT_EQ(exportInventoryCsv(invMalt, file).title, "Export Success");
+    const ExchangeOutcome out = importInventoryCsv(invMalt, file, true);
+    EXPECT_EQ(out.text, "Successfully Imported 1 Records");
+    ASSERT_EQ(inventory().count(invMalt), 1);
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "10,5");
+    EXPECT_EQ(field(invMalt, 0, "Cost"), formatCurrency(1250.5));
+    EXPECT_EQ(field(invMalt, 0, "Extract"), "1,032");
+    EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), 10.5);
+    EXPECT_DOUBLE_EQ(invCostValue(field(invMalt, 0, "Cost")), 1250.5);
+}
+
 TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
 {
     const QString file = csv("old.csv", "Malt,Variety,Qty,Units,Vintage,Type,Color,Extract,Notes\r\n"
