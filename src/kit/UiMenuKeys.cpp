@@ -45,7 +45,7 @@ private:
         for (QAction* a : window_->menuBar()->actions()) {
             if (!a->menu() || !a->isVisible() || !a->isEnabled()) continue;
             const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
-            if (!mnemonic.isEmpty() && (mnemonic[0].toCombined() & ~Qt::KeyboardModifierMask) == keyCode) return a;
+            if (!mnemonic.isEmpty() && static_cast<int>(mnemonic[0].toCombined() & ~Qt::KeyboardModifierMask) == keyCode) return a;
         }
         return nullptr;
     }

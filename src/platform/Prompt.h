@@ -24,7 +24,7 @@ struct MsgHelp {
 struct Notice {
     QString text;
     MsgIcon icon = MsgIcon::None;
-    QString title; // empty means the program title
+    QString title{}; // empty means the program title
     MsgButtons buttons = MsgButtons::OK;
 };
 

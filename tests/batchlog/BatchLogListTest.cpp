@@ -97,7 +97,7 @@ TEST_F(BatchLogListTest, ListsOpensAddsAndDeletes)
 TEST_F(BatchLogListTest, ATitleWithMarkupIsShownAsText)
 {
     const std::unique_ptr<Prompt> boxes = makeQtPrompt();
-    for (const QString title : {QStringLiteral("<img src=x>"), QStringLiteral("<b>x</b>")}) {
+    for (const QString& title : {QStringLiteral("<img src=x>"), QStringLiteral("<b>x</b>")}) {
         SCOPED_TRACE(title.toStdString());
         ASSERT_TRUE(Qt::mightBeRichText(title)); // what a label would otherwise take for markup
         frmBatchLogList::showForRecipe(currentRecipe(), title);

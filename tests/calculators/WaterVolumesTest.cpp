@@ -172,7 +172,9 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
         for (int i = 0; i < 12; ++i) {
             const WaterReportLine& l = line(labels[i]);
             EXPECT_EQ(l.value.trimmed(), c.values[static_cast<size_t>(i)]) << labels[i];
-            if (i != 6) EXPECT_EQ(l.unit, QLatin1Char(' ') + QLatin1String(i == 0 ? c.grainUnit : c.volumeName)) << labels[i];
+            if (i != 6) {
+                EXPECT_EQ(l.unit, QLatin1Char(' ') + QLatin1String(i == 0 ? c.grainUnit : c.volumeName)) << labels[i];
+            }
         }
         EXPECT_EQ(line("  Initial Boil Volume:").warning.toStdString(), c.boilWarning);
         EXPECT_EQ(line("  Volume to Primary:").warning.toStdString(), c.primaryWarning);

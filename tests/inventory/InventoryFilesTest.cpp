@@ -433,7 +433,9 @@ TEST_F(InventoryFileFaultsTest, ASaveThroughLinksWritesTheRealFileAndEveryLinkSt
             EXPECT_TRUE(prompt.shown.isEmpty());
         } else {
             EXPECT_EQ(links::treeOf(data) + links::treeOf(shelf), before);
-            if (!real.isEmpty()) EXPECT_FALSE(QFileInfo::exists(real));
+            if (!real.isEmpty()) {
+                EXPECT_FALSE(QFileInfo::exists(real));
+            }
             ASSERT_FALSE(prompt.shown.isEmpty());
             EXPECT_EQ(prompt.shown.first().text, QStringLiteral("Path QVInvHops.dat Not Found"));
         }

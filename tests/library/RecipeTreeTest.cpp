@@ -81,7 +81,7 @@ TEST_F(RecipeTreeTest, PlaceAndTextOfEachSortMode)
         made += QLatin1Char('x');
         made[0] = QLatin1Char('Q');
         EXPECT_EQ(recipeNodeKey(slot), QString::fromLatin1(key)) << slot;
-        EXPECT_EQ(QString::fromUtf16(recipeNodeKey(slot).utf16()), QString::fromLatin1(key)) << slot;
+        EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(recipeNodeKey(slot).utf16())), QString::fromLatin1(key)) << slot;
     }
     EXPECT_EQ(slotOfNodeKey(QStringLiteral("Year 2008")), 0);
 }

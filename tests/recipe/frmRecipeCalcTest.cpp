@@ -242,7 +242,9 @@ TEST_F(frmRecipeCalcTest, TypingPastABitternessWarningKeepsEveryKey)
         QTest::keyClick(w->txtFermentVolume, c.end);
         QApplication::processEvents();
         ASSERT_EQ(prompt.shown.size(), c.warnings);
-        if (c.warnings > 0) EXPECT_EQ(prompt.last().text, tooBitterText());
+        if (c.warnings > 0) {
+            EXPECT_EQ(prompt.last().text, tooBitterText());
+        }
         // The next edit starts afresh: leaving again asks nothing more.
         prompt.shown.clear();
         w->txtInitalBoilVolume->setFocus();

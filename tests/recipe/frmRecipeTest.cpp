@@ -600,7 +600,9 @@ TEST_F(frmRecipeTest, TheEditPanelStandsBesideTheGridWhereTheWindowHasRoom)
             }
             EXPECT_EQ(form->verticalScrollBar()->maximum(), 0);
             EXPECT_EQ(form->horizontalScrollBar()->maximum(), 0);
-            if (grown != size) EXPECT_EQ(w->grdIngredients->size(), gridBefore + QSize(150, 100));
+            if (grown != size) {
+                EXPECT_EQ(w->grdIngredients->size(), gridBefore + QSize(150, 100));
+            }
         }
     }
     // A size given while the window is hidden (a stored placement) counts when it shows.

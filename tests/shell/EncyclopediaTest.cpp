@@ -150,7 +150,9 @@ TEST_F(EncyclopediaTest, DamagedIndexIsReportedAndTheProgramGoesOn)
         terminator.calls = 0;
         const QList<enc::TopicNode> nodes = loadIndex();
         EXPECT_EQ(terminator.calls, 0) << c.what;
-        if (c.entriesKept >= 0) EXPECT_EQ(nodes.size(), c.entriesKept) << c.what;
+        if (c.entriesKept >= 0) {
+            EXPECT_EQ(nodes.size(), c.entriesKept) << c.what;
+        }
         ASSERT_EQ(prompt.shown.size(), 1) << c.what;
         EXPECT_EQ(prompt.last().title, QStringLiteral("Error")) << c.what;
         const QString named = c.topicFile ? enc::topicFilePath() : enc::indexFilePath();

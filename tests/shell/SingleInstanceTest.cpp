@@ -574,7 +574,9 @@ TEST_F(SingleInstanceTest, ALockFileThatCannotBeUsedIsToldWithItsCause)
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(root.path())));
         EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
         EXPECT_EQ(QFileInfo::exists(lockPath), c.fileThere);
-        if (c.fileThere) EXPECT_EQ(readFile(lockPath), before);
+        if (c.fileThere) {
+            EXPECT_EQ(readFile(lockPath), before);
+        }
         EXPECT_FALSE(QFileInfo::exists(lockPath + QStringLiteral(".new")));
     }
 }

@@ -266,7 +266,7 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
         // Activated once the event loop runs, as it does right after the start.
-        QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == list; }, 2000));
         EXPECT_EQ(QApplication::activeWindow(), list);
         ++stored;
         const QModelIndex node = list->findNode(QStringLiteral("R%1").arg(stored));

@@ -57,7 +57,7 @@ TEST_F(UserFileWritesTest, AFullDiskOffersAWriteAgainAndAPlaceThatMayNotBeWritte
         const char* writer;
         std::function<void(const QString&)> write;
         // What a place that may not be written is told; empty: the reporter's own words.
-        QString refused;
+        QString refused{};
     } writers[] = {
         {"inventory comments export",
          [this](const QString& file) {

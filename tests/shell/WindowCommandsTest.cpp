@@ -210,7 +210,9 @@ TEST_F(WindowCommandsTest, F1OpensTheHelpPageOfTheWindowInFront)
         help.calls.clear();
         QTest::keyClick(focus, Qt::Key_F1);
         EXPECT_EQ(help.calls.size(), 1) << c.name;
-        if (!help.calls.isEmpty()) EXPECT_EQ(help.calls.last().page, helpPageForContext(c.helpContext)) << c.name;
+        if (!help.calls.isEmpty()) {
+            EXPECT_EQ(help.calls.last().page, helpPageForContext(c.helpContext)) << c.name;
+        }
         w->hide();
     }
 }

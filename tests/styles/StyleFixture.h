@@ -33,8 +33,8 @@ struct StyleDef {
     std::array<double, 2> ibu{20, 35};
     std::array<double, 2> srm{2.5, 4};
     std::array<double, 2> abv{4, 5.5};
-    QString comment;
-    QString id;
+    QString comment{};
+    QString id{};
 };
 
 inline BeerStyleRec makeStyle(const StyleDef& s)

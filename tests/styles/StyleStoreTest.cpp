@@ -256,7 +256,9 @@ TEST_F(StyleStoreTest, ShippedInitialDatabaseLoadsWithBothGuides)
         for (const auto* p : {&s.og, &s.fg, &s.ibu, &s.srm, &s.abv})
             EXPECT_LE((*p)[0], (*p)[1]) << trimBlanks(s.styleName).toStdString();
         // Gravities as specific gravity (styles without numbers hold 0 to 0).
-        if (s.og[1] > 0) EXPECT_FALSE(BeerStyles::isRangeInvalid(s.og[0], s.og[1], 1.0, 1.2));
+        if (s.og[1] > 0) {
+            EXPECT_FALSE(BeerStyles::isRangeInvalid(s.og[0], s.og[1], 1.0, 1.2));
+        }
         EXPECT_LE(s.fg[1], 1.2);
         EXPECT_FALSE(BeerStyles::isRangeInvalid(s.ibu[0], s.ibu[1], 0, 125));
         EXPECT_FALSE(BeerStyles::isRangeInvalid(s.srm[0], s.srm[1], 0, 500));
@@ -467,7 +469,9 @@ TEST_F(StylePairTest, ASaveThroughLinksWritesTheRealFilesAndEveryLinkStays)
                 EXPECT_TRUE(prompt.shown.isEmpty());
             } else {
                 EXPECT_EQ(links::treeOf(data) + links::treeOf(shelf), before);
-                if (!realStyle.isEmpty()) EXPECT_FALSE(QFileInfo::exists(realStyle));
+                if (!realStyle.isEmpty()) {
+                    EXPECT_FALSE(QFileInfo::exists(realStyle));
+                }
                 ASSERT_FALSE(prompt.shown.isEmpty());
                 // The first file of the pair that is refused is the one named.
                 EXPECT_TRUE(prompt.shown.first().text.contains(bothLinked ? catPath() : stylePath()))

@@ -12,9 +12,9 @@ namespace qv::test {
 struct SampleRecipe {
     int slot = 0;
     QString name;
-    QString style;
+    QString style{};
     int type = 0;
-    QString date; // "mmm-dd-yyyy"
+    QString date{}; // "mmm-dd-yyyy"
     int mash = 0;
 };
 

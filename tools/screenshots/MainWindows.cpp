@@ -53,7 +53,7 @@ TEST_F(Screenshots, Windows)
 
     Main({});
     // The first page goes in once the window has been painted.
-    QTest::qWaitForWindowExposed(mainForm.data());
+    if (!QTest::qWaitForWindowExposed(mainForm.data())) qWarning("the main window was not shown in time");
     QCoreApplication::processEvents();
     mainForm->resize(1100, 760);
     save(mainForm, QStringLiteral("main.png"));
