@@ -147,13 +147,7 @@ TEST_F(TextRulesTest, StrictReading)
 
 TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
 {
-    Regional de;
-    de.decimalPoint = QLatin1Char(',');
-    de.groupSeparator = QLatin1Char('.');
-    de.currencySymbol = QStringLiteral("€");
-    de.currencyPositive = 3;
-    de.currencyNegative = 8;
-    setRegional(de);
+    test::useGermanRegional();
     EXPECT_EQ(formatNumber(1234.5, u"#,##0.00"), QStringLiteral("1.234,50"));
     EXPECT_EQ(formatCurrency(1234.5), QStringLiteral("1.234,50 €"));
     EXPECT_EQ(formatCurrency(-2), QStringLiteral("-2,00 €"));

@@ -104,13 +104,7 @@ TEST_F(ImportExportTest, ExportAndImportRoundTripInTheCurrentLayout)
 // exported as it shows and comes back whole.
 TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
 {
-    Regional de;
-    de.decimalPoint = QLatin1Char(',');
-    de.groupSeparator = QLatin1Char('.');
-    de.currencySymbol = QStringLiteral("€");
-    de.currencyPositive = 3;
-    de.currencyNegative = 8;
-    setRegional(de);
+    useGermanRegional();
     inventory().clear(invMalt);
     inventory().appendItem(invMalt, {"Pale Malt", "10,5", "Kg", formatCurrency(1250.5), "1,032", "3,5", "Yes", "",
                                      "", "2,", "5,"});

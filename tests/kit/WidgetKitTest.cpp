@@ -364,10 +364,7 @@ TEST_F(QvTest, NumericKeyFilter)
         EXPECT_EQ(prompt.beeps - beepsBefore, c.passes ? 0 : 1) << c.key;
     }
     // With a decimal comma the comma is typed as the point.
-    Regional de;
-    de.decimalPoint = QLatin1Char(',');
-    de.groupSeparator = QLatin1Char('.');
-    setRegional(de);
+    test::useGermanRegional();
     for (const int typed : {',', '.'}) {
         int key = typed;
         filterNumericKey(key, false);

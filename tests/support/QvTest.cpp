@@ -109,4 +109,15 @@ void unloadAllWindows()
 
 QString testDataPath(const QString& relative) { return QDir(QStringLiteral(QV_TEST_DATA_DIR)).filePath(relative); }
 
+void useGermanRegional()
+{
+    Regional de;
+    de.decimalPoint = QLatin1Char(',');
+    de.groupSeparator = QLatin1Char('.');
+    de.currencySymbol = QStringLiteral("€");
+    de.currencyPositive = 3;
+    de.currencyNegative = 8;
+    setRegional(de);
+}
+
 } // namespace qv::test

@@ -49,4 +49,9 @@ void unloadAllWindows();
 // Golden text files live under tests/data.
 QString testDataPath(const QString& relative);
 
+// Makes the regional settings those of a German desktop: a decimal comma, a
+// point between thousands, the euro after the number. QvTest's set-up puts
+// US English back for the next test.
+void useGermanRegional();
+
 } // namespace qv::test
