@@ -435,8 +435,11 @@ bool InstanceLock::replaceLockFile(bool overOtherComputer)
         if (failure != Failure::None) fail(failure, error);
         return false;
     };
-    // Under the kernel's lock the new file is locked before it is in place.
-    if (kernel_ == Kernel::Held) (void)lockExclusively(fd);
+    // Under the kernel's lock the new file is locked before it is in place:
+    // one that cannot be locked would leave the data root unheld.
+    if (kernel_ == Kernel::Held) {
+        if (const int error = lockExclusively(fd)) return drop(Failure::Write, error);
+    }
     if (!writeAll(fd, info) || ::fsync(fd) != 0) return drop(Failure::Write, errno);
     reachStep(Step::Claimed);
     if (kernel_ != Kernel::Held) {
@@ -445,6 +448,12 @@ bool InstanceLock::replaceLockFile(bool overOtherComputer)
         const std::optional<QByteArray> text = readPath(path_);
         if (!text) return drop(Failure::Open, errno);
         if (judgeText(*text, overOtherComputer) != Verdict::Free) return drop(Failure::None, 0);
+    }
+    // Another start that took ours for a left-over one may have removed it
+    // and made its own under the name: that one is theirs to put in place.
+    if (!isStillAt(fd, claimPath)) {
+        ::close(fd);
+        return false;
     }
     if (::rename(QFile::encodeName(claimPath).constData(), QFile::encodeName(path_).constData()) != 0)
         return drop(Failure::Write, errno);

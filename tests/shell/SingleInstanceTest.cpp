@@ -390,6 +390,32 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceNeverBothHoldTheDataRoot)
     }
 }
 
+// Two starts that both took a new lock file for a left-over one: the second
+// removed the first's and made its own under the name before the first put
+// its in place. The first then leaves the other's file alone and holds
+// nothing; the lock file is as it was.
+TEST_F(SingleInstanceTest, ANewLockFileReplacedByAnotherStartIsNotPutInPlace)
+{
+    InstanceLock::setFaults(withoutKernelLock());
+    QTemporaryDir root;
+    const QString lockPath = InstanceLock::lockFilePath(root.path());
+    const QString claimPath = lockPath + QStringLiteral(".new");
+    const QByteArray before; // as a start as another user leaves it
+    writeFile(lockPath, before);
+    const QByteArray theirs = lockText(goneProcessId());
+    InstanceLock::setStepHook([&](InstanceLock::Step reached) {
+        if (reached != InstanceLock::Step::Claimed) return;
+        ASSERT_TRUE(QFile::remove(claimPath));
+        writeFile(claimPath, theirs);
+    });
+    InstanceLock first(root.path());
+    EXPECT_FALSE(first.tryLock());
+    InstanceLock::setStepHook(nullptr);
+    EXPECT_EQ(first.failure(), InstanceLock::Failure::None);
+    EXPECT_EQ(readFile(lockPath), before);
+    EXPECT_EQ(readFile(claimPath), theirs);
+}
+
 // Where the kernel gives no lock, the lock file's text decides: only a live
 // process of this computer that runs this program holds the data root. A
 // text naming anything else is replaced whole by this start's own.
