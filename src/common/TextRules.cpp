@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <clocale>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>

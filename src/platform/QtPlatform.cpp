@@ -133,7 +133,8 @@ public:
         const int want = defaultButton == MsgDefault::Second ? 1 : defaultButton == MsgDefault::Third ? 2 : 0;
         if (want < order.size()) box.setDefaultButton(order.at(want));
         int pressed = box.exec();
-        // Should the box have closed on Help after all, it shows the page and asks again.
+        // Where the box's button row was not found above, Help still closes
+        // the box: the page is shown and the question asked again.
         while (withHelp && pressed == QMessageBox::Help) {
             showOwnPage();
             pressed = box.exec();

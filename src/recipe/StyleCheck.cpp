@@ -1,5 +1,6 @@
 #include "recipe/StyleCheck.h"
 #include "styles/BeerStyles.h"
+#include "styles/StyleMatch.h"
 #include "styles/StyleRanges.h"
 #include "common/TextRules.h"
 
@@ -32,17 +33,11 @@ uint32_t styleGradeColor(StyleGrade grade)
 
 StyleMark markAgainstRange(double value, const StyleRange& range, bool gravity)
 {
-    // A range the guide does not give (0 to 0) has nothing to compare with:
-    // a result is neither low nor high against it.
-    if (!isRangeGiven(range.low, range.high)) return {QStringLiteral("N/A"), StyleGrade::None};
-    // The bounds are rounded past the shown digits so that a value shown
-    // exactly on a bound counts as on it, whatever the binary arithmetic left.
-    const double farBelow = roundDecimals(gravity ? (range.low - 0.9) * 0.9 + 0.9 : range.low * 0.9, 9);
-    const double farAbove = roundDecimals(gravity ? (range.high - 0.9) * 1.1 + 0.9 : range.high * 1.1, 9);
-    if (value < range.low)
-        return {QStringLiteral("Low"), value >= farBelow ? StyleGrade::Near : StyleGrade::Far};
-    if (value <= range.high) return {QStringLiteral("OK"), StyleGrade::Inside};
-    return {QStringLiteral("High"), value <= farAbove ? StyleGrade::Near : StyleGrade::Far};
+    // The same judgement as style matching: a miss there is red here.
+    const StyleJudgement j = judgeAgainstRange(value, {range.low, range.high}, gravity);
+    if (!isRangeGiven(range.low, range.high)) return {j.result, StyleGrade::None};
+    if (j.result == QLatin1String("OK")) return {j.result, StyleGrade::Inside};
+    return {j.result, j.miss ? StyleGrade::Far : StyleGrade::Near};
 }
 
 std::array<StyleMark, 5> compareResults(const RecipeResults& results, const std::optional<StyleRanges>& style)

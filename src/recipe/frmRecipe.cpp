@@ -2,6 +2,8 @@
 #include "common/AppPaths.h"
 #include "kit/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
+#include "recipe/frmComments.h"
+#include "recipe/frmFermentation.h"
 #include "services/Printing.h"
 #include "kit/UiToolBar.h"
 #include "common/SettingsKeys.h"
@@ -83,11 +85,6 @@ void showLine(QLabel* caption, NumericBox* box, bool on)
     if (!on) box->clear();
     for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(box), static_cast<QWidget*>(box->spinButtons())})
         w->setVisible(on);
-}
-
-void hideForm(const char* className)
-{
-    if (auto* w = qobject_cast<QWidget*>(loadedForm(QString::fromLatin1(className)))) w->hide();
 }
 
 } // namespace
@@ -789,8 +786,8 @@ void frmRecipe::Form_Unload(bool& cancel)
         }
         settleUnsavedWork(answer);
     }
-    hideForm("frmComments");
-    hideForm("frmFermentation");
+    if (frmComments* comments = FormInstance<frmComments>::loaded()) comments->hide();
+    if (frmFermentation* fermentation = FormInstance<frmFermentation>::loaded()) fermentation->hide();
     if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
     enableSetRecipeToThisStyle(false);
     switchOffInventoryAddToRecipe();

@@ -13,12 +13,14 @@ StyleJudgement judgeAgainstRange(double value, const std::array<double, 2>& rang
     const double hi = range[1];
     // A range the guide does not give (0 to 0) neither matches nor misses.
     if (!isRangeGiven(lo, hi)) return {QStringLiteral("N/A"), false};
+    // The bounds are rounded past the shown digits so that a value shown
+    // exactly on a bound counts as on it, whatever the binary arithmetic left.
     if (value < lo) {
-        const double bound = gravity ? (lo - 0.9) * 0.9 + 0.9 : lo * 0.9;
+        const double bound = roundDecimals(gravity ? (lo - 0.9) * 0.9 + 0.9 : lo * 0.9, 9);
         return {QStringLiteral("Low"), value < bound};
     }
     if (value > hi) {
-        const double bound = gravity ? (hi - 0.9) * 1.1 + 0.9 : hi * 1.1;
+        const double bound = roundDecimals(gravity ? (hi - 0.9) * 1.1 + 0.9 : hi * 1.1, 9);
         return {QStringLiteral("High"), value > bound};
     }
     return {QStringLiteral("OK"), false};

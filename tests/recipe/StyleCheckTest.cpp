@@ -1,4 +1,5 @@
 #include "recipe/StyleCheck.h"
+#include "styles/StyleMatch.h"
 #include "support/QvTest.h"
 
 using namespace qv;
@@ -57,6 +58,19 @@ TEST_F(StyleCheckTest, MarksAtTheRangeEdges)
         const StyleMark m = markAgainstRange(c.value, c.range, c.gravity);
         EXPECT_EQ(m.caption, c.caption) << c.value;
         EXPECT_EQ(m.grade, c.grade) << c.value;
+    }
+    // The recipe's marks and style matching judge alike: a value shown on an
+    // outer bound is near, not a miss, in both (1.035 lies a hair under the
+    // unrounded bound of 1.050).
+    const struct {
+        double value;
+        StyleRange range;
+        bool gravity;
+    } onBounds[] = {{1.035, {1.050, 1.060}, true}, {1.026, {1.040, 1.060}, true}, {1.076, {1.040, 1.060}, true},
+                    {18, {20, 30}, false},         {33, {20, 30}, false},         {4.05, {4.5, 5.5}, false}};
+    for (const auto& c : onBounds) {
+        EXPECT_EQ(markAgainstRange(c.value, c.range, c.gravity).grade, StyleGrade::Near) << c.value;
+        EXPECT_FALSE(judgeAgainstRange(c.value, {c.range.low, c.range.high}, c.gravity).miss) << c.value;
     }
     EXPECT_EQ(styleGradeColor(StyleGrade::Inside), 65280u);
     EXPECT_EQ(styleGradeColor(StyleGrade::Near), 65535u);

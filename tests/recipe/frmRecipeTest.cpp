@@ -7,6 +7,7 @@
 #include "recipe/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
+#include "recipe/frmComments.h"
 #include "support/LayoutCheck.h"
 
 #include <QAction>
@@ -147,8 +148,7 @@ TEST_F(frmRecipeTest, SaveButtonFollowsTheChangedFlag)
 TEST_F(frmRecipeTest, ClosingWithoutChangesHidesWithoutAsking)
 {
     showWindow();
-    auto* comments = new QWidget;
-    registerForm(comments, QStringLiteral("frmComments"));
+    frmComments* comments = FormInstance<frmComments>::get();
     comments->show();
     w->close();
     EXPECT_TRUE(prompt.shown.isEmpty());
