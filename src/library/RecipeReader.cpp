@@ -5,6 +5,7 @@
 #include "preferences/Preferences.h"
 
 #include <QStringList>
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -689,14 +690,19 @@ QString withoutAtMarks(QStringView line, std::optional<double>& atTime)
     return oneBlankEach(s);
 }
 
-// An alpha acid in brackets: "(5.5%)", "(4.0% AA)", "(12 % alpha)". A share
-// of the grain bill ("(85%)") is above any hop's alpha.
-bool hasAlphaInBrackets(QStringView lower)
+// A percentage in brackets that may be a hop's alpha: "(5.5%)", or marked as
+// one, "(4.0% AA)", "(12 % alpha)". A share of the grain bill ("(85%)") is
+// above any hop's alpha; a small one ("(5%)") reads like an alpha unless
+// marked.
+enum class BracketPercent { None, Bare, Marked };
+
+BracketPercent alphaInBrackets(QStringView lower)
 {
     const qsizetype n = lower.size();
     auto blanks = [&](qsizetype& k) {
         while (k < n && lower[k] == u' ') ++k;
     };
+    BracketPercent found = BracketPercent::None;
     for (qsizetype i = lower.indexOf(u'('); i >= 0; i = lower.indexOf(u'(', i + 1)) {
         qsizetype k = i + 1;
         blanks(k);
@@ -708,16 +714,21 @@ bool hasAlphaInBrackets(QStringView lower)
         if (k >= n || lower[k] != u'%') continue;
         ++k;
         blanks(k);
+        bool marked = false;
         for (const char* w : {"alpha acid", "alpha", "a.a.", "aa"}) {
             if (lower.sliced(k).startsWith(QLatin1String(w))) {
                 k += qsizetype(qstrlen(w));
+                marked = true;
                 break;
             }
         }
         blanks(k);
-        if (k < n && lower[k] == u')' && alpha > 0 && alpha < 30) return true;
+        if (k < n && lower[k] == u')' && alpha > 0 && alpha < 30) {
+            if (marked) return BracketPercent::Marked;
+            found = BracketPercent::Bare;
+        }
     }
-    return false;
+    return found;
 }
 
 // The keywords of a table in their order, found through the slot of their
@@ -1350,7 +1361,12 @@ namespace {
 struct BillNotes {
     bool mashed = false;  // a malt row counted at the mash efficiency
     bool extract = false; // a malt extract
+    // A line of the text names a malt with a percentage in brackets: its
+    // share of the bill, so the bill's other bare percentages are shares too.
+    bool billHasShares = false;
 };
+
+
 
 bool namesMaltExtract(const QString& lowerName)
 {
@@ -1367,15 +1383,19 @@ bool hasLetter(QStringView s)
 // A line that no keyword gives a kind to is a hop addition when it gives a
 // time after "@", or when a weight of it is a known hop variety, or a weight
 // in ounces or grams of something with an alpha in brackets that names no
-// malt ("2 oz Cascade (5.5%)").
-bool isHopAddition(const Line& l)
+// malt ("2 oz Cascade (5.5%)"). Where the text gives its malts' shares of
+// the bill in brackets, only a marked alpha counts ("250 g Melanoidin (5%)"
+// is a malt there).
+bool isHopAddition(const Line& l, bool billHasShares)
 {
     if (l.atTime) return true;
     if (l.flag != UnitFlag::Weight) return false;
     const QString& lower = l.wholeLower.text;
     if (hopVarietyIn(lower)) return true;
     const bool small = l.unit == QLatin1String("oz") || l.unit == QLatin1String("gr");
-    return small && hasAlphaInBrackets(lower) && !maltFromName(lower, false);
+    const BracketPercent alpha = alphaInBrackets(lower);
+    const bool alphaGiven = alpha == BracketPercent::Marked || (alpha == BracketPercent::Bare && !billHasShares);
+    return small && alphaGiven && !maltFromName(lower, false);
 }
 
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
@@ -1419,7 +1439,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
         return LineResult::Done;
 
     // An ingredient line.
-    if (l.kind == kNone) l.kind = isHopAddition(l) ? kHops : l.flag == UnitFlag::Weight ? kMalt : kYeast;
+    if (l.kind == kNone)
+        l.kind = isHopAddition(l, notes && notes->billHasShares) ? kHops : l.flag == UnitFlag::Weight ? kMalt : kYeast;
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -1564,6 +1585,25 @@ qsizetype lineEnd(QStringView text)
     return -1;
 }
 
+// Whether a line of the text names a malt beside a bare percentage in
+// brackets, its share of the bill ("4 kg Pilsner Malt (90%)").
+bool textGivesBillShares(QStringView all)
+{
+    for (qsizetype start = 0; start < all.size();) {
+        const QStringView rest = all.sliced(start);
+        const qsizetype found = lineEnd(rest);
+        const QStringView line = rest.first(found >= 0 ? found : rest.size());
+        if (line.contains(u'(') && line.contains(u'%')) {
+            const QString lower = line.toString().toLower();
+            static const QRegularExpression share(QStringLiteral("\\(\\s*[0-9.]+\\s*%\\s*\\)"));
+            if ((contains(lower, "malt") || maltFromName(lower, false)) && share.match(lower).hasMatch()) return true;
+        }
+        if (found < 0) break;
+        start += found + 2;
+    }
+    return false;
+}
+
 // A first line with a number that still names no ingredient, amount, target,
 // volume, stage or temperature ("Best Bitter 2024", "Pale Ale #3") is the
 // recipe's title all the same.
@@ -1618,6 +1658,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
     BillNotes notes;
+    notes.billHasShares = textGivesBillShares(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
     // type and efficiency it shows are what its figures use.

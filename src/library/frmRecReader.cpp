@@ -84,11 +84,15 @@ public:
     }
     void showMessage(const QString& text, const QString& title) override
     {
+        told_ = true;
         platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, title);
     }
+    // The reader told the user something about the text (a part not read, a value it could not take).
+    bool told() const { return told_; }
 
 private:
     RecipeDocument& r_;
+    bool told_ = false;
 };
 
 QString boxFullMessage(const QString& what)
@@ -250,14 +254,17 @@ void frmRecReader::mnuFileExtractRecipe_Click()
         return;
     // The title survives, unless the text gives one.
     if (!list->openNewRecipe(recipe.title())) return;
+    bool readWhole = false;
     {
         const RecipeDocument::Batch reading(recipe);
         RecipeSink sink(recipe);
-        reader::readRecipeText(text, sink);
+        readWhole = reader::readRecipeText(text, sink) && !sink.told();
         // Whatever the text held, the new recipe is not stored yet.
         recipe.recChanged();
     }
-    // The reader has done its work: it makes way for the recipe it made.
+    // The reader has done its work: it makes way for the recipe it made. A
+    // text it could not read whole stays, so the rest is not lost.
+    if (!readWhole) return;
     close();
     showActivated(frmRecipe::instance());
 }

@@ -7,6 +7,7 @@
 #include "recipe/RecipeDocument.h"
 #include "recipe/frmFermentation.h"
 #include "library/LibraryFixture.h"
+#include "library/RecipeReader.h"
 #include "library/frmRecReader.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
@@ -129,6 +130,22 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     extract(QStringLiteral("1 oz Cascade hops"));
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Keep Me"));
+}
+
+// A text that does not fit one recipe: the reader tells so and stays up with
+// the whole text, so the lines it did not read are not lost.
+TEST_F(RecReaderWindowTest, ATextNotReadWholeStaysInTheReader)
+{
+    QStringList lines;
+    for (int i = 1; i <= reader::kReaderMaxIngredients + 1; ++i) lines << QStringLiteral("%1 lbs malt %2").arg(i).arg(i);
+    const QString text = lines.join(QLatin1Char('\n'));
+    extract(text);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), reader::kReaderMaxIngredients);
+    ASSERT_FALSE(reader.isNull());
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(reader->txtComment->toPlainText(), text);
 }
 
 TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)

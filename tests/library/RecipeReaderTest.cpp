@@ -619,6 +619,33 @@ TEST_F(RecipeReaderTest, PastedRecipes)
     }
 }
 
+// A bill that gives its malts' shares in brackets: a small share of a
+// specialty malt is no alpha, while a marked alpha or a time after "@" still
+// makes a hop. Alone, the same small share reads as an alpha.
+TEST_F(RecipeReaderTest, SharesOfTheBillAreNoAlpha)
+{
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("4 kg Pilsner Malt (90%)\r\n"
+                                  "250 g Melanoidin (5%)\r\n"
+                                  "8 oz Special B (5%)\r\n"
+                                  "28 g Cascade (5.5% AA)\r\n"
+                                  "20 g Citra (12%) @ 5 min"),
+                   sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{
+                                   "malt|Pilsner Malt (90%)|4 Kg|0|1.033|2|1",
+                                   "malt|Melanoidin (5%)|250 Gr|0|1.033|2|0",
+                                   "malt|Special B (5%)|8 Oz|0|1.033|2|0",
+                                   "boil time 60",
+                                   "hops|Cascade|28 Gr|0|5.5|60|0",
+                                   "hops|Citra|20 Gr|0|12|5|0",
+                                   "mash Step Infusion",
+                               }));
+
+    RecordingSink alone;
+    readRecipeText(QStringLiteral("250 g Melanoidin (5%)"), alone);
+    EXPECT_EQ(lines(alone.log), lines(QStringList{"boil time 60", "hops|Melanoidin|250 Gr|0|5|60|0"}));
+}
+
 // A recipe without a mash that the text gives mashed grain gets the mash of
 // an all-grain recipe, or a partial mash beside malt extract, so that its
 // mash type and efficiency are what its gravity is worked out with. Malt
