@@ -431,8 +431,10 @@ bool ownedPastEnd(const QString& name, int length, int recipeCount, const PoolIn
     return false;
 }
 
-// The data root and the number of recipe records at the last telling of
-// lost recipes: a save meeting the same loss does not tell it again.
+// The data root where lost recipes were told, and the number of recipe
+// records the file has had since (the count then, raised by every save that
+// grew the file): a save meeting the same loss does not tell it again, one
+// that finds the file shorter again tells the new loss.
 QString lostToldRoot;
 int lostToldCount = -1;
 
@@ -460,7 +462,14 @@ bool tellLostRecipes(int recipeCount, const QString& proc)
 // lost recipes since the list was built, and the pools hold their records.
 bool lostRecipesUntold(int recipeCount, const QList<int>& heldSlots)
 {
-    return !heldSlots.isEmpty() && !(lostToldRoot == paths::dataRoot() && lostToldCount == recipeCount);
+    if (heldSlots.isEmpty()) return false;
+    return lostToldRoot != paths::dataRoot() || recipeCount < lostToldCount;
+}
+
+// A save grew the recipe file to `recipeCount` records.
+void noteRecipeFileGrown(int recipeCount)
+{
+    if (lostToldRoot == paths::dataRoot()) lostToldCount = std::max(lostToldCount, recipeCount);
 }
 
 bool guardOwnedPastEnd(int recipeCount, const PoolIndex* items, const PoolIndex* comments)
@@ -859,6 +868,7 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
         commentIndex_.invalidate();
         return fail();
     }
+    noteRecipeFileGrown(std::max(recipes.recordCount(), slot));
     recipes.close();
     items.close();
     comments.close();

@@ -492,4 +492,40 @@ TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePasse
     }
 }
 
+// A cut recipe file that leaves a free slot among the lost ones: each save
+// fills the next free slot and passes over lost slots; the loss is told once
+// and copied once however many saves pass over it. The open recipe among the
+// lost ones, stored again, is listed again.
+TEST_F(RecipeLibraryTest, ALossIsToldOnceWhateverTheSavesPassOver)
+{
+    RecipeDocument& doc = currentRecipe();
+    const QString exchangeFile = QDir(dir.path()).filePath(QStringLiteral("porter.qvr"));
+    QList<test::SampleRecipe> six;
+    for (int slot = 1; slot <= 6; ++slot) six.append({slot, QStringLiteral("Recipe %1").arg(slot), "", 0, "", 0});
+    storeRecipes(six, QStringLiteral("brewed in May"));
+    recipeLibrary().load();
+    ASSERT_TRUE(recipeLibrary().deleteRecipe(4)); // its slot holds nothing in the pools
+    RecipeData first;
+    ASSERT_EQ(recipeLibrary().loadRecipe(1, first), LoadOutcome::Loaded);
+    ASSERT_TRUE(RecipeLibrary::exportRecipe(first, exchangeFile));
+    RecipeData open;
+    ASSERT_EQ(recipeLibrary().loadRecipe(5, open), LoadOutcome::Loaded);
+    doc.initRecipeForm(QString());
+    doc.populateRecipeForm(open);
+    sink.reports.clear();
+
+    ASSERT_TRUE(QFile::resize(paths::dataFile(QStringLiteral("QVRecipe.dat")), 2 * qint64(kRecipeRecordLength)));
+    // The first import takes slot 4 past slot 3; the second passes over 5 and 6.
+    EXPECT_EQ(recipeLibrary().importRecipeFile(exchangeFile), ImportOutcome::Stored);
+    EXPECT_EQ(recipeLibrary().importRecipeFile(exchangeFile), ImportOutcome::Stored);
+    ASSERT_EQ(sink.reports.size(), 1);
+    EXPECT_EQ(QDir(paths::backupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_FALSE(recipeLibrary().tree().contains(QStringLiteral("R5")));
+
+    doc.setTitle(QStringLiteral("Recipe 5, kept"));
+    ASSERT_TRUE(doc.save(recipeLibrary()).saved);
+    EXPECT_TRUE(recipeLibrary().tree().contains(QStringLiteral("R5")));
+    EXPECT_EQ(sink.reports.size(), 1);
+}
+
 } // namespace
