@@ -135,7 +135,7 @@ QString importTallyText(const ImportTally& tally, const QStringList& notes)
         lines << recordCount(tally.leftOut.count, "Left Out") + lineList(tally.leftOut) + QLatin1Char(')');
     if (tally.changed.count > 0)
         lines << recordCount(tally.changed.count, "Changed") + lineList(tally.changed) + QLatin1Char(')');
-    lines << notes << QString() << QStringLiteral("See QVstatus.log for Details");
+    lines << notes << QString() << QStringLiteral("See QVStatus.log for Details");
     return lines.join(QLatin1Char('\n'));
 }
 

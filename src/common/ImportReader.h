@@ -66,7 +66,7 @@ struct ImportClosing {
 
 // How many records were left out and changed, each with its first few line
 // numbers ("2 Records Left Out (Lines 4, 9)", "1 Record Changed (Line 12)"),
-// then the notes, an empty line and "See QVstatus.log for Details", one a
+// then the notes, an empty line and "See QVStatus.log for Details", one a
 // line. Empty when there is nothing to tell.
 QString importTallyText(const ImportTally& tally, const QStringList& notes = {});
 // The closing message of an import that took in `imported` records (`what`:

@@ -519,7 +519,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
     } else {
         out_.message = QStringLiteral("    Successfully Imported ") + QString::number(styles_) +
                        QStringLiteral(" Beer Styles\n\n     ") + QString::number(warnings_) +
-                       QStringLiteral(" Warning(s) detected during Import.\nPlease check the QVstatus.log file for details");
+                       QStringLiteral(" Warning(s) detected during Import.\nPlease check the QVStatus.log file for details");
         out_.title = QStringLiteral("Import Success w/Warnings");
     }
     if (full_)

@@ -112,13 +112,13 @@ TEST(ImportReaderTest, TheClosingMessageTellsWhatWasLeftOutOrChanged)
     } cases[] = {
         {"clean", {}, {}, "Successfully Imported 4 Records", "Import Success", false},
         {"one left out", tally({7}, {}), {},
-         "Imported 4 Records\n\n1 Record Left Out (Line 7)\n\nSee QVstatus.log for Details", "Import Incomplete", true},
+         "Imported 4 Records\n\n1 Record Left Out (Line 7)\n\nSee QVStatus.log for Details", "Import Incomplete", true},
         {"more than are named", tally({2, 3, 5, 8, 13, 21, 34}, {9, 10}), {},
          "Imported 4 Records\n\n7 Records Left Out (Lines 2, 3, 5, 8, 13 and 2 More)\n2 Records Changed (Lines 9, "
-         "10)\n\nSee QVstatus.log for Details",
+         "10)\n\nSee QVStatus.log for Details",
          "Import Incomplete", true},
         {"only changed, with a note", tally({}, {4}), {"2 Warning(s) detected during Import."},
-         "Imported 4 Records\n\n1 Record Changed (Line 4)\n2 Warning(s) detected during Import.\n\nSee QVstatus.log "
+         "Imported 4 Records\n\n1 Record Changed (Line 4)\n2 Warning(s) detected during Import.\n\nSee QVStatus.log "
          "for Details",
          "Import Success w/Warnings", true},
     };

@@ -132,7 +132,7 @@ TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
                                              "qv,Dark,abc,Lbs,1999,Extract,500,1.030,x\r\n");
     const ExchangeOutcome out = importInventoryCsv(invMalt, file, true);
     EXPECT_EQ(out.text, "Imported 2 Records\n\n2 Records Left Out (Lines 4, 6)\n1 Record Changed (Line 5)\n\n"
-                        "See QVstatus.log for Details");
+                        "See QVStatus.log for Details");
     EXPECT_EQ(out.title, "Import Incomplete");
     EXPECT_EQ(out.icon, MsgIcon::Exclamation);
     ASSERT_EQ(inventory().count(invMalt), 2);
@@ -152,7 +152,7 @@ TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
 // default.
 TEST_F(ImportExportTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
 {
-    const QString leftOut = "Imported 1 Records\n\n1 Record Left Out (Line 3)\n\nSee QVstatus.log for Details";
+    const QString leftOut = "Imported 1 Records\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details";
     const struct {
         const char* name;
         QByteArray row;
@@ -178,7 +178,7 @@ TEST_F(ImportExportTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
          ""},
         {"a comment longer than its field", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020," + QByteArray(51, 'c') + ",0,0",
          {"Pale", "10", "Lbs", "$1.00", "1.037", "2.0", "No", "2020", QString(50, 'c'), "0", "0"},
-         "Imported 2 Records\n\n1 Record Changed (Line 3)\n\nSee QVstatus.log for Details",
+         "Imported 2 Records\n\n1 Record Changed (Line 3)\n\nSee QVStatus.log for Details",
          "Warning: Line  3 , Field format Problem with field:Comments='" + QString(51, 'c') +
              "' - truncated to  50  characters"},
     };
@@ -225,7 +225,7 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
          "No Records Were Imported, the Malt List Was Left Unchanged"},
         {"junk after the header", malthead.toLatin1() + "junk\r\n",
          "No Records Were Imported, the Malt List Was Left Unchanged\n\n1 Record Left Out (Line 2)\n\nSee "
-         "QVstatus.log for Details"},
+         "QVStatus.log for Details"},
         {"other category",
          "Inventory,Hops,Quantity\r\nqv,x\r\n",
          "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
@@ -290,7 +290,7 @@ TEST_F(ImportExportTest, ReplaceThroughTheMenuTellsTheRowsItLeftOut)
     dialogs.paths = {file};
     w->mnuFileImport[0]->trigger();
     EXPECT_EQ(dialogs.requests.last().title, "Import Malt Inventory Items from CSV File");
-    EXPECT_EQ(prompt.last().text, "Imported 5 Records\n\n2 Records Left Out (Lines 4, 6)\n\nSee QVstatus.log for Details");
+    EXPECT_EQ(prompt.last().text, "Imported 5 Records\n\n2 Records Left Out (Lines 4, 6)\n\nSee QVStatus.log for Details");
     EXPECT_EQ(prompt.last().title, "Import Incomplete");
     EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
     EXPECT_TRUE(dataChanged);
@@ -339,7 +339,7 @@ TEST_F(ImportExportTest, ShoppingListExchange)
                                        "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nxx,1,2\r\nqv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"
                                        "qv,Hops,Bad,abc,Oz,$2.00,$2.00\r\nqvt,Total Cost,,,,,$3.00\r\n");
     in = importShoppingListCsv(bad, true);
-    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n2 Records Left Out (Lines 3, 5)\n\nSee QVstatus.log for Details");
+    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n2 Records Left Out (Lines 3, 5)\n\nSee QVStatus.log for Details");
     EXPECT_EQ(in.title, "Import Incomplete");
     EXPECT_TRUE(statusLog().contains("WARNING: Expected 'qv' or 'qvt' and read 'xx'"));
     EXPECT_TRUE(statusLog().contains("WARNING: Line 5 not imported, its Quantity or Cost/Unit is not a number: Bad"));
@@ -503,7 +503,7 @@ TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
         {"header only", head, "No Records Were Imported, the Shopping List Was Left Unchanged"},
         {"only bad rows", head + "xx,1,2\r\n",
          "No Records Were Imported, the Shopping List Was Left Unchanged\n\n1 Record Left Out (Line 2)\n\nSee "
-         "QVstatus.log for Details"},
+         "QVStatus.log for Details"},
         {"a huge first value", QByteArray(200000, 'x') + "\r\n",
          "Wrong File Structure Type, Expected 'Shopping List' but Read '"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...', Import Aborted (See "
@@ -590,12 +590,12 @@ TEST_F(HugeImportFilesTest, ALineLongerThanAnyRecordIsPassedOverAndTold)
     } cases[] = {
         {"inventory", [](const QString& f) { return importInventoryCsv(invMalt, f, true); },
          malthead.toLatin1() + maltRow("One") + "qv," + huge + "\r\n" + maltRow("Two"),
-         "Imported 2 Records\n\n1 Record Left Out (Line 3)\n\nSee QVstatus.log for Details",
+         "Imported 2 Records\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details",
          "Warning: Line  3 is longer than 65536 characters, ignored"},
         {"shopping list", [](const QString& f) { return importShoppingListCsv(f, true); },
          shophead + "qv,Malt," + huge + ",1.0,Lbs,$1.00,$1.00\r\n",
          "No Records Were Imported, the Shopping List Was Left Unchanged\n\n1 Record Left Out (Line 2)\n\nSee "
-         "QVstatus.log for Details",
+         "QVStatus.log for Details",
          "WARNING: Line 2 is longer than 65536 characters, ignored"},
     };
     for (const auto& c : cases) {

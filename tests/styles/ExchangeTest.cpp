@@ -276,7 +276,7 @@ TEST_F(ExchangeTest, RowChecksWarnSkipAndKeepTheTablesInBounds)
     EXPECT_EQ(in.warnings, 4);
     EXPECT_TRUE(in.log.contains(" 3 Records Skipped"));
     EXPECT_EQ(in.message, "Imported 1 Beer Styles\n\n3 Records Left Out (Lines 4, 6, 8)\n4 Warning(s) detected during "
-                          "Import.\n\nSee QVstatus.log for Details");
+                          "Import.\n\nSee QVStatus.log for Details");
     EXPECT_EQ(in.title, "Import Incomplete");
     EXPECT_TRUE(in.warnIcon);
 }
@@ -294,7 +294,7 @@ TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
         "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
         "qv,Before,1A,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\n"));
     const QByteArray after = "qv,After,1C,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\r\n";
-    const QString leftOut = "Imported 2 Beer Styles\n\n1 Record Left Out (Line 6)\n\nSee QVstatus.log for Details";
+    const QString leftOut = "Imported 2 Beer Styles\n\n1 Record Left Out (Line 6)\n\nSee QVStatus.log for Details";
     const QString name61 = QString(61, 'N');
     const struct {
         const char* name;
@@ -316,7 +316,7 @@ TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
          {1.008, 1.012}, "Successfully Imported 3 Beer Styles", ""},
         {"a name longer than its field", "qv," + name61.toLatin1() + ",1B,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,",
          name61.left(60), {1.008, 1.012},
-         "Imported 3 Beer Styles\n\n1 Record Changed (Line 6)\n\nSee QVstatus.log for Details",
+         "Imported 3 Beer Styles\n\n1 Record Changed (Line 6)\n\nSee QVStatus.log for Details",
          "WARNING: Line 6 imported with its Style Name cut to 60 or its Style ID to 20 characters"},
     };
     for (const auto& c : cases) {
@@ -515,7 +515,7 @@ TEST_F(StyleImportLimitsTest, AnImportStopsWhereTheStyleListIsFull)
     EXPECT_EQ(trimBlanks(work->styles[kStyleLimit - 1].styleName), "Style 249");
     EXPECT_EQ(in.title, "Import Success w/Warnings");
     EXPECT_EQ(in.message, "    Successfully Imported 250 Beer Styles\n\n     1 Warning(s) detected during Import.\n"
-                          "Please check the QVstatus.log file for details\n\nMaximum Number of Beer Styles Reached ( "
+                          "Please check the QVStatus.log file for details\n\nMaximum Number of Beer Styles Reached ( "
                           "250), the Rest of the File Was Not Read");
     EXPECT_TRUE(in.log.contains(
         "WARNING: Maximum Number of Beer Styles Reached ( 250), Style 250 and the rest of the file were not read"));
