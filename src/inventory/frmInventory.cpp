@@ -573,7 +573,10 @@ void frmInventory::mnuFileRestore_Click()
     });
     // The lists now hold what the files hold; a restore given up changed
     // nothing, and a category whose write failed is still written later.
-    if (restored) unsaved_.clear();
+    if (restored) {
+        unsaved_.clear();
+        dataChanged = false;
+    }
 }
 
 namespace {

@@ -273,9 +273,8 @@ bool RecipeLibrary::storeRecipe(RecipeData& recipe, bool firstSave, bool select)
     const SaveOutcome saved = saveRecipe(recipe, firstSave ? SaveKind::FirstSave : SaveKind::Stored);
     // A save that failed leaves the list as it was.
     if (!saved.saved) return false;
-    // A recipe now in a slot of its own gets its entry there, as does one
-    // whose entry went when the recipe file lost it and that is stored again.
-    if (firstSave || saved.slotChanged() || !tree_.contains(recipeNodeKey(recipe.recipe.recipeId))) {
+    // A recipe now in a slot of its own gets its entry there.
+    if (firstSave || saved.slotChanged()) {
         addRecipeNode(recipe.recipe, select);
     } else {
         openRecipeKey_ = recipeNodeKey(recipe.recipe.recipeId);

@@ -61,8 +61,8 @@ public:
     // the name order. The same mode leaves the tree as it is (false).
     bool sortBy(int mode);
     // Reads the tree again in the same mode. The program rebuilds only when
-    // it must (sortBy, setShowLogCount, a save over a cut recipe file); this
-    // is the next build a test or the benchmark asks for.
+    // it must (sortBy, setShowLogCount); this is the next build a test or the
+    // benchmark asks for.
     void reload();
     bool showsLogCount() const { return showLogCount_; }
     // Shows or hides the batch-log counts: the tree is built again.

@@ -18,13 +18,6 @@ struct PrinterPage {
     int heightTwips() const;
 };
 
-// Where a report's page lies on the paper. Reports lay out in inches on a page
-// of width by height whose frame stands half an inch inside its edges. That
-// page is put on the paper so that its frame keeps to the margins chosen (and
-// half an inch from the paper's edge where the margins are smaller); where the
-// room between the margins is narrower than a letter page's frame, or lower
-// than a useful page, the whole report is drawn smaller by scale, so that its
-// columns keep their places and nothing is cut.
 // How far inside its frame a report's text stands, in inches of the report's
 // page. A target starts the report's coordinates this far inside the page on
 // every side, as a printer's physical offsets would, and the engine draws the
@@ -33,6 +26,13 @@ struct PrinterPage {
 // line, and the engine keeps as much room on the right (frameTextRight).
 constexpr double kReportTextInset = 0.1;
 
+// Where a report's page lies on the paper. Reports lay out in inches on a page
+// of width by height whose frame stands half an inch inside its edges. That
+// page is put on the paper so that its frame keeps to the margins chosen (and
+// half an inch from the paper's edge where the margins are smaller); where the
+// room between the margins is narrower than a letter page's frame, or lower
+// than a useful page, the whole report is drawn smaller by scale, so that its
+// columns keep their places and nothing is cut.
 struct ReportPage {
     double width = 8.5;  // inches of the report's page
     double height = 11.0;

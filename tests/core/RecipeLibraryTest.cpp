@@ -494,8 +494,8 @@ TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePasse
 
 // A cut recipe file that leaves a free slot among the lost ones: each save
 // fills the next free slot and passes over lost slots; the loss is told once
-// and copied once however many saves pass over it. The open recipe among the
-// lost ones, stored again, is listed again.
+// and copied once however many saves pass over it, and the open recipe among
+// the lost ones is stored again without another telling.
 TEST_F(RecipeLibraryTest, ALossIsToldOnceWhateverTheSavesPassOver)
 {
     RecipeDocument& doc = currentRecipe();
@@ -524,7 +524,9 @@ TEST_F(RecipeLibraryTest, ALossIsToldOnceWhateverTheSavesPassOver)
 
     doc.setTitle(QStringLiteral("Recipe 5, kept"));
     ASSERT_TRUE(doc.save(recipeLibrary()).saved);
-    EXPECT_TRUE(recipeLibrary().tree().contains(QStringLiteral("R5")));
+    RecipeData kept;
+    ASSERT_EQ(recipeLibrary().loadRecipe(5, kept), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(kept.recipe.recipeName), QStringLiteral("Recipe 5, kept"));
     EXPECT_EQ(sink.reports.size(), 1);
 }
 
