@@ -585,9 +585,10 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
     for (const QString& path : paths) {
         SaveTarget target;
         if (const int err = checkSaveTarget(path, target); err != errNone) return failed(path, err);
-        // Two files of the set that are one file could only keep one of them.
+        // Two files of the set that are one file (a link of one names the
+        // other) could only keep one of them.
         for (const SaveTarget& other : targets)
-            if (other.path == target.path) return failed(path, errPermissionDenied);
+            if (other.path == target.path) return failed(path, errPathFileAccess);
         targets << target;
     }
     const auto dropNewFiles = [&] {

@@ -81,6 +81,15 @@ TEST_F(WholeFileSaveTest, AFileSetIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(readFile(a), "new a");
     EXPECT_EQ(readFile(b), "new b");
     EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("A.dat"), QStringLiteral("B.dat")}));
+
+    // Two names of one file (B a link to A) could keep only one: refused, named, nothing written.
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(QFile::link(a, b));
+    QString failedFile;
+    EXPECT_EQ(saveFileSet(journal, {{a, "newer a"}, {b, "newer b"}}, &failedFile), int(errPathFileAccess));
+    EXPECT_EQ(failedFile, b);
+    EXPECT_EQ(readFile(a), "new a");
+    EXPECT_EQ(dataFiles(), (QStringList{QStringLiteral("A.dat"), QStringLiteral("B.dat")}));
 }
 
 TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOne)
