@@ -46,8 +46,9 @@ public:
     // The row of the file the last field began on, as a spreadsheet numbers
     // its rows: a line break inside a quoted field starts no new row.
     int row() const { return fieldRow_; }
-    // A number field: 0 for an empty field; nullopt-like failure reported
-    // through ok=false (the value is then 0).
+    // The next field read by the import's number rule: 0 for an empty field;
+    // ok is false (and the value 0) for a field that holds no number. The
+    // import applies the rule to its fields itself; tests read it here.
     double number(bool& ok);
     int16_t integer(bool& ok);
     // Characters of the file read so far that Windows-1252 cannot hold, read
