@@ -48,6 +48,19 @@ protected:
         coretest::CoreTest::TearDown();
     }
 
+    // Recipe 1 exported to `exchangeFile`, and recipe 5 open in the recipe
+    // window (as a recipe the recipe file may lose).
+    static void exportFirstAndOpenFifth(const QString& exchangeFile)
+    {
+        RecipeData first;
+        ASSERT_EQ(recipeLibrary().loadRecipe(1, first), LoadOutcome::Loaded);
+        ASSERT_TRUE(RecipeLibrary::exportRecipe(first, exchangeFile));
+        RecipeData open;
+        ASSERT_EQ(recipeLibrary().loadRecipe(5, open), LoadOutcome::Loaded);
+        currentRecipe().initRecipeForm(QString());
+        currentRecipe().populateRecipeForm(open);
+    }
+
     // Writes recipes into the library's files, in the order given.
     static void storeRecipes(const QList<test::SampleRecipe>& recipes, const QString& comment = QString())
     {
@@ -424,16 +437,8 @@ TEST_F(RecipeLibraryTest, RecipesCutOffWhileItRunsAreToldAndKeptBeforeASavePasse
              return doc.save(recipeLibrary()).saved;
          }},
         {"an import",
-         [&] {
-             RecipeData first;
-             ASSERT_EQ(recipeLibrary().loadRecipe(1, first), LoadOutcome::Loaded);
-             ASSERT_TRUE(RecipeLibrary::exportRecipe(first, exchangeFile));
-             // The recipe window holds a recipe the cut takes.
-             RecipeData open;
-             ASSERT_EQ(recipeLibrary().loadRecipe(5, open), LoadOutcome::Loaded);
-             doc.initRecipeForm(QString());
-             doc.populateRecipeForm(open);
-         },
+         // The recipe window holds a recipe the cut takes.
+         [&] { exportFirstAndOpenFifth(exchangeFile); },
          [&] { return recipeLibrary().importRecipeFile(exchangeFile) == ImportOutcome::Stored; }},
     };
     int n = 0;
@@ -505,13 +510,7 @@ TEST_F(RecipeLibraryTest, ALossIsToldOnceWhateverTheSavesPassOver)
     storeRecipes(six, QStringLiteral("brewed in May"));
     recipeLibrary().load();
     ASSERT_TRUE(recipeLibrary().deleteRecipe(4)); // its slot holds nothing in the pools
-    RecipeData first;
-    ASSERT_EQ(recipeLibrary().loadRecipe(1, first), LoadOutcome::Loaded);
-    ASSERT_TRUE(RecipeLibrary::exportRecipe(first, exchangeFile));
-    RecipeData open;
-    ASSERT_EQ(recipeLibrary().loadRecipe(5, open), LoadOutcome::Loaded);
-    doc.initRecipeForm(QString());
-    doc.populateRecipeForm(open);
+    exportFirstAndOpenFifth(exchangeFile);
     sink.reports.clear();
 
     ASSERT_TRUE(QFile::resize(paths::dataFile(QStringLiteral("QVRecipe.dat")), 2 * qint64(kRecipeRecordLength)));
