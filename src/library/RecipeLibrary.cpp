@@ -183,7 +183,8 @@ void RecipeLibrary::updateRecipeNode(const QString& key, const RecipeRecord& rec
     // A changed style, type, date or mash type belongs under another group.
     if (!place.group.isEmpty() && tree_.parentOf(key) != place.group) {
         if (!tree_.contains(place.group)) tree_.addGroup(place.group);
-        tree_.moveRecipe(key, place.group);
+        const QString left = tree_.parentOf(key);
+        if (tree_.moveRecipe(key, place.group)) removeGroupIfEmpty(left);
     }
     tree_.setText(key, place.text);
     emit recipeChanged(key);
@@ -236,6 +237,19 @@ bool RecipeLibrary::deleteRecipe(int slot)
     return !dataRestored && store_.deleteRecipe(slot);
 }
 
+bool RecipeLibrary::removeRecipeNode(const QString& key)
+{
+    const QString group = tree_.parentOf(key);
+    if (!tree_.removeRecipe(key)) return false;
+    removeGroupIfEmpty(group);
+    return true;
+}
+
+void RecipeLibrary::removeGroupIfEmpty(const QString& group)
+{
+    if (!group.isEmpty()) tree_.removeEmptyGroup(group);
+}
+
 void RecipeLibrary::dropLostRecipes(int firstLost, int savedSlot)
 {
     // Opened, such an entry would give the free record that took the lost
@@ -243,7 +257,7 @@ void RecipeLibrary::dropLostRecipes(int firstLost, int savedSlot)
     // recipe's ingredients and comment that the pools still keep.
     for (const QString& key : recipeKeysInTreeOrder(tree_)) {
         const int slot = slotOfNodeKey(key);
-        if (slot >= firstLost && slot != savedSlot && tree_.removeRecipe(key)) {
+        if (slot >= firstLost && slot != savedSlot && removeRecipeNode(key)) {
             --recipeCount_;
             emit recipeRemoved(key);
         }
@@ -254,7 +268,7 @@ bool RecipeLibrary::deleteListedRecipe(const QString& key)
 {
     // A recipe that could not be deleted (reported) keeps its node.
     if (!deleteRecipe(slotOfNodeKey(key))) return false;
-    if (tree_.removeRecipe(key)) {
+    if (removeRecipeNode(key)) {
         --recipeCount_;
         emit recipeRemoved(key);
     }

@@ -151,6 +151,10 @@ private:
     // back into the record; none (the record keeps the trimmed name) when the
     // numbers ran out.
     std::optional<QString> numberNameApart(RecipeRecord& recipe) const;
+    // Removes a recipe's node, and its group when no recipe is left in it:
+    // the list shows no empty group, as a build would not.
+    bool removeRecipeNode(const QString& key);
+    void removeGroupIfEmpty(const QString& group);
     // Removes the entries of recipes from firstLost on, but that of the
     // recipe just saved there: the recipe file no longer holds them.
     void dropLostRecipes(int firstLost, int savedSlot);

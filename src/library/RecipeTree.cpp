@@ -562,6 +562,17 @@ bool RecipeTree::removeRecipe(const QString& key)
     return true;
 }
 
+bool RecipeTree::removeEmptyGroup(const QString& key)
+{
+    RecipeTreeNode* n = find(key);
+    if (!n || !n->group || !n->children.isEmpty()) return false;
+    const qsizetype at = n - top_.constData();
+    unindex(*n);
+    top_.removeAt(at);
+    Q_EMIT nodeRemoved(key);
+    return true;
+}
+
 bool RecipeTree::setText(const QString& key, const QString& text)
 {
     RecipeTreeNode* parent = nullptr;

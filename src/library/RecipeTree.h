@@ -123,8 +123,10 @@ public:
     // A recipe node at the top level (groupKey "") or in that group; false
     // when the key is taken or the group does not exist.
     bool addRecipe(const QString& key, const QString& groupKey, const QString& text, const QString& tag);
-    // Removes a recipe node; group nodes stay.
+    // Removes a recipe node; its group stays (see removeEmptyGroup).
     bool removeRecipe(const QString& key);
+    // Removes a group node that holds no recipe; false for any other key.
+    bool removeEmptyGroup(const QString& key);
     // New text, and for a recipe node a new group; the node moves to its place.
     bool setText(const QString& key, const QString& text);
     bool moveRecipe(const QString& key, const QString& groupKey);

@@ -218,13 +218,19 @@ void frmRecipeList::connectLibrary()
         tvRecipes_Click();
     });
     connect(library_, &RecipeLibrary::recipeToSelect, this,
-            [this](const QString& key) { selectNodeQuietly(findNode(key)); });
+            [this](const QString& key) { selectNode(findNode(key)); });
     connect(tvRecipes, &QTreeView::clicked, this, [this] { tvRecipes_Click(); });
+    // The commands follow the node shown selected, however it came to be so:
+    // a click, a key, the program (an imported recipe), or a change of the
+    // tree that moved or cleared the selection, once the change is made.
     connect(tvRecipes->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        // Keys move the selection too; a selection made by the program, or
-        // moved by a change of the tree, stays quiet.
-        if (!selectingInCode_ && !model_->isChanging()) tvRecipes_Click();
+        if (!model_->isChanging()) tvRecipes_Click();
     });
+    const auto follow = [this] { tvRecipes_Click(); };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(model_, &QAbstractItemModel::rowsMoved, this, follow);
+    connect(model_, &QAbstractItemModel::modelReset, this, follow);
     connect(tvRecipes, &QTreeView::doubleClicked, this, [this] { tvRecipes_DblClick(); });
     connect(tvRecipes, &QTreeView::collapsed, this, [this](const QModelIndex& n) { tvRecipes_Collapse(n); });
     connect(tvRecipes, &QTreeView::expanded, this, [this](const QModelIndex& n) { tvRecipes_Expand(n); });
@@ -294,14 +300,11 @@ void frmRecipeList::mnuSortLogCount_Click()
     tvRecipes_Click();
 }
 
-void frmRecipeList::selectNodeQuietly(const QModelIndex& node)
+void frmRecipeList::selectNode(const QModelIndex& node)
 {
     if (!node.isValid()) return;
-    const bool was = selectingInCode_;
-    selectingInCode_ = true;
     tvRecipes->setCurrentIndex(node);
     tvRecipes->scrollTo(node);
-    selectingInCode_ = was;
 }
 
 void frmRecipeList::tvRecipes_Click()
@@ -424,8 +427,8 @@ void frmRecipeList::mnuFileImport_Click()
     const QString path = platform::fileDialogs().openFile(request);
     if (path.isEmpty()) return;
     st.save(kSection, settingsKeys::recipeList::importPath, QFileInfo(path).absolutePath());
+    // The imported recipe is shown selected, and the commands follow it.
     library_->importRecipeFile(path);
-    // The commands' enabled state follows the next click in the tree.
 }
 
 void frmRecipeList::mnuFileExport_Click()
@@ -471,11 +474,8 @@ std::unique_ptr<StoredRecipeSearch> frmRecipeList::findStoredRecipes() const { r
 void frmRecipeList::findSelectNode(const QModelIndex& node)
 {
     if (!node.isValid() || node.model() != tvRecipes->model()) return;
-    const bool was = selectingInCode_;
-    selectingInCode_ = true;
     tvRecipes->scrollTo(node); // opens a closed group
     tvRecipes->setCurrentIndex(node);
-    selectingInCode_ = was;
     // Delete, Export and Save as Web Page follow the found recipe; the recipe
     // window is not touched and the focus stays in the Find window.
     tvRecipes_Click();

@@ -128,7 +128,7 @@ private:
     // The title, the Sort menu's checks: what the library holds now.
     void showSortMode();
     void showCount();
-    void selectNodeQuietly(const QModelIndex& node);
+    void selectNode(const QModelIndex& node);
 
     // The view shows the library's tree through an adapter and follows its signals.
     void connectLibrary();
@@ -142,7 +142,6 @@ private:
     TreeModelAdapter* model_ = nullptr;
     // An empty library's title shows no count until a recipe is added or removed.
     bool countShown_ = false;
-    bool selectingInCode_ = false;
 };
 
 } // namespace qv

@@ -15,6 +15,10 @@ constexpr ResetValue number(const char* control, double us, double metric, const
     return ResetValue{control, K::Number, nullptr, nullptr, us, metric, pattern};
 }
 constexpr ResetValue cleared(const char* control) { return ResetValue{control, K::Check, nullptr, nullptr, 0, 0, nullptr}; }
+
+// A metric kettle of 30 litres, in the US gallons the preferences keep (the
+// litres of a gallon as the volume table has them).
+constexpr double kMetricKettleGallons = 30 / 3.7854118;
 } // namespace
 
 const std::vector<ResetValue>& recipeResetValues()
@@ -75,19 +79,29 @@ const std::vector<ResetValue>& incrementResetValues()
 
 const std::vector<ResetValue>& waterResetValues()
 {
-    // Unlike an empty store, the reset clears both hold flags.
+    // Unlike an empty store, the reset clears both hold flags. A metric
+    // brewer's kettle is a litre size of its own.
     static const std::vector<ResetValue> values = {
         number("txtEvaporationRate", 15, 15, "0"),
         number("txtMashPerLb", 0.4, 0.4, "0.00"),
         number("txtWaterAbsorbtion", 0.12, 0.12, "0.00"),
         number("txtSpargeRate", 0.4, 0.4, "0.00"),
         number("txtLeftInKettle", 0.12, 0.12, "0.00"),
-        number("txtKettleCapacity", 5, 5, "0.0"),
+        number("txtKettleCapacity", 5, kMetricKettleGallons, "0.0"),
         cleared("chkHoldInitialVolume"),
         cleared("chkHoldFinalVolume"),
         cleared("chkFullBoil"),
     };
     return values;
+}
+
+double waterResetFigure(const ResetValue& v, int measureSystem) { return isMetricSystem(measureSystem) ? v.metric : v.us; }
+
+double factoryKettleCapacity(int measureSystem)
+{
+    for (const ResetValue& v : waterResetValues())
+        if (QLatin1String(v.control) == QLatin1String("txtKettleCapacity")) return waterResetFigure(v, measureSystem);
+    return 5;
 }
 
 QString resetText(const ResetValue& v, int measureSystem)

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -621,6 +623,7 @@ void frmProperties::Form_Load()
     setListIndex(cboYeastUnits, p.YeastUnits);
     setListIndex(cboSupplyUnits, p.SupplyUnits);
     setListIndex(cboSpargeUnits, p.SpargeUnits);
+    shownMeasureSystem_ = cboUnitType->currentIndex();
     waterMeasure_ = waterMeasureOf(cboUnitType->currentIndex());
     for (const WaterUnitBox& b : kWaterUnitBoxes) {
         const QString control = QLatin1String(b.control);
@@ -744,6 +747,8 @@ void frmProperties::cmdApply_Click()
 void frmProperties::cboUnitType_Click()
 {
     if (loading) return;
+    const int left = shownMeasureSystem_;
+    shownMeasureSystem_ = cboUnitType->currentIndex();
     const MsgAnswer a =
         platform::prompt().message(QStringLiteral("Change the other Measurement Units to match (reset to defaults for the "
                                                   "units selected)?"),
@@ -756,6 +761,11 @@ void frmProperties::cboUnitType_Click()
     cboSpargeUnits->setCurrentIndex(u.sparge);
     cmdResetRecipe_Click();
     cmdResetIngr_Click();
+    // The kettle is the brewer's own and stays; one still at the factory size
+    // of the measures left takes that of the measures chosen.
+    const QString kettle = QStringLiteral("txtKettleCapacity");
+    if (std::fabs(waterBoxUsValue(kettle) - factoryKettleCapacity(left)) < 1e-6)
+        showWaterBox(kettle, factoryKettleCapacity(shownMeasureSystem_));
 }
 
 void frmProperties::applyResetValues(const std::vector<ResetValue>& values, int measureSystem)
@@ -779,7 +789,8 @@ void frmProperties::cmdResetWater_Click()
     applyResetValues(waterResetValues(), cboUnitType->currentIndex());
     // The factory values are gallons and pounds.
     for (const ResetValue& v : waterResetValues())
-        if (waterUnitBox(QLatin1String(v.control))) showWaterBox(QLatin1String(v.control), v.us);
+        if (waterUnitBox(QLatin1String(v.control)))
+            showWaterBox(QLatin1String(v.control), waterResetFigure(v, cboUnitType->currentIndex()));
 }
 
 // ---------------------------------------------------------------------------

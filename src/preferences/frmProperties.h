@@ -191,6 +191,8 @@ private:
     void showUnitCaptions();
 
     bool loading = false;
+    // The measure system chosen before the last change of the list.
+    int shownMeasureSystem_ = 0;
     RecipeMeasure waterMeasure_;
     // What each water box was given and the stored value behind it: a box
     // left as it was keeps its value exactly.

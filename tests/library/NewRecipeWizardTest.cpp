@@ -1,8 +1,10 @@
 #include "LibraryFixture.h"
 #include "services/Global.h"
 #include "calculators/frmAdvMaltFormulator.h"
+#include "calculators/frmWaterMgmt.h"
 #include "library/NewRecipeWizard.h"
 #include "library/dlgNewRecipe.h"
+#include "preferences/frmProperties.h"
 #include "recipe/StyleCheck.h"
 #include "recipe/frmRecipe.h"
 
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +167,52 @@ TEST_F(NewRecipeWizardTest, AMetricRecipeSpargesInCelsius)
     r.recipeUnitType = 1;
     fillMissingMashTemps(r, defaultSettings);
     EXPECT_EQ(r.spargeTemp, 77);
+}
+
+// A brewer who chose metric measures in the preferences starts an all-grain
+// stout: its water plan, opened from the recipe window, keeps within the
+// metric kettle, before anything is typed and once the formulator has laid
+// the grain bill for the style's gravity (some 4 kg in 20 litres, a boil of
+// some 22 litres).
+TEST_F(NewRecipeWizardTest, AMetricAllGrainRecipeBoilsWithinTheMetricKettle)
+{
+    defaultSettings = Preferences();
+    loadSettings();
+    {
+        frmProperties properties;
+        prompt.answers = {MsgAnswer::Yes}; // the other units to match
+        properties.cboUnitType->setCurrentIndex(1);
+        properties.cmdOK_Click();
+    }
+    ASSERT_EQ(defaultSettings.UnitMeasure, 1);
+    ASSERT_EQ(defaultSettings.VolumeUnits, 4);
+
+    open("Dry Stout", 32.5, newAllMash)->cmdOK_Click();
+    frmRecipe* w = frmRecipe::instance();
+    const auto boilLine = [w] {
+        WaterReportLine boil;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmWaterMgmt*>(QApplication::activeModalWidget());
+            if (!d) return;
+            for (const WaterReportLine& l : d->plan().report)
+                if (l.label == QLatin1String("  Initial Boil Volume:")) boil = l;
+            d->cmdCancel_Click();
+        });
+        w->mnuInstructWaterMgmt->trigger();
+        return boil;
+    };
+    const WaterReportLine fresh = boilLine();
+    EXPECT_EQ(fresh.value.trimmed(), "14.0");
+    EXPECT_FALSE(fresh.warned) << fresh.warning.toStdString();
+
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    f->mnuComputeOG_Click();
+    f->mnuFileExport->trigger();
+    ASSERT_EQ(currentRecipe().ingredientRowCount(), 2);
+    const WaterReportLine brewed = boilLine();
+    EXPECT_GT(val(brewed.value), 18.9);
+    EXPECT_NE(brewed.warning, "  <- Over Kettle Capacity") << brewed.value.toStdString();
 }
 
 TEST_F(NewRecipeWizardTest, NoMashLeavesTheMashCommandsOff)

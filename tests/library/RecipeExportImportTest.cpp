@@ -268,6 +268,60 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(stored.comments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
 }
 
+// The imported recipe is shown selected, and Export, Save as Web Page and
+// Delete act on it at once, from the menu and the tool bar alike.
+TEST_F(RecipeExportImportTest, CommandsFollowTheImportedRecipeShownSelected)
+{
+    storeRecipes({{1, "Bock", "", 1, "", 0}});
+    defaultSettings.ShortFilenames = 0;
+    defaultSettings.UnixFilenames = 0;
+    frmRecipeList* w = list();
+    w->mnuSortBy[sortByType]->trigger();
+    select(recipeTypes[1]);
+    const auto commandStates = [w] {
+        QList<bool> on;
+        for (QAction* a : {w->mnuFileExport, w->mnuFileGenHTML, w->mnuFileDelete}) on << a->isEnabled();
+        for (const char* key : {"Export", "genHTML", "Delete"}) on << w->toolButtons.value(QLatin1String(key))->isEnabled();
+        return on;
+    };
+    ASSERT_EQ(commandStates(), QList<bool>(6, false));
+
+    // Into a group the import makes.
+    importPorter();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    const QModelIndex added = w->findNode(QStringLiteral("R2"));
+    ASSERT_TRUE(added.isValid());
+    EXPECT_EQ(frmRecipeList::nodeKey(added.parent()), recipeTypes[0]);
+    EXPECT_EQ(w->tvRecipes->currentIndex(), added);
+    EXPECT_EQ(commandStates(), QList<bool>(6, true));
+    dialogs.paths = {QString()};
+    w->mnuFileExport->trigger();
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_EQ(dialogs.requests.last().fileName, QStringLiteral("Porter.qvr"));
+    prompt.answers = {MsgAnswer::No};
+    w->tbToolBar_ButtonClick(QStringLiteral("Delete"));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("\"Porter\""))) << prompt.last().text.toStdString();
+    EXPECT_EQ(storedRecipes(), 2);
+
+    // A file that is no recipe adds nothing: the selection and the commands stay.
+    select(recipeTypes[1]);
+    const QString junk = folder(QStringLiteral("in")) + QStringLiteral("/junk.qvr");
+    writeBytes(junk, "no recipe here\r\n");
+    dialogs.paths = {junk};
+    w->mnuFileImport->trigger();
+    EXPECT_EQ(storedRecipes(), 2);
+    EXPECT_EQ(frmRecipeList::nodeKey(w->tvRecipes->currentIndex()), recipeTypes[1]);
+    EXPECT_EQ(commandStates(), QList<bool>(6, false));
+
+    // In the name order too, where the recipe lands at the top level.
+    w->mnuSortBy[sortByName]->trigger();
+    EXPECT_EQ(commandStates(), QList<bool>(6, false));
+    importPorter();
+    EXPECT_EQ(frmRecipeList::nodeKey(w->tvRecipes->currentIndex()), QStringLiteral("R3"));
+    EXPECT_EQ(commandStates(), QList<bool>(6, true));
+}
+
 TEST_F(RecipeExportImportTest, CancelledDialogsAndGroupNodesDoNothing)
 {
     storeFullRecipe(1, QStringLiteral("Amber Ale"), QString());

@@ -422,9 +422,9 @@ TEST_F(RecipeLoadSaveTest, SaveRetextsTheNodeForTheSortMode)
     recipe()->txtRecipeTitle->setText("Best Pale");
     prompt.answers = {MsgAnswer::OK};
     recipe()->mnuFileSave_Click();
-    // No batches logged: no suffix. The new date moves it to its year.
-    EXPECT_EQ(treeTexts(l->tvRecipes),
-              (QStringList{"Year 2008", "Year 2010", "  2010-06-02 - Best Pale"}));
+    // No batches logged: no suffix. The new date moves it to its year; the
+    // year it left holds no recipe now and goes.
+    EXPECT_EQ(treeTexts(l->tvRecipes), (QStringList{"Year 2010", "  2010-06-02 - Best Pale"}));
     EXPECT_EQ(recipeLibrary().openRecipeKey(), "R1");
     l->mnuSortBy_Click(0);
     EXPECT_EQ(treeTexts(l->tvRecipes), QStringList{"Best Pale"});

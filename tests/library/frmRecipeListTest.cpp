@@ -202,15 +202,57 @@ TEST_F(frmRecipeListTest, DeleteAsksWithTheNodeTextAndFreesTheSlotForLater)
     EXPECT_EQ(prompt.last().icon, MsgIcon::Question);
     EXPECT_EQ(storedRecipes(), 5);
 
-    // The last recipe of its year: the group stays.
+    // The last recipe of its year: the group goes with it.
     select("R6");
     prompt.answers = {MsgAnswer::Yes};
     w->mnuFileDelete_Click();
     EXPECT_EQ(storedRecipes(), 4);
     EXPECT_FALSE(node("R6").isValid());
-    EXPECT_TRUE(node("Year 2009").isValid());
-    EXPECT_EQ(w->tvRecipes->model()->rowCount(node("Year 2009")), 0);
+    EXPECT_FALSE(node("Year 2009").isValid());
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Date: 4");
+}
+
+// A group holds recipes: the one whose last recipe is deleted, or saved under
+// another style, leaves the list; the others stay as they were.
+TEST_F(frmRecipeListTest, AGroupLeftWithoutRecipesGoes)
+{
+    storeRecipes({{1, "Alt", "Altbier", 0, "", 0},
+                  {2, "Dunkel", "Dunkel", 1, "", 0},
+                  {3, "Koelsch", "Koelsch", 0, "", 0},
+                  {4, "Sticke", "Altbier", 0, "", 0}});
+    settings.save("Recipe List", "Sort By", "1");
+    frmRecipeList* w = list();
+    w->tvRecipes->setExpanded(node("Dunkel"), true);
+    select("R2");
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileDelete->trigger();
+    EXPECT_EQ(storedRecipes(), 3);
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Altbier", "  Alt", "  Sticke", "Koelsch", "  Koelsch"}));
+    EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
+    // The commands follow whatever the list shows selected now.
+    const bool recipeShown = frmRecipeList::nodeImage(w->tvRecipes->currentIndex()) == QLatin1String(kImageLeaf);
+    EXPECT_EQ(w->mnuFileDelete->isEnabled(), recipeShown);
+    EXPECT_EQ(w->toolButtons.value("Export")->isEnabled(), recipeShown);
+
+    // One of two recipes of a group: the group stays.
+    select("R1");
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileDelete->trigger();
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Altbier", "  Sticke", "Koelsch", "  Koelsch"}));
+
+    // Saved under another style (as the recipe window saves), the group's
+    // last recipe moves and the group goes.
+    RecipeData koelsch;
+    ASSERT_EQ(recipeLibrary().loadRecipe(3, koelsch), LoadOutcome::Loaded);
+    koelsch.recipe.styleName = fixedField("Altbier", 60);
+    ASSERT_TRUE(recipeLibrary().storeRecipe(koelsch, false, false));
+    EXPECT_EQ(treeTexts(w->tvRecipes), (QStringList{"Altbier", "  Koelsch", "  Sticke"}));
+    EXPECT_FALSE(node("Koelsch").isValid());
+
+    // The next build shows the same.
+    const QStringList shown = treeTexts(w->tvRecipes);
+    recipeLibrary().reload();
+    EXPECT_EQ(treeTexts(w->tvRecipes), shown);
 }
 
 TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)
@@ -330,8 +372,8 @@ TEST_F(frmRecipeListTest, StoringANewRecipeNumbersItsNameAndSelectsItOnRequest)
     EXPECT_EQ(recipeLibrary().openRecipeKey(), "R3");
     EXPECT_EQ(w->tvRecipes->currentIndex(), node("R3"));
     EXPECT_EQ(w->lblTitle->text(), " Sorted By Beer Style: 3");
-    // No click followed: the commands were not refreshed.
-    EXPECT_FALSE(w->mnuFileDelete->isEnabled());
+    // The commands follow the recipe shown selected, with no click.
+    EXPECT_TRUE(w->mnuFileDelete->isEnabled());
 
     // A later save of the same slot keeps its one node, and the name it is given.
     d.recipe.recipeName = fixedField("Stout", 60);

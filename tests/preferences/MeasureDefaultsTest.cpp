@@ -78,19 +78,40 @@ TEST_F(MeasureDefaultsTest, IncrementsPerMeasureSystem)
                                         });
 }
 
-TEST_F(MeasureDefaultsTest, WaterManagementIsTheSameEverywhereAndClearsTheChecks)
+// The water figures are US gallons and pounds in every measure system; only
+// the kettle has a metric size of its own, 30 litres, which holds the boil of
+// a 23 litre batch of 5 kg of grain at the factory rates (28.4 litres).
+TEST_F(MeasureDefaultsTest, WaterManagementIsTheSameEverywhereButTheKettleAndClearsTheChecks)
 {
-    expectTable(waterResetValues(), {
-                                        {"txtEvaporationRate", "15", "15"},
-                                        {"txtMashPerLb", "0.40", "0.40"},
-                                        {"txtWaterAbsorbtion", "0.12", "0.12"},
-                                        {"txtSpargeRate", "0.40", "0.40"},
-                                        {"txtLeftInKettle", "0.12", "0.12"},
-                                        {"txtKettleCapacity", "5.0", "5.0"},
-                                        {"chkHoldInitialVolume", "0", "0"},
-                                        {"chkHoldFinalVolume", "0", "0"},
-                                        {"chkFullBoil", "0", "0"},
-                                    });
+    const struct {
+        const char* control;
+        double us, metric; // US gallons and pounds
+    } expected[] = {
+        {"txtEvaporationRate", 15, 15},  {"txtMashPerLb", 0.4, 0.4},    {"txtWaterAbsorbtion", 0.12, 0.12},
+        {"txtSpargeRate", 0.4, 0.4},     {"txtLeftInKettle", 0.12, 0.12}, {"txtKettleCapacity", 5, 30 / 3.7854118},
+        {"chkHoldInitialVolume", 0, 0}, {"chkHoldFinalVolume", 0, 0},  {"chkFullBoil", 0, 0},
+    };
+    const std::vector<ResetValue>& table = waterResetValues();
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(expected[i].control);
+        EXPECT_STREQ(table[i].control, expected[i].control);
+        if (table[i].kind == ResetValue::Kind::Check) {
+            for (int system : {0, 1, 2}) EXPECT_EQ(resetText(table[i], system), "0");
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(waterResetFigure(table[i], 0), expected[i].us);
+        EXPECT_DOUBLE_EQ(waterResetFigure(table[i], 2), expected[i].us);
+        EXPECT_NEAR(waterResetFigure(table[i], 1), expected[i].metric, 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(factoryKettleCapacity(0), 5);
+    EXPECT_DOUBLE_EQ(factoryKettleCapacity(2), 5);
+    EXPECT_NEAR(convertVolume(factoryKettleCapacity(1), 1, 4), 30, 1e-9);
+    // 5 kg at 3.34 L/kg of mash and of sparge water, 1.00 L/kg held back.
+    const RecipeMeasure metric = recipeMeasure(1, 4);
+    const double runoff = 5 * (2 * metric.rateFromGallonsPerPound(0.4) - metric.rateFromGallonsPerPound(0.12));
+    EXPECT_NEAR(runoff, 28.4, 0.05);
+    EXPECT_LT(runoff, convertVolume(factoryKettleCapacity(1), 1, 4));
 }
 
 TEST_F(MeasureDefaultsTest, UnitsOfEachMeasureSystem)

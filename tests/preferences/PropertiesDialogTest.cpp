@@ -366,9 +366,10 @@ TEST_F(PropertiesDialogTest, SwitchingToMetricShowsTheWaterAndVolumesInMetricUni
     EXPECT_EQ(defaultSettings.UnitMeasure, 1);
 
     page(pgWaterManagement);
+    // The factory kettle became the metric one.
     const std::pair<const char*, const char*> water[] = {
         {"txtMashPerLb", "3.34"},    {"txtWaterAbsorbtion", "1.00"}, {"txtSpargeRate", "3.34"},
-        {"txtLeftInKettle", "0.45"}, {"txtKettleCapacity", "18.9"},  {"txtEvaporationRate", "15"}};
+        {"txtLeftInKettle", "0.45"}, {"txtKettleCapacity", "30.0"},  {"txtEvaporationRate", "15"}};
     for (const auto& [control, value] : water) EXPECT_EQ(text(control), value) << control;
     for (const char* rate : {"txtMashPerLbUnits", "txtWaterAbsorbtionUnits", "txtSpargeRateUnits"})
         EXPECT_EQ(dlg->findChild<QLabel*>(rate)->text(), "Liters per Kg") << rate;
@@ -379,7 +380,7 @@ TEST_F(PropertiesDialogTest, SwitchingToMetricShowsTheWaterAndVolumesInMetricUni
     EXPECT_EQ(dlg->findChild<QLabel*>("txtFermentVolumeUnits")->text(), "Liters");
     // The figures left alone are stored as they were.
     EXPECT_DOUBLE_EQ(defaultSettings.MashPerLbs, factory.MashPerLbs);
-    EXPECT_DOUBLE_EQ(defaultSettings.KettleCapacity, factory.KettleCapacity);
+    EXPECT_DOUBLE_EQ(defaultSettings.KettleCapacity, factoryKettleCapacity(1));
 
     // A litre figure typed is stored in gallons, and shown again as typed.
     page(pgWaterManagement);
@@ -404,6 +405,44 @@ TEST_F(PropertiesDialogTest, SwitchingToMetricShowsTheWaterAndVolumesInMetricUni
     const double capacity = defaultSettings.KettleCapacity;
     dlg->cmdApply->click();
     EXPECT_DOUBLE_EQ(defaultSettings.KettleCapacity, capacity);
+}
+
+// The kettle is the brewer's own: a change of measures with Yes moves only a
+// kettle still at the factory size of the measures left to that of the
+// measures chosen; No, or a kettle of the brewer's, leaves it.
+TEST_F(PropertiesDialogTest, AFactoryKettleFollowsTheMeasuresChosenAndTheBrewersOwnStays)
+{
+    open();
+    page(pgUnitExportDefaults);
+    const struct {
+        int system;
+        MsgAnswer answer;
+        const char* typed; // the kettle box before the change, nullptr: as it stands
+        const char* shown;
+    } steps[] = {
+        {2, MsgAnswer::Yes, nullptr, "5.0"}, // US and Imperial share the factory kettle
+        {1, MsgAnswer::Yes, nullptr, "30.0"},
+        {0, MsgAnswer::Yes, nullptr, "5.0"},
+        {1, MsgAnswer::No, nullptr, "18.9"},
+        {0, MsgAnswer::Yes, nullptr, "5.0"}, // 5 gallons is no metric factory kettle
+        {1, MsgAnswer::Yes, "8.0", "30.3"},  // the brewer's 8 gallons
+        {0, MsgAnswer::Yes, nullptr, "8.0"},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.system);
+        if (st.typed) set("txtKettleCapacity", st.typed);
+        prompt.answers.push_back(st.answer);
+        dlg->cboUnitType->setCurrentIndex(st.system);
+        EXPECT_EQ(text("txtKettleCapacity"), st.shown);
+    }
+    // Back at the factory kettle, to metric, and kept.
+    set("txtKettleCapacity", "5.0");
+    prompt.answers.push_back(MsgAnswer::Yes);
+    dlg->cboUnitType->setCurrentIndex(1);
+    EXPECT_EQ(text("txtKettleCapacity"), "30.0");
+    dlg->cmdOK_Click();
+    EXPECT_NEAR(defaultSettings.KettleCapacity, factoryKettleCapacity(1), 1e-9);
+    EXPECT_EQ(defaultSettings.UnitMeasure, 1);
 }
 
 TEST_F(PropertiesDialogTest, EachPageResetFollowsTheChosenMeasureSystem)
@@ -432,7 +471,7 @@ TEST_F(PropertiesDialogTest, EachPageResetFollowsTheChosenMeasureSystem)
             // The water figures are stored in gallons and pounds, shown in litres and kilograms in metric.
             const QHash<QString, QString> metricWater = {{"txtMashPerLb", "3.34"},    {"txtWaterAbsorbtion", "1.00"},
                                                          {"txtSpargeRate", "3.34"},   {"txtLeftInKettle", "0.45"},
-                                                         {"txtKettleCapacity", "18.9"}};
+                                                         {"txtKettleCapacity", "30.0"}};
             for (const ResetValue& v : *pg.table) {
                 if (v.kind == ResetValue::Kind::Check)
                     EXPECT_FALSE(dlg->findChild<QCheckBox*>(v.control)->isChecked()) << v.control;
