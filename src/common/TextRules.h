@@ -74,12 +74,21 @@ double val(QStringView text);
 
 // Strict reading with the regional rules: the whole text (blanks around it
 // allowed) must be a number; a currency sign and digit grouping are accepted,
-// and parentheses or a trailing sign make it negative. Nothing when it is not a number.
+// and parentheses or a trailing sign make it negative. A grouping sign counts
+// only between groups of three digits of the whole part ("1,250", "12,345,678"):
+// "1,5" or "1,2345" with a decimal point is no number. Nothing when it is not a number.
 std::optional<double> parseStrict(QStringView text);
 
 // Reads a number as storedNumber writes it ("." point, optional sign and
 // exponent, blanks around it allowed). Nothing when the text is not a finite number.
 std::optional<double> parseStoredNumber(QStringView text);
+
+// A number in a comma-separated file that another program or another desktop
+// made (an import): the strict regional reading, else a plain decimal with "."
+// as the point ("1.5" from a desktop whose decimal sign is the comma is 1.5).
+// Nothing when the text is neither: a value is read as the number it plainly
+// is or not at all, never with its decimal sign taken for digit grouping.
+std::optional<double> parseImportNumber(QStringView text);
 
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
 // then the lenient reading of the text. 0 when neither gives a number.
