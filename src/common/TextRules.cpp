@@ -639,8 +639,8 @@ std::optional<double> parseStoredNumber(QStringView text)
 
 std::optional<double> parseImportNumber(QStringView text)
 {
-    if (auto v = parseStrict(text)) return v;
-    return parseStoredNumber(text);
+    if (auto v = parseStoredNumber(text)) return v;
+    return parseStrict(text);
 }
 
 double readCurrency(QStringView text)

@@ -84,10 +84,12 @@ std::optional<double> parseStrict(QStringView text);
 std::optional<double> parseStoredNumber(QStringView text);
 
 // A number in a comma-separated file that another program or another desktop
-// made (an import): the strict regional reading, else a plain decimal with "."
-// as the point ("1.5" from a desktop whose decimal sign is the comma is 1.5).
-// Nothing when the text is neither: a value is read as the number it plainly
-// is or not at all, never with its decimal sign taken for digit grouping.
+// made (an import): a plain decimal with "." as the point, as val reads it and
+// as the program's own files write it ("1.5" and "1.037" are 1.5 and 1.037 on
+// any desktop), else the strict regional reading ("1,5" with a decimal comma,
+// "$1,250.00" or "1.250,5" with their grouping). Nothing when the text is
+// neither: a value is read as the number it plainly is or not at all, never
+// with its decimal sign taken for digit grouping ("1,5" with a decimal point).
 std::optional<double> parseImportNumber(QStringView text);
 
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,

@@ -340,9 +340,7 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
 
 // A number field the list can keep: empty (the column's default), or one
 // number as a whole, as an import reads it, that the saved list reads back as
-// that same number. A quantity "1,250" would be saved as 1, and "1.250" under
-// a decimal comma reads as 1250 but would be kept as 1.25: neither is a
-// number the list can keep.
+// that same number. A quantity "1,250" would be saved as 1: no number here.
 bool numberFieldReadable(const QString& field, int formatCode)
 {
     const QString t = trimBlanks(field);
