@@ -285,7 +285,7 @@ void frmRecipe::buildControls()
     txtRecipeTitle = new QLineEdit(QStringLiteral("Recipe Title"), fraTitle);
     // The recipe file keeps 60 characters of a name; a shorter box would cut
     // a longer name it is shown, and the next save would store it cut.
-    holdToLength(txtRecipeTitle, 60);
+    holdToLength(txtRecipeTitle, RecipeDocument::kTitleLength);
     cboRecipeType = new QComboBox(fraTitle);
     cboBeerStyle = new QComboBox(fraTitle);
     cboBeerStyle->setMinimumContentsLength(24);
