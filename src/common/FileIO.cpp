@@ -537,8 +537,14 @@ QString journalBeside(const QString& firstTarget, const QString& journalPath)
 
 // What a set's save or recovery tells: a file of the set that went while it
 // was being finished (another program moved it) is a path no longer there,
-// never the end of the program.
-int setError(int err) { return err == errFileNotFound ? errPathNotFound : err; }
+// and a read the device failed is a drive not ready; never the end of the
+// program.
+int setError(int err)
+{
+    if (err == errFileNotFound) return errPathNotFound;
+    if (err == errDeviceIO) return errDiskNotReady;
+    return err;
+}
 
 // Finishes a set by its journal: each named file's new file is moved over
 // the file, the folders are made durable, and only then the journal goes.
