@@ -36,9 +36,18 @@ constexpr int kRecordsPerBlock = 24;
 QString filePath() { return paths::dataFile(kFile); }
 
 // Runs a file statement with the error reporter's bounded retry; 0 when done.
+// A read the device fails while a log is saved, made or deleted stops that
+// change before it writes: told as a drive not ready (retry or cancel), never
+// as the end of the program.
 int run(const QString& proc, const std::function<int()>& statement)
 {
-    return runWithRetry(statement, kFile, proc);
+    const bool changes = proc == kProcSave || proc == kProcNew || proc == kProcDelete;
+    return runWithRetry(
+        [&] {
+            const int e = statement();
+            return changes && e == errDeviceIO ? int(errDiskNotReady) : e;
+        },
+        kFile, proc);
 }
 
 // Reads every record in blocks and hands each one to `visit` with its number.

@@ -221,7 +221,7 @@ BatchLogRec BatchLogDocument::gatherRecord() const
     r.agedIn = fixedField(text(BatchField::AgedIn), 15);
     r.conditioning = fixedField(text(BatchField::Conditioning), 15);
     r.conditioningDetails = fixedField(text(BatchField::ConditioningDetails), 40);
-    r.generalComments = fixedField(comments_, 512);
+    r.generalComments = fixedField(comments_, kBatchCommentLength);
     r.mashVolume = number(BatchField::MashVolume);
     r.grainWeight = number(BatchField::Grain);
     r.qtyProduced = {number(BatchField::Quantity0), number(BatchField::Quantity1)};

@@ -15,6 +15,7 @@ inline constexpr int kMaxBatchReadings = 15;
 inline constexpr int kBatchStates = 5;        // "New" .. "Bottled"
 inline constexpr int kReadingTypes = 4;       // "Primary" .. "Final"
 inline constexpr int kContainerUnits = 10;    // the editor's container-unit list
+inline constexpr int kBatchCommentLength = 512; // characters of `generalComments`
 // Byte offset of `recipeId`; Delete frees a log by zeroing only this field.
 inline constexpr int kBatchOwnerOffset = 2;
 

@@ -1,4 +1,5 @@
 #include "batchlog/frmBatchLog.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
@@ -374,7 +375,7 @@ void frmBatchLog::buildControls()
         lblTempUnits[5] = new QLabel(QStringLiteral("\u00B0F"), fraFerment);
         txtReadGravity = box(fraFerment, 5);
         txtReadNote = new QLineEdit(fraFerment);
-        txtReadNote->setMaxLength(40);
+        holdToLength(txtReadNote, 40);
         f->addWidget(lblRead[0], 0, 1);
         f->addWidget(lblRead[1], 0, 3);
         f->addWidget(lblRead[2], 0, 5);
@@ -426,14 +427,14 @@ void frmBatchLog::buildControls()
         cboAgedIn->setEditable(true);
         cboAgedIn->addItems({QStringLiteral("Bottles"), QStringLiteral("Kegs")});
         cboAgedIn->setCurrentIndex(-1);
-        cboAgedIn->lineEdit()->setMaxLength(15);
+        holdToLength(cboAgedIn->lineEdit(), 15);
         cboCondition = new QComboBox(fraBottling);
         cboCondition->setEditable(true);
         cboCondition->addItems({QStringLiteral("Priming"), QStringLiteral("Kraeusening"), QStringLiteral("Forced CO2")});
         cboCondition->setCurrentIndex(-1);
-        cboCondition->lineEdit()->setMaxLength(15);
+        holdToLength(cboCondition->lineEdit(), 15);
         txtCondition = new QLineEdit(fraBottling);
-        txtCondition->setMaxLength(40);
+        holdToLength(txtCondition, 40);
         auto* dateRow = new QHBoxLayout;
         dateRow->addWidget(txtDateCond);
         dateRow->addWidget(cmdDate3);

@@ -1,7 +1,9 @@
 #include "batchlog/frmBatchLogCmts.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "batchlog/BatchLogDocument.h"
+#include "batchlog/BatchLogRecord.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
@@ -59,6 +61,8 @@ frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
     for (QAction* a : {undo, cut, copy, paste, all}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     txtComment = new QPlainTextEdit(this);
+    // The batch-log record keeps 512 characters of the comments.
+    holdToLength(txtComment, kBatchCommentLength, 1);
     layout->addWidget(txtComment);
 
     connect(imp, &QAction::triggered, this, [this] { mnuFileImport_Click(); });
@@ -158,6 +162,15 @@ void frmBatchLogCmts::mnuFileImport_Click()
     if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n'))) lines.removeLast();
     QString out = txtComment->toPlainText();
     for (const QString& l : lines) out += QLatin1Char('\n') + l;
+    if (storedLength(out, 1) > kBatchCommentLength) {
+        // The record could keep only part of it: nothing is added rather than a part lost on saving.
+        platform::prompt().message(QStringLiteral("The Comments of a Batch Log Hold at Most %1 Characters: the Text of %2 "
+                                                  "Does Not Fit and Was Not Added")
+                                       .arg(kBatchCommentLength)
+                                       .arg(path),
+                                   MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Import Text File"));
+        return;
+    }
     txtComment->setPlainText(out);
 }
 

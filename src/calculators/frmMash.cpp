@@ -1,4 +1,5 @@
 #include "calculators/frmMash.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
 #include "kit/UiLayout.h"
@@ -135,7 +136,7 @@ void frmMash::buildControls()
     }
     txtComment = new QLineEdit(entries);
     txtComment->setObjectName(QStringLiteral("txtComment"));
-    txtComment->setMaxLength(40);
+    holdToLength(txtComment, 40);
     lblTime = caption(QStringLiteral("Time"), entries, Qt::AlignCenter);
     lblTemp = caption(QStringLiteral("Temp"), entries, Qt::AlignCenter);
     lblComment = caption(QStringLiteral("Comment"), entries, Qt::AlignLeft | Qt::AlignVCenter);

@@ -34,7 +34,10 @@ constexpr ErrorCodeEntry kErrors[] = {
     {70, "Permission denied", "Permission Denied on File {F}", B::OK, nullptr, false},
     {71, "Disk not ready", "Disk Drive is Not Ready", B::OKCancel, nullptr, false},
     {74, "Can't rename with different drive", nullptr, B::OK, nullptr, true},
-    {75, "Path/File access error", nullptr, B::OK, nullptr, true},
+    // A file or folder the system will not give access to as asked (a folder
+    // where a file belongs, two names of a set that are one file): told, and
+    // the program goes on, as after a refused permission.
+    {75, "Path/File access error", "Path/File Access Error on File {F}", B::OK, nullptr, false},
     {76, "Path not found", "Path {F} Not Found", B::OKCancel, nullptr, false},
 
     {errMissingInventoryFile, "Missing Inventory File", "Missing Inventory File {F} at Line {S}, No Data Loaded", B::OK,

@@ -60,7 +60,10 @@ int openErrorNumber(const QString& path, bool forWrite)
     if (fi.isDir()) return errPathFileAccess;
     if (!fi.exists()) return forWrite ? errPermissionDenied : errFileNotFound;
     if (forWrite ? !fi.isWritable() : !fi.isReadable()) return errPermissionDenied;
-    return errPathFileAccess;
+    // A file there, and open to the user, that still could not be opened: a
+    // write is refused access; a read failed in the device (a list must not
+    // go on as if the file were empty, and later save over it).
+    return forWrite ? errPathFileAccess : errDeviceIO;
 }
 
 RandomAccessFile::RandomAccessFile(const QString& path, int recordLength)
@@ -532,6 +535,17 @@ QString journalBeside(const QString& firstTarget, const QString& journalPath)
     return QFileInfo(firstTarget).dir().filePath(QFileInfo(journalPath).fileName());
 }
 
+// What a set's save or recovery tells: a file of the set that went while it
+// was being finished (another program moved it) is a path no longer there,
+// and a read the device failed is a drive not ready; never the end of the
+// program.
+int setError(int err)
+{
+    if (err == errFileNotFound) return errPathNotFound;
+    if (err == errDeviceIO) return errDiskNotReady;
+    return err;
+}
+
 // Finishes a set by its journal: each named file's new file is moved over
 // the file, the folders are made durable, and only then the journal goes.
 int finishFileSet(const QString& journal, const QStringList& paths, const QStringList& targets)
@@ -572,7 +586,7 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
 {
     const auto failed = [&](const QString& file, int err) {
         if (failedFile) *failedFile = file;
-        return err;
+        return setError(err);
     };
     if (files.isEmpty()) return errNone;
     QStringList paths;
@@ -628,7 +642,7 @@ int recoverFileSet(const QString& journalPath, const QStringList& paths)
     for (const QString& journal : journals) {
         if (!QFileInfo::exists(journal)) continue;
         found = true;
-        if (const int err = finishFileSet(journal, paths, targets); err != errNone) return err;
+        if (const int err = finishFileSet(journal, paths, targets); err != errNone) return setError(err);
     }
     if (found) return errNone;
     // No journal: a save that stopped before it; its new files never counted.
@@ -667,6 +681,57 @@ int removeLeftoverTemporariesBeside(const QStringList& paths)
         removed += removeLeftoverTemporaries(target.absolutePath(), {target.fileName()});
     }
     return removed;
+}
+
+int moveIntoFolder(const QString& path, const QString& folder)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QString destPath = QDir(folder).filePath(QFileInfo(path).fileName());
+    const QByteArray to = QFile::encodeName(destPath);
+    struct stat st{};
+    if (::lstat(from.constData(), &st) != 0) return lookupErrorNumber(errno);
+    struct stat there{};
+    if (::lstat(to.constData(), &there) == 0) return errFileAlreadyExists;
+    if (S_ISLNK(st.st_mode)) {
+        char text[PATH_MAX];
+        const ssize_t n = ::readlink(from.constData(), text, sizeof text);
+        if (n < 0) return lookupErrorNumber(errno);
+        if (n == 0 || size_t(n) >= sizeof text) return errPathNotFound;
+        QByteArray target(text, n);
+        if (!target.startsWith('/')) {
+            // A relative link names its file from its own folder, as the kernel resolves it.
+            const QByteArray own = QFile::encodeName(QFileInfo(path).absolutePath());
+            char* real = ::realpath(own.constData(), nullptr);
+            if (!real) return lookupErrorNumber(errno);
+            const QByteArray base(real);
+            std::free(real);
+            target = (base.endsWith('/') ? base : base + '/') + target;
+        }
+        if (::symlink(target.constData(), to.constData()) != 0) return createErrorNumber(destPath, errno);
+        if (::unlink(from.constData()) != 0) {
+            const int err = writeErrorNumber();
+            ::unlink(to.constData());
+            return err;
+        }
+    } else {
+        if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, from.constData(), W_OK, AT_EACCESS) != 0)
+            return errPermissionDenied;
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            if (errno != EXDEV) return writeErrorNumber();
+            if (!S_ISREG(st.st_mode)) return errPathFileAccess;
+            QByteArray bytes;
+            if (const int err = readWholeFile(path, bytes); err != errNone) return err;
+            if (const int err = saveWholeFile(destPath, bytes); err != errNone) return err;
+            if (!QFile::remove(path)) {
+                const int err = openErrorNumber(path, true);
+                QFile::remove(destPath);
+                return err;
+            }
+        }
+    }
+    syncFolder(folder);
+    syncFolderOf(path);
+    return errNone;
 }
 
 int appendToFile(const QString& path, const QByteArray& data)

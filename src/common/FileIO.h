@@ -187,6 +187,13 @@ int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames
 // The same beside the real file of each of `paths` that is a link (its saves
 // were made there, under the real file's name); returns how many were removed.
 int removeLeftoverTemporariesBeside(const QStringList& paths);
+// Moves the entry at `path` into the existing `folder` under its own name,
+// never over anything there. A link is moved as a link and goes on naming the
+// file it named (a relative one is written from its new place); that file is
+// not touched. A file the user may not write (one the brewer protected) is
+// refused (70) and stays. A move to another device copies the file, checked,
+// before the old one goes. Returns 0 or the error number.
+int moveIntoFolder(const QString& path, const QString& folder);
 // Appends to a text file, creating it when missing; a failed append is cut back.
 int appendToFile(const QString& path, const QByteArray& data);
 // Writes a whole small file in place and makes it durable before returning

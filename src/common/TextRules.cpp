@@ -576,21 +576,30 @@ std::optional<double> parseStrict(QStringView text)
     int i = 0;
     bool digits = false;
     bool seenPoint = false;
+    // A grouping sign stands only between groups of three digits: one to
+    // three before the first sign, exactly three after each. "1,5" with a
+    // decimal point is no number here, never 15.
+    bool grouped = false;
+    int groupDigits = 0; // digits of the whole part since its start or the last sign
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c.isDigit() && c.unicode() < 128) {
             num += static_cast<char>(c.unicode());
             digits = true;
+            if (!seenPoint) ++groupDigits;
         } else if (c == r.groupSeparator && !seenPoint && r.groupSeparator != r.decimalPoint) {
-            if (!digits) return std::nullopt;
+            if (!digits || (grouped ? groupDigits != 3 : groupDigits > 3)) return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
         } else if (c == r.decimalPoint && !seenPoint) {
+            if (grouped && groupDigits != 3) return std::nullopt;
             seenPoint = true;
             num += '.';
         } else {
             break;
         }
     }
-    if (!digits) return std::nullopt;
+    if (!digits || (grouped && !seenPoint && groupDigits != 3)) return std::nullopt;
     if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
         std::string ex = "e";
         int j = i + 1;
@@ -626,6 +635,12 @@ std::optional<double> parseStoredNumber(QStringView text)
     const double v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<double> parseImportNumber(QStringView text)
+{
+    if (auto v = parseStoredNumber(text)) return v;
+    return parseStrict(text);
 }
 
 double readCurrency(QStringView text)

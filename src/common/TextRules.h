@@ -74,12 +74,23 @@ double val(QStringView text);
 
 // Strict reading with the regional rules: the whole text (blanks around it
 // allowed) must be a number; a currency sign and digit grouping are accepted,
-// and parentheses or a trailing sign make it negative. Nothing when it is not a number.
+// and parentheses or a trailing sign make it negative. A grouping sign counts
+// only between groups of three digits of the whole part ("1,250", "12,345,678"):
+// "1,5" or "1,2345" with a decimal point is no number. Nothing when it is not a number.
 std::optional<double> parseStrict(QStringView text);
 
 // Reads a number as storedNumber writes it ("." point, optional sign and
 // exponent, blanks around it allowed). Nothing when the text is not a finite number.
 std::optional<double> parseStoredNumber(QStringView text);
+
+// A number in a comma-separated file that another program or another desktop
+// made (an import): a plain decimal with "." as the point, as val reads it and
+// as the program's own files write it ("1.5" and "1.037" are 1.5 and 1.037 on
+// any desktop), else the strict regional reading ("1,5" with a decimal comma,
+// "$1,250.00" or "1.250,5" with their grouping). Nothing when the text is
+// neither: a value is read as the number it plainly is or not at all, never
+// with its decimal sign taken for digit grouping ("1,5" with a decimal point).
+std::optional<double> parseImportNumber(QStringView text);
 
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
 // then the lenient reading of the text. 0 when neither gives a number.

@@ -339,14 +339,13 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
 }
 
 // A number field the list can keep: empty (the column's default), or one
-// number as a whole that the saved list reads back as that same number. A
-// quantity "1,250" would be saved as 1, so it is no number here.
+// number as a whole, as an import reads it, that the saved list reads back as
+// that same number. A quantity "1,250" would be saved as 1: no number here.
 bool numberFieldReadable(const QString& field, int formatCode)
 {
     const QString t = trimBlanks(field);
     if (t.isEmpty()) return true;
-    std::optional<double> whole = parseStoredNumber(t);
-    if (!whole) whole = parseStrict(t);
+    const std::optional<double> whole = parseImportNumber(t);
     return whole && *whole == (formatCode == -2 ? invCostValue(t) : invNumberValue(t));
 }
 
@@ -734,10 +733,16 @@ public:
         }
         return false;
     }
-    QString next() { return atEnd() ? QString() : readValueAt(line_, pos_); }
+    QString next()
+    {
+        if (atEnd()) return QString();
+        valueLine_ = lineNumber_;
+        return readValueAt(line_, pos_);
+    }
     void headerRead() { headerRead_ = true; }
-    // The line of the file the last value was read from.
-    int line() const { return lineNumber_; }
+    // The line of the file the last value was read from (a value that ends
+    // its line is told on that line, though the stream may stand on the next).
+    int line() const { return valueLine_; }
 
 private:
     CsvLineReader& in_;
@@ -745,6 +750,7 @@ private:
     QString line_;
     qsizetype pos_ = 0;
     int lineNumber_ = 0;
+    int valueLine_ = 0;
     bool headerRead_ = false;
 };
 
@@ -831,8 +837,8 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
             if (status == 0) {
                 const QString type = next(), item = next(), qty = next(), units = next(), cost = next();
                 next(); // the row's total is worked out again
-                const auto q = parseStrict(qty);
-                const auto c = parseStrict(cost);
+                const auto q = parseImportNumber(qty);
+                const auto c = parseImportNumber(cost);
                 auto row = rowOf.constFind(item);
                 if (q && c && row == rowOf.cend() && rows.size() >= size_t(kMaxImportItems)) {
                     // The list holds no more: the rest of the file is not read.

@@ -93,7 +93,8 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
 std::vector<int> InvCheckList::updateInventory()
 {
     std::set<int> changed;
-    for (const CheckRow& r : rows_) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        CheckRow& r = rows_[i];
         if (r.left.isEmpty() || r.category < invMalt || r.category > invYeast) continue;
         double stock = val(r.left);
         const int row = inventory().findByName(r.category, r.item);
@@ -103,6 +104,10 @@ std::vector<int> InvCheckList::updateInventory()
         }
         changeInventoryQty(r.category, r.item, stock);
         changed.insert(r.category);
+        // The row shows the stock as it now stands, in the row's unit.
+        double cost = r.cost;
+        r.onHand = formatNumber(findInInventory(r.category, r.item, r.unitIndex, cost), u"0.0#");
+        Q_EMIT rowChanged(static_cast<int>(i));
     }
     std::vector<int> written;
     for (int cat : changed) {

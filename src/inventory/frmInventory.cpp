@@ -1,6 +1,7 @@
 #include "inventory/frmInventory.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiMenuKeys.h"
 #include "kit/UiToolBar.h"
@@ -281,8 +282,12 @@ void frmInventory::buildTab(int cat)
     for (size_t i = 0; i < fields.size(); ++i) {
         auto* box = new QLineEdit(panel);
         box->setObjectName(QStringLiteral("txt%1Item%2").arg(invCategoryNameList()[cat]).arg(i));
-        box->setMaxLength(fields[i].maxLength);
         const QString& key = fields[i].key;
+        // The texts the file keeps to a width take no more; a number box limits what is typed.
+        if (!fields[i].numeric && key != QLatin1String("Comments"))
+            holdToLength(box, fields[i].maxLength);
+        else
+            box->setMaxLength(fields[i].maxLength);
         const int twips = key == QLatin1String("Item") ? 2775 : key == QLatin1String("Vintage") ? 1575
                         : key == QLatin1String("Comments") ? 3000 : 855;
         box->setMinimumWidth(twipsToPixels(twips, this));
@@ -712,7 +717,7 @@ void frmInventory::showItemDetails()
     for (size_t i = 0; i < boxes.size(); ++i) {
         const QString text = i == 0 ? inventory().subItem(cat, currentRow_, 0)
                                     : trimBlanks(inventory().text(cat, currentRow_, fields[i].key));
-        boxes[i]->setMaxLength(std::max(fields[i].maxLength, static_cast<int>(text.size())));
+        if (!boxes[i]->validator()) boxes[i]->setMaxLength(std::max(fields[i].maxLength, static_cast<int>(text.size())));
         boxes[i]->setText(text);
     }
     const int u = cboUnits[cat]->findText(inventory().subItem(cat, currentRow_, 2));
@@ -739,7 +744,7 @@ void frmInventory::addNewItem()
     // kept its defaults): a box whose text does not change writes nothing.
     for (size_t i = 0; i < boxes.size(); ++i) {
         boxes[i]->clear();
-        boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
+        if (!boxes[i]->validator()) boxes[i]->setMaxLength(invPanelFields(cat)[i].maxLength);
         boxes[i]->setText(n.fields.value(static_cast<int>(i)));
     }
     cboUnits[cat]->setCurrentIndex(n.unitIndex);

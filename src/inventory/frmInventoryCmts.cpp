@@ -1,4 +1,5 @@
 #include "inventory/frmInventoryCmts.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 
 #include "services/Global.h"
@@ -65,6 +66,8 @@ frmInventoryCmts::frmInventoryCmts(QWidget* owner)
 
     txtComment = new QPlainTextEdit(this);
     txtComment->setObjectName(QStringLiteral("txtComment"));
+    // The inventory file keeps a comment of up to 32767 characters, each line break two.
+    holdToLength(txtComment, 32767, 2);
     v->addWidget(txtComment);
     setMinimumSize(twipsToPixels(kWidth, this) / 2, twipsToPixels(kHeight, this) / 2);
     const QRect avail = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();

@@ -4,7 +4,13 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -134,9 +140,9 @@ bool NumericBox::refusesKey(QKeyEvent* event)
 
     if (key == 0) {
         // Ctrl+V and Shift+Insert paste; a paste that would pass the limit is refused whole.
-        if (limit_ > 0 && event->matches(QKeySequence::Paste)) {
-            const QString pasted = QGuiApplication::clipboard()->text();
-            return text().size() - selectedText().size() + pasted.size() > limit_;
+        if (event->matches(QKeySequence::Paste) && !fitsLimit(QGuiApplication::clipboard()->text())) {
+            platform::prompt().beep();
+            return true;
         }
         return false; // Backspace, Enter, Escape, the moving keys ...
     }
@@ -145,6 +151,15 @@ bool NumericBox::refusesKey(QKeyEvent* event)
     switch (keys_) {
     case Keys::Any: break;
     case Keys::Number: filterNumericKey(key, false); break;
+    case Keys::WholeNumber:
+        // What follows a decimal sign would be dropped from a whole number without a word.
+        if (key == '.' || key == regional().decimalPoint.unicode()) {
+            key = 0;
+            platform::prompt().beep();
+        } else {
+            filterNumericKey(key, false);
+        }
+        break;
     case Keys::SignedNumber: filterNumericKey(key, true); break;
     case Keys::Date: moveOn = dateKeyFilter(key); break;
     }
@@ -153,7 +168,57 @@ bool NumericBox::refusesKey(QKeyEvent* event)
         return true;
     }
     if (key == 0) return true;
-    return limit_ > 0 && text().size() - selectedText().size() + 1 > limit_;
+    if (limit_ > 0 && text().size() - selectedText().size() + 1 > limit_) {
+        platform::prompt().beep();
+        return true;
+    }
+    return false;
+}
+
+bool NumericBox::fitsLimit(const QString& inserted) const
+{
+    return limit_ <= 0 || text().size() - selectedText().size() + inserted.size() <= limit_;
+}
+
+void NumericBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        // The menu's Paste is the action that pastes into this box.
+        const bool pastes = disconnect(a, &QAction::triggered, this, &QLineEdit::paste) ||
+                            disconnect(a, SIGNAL(triggered()), this, SLOT(paste()));
+        if (!pastes) continue;
+        connect(a, &QAction::triggered, this, [this] {
+            if (fitsLimit(QGuiApplication::clipboard()->text()))
+                paste();
+            else
+                platform::prompt().beep();
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void NumericBox::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData() && !fitsLimit(event->mimeData()->text())) {
+        platform::prompt().beep();
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void NumericBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection where the system keeps one.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly() && !fitsLimit(QGuiApplication::clipboard()->text(QClipboard::Selection))) {
+        platform::prompt().beep();
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void NumericBox::keyPressEvent(QKeyEvent* event)

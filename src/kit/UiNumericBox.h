@@ -8,7 +8,8 @@
 //   numbers (digits, one point, Backspace; a beep for the rest) or dates;
 // - typing limit: the most characters the user may type or paste with the
 //   keyboard, never what the program writes (a formatted "$1,250.00" is longer
-//   than the six characters a user may type and must reach the box whole);
+//   than the six characters a user may type and must reach the box whole); a
+//   key or paste past it is refused with a beep;
 // - select on entry: moving into the box within its window selects the whole
 //   text, so typing replaces the value;
 // - format on leaving: when the user leaves the box within its window, the
@@ -45,6 +46,7 @@ public:
     enum class Keys {
         Any,          // every key types
         Number,       // digits and the decimal point
+        WholeNumber,  // digits only: a box that keeps whole numbers refuses the decimal sign
         SignedNumber, // the same and a leading minus
         Date,         // digits, "/", "-", blank, month letters; Enter moves on as Tab does
     };
@@ -88,9 +90,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A paste from the menu, a drop or the middle button passes the typing
+    // limit as a key does: whole, or not at all with a beep.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool refusesKey(QKeyEvent* event);
+    // Whether `inserted` fits within the typing limit in place of the selection.
+    bool fitsLimit(const QString& inserted) const;
     // A user's move within the window, not another window or a pop-up coming up.
     bool userMove(const QFocusEvent* event) const;
 

@@ -47,7 +47,15 @@ struct Operation {
 
     bool run(const QString& fileName, const std::function<int()>& statement)
     {
-        const int e = proc.isEmpty() ? statement() : runWithRetry(statement, fileName, proc);
+        // A read the device fails during a save or a delete stops it before
+        // (or, through the journal, without) any change: told as a drive not
+        // ready (retry or cancel), never as the end of the program.
+        const bool changes = proc == kProcSave || proc == kProcDelete;
+        const auto checked = [&] {
+            const int e = statement();
+            return changes && e == errDeviceIO ? int(errDiskNotReady) : e;
+        };
+        const int e = proc.isEmpty() ? statement() : runWithRetry(checked, fileName, proc);
         if (e != 0) error = e;
         return e == 0;
     }

@@ -104,8 +104,9 @@ public:
     RecipeDocument();
     ~RecipeDocument() override;
 
-    // The title box holds at most this many characters.
-    static constexpr int kTitleLength = 40;
+    // The title holds at most this many characters: as many as the recipe file
+    // keeps of a name, so a stored name opens and saves whole.
+    static constexpr int kTitleLength = 60;
 
     // ---- what it holds ----
 

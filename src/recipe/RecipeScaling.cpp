@@ -84,13 +84,10 @@ void scaleIngredientRows(IngredientGrid& grid, double factor, int unitSystem, bo
             grid.setText(row, colCost, formatCurrency(readCurrency(grid.text(row, colCost)) / conversion));
             grid.setText(row, colUnit, weightUnits.value(newUnit));
             grid.setRowData(row, newUnit);
-        } else if (section <= kindOther) {
+        } else if (section <= kindYeast) {
+            // Counted units (each, teaspoons, packets, starters): the quantity
+            // scales and the unit stays, a yeast's as well.
             grid.setText(row, colQuantity, formatNumber(roundToTwentieth(quantity * factor), u"0.0#"));
-        } else if (section == kindYeast) {
-            // A scaled batch is pitched from one starter.
-            grid.setText(row, colQuantity, QStringLiteral("1"));
-            grid.setText(row, colUnit, yeastUnits.value(2));
-            grid.setRowData(row, 2);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "recipe/frmComments.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Global.h"
@@ -139,7 +140,7 @@ void frmComments::buildControls()
     const auto textBox = [central](int length) {
         auto* e = new NumericBox(central);
         e->setRightAligned(false).setSelectOnEntry();
-        e->setMaxLength(length);
+        holdToLength(e, length);
         return e;
     };
     txtDate = textBox(11);

@@ -1,4 +1,5 @@
 #include "recipe/frmFermentation.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 #include "common/SettingsKeys.h"
 #include "services/Global.h"
@@ -150,7 +151,7 @@ void frmFermentation::buildControls()
         }
         g->addWidget(new QLabel(QStringLiteral("Conditioning Instructions:"), fraConditioning), 2, 0, 1, 2);
         txtConditioning = new QLineEdit(fraConditioning);
-        txtConditioning->setMaxLength(80);
+        holdToLength(txtConditioning, 80);
         txtConditioning->setMinimumWidth(txtConditioning->fontMetrics().averageCharWidth() * 40);
         g->addWidget(txtConditioning, 3, 0, 1, 2);
     }

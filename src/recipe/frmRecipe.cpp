@@ -1,5 +1,6 @@
 #include "services/ShowHelp.h"
 #include "common/AppPaths.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiMenuKeys.h"
 #include "recipe/frmRecipe.h"
 #include "recipe/frmComments.h"
@@ -282,7 +283,9 @@ void frmRecipe::buildControls()
     // Title and style; volumes.
     fraTitle = new QGroupBox(QStringLiteral("Title and Style"), central);
     txtRecipeTitle = new QLineEdit(QStringLiteral("Recipe Title"), fraTitle);
-    txtRecipeTitle->setMaxLength(40);
+    // The recipe file keeps 60 characters of a name; a shorter box would cut
+    // a longer name it is shown, and the next save would store it cut.
+    holdToLength(txtRecipeTitle, RecipeDocument::kTitleLength);
     cboRecipeType = new QComboBox(fraTitle);
     cboBeerStyle = new QComboBox(fraTitle);
     cboBeerStyle->setMinimumContentsLength(24);
@@ -420,7 +423,7 @@ void frmRecipe::buildControls()
     lblItem = caption(QStringLiteral("Item:"), fraEdits);
     txtItem = new NumericBox(fraEdits);
     txtItem->setRightAligned(false);
-    txtItem->setMaxLength(50);
+    holdToLength(txtItem, 50);
     lblQty = caption(QStringLiteral("Qty:"), fraEdits);
     txtQty = numberBox(fraEdits, 6, 56);
     udcQty = txtQty->spinButtons();

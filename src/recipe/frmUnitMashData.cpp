@@ -44,7 +44,8 @@ NumericBox* numberBox(const char* name, QWidget* parent)
 {
     auto* e = new NumericBox(parent);
     e->setObjectName(QLatin1String(name));
-    e->setKeys(NumericBox::Keys::Number).setTypingLimit(kBoxLength).setSelectOnEntry().setWidthForDigits(6);
+    // Whole numbers: three digits hold no decimal, so the decimal sign is refused.
+    e->setKeys(NumericBox::Keys::WholeNumber).setTypingLimit(kBoxLength).setSelectOnEntry().setWidthForDigits(6);
     return e;
 }
 

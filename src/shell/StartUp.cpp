@@ -4,6 +4,7 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
+#include "services/DatabaseBackup.h"
 #include "styles/BeerStyles.h"
 
 #include <QDir>
@@ -35,12 +36,15 @@ QStringList ownDataFileNames()
             QStringLiteral("QVInvHops.dat"),   QStringLiteral("QVInvMalt.dat"),   QStringLiteral("QVInvOther.dat"),
             QStringLiteral("QVInvSupplies.dat"), QStringLiteral("QVInvYeast.dat"), QStringLiteral("QVRItems.dat"),
             QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVStyle.dat"),
-            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
+            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVRestore.jnl"),   QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
 }
 
 int removeLeftoverSaveFiles()
 {
-    // The style pair's new files belong to its journal, not to the leftovers.
+    // A restore that its journal committed is put in place first (it set the
+    // style pair's journal aside); the style pair's new files belong to its
+    // journal, not to the leftovers.
+    recoverRestoredDataSet(paths::dataFolder());
     BeerStyles::recoverStyleFiles(paths::dataFolder());
     const QStringList own = ownDataFileNames();
     // A data file kept as a link was saved beside the file it names.

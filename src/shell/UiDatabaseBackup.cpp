@@ -6,9 +6,12 @@
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/FileIO.h"
+#include "common/TextRules.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -96,22 +99,38 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
         return false;
     }
 
+    // One sentence that says what the restore does, before anything changes.
+    // No is the default: Yes replaces the data.
+    const QDateTime made = QFileInfo(inFolder(chosen, kMarkerFile)).lastModified();
+    const MsgAnswer replace =
+        prompt.message(QStringLiteral("Replace All Current Quintavelo Data with the Backup Made %1?")
+                           .arg(formatGeneralDateTime(made)),
+                       MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second);
+    if (replace != MsgAnswer::Yes) return false;
+
     // A restore ends the program: first every window with unsaved work asks
     // its question, as quitting does. A Cancel (or a save that failed) leaves
     // everything as it was; Yes saves before the files are replaced.
     if (!settleUnsavedWorkBeforeQuitting()) return false;
 
-    const FileSetCopy copy = copyFileSet(databaseFileNames(), chosen, paths::dataFolder());
-    const bool restored = !copy.copied.isEmpty();
+    const DataSetRestore r = restoreDataSet(chosen, paths::dataFolder(), paths::backupsFolder());
     QString text;
-    if (copy.failed.isEmpty())
+    if (r.error == errNone)
         text = QStringLiteral("The Full Database Restore Has Completed Successfully");
+    else if (r.finishedAtNextStart)
+        text = QStringLiteral("The Full Database Restore Will Be Finished When Quintavelo Starts Again (%1: %2)")
+                   .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
     else
-        text = QStringLiteral("The Full Database Restore Did Not Complete.  These Files Could Not Be Restored:\n\n") +
-               failureLines(copy.failed);
-    if (restored) text += QStringLiteral("\n\n") + kRestartLine;
-    prompt.message(text, MsgButtons::OK, copy.failed.isEmpty() ? MsgIcon::None : MsgIcon::Critical, programTitle());
-    return restored;
+        text = QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
+                   .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
+    if (!r.keptAside.isEmpty()) {
+        text += QStringLiteral("\n\nData Files That Are Not in the Backup Were Moved to %1:\n")
+                    .arg(QDir::toNativeSeparators(r.keptFolder));
+        for (const QString& name : r.keptAside) text += QStringLiteral("\n    ") + name;
+    }
+    if (r.changed()) text += QStringLiteral("\n\n") + kRestartLine;
+    prompt.message(text, MsgButtons::OK, r.error == errNone ? MsgIcon::None : MsgIcon::Critical, programTitle());
+    return r.changed();
 }
 
 void mnuFileBackupDB_Click(QWidget* owner)

@@ -9,9 +9,12 @@ namespace qv {
 // The File menu's full backup, the folder picked through showChooser.
 void backupAllDatabases(const ShowFolderChooser& showChooser);
 
-// The File menu's full restore. Once a backup folder is chosen, and before
-// anything is copied, every window with unsaved work asks its question as
-// quitting does; a Cancel there copies nothing. True when data files were
+// The File menu's full restore. Once a backup folder is chosen, the user is
+// asked whether the backup (its date named) is to replace the current data;
+// then every window with unsaved work asks its question as quitting does. No
+// or Cancel there copies nothing. The data then becomes the backup's as a
+// whole or stays as it was (restoreDataSet); the closing message names the
+// folder the files the backup lacks were moved to. True when the data was
 // replaced: the program's in-memory data is then older than its files, and
 // the caller must end the program without writing any of it back (the user
 // was told so).

@@ -126,12 +126,14 @@ QString StyleFieldReader::text()
 namespace {
 
 // A number field: an empty one is 0; false for a text that is no number.
+// The file writes plain decimals; one saved by a spreadsheet may carry the
+// desktop's own decimal sign or grouping, read by the one rule of imports.
 bool numberField(const QString& text, double& value)
 {
     const QString t = text.trimmed();
     value = 0;
     if (t.isEmpty()) return true;
-    const auto v = parseStoredNumber(t);
+    const auto v = parseImportNumber(t);
     if (v) value = *v;
     return v.has_value();
 }

@@ -554,7 +554,11 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
     if (!path.isEmpty()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            logError(openErrorNumber(path, false), 0, path, QStringLiteral("mnuFileImportData_Click"));
+            // A file that cannot be read is told, as a read that fails part-way is; the program goes on.
+            platform::prompt().message(QStringLiteral("Unable to read ") + path + QStringLiteral(" (") +
+                                           platformErrorDescription(openErrorNumber(path, false)) +
+                                           QStringLiteral("), Import Aborted"),
+                                       MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Import Error"));
         } else {
             // The import works on a copy; only a finished import replaces the database.
             auto work = std::make_unique<StyleDatabase>(BeerStyles::db);

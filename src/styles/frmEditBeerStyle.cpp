@@ -1,4 +1,5 @@
 #include "styles/frmEditBeerStyle.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiLayout.h"
 #include "kit/UiMenuKeys.h"
 
@@ -40,7 +41,7 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
     grid->addWidget(cboCategory, row++, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Beer Style Name:"), this), row, 0);
     txtBeerStyle = new QLineEdit(this);
-    txtBeerStyle->setMaxLength(60);
+    holdToLength(txtBeerStyle, 60);
     grid->addWidget(txtBeerStyle, row++, 1, 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("Value Range"), this), row, 0);
@@ -80,12 +81,8 @@ frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(pare
     grid->addWidget(new QLabel(QStringLiteral("Comments:"), this), row++, 0);
     txtComments = new QPlainTextEdit(this);
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(txtComments, &QPlainTextEdit::textChanged, this, [this] {
-        if (txtComments->toPlainText().size() > kMaxCommentChars) {
-            txtComments->setPlainText(txtComments->toPlainText().left(kMaxCommentChars));
-            txtComments->moveCursor(QTextCursor::End);
-        }
-    });
+    // The box's own limit, well inside the file's: typing and pastes past it are refused.
+    holdToLength(txtComments, kMaxCommentChars, 1);
     grid->addWidget(txtComments, row++, 0, 1, 4);
     grid->setRowStretch(row - 1, 1);
 

@@ -1,4 +1,5 @@
 #include "styles/frmEditCategories.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiLayout.h"
 #include "kit/UiForm.h"
 #include "kit/UiMenuKeys.h"
@@ -46,7 +47,7 @@ frmEditCategories::frmEditCategories(QWidget* parent) : QDialog(parent)
     for (const auto& row : rows) {
         lblLabels[static_cast<size_t>(row.label)] = new QLabel(QString::fromLatin1(row.caption), this);
         auto* box = new QLineEdit(this);
-        box->setMaxLength(row.width);
+        holdToLength(box, row.width);
         box->setToolTip(QString::fromLatin1(row.tip));
         box->installEventFilter(this);
         txtFields[static_cast<size_t>(row.box)] = box;

@@ -14,6 +14,10 @@
 #include "platform/Platform.h"
 #include "platform/QtPlatform.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QComboBox>
 #include <cmath>
 #include <QFile>
@@ -225,6 +229,37 @@ TEST_F(BatchLogListTest, CommentsWindowEditsTheOpenLogsComments)
     frmBatchLogCmts::onShown = {};
     EXPECT_EQ(batchLog().comments(), "\nfirst line\nsecond, line");
     EXPECT_FALSE(batchLog().isChanged());
+}
+
+// The record keeps 512 characters of the comments: the window takes no more
+// by typing or by an imported text file, and says so rather than have the
+// save cut them.
+TEST_F(BatchLogListTest, CommentsTakeNoMoreThanTheRecordKeeps)
+{
+    list->cmdAddNew_Click();
+    frmBatchLog* editor = frmBatchLog::loaded();
+    batchLog().setComments(QString(510, 'c'));
+    const QString file = path("long.txt");
+    writeFile(file, "a longer note\r\n");
+    dialogs.paths = {file};
+    frmBatchLogCmts::onShown = [](frmBatchLogCmts* c) {
+        c->txtComment->moveCursor(QTextCursor::End);
+        for (const char ch : {'d', 'e', 'f'}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QLatin1Char(ch)));
+            QApplication::sendEvent(c->txtComment, &press);
+        }
+        c->mnuFileImport_Click();
+        c->close();
+    };
+    prompt.beeps = 0;
+    prompt.shown.clear();
+    editor->mnuEditComments_Click();
+    frmBatchLogCmts::onShown = {};
+    EXPECT_EQ(batchLog().comments(), QString(510, 'c') + "de");
+    EXPECT_EQ(prompt.beeps, 1);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "The Comments of a Batch Log Hold at Most 512 Characters: the Text of " + file +
+                                      " Does Not Fit and Was Not Added");
 }
 
 // An export that cannot be written says so, as a data file's write does:

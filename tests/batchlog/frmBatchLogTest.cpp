@@ -10,6 +10,8 @@
 #include "support/RecordingDrawTarget.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QGroupBox>
@@ -104,6 +106,31 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     EXPECT_EQ(f->cboAgedIn->currentText(), "Bottles");
     EXPECT_EQ(batchLog().comments(), "Good day.");
     EXPECT_FALSE(batchLog().isChanged());
+}
+
+// The record keeps 40 characters of a fermentation note: the note box takes
+// no more, refuses the 41st with a beep and a paste that does not fit whole,
+// so the note saved is the note shown.
+TEST_F(frmBatchLogTest, AFermentationNoteTakesNoMoreThanTheRecordKeeps)
+{
+    frmBatchLog* f = startNew();
+    f->cmdToday_Click();
+    const QString note = QStringLiteral("pitched at 64F, airlock going by evening.");
+    ASSERT_EQ(note.size(), 41);
+    prompt.beeps = 0;
+    type(f->txtReadNote, note);
+    EXPECT_EQ(f->txtReadNote->text(), note.left(40));
+    EXPECT_EQ(prompt.beeps, 1);
+    f->txtReadNote->selectAll();
+    QGuiApplication::clipboard()->setText(note);
+    f->txtReadNote->paste();
+    EXPECT_EQ(f->txtReadNote->text(), note.left(40));
+    EXPECT_EQ(prompt.beeps, 2);
+
+    f->mnuFileSave_Click();
+    batchLog().openLog("B1");
+    ASSERT_EQ(f->readingRows().rowCount(), 1);
+    EXPECT_EQ(f->readingRows().row(0).value(4), note.left(40));
 }
 
 // Leaving the reading box with an unreasonable gravity tells so before the box

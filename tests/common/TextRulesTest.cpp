@@ -133,6 +133,9 @@ TEST_F(TextRulesTest, StrictReading)
         {"($2.50)", true, -2.5},    {"-$2.50", true, -2.5},    {"2.50-", true, -2.5},     {"abc", false, 0},
         {"", false, 0},             {"1.2.3", false, 0},       {"12 lbs", false, 0},      {"N/A", false, 0},
         {"1e3", true, 1000},        {"$", false, 0},
+        // A grouping sign stands only between groups of three digits of the whole part.
+        {"1,250,000", true, 1250000}, {"$1,234.50", true, 1234.5}, {"1,5", false, 0},   {"12,50", false, 0},
+        {"1,2345", false, 0},       {"1234,567", false, 0},    {"1,,250", false, 0},      {"1.250,5", false, 0},
     };
     for (const auto& c : cases) {
         const auto r = parseStrict(QString::fromLatin1(c.text));
@@ -152,6 +155,13 @@ TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
     EXPECT_EQ(formatCurrency(1234.5), QStringLiteral("1.234,50 €"));
     EXPECT_EQ(formatCurrency(-2), QStringLiteral("-2,00 €"));
     EXPECT_DOUBLE_EQ(*parseStrict(u"1.234,50 €"), 1234.5);
+    EXPECT_FALSE(parseStrict(u"1.5").has_value()) << "a point that groups no three digits";
+    // An import reads "." as a point on any desktop, else by the regional rules.
+    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1.250"), 1.25);
+    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1.250,5"), 1250.5);
+    EXPECT_FALSE(parseImportNumber(u"$1,234.50").has_value());
     // Lenient reading takes "." and the regional sign as the point, so what a
     // box shows reads back as the same number.
     for (const double v : {1.05, 18.9, 0.5, 72.0}) {
@@ -170,6 +180,8 @@ TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
     // With "." as the sign a comma ends the number, as always.
     setRegional(Regional::usEnglish());
     EXPECT_DOUBLE_EQ(val(u"1,5"), 1);
+    EXPECT_FALSE(parseImportNumber(u"1,5").has_value()) << "never 15";
+    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1,250"), 1250);
 }
 
 // Qt sets the process's C locale from the desktop at start; a desktop whose

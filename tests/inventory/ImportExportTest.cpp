@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 
 using namespace qv;
 using namespace qv::test;
@@ -349,6 +350,83 @@ TEST_F(ImportExportTest, ShoppingListExchange)
     in = importShoppingListCsv(csv("wrong.csv", "Shopping,Type\r\n"), true);
     EXPECT_EQ(in.text, "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping', Import Aborted (See Log File)");
     EXPECT_EQ(l.rowCount(), 2);
+}
+
+// Number texts as spreadsheets and the program itself on US and German
+// desktops write them. A grouping sign counts only between groups of three
+// digits and "." is a decimal point on any desktop, so no import multiplies:
+// each value is read as the number it plainly is, or its row is left out and
+// told. The inventory keeps a text only where the list reads it back as that
+// number ("1,250" would read back as 1 with a decimal point).
+TEST_F(ImportExportTest, NumberTextsAreReadAsMeantOrLeftOutUnderEitherDesktop)
+{
+    const std::optional<double> out;
+    const struct {
+        bool german;
+        const char* text;
+        std::optional<double> read;    // the shopping list's quantity and cost per unit
+        std::optional<double> keptQty; // the inventory's quantity
+        std::optional<double> keptCost; // the inventory's cost per unit
+    } cases[] = {
+        {false, "1,5", out, out, out},          {false, "1.5", 1.5, 1.5, 1.5},
+        {false, "1,250", 1250, out, 1250},      {false, "1.250", 1.25, 1.25, 1.25},
+        {false, "1.250,5", out, out, out},      {false, "$1,234.50", 1234.5, out, 1234.5},
+        {true, "1,5", 1.5, 1.5, 1.5},           {true, "1.5", 1.5, 1.5, 1.5},
+        {true, "1,250", 1.25, 1.25, 1.25},      {true, "1.250", 1.25, 1.25, out},
+        {true, "1.250,5", 1250.5, out, 1250.5}, {true, "$1,234.50", out, out, out},
+    };
+    const QByteArray shopHead = "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n";
+    const QString leftOutLine3 = "1 Record Left Out (Line 3)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.german ? "German, " : "US, ") + c.text);
+        setRegional(Regional::usEnglish());
+        if (c.german) test::useGermanRegional();
+        const QByteArray v = QByteArray("\"") + c.text + "\"";
+
+        // The shopping list: the value as a quantity, then as a cost per unit.
+        for (const bool asCost : {false, true}) {
+            shoppingList().replaceRows({});
+            const QByteArray row = asCost ? "qv,Malt,Pale,1,Lbs," + v + ",x\r\n" : "qv,Malt,Pale," + v + ",Lbs,1,x\r\n";
+            const ExchangeOutcome in =
+                importShoppingListCsv(csv("shop.csv", shopHead + "qv,Hops,Saaz,1,Oz,1,x\r\n" + row), true);
+            if (c.read) {
+                ASSERT_EQ(shoppingList().rowCount(), 2) << in.text.toStdString();
+                const ShopRow& r = shoppingList().rows()[1];
+                EXPECT_DOUBLE_EQ(asCost ? readCurrency(r.unitCost) : val(r.quantity), *c.read);
+            } else {
+                EXPECT_EQ(shoppingList().rowCount(), 1);
+                EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
+            }
+        }
+
+        // The inventory: the value as a quantity, then as a cost per unit.
+        for (const bool asCost : {false, true}) {
+            const QByteArray row = asCost ? "qv,Pale,1,Lbs," + v + ",1.037,2,Yes,,,0,0\r\n"
+                                          : "qv,Pale," + v + ",Lbs,1,1.037,2,Yes,,,0,0\r\n";
+            const ExchangeOutcome in = importInventoryCsv(
+                invMalt, csv("inv.csv", malthead.toLatin1() + "qv,Good,1,Lbs,1,1.037,2,Yes,,,0,0\r\n" + row), true);
+            const std::optional<double> expected = asCost ? c.keptCost : c.keptQty;
+            if (expected) {
+                ASSERT_EQ(inventory().count(invMalt), 2) << in.text.toStdString();
+                const QString kept = field(invMalt, 1, asCost ? "Cost" : "Qty");
+                EXPECT_DOUBLE_EQ(asCost ? invCostValue(kept) : invNumberValue(kept), *expected);
+            } else {
+                EXPECT_EQ(inventory().count(invMalt), 1);
+                EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
+            }
+        }
+    }
+}
+
+// A value after the closing row (the closing row's own last one, a bad tag)
+// is told on the line it stands on, not the next.
+TEST_F(ImportExportTest, ABadTagIsToldOnItsOwnLine)
+{
+    const ExchangeOutcome in = importShoppingListCsv(
+        csv("s.csv", "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
+                     "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nqvt,Total Cost,,,,,$1.00\r\nqv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"),
+        true);
+    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details");
 }
 
 TEST_F(ImportExportTest, ReportOneDrawnAndAsText)

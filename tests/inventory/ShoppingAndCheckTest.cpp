@@ -167,6 +167,10 @@ TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
     EXPECT_EQ(written, (std::vector<int>{invMalt}));
     EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
     EXPECT_EQ(field(invMalt, 1, "Qty"), "0.64"); // back in Kg
+    // The rows show the stock as it now is, in their own unit; the rows not taken from stay.
+    EXPECT_EQ(cells(0), (QStringList{"Malt", "Pale Malt", "3.0", "Lbs", "7.0", "7.0", ""}));
+    EXPECT_EQ(cells(1), (QStringList{"Malt", "Munich", "3.0", "Lbs", "1.41", "1.41", ""}));
+    EXPECT_EQ(cells(2), (QStringList{"Hops", "Cascade", "3.0", "Oz", "2.0", "", "1.0"}));
     resetInventoryForTests();
     startUp();
     EXPECT_EQ(field(invMalt, 1, "Qty"), "   0.64");
@@ -199,8 +203,10 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     EXPECT_TRUE(w->mnuFileUpdate[2]->isEnabled());
     EXPECT_EQ(w->lblStatus->text(), QString()) << "nothing was done";
     prompt.answers = {MsgAnswer::Yes};
+    EXPECT_EQ(w->lvCheck->model()->index(0, 4).data().toString(), "10.0");
     w->mnuFileUpdate[0]->trigger();
     EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
+    EXPECT_EQ(w->lvCheck->model()->index(0, 4).data().toString(), "7.0") << "Qty on Hand shows the new stock";
     EXPECT_EQ(w->lblStatus->text(), "Inventory updated.");
     EXPECT_FALSE(w->mnuFileUpdate[0]->isEnabled());
     EXPECT_FALSE(w->mnuFileUpdate[2]->isEnabled());

@@ -4,10 +4,16 @@
 #include "kit/UiForm.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiUpDown.h"
 #include "support/QvTest.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -18,6 +24,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -74,7 +81,10 @@ TEST_F(NumericBoxTest, KeyRulesAndTypingLimit)
     const Case cases[] = {
         {NumericBox::Keys::Any, 0, "a1.5x", "a1.5x", 0},
         {NumericBox::Keys::Number, 0, "a1.5x", "1.5", 2},
-        {NumericBox::Keys::Number, 3, "12345", "123", 0},
+        // A key past the limit is refused with a beep, as a key the rule refuses.
+        {NumericBox::Keys::Number, 3, "12345", "123", 2},
+        // A box of whole numbers refuses the decimal sign: nothing after it is dropped unseen.
+        {NumericBox::Keys::WholeNumber, 3, "7.2,5", "725", 2},
         {NumericBox::Keys::Date, 0, "May-01-2008", "May-01-2008", 0},
         {NumericBox::Keys::Date, 0, "Mai#", "Ma", 2},
     };
@@ -86,6 +96,147 @@ TEST_F(NumericBoxTest, KeyRulesAndTypingLimit)
         EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_EQ(prompt.beeps, c.beeps) << c.typed;
     }
+}
+
+// With a decimal comma, a whole-number box refuses the comma and the point
+// alike: "72,5" never reads as 72 without a word.
+TEST_F(NumericBoxTest, AWholeNumberBoxRefusesTheRegionalDecimalSign)
+{
+    test::useGermanRegional();
+    box->setKeys(NumericBox::Keys::WholeNumber).setTypingLimit(3);
+    type(box, QStringLiteral("72,5"));
+    EXPECT_EQ(box->text(), "725");
+    EXPECT_EQ(prompt.beeps, 1);
+    // A number box that takes decimals takes the comma.
+    other->setKeys(NumericBox::Keys::Number).setTypingLimit(4);
+    type(other, QStringLiteral("72,5"));
+    EXPECT_EQ(other->text(), "72,5");
+}
+
+// A paste that does not fit the typing limit is refused whole, from the keys
+// and from the box's own menu alike; one that fits goes in.
+TEST_F(NumericBoxTest, APastePassesTheLimitWholeOrNotAtAll)
+{
+    box->setTypingLimit(5);
+    box->setText(QStringLiteral("12"));
+    box->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("3456"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(box, &paste);
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(prompt.beeps, 1);
+
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &menuEvent);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* pasteAction = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLatin1String("&Paste"))) pasteAction = a;
+    ASSERT_NE(pasteAction, nullptr);
+    pasteAction->trigger();
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(prompt.beeps, 2);
+    menu->close();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("345"));
+    QApplication::sendEvent(box, &paste);
+    EXPECT_EQ(box->text(), "12345");
+    EXPECT_EQ(prompt.beeps, 2);
+}
+
+class TextLengthTest : public QvTest {
+protected:
+    void SetUp() override
+    {
+        QvTest::SetUp();
+        window = new QWidget;
+        auto* v = new QVBoxLayout(window);
+        line = new QLineEdit(window);
+        lines = new QPlainTextEdit(window);
+        v->addWidget(line);
+        v->addWidget(lines);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        QvTest::TearDown();
+    }
+    static void key(QWidget* w, Qt::Key k, const QString& text, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(w, &press);
+    }
+    static void type(QWidget* w, const QString& text)
+    {
+        for (QChar c : text) key(w, Qt::Key_unknown, QString(c));
+    }
+    QWidget* window = nullptr;
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* lines = nullptr;
+};
+
+// A box held to its field's length takes no more, and says so: a key past the
+// field beeps, a paste (keys or menu) that does not fit is refused whole, one
+// that fits goes in, and what the program puts in is kept whole.
+TEST_F(TextLengthTest, ABoxTakesNoMoreThanItsFieldAndSaysSo)
+{
+    struct Box {
+        const char* name;
+        QWidget* widget;
+        std::function<QString()> text;
+        std::function<void(const QString&)> set;
+        std::function<void()> paste;
+        std::function<void()> toEnd;
+    };
+    const Box boxes[] = {
+        {"one line", line, [&] { return line->text(); }, [&](const QString& t) { line->setText(t); },
+         [&] { line->paste(); }, [&] { line->end(false); }},
+        {"several lines", lines, [&] { return lines->toPlainText(); }, [&](const QString& t) { lines->setPlainText(t); },
+         [&] { lines->paste(); }, [&] { lines->moveCursor(QTextCursor::End); }},
+    };
+    holdToLength(line, 8);
+    holdToLength(lines, 8, 2);
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        prompt.beeps = 0;
+        b.set(QString());
+        b.widget->setFocus();
+        type(b.widget, QStringLiteral("pitched!?"));
+        EXPECT_EQ(b.text(), "pitched!");
+        EXPECT_EQ(prompt.beeps, 1);
+
+        b.set(QStringLiteral("abc"));
+        b.toEnd();
+        QGuiApplication::clipboard()->setText(QStringLiteral("defghi"));
+        key(b.widget, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_EQ(b.text(), "abc");
+        b.paste(); // as the box's menu and the window's Edit menu paste
+        EXPECT_EQ(b.text(), "abc");
+        EXPECT_EQ(prompt.beeps, 3);
+        QGuiApplication::clipboard()->setText(QStringLiteral("defgh"));
+        b.paste();
+        EXPECT_EQ(b.text(), "abcdefgh");
+        EXPECT_EQ(prompt.beeps, 3);
+
+        // A longer text from the file is kept whole, and may be shortened.
+        b.set(QStringLiteral("0123456789"));
+        EXPECT_EQ(b.text(), "0123456789");
+        b.toEnd();
+        key(b.widget, Qt::Key_Backspace, QString());
+        EXPECT_EQ(b.text(), "012345678");
+    }
+    // Each line break of several lines takes two characters of the field.
+    lines->setPlainText(QStringLiteral("abc\ndef"));
+    lines->moveCursor(QTextCursor::End);
+    prompt.beeps = 0;
+    key(lines, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(lines->toPlainText(), "abc\ndef");
+    EXPECT_EQ(prompt.beeps, 1);
+    EXPECT_EQ(storedLength(QStringLiteral("abc\ndef"), 2), 8);
 }
 
 TEST_F(NumericBoxTest, TheLimitHoldsTypingNotTheProgramsOwnText)

@@ -258,7 +258,7 @@ TEST_F(PropertiesDialogTest, NumberBoxesFilterKeysAndLimitTyping)
     qty->clear();
     typeText(qty, "1a-2.55");
     EXPECT_EQ(qty->text(), "12.5") << "digits and the point pass, four characters at most";
-    EXPECT_EQ(prompt.beeps, 2);
+    EXPECT_EQ(prompt.beeps, 3) << "the letter, the minus and the fifth character";
 
     QLineEdit* name = edit("txtMaltDef(0)");
     name->clear();

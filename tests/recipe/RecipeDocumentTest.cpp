@@ -222,8 +222,8 @@ TEST_F(RecipeDocumentTest, ChangedFlagAndItsSignal)
     EXPECT_FALSE(text.isEmpty());
     EXPECT_GT(doc().recipe().mashWaterVolume, 0);
     EXPECT_FALSE(doc().isChanged());
-    // The title box holds 40 characters.
-    doc().setTitle(QString(50, QLatin1Char('x')));
+    // The title holds as many characters as the recipe file keeps of a name.
+    doc().setTitle(QString(70, QLatin1Char('x')));
     EXPECT_EQ(doc().title().size(), RecipeDocument::kTitleLength);
 }
 

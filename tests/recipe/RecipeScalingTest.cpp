@@ -89,9 +89,11 @@ TEST_F(dlgScaleTest, FiveUsGallonsToTwentyLitres)
     // Teaspoons only scale: 1.0567 to the nearest twentieth.
     EXPECT_EQ(cell("Irish Moss", colQuantity), "1.05");
     EXPECT_EQ(cell("Irish Moss", colUnit), "Tsp");
-    EXPECT_EQ(cell("Ale", colQuantity), "1");
-    EXPECT_EQ(cell("Ale", colUnit), "Starter");
-    EXPECT_EQ(grid().rowData(rowOf("Ale")), 2);
+    // A yeast scales as other counted units do and keeps its unit: 2 packets, 2.1134 to the twentieth.
+    EXPECT_EQ(cell("Ale", colQuantity), "2.1");
+    EXPECT_EQ(cell("Ale", colUnit), "Packet");
+    EXPECT_EQ(grid().rowData(rowOf("Ale")), 0);
+    EXPECT_EQ(cell("Ale", colCost), "$2.00");
     EXPECT_EQ(currentRecipe().recipe().recipeVolumeUnits, 4);
     EXPECT_EQ(currentRecipe().recipe().recipeUnitType, 1);
     EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");

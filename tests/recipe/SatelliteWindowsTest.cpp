@@ -67,7 +67,11 @@ TEST_F(SatelliteWindowsTest, FermentationEditsMarkTheRecipeChanged)
     EXPECT_EQ(test::ctl(f).cboVessel[2]->itemText(2), "Stainless");
     EXPECT_EQ(test::ctl(f).optBottling[2]->text(), "Bottles && Kegs");
     EXPECT_EQ(test::ctl(f).optCarbonation[2]->text(), "Forced CO2");
-    EXPECT_EQ(test::ctl(f).txtConditioning->maxLength(), 80);
+    // The recipe keeps 80 characters of the instructions: the box takes no more.
+    test::ctl(f).txtConditioning->setText(QString(80, 'c'));
+    type(test::ctl(f).txtConditioning, "d");
+    EXPECT_EQ(test::ctl(f).txtConditioning->text(), QString(80, 'c'));
+    EXPECT_EQ(prompt.beeps, 1);
     const std::function<void()> edits[] = {
         [f] { test::ctl(f).txtValue[1]->setText("5"); },          [f] { test::ctl(f).txtTemp[0]->setText("6"); },
         [f] { test::ctl(f).cboValueUnits[2]->setCurrentIndex(1); }, [f] { test::ctl(f).cboVessel[0]->setCurrentIndex(2); },
@@ -126,7 +130,8 @@ TEST_F(SatelliteWindowsTest, NumberBoxesTakeDigitsAndPointOnly)
     frmFermentation* f = frmFermentation::instance();
     type(test::ctl(f).txtValue[0], "1-a.5x2");
     EXPECT_EQ(test::ctl(f).txtValue[0]->text(), "1.5");
-    EXPECT_EQ(prompt.beeps, 3);
+    // "-", "a", "x" and the "2" past the three characters.
+    EXPECT_EQ(prompt.beeps, 4);
     type(test::ctl(f).txtTemp[2], "-65");
     EXPECT_EQ(test::ctl(f).txtTemp[2]->text(), "65");
     EXPECT_EQ(test::ctl(f).txtTemp[2]->typingLimit(), 3);

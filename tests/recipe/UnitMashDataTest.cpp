@@ -205,7 +205,9 @@ TEST_F(UnitMashDataTest, BoilTimeBoxWithoutANumberKeepsTheBoilTime)
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().boilTime, 0);
 }
 
-TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
+// Both boxes keep whole numbers (three characters hold no decimal): the
+// decimal sign is refused with a beep, as are letters and the minus.
+TEST_F(UnitMashDataTest, NumberBoxesTakeThreeWholeDigits)
 {
     frmUnitMashData dlg;
     for (QLineEdit* box : {test::ctl(&dlg).txtBoilTime, test::ctl(&dlg).txtMashEfficiency}) {
@@ -213,13 +215,29 @@ TEST_F(UnitMashDataTest, NumberBoxesTakeThreeDigitsOrPoints)
         prompt.beeps = 0;
         box->clear();
         type(box, QStringLiteral("1a-2.5"));
-        EXPECT_EQ(box->text(), QStringLiteral("12."));
-        EXPECT_EQ(prompt.beeps, 2);
+        EXPECT_EQ(box->text(), QStringLiteral("125"));
+        EXPECT_EQ(prompt.beeps, 3);
         // A selected text is typed over.
         box->selectAll();
         type(box, QStringLiteral("7"));
         EXPECT_EQ(box->text(), QStringLiteral("7"));
     }
+}
+
+// With a decimal comma the efficiency box refuses the comma as it refuses the
+// point: "72,5" is never taken as 72 without a word.
+TEST_F(UnitMashDataTest, TheEfficiencyBoxRefusesADecimalCommaAloud)
+{
+    test::useGermanRegional();
+    currentRecipe().changeRecord([](RecipeRecord& r) { r.mashType = 2; });
+    frmUnitMashData dlg;
+    QLineEdit* box = test::ctl(&dlg).txtMashEfficiency;
+    box->clear();
+    type(box, QStringLiteral("72,"));
+    EXPECT_EQ(box->text(), QStringLiteral("72"));
+    EXPECT_EQ(prompt.beeps, 1);
+    test::ctl(&dlg).cmdOK->click();
+    EXPECT_DOUBLE_EQ(currentRecipe().recipe().mashEfficiency, 72);
 }
 
 // The recipe window's button: the dialog modal over it, then its labels.

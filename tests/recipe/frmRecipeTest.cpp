@@ -690,6 +690,23 @@ TEST_F(frmRecipeTest, AToolsChangeReachesTheWindowThroughTheRecipeAlone)
     EXPECT_TRUE(w->toolButton("WaterMgmt")->isEnabled());
 }
 
+// The recipe file keeps 60 characters of a name: a name that long is shown
+// and kept whole, and the title box takes no more.
+TEST_F(frmRecipeTest, TheTitleBoxHoldsAWholeStoredName)
+{
+    const QString name = QStringLiteral("Imported Belgian Tripel with Orange Peel and Coriander, 2026");
+    ASSERT_EQ(name.size(), 60);
+    currentRecipe().setTitle(name);
+    EXPECT_EQ(w->txtRecipeTitle->text(), name);
+    EXPECT_EQ(currentRecipe().title(), name);
+    w->txtRecipeTitle->setFocus();
+    w->txtRecipeTitle->end(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(w->txtRecipeTitle, &press);
+    EXPECT_EQ(w->txtRecipeTitle->text(), name);
+    EXPECT_EQ(prompt.beeps, 1);
+}
+
 // A recipe opens with its grid at the top, the malts header in sight.
 TEST_F(frmRecipeTest, OpeningARecipeShowsTheGridFromTheTop)
 {

@@ -68,6 +68,8 @@ TEST_F(GlobalTest, EachCodeHasItsBoxAndFatality)
         {61, "The Disk is Full", "Error", MsgButtons::OKCancel, false},
         {70, "Permission Denied on File F.dat", "Error", MsgButtons::OK, false},
         {71, "Disk Drive is Not Ready", "Error", MsgButtons::OKCancel, false},
+        // A refused access (a folder in a file's place, two names of a set that are one file) is told, never fatal.
+        {75, "Path/File Access Error on File F.dat", "Error", MsgButtons::OK, false},
         {76, "Path F.dat Not Found", "Error", MsgButtons::OKCancel, false},
         {32010, "Unknown Inventory Format in F.dat at Line  0, No Data Loaded", "Error", MsgButtons::OK, false},
         {32011, "Corrupted Inventory Record in F.dat at Line  0, Not Loaded", "Error", MsgButtons::OK, false},

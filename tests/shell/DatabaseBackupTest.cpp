@@ -7,21 +7,27 @@
 #include "common/AppState.h"
 #include "common/FileIO.h"
 #include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
+#include "library/RecipeStore.h"
+#include "library/RecipeTree.h"
+#include "shell/StartUp.h"
 #include "support/QvTest.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QMap>
 #include <QTimer>
+#include <functional>
+#include <unistd.h>
 
 using namespace qv;
 
 namespace {
 
-const QString kSuccessRestore = QStringLiteral(
-    "The Full Database Restore Has Completed Successfully\n\n"
-    "    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored Databases");
+const QString kRestartLine = QStringLiteral("    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored Databases");
+const QString kSuccessRestore = QStringLiteral("The Full Database Restore Has Completed Successfully\n\n") + kRestartLine;
 
 class DatabaseBackupTest : public test::QvTest {
 protected:
@@ -48,6 +54,28 @@ protected:
     }
 
     QString dated() const { return QDir(paths::backupsFolder()).filePath(QStringLiteral("2026-12-14")); }
+    // Where a restore at the fixture's clock puts the files the backup does not hold.
+    QString keptFolder() const
+    {
+        return QDir(paths::backupsFolder()).filePath(QStringLiteral("Set aside by restore 2026-12-14 10.00.00"));
+    }
+    static void setModified(const QString& file, const QDateTime& when)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    // A recipe saved as the library saves a new one; its slot.
+    static int storeRecipe(RecipeStore& store, const QString& name, const QString& comment)
+    {
+        RecipeData r;
+        RecipeStore::initNewRecipe(r);
+        r.recipe.recipeName = name;
+        r.comments = comment;
+        r.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+        const SaveOutcome out = store.saveRecipe(r, SaveKind::FirstSave);
+        return out.saved ? out.slot : 0;
+    }
     QString backupPathSaved() const { return settings.values.value(QStringLiteral("Settings/Backup Path")); }
 
     struct Asked {
@@ -79,10 +107,14 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
             EXPECT_EQ(readFile(copy), "old " + name.toLatin1()) << name.toStdString();
     }
 
-    // The user goes on working, then restores: a file the backup lacks stays as it is.
+    // The user goes on working, then restores: the data is the backup's. The
+    // batch log made since, which the backup does not hold, is moved whole
+    // into a folder of its own under Backups, and the closing message names it.
     writeDataFiles("new ");
     writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches since");
+    setModified(QDir(dated()).filePath(QStringLiteral("QVRecipe.dat")), QDateTime(QDate(2026, 12, 1), QTime(10, 5)));
     asked.clear();
+    prompt.shown.clear();
     EXPECT_TRUE(restoreAllDatabases(chooser(dated())));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].mode, 1);
@@ -92,9 +124,226 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
         if (name != QLatin1String("QVBatchLog.dat")) {
             EXPECT_EQ(readFile(dataPath(name)), "old " + name.toLatin1());
         }
-    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVBatchLog.dat"))), "batches since");
-    EXPECT_EQ(prompt.last().text, kSuccessRestore);
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QStringLiteral("QVBatchLog.dat"))));
+    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVBatchLog.dat"))), "batches since");
+    ASSERT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[0].text,
+              QStringLiteral("Replace All Current Quintavelo Data with the Backup Made 12/1/2026 10:05:00 AM?"));
+    EXPECT_EQ(prompt.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompt.shown[0].defaultButton, MsgDefault::Second);
+    EXPECT_EQ(prompt.shown[0].title, QStringLiteral("Quintavelo 2"));
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Restore Has Completed Successfully\n\n"
+                                                 "Data Files That Are Not in the Backup Were Moved to ") +
+                                      keptFolder() + QStringLiteral(":\n\n    QVBatchLog.dat\n\n") + kRestartLine);
     EXPECT_EQ(prompt.last().title, QStringLiteral("Quintavelo 2"));
+    // Nothing of the restore's own is left in the data folder.
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), databaseFileNames().size() - 1);
+}
+
+// No at the restore's question (its default) copies and moves nothing.
+TEST_F(DatabaseBackupTest, NoAtTheQuestionLeavesTheDataAsItIs)
+{
+    writeDataFiles("old ");
+    backupAllDatabases(chooser(dated()));
+    writeDataFiles("new ");
+    writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches since");
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::No};
+    EXPECT_FALSE(restoreAllDatabases(chooser(dated())));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("Replace All Current Quintavelo Data")));
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVBatchLog.dat")) {
+            EXPECT_EQ(readFile(dataPath(name)), "new " + name.toLatin1());
+        }
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVBatchLog.dat"))), "batches since");
+    EXPECT_FALSE(QFileInfo::exists(keptFolder()));
+}
+
+// A brewer's own steps: a recipe without comments, a backup, then a recipe
+// with comments and a batch log, then a restore. The backup holds no comment
+// pool and no batch log: the newer ones are set aside, never left beside the
+// restored recipe file, and the recipe list built after it (as the next start
+// builds it) finds nothing damaged.
+TEST_F(DatabaseBackupTest, ARestoreGivesBackTheDataAsItWasAtTheBackup)
+{
+    RecipeStore before;
+    ASSERT_GT(storeRecipe(before, QStringLiteral("Plain Ale"), QString()), 0);
+    // A store made before any comment was written has no comment pool.
+    QFile::remove(dataPath(QStringLiteral("QVComment.dat")));
+    backupAllDatabases(chooser(dated()));
+    ASSERT_FALSE(QFileInfo::exists(QDir(dated()).filePath(QStringLiteral("QVComment.dat"))));
+    QMap<QString, QByteArray> backedUp;
+    for (const QString& name : databaseFileNames())
+        if (QFileInfo::exists(QDir(dated()).filePath(name))) backedUp[name] = readFile(QDir(dated()).filePath(name));
+
+    RecipeStore after;
+    ASSERT_GT(storeRecipe(after, QStringLiteral("Commented Bock"), QStringLiteral("Decoction, twice.")), 0);
+    writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), QByteArray(2772, 'b'));
+    const QByteArray comments = readFile(dataPath(QStringLiteral("QVComment.dat")));
+    ASSERT_FALSE(comments.isEmpty());
+
+    EXPECT_TRUE(restoreAllDatabases(chooser(dated())));
+    for (const QString& name : databaseFileNames()) {
+        SCOPED_TRACE(name.toStdString());
+        if (backedUp.contains(name))
+            EXPECT_EQ(readFile(dataPath(name)), backedUp[name]);
+        else
+            EXPECT_FALSE(QFileInfo::exists(dataPath(name)));
+    }
+    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVComment.dat"))), comments);
+    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVBatchLog.dat"))), QByteArray(2772, 'b'));
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("    QVComment.dat\n    QVBatchLog.dat")));
+
+    prompt.shown.clear();
+    RecipeStore next;
+    const RecipeListNodes nodes = readRecipeListNodes(sortByName, {}, &next);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(nodes.recipes, 1);
+}
+
+// A restore changes every data file or none. One that cannot write a file,
+// or meets a data file where none may be written, changes none: the files it
+// had moved aside are back, and the message says so.
+TEST_F(DatabaseBackupTest, ARestoreThatCannotFinishChangesNoDataFile)
+{
+    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVBatchLog.dat")) writeFile(QDir(backup).filePath(name), "saved");
+    const auto dataNow = [this] {
+        QStringList all;
+        for (const QString& name : QDir(paths::dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            all << name + QLatin1Char(':') + QString::fromLatin1(readFile(dataPath(name)));
+        return all;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        QString failedFile;
+        const char* description;
+    } cases[] = {
+        {"a full disk at one file", [] { qv::testing::failWritesAfter(QStringLiteral("Data/QVRItems.dat"), 0); },
+         dataPath(QStringLiteral("QVRItems.dat")), "Disk full"},
+        {"a folder where a data file belongs",
+         [this] {
+             QFile::remove(dataPath(QStringLiteral("QVStyle.dat")));
+             QDir().mkpath(dataPath(QStringLiteral("QVStyle.dat")));
+         },
+         dataPath(QStringLiteral("QVStyle.dat")), "Path/File access error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dataPath(QStringLiteral("QVStyle.dat"))).removeRecursively();
+        writeDataFiles("live ");
+        writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches");
+        writeFile(dataPath(QStringLiteral("QVRecipe.jnl")), "a change cut off");
+        c.arrange();
+        const QStringList before = dataNow();
+        prompt.shown.clear();
+        EXPECT_FALSE(restoreAllDatabases(chooser(backup)));
+        qv::testing::failWritesAfter(QString(), 0);
+        EXPECT_EQ(dataNow(), before);
+        EXPECT_EQ(prompt.last().text,
+                  QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
+                      .arg(c.failedFile, QString::fromLatin1(c.description)));
+        EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+        EXPECT_FALSE(QFileInfo::exists(keptFolder()));
+        EXPECT_FALSE(dataRestored);
+    }
+}
+
+// The brewer keeps data files as links into a synced folder. A restore writes
+// the file a link ends at and the link stays; a linked file that the backup
+// does not hold is set aside as a link that still names its file, which is
+// neither moved nor changed.
+TEST_F(DatabaseBackupTest, ARestoreKeepsEveryLinkAndTheFilesTheyName)
+{
+    writeDataFiles("live ");
+    const QString sync = path(QStringLiteral("Sync"));
+    QDir().mkpath(sync);
+    for (const char* name : {"QVStyle.dat", "QVBatchLog.dat"}) {
+        const QString n = QString::fromLatin1(name);
+        writeFile(QDir(sync).filePath(n), "synced " + n.toLatin1());
+        QFile::remove(dataPath(n));
+        ASSERT_EQ(::symlink(QFile::encodeName(QStringLiteral("../Sync/") + n).constData(),
+                            QFile::encodeName(dataPath(n)).constData()),
+                  0);
+    }
+    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVBatchLog.dat")) writeFile(QDir(backup).filePath(name), "saved " + name.toLatin1());
+
+    EXPECT_TRUE(restoreAllDatabases(chooser(backup)));
+    EXPECT_TRUE(QFileInfo(dataPath(QStringLiteral("QVStyle.dat"))).isSymLink());
+    EXPECT_EQ(readFile(QDir(sync).filePath(QStringLiteral("QVStyle.dat"))), "saved QVStyle.dat");
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), "saved QVRecipe.dat");
+    // The batch log's link now lies in the kept folder and still names the synced file.
+    EXPECT_FALSE(QFileInfo(dataPath(QStringLiteral("QVBatchLog.dat"))).isSymLink());
+    const QFileInfo kept(QDir(keptFolder()).filePath(QStringLiteral("QVBatchLog.dat")));
+    EXPECT_TRUE(kept.isSymLink());
+    EXPECT_EQ(readFile(kept.filePath()), "synced QVBatchLog.dat");
+    EXPECT_EQ(kept.canonicalFilePath(), QFileInfo(QDir(sync).filePath(QStringLiteral("QVBatchLog.dat"))).canonicalFilePath());
+}
+
+// A data file the brewer protected is not replaced, nor moved aside: the
+// restore refuses before anything changes and names the file.
+TEST_F(DatabaseBackupTest, AProtectedDataFileRefusesTheWholeRestore)
+{
+    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
+    for (const QString& name : databaseFileNames())
+        if (name != QLatin1String("QVBatchLog.dat")) writeFile(QDir(backup).filePath(name), "saved");
+    QDir().mkpath(paths::backupsFolder());
+    ASSERT_TRUE(test::OrdinaryUser::letThrough(programDir()));
+    for (const QString& folder : {paths::dataFolder(), paths::backupsFolder(), path(QStringLiteral("Saves")), backup})
+        ASSERT_TRUE(test::OrdinaryUser::lend(folder));
+    for (const QString& protectedName : {QStringLiteral("QVStyle.dat"), QStringLiteral("QVBatchLog.dat")}) {
+        SCOPED_TRACE(protectedName.toStdString());
+        writeDataFiles("live ");
+        writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches");
+        for (const QString& name : databaseFileNames()) ASSERT_TRUE(test::OrdinaryUser::lend(dataPath(name)));
+        ASSERT_TRUE(QFile::setPermissions(dataPath(protectedName), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        prompt.shown.clear();
+        bool restored = true;
+        {
+            test::OrdinaryUser user;
+            if (!user.ok()) GTEST_SKIP() << "root could not become an ordinary user here";
+            restored = restoreAllDatabases(chooser(backup));
+        }
+        EXPECT_FALSE(restored);
+        EXPECT_TRUE(prompt.last().text.contains(dataPath(protectedName) + QStringLiteral(" (Permission denied)")))
+            << prompt.last().text.toStdString();
+        for (const QString& name : databaseFileNames())
+            if (name != QLatin1String("QVBatchLog.dat")) {
+                EXPECT_EQ(readFile(dataPath(name)), "live " + name.toLatin1());
+            }
+        EXPECT_EQ(readFile(dataPath(QStringLiteral("QVBatchLog.dat"))), "batches");
+        QFile::setPermissions(dataPath(protectedName), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// A restore the end of the program cut off after its journal is finished at
+// the next start; new files that no restore journal names are the style
+// pair's, for its own journal to settle.
+TEST_F(DatabaseBackupTest, ARestoreCutOffAfterItsJournalIsFinishedAtTheNextStart)
+{
+    writeDataFiles("live ");
+    writeFile(dataPath(QStringLiteral("QVRecipe.dat.qvsave-new")), "restored recipes");
+    writeFile(dataPath(QStringLiteral("QVRItems.dat.qvsave-new")), "restored items");
+    writeFile(dataPath(QStringLiteral("QVRestore.jnl")), "#qvsave-set\nQVRecipe.dat\nQVRItems.dat\n");
+    removeLeftoverSaveFiles();
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), "restored recipes");
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRItems.dat"))), "restored items");
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QStringLiteral("QVRestore.jnl"))));
+
+    // A style save's journal and its new files: the restore's recovery leaves them to it.
+    writeFile(dataPath(QStringLiteral("QVStyle.dat.qvsave-new")), "new styles");
+    writeFile(dataPath(QStringLiteral("QVCategory.dat.qvsave-new")), "new categories");
+    writeFile(dataPath(QStringLiteral("QVStyle.jnl")), "#qvsave-set\nQVCategory.dat\nQVStyle.dat\n");
+    EXPECT_EQ(recoverRestoredDataSet(paths::dataFolder()), 0);
+    EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat.qvsave-new"))));
+    removeLeftoverSaveFiles();
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), "new styles");
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVCategory.dat"))), "new categories");
 }
 
 // A data folder with no files yet backs up nothing, and says so.
@@ -252,24 +501,6 @@ TEST_F(DatabaseBackupTest, FailedCopiesAreReportedByName)
     EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVInvYeast.dat"))), "earlier yeast");
     EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("QVInvSupplies.dat"))), "data QVInvSupplies.dat");
     qv::testing::failWritesAfter(QString(), 0);
-
-    // A restore that replaced some files still ends the program; one that replaced none does not.
-    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
-    for (const QString& name : databaseFileNames()) writeFile(QDir(backup).filePath(name), "saved");
-    qv::testing::failWritesAfter(QStringLiteral("Data/QVRItems.dat"), 0);
-    EXPECT_TRUE(restoreAllDatabases(chooser(backup)));
-    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Restore Did Not Complete.  These Files Could Not Be "
-                                                 "Restored:\n\n"
-                                                 "    QVRItems.dat (Disk full)\n\n"
-                                                 "    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored "
-                                                 "Databases"));
-    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRItems.dat"))), "data QVRItems.dat");
-    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVComment.dat"))), "saved");
-
-    qv::testing::failWritesAfter(QStringLiteral("/Data/"), 0);
-    EXPECT_FALSE(restoreAllDatabases(chooser(backup)));
-    EXPECT_FALSE(prompt.last().text.contains(QStringLiteral("Will Now Close")));
-    EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The Full Database Restore Did Not Complete.")));
 }
 
 TEST_F(DatabaseBackupTest, RememberedBaseIsCutAfterTheFirstBackupsFolder)

@@ -1207,17 +1207,23 @@ protected:
         recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
         ASSERT_TRUE(currentRecipe().isChanged());
     }
-    // File > Restore All Databases, the backup folder chosen in the chooser.
+    // File > Restore All Databases, the backup folder chosen in the chooser
+    // and the restore's own question answered Yes; `answers` go to the
+    // questions after it, which prompt.shown then holds.
     void restore(std::deque<MsgAnswer> answers)
     {
         prompt.shown.clear();
         prompt.answers = std::move(answers);
+        prompt.answers.push_front(MsgAnswer::Yes);
         QTimer::singleShot(0, [] {
             auto* chooser = qobject_cast<dlgSelectFolder*>(QApplication::activeModalWidget());
             ASSERT_NE(chooser, nullptr);
             chooser->cmdSave->click();
         });
         main->mnuFileRestoreDB->trigger();
+        ASSERT_FALSE(prompt.shown.isEmpty());
+        EXPECT_TRUE(prompt.shown.first().text.startsWith(QStringLiteral("Replace All Current Quintavelo Data with the Backup Made ")));
+        prompt.shown.removeFirst();
     }
     QByteArray dataFiles() const
     {

@@ -15,7 +15,10 @@
 #include "support/LayoutCheck.h"
 #include "support/RecordingDrawTarget.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -160,6 +163,54 @@ TEST_F(BrowserTest, DeleteMovesLaterStylesDownAndKeepsTheirKeys)
     BeerStyles::LoadBeerStyles();
     EXPECT_EQ(BeerStyles::StyleCount, 3);
     EXPECT_EQ(trimBlanks(BeerStyles::Styles[0].styleName), "American IPA");
+}
+
+// The two style files kept as links to one synced file can hold only one of
+// them: a save from the style windows is refused, and the refusal is told
+// naming the file; the program goes on with the window open and nothing written.
+TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
+{
+    frmBeerStyles* w = browser();
+    w->show();
+    const QString synced = path(QStringLiteral("Sync/styles.dat"));
+    QDir().mkpath(QFileInfo(synced).absolutePath());
+    const QString category = dataPath(QStringLiteral("QVCategory.dat"));
+    const QString style = dataPath(QStringLiteral("QVStyle.dat"));
+    ASSERT_TRUE(QFile::rename(category, synced));
+    QFile::remove(style);
+    ASSERT_TRUE(QFile::link(synced, category));
+    ASSERT_TRUE(QFile::link(synced, style));
+    const QByteArray before = readFile(synced);
+    const QString told = QStringLiteral("Path/File Access Error on File ") + style;
+
+    // Delete from the Edit menu.
+    w->selectRow(0);
+    prompt.shown.clear();
+    prompt.answers.push_back(MsgAnswer::Yes);
+    QAction* del = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == QLatin1String("&Delete Beer Style")) del = a;
+    ASSERT_NE(del, nullptr);
+    del->trigger();
+    ASSERT_GE(prompt.shown.size(), 2);
+    EXPECT_EQ(prompt.shown[1].text, told);
+    EXPECT_EQ(prompt.last().text, told);
+    EXPECT_EQ(terminator.calls, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile(synced), before);
+
+    // A new style accepted in the editor.
+    prompt.shown.clear();
+    frmEditBeerStyle add(-1);
+    add.txtBeerStyle->setText(QStringLiteral("New One"));
+    QTest::mouseClick(add.cmdAccept, Qt::LeftButton);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.shown.first().text, told);
+    EXPECT_EQ(terminator.calls, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(readFile(synced), before);
+    EXPECT_TRUE(QFileInfo(category).isSymLink());
+    EXPECT_TRUE(QFileInfo(style).isSymLink());
 }
 
 TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <optional>
 
 using namespace qv;
 using namespace qv::test;
@@ -337,6 +338,47 @@ TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
         }
         if (!c.logLine.isEmpty()) {
             EXPECT_TRUE(in.log.contains(c.logLine)) << in.log.join('\n').toStdString();
+        }
+    }
+}
+
+// Number texts as spreadsheets on US and German desktops write them, in a
+// style's gravity: read by the one rule every import follows, as the number
+// each plainly is, or the row left out and told; never multiplied.
+TEST_F(ExchangeTest, NumberTextsAreReadAsMeantOrLeftOutUnderEitherDesktop)
+{
+    const QByteArray head = crlf(QStringLiteral(
+        "Beer Styles 2\n"
+        "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
+        "cat,0,2,1,Ales,\n"
+        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
+        "qv,Before,1A,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\n"));
+    const std::optional<double> out;
+    const struct {
+        bool german;
+        const char* text;
+        std::optional<double> read;
+    } cases[] = {
+        {false, "1,5", out},      {false, "1.5", 1.5},       {false, "1,250", 1250},  {false, "1.250", 1.25},
+        {false, "1.250,5", out},  {false, "$1,234.50", 1234.5},
+        {true, "1,5", 1.5},       {true, "1.5", 1.5},        {true, "1,250", 1.25},   {true, "1.250", 1.25},
+        {true, "1.250,5", 1250.5}, {true, "$1,234.50", out},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.german ? "German, " : "US, ") + c.text);
+        setRegional(Regional::usEnglish());
+        if (c.german) test::useGermanRegional();
+        auto work = std::make_unique<StyleDatabase>();
+        const StyleImport in =
+            import(*work, head + "qv,Pale,1B,2,0,1.040,\"" + c.text + "\",1.008,1.012,20,30,3,5,4,5,\r\n");
+        ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+        if (c.read) {
+            ASSERT_EQ(work->styleCount, 2);
+            EXPECT_DOUBLE_EQ(work->styles[1].og[1], *c.read);
+        } else {
+            EXPECT_EQ(work->styleCount, 1);
+            EXPECT_EQ(in.message, "Imported 1 Beer Styles\n\n1 Record Left Out (Line 6)\n\nSee QVStatus.log for Details");
         }
     }
 }
