@@ -2,6 +2,7 @@
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
+#include "common/ErrorCodes.h"
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -136,6 +137,10 @@ int runWithRetryOnFiles(const std::function<int(QString& failedFile)>& statement
         if (err == 0) return 0;
         const ReportAnswer a = logError(err, 0, failedFile, procName);
         if (err > 32000) return err; // continue after the statement
+        // A refusal whose box offers no Cancel (a permission, a folder where a
+        // file belongs, two names of one file) is not mended by running the
+        // statement again: it is told once.
+        if (errorCodeEntry(err).buttons == MsgButtons::OK) return err;
         if (a == ReportAnswer::Cancel || attempt >= maxRetries) return err;
         ++attempt;
     }

@@ -91,7 +91,8 @@ inline const StateReset errorLogReset{resetErrorLog};
 // number (0 = done). On failure the error is reported; a code of the program's
 // own (above 32000) continues after the statement, any other code runs the
 // statement again. Retries stop after maxRetries or when the report is answered
-// with Cancel, and the last error number is returned.
+// with Cancel, and the last error number is returned. A code whose box offers
+// only OK (a refused permission or path) is told once and not retried.
 inline constexpr int kMaxRetries = 3;
 int runWithRetry(const std::function<int()>& statement, const QString& fileName, const QString& procName,
                  int maxRetries = kMaxRetries);

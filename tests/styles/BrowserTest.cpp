@@ -192,9 +192,9 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
         if (a->text() == QLatin1String("&Delete Beer Style")) del = a;
     ASSERT_NE(del, nullptr);
     del->trigger();
-    ASSERT_GE(prompt.shown.size(), 2);
+    // The question, then the refusal told once: pressing OK does not mend it.
+    ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(prompt.shown[1].text, told);
-    EXPECT_EQ(prompt.last().text, told);
     EXPECT_EQ(terminator.calls, 0);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile(synced), before);
@@ -204,7 +204,7 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
     frmEditBeerStyle add(-1);
     add.txtBeerStyle->setText(QStringLiteral("New One"));
     QTest::mouseClick(add.cmdAccept, Qt::LeftButton);
-    ASSERT_FALSE(prompt.shown.isEmpty());
+    ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown.first().text, told);
     EXPECT_EQ(terminator.calls, 0);
     EXPECT_TRUE(w->isVisible());
