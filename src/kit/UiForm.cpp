@@ -373,7 +373,7 @@ bool insideModalLoop() { return QThread::currentThread()->loopLevel() > mainEven
 
 bool closeModalWindows()
 {
-    QList<QWidget*> tried;
+    QList<QPointer<QWidget>> tried;
     while (QWidget* modal = QApplication::activeModalWidget()) {
         // One that comes back after its close stays open.
         if (tried.contains(modal)) return false;

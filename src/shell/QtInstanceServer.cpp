@@ -286,8 +286,8 @@ void InstanceServer::deliverLater() { QMetaObject::invokeMethod(this, &InstanceS
 void InstanceServer::deliver()
 {
     // One at a time: a hand-over imports a recipe and may show boxes of its
-    // own, while which the next waits its turn. So it does while any dialog
-    // or box waits for its answer: the code that opened it still runs.
+    // own, and the next waits until it is done. So does one that comes while
+    // any dialog or box waits for its answer: the code that opened it still runs.
     if (!handler_ || delivering_ || waiting_.isEmpty()) return;
     if (insideModalLoop()) {
         retry_->start();
