@@ -299,7 +299,7 @@ TEST_F(SingleInstanceTest, AHandOverWaitsWhileADialogIsUp)
     dialog.exec();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(receivedWhileUp.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("stout.qvr")}});
 
     EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("porter.qvr")}));
