@@ -30,15 +30,28 @@ install: build
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/release/install_manifest.txt -DPREFIX="$(PREFIX)" -P cmake/Uninstall.cmake
 
+# Every test runs in two builds of its own: a Debug build with AddressSanitizer
+# and UndefinedBehaviorSanitizer ($(BUILD)/asan), and the optimised
+# configuration make run uses, RelWithDebInfo, with the tests on ($(BUILD)/opt;
+# make run's $(BUILD)/release builds no tests). The sanitizers do not see into
+# Qt: a freed window used through a Qt call passes the first and crashes the
+# second. The two are built one after the other, each with every job (a build
+# keeps the processors busy on its own), then both run; either failing fails.
+TEST_ENV = QT_QPA_PLATFORM=offscreen \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 test: deps
 	cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD)/opt $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=ON
 	cmake --build $(BUILD)/asan -j $(JOBS)
-	cd $(BUILD)/asan && \
-	  QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 120
+	cmake --build $(BUILD)/opt -j $(JOBS)
+	@failed=""; for c in asan opt; do \
+	  echo "== tests of $(BUILD)/$$c"; \
+	  (cd $(BUILD)/$$c && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 120) || failed="$$failed $$c"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Tests failed in:$$failed"; exit 1; fi
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON

@@ -183,6 +183,8 @@ private:
     void writeMashCell(MashColumn column, const QString& text);
 
     FormLife life_;
+    // The document is held for the window's life: it may not be reset meanwhile.
+    ProgramInstance<BatchLogDocument>::Hold docHold_;
     BatchLogDocument& doc_;
     bool loadingEntry = false;
     // While the window shows the document, its boxes' changes are not handed back.

@@ -32,7 +32,7 @@ const QString kFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)
 } // namespace
 
 frmBatchLogCmts::frmBatchLogCmts(QWidget* owner)
-    : QDialog(owner), life_(this, QStringLiteral("frmBatchLogCmts"), kSection, PlacementKeys::All, false)
+    : QDialog(owner), life_(this, QStringLiteral("frmBatchLogCmts"), kSection, PlacementKeys::All, false, FormOwner::Caller)
 {
     setWindowTitle(QStringLiteral("Batch Log Comments"));
     auto* layout = new QVBoxLayout(this);

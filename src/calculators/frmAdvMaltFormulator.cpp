@@ -670,23 +670,30 @@ bool frmAdvMaltFormulator::exportToRecipe()
                                    MsgButtons::OK, MsgIcon::None, QString());
         return false;
     }
-    RecipeDocument& recipe = currentRecipe();
-    const IngredientGrid& grid = recipe.grid();
-    if (grid.rows() > 1 && grid.isItemRow(1)) {
-        const MsgAnswer a = platform::prompt().message(
-            QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe"), MsgButtons::OKCancel,
-            MsgIcon::Information, QStringLiteral("Warning"), MsgDefault::Second);
-        if (a != MsgAnswer::OK) return false;
-    }
+    if (!mayReplaceRecipeMalts()) return false;
+    writeMaltsIntoRecipe();
+    return true;
+}
+
+bool frmAdvMaltFormulator::mayReplaceRecipeMalts() const
+{
+    const IngredientGrid& grid = currentRecipe().grid();
+    if (grid.rows() <= 1 || !grid.isItemRow(1)) return true;
+    return platform::prompt().message(QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe"),
+                                      MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
+                                      MsgDefault::Second) == MsgAnswer::OK;
+}
+
+void frmAdvMaltFormulator::writeMaltsIntoRecipe()
+{
     std::vector<NewIngredient> malts;
     for (const FormulatorRow& r : f_.rows) {
         const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
         malts.push_back({kindMalt, r.name, val(r.quantity), unit, readCurrency(r.cost), val(r.extraction), val(r.color),
                          static_cast<int16_t>(r.mashed() ? 1 : 0)});
     }
-    recipe.replaceMalts(malts);
+    currentRecipe().replaceMalts(malts);
     maltsReset();
-    return true;
 }
 
 void frmAdvMaltFormulator::mnuFileExport_Click()
@@ -726,16 +733,22 @@ bool frmAdvMaltFormulator::hasUnsavedWork() const { return formulationChanged; }
 
 MsgAnswer frmAdvMaltFormulator::askToSaveWork()
 {
-    return platform::prompt().message(QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?"),
-                                      MsgButtons::YesNoCancel, MsgIcon::Exclamation,
-                                      QStringLiteral("Exit Advanced Formulator"));
+    const MsgAnswer a = platform::prompt().message(QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?"),
+                                                   MsgButtons::YesNoCancel, MsgIcon::Exclamation,
+                                                   QStringLiteral("Exit Advanced Formulator"));
+    // Yes replaces the recipe's malts: that is asked now too, before any
+    // other window's question, and its Cancel keeps the formulation open.
+    if (a == MsgAnswer::Yes && !mayReplaceRecipeMalts()) return MsgAnswer::Cancel;
+    return a;
 }
 
 bool frmAdvMaltFormulator::settleUnsavedWork(MsgAnswer answer)
 {
-    // A save the user then cancels keeps the formulation open.
-    if (answer == MsgAnswer::Yes) return exportToRecipe();
-    formulationChanged = false;
+    // Asked and confirmed already: the malts go into the recipe.
+    if (answer == MsgAnswer::Yes)
+        writeMaltsIntoRecipe();
+    else
+        formulationChanged = false;
     return true;
 }
 

@@ -141,6 +141,10 @@ private:
     // The export; false when nothing was exported (no changes, or the user
     // cancelled the replacement).
     bool exportToRecipe();
+    // Whether the recipe's malts may be replaced: asked when it has any.
+    bool mayReplaceRecipeMalts() const;
+    // The formulation's malts in place of the recipe's.
+    void writeMaltsIntoRecipe();
 
     // The list and the boxes mirror the formulation.
     void gatherBoxes();

@@ -102,7 +102,8 @@ frmMash::frmMash(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Mash Information"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint);
-    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmMash"), QString(), PlacementKeys::None, false);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmMash"), QString(), PlacementKeys::None, false,
+                                       FormOwner::Caller);
     buildControls();
     Form_Load();
     // Enter presses only the real default button; F1 opens the help page.

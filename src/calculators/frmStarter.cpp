@@ -26,7 +26,8 @@ frmStarter::frmStarter(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Starter/Kraeusening"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmStarter"), QString(), PlacementKeys::None, false);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmStarter"), QString(), PlacementKeys::None, false,
+                                       FormOwner::Caller);
     buildControls();
     Form_Load();
     // Enter presses only the real default button; F1 opens the help page.

@@ -91,7 +91,8 @@ frmWaterMgmt::frmWaterMgmt(QWidget* owner, const WaterMgmtInputs& in) : QDialog(
     setWindowTitle(QStringLiteral("Water Management"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint);
-    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmWaterMgmt"), QString(), PlacementKeys::None, false);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmWaterMgmt"), QString(), PlacementKeys::None, false,
+                                       FormOwner::Caller);
     buildControls();
     // The opener's writes: each check box through its click rule.
     plan_.open(in);

@@ -84,7 +84,7 @@ frmWaterTreatment::frmWaterTreatment(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     life_ = std::make_unique<FormLife>(this, QStringLiteral("frmWaterTreatment"), QString(), PlacementKeys::None,
-                                       false);
+                                       false, FormOwner::Caller);
     buildControls();
     Form_Load();
     // Enter presses only the real default button; F1 opens the help page.

@@ -30,7 +30,7 @@ constexpr int kHeight = 3840;
 frmInvCheck* frmInvCheck::instance() { return FormInstance<frmInvCheck>::get(); }
 
 frmInvCheck::frmInvCheck()
-    : QDialog(nullptr), life_(this, QStringLiteral("frmInvCheck"), kSection, PlacementKeys::All, false)
+    : QDialog(nullptr), life_(this, QStringLiteral("frmInvCheck"), kSection, PlacementKeys::All, false, FormOwner::Caller)
 {
     setObjectName(QStringLiteral("frmInvCheck"));
     setWindowTitle(QStringLiteral("Check Inventory"));
@@ -91,10 +91,13 @@ void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t 
 void frmInvCheck::showModal(QWidget* owner)
 {
     if (owner) setParent(owner, windowFlags() | Qt::Dialog);
+    // The check is this call's: however it closes (its Close, Escape, the
+    // program's end), the kit never deletes it, and it goes here once its
+    // exec() has returned. The next check starts empty.
+    const QPointer<frmInvCheck> self(this);
     exec();
-    // The check unloads: the next one starts empty.
     FormInstance<frmInvCheck>::forget();
-    deleteLater();
+    if (self) deleteLater();
 }
 
 void frmInvCheck::mnuFileUpdate_Click(int index)

@@ -30,7 +30,8 @@ constexpr int kHeight = 2880;
 } // namespace
 
 frmInventoryCmts::frmInventoryCmts(QWidget* owner)
-    : QDialog(owner), life_(this, QStringLiteral("frmInventoryCmts"), kSection, PlacementKeys::All, false)
+    : QDialog(owner), life_(this, QStringLiteral("frmInventoryCmts"), kSection, PlacementKeys::All, false,
+            FormOwner::Caller)
 {
     setObjectName(QStringLiteral("frmInventoryCmts"));
     setWindowTitle(QStringLiteral("Inventory Comments"));

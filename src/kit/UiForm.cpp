@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QThread>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 
@@ -22,12 +25,24 @@ namespace {
 struct FormEntry {
     QPointer<QObject> form;
     QString className;
+    FormOwner owner = FormOwner::Kit;
 };
 QList<FormEntry>& formList()
 {
     static QList<FormEntry> list;
     return list;
 }
+
+// While the program's end closes every window, the ones the kit owns wait
+// here to be deleted until all have closed.
+bool unloadingAll = false;
+QList<QPointer<QWidget>>& closedDuringQuit()
+{
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+int mainEventLoopLevel = 0;
 
 double logicalDpi(const QWidget* w)
 {
@@ -296,11 +311,14 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
     st.save(section, settingsKeys::placement::mainHeight, QString::number(r.height()));
 }
 
-bool settleUnsavedWorkBeforeQuitting()
+bool settleUnsavedWorkBeforeQuitting() { return settleUnsavedWorkOf(loadedForms()); }
+
+bool settleUnsavedWorkOf(const QList<QObject*>& forms)
 {
-    QList<QObject*> order;
-    QList<QObject*> rest;
-    const QList<QObject*> forms = loadedForms();
+    // Held in QPointers taken before the first question: a window may close
+    // or go while a box waits for its answer.
+    QList<QPointer<QObject>> order;
+    QList<QPointer<QObject>> rest;
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         auto* work = dynamic_cast<UnsavedWork*>(*it);
         if (!work) continue;
@@ -312,13 +330,14 @@ bool settleUnsavedWorkBeforeQuitting()
     // nothing; a Yes that will write into another window makes it ask too.
     QList<std::pair<QPointer<QObject>, MsgAnswer>> answers;
     bool workComing = false;
-    for (QObject* form : order) {
-        auto* work = dynamic_cast<UnsavedWork*>(form);
+    for (const QPointer<QObject>& form : order) {
+        auto* work = dynamic_cast<UnsavedWork*>(form.data());
+        if (!work) continue;
         if (!work->hasUnsavedWork() && !(workComing && work->takesOtherWork())) continue;
         const MsgAnswer a = work->askToSaveWork();
         if (a == MsgAnswer::Cancel) return false;
         if (a == MsgAnswer::Yes && work->savesIntoOtherWork()) workComing = true;
-        answers.append({QPointer<QObject>(form), a});
+        answers.append({form, a});
     }
     for (const auto& [form, answer] : answers) {
         auto* work = dynamic_cast<UnsavedWork*>(form.data());
@@ -327,10 +346,50 @@ bool settleUnsavedWorkBeforeQuitting()
     return true;
 }
 
-FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly)
-    : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly)
+void unloadFormsForQuit(const QObject* keep)
 {
-    registerForm(window, className);
+    QList<QPointer<QWidget>> forms;
+    for (const FormEntry& e : formList())
+        if (auto* w = qobject_cast<QWidget*>(e.form.data()); w && w != keep) forms.append(w);
+    const bool was = unloadingAll;
+    unloadingAll = true;
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        // One that a close before it has closed (or deleted) is not closed again.
+        if (*it && isFormLoaded(it->data())) (*it)->close();
+    }
+    unloadingAll = was;
+    if (was) return;
+    // Deleted once the caller is back in its event loop: a window deleted now
+    // would take with it the windows it owns, some of which may be the next
+    // to close.
+    const QList<QPointer<QWidget>> closed = std::exchange(closedDuringQuit(), {});
+    for (const QPointer<QWidget>& w : closed)
+        if (w) w->deleteLater();
+}
+
+void setMainEventLoopLevel(int level) { mainEventLoopLevel = level; }
+
+bool insideModalLoop() { return QThread::currentThread()->loopLevel() > mainEventLoopLevel; }
+
+bool closeModalWindows()
+{
+    QList<QPointer<QWidget>> tried;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        // One that comes back after its close stays open.
+        if (tried.contains(modal)) return false;
+        tried.append(modal);
+        const QPointer<QWidget> guard(modal);
+        modal->close();
+        if (guard && QApplication::activeModalWidget() == guard.data()) return false;
+    }
+    return true;
+}
+
+FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
+                   FormOwner owner)
+    : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)
+{
+    registerForm(window, className, owner);
     // A window whose size is stored opens at that size; one that stores none
     // (or has not yet) opens at a size that serves the screen.
     const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
@@ -353,15 +412,24 @@ bool FormLife::finishClose(QCloseEvent* e)
         return false;
     }
     e->accept();
-    window_->setAttribute(Qt::WA_DeleteOnClose, true);
     unregisterForm(window_);
+    // A dialog its caller owns closes only: its exec() returns, and the
+    // caller ends it.
+    if (owner_ == FormOwner::Caller) return true;
+    if (unloadingAll) {
+        // The program's end deletes it once every window has closed.
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        closedDuringQuit().append(window_);
+    } else {
+        window_->setAttribute(Qt::WA_DeleteOnClose, true);
+    }
     return true;
 }
 
-void registerForm(QObject* form, const QString& className)
+void registerForm(QObject* form, const QString& className, FormOwner owner)
 {
     unregisterForm(form);
-    formList().append({form, className});
+    formList().append({form, className, owner});
 }
 
 void unregisterForm(QObject* form)
@@ -377,6 +445,12 @@ bool isFormLoaded(const QString& className)
     for (int i = list.size() - 1; i >= 0; --i)
         if (list[i].form && list[i].className == className) return true;
     return false;
+}
+
+bool isFormLoaded(const QObject* form)
+{
+    const auto& list = formList();
+    return form && std::any_of(list.cbegin(), list.cend(), [form](const FormEntry& e) { return e.form == form; });
 }
 
 QObject* loadedForm(const QString& className)

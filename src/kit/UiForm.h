@@ -28,13 +28,43 @@ int typedCharacter(const QKeyEvent* e);
 // window, not because another window or a pop-up came up.
 bool focusMovedWithinWindow(const QFocusEvent* e);
 
+// Who deletes a window once it has unloaded: the kit (a window made with new,
+// deleted after its close), or the code that opened it (a modal dialog made on
+// the stack, or one whose showModal ends it: its exec() returns as it closes,
+// and the kit never deletes it nor marks it delete-on-close).
+enum class FormOwner { Kit, Caller };
+
 // The single instances of the windows, in the order they were loaded.
-void registerForm(QObject* form, const QString& className);
+void registerForm(QObject* form, const QString& className, FormOwner owner = FormOwner::Kit);
 void unregisterForm(QObject* form);
 bool isFormLoaded(const QString& className);
+// Whether this window is still loaded (registered and not yet unloaded).
+bool isFormLoaded(const QObject* form);
 QList<QObject*> loadedForms();
 // The loaded window of that class (the last one loaded), or nullptr.
 QObject* loadedForm(const QString& className);
+
+// The program's end: every loaded window but `keep` closes (unloads, saving
+// what it keeps), the most recently loaded first. The windows are held in
+// QPointers taken before the first close, as a close may close or delete
+// another (the recipe window closes the malt formulator it owns). None is
+// deleted while the others close: the ones the kit owns are deleted later,
+// once the caller is back in its event loop; a caller's dialog only closes.
+void unloadFormsForQuit(const QObject* keep);
+
+// The depth of event loops the program's events are handled in: 0 while the
+// start-up runs and in the tests, which drive the windows outside any loop;
+// 1 once QApplication::exec() runs.
+void setMainEventLoopLevel(int level);
+// Whether a modal exec() (a dialog or a message box waiting for its answer)
+// runs below the code that asks: the code that opened it is still on the
+// stack and uses its windows, so no window may be deleted and nothing may
+// start that this code does not expect (a hand-over, the program's end).
+bool insideModalLoop();
+// Closes the modal windows on screen, the topmost first, each as its own
+// close does (a dialog with values to keep asks about them). False when one
+// stays open (its question was answered Cancel, or a box cannot be closed).
+bool closeModalWindows();
 
 enum class PlacementKeys {
     None,          // remembers nothing
@@ -90,7 +120,8 @@ QRect windowRectTwips(const QWidget* w);
 
 class FormLife {
 public:
-    FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly);
+    FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
+             FormOwner owner = FormOwner::Kit);
     ~FormLife();
     FormLife(const FormLife&) = delete;
     FormLife& operator=(const FormLife&) = delete;
@@ -100,7 +131,8 @@ public:
     void savePlacement();
     // To be called at the end of the window's closeEvent, after its own unload
     // work: saves the placement and, while the program runs, turns the close of
-    // a hide-only window into hiding. Returns true when the window really unloads.
+    // a hide-only window into hiding. Returns true when the window really
+    // unloads; a window the kit owns is then deleted after its close.
     bool finishClose(QCloseEvent* e);
 
     const QString& section() const { return section_; }
@@ -112,6 +144,7 @@ private:
     QString section_;
     PlacementKeys keys_;
     bool hideOnly_;
+    FormOwner owner_;
 };
 
 // A window holding work the user has not saved. When the program ends, every
@@ -140,6 +173,9 @@ public:
 // saves or drops each in that order as answered and returns false only when
 // a save failed (or was called off), leaving the windows after it untouched.
 bool settleUnsavedWorkBeforeQuitting();
+// The same for some windows only (given in the order they were loaded): a
+// window that closes with a tool writing into it settles the two together.
+bool settleUnsavedWorkOf(const QList<QObject*>& forms);
 
 // The single instance of a window class, created (loaded, hidden) on first use.
 template <class T>

@@ -243,15 +243,17 @@ void frmRecReader::mnuFileExtractRecipe_Click()
         return;
     }
     // The text becomes a new recipe: the open one is saved first when the
-    // user wants it, and stays in the library as it was stored.
+    // user wants it, and stays in the library as it was stored. Whether to
+    // start it is asked first, so a Cancel at either question leaves the
+    // open recipe as it was.
     RecipeDocument& recipe = currentRecipe();
-    frmRecipeList* list = frmRecipeList::instance();
-    if (!list->saveChangesFirst()) return;
     if (recipe.ingredientRowCount() > 0 &&
         platform::prompt().message(QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed"),
                                    MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
                                    MsgDefault::Second) != MsgAnswer::OK)
         return;
+    frmRecipeList* list = frmRecipeList::instance();
+    if (!list->saveChangesFirst()) return;
     // The title survives, unless the text gives one.
     if (!list->openNewRecipe(recipe.title())) return;
     bool readWhole = false;

@@ -336,12 +336,15 @@ bool frmRecipeList::saveChangesFirst()
     // The changes are made in the recipe window; without it there is nothing to save.
     frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
     if (!recipe) return true;
+    const QPointer<frmRecipe> window(recipe);
     const MsgAnswer answer = recipe->askToSaveWork();
-    if (answer == MsgAnswer::Cancel) return false;
+    if (answer == MsgAnswer::Cancel || !window) return false;
+    // No: the recipe that replaces it lets the changes go; one that cannot be
+    // read leaves the open recipe as it was, its changes still counted.
     if (answer != MsgAnswer::Yes) return true;
-    recipe->saveRecipe();
-    // A save that failed keeps the changes, so the recipe stays.
-    return !doc.isChanged();
+    // Saved as the recipe window's close and the program's end save it: a
+    // save that failed keeps the changes, so the recipe stays.
+    return window->settleUnsavedWork(answer);
 }
 
 void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }

@@ -79,7 +79,8 @@ frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
     // No minimize or maximize button; a dialog stays out of the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmProperties"), QString(), PlacementKeys::None, false);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmProperties"), QString(), PlacementKeys::None, false,
+                                       FormOwner::Caller);
 
     tbsOptions = new QTabWidget(this);
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));

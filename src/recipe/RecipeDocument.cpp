@@ -899,6 +899,16 @@ RecipeDocument::SaveResult RecipeDocument::saveAs(RecipeLibrarian& library, int1
     return store(library, true);
 }
 
+RecipeDocument::SaveResult RecipeDocument::settleChanges(Settle how, RecipeLibrarian* library)
+{
+    if (how == Settle::Drop) {
+        recReset();
+        return {};
+    }
+    if (!library) return {};
+    return save(*library);
+}
+
 RecipeDocument::SaveResult RecipeDocument::store(RecipeLibrarian& library, bool select)
 {
     SaveResult out;

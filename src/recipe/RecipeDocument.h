@@ -300,6 +300,16 @@ public:
     // Save As: the recipe under its title as a new recipe in `slot`, stored,
     // then listed and selected; the recipe stored before stays as it was.
     SaveResult saveAs(RecipeLibrarian& library, int16_t slot);
+    // What becomes of the unsaved changes when the recipe closes or another
+    // replaces it.
+    enum class Settle { Save, Drop };
+    // The one way to settle them, whether the recipe window closes, the recipe
+    // list opens or starts another recipe, or the program ends: Save stores
+    // the recipe as save() does (no library: nowhere to store it), Drop lets
+    // the changes go (the windows still show them; they no longer count).
+    // Afterwards isChanged() tells whether any is left: a save that failed or
+    // was called off keeps the changes, and the recipe must then stay open.
+    SaveResult settleChanges(Settle how, RecipeLibrarian* library);
 
     // ---- what the tools and the printed sheet read ----
 

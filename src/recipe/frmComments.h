@@ -3,6 +3,7 @@
 // code and label text, as the recipe (RecipeDocument) holds them. Every edit
 // goes into the recipe, which counts as changed; the window shows the recipe
 // again when it changes. Closing only hides it.
+#include "common/StateReset.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 
@@ -82,6 +83,8 @@ private:
     void showComments();
 
     FormLife life_;
+    // The document is held for the window's life: it may not be reset meanwhile.
+    ProgramInstance<RecipeDocument>::Hold docHold_;
     RecipeDocument& doc_;
     bool updating_ = false; // the window writes its own boxes
 };

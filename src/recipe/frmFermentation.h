@@ -4,6 +4,7 @@
 // as the recipe (RecipeDocument) holds them. Every edit goes into the recipe,
 // which counts as changed; the window shows the recipe again when it changes.
 // Closing only hides it.
+#include "common/StateReset.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 
@@ -67,6 +68,8 @@ private:
     void showFermentation();
 
     FormLife life_;
+    // The document is held for the window's life: it may not be reset meanwhile.
+    ProgramInstance<RecipeDocument>::Hold docHold_;
     RecipeDocument& doc_;
     bool updating_ = false; // the window writes its own controls
 };

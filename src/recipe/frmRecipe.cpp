@@ -772,22 +772,36 @@ MsgAnswer frmRecipe::askToSaveWork()
 
 bool frmRecipe::settleUnsavedWork(MsgAnswer answer)
 {
-    if (answer == MsgAnswer::Yes)
-        mnuFileSave_Click();
-    else
-        doc_.recReset();
+    // After a restore the files hold the backup: this older recipe is not stored over it.
+    RecipeLibrarian* library = dataRestored ? nullptr : recipeWindowLinks.recipeLibrarian();
+    const bool save = answer == MsgAnswer::Yes;
+    const RecipeDocument::SaveResult saved =
+        doc_.settleChanges(save ? RecipeDocument::Settle::Save : RecipeDocument::Settle::Drop, library);
+    if (save && library) tellIfNoYeast(saved.hasYeast);
+    // A save that failed keeps the changes: the recipe stays open with them.
     return !doc_.isChanged();
+}
+
+bool frmRecipe::settleBeforeClosing()
+{
+    // The malt formulator writes into this recipe: its formulation is settled
+    // first, with its own question, then the recipe's changes, as at the
+    // program's end; the formulator closes with the window. A Cancel, or a
+    // save that failed, keeps both open as they were.
+    QList<QObject*> work;
+    if (QObject* formulator = loadedForm(QStringLiteral("frmAdvMaltFormulator"))) work << formulator;
+    work << this;
+    if (!settleUnsavedWorkOf(work)) return false;
+    if (auto* formulator = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmAdvMaltFormulator"))))
+        formulator->close();
+    return true;
 }
 
 void frmRecipe::Form_Unload(bool& cancel)
 {
-    if (hasUnsavedWork()) {
-        const MsgAnswer answer = askToSaveWork();
-        if (answer == MsgAnswer::Cancel) {
-            cancel = true;
-            return;
-        }
-        settleUnsavedWork(answer);
+    if (!settleBeforeClosing()) {
+        cancel = true;
+        return;
     }
     if (frmComments* comments = FormInstance<frmComments>::loaded()) comments->hide();
     if (frmFermentation* fermentation = FormInstance<frmFermentation>::loaded()) fermentation->hide();

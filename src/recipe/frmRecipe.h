@@ -20,6 +20,7 @@
 //   frmRecipeTools.cpp         [recipe tools]: Save As, Page Setup, scaling, the
 //                              malt formulator, the label program
 //   frmRecipePrint.cpp         [recipe sheet]: printRecipe
+#include "common/StateReset.h"
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 
@@ -319,6 +320,10 @@ private:
     void Form_Resize();
     // Cancel keeps the window open; otherwise the caller hides or unloads it.
     void Form_Unload(bool& cancel);
+    // The unsaved work of the recipe and of the tool that writes into it,
+    // asked about and saved or dropped; false when it stays (Cancel, or a
+    // save that failed).
+    bool settleBeforeClosing();
     // After a save: the notice of a recipe without yeast.
     void tellIfNoYeast(bool hasYeast);
 
@@ -377,6 +382,8 @@ private:
     void enableMashCommands(bool enable);
 
     FormLife life_;
+    // The document is held for the window's life: it may not be reset meanwhile.
+    ProgramInstance<RecipeDocument>::Hold docHold_;
     RecipeDocument& doc_;
     IngredientGrid& grid_;
 

@@ -69,7 +69,8 @@ frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Recipe Units/Mash Data"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmUnitMashData"), QString(), PlacementKeys::None, false);
+    life_ = std::make_unique<FormLife>(this, QStringLiteral("frmUnitMashData"), QString(), PlacementKeys::None, false,
+                                       FormOwner::Caller);
 
     cboRecipeUnitType = list("cboRecipeUnitType", this);
     cboRecipeVolumeUnits = list("cboRecipeVolumeUnits", this);

@@ -60,7 +60,7 @@ int volumeIndexOf(const QComboBox* drives, const QString& folder)
 } // namespace
 
 dlgSelectFolder::dlgSelectFolder(const FolderRequest& request, QWidget* owner)
-    : QDialog(owner), request_(request), life_(this, QStringLiteral("dlgSelectFolder"), QString(), PlacementKeys::None, false)
+    : QDialog(owner), request_(request), life_(this, QStringLiteral("dlgSelectFolder"), QString(), PlacementKeys::None, false, FormOwner::Caller)
 {
     setWindowTitle(QStringLiteral("Select Folder"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -1,4 +1,5 @@
 #include "shell/QtInstanceServer.h"
+#include "kit/UiForm.h"
 
 #include <QDebug>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -29,6 +31,8 @@ namespace {
 // blanks, quotes and even line breaks of its own), then "OK".
 constexpr qsizetype kMaxMessage = 64 * 1024;
 const QByteArray kAnswer("OK\n");
+// How often arrivals that wait for a dialog or a box look again.
+constexpr int kRetryMs = 100;
 
 // The arguments a line carries; anything but an array of strings carries none.
 QStringList argumentsOfLine(const QByteArray& line)
@@ -124,60 +128,70 @@ bool waitFor(int fd, short events, const QElapsedTimer& timer, int timeoutMs)
     }
 }
 
-// One connection of a second start: its line read as it comes, bounded in size.
+// One connection of a second start: its line read as it comes, bounded in
+// size. Once the line is in it reads no more (the start's end, which comes at
+// once, wakes nothing), answers and hands on a copy of the line; it is
+// finished, closed and deleted, only when the line's handling is done.
 class Connection : public QObject {
 public:
-    Connection(int fd, QObject* parent, std::function<void(const QByteArray&)> onLine)
+    Connection(int fd, QObject* parent, std::function<void(Connection*, const QByteArray&)> onLine)
         : QObject(parent), fd_(fd), onLine_(std::move(onLine))
     {
-        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
-            if (!readSome()) {
-                notifier->setEnabled(false);
-                finish();
-            }
-        });
+        notifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { readSome(); });
     }
     ~Connection() override
     {
+        notifier_->setEnabled(false);
         if (fd_ >= 0) ::close(fd_);
     }
 
+    // Done with: closed now, deleted by the event loop.
+    void finish()
+    {
+        notifier_->setEnabled(false);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        deleteLater();
+    }
+
 private:
-    // False once the connection is done with (answered, closed, too long or broken).
-    bool readSome()
+    // Runs in the notifier's slot: it only reads, answers and queues, so
+    // nothing in it waits for events (no box) and nothing deletes the notifier.
+    void readSome()
     {
         char chunk[4096];
         for (;;) {
             const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
-            if (n == 0) return false;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return; // more to come
+            if (n <= 0) return finish(); // closed or broken before its line ended
             buffer_.append(chunk, n);
             const qsizetype end = buffer_.indexOf('\n');
             if (end >= 0) {
+                notifier_->setEnabled(false);
                 // Three bytes into a fresh socket's empty buffer: they fit at once.
                 ::send(fd_, kAnswer.constData(), size_t(kAnswer.size()), MSG_NOSIGNAL);
-                onLine_(buffer_.left(end));
-                return false;
+                onLine_(this, buffer_.left(end));
+                return;
             }
-            if (buffer_.size() > kMaxMessage) return false;
+            if (buffer_.size() > kMaxMessage) return finish();
         }
-    }
-    void finish()
-    {
-        ::close(fd_);
-        fd_ = -1;
-        deleteLater();
     }
 
     int fd_;
+    QSocketNotifier* notifier_ = nullptr;
     QByteArray buffer_;
-    std::function<void(const QByteArray&)> onLine_;
+    std::function<void(Connection*, const QByteArray&)> onLine_;
 };
 } // namespace
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent), retry_(new QTimer(this))
+{
+    retry_->setSingleShot(true);
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &InstanceServer::deliver);
+}
 
 InstanceServer::~InstanceServer() { close(); }
 
@@ -249,11 +263,16 @@ void InstanceServer::onNewConnection()
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;
         }
-        new Connection(fd, this, [this](const QByteArray& line) {
-            waiting_.append(argumentsOfLine(line));
-            deliver();
-        });
+        new Connection(fd, this, [this](Connection* c, const QByteArray& line) { arrived(c, line); });
     }
+}
+
+void InstanceServer::arrived(QObject* connection, const QByteArray& line)
+{
+    // A copy of the arguments waits; the handling runs from the event loop,
+    // not inside the notifier's slot.
+    waiting_.append({argumentsOfLine(line), connection});
+    deliverLater();
 }
 
 void InstanceServer::setHandler(const std::function<void(const QStringList&)>& handler)
@@ -262,10 +281,25 @@ void InstanceServer::setHandler(const std::function<void(const QStringList&)>& h
     deliver();
 }
 
+void InstanceServer::deliverLater() { QMetaObject::invokeMethod(this, &InstanceServer::deliver, Qt::QueuedConnection); }
+
 void InstanceServer::deliver()
 {
-    if (!handler_) return;
-    while (!waiting_.isEmpty()) handler_(waiting_.takeFirst());
+    // One at a time: a hand-over imports a recipe and may show boxes of its
+    // own, and the next waits until it is done. So does one that comes while
+    // any dialog or box waits for its answer: the code that opened it still runs.
+    if (!handler_ || delivering_ || waiting_.isEmpty()) return;
+    if (insideModalLoop()) {
+        retry_->start();
+        return;
+    }
+    delivering_ = true;
+    while (!waiting_.isEmpty()) {
+        const Arrival next = waiting_.takeFirst();
+        handler_(next.args);
+        if (next.connection) static_cast<Connection*>(next.connection.data())->finish();
+    }
+    delivering_ = false;
 }
 
 bool InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs)

@@ -5,11 +5,13 @@
 // second start hands over only to a socket whose program runs as its user.
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace qv {
 
@@ -35,7 +37,10 @@ public:
     static void setPeerUidSource(std::function<qint64(int fd)> source);
 
     // Arguments that arrive before a handler is set wait for it (the main
-    // window may still be loading); each start's are handed over once.
+    // window may still be loading); each start's are handed over once. They
+    // are handed over one at a time, from the program's own event loop: never
+    // inside another's handling, nor while a dialog or a box waits for its
+    // answer (those wait their turn).
     void setHandler(const std::function<void(const QStringList&)>& handler);
 
     // The second start: sends its arguments to the program listening under
@@ -43,8 +48,17 @@ public:
     static bool handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000);
 
 private:
+    // A start's arguments as they arrived, and the connection they came by:
+    // it is finished once they have been handled.
+    struct Arrival {
+        QStringList args;
+        QPointer<QObject> connection;
+    };
+
     void close();
     void onNewConnection();
+    void arrived(QObject* connection, const QByteArray& line);
+    void deliverLater();
     void deliver();
 
     int listenFd_ = -1;
@@ -52,7 +66,10 @@ private:
     QString errorString_;
     QSocketNotifier* notifier_ = nullptr;
     std::function<void(const QStringList&)> handler_;
-    QList<QStringList> waiting_;
+    QList<Arrival> waiting_;
+    bool delivering_ = false;
+    // Looks again while arrivals wait for a dialog or a box to go.
+    QTimer* retry_ = nullptr;
 };
 
 } // namespace qv

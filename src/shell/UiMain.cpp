@@ -6,6 +6,7 @@
 #include "shell/StartUp.h"
 #include "shell/UiWindowLinks.h"
 #include "kit/UiArtwork.h"
+#include "kit/UiForm.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -91,6 +92,9 @@ int runProgram(QApplication& app)
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });
+    // From here on the program's events are handled inside app.exec(): a
+    // dialog's exec() runs a loop deeper.
+    setMainEventLoopLevel(1);
     return app.exec();
 }
 

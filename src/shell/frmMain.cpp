@@ -64,6 +64,9 @@ constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kHistoryLimit = 100;
+// A quit put off by a modal dialog is tried again this soon, once the
+// dialog's own loop has returned.
+constexpr int kQuitRetryMs = 20;
 
 const QString kAllTopics = QStringLiteral("All Topics");
 const QString kMiniBooks = QStringLiteral("Mini-Books");
@@ -816,6 +819,17 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // A close that comes while a dialog or a box waits for its answer (the
+    // desktop's session end closes every window): the code that opened it is
+    // still running and uses its windows. Those dialogs close first, each as
+    // its own close does (one with values to keep asks about them); the
+    // program then ends from its own event loop, once they are gone. A dialog
+    // that stays open keeps the program running.
+    if (insideModalLoop()) {
+        e->ignore();
+        if (closeModalWindows()) QTimer::singleShot(kQuitRetryMs, this, [this] { close(); });
+        return;
+    }
     // The shopping list is filled from the recipe, the inventory's scan and
     // Check Inventory without its window; the question about a list that
     // would be lost is its window's, so the window is loaded to ask it.
@@ -829,16 +843,7 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     appClosing = true;
     // Every other window unloads, the most recently loaded first; each saves what it keeps.
-    const QList<QObject*> forms = loadedForms();
-    for (int i = static_cast<int>(forms.size()) - 1; i >= 0; --i) {
-        if (forms[i] == this) continue;
-        QPointer<QObject> form(forms[i]);
-        if (auto* w = qobject_cast<QWidget*>(form.data())) {
-            if (w->close() && form) delete form.data();
-        } else if (form) {
-            delete form.data();
-        }
-    }
+    unloadFormsForQuit(this);
     life_.finishClose(e);
     topicReader_.close();
 }

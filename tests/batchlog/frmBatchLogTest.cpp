@@ -537,5 +537,18 @@ TEST_F(frmBatchLogTest, MetricAndUsLogsThroughTheEditorAndTheReport)
     }
 }
 
+// The batch-log window holds the log being edited for its life: resetting it
+// under the window is a wrong tear-down order and stops at once.
+using frmBatchLogDeathTest = frmBatchLogTest;
+
+TEST_F(frmBatchLogDeathTest, ResettingTheLogWhileItsWindowShowsItStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    frmBatchLog* f = startNew();
+    EXPECT_DEATH(resetBatchLog(), "still hold the instance");
+    delete f;
+    resetBatchLog();
+}
+
 } // namespace
 } // namespace qv::test

@@ -424,31 +424,40 @@ TEST_F(ExtractIntoLibraryTest, UnsavedChangesAreAskedAboutFirst)
     w->txtRecipeTitle->setText(QStringLiteral("American Pale Ale, hoppier"));
     ASSERT_TRUE(currentRecipe().isChanged());
 
-    // Cancel: the open recipe stays, changed, and nothing is read.
-    prompt.answers = {MsgAnswer::Cancel};
-    extract(kBitter);
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().text, QStringLiteral("Recipe has Changed, Save Changes?"));
-    EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("American Pale Ale, hoppier"));
-    EXPECT_TRUE(currentRecipe().isChanged());
-    EXPECT_FALSE(currentRecipe().isNewRecipe());
-    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+    // Whether to start a new recipe is asked first, then whether to save the
+    // open one: Cancel at either leaves the open recipe as it was, changed
+    // and unsaved, and nothing is read.
+    const QString startNew = QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed");
+    const QString save = QStringLiteral("Recipe has Changed, Save Changes?");
+    const struct {
+        std::deque<MsgAnswer> answers;
+        QStringList asked;
+    } cancels[] = {{{MsgAnswer::Cancel}, {startNew}}, {{MsgAnswer::OK, MsgAnswer::Cancel}, {startNew, save}}};
+    for (const auto& c : cancels) {
+        prompt.shown.clear();
+        prompt.answers = c.answers;
+        extract(kBitter);
+        ASSERT_EQ(prompt.texts(), c.asked);
+        EXPECT_EQ(prompt.last().buttons, c.asked.size() == 1 ? MsgButtons::OKCancel : MsgButtons::YesNoCancel);
+        EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("American Pale Ale, hoppier"));
+        EXPECT_TRUE(currentRecipe().isChanged());
+        EXPECT_FALSE(currentRecipe().isNewRecipe());
+        EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+    }
 
     // Yes: the change is saved into the open recipe first, then the text
     // becomes a new recipe (the ingredients shown are replaced, as asked).
     prompt.shown.clear();
-    prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    prompt.answers = {MsgAnswer::OK, MsgAnswer::Yes};
     extract(kBitter);
-    ASSERT_EQ(prompt.texts(), (QStringList{QStringLiteral("Recipe has Changed, Save Changes?"),
-                                           QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed")}));
+    ASSERT_EQ(prompt.texts(), (QStringList{startNew, save}));
     EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Simple Bitter"));
     EXPECT_TRUE(currentRecipe().isNewRecipe());
 
     // No: the new recipe read before is dropped, the library keeps what it had.
     prompt.shown.clear();
-    prompt.answers = {MsgAnswer::No, MsgAnswer::OK};
+    prompt.answers = {MsgAnswer::OK, MsgAnswer::No};
     extract(QStringLiteral("\"Mild\"\n5 lbs mild malt"));
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Mild"));
     EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});

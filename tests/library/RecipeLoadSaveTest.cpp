@@ -532,6 +532,38 @@ TEST_F(RecipeLoadSaveTest, YesWhoseSaveFailsKeepsTheChangedRecipeOpen)
     EXPECT_EQ(stored(1).itemCount, 0);
 }
 
+// Closing the recipe window (File > Close, Ctrl+W) with a Yes whose save
+// fails (a full disk, Cancel at the failure's report): the window stays open
+// with the changes, as the recipe list's Open and the program's end keep them.
+TEST_F(RecipeLoadSaveTest, ClosingTheWindowWhenItsSaveFailsKeepsItOpenWithTheChanges)
+{
+    storeRecipes({{1, "First", "", 0, "", 0}});
+    open("R1");
+    recipe()->show();
+    recipe()->cmdAddNew_Click(kindYeast);
+    recipe()->txtRecipeTitle->setText("First, changed");
+    prompt.shown.clear();
+    qv::testing::failWritesAfter(QStringLiteral("QVRItems.dat"), 0);
+    prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    recipe()->mnuFileClose->trigger();
+    qv::testing::failWritesAfter(QString(), 0);
+    ASSERT_EQ(prompt.shown.size(), 2); // the question, then the failure's report
+    EXPECT_EQ(prompt.shown.first().text, "Recipe has Changed, Save Changes?");
+    EXPECT_TRUE(recipe()->isVisible());
+    EXPECT_EQ(recipe()->txtRecipeTitle->text(), "First, changed");
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_EQ(recipe()->toolButtonImage("Save"), "Save-Changed");
+    EXPECT_EQ(stored(1).itemCount, 0);
+
+    // With room again the next close saves, and the window goes.
+    prompt.answers = {MsgAnswer::Yes};
+    recipe()->mnuFileClose->trigger();
+    EXPECT_FALSE(recipe()->isVisible());
+    EXPECT_FALSE(currentRecipe().isChanged());
+    EXPECT_EQ(stored(1).itemCount, 1);
+    EXPECT_EQ(trimBlanks(stored(1).recipeName), "First, changed");
+}
+
 TEST_F(RecipeLoadSaveTest, DamagedRecipeOnOpenKeepsTheOpenOne)
 {
     storeRecipes({{1, "First", "", 0, "", 0}, {2, "Second", "", 0, "", 0}});

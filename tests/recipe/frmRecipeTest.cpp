@@ -224,6 +224,25 @@ TEST_F(frmRecipeTest, ClosingWhileTheProgramEndsUnloads)
     appClosing = false;
 }
 
+// The recipe window and its satellites hold the current recipe for their
+// life: resetting it under them is a wrong tear-down order and stops at once.
+using frmRecipeDeathTest = frmRecipeTest;
+
+TEST_F(frmRecipeDeathTest, ResettingTheRecipeWhileAWindowShowsItStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(resetCurrentRecipe(), "still hold the instance");
+    test::unloadAllWindows();
+    frmComments* comments = FormInstance<frmComments>::get();
+    EXPECT_DEATH(resetCurrentRecipe(), "still hold the instance");
+    delete comments;
+    frmFermentation* fermentation = frmFermentation::instance();
+    EXPECT_DEATH(resetCurrentRecipe(), "still hold the instance");
+    delete fermentation;
+    resetCurrentRecipe(); // with every window gone
+    w = nullptr;
+}
+
 TEST_F(frmRecipeTest, PlacementComesFromSectionRecipe)
 {
     test::unloadAllWindows();

@@ -1,5 +1,6 @@
 #include "shell/UiInstanceLock.h"
 #include "shell/QtInstanceServer.h"
+#include "HandOverClient.h"
 #include "support/QvTest.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,9 @@
 #include <QSysInfo>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +40,8 @@ bool handOverMeanwhile(const QString& name, const QStringList& args, int timeout
     std::thread second([&] { answered = InstanceServer::handOver(name, args, timeoutMs); });
     while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     second.join();
+    // The running program handles what it was handed from its event loop, after the answer.
+    QCoreApplication::sendPostedEvents();
     return answered == 1;
 }
 
@@ -267,6 +273,37 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
     // A start with no file just brings the program to the front.
     EXPECT_TRUE(handOverMeanwhile(name, {}));
     EXPECT_EQ(received, (QList<QStringList>{args, {}}));
+}
+
+// A hand-over that comes while a dialog or a box waits for its answer is
+// answered at once but handed on only once the dialog has gone: the code that
+// opened it still runs. The start that sent it ended at once; the server
+// lives on and takes the next.
+TEST_F(SingleInstanceTest, AHandOverWaitsWhileADialogIsUp)
+{
+    QTemporaryDir root;
+    const QString name = InstanceLock::serverName(root.path());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    QList<QStringList> received;
+    server.setHandler([&](const QStringList& handed) { received.append(handed); });
+
+    QEventLoop dialog; // a dialog's own loop, as its exec() runs it
+    bool sent = false;
+    QList<QStringList> receivedWhileUp{{QStringLiteral("(not looked at)")}};
+    QTimer::singleShot(0, [&] { sent = test::handOverAndGo(InstanceServer::socketPath(name), {QStringLiteral("stout.qvr")}); });
+    QTimer::singleShot(500, &dialog, [&] {
+        receivedWhileUp = received;
+        dialog.quit();
+    });
+    dialog.exec();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(receivedWhileUp.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("stout.qvr")}});
+
+    EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("porter.qvr")}));
+    EXPECT_EQ(received, (QList<QStringList>{{QStringLiteral("stout.qvr")}, {QStringLiteral("porter.qvr")}}));
 }
 
 // The socket lies where the name puts it, only its owner may reach it, a

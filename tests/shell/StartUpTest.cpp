@@ -26,6 +26,14 @@
 #include "library/RecipeExchange.h"
 #include "recipe/frmRecipe.h"
 #include "calculators/frmAdvMaltFormulator.h"
+#include "calculators/frmMash.h"
+#include "calculators/frmStarter.h"
+#include "calculators/frmWaterMgmt.h"
+#include "calculators/frmWaterTreatment.h"
+#include "preferences/frmProperties.h"
+#include "recipe/frmUnitMashData.h"
+#include "shell/QtInstanceServer.h"
+#include "HandOverClient.h"
 #include "kit/UiForm.h"
 #include "platform/ButtonNames.h"
 #include "platform/Platform.h"
@@ -51,6 +59,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
 #include "services/DatabaseBackup.h"
@@ -955,6 +966,357 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, QuitAfterFillingTest,
                                            Filling::EditAfterExport, Filling::DeleteAfterExport, Filling::Import),
                          fillingName);
 
+// Closing the recipe window (File > Close, Ctrl+W) while the malt formulator
+// holds a formulation: the formulator's question comes first, as at the
+// program's end (with the replacement of the recipe's malts, when it has
+// some), then the recipe's; both are settled and the formulator closes with
+// the window. A Cancel at any question keeps both open as they were.
+struct RecipeCloseCase {
+    const char* name;
+    bool formulatorLoadedFirst;
+    bool recipeHasMalts;
+    std::deque<MsgAnswer> answers;
+    QStringList asked;       // the questions, in order
+    bool closes;
+    const char* storedMalts; // the malts of the stored recipe after it
+};
+
+class CloseRecipeWithFormulatorTest : public QuitWithShoppingListTest,
+                                      public ::testing::WithParamInterface<RecipeCloseCase> {
+protected:
+    static QString storedMalts()
+    {
+        RecipeData read;
+        if (recipeLibrary().loadRecipe(1, read) != LoadOutcome::Loaded) return QStringLiteral("(none)");
+        QStringList names;
+        for (int i = 1; i <= read.recipe.itemCount; ++i)
+            names << trimBlanks(read.items[static_cast<size_t>(i)].itemName);
+        return names.join(QStringLiteral(", "));
+    }
+};
+
+const QString kReplaceMalts = QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe");
+
+TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTheWindow)
+{
+    const RecipeCloseCase& c = GetParam();
+    Main({});
+    main = mainForm;
+    main->show();
+    if (c.formulatorLoadedFirst) frmAdvMaltFormulator::instance();
+    frmRecipeList::instance()->show();
+    frmRecipeList::instance()->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
+    if (c.recipeHasMalts) currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Extract"), 6, 0, 2, 1.036, 3, 0);
+    recipe->mnuFileSave->trigger();
+    const QString storedBefore = c.recipeHasMalts ? QStringLiteral("Old Extract") : QString();
+    ASSERT_EQ(storedMalts(), storedBefore);
+
+    recipe->mnuToolsAdvanced->trigger();
+    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::loaded();
+    ASSERT_TRUE(formulator);
+    while (formulator->maltCount() > 0) {
+        formulator->selectRow(0);
+        prompt.answers = {MsgAnswer::Yes};
+        formulator->mnuEditDelete_Click();
+    }
+    formulator->addMalt(QStringLiteral("Pale"), QStringLiteral("0"), 0, QStringLiteral("$1.00"), QStringLiteral("90"),
+                        QStringLiteral("2"), QStringLiteral("1.037"), QStringLiteral("Yes"));
+    formulator->addMalt(QStringLiteral("Crystal"), QStringLiteral("0"), 0, QStringLiteral("$1.50"),
+                        QStringLiteral("10"), QStringLiteral("60"), QStringLiteral("1.034"), QStringLiteral("Yes"));
+    formulator->lvMalts_Click();
+    formulator->mnuComputeOG_Click();
+    ASSERT_TRUE(formulator->isChanged());
+    ASSERT_FALSE(currentRecipe().isChanged());
+    prompt.shown.clear();
+
+    prompt.answers = c.answers;
+    recipe->mnuFileClose->trigger(); // Ctrl+W
+    QStringList questions; // the recipe's save adds its own notes
+    for (const ShownMessage& m : prompt.shown)
+        if (m.buttons != MsgButtons::OK) questions << m.text;
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), c.asked.join(QLatin1Char('|')).toStdString());
+    EXPECT_TRUE(prompt.answers.empty());
+    EXPECT_EQ(storedMalts(), c.storedMalts);
+    EXPECT_FALSE(appClosing);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(recipe->isVisible(), !c.closes);
+    if (c.closes) {
+        // Gone with the window: nothing later writes into the closed recipe,
+        // and the next recipe opens without a question about this one.
+        EXPECT_FALSE(formulator);
+        EXPECT_FALSE(formulatorOpen);
+        EXPECT_FALSE(currentRecipe().isChanged());
+        prompt.shown.clear();
+        frmRecipeList::instance()->mnuFileNew_Click();
+        EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    } else {
+        ASSERT_TRUE(formulator);
+        EXPECT_TRUE(formulator->isVisible());
+        EXPECT_TRUE(formulator->isChanged());
+        EXPECT_EQ(formulator->maltCount(), 2);
+        EXPECT_EQ(storedMalts(), storedBefore);
+    }
+    EXPECT_TRUE(main && main->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseRecipeWithFormulatorTest,
+    ::testing::Values(
+        RecipeCloseCase{"BothYes", false, false, {MsgAnswer::Yes, MsgAnswer::Yes},
+                        {kFormulatorQuestion, kRecipeSaveQuestion}, true, "Pale, Crystal"},
+        RecipeCloseCase{"BothYesFormulatorFirst", true, false, {MsgAnswer::Yes, MsgAnswer::Yes},
+                        {kFormulatorQuestion, kRecipeSaveQuestion}, true, "Pale, Crystal"},
+        RecipeCloseCase{"FormulationDropped", false, false, {MsgAnswer::No}, {kFormulatorQuestion}, true, ""},
+        RecipeCloseCase{"FormulationDroppedFormulatorFirst", true, false, {MsgAnswer::No}, {kFormulatorQuestion},
+                        true, ""},
+        RecipeCloseCase{"ExportedThenDropped", false, false, {MsgAnswer::Yes, MsgAnswer::No},
+                        {kFormulatorQuestion, kRecipeSaveQuestion}, true, ""},
+        RecipeCloseCase{"ReplacingTheMaltsIsAskedBeforeTheRecipe", true, true,
+                        {MsgAnswer::Yes, MsgAnswer::OK, MsgAnswer::Yes},
+                        {kFormulatorQuestion, kReplaceMalts, kRecipeSaveQuestion}, true, "Pale, Crystal"},
+        RecipeCloseCase{"CancelAtTheFormulator", false, false, {MsgAnswer::Cancel}, {kFormulatorQuestion}, false, ""},
+        RecipeCloseCase{"CancelAtTheFormulatorFormulatorFirst", true, false, {MsgAnswer::Cancel},
+                        {kFormulatorQuestion}, false, ""},
+        RecipeCloseCase{"CancelAtTheReplacement", false, true, {MsgAnswer::Yes, MsgAnswer::Cancel},
+                        {kFormulatorQuestion, kReplaceMalts}, false, "Old Extract"},
+        RecipeCloseCase{"CancelAtTheRecipe", true, false, {MsgAnswer::Yes, MsgAnswer::Cancel},
+                        {kFormulatorQuestion, kRecipeSaveQuestion}, false, ""}),
+    [](const ::testing::TestParamInfo<RecipeCloseCase>& info) { return std::string(info.param.name); });
+
+// The program ends while a modal dialog waits for its answer (the desktop's
+// session end closes every window, the main window among them): the dialog
+// closes first, as its own close does, and its exec() returns; the program
+// then ends from its own event loop, asking about unsaved work as ever.
+// Nothing is deleted while the dialog's caller still runs, and nothing twice.
+struct ModalAtQuitCase {
+    const char* name;
+    std::function<bool(QWidget*)> isUp; // the (topmost) dialog the end comes to
+    std::function<void(frmMain*, frmRecipe*)> open;
+};
+
+template <class Dialog>
+std::function<bool(QWidget*)> dialogOf()
+{
+    return [](QWidget* w) { return dynamic_cast<Dialog*>(w) != nullptr; };
+}
+
+class QuitWithAModalDialogTest : public QuitWithShoppingListTest,
+                                 public ::testing::WithParamInterface<ModalAtQuitCase> {};
+
+TEST_P(QuitWithAModalDialogTest, TheDialogClosesFirstAndTheProgramEnds)
+{
+    const ModalAtQuitCase& c = GetParam();
+    Main({});
+    main = mainForm;
+    main->show();
+    frmRecipeList::instance()->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    ASSERT_TRUE(recipe);
+    QPointer<frmRecipeList> list = frmRecipeList::instance();
+    // A mash (for the mash commands), a row for Check Inventory to check and
+    // a change for the end to ask about.
+    currentRecipe().setMashType(2);
+    currentRecipe().AddIngredient(kindMalt, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, 1);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
+    ASSERT_TRUE(currentRecipe().isChanged());
+    prompt.shown.clear();
+
+    bool ended = false;
+    bool closedAtOnce = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (ended || !modal || !c.isUp(modal)) return;
+        ended = true;
+        main->close(); // as the session's end does
+        closedAtOnce = QApplication::activeModalWidget() == nullptr;
+        EXPECT_FALSE(appClosing); // not while the dialog's caller runs
+    });
+    watch.start();
+    prompt.answers = {MsgAnswer::No}; // the recipe's question at the end
+    c.open(main, recipe);
+    watch.stop();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_TRUE(QTest::qWaitFor([] { return appClosing; }, 5000));
+    EXPECT_EQ(prompt.texts(), QStringList{kRecipeSaveQuestion});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
+    EXPECT_FALSE(recipe);
+    EXPECT_FALSE(list);
+    EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, QuitWithAModalDialogTest,
+    ::testing::Values(
+        ModalAtQuitCase{"Mash", dialogOf<frmMash>(),
+                        [](frmMain*, frmRecipe* r) { r->mnuInstructMashInfo->trigger(); }},
+        ModalAtQuitCase{"WaterManagement", dialogOf<frmWaterMgmt>(),
+                        [](frmMain*, frmRecipe* r) { r->mnuInstructWaterMgmt->trigger(); }},
+        ModalAtQuitCase{"Starter", dialogOf<frmStarter>(),
+                        [](frmMain*, frmRecipe* r) { r->mnuToolsStarterKraeusening->trigger(); }},
+        ModalAtQuitCase{"WaterTreatment", dialogOf<frmWaterTreatment>(),
+                        [](frmMain*, frmRecipe* r) { r->mnuToolsWaterTreatment->trigger(); }},
+        // Two deep: the Properties opened from the water treatment's Defaults.
+        ModalAtQuitCase{"PropertiesOverWaterTreatment", dialogOf<frmProperties>(),
+                        [](frmMain*, frmRecipe* r) {
+                            QTimer::singleShot(0, [] {
+                                if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                                    if (auto* t = dynamic_cast<frmWaterTreatment*>(w)) t->cmdDefaults_Click();
+                            });
+                            r->mnuToolsWaterTreatment->trigger();
+                        }},
+        ModalAtQuitCase{"UnitsAndMashData", dialogOf<frmUnitMashData>(),
+                        [](frmMain*, frmRecipe* r) { r->cmdChgUnitMash->click(); }},
+        ModalAtQuitCase{"Properties", dialogOf<frmProperties>(),
+                        [](frmMain*, frmRecipe* r) { r->mnuFileProperties->trigger(); }},
+        ModalAtQuitCase{"CheckInventory", dialogOf<frmInvCheck>(),
+                        [](frmMain*, frmRecipe* r) { r->mnuShopListCheckInventories->trigger(); }},
+        ModalAtQuitCase{"SelectFolder", dialogOf<dlgSelectFolder>(),
+                        [](frmMain* m, frmRecipe*) { m->mnuFileBackupDB->trigger(); }}),
+    [](const ::testing::TestParamInfo<ModalAtQuitCase>& info) { return std::string(info.param.name); });
+
+// A dialog holding values the user has not kept asks about them when the end
+// comes: Cancel keeps it open and the program running; Yes writes them into
+// the recipe, whose own question then comes at the end.
+TEST_F(QuitWithShoppingListTest, ADialogWithValuesToKeepAsksBeforeTheProgramEnds)
+{
+    Main({});
+    main = mainForm;
+    main->show();
+    frmRecipeList::instance()->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Mashed"));
+    currentRecipe().setMashType(2);
+    recipe->mnuFileSave->trigger();
+    ASSERT_FALSE(currentRecipe().isChanged());
+    const QString mashQuestion = QStringLiteral("Mash Data Changed.  Save to Recipe?");
+
+    for (const MsgAnswer atTheDialog : {MsgAnswer::Cancel, MsgAnswer::Yes}) {
+        SCOPED_TRACE(atTheDialog == MsgAnswer::Cancel ? "Cancel" : "Yes");
+        prompt.shown.clear();
+        bool stillUp = false;
+        QTimer::singleShot(0, [&] {
+            auto* mash = dynamic_cast<frmMash*>(QApplication::activeModalWidget());
+            ASSERT_NE(mash, nullptr);
+            mash->cmdNew_Click();
+            mash->setFields(QStringLiteral("45"), QStringLiteral("152"), QStringLiteral("Rest"));
+            prompt.answers = {atTheDialog};
+            main->close();
+            stillUp = QApplication::activeModalWidget() == mash;
+            if (stillUp) {
+                // The user goes on, and leaves the dialog without keeping its values.
+                prompt.answers = {MsgAnswer::No};
+                mash->cmdCancel_Click();
+            }
+        });
+        recipe->mnuInstructMashInfo->trigger();
+        QTest::qWait(100);
+        if (atTheDialog == MsgAnswer::Cancel) {
+            EXPECT_TRUE(stillUp);
+            EXPECT_FALSE(appClosing);
+            ASSERT_TRUE(main && recipe);
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_FALSE(currentRecipe().isChanged());
+            EXPECT_EQ(prompt.texts(), (QStringList{mashQuestion, mashQuestion}));
+            continue;
+        }
+        EXPECT_FALSE(stillUp);
+        prompt.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(QTest::qWaitFor([] { return appClosing; }, 5000));
+        QStringList questions; // the recipe's save adds its note of a recipe without yeast
+        for (const ShownMessage& m : prompt.shown)
+            if (m.buttons != MsgButtons::OK) questions << m.text;
+        EXPECT_EQ(questions, (QStringList{mashQuestion, kRecipeSaveQuestion}));
+        RecipeData read;
+        ASSERT_EQ(recipeLibrary().loadRecipe(1, read), LoadOutcome::Loaded);
+        QStringList comments;
+        for (const QString& comment : read.recipe.mashComments) comments << trimBlanks(comment);
+        EXPECT_TRUE(comments.contains(QStringLiteral("Rest"))) << comments.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The running program takes a hand-over from its own event loop, one at a
+// time. The first file is no recipe file: while its box is up, the start that
+// handed it over has ended, a second start hands over a file and ends at once,
+// and a third hands over a recipe and waits for its answer. Every start is
+// answered at once; the program lives through the starts that went, and once
+// the box has gone it imports the second file and then the third.
+TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
+{
+    Main({});
+    const QString socket = path(QStringLiteral("qv.sock"));
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(socket));
+    int depth = 0;
+    int deepest = 0;
+    QStringList handled;
+    server.setHandler([&](const QStringList& handed) {
+        deepest = std::max(deepest, ++depth);
+        handled << QFileInfo(commandLinePath(handed)).fileName();
+        if (mainForm) mainForm->acceptHandOver(handed);
+        --depth;
+    });
+    const QString notes = path(QStringLiteral("notes.txt"));
+    writeFile(notes, "Pale Ale\r\nBoil 60 minutes\r\n");
+    const QString stout = path(QStringLiteral("stout.txt"));
+    writeFile(stout, "Not a recipe either\r\n");
+    const QString porter = path(QStringLiteral("porter.qvr"));
+    writeFile(porter, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                      "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+
+    std::atomic<int> thirdAnswered{-1};
+    std::thread third;
+    bool secondSent = false;
+    QStringList handledWhileUp;
+    int boxes = 0;
+    prompt.shown.clear();
+    prompt.onMessage = [&](const ShownMessage&) {
+        if (++boxes > 1) return;
+        // The box serves events while it is up, as a real one does.
+        secondSent = test::handOverAndGo(socket, {stout});
+        third = std::thread([&] { thirdAnswered = InstanceServer::handOver(socket, {porter}); });
+        QEventLoop box;
+        QElapsedTimer up;
+        up.start();
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &box, [&] {
+            if ((thirdAnswered >= 0 && up.elapsed() > 300) || up.elapsed() > 10000) box.quit();
+        });
+        look.start(20);
+        box.exec();
+        handledWhileUp = handled;
+    };
+    ASSERT_TRUE(test::handOverAndGo(socket, {notes}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 3; }, 15000));
+    prompt.onMessage = nullptr;
+    if (third.joinable()) third.join();
+    EXPECT_TRUE(secondSent);
+    EXPECT_EQ(thirdAnswered, 1); // answered while the box was up
+    EXPECT_EQ(handledWhileUp, QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(handled, (QStringList{QStringLiteral("notes.txt"), QStringLiteral("stout.txt"), QStringLiteral("porter.qvr")}));
+    EXPECT_EQ(deepest, 1);
+    const QString notRecognized = QStringLiteral("Not a Recognized Quintavelo Recipe File");
+    EXPECT_EQ(prompt.texts(), (QStringList{notRecognized, notRecognized}));
+    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+    EXPECT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
+
+    // The program takes the next hand-over as ever.
+    ASSERT_TRUE(test::handOverAndGo(socket, {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 4; }, 5000));
+    ASSERT_TRUE(mainForm);
+    EXPECT_TRUE(mainForm->isVisible());
+}
+
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
 {
     Main({path(QStringLiteral("none.qvr"))});
@@ -966,6 +1328,8 @@ TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
     EXPECT_TRUE(settings.contains(QStringLiteral("Recipe List"), QStringLiteral("MainWidth")));
     mainForm->close();
     EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
+    // Deleted once every window has closed, from the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
 }
 
@@ -1239,7 +1603,7 @@ protected:
         return all;
     }
     const QString backup = path(QStringLiteral("Backups/2026-12-01"));
-    const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
+    const QString kRecipeSaveQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
     QPointer<frmRecipe> recipe;
 };
 
@@ -1249,7 +1613,7 @@ TEST_F(RestoreWithUnsavedWorkTest, CancelKeepsAllAndSavingThenRestores)
     const QByteArray before = dataFiles();
 
     restore({MsgAnswer::Cancel});
-    EXPECT_EQ(prompt.texts(), QStringList{kRecipeQuestion});
+    EXPECT_EQ(prompt.texts(), QStringList{kRecipeSaveQuestion});
     EXPECT_FALSE(dataRestored);
     EXPECT_FALSE(appClosing);
     EXPECT_EQ(dataFiles(), before);
@@ -1263,8 +1627,8 @@ TEST_F(RestoreWithUnsavedWorkTest, CancelKeepsAllAndSavingThenRestores)
     // changed the restored files), then the backup is restored.
     restore({MsgAnswer::Yes});
     ASSERT_GE(prompt.shown.size(), 2) << prompt.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(prompt.shown.first().text, kRecipeQuestion);
-    EXPECT_EQ(prompt.texts().count(kRecipeQuestion), 1);
+    EXPECT_EQ(prompt.shown.first().text, kRecipeSaveQuestion);
+    EXPECT_EQ(prompt.texts().count(kRecipeSaveQuestion), 1);
     EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
     EXPECT_FALSE(currentRecipe().isChanged());
     EXPECT_TRUE(dataRestored);
@@ -1290,7 +1654,7 @@ TEST_F(RestoreWithUnsavedWorkTest, TheFormulatorIsSettledBeforeTheRecipe)
     const QString kFormulator = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
 
     restore({MsgAnswer::Yes, MsgAnswer::Cancel});
-    EXPECT_EQ(prompt.texts(), (QStringList{kFormulator, kRecipeQuestion}));
+    EXPECT_EQ(prompt.texts(), (QStringList{kFormulator, kRecipeSaveQuestion}));
     EXPECT_FALSE(dataRestored);
     EXPECT_EQ(dataFiles(), before);
     ASSERT_TRUE(formulator);
@@ -1300,8 +1664,8 @@ TEST_F(RestoreWithUnsavedWorkTest, TheFormulatorIsSettledBeforeTheRecipe)
     restore({MsgAnswer::Yes, MsgAnswer::Yes});
     ASSERT_GE(prompt.shown.size(), 3) << prompt.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompt.shown[0].text, kFormulator);
-    EXPECT_EQ(prompt.shown[1].text, kRecipeQuestion);
-    EXPECT_EQ(prompt.texts().count(kRecipeQuestion), 1);
+    EXPECT_EQ(prompt.shown[1].text, kRecipeSaveQuestion);
+    EXPECT_EQ(prompt.texts().count(kRecipeSaveQuestion), 1);
     EXPECT_TRUE(prompt.last().text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
     EXPECT_TRUE(dataRestored);
     EXPECT_EQ(dataFiles(), backupFiles());
@@ -1319,7 +1683,7 @@ TEST_F(RestoreWithUnsavedWorkTest, TheShoppingListIsAskedOnce)
     restore({MsgAnswer::No, MsgAnswer::No});
     ASSERT_EQ(prompt.shown.size(), 3) << prompt.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(prompt.shown[0].text.startsWith(QStringLiteral("The Shopping List is not kept")));
-    EXPECT_EQ(prompt.shown[1].text, kRecipeQuestion);
+    EXPECT_EQ(prompt.shown[1].text, kRecipeSaveQuestion);
     EXPECT_TRUE(prompt.shown[2].text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
     EXPECT_TRUE(dataRestored);
     EXPECT_FALSE(main && main->isVisible());

@@ -94,13 +94,18 @@ void unloadAllWindows()
 {
     const bool was = appClosing;
     appClosing = true;
+    // The windows the program's end closed go first, as its event loop would
+    // delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A tool window owned by another goes with its owner.
     QList<QPointer<QObject>> forms;
     for (QObject* form : loadedForms()) forms.append(form);
     for (int i = forms.size() - 1; i >= 0; --i)
         if (forms[i]) delete forms[i].data();
+    // So does every window with a parent (a drop-down list's pop-up too).
     QList<QPointer<QWidget>> tops;
-    for (QWidget* w : QApplication::topLevelWidgets()) tops.append(w);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) tops.append(w);
     for (auto& w : tops)
         if (w) delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
