@@ -1128,6 +1128,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (!boilFromD) {
         int m = instr(lowerE, QStringLiteral("minute"));
         if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
+        // "60min", the time written on to its number.
+        for (int g = m == 0 ? instr(lowerE, QStringLiteral("min")) : 0; g > 0 && m == 0;
+             g = instr(g + 1, lowerE, QStringLiteral("min")))
+            if (charAt(lowerE, g - 1).isDigit()) m = g;
         if (m > 0) {
             const int q = findNumber(m, name, 0);
             if (q > 0) {
@@ -1550,6 +1554,19 @@ bool hasLetter(QStringView s)
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
 }
 
+// Whether a lower-cased text begins with a word that says how or when an
+// ingredient is used rather than what it is ("dry hop", "whirlpool").
+bool startsWithUseWord(QStringView lower)
+{
+    static const char* const uses[] = {"dry", "boil", "steep", "whirlpool", "hopstand", "hop stand", "flameout",
+                                       "flame out", "knockout", "aroma", "bittering", "first wort", "fwh"};
+    for (const char* u : uses) {
+        const QLatin1StringView w(u);
+        if (lower.startsWith(w) && (lower.size() == w.size() || !lower[w.size()].isLetter())) return true;
+    }
+    return false;
+}
+
 // A heading of a recipe's parts ("Grain bill:", "Hops", "Yeast"): a line that
 // ends in a colon, or that is only a heading word (marks around it, such as
 // "== Hops ==" or "[Yeast]", aside). It adds nothing.
@@ -1584,8 +1601,8 @@ QString cleanName(const QString& name, int16_t kind)
         "^~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?|of (?:the )?(?:bill|grist|grain bill|fermentables)))?$|"
         "^(?:aa|a\\.a\\.|alpha(?: acids?)?)[:\\s]*[0-9]+(?:[.,][0-9]+)?\\s*%?$"));
     static const QRegularExpression amount(QStringLiteral(
-        "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?|"
-        "min|mins|minutes?)\\.?$"));
+        "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?)\\.?$|"
+        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at)\\s+)?[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?)\\.?$"));
     static const QRegularExpression bareShare(
         QStringLiteral("(?:^|(?<=\\s))~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?)(?![a-z]))?"));
     const bool sharesOut = kind == kMalt || kind == kHops;
@@ -1645,6 +1662,10 @@ bool isHopAddition(const Line& l, bool billHasShares)
     if (l.flag != UnitFlag::Weight) return false;
     const QString& lower = l.wholeLower.text;
     if (hopVarietyIn(lower)) return true;
+    // A time in minutes written on to its number ("Magnum 20g 60min"); with
+    // a blank before it the kind table has found it already.
+    static const QRegularExpression minutes(QStringLiteral("[0-9]min(?:s|utes?)?(?![a-z])"));
+    if (minutes.match(lower).hasMatch()) return true;
     const bool small = l.unit == QLatin1String("oz") || l.unit == QLatin1String("gr");
     const BracketPercent alpha = alphaInBrackets(lower);
     const bool alphaGiven = alpha == BracketPercent::Marked || (alpha == BracketPercent::Bare && !billHasShares);
@@ -1718,9 +1739,11 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
-    // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share
-    // or time behind the unit: the name stands before the amount.
-    if (l.amountAt > 1 && ((l.cutAtAmount && l.unitWord && (l.name.isEmpty() || !l.name[0].isLetter())) ||
+    // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share,
+    // time or use behind the unit ("Citra 30g dry hop"): the name stands
+    // before the amount.
+    if (l.amountAt > 1 && ((l.cutAtAmount && l.unitWord && (l.name.isEmpty() || !l.name[0].isLetter() ||
+                                                             startsWithUseWord(lowerKeepingPlaces(l.name)))) ||
                            l.amountEndsLine)) {
         QString head = trim(l.whole.first(l.amountAt - 1).toString());
         while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));

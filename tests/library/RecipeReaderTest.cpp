@@ -471,6 +471,10 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         {"1 pkg Safale K-97", {"yeast|Safale K-97|1 Packet|0|0.7|0|0"}},
         {"2 sachets Mangrove Jack M44", {"yeast|Mangrove Jack M44|2 Packet|0|0.7|0|0"}},
         {"Irish moss 1 tsp", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"0.50 tsp Irish Moss (Boil 10.0 mins)", {"other|Irish Moss|0.5 Tsp|0|0|0|0"}},
+        {"Magnum 20g 60min", {"boil time 60", "hops|Magnum|20 Gr|0|5|60|0"}},
+        {"Saaz 50g 0min", {"hops|Saaz|50 Gr|0|3.5|0|0"}},
+        {"Citra 30g dry hop day 3", {"hops|Citra|30 Gr|0|5|0|0"}},
         // ... and is never empty or only a bracket.
         {"1 tsp", {"other|Other|1 Tsp|0|0|0|0"}},
         {"2 kg (80%)", {"malt|Malt|2 Kg|0|1.033|2|0"}},
