@@ -1577,7 +1577,8 @@ bool isHeadingLine(QStringView line)
     qsizetype b = 0, e = t.size();
     while (b < e && !t[b].isLetterOrNumber()) ++b;
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
-    if (b == e) return false;
+    // No heading word is longer.
+    if (b == e || e - b > 20) return false;
     const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
     static const char* const headings[] = {
         "grain bill", "grain", "grains", "grist", "fermentables", "fermentable", "malt bill", "malt", "malts",
