@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -31,9 +32,13 @@ namespace {
 
 constexpr qsizetype kCoreText = 1024 * 1024;
 
-// Lines of a pasted recipe that the parser reads whole and that add no row.
-QString readerText(qsizetype size)
+// Lines of a pasted recipe that the parser reads whole and that add no row;
+// with `ingredientLast`, the last line adds one, so that the text makes a
+// recipe only after every line was read.
+QString readerText(qsizetype size, bool ingredientLast = false)
 {
+    const QLatin1String ingredient("1 oz Cascade hops - 60 min");
+    if (ingredientLast) size -= ingredient.size() + 2;
     static const char* const lines[] = {
         "Primary fermentation: %1 days at 65 F in glass",
         "Secondary %1 days at 60F, stainless steel",
@@ -56,6 +61,7 @@ QString readerText(qsizetype size)
         text += line;
         text += QLatin1String("\r\n");
     }
+    if (ingredientLast) text += ingredient + QLatin1String("\r\n");
     return text;
 }
 
@@ -189,23 +195,28 @@ void BM_ReaderWindow(benchmark::State& state)
     setUp();
     NoSavePrompt prompt;
     platform::setPrompt(&prompt);
-    const QString text = readerText(reader::kReaderMaxText);
-    auto* window = new frmRecReader();
-    window->show();
-    window->txtComment->setPlainText(text);
-    window->cmdExtract->click(); // the recipe window is built by the first
+    const QString text = readerText(reader::kReaderMaxText, true);
+    // The reader makes way for the recipe it made: each run opens one.
+    auto open = [&text] {
+        auto* window = new frmRecReader();
+        window->show();
+        window->txtComment->setPlainText(text);
+        return QPointer<frmRecReader>(window);
+    };
+    open()->cmdExtract->click(); // the recipe window is built by the first
     QApplication::processEvents();
     double best = 1e9;
     for (auto _ : state) {
+        const QPointer<frmRecReader> window = open();
         const auto t0 = std::chrono::steady_clock::now();
         window->cmdExtract->click();
         QApplication::processEvents();
         const double ms = msSince(t0);
         best = std::min(best, ms);
         state.SetIterationTime(ms / 1000);
-        if (currentRecipe().fermentVolumeText().isEmpty()) state.SkipWithError("the recipe was not filled");
+        if (currentRecipe().ingredientRowCount() != 1) state.SkipWithError("the recipe was not filled");
+        if (window) window->close();
     }
-    window->close();
     platform::setPrompt(nullptr);
     report(state, best, referenceMs(text), text.size());
 }
@@ -218,7 +229,7 @@ void BM_ReaderWindowFreshProcess(benchmark::State& state)
     const BenchFolder folder(QStringLiteral("reader-fresh"));
     QDir().mkpath(folder.path() + QStringLiteral("/Data"));
     const QString file = folder.path() + QStringLiteral("/pasted.txt");
-    if (saveWholeFile(file, readerText(reader::kReaderMaxText).toUtf8()) != 0) state.SkipWithError("no text file");
+    if (saveWholeFile(file, readerText(reader::kReaderMaxText, true).toUtf8()) != 0) state.SkipWithError("no text file");
     freshWindowMeasure(state, {QStringLiteral("reader"), folder.path(), file});
 }
 BENCHMARK(BM_ReaderWindowFreshProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

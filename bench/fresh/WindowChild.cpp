@@ -31,6 +31,7 @@
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "recipe/RecipeDocument.h"
+#include "recipe/frmRecipe.h"
 #include "styles/BeerStyles.h"
 #include "styles/frmBeerStyles.h"
 
@@ -104,7 +105,8 @@ int main(int argc, char** argv)
         w->show();
         w->txtComment->setPlainText(text);
         w->cmdExtract->click();
-        ok = painted(w) && !currentRecipe().fermentVolumeText().isEmpty();
+        // The reader makes way for the recipe window it filled.
+        ok = currentRecipe().ingredientRowCount() > 0 && painted(frmRecipe::instance());
     } else if (mode == QLatin1String("import")) {
         importInventoryCsv(invMalt, arg, true);
         ok = inventory().count(invMalt) > 0;

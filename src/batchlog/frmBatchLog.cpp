@@ -81,9 +81,11 @@ QTableView* listView(QWidget* parent, RowModel* rows, const QList<int>& twips)
 
 MsgAnswer frmBatchLog::askToSaveChanges()
 {
-    // Enter saves: a single key never throws the brewer's work away.
+    // Enter saves: a single key never throws the brewer's work away. Asked at
+    // quitting from the main window too: F1 opens the batch log's own page.
     return platform::prompt().message(QStringLiteral("Batch Log has Changed, Save Changes?"), MsgButtons::YesNoCancel,
-                                      MsgIcon::Information, QStringLiteral("Save Batch Log"), MsgDefault::First);
+                                      MsgIcon::Information, QStringLiteral("Save Batch Log"), MsgDefault::First,
+                                      messageHelp(paths::helpFilePath(), hcBatchLog));
 }
 
 frmBatchLog* frmBatchLog::instance() { return FormInstance<frmBatchLog>::get(); }

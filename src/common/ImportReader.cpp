@@ -1,5 +1,6 @@
 #include "common/ImportReader.h"
 #include "common/FileIO.h"
+#include "common/TextRules.h"
 
 #include <algorithm>
 
@@ -141,7 +142,9 @@ QString importTallyText(const ImportTally& tally, const QStringList& notes)
 
 ImportClosing importClosing(int imported, const ImportTally& tally, const QString& what, const QStringList& notes)
 {
-    const QString count = QString::number(imported) + QLatin1Char(' ') + what;
+    // One record is told in the singular: "1 Record", "1 Beer Style".
+    const QString count = what.endsWith(QLatin1Char('s')) ? countOf(imported, QStringView(what).chopped(1), what)
+                                                          : QString::number(imported) + QLatin1Char(' ') + what;
     if (tally.empty() && notes.isEmpty())
         return {QStringLiteral("Successfully Imported ") + count, QStringLiteral("Import Success"), false};
     return {QStringLiteral("Imported ") + count + QStringLiteral("\n\n") + importTallyText(tally, notes),

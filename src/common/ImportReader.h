@@ -70,7 +70,8 @@ struct ImportClosing {
 // line. Empty when there is nothing to tell.
 QString importTallyText(const ImportTally& tally, const QStringList& notes = {});
 // The closing message of an import that took in `imported` records (`what`:
-// "Records", "Beer Styles"). With nothing left out or changed and no notes it
+// "Records", "Beer Styles"; one record is told in the singular, "1 Record").
+// With nothing left out or changed and no notes it
 // is "Successfully Imported N <what>" under "Import Success"; otherwise
 // "Imported N <what>", an empty line and the tally text, under "Import
 // Incomplete" when records were left out, else "Import Success w/Warnings",

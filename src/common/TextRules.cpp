@@ -480,6 +480,11 @@ QString plainNumber(double value) { return shortestText(value, true, regional().
 
 QString storedNumber(double value) { return shortestText(value, true, QLatin1Char('.')); }
 
+QString countOf(qint64 count, QStringView one, QStringView many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many).toString();
+}
+
 QString strInt(qint64 value)
 {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);

@@ -57,6 +57,8 @@ QString strNumber(double value);
 QString plainNumber(double value);
 // Str() of a whole number: " 12", "-3".
 QString strInt(qint64 value);
+// A count and its noun as a brewer reads it: "1 Record", "0 Records", "2 Records".
+QString countOf(qint64 count, QStringView one, QStringView many);
 // A real as the settings store keeps it: rounded to 15 significant digits, no
 // trailing zeros or trailing point, and "." as the point whatever the regional
 // settings, so the store reads back the same everywhere: 80 "80", 0.4 "0.4".

@@ -145,7 +145,7 @@ ExchangeOutcome finishExport(const QString& path, const QStringList& out, int co
         o.written = true; // only the log failed
         return o;
     }
-    return {QStringLiteral("Succesfully Exported ") + QString::number(count) + QStringLiteral(" Records"),
+    return {QStringLiteral("Successfully Exported ") + countOf(count, u"Record", u"Records"),
             QStringLiteral("Export Success"), MsgIcon::None, false, true};
 }
 

@@ -664,7 +664,8 @@ void frmInventory::menuToolsShoppingListScan_Click()
 {
     const int count = scanInventoryForOrders();
     if (frmShoppingLst* list = FormInstance<frmShoppingLst>::loaded()) list->calcTotalCost();
-    platform::prompt().message(QString::number(count) + QStringLiteral(" Inventory Items Added to Shopping List"),
+    platform::prompt().message(countOf(count, u"Inventory Item", u"Inventory Items") +
+                                   QStringLiteral(" Added to Shopping List"),
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"), MsgDefault::First,
                                messageHelp(paths::helpFilePath(), hcReorderScan));
 }

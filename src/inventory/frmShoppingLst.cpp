@@ -197,7 +197,7 @@ void frmShoppingLst::lvShopList_ColumnClick(int column)
 void frmShoppingLst::mnuEditClear_Click()
 {
     if (shoppingList().rowCount() == 0) return;
-    if (platform::prompt().message(QStringLiteral("Are you sure you want Clear the Shopping List?"), MsgButtons::YesNo,
+    if (platform::prompt().message(QStringLiteral("Are you sure you want to Clear the Shopping List?"), MsgButtons::YesNo,
                                    MsgIcon::None, QStringLiteral("Clear Shopping List"), MsgDefault::Second) != MsgAnswer::Yes)
         return;
     shoppingList().clear();
@@ -302,7 +302,8 @@ bool frmShoppingLst::settleUnsavedWork(MsgAnswer answer)
 
 void frmShoppingLst::mnuFileImport_Click(int index)
 {
-    if (index == 0 &&
+    // An empty list loses nothing: no warning.
+    if (index == 0 && shoppingList().rowCount() > 0 &&
         platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing Shopping List Items!\r\n\r\n"
                                                   "       Are you sure you want to proceed?"),
                                    MsgButtons::YesNo, MsgIcon::Critical,

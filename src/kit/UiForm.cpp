@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -268,10 +269,41 @@ void growToUsefulSize(QWidget* w)
 }
 
 namespace {
-// Grows its window at the window's next showing, then goes.
+const char* const kMinimumFollowsScreen = "qvMinimumFollowsScreen";
+} // namespace
+
+void minimumFollowsScreen(QWidget* w) { w->setProperty(kMinimumFollowsScreen, true); }
+
+QRect clientWhollyOn(const QRect& client, const QMargins& frame, const QSize& minimum, const QRect& area)
+{
+    const int width = qMax(minimum.width(), qMin(client.width(), area.width() - frame.left() - frame.right()));
+    const int height = qMax(minimum.height(), qMin(client.height(), area.height() - frame.top() - frame.bottom()));
+    const int frameWidth = width + frame.left() + frame.right();
+    const int frameHeight = height + frame.top() + frame.bottom();
+    const int x = qMax(area.left(), qMin(client.left() - frame.left(), area.right() + 1 - frameWidth));
+    const int y = qMax(area.top(), qMin(client.top() - frame.top(), area.bottom() + 1 - frameHeight));
+    return QRect(x + frame.left(), y + frame.top(), width, height);
+}
+
+namespace {
+// The frame the window manager gave a shown window, as margins around its
+// client area; none until it has framed it (and never on a screen without one).
+QMargins managerFrame(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// Grows its window at the window's next showing; then, a window with no
+// stored place, once the window manager has framed it, is moved (and if need
+// be shrunk) to lie wholly on the screen with its real frame: a manager whose
+// title bar and borders are larger than the allowances would otherwise leave
+// its bottom edge below the screen. Then it goes.
 class UsefulOpening : public QObject {
 public:
-    UsefulOpening(QWidget* w, const QString& section) : QObject(w), window_(w), section_(section)
+    UsefulOpening(QWidget* w, const QString& section, const QString& placeSection)
+        : QObject(w), window_(w), section_(section), placeSection_(placeSection)
     {
         w->installEventFilter(this);
     }
@@ -282,18 +314,81 @@ public:
             const bool sizeStored =
                 !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
             if (!sizeStored) growToUsefulSize(window_);
-            deleteLater();
+            const bool placeStored = !placeSection_.isEmpty() &&
+                                     platform::settings().contains(placeSection_, settingsKeys::placement::mainLeft);
+            if (placeStored) {
+                deleteLater();
+                return false;
+            }
+            // Where the window is framed at once it is fitted now; under a
+            // window manager the frame comes a moment after the window shows.
+            if (fitIfFramed()) {
+                deleteLater();
+                return false;
+            }
+            connect(&frameWait_, &QTimer::timeout, this, &UsefulOpening::fitWhenFramed);
+            frameWait_.start(kFrameLook);
         }
         return false;
     }
 
 private:
+    static constexpr int kFrameLook = 50;   // ms between looks at the frame
+    static constexpr int kFrameLooks = 40;  // then it is given up (no manager frames it)
+
+    void fitWhenFramed()
+    {
+        QWidget* w = window_;
+        // A window closed, maximized or minimized meanwhile is left as it is.
+        if (!w || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ||
+            ++looks_ > kFrameLooks) {
+            finish();
+            return;
+        }
+        if (fitIfFramed()) finish();
+    }
+    // Once the window has its frame, fits it wholly on its screen (once); false
+    // while it has none.
+    bool fitIfFramed()
+    {
+        QWidget* w = window_;
+        if (!w) return true;
+        const QMargins frame = managerFrame(w);
+        if (frame.isNull()) return false;
+        QScreen* screen = QGuiApplication::screenAt(w->frameGeometry().center());
+        if (!screen) screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (screen && !screen->availableGeometry().contains(w->frameGeometry())) {
+            const QRect area = screen->availableGeometry();
+            // A smallest size taken from the screen with the allowances gives
+            // way to the frame the window really has.
+            if (w->property(kMinimumFollowsScreen).toBool())
+                w->setMinimumSize(std::min(w->minimumWidth(), area.width() - frame.left() - frame.right()),
+                                  std::min(w->minimumHeight(), area.height() - frame.top() - frame.bottom()));
+            const QRect client = clientWhollyOn(w->geometry(), frame, w->minimumSize(), area);
+            if (client.size() != w->size()) w->resize(client.size());
+            // A framed window moves by its frame.
+            w->move(client.topLeft() - QPoint(frame.left(), frame.top()));
+        }
+        return true;
+    }
+    void finish()
+    {
+        frameWait_.stop();
+        deleteLater();
+    }
+
     QPointer<QWidget> window_;
     QString section_;
+    QString placeSection_;
+    QTimer frameWait_;
+    int looks_ = 0;
 };
 } // namespace
 
-void openAtUsefulSize(QWidget* w, const QString& section) { new UsefulOpening(w, section); }
+void openAtUsefulSize(QWidget* w, const QString& section, const QString& placeSection)
+{
+    new UsefulOpening(w, section, placeSection);
+}
 
 void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 {
@@ -394,7 +489,7 @@ FormLife::FormLife(QWidget* window, const QString& className, const QString& sec
     // (or has not yet) opens at a size that serves the screen.
     const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
     if (!window->isWindow() || window->windowType() == Qt::SplashScreen) return;
-    openAtUsefulSize(window, storesSize ? section : QString());
+    openAtUsefulSize(window, storesSize ? section : QString(), keys == PlacementKeys::None ? QString() : section);
 }
 
 FormLife::~FormLife() { unregisterForm(window_); }

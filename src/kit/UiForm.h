@@ -112,8 +112,20 @@ QSize usefulOpeningSize(const QSize& designed, const QSize& screen);
 void growToUsefulSize(QWidget* w);
 // Applies growToUsefulSize when the window is next shown, unless `section`
 // stores the window's size by then (the user's size is kept). An empty section
-// stores nothing: every new window grows at its first showing.
-void openAtUsefulSize(QWidget* w, const QString& section = QString());
+// stores nothing: every new window grows at its first showing. Unless
+// `placeSection` stores the window's place, the shown window is then, once the
+// window manager has framed it, moved (and if need be shrunk) so that it lies
+// wholly on the screen with the frame it really has.
+void openAtUsefulSize(QWidget* w, const QString& section = QString(), const QString& placeSection = QString());
+// Marks a window whose smallest size is taken from the screen, the frame
+// allowed for (a window that scrolls its form): once framed, its smallest
+// size gives way to the frame it really has, so that it lies wholly on the
+// screen.
+void minimumFollowsScreen(QWidget* w);
+// Where a window's client area goes to lie wholly on the area with its frame
+// (the margins around the client area): moved as little as needed, shrunk to
+// the area but never below its minimum size.
+QRect clientWhollyOn(const QRect& client, const QMargins& frame, const QSize& minimum, const QRect& area);
 // The window's normal-state geometry in twips: the frame's left and top, the
 // client area's width and height (what move() and resize() take back).
 QRect windowRectTwips(const QWidget* w);

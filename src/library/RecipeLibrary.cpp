@@ -264,6 +264,12 @@ void RecipeLibrary::dropLostRecipes(int firstLost, int savedSlot)
     }
 }
 
+int RecipeLibrary::batchLogCount(const QString& key) const
+{
+    const int slot = slotOfNodeKey(key);
+    return slot > 0 ? BatchLogCount(static_cast<int16_t>(slot)) : 0;
+}
+
 bool RecipeLibrary::deleteListedRecipe(const QString& key)
 {
     // A recipe that could not be deleted (reported) keeps its node.

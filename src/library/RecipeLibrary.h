@@ -103,6 +103,8 @@ public:
     // Deletes the recipe of a node and removes its node. False when it could
     // not be deleted (reported); the node stays then.
     bool deleteListedRecipe(const QString& key);
+    // The batch logs of a node's recipe: deleting the recipe deletes them too.
+    int batchLogCount(const QString& key) const;
 
     // ---- what the current recipe asks of the library ----
     bool storeRecipe(RecipeData& recipe, bool firstSave, bool select) override;

@@ -265,6 +265,8 @@ constexpr UnitWord kUnitWords[] = {
     {"lbs", "lbs", UnitFlag::Weight, UnitEffect::None},
     {"lb.", "lbs", UnitFlag::Weight, UnitEffect::None},
     {"lb ", "lbs", UnitFlag::Weight, UnitEffect::None},
+    // "6-Row 2 lb": the word at the end of the line, or before a mark.
+    {"lb", "lbs", UnitFlag::Weight, UnitEffect::None, true},
     {"pound", "lbs", UnitFlag::Weight, UnitEffect::None},
     {"oz", "oz", UnitFlag::Weight, UnitEffect::None},
     {"ounce", "oz", UnitFlag::Weight, UnitEffect::None},
@@ -292,6 +294,8 @@ constexpr UnitWord kUnitWords[] = {
     {"milliliter", "mL", UnitFlag::None, UnitEffect::None},
     {"millilitre", "mL", UnitFlag::None, UnitEffect::None},
     {"cup", "Cups", UnitFlag::None, UnitEffect::None},
+    // "2 c honey"; a temperature ("66 c") is read before a unit.
+    {"c", "Cups", UnitFlag::None, UnitEffect::None, true},
     {"stick", "each", UnitFlag::None, UnitEffect::None},
     {"pinch", "each", UnitFlag::None, UnitEffect::None},
     {"tsp", "tsp", UnitFlag::None, UnitEffect::None},
@@ -304,6 +308,8 @@ constexpr UnitWord kUnitWords[] = {
     {"rind", "each", UnitFlag::None, UnitEffect::None},
     {"each", "each", UnitFlag::None, UnitEffect::None},
     {"pack", "packets", UnitFlag::None, UnitEffect::None},
+    {"pkg", "packets", UnitFlag::None, UnitEffect::None},
+    {"sachet", "packets", UnitFlag::None, UnitEffect::None},
     {"can", "lbs", UnitFlag::Can, UnitEffect::None},
     {"jar", "each", UnitFlag::None, UnitEffect::None},
 };
@@ -345,6 +351,63 @@ const HopAlpha* hopVarietyIn(const QString& lower)
     return nullptr;
 }
 
+// Whether the lower-cased text holds w as a word of its own (no letter
+// right before or after it).
+bool hasWord(QStringView lower, const char* w)
+{
+    const QLatin1StringView word(w);
+    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+        const qsizetype end = i + word.size();
+        if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
+    }
+    return false;
+}
+
+// Base and specialty grains that brewers name without the word malt ("4 kg
+// Maris Otter", "250 g Biscuit"), with the colour of each in degrees
+// Lovibond. Every one of them is a mashed grain.
+struct NamedGrain {
+    const char* word;
+    double colour;
+};
+constexpr NamedGrain kNamedGrains[] = {
+    {"melanoidin", 25},  {"biscuit", 25},      {"victory", 28},   {"aromatic", 20},     {"special b", 120},
+    {"munich", 14},      {"vienna", 8},        {"mild", 4},       {"maris otter", 3},   {"pale ale", 3},
+    {"golden promise", 2}, {"optic", 2},       {"pilsner", 2},    {"pilsener", 2},      {"pilsen", 2},
+    {"pils", 2},         {"2-row", 2},         {"6-row", 2},      {"two-row", 2},       {"six-row", 2},
+};
+
+// Whether the lower-cased line names one of those grains.
+bool namesMashedGrain(QStringView lower)
+{
+    for (const NamedGrain& g : kNamedGrains)
+        if (hasWord(lower, g.word)) return true;
+    return false;
+}
+
+// Words of fermentables that are never mashed: malt extract, syrups and
+// sugars ("Light Dry Malt Extract" holds the word malt as well, "Light
+// Brown Sugar" the word row). Each gives the row of the kind table its
+// line is read by.
+struct NeverMashed {
+    const char* word;
+    int kindRow; // index into kindTable()
+};
+constexpr NeverMashed kNeverMashed[] = {
+    {"extract", 1}, {"dme", 1},      {"lme", 1},      {"syrup", 2},   {"treacle", 2},
+    {"sugar", 6},   {"dextrose", 6}, {"maltodextrin", 6}, {"candi", 6}, {"molasses", 9},
+};
+
+// The first of those words the lower-cased line holds ("lme" only as a word).
+const NeverMashed* neverMashedIn(QStringView lower)
+{
+    for (const NeverMashed& n : kNeverMashed) {
+        const bool held = qstrcmp(n.word, "lme") == 0 ? hasWord(lower, n.word) : lower.contains(QLatin1StringView(n.word));
+        if (held) return &n;
+    }
+    return nullptr;
+}
+
 // Colour and extraction of a malt without a colour in the text.
 struct MaltGuess {
     double colour = 2.0;
@@ -375,6 +438,9 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
     if (has("rice")) return MaltGuess{1, 1.037};
     if (has("rye")) return MaltGuess{1.5, 1.032};
     if (has("crystal")) return MaltGuess{has("light") ? 20.0 : 40.0, 1.033};
+    // Grains brewers name without the word malt: all of them are mashed.
+    for (const NamedGrain& g : kNamedGrains)
+        if (hasWord(lower, g.word)) return MaltGuess{g.colour, 1.033, true};
     return std::nullopt;
 }
 
@@ -408,6 +474,8 @@ const QString& unitText(int defaultUnitRow)
 }
 
 // ---- one line ----
+
+QString problemMessage() { return QStringLiteral("Problem processing Values"); }
 
 // The line is read where it stands (its caller keeps the text); it is cut as
 // views into it and into its lower case, which the line holds: a line is
@@ -446,9 +514,15 @@ struct Line {
     // behind it.
     int amountAt = 0;
     bool cutAtAmount = false;
+    // Nothing but number characters follow the amount ("Maris Otter 4").
+    bool amountEndsLine = false;
     // The time of an addition given after "@" ("@ 60 min", "@ flameout"),
     // taken out of the line.
     std::optional<double> atTime;
+    // The line names an extract, a syrup or a sugar: never mashed.
+    bool neverMashed = false;
+    // The amount is a number no recipe holds: the line adds nothing.
+    bool refused = false;
 };
 
 // The unit word the lower-cased text begins with.
@@ -487,18 +561,78 @@ bool isProductCode(const QString& lower, int p)
     return false;
 }
 
-// The first number of the line that is not part of a product code; 0 when
-// there is none.
+// Where the number that starts at position p ends: its digits and point,
+// then a fraction or range joined to it ("1/2", "3-4", "1-1/2") and the
+// fraction of a mixed number ("1 1/2"). Another number after a blank is a
+// number of its own ("Crystal 120 250 g").
+int amountEnd(const QString& lower, int p)
+{
+    auto run = [&lower](int q) {
+        while (q <= len(lower) && isNumberChar(lower[q - 1])) ++q;
+        return q;
+    };
+    int e = run(p);
+    for (;;) {
+        const QChar c = charAt(lower, e);
+        if ((c == QLatin1Char('/') || c == QLatin1Char('-')) && charAt(lower, e + 1).isDigit()) {
+            e = run(e + 1);
+            continue;
+        }
+        if (c == QLatin1Char(' ') && charAt(lower, e + 1).isDigit()) {
+            const int f = run(e + 1);
+            if (charAt(lower, f) == QLatin1Char('/')) {
+                e = f;
+                continue;
+            }
+        }
+        return e;
+    }
+}
+
+// The unit word that follows the number ending before position e, blanks
+// between skipped; none when a word of another kind follows.
+const UnitWord* unitAfter(const QString& lower, int e)
+{
+    while (charAt(lower, e) == QLatin1Char(' ')) ++e;
+    return e <= len(lower) ? unitWordAt(QStringView(lower).sliced(e - 1)) : nullptr;
+}
+
+// A number that names no amount of the line's ingredient: part of a name
+// ("6-Row", "2-row") or a percentage (a share of the bill, an alpha).
+bool isNameOrShareNumber(const QString& lower, int p)
+{
+    int e = p;
+    while (e <= len(lower) && isNumberChar(lower[e - 1])) ++e;
+    if (charAt(lower, e) == QLatin1Char('-') && charAt(lower, e + 1).isLetter()) return true;
+    while (charAt(lower, e) == QLatin1Char(' ')) ++e;
+    return charAt(lower, e) == QLatin1Char('%');
+}
+
+// The amount of the line: the number that starts it, else the first number
+// a weight follows ("Golden Promise 4 kg", "Crystal 120 250 g"), else the
+// first a unit follows, else the first number. Numbers of product codes,
+// names and percentages are none of these. 0 when the line holds no number.
 int findAmount(Line& l, const QString& lower)
 {
-    int p = findNumber(1, lower, 1);
-    while (p > 0 && isProductCode(lower, p)) {
-        l.productCode = true;
+    int first = 0;
+    int anyUnit = 0;
+    for (int p = findNumber(1, lower, 1); p > 0;) {
+        const bool code = isProductCode(lower, p);
+        // A code before any other number names the line's product (yeast).
+        if (code && first == 0) l.productCode = true;
+        if (!code && !isNameOrShareNumber(lower, p)) {
+            if (p == 1) return p;
+            if (first == 0) first = p;
+            if (const UnitWord* u = unitAfter(lower, amountEnd(lower, p))) {
+                if (u->flag == UnitFlag::Weight) return p;
+                if (anyUnit == 0) anyUnit = p;
+            }
+        }
         int q = p;
         while (q <= len(lower) && oneOf(lower[q - 1], "0123456789./-")) ++q;
         p = findNumber(q, lower, 1);
     }
-    return p;
+    return anyUnit > 0 ? anyUnit : first;
 }
 
 // Whether the text holds no tab, no run of blanks and no blank at either end,
@@ -799,12 +933,20 @@ void findKind(Line& l)
     static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
     if (!k) return;
-    const KindRow& row = kindTable()[k->row];
-    l.kind = row.kind;
-    if (row.kind == kMalt) {
-        l.cupsPerPound = row.cupsPerPound;
-        l.extract = row.extract;
-        l.mashed = row.mashed;
+    const KindRow* row = &kindTable()[k->row];
+    // An extract, a syrup or a sugar is read as one whatever other words its
+    // line holds (malt, wheat, rice, the row in brown).
+    if (row->kind == kMalt) {
+        if (const NeverMashed* n = neverMashedIn(l.wholeLower.text)) {
+            row = &kindTable()[n->kindRow];
+            l.neverMashed = true;
+        }
+    }
+    l.kind = row->kind;
+    if (row->kind == kMalt) {
+        l.cupsPerPound = row->cupsPerPound;
+        l.extract = row->extract;
+        l.mashed = row->mashed;
     }
 }
 
@@ -833,9 +975,18 @@ bool findQuantity(Line& l, RecipeLineSink* sink)
     l.amountAt = p;
     l.amountIsTemperature = temperatureAt(lower, p - 1);
     const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
-    if (v.problem && sink) sink->showMessage(QStringLiteral("Problem processing Values"), QStringLiteral("Error"));
+    // A number no recipe holds (a run of hundreds of digits reads as
+    // infinite, two of them in a fraction as no number at all) is refused
+    // as a value that cannot be read is.
+    if (!holdsInRecipe(v.value)) {
+        l.refused = true;
+        if (sink) sink->showMessage(problemMessage(), QStringLiteral("Error"));
+        return false;
+    }
+    if (v.problem && sink) sink->showMessage(problemMessage(), QStringLiteral("Error"));
     l.quantity = v.value;
     const int a = skipNumber(p, lower);
+    l.amountEndsLine = a == 0;
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
     if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
@@ -854,7 +1005,10 @@ bool findQuantity(Line& l, RecipeLineSink* sink)
 void findUnit(Line& l)
 {
     const LowerPiece& lower = l.lower;
-    if (const UnitWord* u = unitWordAt(lower.text)) {
+    const UnitWord* u = unitWordAt(lower.text);
+    // "66 c" is a temperature, "2 c" a cup.
+    if (u && l.amountIsTemperature && qstrcmp(u->word, "c") == 0) u = nullptr;
+    if (u) {
         const QLatin1String word(u->word);
         l.unit = unitText(*u);
         l.flag = u->flag;
@@ -898,10 +1052,12 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             const QString lower = lowerKeepingPlaces(name);
             int c = instr(name, QStringLiteral("%"));
             int a = instr(lower, QStringLiteral("alpha"));
+            int markLength = 5;
             if (a == 0) {
-                a = instr(lower, QStringLiteral("aa"));
-                // "aa" inside a word (Saaz, Žaaz) is no mark.
-                if (a > 0 && charAt(lower, a - 1).isLetter()) a = 0;
+                // "aa" inside a word (Saaz, Žaaz) is no mark; one after it may be.
+                markLength = 2;
+                for (a = instr(lower, QStringLiteral("aa")); a > 0 && charAt(lower, a - 1).isLetter();)
+                    a = instr(a + 1, lower, QStringLiteral("aa"));
             }
             if (c == 0 && a == 0) break;
             if (c > 0)
@@ -920,7 +1076,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 while (s > 1 && oneOf(charAt(name, s - 1), " 0123456789.")) --s;
                 // The number follows the mark ("alpha 5.5").
                 if (s > 1 && charAt(name, s - 1) != QLatin1Char(',')) ++s;
-                const int q = findNumber(a + 5, name, 1);
+                const int q = findNumber(a + markLength, name, 1);
                 if (q > 0) {
                     e = q;
                     l.alpha = numberRun(name, q);
@@ -972,6 +1128,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (!boilFromD) {
         int m = instr(lowerE, QStringLiteral("minute"));
         if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
+        // "60min", the time written on to its number.
+        for (int g = m == 0 ? instr(lowerE, QStringLiteral("min")) : 0; g > 0 && m == 0;
+             g = instr(g + 1, lowerE, QStringLiteral("min")))
+            if (charAt(lowerE, g - 1).isDigit()) m = g;
         if (m > 0) {
             const int q = findNumber(m, name, 0);
             if (q > 0) {
@@ -1081,6 +1241,16 @@ void maltRules(Line& l)
             }
         }
     }
+    // A crystal or caramel malt named with its colour ("Crystal 120",
+    // "Caramunich 60").
+    if (l.colour == 0) {
+        static const QRegularExpression crystal(
+            QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)"));
+        if (const QRegularExpressionMatch m = crystal.match(l.lowerName); m.hasMatch()) {
+            const double colour = valueFrom(m.captured(1), 1);
+            if (colour > 0) l.colour = colour;
+        }
+    }
     if (l.colour == 0) {
         l.colour = 2.0;
         l.extraction = 1.033;
@@ -1095,6 +1265,10 @@ void maltRules(Line& l)
         l.colour = numberAfter(name, k + 6);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
     }
+    // A grain brewers name without the word malt is mashed, whatever its
+    // colour; an extract, a syrup or a sugar never is.
+    if (namesMashedGrain(l.lowerName)) l.mashed = true;
+    if (l.neverMashed || neverMashedIn(l.wholeLower.text)) l.mashed = false;
 }
 
 } // namespace
@@ -1380,6 +1554,103 @@ bool hasLetter(QStringView s)
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
 }
 
+// Whether a lower-cased text begins with a word that says how or when an
+// ingredient is used rather than what it is ("dry hop", "whirlpool").
+bool startsWithUseWord(QStringView lower)
+{
+    static const char* const uses[] = {"dry", "boil", "steep", "whirlpool", "hopstand", "hop stand", "flameout",
+                                       "flame out", "knockout", "aroma", "bittering", "first wort", "fwh"};
+    for (const char* u : uses) {
+        const QLatin1StringView w(u);
+        if (lower.startsWith(w) && (lower.size() == w.size() || !lower[w.size()].isLetter())) return true;
+    }
+    return false;
+}
+
+// A heading of a recipe's parts ("Grain bill:", "Hops", "Yeast"): a line that
+// ends in a colon, or that is only a heading word (marks around it, such as
+// "== Hops ==" or "[Yeast]", aside). It adds nothing.
+bool isHeadingLine(QStringView line)
+{
+    const QString t = trimBlanks(line);
+    if (t.endsWith(QLatin1Char(':'))) return true;
+    qsizetype b = 0, e = t.size();
+    while (b < e && !t[b].isLetterOrNumber()) ++b;
+    while (e > b && !t[e - 1].isLetterOrNumber()) --e;
+    // No heading word is longer.
+    if (b == e || e - b > 20) return false;
+    const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
+    static const char* const headings[] = {
+        "grain bill", "grain", "grains", "grist", "fermentables", "fermentable", "malt bill", "malt", "malts",
+        "hops", "hop", "hop schedule", "hop additions", "yeast", "yeasts", "other", "others", "other ingredients",
+        "extras", "misc", "miscellaneous", "adjuncts", "water", "water additions", "mash", "mash schedule",
+        "ingredients", "boil", "fermentation"};
+    for (const char* h : headings)
+        if (word == QLatin1StringView(h)) return true;
+    return false;
+}
+
+// What stays in a name that is not the name: a share of the bill or an alpha
+// ("(70%)", "(4% AA)", "85%"), an amount or a time in brackets ("(11.5g)",
+// "(60 min)"), an empty or unmatched bracket, blanks and marks at its ends.
+// Shares and alphas are taken only from malt and hop names (88% lactic
+// acid names its strength).
+QString cleanName(const QString& name, int16_t kind)
+{
+    static const QRegularExpression bracket(QStringLiteral("\\(([^()]*)\\)|\\[([^\\[\\]]*)\\]"));
+    static const QRegularExpression share(QStringLiteral(
+        "^~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?|of (?:the )?(?:bill|grist|grain bill|fermentables)))?$|"
+        "^(?:aa|a\\.a\\.|alpha(?: acids?)?)[:\\s]*[0-9]+(?:[.,][0-9]+)?\\s*%?$"));
+    static const QRegularExpression amount(QStringLiteral(
+        "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?)\\.?$|"
+        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at)\\s+)?[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?)\\.?$"));
+    static const QRegularExpression bareShare(
+        QStringLiteral("(?:^|(?<=\\s))~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?)(?![a-z]))?"));
+    const bool sharesOut = kind == kMalt || kind == kHops;
+    QString out = name;
+    // Brackets that hold no part of the name go, innermost first.
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch m = bracket.match(out, from);
+        if (!m.hasMatch()) break;
+        const QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
+        if (inside.isEmpty() || amount.match(inside).hasMatch() || (sharesOut && share.match(inside).hasMatch())) {
+            out.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' '));
+            from = std::max<qsizetype>(0, m.capturedStart() - 1);
+        } else {
+            from = m.capturedEnd();
+        }
+    }
+    // Each share blanked takes its "%" with it.
+    for (qsizetype left = sharesOut ? out.count(QLatin1Char('%')) : 0; left > 0; --left) {
+        const QRegularExpressionMatch m = bareShare.match(lowerKeepingPlaces(out));
+        if (!m.hasMatch()) break;
+        out.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), QLatin1Char(' ')));
+    }
+    // A closing bracket without its opening one, left where a time or an
+    // alpha was cut out.
+    int depth = 0;
+    QString kept;
+    kept.reserve(out.size());
+    for (const QChar c : out) {
+        if (c == QLatin1Char('(')) ++depth;
+        if (c == QLatin1Char(')')) {
+            if (depth == 0) continue;
+            --depth;
+        }
+        kept += c;
+    }
+    out = oneBlankEach(kept);
+    // Marks left at either end by what was cut.
+    auto mark = [](QChar c) { return c == u' ' || c == u',' || c == u';' || c == u':' || c == u'-' || c == u'/' || c == u'@'; };
+    qsizetype b = 0, e = out.size();
+    while (b < e && mark(out[b])) ++b;
+    while (e > b && mark(out[e - 1])) --e;
+    out = out.mid(b, e - b);
+    // A name of marks only is none.
+    if (!std::any_of(out.begin(), out.end(), [](QChar c) { return c.isLetterOrNumber(); })) out.clear();
+    return out;
+}
+
 // A line that no keyword gives a kind to is a hop addition when it gives a
 // time after "@", or when a weight of it is a known hop variety, or a weight
 // in ounces or grams of something with an alpha in brackets that names no
@@ -1392,6 +1663,10 @@ bool isHopAddition(const Line& l, bool billHasShares)
     if (l.flag != UnitFlag::Weight) return false;
     const QString& lower = l.wholeLower.text;
     if (hopVarietyIn(lower)) return true;
+    // A time in minutes written on to its number ("Magnum 20g 60min"); with
+    // a blank before it the kind table has found it already.
+    static const QRegularExpression minutes(QStringLiteral("[0-9]min(?:s|utes?)?(?![a-z])"));
+    if (minutes.match(lower).hasMatch()) return true;
     const bool small = l.unit == QLatin1String("oz") || l.unit == QLatin1String("gr");
     const BracketPercent alpha = alphaInBrackets(lower);
     const bool alphaGiven = alpha == BracketPercent::Marked || (alpha == BracketPercent::Bare && !billHasShares);
@@ -1401,6 +1676,7 @@ bool isHopAddition(const Line& l, bool billHasShares)
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
 LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes = nullptr)
 {
+    if (isHeadingLine(trimmed)) return LineResult::Done;
     std::optional<double> atTime;
     QString edited;
     if (trimmed.contains(u'@')) {
@@ -1412,6 +1688,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
 
     findKind(l);
     findQuantity(l, &sink);
+    // A number no recipe holds: told, and nothing else is read from the line.
+    if (l.refused) return LineResult::Done;
     findUnit(l);
 
     // What the line is. The water of the mash or sparge is no batch volume.
@@ -1439,8 +1717,12 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
         return LineResult::Done;
 
     // An ingredient line.
+    // A grain named without the word malt, with an amount, is a malt ("4.5 kg
+    // Optic", "Maris Otter 4").
     if (l.kind == kNone)
-        l.kind = isHopAddition(l, notes && notes->billHasShares) ? kHops : l.flag == UnitFlag::Weight ? kMalt : kYeast;
+        l.kind = isHopAddition(l, notes && notes->billHasShares)                                        ? kHops
+                 : l.flag == UnitFlag::Weight || (l.quantity > 0 && namesMashedGrain(l.wholeLower.text)) ? kMalt
+                                                                                                         : kYeast;
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -1457,13 +1739,17 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
         if (b >= 0) l.nameStart = static_cast<int>(b) + 2;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
-    // A hop named before its amount ("Saaz 30g", "Citra 1 oz (12%)"), with
-    // nothing but its alpha or time behind the unit: the name stands before
-    // the amount.
-    if (l.kind == kHops && l.cutAtAmount && l.unitWord && l.flag == UnitFlag::Weight && l.amountAt > 1 &&
-        (l.name.isEmpty() || !l.name[0].isLetter())) {
+    // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
+    // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share,
+    // time or use behind the unit ("Citra 30g dry hop"): the name stands
+    // before the amount.
+    if (l.amountAt > 1 && ((l.cutAtAmount && l.unitWord && (l.name.isEmpty() || !l.name[0].isLetter() ||
+                                                             startsWithUseWord(lowerKeepingPlaces(l.name)))) ||
+                           l.amountEndsLine)) {
         QString head = trim(l.whole.first(l.amountAt - 1).toString());
         while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));
+        // The line was not cut where the amount ends it: the head is the name.
+        if (l.amountEndsLine) l.name.clear();
         if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
@@ -1510,12 +1796,25 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
             l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
         } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL")) {
-            // Yeast is counted in packets, slants, starters or tubes: a weight or
-            // volume stays with the name, and the row holds one of the default unit.
-            l.name = titleCaps(l.whole.toString());
+            // Yeast is counted in packets, slants, starters or tubes: a weight
+            // or volume of it is one of the default unit.
             l.quantity = 1;
             l.unit.clear();
         }
+    }
+    // A name holds nothing but the name, and is never empty.
+    l.name = cleanName(l.name, l.kind);
+    if (l.name.isEmpty()) {
+        static const QString defaults[] = {QStringLiteral("Malt"), QStringLiteral("Hops"), QStringLiteral("Other"),
+                                           QStringLiteral("Yeast")};
+        if (l.kind >= kMalt && l.kind <= kYeast) l.name = defaults[l.kind];
+    }
+    // A number no recipe holds (a colour, an alpha, a time read from the name,
+    // or an amount grown by its unit) adds no row.
+    if (addRow && !(holdsInRecipe(l.quantity) && holdsInRecipe(l.extraction) && holdsInRecipe(l.colour) &&
+                    holdsInRecipe(l.alpha) && holdsInRecipe(valueFrom(l.boilTime, 1)) && holdsInRecipe(l.attenuation))) {
+        sink.showMessage(problemMessage(), QStringLiteral("Error"));
+        return LineResult::Done;
     }
     if (addRow && sink.ingredientCount() >= kReaderMaxIngredients) return LineResult::RecipeFull;
     if (addRow) {
@@ -1694,7 +1993,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 made = oneBlankEach(piece);
                 line = made;
             }
-            if (!line.isEmpty()) {
+            // A heading adds nothing and names no recipe.
+            if (!line.isEmpty() && !isHeadingLine(line)) {
                 LineResult r = LineResult::Done;
                 if (first) {
                     first = false;
@@ -1722,6 +2022,62 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         start = pos + 2;
     }
     return done(true);
+}
+
+namespace {
+
+// Reads a text without changing anything: counts the rows it would add, and
+// stops at the first (a recipe of one row is full to it).
+class ProbeSink : public RecipeLineSink {
+public:
+    explicit ProbeSink(QList<std::pair<QString, QString>>* told) : told_(told) {}
+    int rows = 0;
+
+    double fermentVolume() const override { return volume_; }
+    double initialBoilVolume() const override { return boil_; }
+    double boilTimeShown() const override { return boilTime_; }
+    int ingredientCount() const override { return rows > 0 ? kReaderMaxIngredients : 0; }
+    void setFermentVolume(const QString& t) override { volume_ = val(t); }
+    void setInitialBoilVolume(const QString& t) override { boil_ = val(t); }
+    void setVolumeUnits(int16_t) override {}
+    void setBoilTime(double minutes) override { boilTime_ = minutes; }
+    int16_t mashType() const override { return 1; }
+    void setMashType(int16_t) override {}
+    void setStageDuration(int, const QString&, int) override {}
+    void setStageVessel(int, int) override {}
+    void setStageTemp(int, const QString&) override {}
+    void setConditioning(const QString&) override {}
+    void addIngredient(int16_t, const QString&, double, int16_t, double, double, double, int16_t) override { ++rows; }
+    void recChanged() override {}
+    void recompute() override {}
+    void setTitle(const QString&) override {}
+    void showMessage(const QString& text, const QString& title) override
+    {
+        // The stop at the first row is the probe's own, not the text's.
+        if (told_ && rows == 0) told_->append({text, title});
+    }
+
+private:
+    QList<std::pair<QString, QString>>* told_;
+    double volume_ = defaultSettings.InitialFerm;
+    double boil_ = defaultSettings.InitialBoil;
+    double boilTime_ = 0;
+};
+
+} // namespace
+
+bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told)
+{
+    ProbeSink probe(told);
+    readRecipeText(text, probe);
+    return probe.rows > 0;
+}
+
+QString noIngredientsMessage()
+{
+    return QStringLiteral("The text holds no ingredient, so no recipe was made.\n\n"
+                          "Put each ingredient on a line of its own, with its amount: 4 kg Pale Malt, "
+                          "1 oz Cascade Hops (5.5% AA) - 60 min, 1 pack Ale Yeast.");
 }
 
 } // namespace qv::reader

@@ -6,10 +6,12 @@
 // window implements over the current recipe.
 //
 // Positions in this interface are 1-based character positions; 0 means none.
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace qv::reader {
 
@@ -101,6 +103,13 @@ public:
 // The most ingredient rows a recipe holds.
 inline constexpr int kReaderMaxIngredients = 25;
 
+// The largest number the reader gives a recipe (an amount, a colour, an
+// alpha, a time): what the recipe window's boxes take, six digits. A line
+// with a larger number, or one that is not finite, is refused with "Problem
+// processing Values" and changes nothing.
+inline constexpr double kReaderMaxValue = 999999;
+inline bool holdsInRecipe(double v) { return v >= -kReaderMaxValue && v <= kReaderMaxValue; }
+
 enum class LineResult {
     Done,
     // The line is an ingredient, but the recipe already holds the most it can:
@@ -138,5 +147,13 @@ QString textCutMessage(int firstLineNotRead);
 // mashed grain gets the mash of an all-grain recipe, or of a partial mash when
 // the text holds malt extract as well.
 bool readRecipeText(const QString& text, RecipeLineSink& sink);
+
+// Whether reading the text would add at least one ingredient row. Nothing is
+// changed or told; what the reading would have told (a value it could not
+// take) is added to `told` as (text, title) pairs when given.
+bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told = nullptr);
+
+// What the reader tells when a text gives no ingredient.
+QString noIngredientsMessage();
 
 } // namespace qv::reader

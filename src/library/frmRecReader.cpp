@@ -242,6 +242,15 @@ void frmRecReader::mnuFileExtractRecipe_Click()
             MsgButtons::OK, MsgIcon::None, QStringLiteral("Missing Text"));
         return;
     }
+    // A text that gives no ingredient makes no recipe: the open one stays,
+    // and nothing is asked. What the reading would have told is told first.
+    QList<std::pair<QString, QString>> told;
+    if (!reader::textHasIngredients(text, &told)) {
+        for (const auto& [message, title] : told) platform::prompt().message(message, MsgButtons::OK, MsgIcon::None, title);
+        platform::prompt().message(reader::noIngredientsMessage(), MsgButtons::OK, MsgIcon::Information,
+                                   QStringLiteral("Recipe Reader"));
+        return;
+    }
     // The text becomes a new recipe: the open one is saved first when the
     // user wants it, and stays in the library as it was stored. Whether to
     // start it is asked first, so a Cancel at either question leaves the

@@ -410,8 +410,14 @@ void frmRecipeList::mnuFileDelete_Click()
     const QModelIndex node = tvRecipes->currentIndex();
     if (!node.isValid() || nodeImage(node) != QLatin1String(kImageLeaf)) return;
     const QString key = nodeKey(node);
-    const QString text =
-        QStringLiteral("Do you want to Delete the \"") + library_->tree().nodeText(key, 0) + QStringLiteral("\" Recipe?");
+    // The recipe's batch logs go with it: the question says so.
+    const int logs = library_->batchLogCount(key);
+    QString name = library_->tree().nodeText(key, 0);
+    if (logs > 0 && name.endsWith(batchLogSuffix(logs))) name.chop(batchLogSuffix(logs).size());
+    QString text = QStringLiteral("Do you want to Delete the \"") + name + QStringLiteral("\" Recipe?");
+    if (logs > 0)
+        text += QStringLiteral("\n\nIts ") + countOf(logs, u"Batch Log", u"Batch Logs") +
+                (logs == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) + QStringLiteral(" deleted with it.");
     if (platform::prompt().message(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Recipe Delete"), MsgDefault::Second) !=
         MsgAnswer::Yes)
         return;

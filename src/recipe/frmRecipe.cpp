@@ -715,6 +715,9 @@ void frmRecipe::Form_Load()
     const int narrowWidth = designWidth_ + (fittedHeight < minimumHeight_ ? bar : 0);
     const int roomWidth = avail.width() - frameW;
     setMinimumSize(std::min(narrowWidth, roomWidth), fittedHeight);
+    // On a small screen that minimum is the screen's, and the frame it allows
+    // for may be smaller than the one the window manager draws.
+    minimumFollowsScreen(this);
     resize(wideWidth <= roomWidth ? std::max(wideWidth, narrowWidth) : std::min(narrowWidth, roomWidth), fittedHeight);
     arrangeControls(wideWidth <= roomWidth);
     const int w = pixelsToTwips(width(), this);

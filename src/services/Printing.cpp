@@ -178,6 +178,16 @@ QString fitTextToWidth(DrawTarget& target, const QString& text, double width)
     return cut;
 }
 
+QString fitTextWithEllipsis(DrawTarget& target, const QString& text, double width)
+{
+    if (width <= 0) return QString();
+    if (shownWidth(target, text) <= width) return text;
+    const QString ellipsis(QChar(0x2026));
+    const double mark = target.textWidth(ellipsis);
+    if (mark > width) return QString();
+    return fitTextToWidth(target, text, width - mark) + ellipsis;
+}
+
 QStringList wrapTextToWidth(DrawTarget& target, const QString& text, double width)
 {
     QStringList lines;
@@ -222,7 +232,7 @@ void printRow(DrawTarget& target, const QList<RowText>& texts, RowFit fit, doubl
     for (qsizetype i = 0; i < n; ++i) {
         const double start = std::max(texts[i].x, previousEnd + gap);
         const double end = std::min(latestEnd[i], rightLimit);
-        const QString shown = fitTextToWidth(target, texts[i].text, end - start);
+        const QString shown = fitTextWithEllipsis(target, texts[i].text, end - start);
         if (shown.isEmpty()) continue;
         target.setCurrentX(start);
         const bool underline = target.fontUnderline();
@@ -328,13 +338,37 @@ void printWrappedText(DrawTarget& target, const QString& text, double x1, double
             }
         }
         if (brk < 0) brk = 1;
+        // A line never runs past the column: a word wider than the room left
+        // (a link, a long number) breaks at the last blank that fits, or
+        // after its last character that fits.
+        bool lineEnd = c == QChar(13);
+        if (brk > 1 && shownWidth(target, text.mid(start - 1, brk)) > width) {
+            qsizetype fit = 0;
+            for (qsizetype k = brk - 1; k >= 1 && fit == 0; --k)
+                if (charAt(start + k - 1) == QLatin1Char(' ') && shownWidth(target, text.mid(start - 1, k)) <= width)
+                    fit = k;
+            if (fit == 0) {
+                // The characters' widths add up: the longest beginning that fits, by halves.
+                qsizetype lo = 1, hi = brk - 1;
+                while (lo < hi) {
+                    const qsizetype mid = (lo + hi + 1) / 2;
+                    if (target.textWidth(text.mid(start - 1, mid)) <= width)
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                fit = lo;
+            }
+            brk = fit;
+            lineEnd = false;
+        }
 
         target.setCurrentX(x1);
         target.print(text.mid(start - 1, brk), false);
         lineFeed(target, 1, currentFontSize, x1);
 
         // A carriage return and the line feed after it are skipped.
-        const qsizetype step = c == QChar(13) ? brk + 2 : brk;
+        const qsizetype step = lineEnd ? brk + 2 : brk;
         start += step;
         remaining -= step;
         if (remaining < 1) return;

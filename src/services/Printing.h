@@ -99,10 +99,15 @@ struct RowText {
 enum class RowFit { Move, Cut };
 // Writes the texts, left to right, on the current line (no line end), in the
 // current font; no text overlaps another or passes rightLimit (rightEdge
-// when negative). Texts that find no room at all are left out.
+// when negative). A text cut to its room ends with an ellipsis; texts that
+// find no room at all are left out.
 void printRow(DrawTarget& target, const QList<RowText>& texts, RowFit fit, double rightLimit = -1);
 // The longest beginning of the text no wider than width in the current font.
 QString fitTextToWidth(DrawTarget& target, const QString& text, double width);
+// The text when it fits the width, else its longest beginning that fits
+// with an ellipsis after it ("Maris Otter Floor-Mal…"); empty when not even
+// the ellipsis fits.
+QString fitTextWithEllipsis(DrawTarget& target, const QString& text, double width);
 // The text broken at blanks into lines no wider than width in the current
 // font; a word wider than a whole line is broken where the line is full.
 // Every line takes at least one character, so an empty text gives no line.

@@ -516,11 +516,11 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         out_.title = closing.title;
         out_.warnIcon = closing.warning;
     } else if (warnings_ == 0) {
-        out_.message = QStringLiteral("Successfully Imported ") + QString::number(styles_) + QStringLiteral(" Beer Styles");
+        out_.message = QStringLiteral("Successfully Imported ") + countOf(styles_, u"Beer Style", u"Beer Styles");
         out_.title = QStringLiteral("Import Success");
     } else {
-        out_.message = QStringLiteral("    Successfully Imported ") + QString::number(styles_) +
-                       QStringLiteral(" Beer Styles\n\n     ") + QString::number(warnings_) +
+        out_.message = QStringLiteral("    Successfully Imported ") + countOf(styles_, u"Beer Style", u"Beer Styles") +
+                       QStringLiteral("\n\n     ") + QString::number(warnings_) +
                        QStringLiteral(" Warning(s) detected during Import.\nPlease check the QVStatus.log file for details");
         out_.title = QStringLiteral("Import Success w/Warnings");
     }

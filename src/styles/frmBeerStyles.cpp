@@ -536,8 +536,8 @@ void frmBeerStyles::mnuFileExport_Click()
     }
     saveWholeFile(paths::statusLogPath(), cp1252Lines(ex.log));
     if (err != errNone) return;
-    platform::prompt().message(QStringLiteral("Succesfully Exported ") + QString::number(BeerStyles::StyleCount) +
-                                   QStringLiteral(" Records"),
+    platform::prompt().message(QStringLiteral("Successfully Exported ") +
+                                   countOf(BeerStyles::StyleCount, u"Record", u"Records"),
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Export Success"));
 }
 
@@ -545,7 +545,7 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
 {
     if (index == 0) {
         const MsgAnswer a = platform::prompt().message(
-            QStringLiteral("WARNING: This will DELETE all the exisitng beer styles!\n\n       Are you sure you want to proceed?"),
+            QStringLiteral("WARNING: This will DELETE all the existing beer styles!\n\n       Are you sure you want to proceed?"),
             MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Replace Existing Beer Styles"), MsgDefault::Second);
         if (a != MsgAnswer::Yes) return;
     }

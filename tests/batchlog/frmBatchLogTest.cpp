@@ -5,7 +5,10 @@
 #include "BatchLogFixture.h"
 #include "batchlog/frmBatchLog.h"
 #include "batchlog/frmBatchLogList.h"
+#include "common/AppPaths.h"
+#include "kit/UiForm.h"
 #include "services/Printing.h"
+#include "services/ShowHelp.h"
 #include "services/frmPreview.h"
 #include "support/RecordingDrawTarget.h"
 
@@ -349,6 +352,15 @@ TEST_F(frmBatchLogTest, ClosingAsksAndAFailedWriteKeepsTheChanges)
     EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
     EXPECT_EQ(prompt.last().title, "Save Batch Log");
     EXPECT_EQ(prompt.last().defaultButton, MsgDefault::First); // Enter saves, never discards
+    EXPECT_TRUE(batchLog().isChanged());
+
+    // Asked when the program quits (from the main window, in front), F1 and
+    // Help open the batch log's own page.
+    prompt.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(settleUnsavedWorkBeforeQuitting());
+    EXPECT_EQ(prompt.last().text, "Batch Log has Changed, Save Changes?");
+    EXPECT_EQ(prompt.last().help.helpFile, paths::helpFilePath());
+    EXPECT_EQ(prompt.last().help.page, helpPageForContext(hcBatchLog));
     EXPECT_TRUE(batchLog().isChanged());
 
     // Yes, but the disk is full: the window stays with its changes, nothing listed.

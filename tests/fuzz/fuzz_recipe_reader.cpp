@@ -1,7 +1,7 @@
 // Free recipe text through the reader: every line parsed, nothing written
 // anywhere. Checks that the text never crashes or hangs the reader, that a
-// recipe never gets more rows than it can hold, and that the word helper keeps
-// the length of its text.
+// recipe never gets more rows than it can hold nor a number it cannot hold or
+// a row without a name, and that the word helper keeps the length of its text.
 #include "common/TextRules.h"
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
@@ -40,9 +40,13 @@ public:
     }
     void setStageTemp(int, const QString&) override {}
     void setConditioning(const QString&) override {}
-    void addIngredient(int16_t kind, const QString&, double, int16_t unit, double, double, double, int16_t) override
+    void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unit, double cost, double ch,
+                       double colorOrBoil, int16_t) override
     {
         QV_FUZZ_CHECK(kind >= 0 && kind <= 3 && unit >= 0 && unit <= 13);
+        // Every number is one a recipe holds, and every row has a name.
+        QV_FUZZ_CHECK(holdsInRecipe(quantity) && holdsInRecipe(cost) && holdsInRecipe(ch) && holdsInRecipe(colorOrBoil));
+        QV_FUZZ_CHECK(!name.trimmed().isEmpty());
         ++rows;
     }
     void recChanged() override {}

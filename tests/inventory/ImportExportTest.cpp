@@ -8,6 +8,7 @@
 #include "inventory/InventoryReport.h"
 #include "inventory/ShoppingList.h"
 #include "inventory/frmInventory.h"
+#include "inventory/frmShoppingLst.h"
 #include "support/FullDisk.h"
 #include "support/ImportProgressUser.h"
 #include "support/RecordingDrawTarget.h"
@@ -70,7 +71,7 @@ TEST_F(ImportExportTest, ExportAndImportRoundTripInTheCurrentLayout)
 {
     const QString file = path("malt.csv");
     ExchangeOutcome out = exportInventoryCsv(invMalt, file);
-    EXPECT_EQ(out.text, "Succesfully Exported 2 Records");
+    EXPECT_EQ(out.text, "Successfully Exported 2 Records");
     EXPECT_EQ(out.title, "Export Success");
     const QByteArray written = readFile(file);
     EXPECT_TRUE(written.startsWith(malthead.toLatin1()));
@@ -112,7 +113,7 @@ TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
     const QString file = path("malt.csv");
     ASSERT_EQ(exportInventoryCsv(invMalt, file).title, "Export Success");
     const ExchangeOutcome out = importInventoryCsv(invMalt, file, true);
-    EXPECT_EQ(out.text, "Successfully Imported 1 Records");
+    EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Qty"), "10,5");
     EXPECT_EQ(field(invMalt, 0, "Cost"), formatCurrency(1250.5));
@@ -153,7 +154,7 @@ TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
 // default.
 TEST_F(ImportExportTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
 {
-    const QString leftOut = "Imported 1 Records\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details";
+    const QString leftOut = "Imported 1 Record\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details";
     const struct {
         const char* name;
         QByteArray row;
@@ -253,7 +254,7 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
     // An end line stops the import; what came before it is kept.
     const ExchangeOutcome ended =
         importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + maltRow("One") + ",,,\r\n" + maltRow("Two")), true);
-    EXPECT_EQ(ended.text, "Successfully Imported 1 Records\r\n\r\nThe Import Stopped at the End Line (Line 3)");
+    EXPECT_EQ(ended.text, "Successfully Imported 1 Record\r\n\r\nThe Import Stopped at the End Line (Line 3)");
     EXPECT_TRUE(ended.changed);
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Item"), "One");
@@ -322,7 +323,7 @@ TEST_F(ImportExportTest, ShoppingListExchange)
     l.addItem(0, "Crystal, 60L", 2, true, "Lbs", 1.5);
     l.addItem(1, "Cascade", 3, true, "Oz", 400);
     const QString file = path("shop.csv");
-    EXPECT_EQ(exportShoppingListCsv(file).text, "Succesfully Exported 2 Records");
+    EXPECT_EQ(exportShoppingListCsv(file).text, "Successfully Exported 2 Records");
     EXPECT_EQ(readFile(file), QByteArray("Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
                                          "qv,Malt,\"Crystal, 60L\",2.0,Lbs,$1.50,$3.00\r\n"
                                          "qv,Hops,Cascade,3.0,Oz,$400.00,\"$1,200.00\"\r\n"
@@ -429,6 +430,32 @@ TEST_F(ImportExportTest, ABadTagIsToldOnItsOwnLine)
     EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details");
 }
 
+// Replace Existing Entries warns that the list's items go only when the list
+// holds some: an empty list loses nothing.
+TEST_F(ImportExportTest, ReplacingAnEmptyShoppingListAsksNothing)
+{
+    ShoppingList& l = shoppingList();
+    l.addItem(0, "Pale", 2, true, "Lbs", 1.5);
+    const QString file = path("shop.csv");
+    exportShoppingListCsv(file);
+    l.clear();
+    frmShoppingLst* w = frmShoppingLst::instance();
+    prompt.shown.clear();
+    dialogs.paths = {file};
+    w->mnuFileImport[0]->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{"Successfully Imported 1 Record(s)"});
+    ASSERT_EQ(l.rowCount(), 1);
+
+    prompt.answers = {MsgAnswer::No};
+    dialogs.paths = {file};
+    w->mnuFileImport[0]->trigger();
+    EXPECT_EQ(prompt.last().text, "WARNING: This will DELETE all the existing Shopping List Items!\r\n\r\n"
+                                  "       Are you sure you want to proceed?");
+    EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+    EXPECT_EQ(l.rowCount(), 1);
+    EXPECT_EQ(dialogs.paths.size(), 1); // no file was asked for
+}
+
 TEST_F(ImportExportTest, ReportOneDrawnAndAsText)
 {
     invPrintCategories = {0, 1, 0, 0, 0};
@@ -529,7 +556,7 @@ TEST_F(SpreadsheetFilesTest, ACsvUtf8FileWithAByteOrderMarkAndAccentsImports)
                                                            "Gr\u00fcn und \u0141\u00f3d\u017a \u2603,0,0\r\n")
                                                 .toUtf8());
     ExchangeOutcome out = importInventoryCsv(invMalt, inv, true);
-    EXPECT_EQ(out.text, "Successfully Imported 1 Records");
+    EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Item"), QStringLiteral("Pilsner Malz Weyermann\u00ae"));
     // Letters Windows-1252 has stay; the others become their plain letter, or "?".
@@ -559,7 +586,7 @@ TEST_F(SpreadsheetFilesTest, ASuppliesFileThatStartsWithItsNameImports)
     const QString file = csv("s.csv", "Supplies,Quantity,Units,Cost/Unit,Vintage,Comments,Reorder At,Reorder Qty\r\n"
                                       "qv,Sanitizer,2,Oz,$3.00,,Star,0,0\r\n");
     const ExchangeOutcome out = importInventoryCsv(invSupplies, file, true);
-    EXPECT_EQ(out.text, "Successfully Imported 1 Records");
+    EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invSupplies), 1);
     EXPECT_EQ(field(invSupplies, 0, "Item"), "Sanitizer");
     EXPECT_EQ(field(invSupplies, 0, "Comments"), "Star");
@@ -635,7 +662,7 @@ TEST_F(SpreadsheetFilesTest, AnExportOnAFullDiskIsNeverToldAsExported)
     test::FullDisk disk(20);
     prompt.onMessage = [&](const test::ShownMessage&) { disk.makeRoom(); };
     out = exportInventoryCsv(invMalt, file);
-    EXPECT_EQ(out.text, "Succesfully Exported 2 Records");
+    EXPECT_EQ(out.text, "Successfully Exported 2 Records");
     EXPECT_TRUE(readFile(file).startsWith("Inventory,Malt,"));
 }
 

@@ -287,6 +287,26 @@ TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
     EXPECT_EQ(row(shoppingList(), 1), (QStringList{"Hops", "Cascade", "12.0", "Oz", "$1.25", "$15.00"}));
 }
 
+// The scan counts what it added as a brewer reads it.
+class ReorderScanCountTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        startUp();
+    }
+};
+
+TEST_F(ReorderScanCountTest, OneItemIsToldInTheSingular)
+{
+    frmInventory* inv = frmInventory::instance();
+    inv->menuToolsShoppingListScan_Click();
+    EXPECT_EQ(prompt.last().text, "0 Inventory Items Added to Shopping List");
+    inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
+    inv->menuToolsShoppingListScan_Click();
+    EXPECT_EQ(prompt.last().text, "1 Inventory Item Added to Shopping List");
+}
+
 TEST_F(ShoppingAndCheckTest, ShoppingListWindowCommands)
 {
     frmShoppingLst* w = frmShoppingLst::instance();
@@ -327,6 +347,7 @@ TEST_F(ShoppingAndCheckTest, ShoppingListWindowCommands)
     EXPECT_EQ(shoppingList().rowCount(), 2);
     prompt.answers = {MsgAnswer::No};
     w->mnuEditClear_Click();
+    EXPECT_EQ(prompt.last().text, "Are you sure you want to Clear the Shopping List?");
     EXPECT_EQ(shoppingList().rowCount(), 2);
     prompt.answers = {MsgAnswer::Yes};
     w->mnuEditClear_Click();

@@ -284,5 +284,31 @@ TEST_F(WindowPlacementTest, AListWindowGrowsAtItsFirstOpeningAndKeepsTheUsersSiz
     EXPECT_EQ(form.size(), QSize(300, 120));
 }
 
+// Once a window manager has framed a new window, the window goes wholly on
+// the screen with the frame it really has: a title bar and borders larger than
+// the allowances left a 1024x600 screen's recipe list 6 px below its edge.
+TEST(ClientWhollyOnTest, MovesAsLittleAsNeededAndShrinksNoFurtherThanItsMinimum)
+{
+    const QRect screen(0, 0, 1024, 600);
+    const QMargins frame(1, 28, 1, 12); // a title bar of 28 px and a bottom border of 12
+    const struct {
+        const char* name;
+        QRect client;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {"on the screen", QRect(48, 108, 321, 480), QSize(100, 100), QRect(48, 108, 321, 480)},
+        {"6 px below", QRect(48, 114, 321, 480), QSize(100, 100), QRect(48, 108, 321, 480)},
+        {"past the right", QRect(900, 100, 321, 300), QSize(100, 100), QRect(702, 100, 321, 300)},
+        {"above and left", QRect(-20, 5, 300, 200), QSize(100, 100), QRect(1, 28, 300, 200)},
+        {"taller than the screen", QRect(14, 28, 997, 566), QSize(500, 300), QRect(14, 28, 997, 560)},
+        {"its minimum is kept", QRect(14, 28, 997, 566), QSize(500, 566), QRect(14, 28, 997, 566)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(clientWhollyOn(c.client, frame, c.minimum, screen), c.expected);
+    }
+}
+
 } // namespace
 } // namespace qv

@@ -213,7 +213,7 @@ TEST_F(RecReaderWindowTest, APastedForumRecipeBecomesTheRecipeShownBehindTheRead
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Summer Pale"));
     EXPECT_EQ(names(), (QStringList{"Pale Malt|4.2 Kg", "Crystal|0.3 Kg", "Hallertau Mittelfrueh|25.0 Gr",
-                                    "Cascade|2.0 Oz", "WB-06 (11.5g)|1.0 Packet"}));
+                                    "Cascade|2.0 Oz", "WB-06|1.0 Packet"}));
     EXPECT_EQ(w->txtFermentVolume->text(), QStringLiteral("20.0"));
     EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), QStringLiteral("Liters"));
     EXPECT_EQ(w->lblMashType->text(), QStringLiteral("Step Infusion"));
@@ -240,14 +240,161 @@ TEST_F(RecReaderWindowTest, SmartInstructionsOfAReadRecipeSpargeWithTheUsersWate
     EXPECT_FALSE(text.contains(QStringLiteral(" 0 degree"))) << text.toStdString();
 }
 
-TEST_F(RecReaderWindowTest, ExtractWithoutIngredientsKeepsTheDefaultBoilTime)
+// A text that gives no ingredient (line breaks only, headings, the beer's
+// targets, a batch size, a value no recipe holds) makes no recipe: the
+// reader says so, nothing is asked, and the open recipe and the text stay.
+TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
 {
+    addUsualRecipe(w);
     currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 120; });
     currentRecipe().recReset();
-    extract(QStringLiteral("\n\n"));
-    EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(currentRecipe().recipe().boilTime, defaultSettings.BoilTime);
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
+    const QString none = reader::noIngredientsMessage();
+    const struct {
+        const char* text;
+        QStringList told;
+    } cases[] = {
+        {"\n\n", {none}},
+        {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}},
+        {"99999999 lbs pale malt", {QStringLiteral("Problem processing Values"), none}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompt.shown.clear();
+        extract(QString::fromLatin1(c.text));
+        EXPECT_EQ(prompt.texts(), c.told);
+        EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
+        EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
+        EXPECT_EQ(currentRecipe().recipe().boilTime, 120);
+        EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
+        EXPECT_FALSE(currentRecipe().isChanged());
+        ASSERT_FALSE(reader.isNull());
+        EXPECT_TRUE(reader->isVisible());
+        EXPECT_EQ(reader->txtComment->toPlainText(), QString::fromLatin1(c.text));
+    }
+}
+
+// Whole recipes as brewers post them, an extract recipe and two all-grain
+// ones in metric and US units: every row is what the text says, and the
+// recipe's gravity is the one the same rows typed by hand give.
+TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
+{
+    defaultSettings.MashEff = 75;
+    struct Row {
+        int16_t kind;
+        const char* name;
+        double quantity;
+        int16_t unit; // index into the kind's unit list
+        double characteristic;
+        double colorOrBoil;
+        int16_t mash;
+    };
+    const struct {
+        const char* name;
+        const char* text;
+        const char* volume;
+        int16_t volumeUnit;
+        QList<Row> rows;
+        const char* og;
+    } recipes[] = {
+        {"extract, US",
+         "Extract Pale Ale\n"
+         "Fermentables:\n"
+         "6 lbs Light Dry Malt Extract\n"
+         "1 lb Crystal 40L\n"
+         "Hops:\n"
+         "1 oz Cascade (5.5% AA) @ 60 min\n"
+         "1 oz Cascade @ 5 min\n"
+         "Yeast:\n"
+         "1 pkg Safale US-05\n"
+         "5 gallons",
+         "5.0", 1,
+         {{kindMalt, "Light Dry Malt Extract", 6, 0, 1.033, 2, 0},
+          {kindMalt, "Crystal 40L", 1, 0, 1.033, 40, 0},
+          {kindHops, "Cascade", 1, 1, 5.5, 60, 0},
+          {kindHops, "Cascade", 1, 1, 5, 5, 0},
+          {kindYeast, "Safale US-05", 1, 0, 0.7, 0, 0}},
+         "1.046"},
+        {"all-grain, metric",
+         "Summer Bitter (23 L)\n"
+         "Grain bill:\n"
+         "Maris Otter 4 kg (85%)\n"
+         "Crystal 120 250 g (5%)\n"
+         "Biscuit 250 g (5%)\n"
+         "Golden Promise 250 g (5%)\n"
+         "Hops:\n"
+         "East Kent Goldings 30 g @ 60 min (5% AA)\n"
+         "Fuggles 20 g @ 10 min (4.5% AA)\n"
+         "Yeast:\n"
+         "1 pkg Safale S-04\n",
+         "23.0", 4,
+         {{kindMalt, "Maris Otter", 4, 2, 1.033, 3, 1},
+          {kindMalt, "Crystal 120", 250, 3, 1.033, 120, 0},
+          {kindMalt, "Biscuit", 250, 3, 1.033, 25, 1},
+          {kindMalt, "Golden Promise", 250, 3, 1.033, 2, 1},
+          {kindHops, "East Kent Goldings", 30, 3, 5, 60, 0},
+          {kindHops, "Fuggles", 20, 3, 4.5, 10, 0},
+          {kindYeast, "Safale S-04", 1, 0, 0.7, 0, 0}},
+         "1.043"},
+        {"all-grain, US",
+         "American Pale Ale\n"
+         "Batch size: 5.5 gallons\n"
+         "Malts\n"
+         "10 lbs 2-Row\n"
+         "Munich 1 lb\n"
+         "Caramel 60 0.5 lb\n"
+         "Victory 8 oz\n"
+         "Hops\n"
+         "1 oz Centennial (10% AA) @ 60 min\n"
+         "1 oz Cascade (5.5% AA) @ flameout\n"
+         "Yeast\n"
+         "1 pack Wyeast 1056\n",
+         "5.5", 1,
+         {{kindMalt, "2-Row", 10, 0, 1.033, 2, 1},
+          {kindMalt, "Munich", 1, 0, 1.033, 14, 1},
+          {kindMalt, "Caramel 60", 0.5, 0, 1.033, 60, 0},
+          {kindMalt, "Victory", 8, 1, 1.033, 28, 1},
+          {kindHops, "Centennial", 1, 1, 10, 60, 0},
+          {kindHops, "Cascade", 1, 1, 5.5, 0, 0},
+          {kindYeast, "Wyeast 1056", 1, 0, 0.7, 0, 0}},
+         "1.055"},
+    };
+    auto rowsShown = [] {
+        QStringList out;
+        const IngredientGrid& g = currentRecipe().grid();
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.isItemRow(r))
+                out << QStringLiteral("%1|%2|%3 %4|%5|%6|%7")
+                           .arg(g.sectionOf(r))
+                           .arg(g.text(r, colName), g.text(r, colQuantity), g.text(r, colUnit),
+                                g.text(r, colExtraction), g.text(r, colColor), g.text(r, colMash));
+        return out;
+    };
+    for (const auto& recipe : recipes) {
+        SCOPED_TRACE(recipe.name);
+        currentRecipe().initRecipeForm(QString());
+        currentRecipe().recReset();
+        prompt.shown.clear();
+        extract(QString::fromLatin1(recipe.text));
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        const QStringList read = rowsShown();
+        const QString og = w->lblOG->text();
+        const QString colour = w->lblColor->text();
+        EXPECT_EQ(og, QString::fromLatin1(recipe.og));
+        EXPECT_EQ(w->txtFermentVolume->text(), QString::fromLatin1(recipe.volume));
+
+        // The same rows typed into a new recipe of the same batch.
+        currentRecipe().initRecipeForm(QStringLiteral("By Hand"));
+        currentRecipe().setVolumeUnits(recipe.volumeUnit);
+        currentRecipe().setFermentVolumeText(QString::fromLatin1(recipe.volume));
+        currentRecipe().setInitialBoilVolumeText(QString::fromLatin1(recipe.volume));
+        for (const Row& r : recipe.rows)
+            ASSERT_TRUE(currentRecipe().AddIngredient(r.kind, QString::fromLatin1(r.name), r.quantity, r.unit, 0,
+                                                      r.characteristic, r.colorOrBoil, r.mash));
+        currentRecipe().recompute();
+        EXPECT_EQ(rowsShown(), read);
+        EXPECT_EQ(w->lblOG->text(), og);
+        EXPECT_EQ(w->lblColor->text(), colour);
+    }
 }
 
 TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)

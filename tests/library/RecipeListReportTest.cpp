@@ -88,7 +88,7 @@ TEST_F(RecipeListReportTest, PrintedLinesComeInBlocksOfFive)
     EXPECT_EQ(recipeLibrary().sortMode(), sortByName);
 }
 
-// A name longer than its column is cut before the type, the columns stay
+// A name longer than its column is cut with an ellipsis before the type, the columns stay
 // where their headings are, and no two texts run into each other, on Letter
 // or A4 paper.
 TEST_F(RecipeListReportTest, LongNamesAreCutAndNoTextsOverlap)
@@ -107,8 +107,10 @@ TEST_F(RecipeListReportTest, LongNamesAreCutAndNoTextsOverlap)
         EXPECT_TRUE(t.textsPast(8.0).isEmpty()) << t.textsPast(8.0).join("; ").toStdString();
         const DrawOp* cut = t.findText(QStringLiteral("Imperial Russian Stout"), true);
         ASSERT_NE(cut, nullptr);
-        EXPECT_TRUE(longName.startsWith(cut->text.trimmed()));
-        EXPECT_LT(cut->text.trimmed().size(), longName.size());
+        // Cut with an ellipsis.
+        ASSERT_TRUE(cut->text.endsWith(QChar(0x2026))) << cut->text.toStdString();
+        EXPECT_TRUE(longName.startsWith(cut->text.chopped(1).trimmed()));
+        EXPECT_LT(cut->text.chopped(1).trimmed().size(), longName.size());
         const DrawOp* og = t.findText(QStringLiteral("1.105/1.025"));
         ASSERT_NE(og, nullptr);
         EXPECT_NEAR(og->x, 4.7, kEps);

@@ -193,10 +193,11 @@ TEST_F(RecipeReaderTest, LineTable)
         {"2 lbs. Pale Malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
         {"1 lb Crystal (60L)", {"malt|Crystal|1 Lbs|0|1.033|60|0"}},
         {"1 lb Crystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
-        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.033|2|1"}},
-        {"light brown sugar", {"malt|Light Brown Sugar|1 Lbs|0|1.038|20|1"}},
-        // "row" inside brown makes a mashed grain; the colour comes from sugar.
-        {"8 oz Brown Sugar", {"malt|Brown Sugar|8 Oz|0|1.047|1|1"}},
+        // An extract or a sugar is never mashed, whatever other words it holds
+        // ("malt", the "row" inside brown); the colour comes from sugar.
+        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.033|2|0"}},
+        {"light brown sugar", {"malt|Light Brown Sugar|1 Lbs|0|1.038|20|0"}},
+        {"8 oz Brown Sugar", {"malt|Brown Sugar|8 Oz|0|1.047|1|0"}},
         // "rice" inside licorice, "each" inside peach.
         {"licorice stick", {"malt|Licorice Stick|1 Lbs|0|1.037|1|1"}},
         {"1 peach", {"other|Peach|1 Tsp|0|0|0|0"}},
@@ -218,7 +219,8 @@ TEST_F(RecipeReaderTest, LineTable)
         {"10 AAU Cascade", {"boil time 60", "hops|Cascade|2 Oz|0|5|60|0"}},
         // Int(5 x 40 x 1.34 / 10.5) / 10; the "aa" inside Saaz is no alpha mark.
         {"40 IBU Saaz", {"boil time 60", "hops|Saaz|2.5 Oz|0|3.5|60|0"}},
-        {"Honey 2 lbs", {"malt|Malt|2 Lbs|0|1.033|2|0"}},
+        // The name before the amount is the name.
+        {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
         {"1/2 cup corn sugar for priming", {"conditioning 0.5 Cups - Corn Sugar"}},
         {"3/4 cup corn sugar", {"conditioning 0.75 Cups - Corn Sugar"}},
         {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.033|1|0"}},
@@ -358,8 +360,8 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"1 pack Safale S-04", {"yeast|Safale S-04|1 Packet|0|0.7|0|0"}},
         {"2 packs Wyeast 1056", {"yeast|Wyeast 1056|2 Packet|0|0.7|0|0"}},
-        // Yeast is not counted by weight.
-        {"11.5 g Safale US-05 yeast", {"yeast|11.5 G Safale US-05 Yeast|1 Packet|0|0.7|0|0"}},
+        // Yeast is not counted by weight, and its weight is no part of its name.
+        {"11.5 g Safale US-05 yeast", {"yeast|Safale US-05 Yeast|1 Packet|0|0.7|0|0"}},
         // Tabs and runs of blanks are one blank.
         {"1 lb\tCrystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
         {"2 kg\t\tMunich   malt", {"malt|Munich Malt|2 Kg|0|1.033|14|1"}},
@@ -372,7 +374,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"1 oz Cascade hops (7.5%)", {"boil time 60", "hops|Cascade Hops|1 Oz|0|7.5|60|0"}},
         {"28 g Fuggles (5.0% AA) - 10 min", {"boil time 10", "hops|Fuggles|28 Gr|0|5|10|0"}},
         {"2 oz Centennial hops alpha 10.5 60 min", {"boil time 60", "hops|Centennial Hops|2 Oz|0|10.5|60|0"}},
-        {"4.5 kg Maris Otter malt", {"malt|Maris Otter Malt|4.5 Kg|0|1.033|2|1"}},
+        {"4.5 kg Maris Otter malt", {"malt|Maris Otter Malt|4.5 Kg|0|1.033|3|1"}},
         {"250 g Crystal 60L", {"malt|Crystal 60L|250 Gr|0|1.033|60|0"}},
         {"1 pack Nottingham yeast attenuation: 75% 2 days", {"yeast|Nottingham Yeast|1 Packet|0|0.75|0|0"}},
         // Steps of the brewing are no ingredients.
@@ -385,8 +387,8 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"Mash in 2.5 gal at 150 F", {}},
         // A temperature beside an amount with its unit leaves the ingredient.
         {"1 oz Cascade hops at 80C 20 min", {"boil time 20", "hops|Cascade Hops At 80C|1 Oz|0|5|20|0"}},
-        // A small number before "c" is a cup.
-        {"2 c honey", {"malt|C Honey|2 Lbs|0|1.044|2|0"}},
+        // A small number before "c" is a cup: 2 cups of honey in pounds.
+        {"2 c honey", {"malt|Honey|1.53846153846154 Lbs|0|1.044|2|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -432,12 +434,13 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         {"1 tsp Irish moss @ 15 min", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"Mash @ 66C for 60 min", {}},
         // "N x" counts what follows.
-        {"1 x WB-06 (11.5g)", {"yeast|WB-06 (11.5g)|1 Packet|0|0.7|0|0"}},
+        {"1 x WB-06 (11.5g)", {"yeast|WB-06|1 Packet|0|0.7|0|0"}},
         {"2 x Safale US-05", {"yeast|Safale US-05|2 Packet|0|0.7|0|0"}},
         {"2x Wyeast 1056", {"yeast|Wyeast 1056|2 Packet|0|0.7|0|0"}},
-        // A share of the grain bill in brackets, or a malt's name, is no alpha.
-        {"5 kg Maris Otter (85%)", {"malt|Maris Otter (85%)|5 Kg|0|1.033|2|0"}},
-        {"100 g Pale Chocolate (2%)", {"malt|Pale Chocolate (2%)|100 Gr|0|1.029|350|0"}},
+        // A share of the grain bill in brackets, or a malt's name, is no alpha;
+        // the share is no part of the name.
+        {"5 kg Maris Otter (85%)", {"malt|Maris Otter|5 Kg|0|1.033|3|1"}},
+        {"100 g Pale Chocolate (2%)", {"malt|Pale Chocolate|100 Gr|0|1.029|350|0"}},
         {"1 oz Cascade", {"malt|Cascade|1 Oz|0|1.033|2|0"}},
     };
     for (const Case& c : cases) {
@@ -446,6 +449,157 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         parseRecipeLine(QString::fromUtf8(c.line), sink);
         EXPECT_EQ(lines(sink.log), lines(c.log));
     }
+}
+
+// Recipes as most posts write them: each row's name, amount, unit, kind,
+// mash flag and colour (the log's malt rows: name|amount unit|cost|extraction
+// |colour|mashed).
+TEST_F(RecipeReaderTest, BrewersLineTable)
+{
+    struct Case {
+        const char* line;
+        QStringList log;
+    };
+    const Case cases[] = {
+        // A name holds no share, alpha, time or unit word.
+        {"Tettnang 20g @ 10 min (4% AA)", {"boil time 10", "hops|Tettnang|20 Gr|0|4|10|0"}},
+        {"Saaz 30 g @ 60 min (3.5% AA)", {"boil time 60", "hops|Saaz|30 Gr|0|3.5|60|0"}},
+        {"1 oz Tettnang (AA 4%) 10 min", {"boil time 10", "hops|Tettnang|1 Oz|0|4|10|0"}},
+        {"2 kg Vienna Malt (70%)", {"malt|Vienna Malt|2 Kg|0|1.034|8|1"}},
+        {"Optic 3 kg (80%)", {"malt|Optic|3 Kg|0|1.033|2|1"}},
+        {"Pale Malt 90% 4 kg", {"malt|Pale Malt|4 Kg|0|1.033|2|1"}},
+        {"1 pkg Safale K-97", {"yeast|Safale K-97|1 Packet|0|0.7|0|0"}},
+        {"2 sachets Mangrove Jack M44", {"yeast|Mangrove Jack M44|2 Packet|0|0.7|0|0"}},
+        {"Irish moss 1 tsp", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"0.50 tsp Irish Moss (Boil 10.0 mins)", {"other|Irish Moss|0.5 Tsp|0|0|0|0"}},
+        {"Magnum 20g 60min", {"boil time 60", "hops|Magnum|20 Gr|0|5|60|0"}},
+        {"Saaz 50g 0min", {"hops|Saaz|50 Gr|0|3.5|0|0"}},
+        {"Citra 30g dry hop day 3", {"hops|Citra|30 Gr|0|5|0|0"}},
+        // ... and is never empty or only a bracket.
+        {"1 tsp", {"other|Other|1 Tsp|0|0|0|0"}},
+        {"2 kg (80%)", {"malt|Malt|2 Kg|0|1.033|2|0"}},
+        // A number of the name stays in it; the amount is the number a unit
+        // follows or that starts the line.
+        {"6-Row 2 lb", {"malt|6-Row|2 Lbs|0|1.033|2|1"}},
+        {"2-Row 4 kg", {"malt|2-Row|4 Kg|0|1.033|2|1"}},
+        {"Crystal 120 250 g", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
+        {"250 g Crystal 120", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
+        {"Munich II 1 kg", {"malt|Munich II|1 Kg|0|1.033|14|1"}},
+        {"Caramel 60 0.5 lb", {"malt|Caramel 60|0.5 Lbs|0|1.033|60|0"}},
+        {"Wyeast 1056 1 pack", {"yeast|Wyeast 1056|1 Packet|0|0.7|0|0"}},
+        // Headings add nothing.
+        {"Grain bill:", {}},
+        {"Hops:", {}},
+        {"Hops", {}},
+        {"Yeast", {}},
+        {"Fermentables", {}},
+        {"Malts", {}},
+        {"Grains", {}},
+        {"Other", {}},
+        {"Water", {}},
+        {"Mash", {}},
+        {"== Hops ==", {}},
+        {"Boil (60 min):", {}},
+        // An extract, a syrup or a sugar is never mashed.
+        {"3 kg Light Dry Malt Extract", {"malt|Light Dry Malt Extract|3 Kg|0|1.033|2|0"}},
+        {"1.5 kg Wheat LME", {"malt|Wheat LME|1.5 Kg|0|1.037|2|0"}},
+        {"500 g Munich malt extract", {"malt|Munich Malt Extract|500 Gr|0|1.033|14|0"}},
+        {"3.3 lbs light malt syrup", {"malt|Light Malt Syrup|3.3 Lbs|0|1.033|2|0"}},
+        {"1 lb rice syrup solids", {"malt|Rice Syrup Solids|1 Lbs|0|1.037|1|0"}},
+        {"500 g candi sugar", {"malt|Candi Sugar|500 Gr|0|1.047|1|0"}},
+        // Grains named without the word malt are mashed, with their colour.
+        {"4.5 kg Optic", {"malt|Optic|4.5 Kg|0|1.033|2|1"}},
+        {"4 kg Maris Otter", {"malt|Maris Otter|4 Kg|0|1.033|3|1"}},
+        {"Golden Promise 4 kg", {"malt|Golden Promise|4 Kg|0|1.033|2|1"}},
+        {"Pilsner 4 kg", {"malt|Pilsner|4 Kg|0|1.033|2|1"}},
+        {"Pale Ale 4 kg", {"malt|Pale Ale|4 Kg|0|1.033|3|1"}},
+        {"1 kg Mild", {"malt|Mild|1 Kg|0|1.033|4|1"}},
+        {"250 g Melanoidin", {"malt|Melanoidin|250 Gr|0|1.033|25|1"}},
+        {"8 oz Biscuit", {"malt|Biscuit|8 Oz|0|1.033|25|1"}},
+        {"8 oz Victory", {"malt|Victory|8 Oz|0|1.033|28|1"}},
+        {"100 g Aromatic", {"malt|Aromatic|100 Gr|0|1.033|20|1"}},
+        {"4 oz Special B", {"malt|Special B|4 Oz|0|1.033|120|1"}},
+        {"4 oz Special B (120L)", {"malt|Special B|4 Oz|0|1.033|120|1"}},
+        {"Maris Otter 4", {"malt|Maris Otter|4 Lbs|0|1.033|3|1"}},
+        // A grain's name without an amount is no ingredient.
+        {"Pale Ale", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// A number no recipe holds, as the amount of a line or as a value read from
+// its name: refused as an unreadable value is, and nothing is added.
+TEST_F(RecipeReaderTest, NumbersTooLargeForARecipeAreRefused)
+{
+    const QString huge(400, QLatin1Char('9'));
+    const QStringList refused = {
+        huge + " lbs pale malt",
+        huge + "/" + huge + " lbs pale malt",
+        "1 " + huge + "/2 lbs pale malt",
+        "1000000 g pale malt",
+        huge + " gallons",
+        huge + " oz Cascade hops",
+        "Primary: " + huge + " days",
+        "1 lb Crystal (9999999L)",
+        "1 oz Cascade hops, boil 99999999 minutes",
+        "1 pack ale yeast attenuation: 99999999999",
+    };
+    for (const QString& line : refused) {
+        SCOPED_TRACE(line.left(60).toStdString());
+        RecordingSink sink;
+        parseRecipeLine(line, sink);
+        EXPECT_EQ(lines(sink.log), "message Error: Problem processing Values");
+        EXPECT_EQ(sink.rows, 0);
+        EXPECT_EQ(sink.changed, 0);
+    }
+    // The largest a recipe holds is read.
+    RecordingSink sink;
+    parseRecipeLine(QStringLiteral("999999 g pale malt"), sink);
+    EXPECT_EQ(lines(sink.log), "malt|Pale Malt|999999 Gr|0|1.033|2|1");
+
+    // In a text the other lines are read.
+    RecordingSink text;
+    EXPECT_TRUE(readRecipeText(QStringLiteral("4 kg pale malt\r\n") + huge + "/" + huge +
+                                   QStringLiteral(" kg crystal\r\n1 oz Cascade hops"),
+                               text));
+    EXPECT_EQ(lines(text.log), lines(QStringList{"malt|Pale Malt|4 Kg|0|1.033|2|1",
+                                                 "message Error: Problem processing Values", "boil time 60",
+                                                 "hops|Cascade Hops|1 Oz|0|5|60|0", "mash Step Infusion"}));
+}
+
+// Whether a text gives an ingredient at all, asked before a recipe is made.
+TEST_F(RecipeReaderTest, ATextWithoutIngredientLinesIsKnownBeforeReading)
+{
+    const struct {
+        const char* text;
+        bool found;
+        QStringList told;
+    } cases[] = {
+        {"My Pale Ale\r\nGrain bill:\r\nHops:\r\nOG 1.048\r\n5 gallons\r\nPrimary: 7 days", false, {}},
+        {"Just some words about brewing", false, {}},
+        {"\r\n\r\n", false, {}},
+        {"My Pale Ale\r\nHops\r\n1 oz Cascade hops", true, {}},
+        {"99999999 lbs pale malt", false, {"Problem processing Values"}},
+        {"1-2-3 lbs malt", true, {"Problem processing Values"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QList<std::pair<QString, QString>> told;
+        EXPECT_EQ(textHasIngredients(QString::fromLatin1(c.text), &told), c.found);
+        QStringList texts;
+        for (const auto& [text, title] : told) texts << text;
+        EXPECT_EQ(texts, c.told);
+    }
+    // A heading names no recipe: the title is the first line that does.
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("Ingredients:\r\nBest Bitter\r\n4 kg Maris Otter"), sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"title Best Bitter", "malt|Maris Otter|4 Kg|0|1.033|3|1",
+                                                 "mash Step Infusion"}));
 }
 
 TEST_F(RecipeReaderTest, VolumeAndFermentationLinesAreNoIngredientChanges)
@@ -501,7 +655,7 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         {"Best Bitter 2024\r\n1 lb Munich", {"title Best Bitter 2024", "malt|Munich|1 Lbs|0|1.033|14|1", "mash Step Infusion"}},
         {"Ordinary Bitter (3.8% ABV)", {"title Ordinary Bitter (3.8% ABV)"}},
         // ... but an amount with its unit, a target, a product code or a temperature does not.
-        {"Pale malt 8 lbs", {"malt|Malt|8 Lbs|0|1.033|2|1", "mash Step Infusion"}},
+        {"Pale malt 8 lbs", {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "mash Step Infusion"}},
         {"OG 1.048", {}},
         {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"Mash at 66C", {}},
@@ -621,29 +775,36 @@ TEST_F(RecipeReaderTest, PastedRecipes)
 
 // A bill that gives its malts' shares in brackets: a small share of a
 // specialty malt is no alpha, while a marked alpha or a time after "@" still
-// makes a hop. Alone, the same small share reads as an alpha.
+// makes a hop. Alone, the same small share reads as an alpha, unless it
+// stands beside a grain brewers know.
 TEST_F(RecipeReaderTest, SharesOfTheBillAreNoAlpha)
 {
     RecordingSink sink;
     readRecipeText(QStringLiteral("4 kg Pilsner Malt (90%)\r\n"
                                   "250 g Melanoidin (5%)\r\n"
                                   "8 oz Special B (5%)\r\n"
+                                  "200 g Acidulated (2%)\r\n"
                                   "28 g Cascade (5.5% AA)\r\n"
                                   "20 g Citra (12%) @ 5 min"),
                    sink);
     EXPECT_EQ(lines(sink.log), lines(QStringList{
-                                   "malt|Pilsner Malt (90%)|4 Kg|0|1.033|2|1",
-                                   "malt|Melanoidin (5%)|250 Gr|0|1.033|2|0",
-                                   "malt|Special B (5%)|8 Oz|0|1.033|2|0",
+                                   "malt|Pilsner Malt|4 Kg|0|1.033|2|1",
+                                   "malt|Melanoidin|250 Gr|0|1.033|25|1",
+                                   "malt|Special B|8 Oz|0|1.033|120|1",
+                                   "malt|Acidulated|200 Gr|0|1.033|2|0",
                                    "boil time 60",
                                    "hops|Cascade|28 Gr|0|5.5|60|0",
                                    "hops|Citra|20 Gr|0|12|5|0",
                                    "mash Step Infusion",
                                }));
 
+    // A grain brewers know is a malt alone as well.
     RecordingSink alone;
     readRecipeText(QStringLiteral("250 g Melanoidin (5%)"), alone);
-    EXPECT_EQ(lines(alone.log), lines(QStringList{"boil time 60", "hops|Melanoidin|250 Gr|0|5|60|0"}));
+    EXPECT_EQ(lines(alone.log), lines(QStringList{"malt|Melanoidin|250 Gr|0|1.033|25|1", "mash Step Infusion"}));
+    RecordingSink hop;
+    readRecipeText(QStringLiteral("200 g Acidulated (2%)"), hop);
+    EXPECT_EQ(lines(hop.log), lines(QStringList{"boil time 60", "hops|Acidulated|200 Gr|0|2|60|0"}));
 }
 
 // A recipe without a mash that the text gives mashed grain gets the mash of
@@ -745,3 +906,4 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
 
 } // namespace
 } // namespace qv::test
+

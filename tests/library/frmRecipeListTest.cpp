@@ -147,6 +147,43 @@ TEST_F(frmRecipeListTest, LogCountsFollowTheFileFromBuildToBuild)
                                                     "  Parent 1", "Lager", "  Bock - <Batch Log: 1>", "  IPA 1"}));
 }
 
+// Deleting a recipe deletes its batch logs: the question says so, in the
+// recipe's own name whether the list shows the counts or not.
+TEST_F(frmRecipeListTest, DeletingARecipeWithBatchLogsSaysTheyGoToo)
+{
+    storeSmallLibrary();
+    QByteArray bytes;
+    for (int16_t owner : {1, 4, 1}) bytes += encodeBatchLog(newBatchLogRecord(owner, 1, "May-03-2008", 10));
+    ASSERT_EQ(saveWholeFile(paths::dataFile(QString::fromLatin1(kBatchLogFileName)), bytes), 0);
+    frmRecipeList* w = list();
+    const struct {
+        bool counts;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {false, "R1", "Do you want to Delete the \"IPA\" Recipe?\n\nIts 2 Batch Logs are deleted with it."},
+        {true, "R1", "Do you want to Delete the \"IPA\" Recipe?\n\nIts 2 Batch Logs are deleted with it."},
+        {true, "R4", "Do you want to Delete the \"Bock\" Recipe?\n\nIts 1 Batch Log is deleted with it."},
+        {true, "R3", "Do you want to Delete the \"amber\" Recipe?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (w->mnuSortLogCount->isChecked() != c.counts) w->mnuSortLogCount->trigger();
+        select(c.key);
+        prompt.answers = {MsgAnswer::No};
+        w->mnuFileDelete->trigger();
+        EXPECT_EQ(prompt.last().text, c.text);
+        EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+    }
+    // Yes: the recipe and its logs go.
+    select("R1");
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileDelete->trigger();
+    EXPECT_FALSE(node("R1").isValid());
+    EXPECT_EQ(BatchLogCount(1), 0);
+    EXPECT_EQ(BatchLogCount(4), 1);
+}
+
 TEST_F(frmRecipeListTest, ToolBarAndCommandStates)
 {
     storeSmallLibrary();

@@ -221,6 +221,28 @@ TEST_F(RecipeSheetTest, LongCommentContinuesOnTheNextPage)
     EXPECT_EQ(target.findText(QStringLiteral("Comment line 60"))->page, 2);
 }
 
+// What would run off the page stays in the frame: a malt's long name is cut
+// with an ellipsis before the Extraction column, and a link in the comments
+// breaks inside the frame.
+TEST_F(RecipeSheetTest, LongNamesAndLinksStayInTheFrame)
+{
+    const QString name = QStringLiteral("Maris Otter Floor-Malted Low Colour Pale Ale Malt From The Maltings");
+    d.rows.insert(2, {"", name, "9.00", "Lbs", "$1.10", "1.038", "3.0", "Yes"});
+    const QString link = QStringLiteral("https://example.org/forum/threads/") + QString(120, QLatin1Char('a'));
+    d.comments = QStringLiteral("Water profile: ") + link;
+    printRecipeSheet(target, 1.0, d);
+    const DrawOp* cell = target.findText(QStringLiteral("Maris Otter"), true);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->text.endsWith(QChar(0x2026))) << cell->text.toStdString();
+    EXPECT_TRUE(name.startsWith(cell->text.chopped(1)));
+    EXPECT_LT(cell->x + target.textWidth(cell->text), 4.85);
+    EXPECT_TRUE(target.textsPast(7.75).isEmpty()) << target.textsPast(7.75).join("; ").toStdString();
+    QString comments;
+    for (const DrawOp& op : target.texts())
+        if (op.y > target.findText(QStringLiteral("Comments:"))->y) comments += op.text;
+    EXPECT_TRUE(comments.contains(link.right(40)));
+}
+
 TEST_F(RecipeSheetTest, MashStepNames)
 {
     const std::pair<double, const char*> cases[] = {{66, "Dough In"},        {89.9, "Dough In"},

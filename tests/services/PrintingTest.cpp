@@ -484,8 +484,10 @@ TEST_F(PrintingTest, WrappedTextAlwaysAdvances)
         // is cut after the last character that fits.
         {"long word", QStringLiteral("abcdefghijklmnopqrstuvwxyz ok"), 1, 3,
          {QStringLiteral("abcdefghijklmnopqrstu"), QStringLiteral("vwxyz ok")}},
-        // No blank before the search limit: a hard break.
-        {"no blanks", QString(50, QLatin1Char('x')), 1, 3, {QString(33, QLatin1Char('x')), QString(17, QLatin1Char('x'))}},
+        // No blank before the search limit: broken after the last character
+        // that fits, never past the column.
+        {"no blanks", QString(50, QLatin1Char('x')), 1, 3,
+         {QString(21, QLatin1Char('x')), QString(21, QLatin1Char('x')), QString(8, QLatin1Char('x'))}},
         // A column narrower than a character still takes characters.
         {"narrow", QStringLiteral("abc def"), 1, 1.2, {}},
         {"reversed", QStringLiteral("abc def"), 3, 1, {}},
@@ -507,6 +509,59 @@ TEST_F(PrintingTest, WrappedTextAlwaysAdvances)
             EXPECT_EQ(texts, c.expected);
         }
     }
+}
+
+// Long unbroken words (a link, a run of wide letters) after an early blank
+// or between blanks break inside the column, and nothing is lost.
+TEST_F(PrintingTest, WrappedTextKeepsLongWordsInsideTheColumn)
+{
+    const QString link = QStringLiteral("https://example.org/forum/threads/my-best-bitter-recipe-with-notes.12345/");
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"link after a word", QStringLiteral("See ") + link + QStringLiteral(" for the water.")},
+        {"link alone", link},
+        {"wide letters", QStringLiteral("WWW MMMMMMMMMMMMMMMMMMMMMMMM WW")},
+        {"link on its own line", QStringLiteral("Notes:\r\n") + link + QStringLiteral("\r\nBrewed twice.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshTarget();
+        printJob.pageCount = 1;
+        target.setCurrentY(1.0);
+        setPageBottom(10.0);
+        printWrappedText(target, c.text, 1, 3, QString());
+        QString joined;
+        for (const DrawOp& op : bodyTexts()) {
+            joined += op.text;
+            EXPECT_LE(op.x + target.textWidth(op.text.trimmed()), 3.0 - 0.2 + kEps) << op.text.toStdString();
+        }
+        EXPECT_EQ(joined, QString(c.text).remove(QStringLiteral("\r\n")));
+    }
+}
+
+// A text cut to its column ends with an ellipsis, inside the column; a text
+// that fits is left as it is, blanks after it not counted.
+TEST_F(PrintingTest, CutCellsEndWithAnEllipsis)
+{
+    target.setCurrentY(2.0);
+    printRow(target,
+             {{1.0, QStringLiteral("Maris Otter Floor-Malted Pale Ale Malt")}, {3.0, QStringLiteral("1.038")},
+              {4.0, QStringLiteral("Short   ")}},
+             RowFit::Cut);
+    const QList<DrawOp> cells = bodyTexts();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_TRUE(cells[0].text.endsWith(QChar(0x2026))) << cells[0].text.toStdString();
+    EXPECT_TRUE(QStringLiteral("Maris Otter Floor-Malted Pale Ale Malt").startsWith(cells[0].text.chopped(1)));
+    EXPECT_LT(cells[0].x + target.textWidth(cells[0].text), 3.0);
+    EXPECT_EQ(cells[1].text, QStringLiteral("1.038"));
+    EXPECT_EQ(cells[2].text, QStringLiteral("Short   "));
+    EXPECT_TRUE(target.overlappingTexts().isEmpty());
+
+    EXPECT_EQ(fitTextWithEllipsis(target, QStringLiteral("abc"), 1.0), QStringLiteral("abc"));
+    EXPECT_EQ(fitTextWithEllipsis(target, QStringLiteral("abcdef"), 4 * 6.0 / 72.0), QStringLiteral("abc\u2026"));
+    EXPECT_EQ(fitTextWithEllipsis(target, QStringLiteral("abcdef"), 0.05), QString());
 }
 
 TEST_F(PrintingTest, ReportsRunThroughTheirRegisteredProcedures)

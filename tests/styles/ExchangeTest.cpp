@@ -276,7 +276,7 @@ TEST_F(ExchangeTest, RowChecksWarnSkipAndKeepTheTablesInBounds)
     // Far away (1), Bad Both: source, gravity, colour (3).
     EXPECT_EQ(in.warnings, 4);
     EXPECT_TRUE(in.log.contains(" 3 Records Skipped"));
-    EXPECT_EQ(in.message, "Imported 1 Beer Styles\n\n3 Records Left Out (Lines 4, 6, 8)\n4 Warning(s) detected during "
+    EXPECT_EQ(in.message, "Imported 1 Beer Style\n\n3 Records Left Out (Lines 4, 6, 8)\n4 Warning(s) detected during "
                           "Import.\n\nSee QVStatus.log for Details");
     EXPECT_EQ(in.title, "Import Incomplete");
     EXPECT_TRUE(in.warnIcon);
@@ -443,7 +443,7 @@ TEST_F(ExchangeTest, BrowserExportWritesTheFileAndTheLog)
     EXPECT_EQ(dialogs.requests.last().fileName, "QVStyles2.csv");
     EXPECT_EQ(dialogs.requests.last().filter,
               "CSV Files (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    EXPECT_EQ(prompt.last().text, "Succesfully Exported 3 Records");
+    EXPECT_EQ(prompt.last().text, "Successfully Exported 3 Records");
     EXPECT_EQ(prompt.last().title, "Export Success");
     EXPECT_TRUE(readFile(out).startsWith("Beer Styles 2\r\n"));
     const QByteArray log = readFile(programDir() + "/QVStatus.log");
@@ -472,7 +472,7 @@ TEST_F(ExchangeTest, AbortedReplaceLeavesTheDatabaseAsItWas)
     dialogs.paths.push_back(in);
     w->mnuFileImportData_Click(0);
     EXPECT_EQ(prompt.shown[0].text,
-              "WARNING: This will DELETE all the exisitng beer styles!\n\n       Are you sure you want to proceed?");
+              "WARNING: This will DELETE all the existing beer styles!\n\n       Are you sure you want to proceed?");
     EXPECT_EQ(prompt.shown[0].title, "Replace Existing Beer Styles");
     EXPECT_EQ(prompt.last().title, "Import Error");
     EXPECT_EQ(BeerStyles::StyleCount, 3);
@@ -488,7 +488,7 @@ TEST_F(ExchangeTest, AbortedReplaceLeavesTheDatabaseAsItWas)
     prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
     dialogs.paths.push_back(in);
     w->mnuFileImportData_Click(0);
-    EXPECT_EQ(prompt.last().text, "Successfully Imported 1 Beer Styles");
+    EXPECT_EQ(prompt.last().text, "Successfully Imported 1 Beer Style");
     EXPECT_EQ(BeerStyles::StyleCount, 1);
     EXPECT_EQ(w->listText(0, 2), "Taken");
     EXPECT_EQ(w->detailComment(), "kept");
