@@ -611,7 +611,8 @@ void frmInventory::mnuFileImport_Click(int index)
 {
     const int cat = tbsOptions->currentIndex();
     const QString name = invCategoryNameList()[cat];
-    if (index == 0 &&
+    // An empty category loses nothing: no warning.
+    if (index == 0 && inventory().count(cat) > 0 &&
         platform::prompt().message(QStringLiteral("WARNING: This will DELETE all the existing ") + name +
                                        QStringLiteral(" Inventory Items!\r\n\r\n       Are you sure you want to proceed?"),
                                    MsgButtons::YesNo, MsgIcon::Critical,

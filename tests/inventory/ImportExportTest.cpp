@@ -275,6 +275,22 @@ TEST_F(ImportExportTest, WindowImportMarksTheCategoryChanged)
     EXPECT_EQ(settings.values.value("Inventory/File Path"), QDir(programDir()).absolutePath());
 }
 
+// Replace Existing Entries warns only when the category holds items: an empty
+// one loses nothing.
+TEST_F(ImportExportTest, ReplacingAnEmptyCategoryAsksNothing)
+{
+    frmInventory* w = frmInventory::instance();
+    const QString file = path("m.csv");
+    exportInventoryCsv(invMalt, file);
+    inventory().clear(invMalt);
+    ASSERT_EQ(inventory().count(invMalt), 0);
+    prompt.shown.clear();
+    dialogs.paths = {file};
+    w->mnuFileImport[0]->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{"Successfully Imported 2 Records"});
+    EXPECT_EQ(inventory().count(invMalt), 2);
+}
+
 // As a brewer does it: Replace Existing Entries on a file with a letter in a
 // quantity and a row short of a column. The message tells both; the list and
 // the saved category hold the good rows, none shifted or zeroed.

@@ -378,7 +378,7 @@ TEST_F(ExchangeTest, NumberTextsAreReadAsMeantOrLeftOutUnderEitherDesktop)
             EXPECT_DOUBLE_EQ(work->styles[1].og[1], *c.read);
         } else {
             EXPECT_EQ(work->styleCount, 1);
-            EXPECT_EQ(in.message, "Imported 1 Beer Styles\n\n1 Record Left Out (Line 6)\n\nSee QVStatus.log for Details");
+            EXPECT_EQ(in.message, "Imported 1 Beer Style\n\n1 Record Left Out (Line 6)\n\nSee QVStatus.log for Details");
         }
     }
 }
