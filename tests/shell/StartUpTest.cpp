@@ -766,8 +766,9 @@ struct FormulatorQuitCase {
     const char* storedMalts;    // the malts of the stored recipe after it
 };
 
-class QuitWithFormulatorTest : public QuitWithShoppingListTest,
-                               public ::testing::WithParamInterface<FormulatorQuitCase> {
+// The program and a saved recipe whose malt formulator holds a formulation of
+// two malts not yet exported.
+class FormulatorFixture : public QuitWithShoppingListTest {
 protected:
     static QString storedMalts()
     {
@@ -778,7 +779,29 @@ protected:
             names << trimBlanks(read.items[static_cast<size_t>(i)].itemName);
         return names.join(QStringLiteral(", "));
     }
+    // Opens the formulator from the recipe's Tools menu and formulates pale
+    // and crystal in place of whatever it held.
+    QPointer<frmAdvMaltFormulator> formulateFrom(frmRecipe* recipe)
+    {
+        recipe->mnuToolsAdvanced->trigger();
+        QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::loaded();
+        if (!formulator) return formulator;
+        while (formulator->maltCount() > 0) {
+            formulator->selectRow(0);
+            prompt.answers = {MsgAnswer::Yes};
+            formulator->mnuEditDelete_Click();
+        }
+        formulator->addMalt(QStringLiteral("Pale"), QStringLiteral("0"), 0, QStringLiteral("$1.00"),
+                            QStringLiteral("90"), QStringLiteral("2"), QStringLiteral("1.037"), QStringLiteral("Yes"));
+        formulator->addMalt(QStringLiteral("Crystal"), QStringLiteral("0"), 0, QStringLiteral("$1.50"),
+                            QStringLiteral("10"), QStringLiteral("60"), QStringLiteral("1.034"), QStringLiteral("Yes"));
+        formulator->lvMalts_Click();
+        formulator->mnuComputeOG_Click();
+        return formulator;
+    }
 };
+
+class QuitWithFormulatorTest : public FormulatorFixture, public ::testing::WithParamInterface<FormulatorQuitCase> {};
 
 TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
 {
@@ -797,15 +820,8 @@ TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
     ASSERT_EQ(storedMalts(), QString());
     if (c.recipeChangedFirst) recipe->txtRecipeTitle->setText(QStringLiteral("Formulated Again"));
 
-    recipe->mnuToolsAdvanced->trigger();
-    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::loaded();
+    QPointer<frmAdvMaltFormulator> formulator = formulateFrom(recipe);
     ASSERT_TRUE(formulator);
-    formulator->addMalt(QStringLiteral("Pale"), QStringLiteral("0"), 0, QStringLiteral("$1.00"), QStringLiteral("90"),
-                        QStringLiteral("2"), QStringLiteral("1.037"), QStringLiteral("Yes"));
-    formulator->addMalt(QStringLiteral("Crystal"), QStringLiteral("0"), 0, QStringLiteral("$1.50"),
-                        QStringLiteral("10"), QStringLiteral("60"), QStringLiteral("1.034"), QStringLiteral("Yes"));
-    formulator->lvMalts_Click();
-    formulator->mnuComputeOG_Click();
     ASSERT_TRUE(formulator->isChanged());
     prompt.shown.clear();
 
@@ -981,19 +997,8 @@ struct RecipeCloseCase {
     const char* storedMalts; // the malts of the stored recipe after it
 };
 
-class CloseRecipeWithFormulatorTest : public QuitWithShoppingListTest,
-                                      public ::testing::WithParamInterface<RecipeCloseCase> {
-protected:
-    static QString storedMalts()
-    {
-        RecipeData read;
-        if (recipeLibrary().loadRecipe(1, read) != LoadOutcome::Loaded) return QStringLiteral("(none)");
-        QStringList names;
-        for (int i = 1; i <= read.recipe.itemCount; ++i)
-            names << trimBlanks(read.items[static_cast<size_t>(i)].itemName);
-        return names.join(QStringLiteral(", "));
-    }
-};
+class CloseRecipeWithFormulatorTest : public FormulatorFixture,
+                                      public ::testing::WithParamInterface<RecipeCloseCase> {};
 
 const QString kReplaceMalts = QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe");
 
@@ -1014,20 +1019,8 @@ TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTh
     const QString storedBefore = c.recipeHasMalts ? QStringLiteral("Old Extract") : QString();
     ASSERT_EQ(storedMalts(), storedBefore);
 
-    recipe->mnuToolsAdvanced->trigger();
-    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::loaded();
+    QPointer<frmAdvMaltFormulator> formulator = formulateFrom(recipe);
     ASSERT_TRUE(formulator);
-    while (formulator->maltCount() > 0) {
-        formulator->selectRow(0);
-        prompt.answers = {MsgAnswer::Yes};
-        formulator->mnuEditDelete_Click();
-    }
-    formulator->addMalt(QStringLiteral("Pale"), QStringLiteral("0"), 0, QStringLiteral("$1.00"), QStringLiteral("90"),
-                        QStringLiteral("2"), QStringLiteral("1.037"), QStringLiteral("Yes"));
-    formulator->addMalt(QStringLiteral("Crystal"), QStringLiteral("0"), 0, QStringLiteral("$1.50"),
-                        QStringLiteral("10"), QStringLiteral("60"), QStringLiteral("1.034"), QStringLiteral("Yes"));
-    formulator->lvMalts_Click();
-    formulator->mnuComputeOG_Click();
     ASSERT_TRUE(formulator->isChanged());
     ASSERT_FALSE(currentRecipe().isChanged());
     prompt.shown.clear();

@@ -33,6 +33,18 @@ protected:
         b.replace("\n", "\r\n");
         return b;
     }
+    // An exchange file of one category, Ales, up to its first style row
+    // ("Before", line 5).
+    static QByteArray aleFileHead()
+    {
+        return crlf(QStringLiteral(
+            "Beer Styles 2\n"
+            "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
+            "cat,0,2,1,Ales,\n"
+            "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+            "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
+            "qv,Before,1A,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\n"));
+    }
     // The browser's menu command of this text.
     static QAction* menuAction(QWidget* w, const QString& text)
     {
@@ -287,13 +299,7 @@ TEST_F(ExchangeTest, RowChecksWarnSkipAndKeepTheTablesInBounds)
 // given, and draws no warning.
 TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
 {
-    const QByteArray head = crlf(QStringLiteral(
-        "Beer Styles 2\n"
-        "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
-        "cat,0,2,1,Ales,\n"
-        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
-        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
-        "qv,Before,1A,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\n"));
+    const QByteArray head = aleFileHead();
     const QByteArray after = "qv,After,1C,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\r\n";
     const QString leftOut = "Imported 2 Beer Styles\n\n1 Record Left Out (Line 6)\n\nSee QVStatus.log for Details";
     const QString name61 = QString(61, 'N');
@@ -347,13 +353,7 @@ TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
 // each plainly is, or the row left out and told; never multiplied.
 TEST_F(ExchangeTest, NumberTextsAreReadAsMeantOrLeftOutUnderEitherDesktop)
 {
-    const QByteArray head = crlf(QStringLiteral(
-        "Beer Styles 2\n"
-        "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
-        "cat,0,2,1,Ales,\n"
-        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
-        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"
-        "qv,Before,1A,2,0,1.040,1.050,1.008,1.012,20,30,3,5,4,5,\n"));
+    const QByteArray head = aleFileHead();
     const std::optional<double> out;
     const struct {
         bool german;
