@@ -30,9 +30,12 @@ std::optional<QString> ScriptedPrompt::input(const QString& prompt, const QStrin
 {
     inputPrompts.append(prompt);
     if (inputs.empty()) return defaultText;
-    auto v = inputs.front();
+    // A cancelled box is an empty optional; an answer is its text.
+    const bool cancelled = !inputs.front().has_value();
+    const QString text = inputs.front().value_or(QString());
     inputs.pop_front();
-    return v;
+    if (cancelled) return std::nullopt;
+    return text;
 }
 
 QStringList ScriptedPrompt::texts() const
