@@ -377,13 +377,15 @@ constexpr NamedGrain kNamedGrains[] = {
     {"pils", 2},         {"2-row", 2},         {"6-row", 2},      {"two-row", 2},       {"six-row", 2},
 };
 
-// Whether the lower-cased line names one of those grains.
-bool namesMashedGrain(QStringView lower)
+// The first of those grains the lower-cased line names, or none.
+const NamedGrain* namedGrainIn(QStringView lower)
 {
     for (const NamedGrain& g : kNamedGrains)
-        if (hasWord(lower, g.word)) return true;
-    return false;
+        if (hasWord(lower, g.word)) return &g;
+    return nullptr;
 }
+
+bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr; }
 
 // Words of fermentables that are never mashed: malt extract, syrups and
 // sugars ("Light Dry Malt Extract" holds the word malt as well, "Light
@@ -439,8 +441,7 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
     if (has("rye")) return MaltGuess{1.5, 1.032};
     if (has("crystal")) return MaltGuess{has("light") ? 20.0 : 40.0, 1.033};
     // Grains brewers name without the word malt: all of them are mashed.
-    for (const NamedGrain& g : kNamedGrains)
-        if (hasWord(lower, g.word)) return MaltGuess{g.colour, 1.033, true};
+    if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, 1.033, true};
     return std::nullopt;
 }
 

@@ -779,6 +779,25 @@ protected:
             names << trimBlanks(read.items[static_cast<size_t>(i)].itemName);
         return names.join(QStringLiteral(", "));
     }
+    // The program with a new recipe named "Formulated" (holding one extract
+    // when withMalt), saved; the formulator loaded before the recipe window
+    // when formulatorLoadedFirst. The recipe window, or none when it did not open.
+    QPointer<frmRecipe> startWithSavedRecipe(bool formulatorLoadedFirst, bool withMalt)
+    {
+        Main({});
+        prompt.shown.clear(); // the start's own notes
+        main = mainForm;
+        main->show();
+        if (formulatorLoadedFirst) frmAdvMaltFormulator::instance();
+        frmRecipeList::instance()->show();
+        frmRecipeList::instance()->mnuFileNew_Click();
+        QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+        if (!recipe) return recipe;
+        recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
+        if (withMalt) currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Extract"), 6, 0, 2, 1.036, 3, 0);
+        recipe->mnuFileSave->trigger();
+        return recipe;
+    }
     // Opens the formulator from the recipe's Tools menu and formulates pale
     // and crystal in place of whatever it held.
     QPointer<frmAdvMaltFormulator> formulateFrom(frmRecipe* recipe)
@@ -806,17 +825,8 @@ class QuitWithFormulatorTest : public FormulatorFixture, public ::testing::WithP
 TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
 {
     const FormulatorQuitCase& c = GetParam();
-    Main({});
-    prompt.shown.clear(); // the start's own notes
-    main = mainForm;
-    main->show();
-    if (c.formulatorLoadedFirst) frmAdvMaltFormulator::instance();
-    frmRecipeList::instance()->show();
-    frmRecipeList::instance()->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = startWithSavedRecipe(c.formulatorLoadedFirst, false);
     ASSERT_TRUE(recipe);
-    recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
-    recipe->mnuFileSave->trigger();
     ASSERT_EQ(storedMalts(), QString());
     if (c.recipeChangedFirst) recipe->txtRecipeTitle->setText(QStringLiteral("Formulated Again"));
 
@@ -1005,17 +1015,8 @@ const QString kReplaceMalts = QStringLiteral("This Action Will Replace ALL Curre
 TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTheWindow)
 {
     const RecipeCloseCase& c = GetParam();
-    Main({});
-    main = mainForm;
-    main->show();
-    if (c.formulatorLoadedFirst) frmAdvMaltFormulator::instance();
-    frmRecipeList::instance()->show();
-    frmRecipeList::instance()->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = startWithSavedRecipe(c.formulatorLoadedFirst, c.recipeHasMalts);
     ASSERT_TRUE(recipe);
-    recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
-    if (c.recipeHasMalts) currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Extract"), 6, 0, 2, 1.036, 3, 0);
-    recipe->mnuFileSave->trigger();
     const QString storedBefore = c.recipeHasMalts ? QStringLiteral("Old Extract") : QString();
     ASSERT_EQ(storedMalts(), storedBefore);
 
