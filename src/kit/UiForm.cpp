@@ -4,7 +4,10 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QApplication>
 #include <QThread>
 #include <QFocusEvent>
@@ -464,18 +467,159 @@ void unloadFormsForQuit(const QObject* keep)
 
 void setMainEventLoopLevel(int level) { mainEventLoopLevel = level; }
 
-bool insideModalLoop() { return QThread::currentThread()->loopLevel() > mainEventLoopLevel; }
+namespace {
 
-bool closeModalWindows()
+QList<ProgressLoop*>& progressLoops()
 {
+    static QList<ProgressLoop*> loops;
+    return loops;
+}
+
+// A dialog, a box or a menu runs its own loop below the code that asks.
+bool insideOwnLoop() { return QThread::currentThread()->loopLevel() > mainEventLoopLevel; }
+
+// A box waiting for the user's answer (a message or an input box): nothing
+// but the user answers it.
+bool isQuestionBox(const QWidget* w)
+{
+    return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w);
+}
+
+// What the busy state is made of, to tell whether it changed since a look.
+struct BusyState {
+    int loopLevel = 0;
+    qsizetype progressLoops = 0;
+    const QWidget* modal = nullptr;
+    const QWidget* popup = nullptr;
+    bool operator==(const BusyState&) const = default;
+};
+BusyState busyState()
+{
+    return {QThread::currentThread()->loopLevel(), progressLoops().size(), QApplication::activeModalWidget(),
+            QApplication::activePopupWidget()};
+}
+
+// The steps that wait for the program to be free. They look again when Qt
+// tells of something that may end the busy state: a window or a menu hides,
+// a progress loop ends, or a loop is about to wait for events with the busy
+// state changed since the last look (a loop below it has ended). While none
+// waits, nothing is watched.
+class BusyWatch : public QObject {
+public:
+    // Lives as long as the program: steps may wait until its end.
+    static BusyWatch& get()
+    {
+        static BusyWatch* watch = new BusyWatch;
+        return *watch;
+    }
+    void add(QObject* context, std::function<bool()> step)
+    {
+        steps_.append({context, std::move(step)});
+        watch(true);
+        poke();
+    }
+    // Has the steps look again, from the event loop.
+    void poke()
+    {
+        if (poked_ || steps_.isEmpty()) return;
+        poked_ = true;
+        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) poke();
+        return false;
+    }
+
+private:
+    struct Step {
+        QPointer<QObject> context;
+        std::function<bool()> step;
+    };
+    void run()
+    {
+        poked_ = false;
+        // A step may ask questions, whose loops poke again: the steps taken
+        // here are out of the list until each has had its look.
+        const QList<Step> steps = std::exchange(steps_, {});
+        QList<Step> waiting;
+        for (const Step& s : steps)
+            if (s.context && !s.step()) waiting.append(s);
+        steps_ = waiting + steps_;
+        looked_ = busyState();
+        watch(!steps_.isEmpty());
+    }
+    void lookIfChanged()
+    {
+        if (busyState() != looked_) poke();
+    }
+    void watch(bool on)
+    {
+        if (on == watching_) return;
+        watching_ = on;
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (on) {
+            qApp->installEventFilter(this);
+            if (dispatcher) connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BusyWatch::lookIfChanged);
+        } else {
+            qApp->removeEventFilter(this);
+            if (dispatcher) disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BusyWatch::lookIfChanged);
+        }
+    }
+
+    QList<Step> steps_;
+    bool poked_ = false;
+    bool watching_ = false;
+    BusyState looked_;
+};
+
+} // namespace
+
+bool programBusy()
+{
+    return insideOwnLoop() || !progressLoops().isEmpty() || QApplication::activeModalWidget() ||
+           QApplication::activePopupWidget();
+}
+
+ProgressLoop::ProgressLoop() { progressLoops().append(this); }
+
+ProgressLoop::~ProgressLoop()
+{
+    progressLoops().removeOne(this);
+    BusyWatch::get().poke();
+}
+
+void untilDone(QObject* context, std::function<bool()> step) { BusyWatch::get().add(context, std::move(step)); }
+
+void whenIdle(QObject* context, std::function<void()> call)
+{
+    untilDone(context, [call = std::move(call)] {
+        if (programBusy()) return false;
+        call();
+        return true;
+    });
+}
+
+bool makeWayForEnd()
+{
+    for (ProgressLoop* loop : progressLoops()) loop->cancel();
+    // Menus first: while one is open it takes every key and click.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) break;
+    }
+    // Held in QPointers: a close may close or delete another window.
     QList<QPointer<QWidget>> tried;
     while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (isQuestionBox(modal)) return true;
         // One that comes back after its close stays open.
         if (tried.contains(modal)) return false;
         tried.append(modal);
         const QPointer<QWidget> guard(modal);
         modal->close();
-        if (guard && QApplication::activeModalWidget() == guard.data()) return false;
+        if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data()) return false;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -56,15 +57,48 @@ void unloadFormsForQuit(const QObject* keep);
 // start-up runs and in the tests, which drive the windows outside any loop;
 // 1 once QApplication::exec() runs.
 void setMainEventLoopLevel(int level);
-// Whether a modal exec() (a dialog or a message box waiting for its answer)
-// runs below the code that asks: the code that opened it is still on the
+
+// Whether the program is busy: a dialog, a box or a menu runs its own loop
+// (exec()) below the code that asks, an import pumps events in its progress
+// loop, or a modal window is open. The code that opened it is still on the
 // stack and uses its windows, so no window may be deleted and nothing may
-// start that this code does not expect (a hand-over, the program's end).
-bool insideModalLoop();
-// Closes the modal windows on screen, the topmost first, each as its own
-// close does (a dialog with values to keep asks about them). False when one
-// stays open (its question was answered Cancel, or a box cannot be closed).
-bool closeModalWindows();
+// start that this code does not expect: the program's end and a hand-over
+// wait until it is not.
+bool programBusy();
+
+// An import's progress loop, which pumps events by hand (no loop level of
+// its own), counts as busy while one of these lives. The program's end
+// cancels it: cancelled() then turns true, and the import stops as its
+// Cancel stops it.
+class ProgressLoop {
+public:
+    ProgressLoop();
+    ~ProgressLoop();
+    ProgressLoop(const ProgressLoop&) = delete;
+    ProgressLoop& operator=(const ProgressLoop&) = delete;
+    bool cancelled() const { return cancelled_; }
+    void cancel() { cancelled_ = true; }
+
+private:
+    bool cancelled_ = false;
+};
+
+// Calls `step` from the event loop, queued, at once and then each time the
+// program's busy state may have changed (a window or a menu went, a progress
+// loop ended, a loop went idle), until it returns true or `context` has gone.
+// No timer looks: Qt's own events wake it.
+void untilDone(QObject* context, std::function<bool()> step);
+// Runs `call` from the event loop once the program is not busy.
+void whenIdle(QObject* context, std::function<void()> call);
+
+// Makes way for the program's end in whatever keeps it busy: running imports
+// are cancelled, open menus close, and the modal windows close, the topmost
+// first, each as its own close does (a dialog with values to keep asks about
+// them; an import's progress dialog cancels its import). A box waiting for
+// its answer is left to be answered: the end waits for it. False when a
+// window stays open that was asked to close (its question was answered
+// Cancel): the end is then called off.
+bool makeWayForEnd();
 
 enum class PlacementKeys {
     None,          // remembers nothing

@@ -10,7 +10,6 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -31,8 +30,6 @@ namespace {
 // blanks, quotes and even line breaks of its own), then "OK".
 constexpr qsizetype kMaxMessage = 64 * 1024;
 const QByteArray kAnswer("OK\n");
-// How often arrivals that wait for a dialog or a box look again.
-constexpr int kRetryMs = 100;
 
 // The arguments a line carries; anything but an array of strings carries none.
 QStringList argumentsOfLine(const QByteArray& line)
@@ -186,12 +183,7 @@ private:
 };
 } // namespace
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent), retry_(new QTimer(this))
-{
-    retry_->setSingleShot(true);
-    retry_->setInterval(kRetryMs);
-    connect(retry_, &QTimer::timeout, this, &InstanceServer::deliver);
-}
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
 InstanceServer::~InstanceServer() { close(); }
 
@@ -287,19 +279,29 @@ void InstanceServer::deliver()
 {
     // One at a time: a hand-over imports a recipe and may show boxes of its
     // own, and the next waits until it is done. So does one that comes while
-    // any dialog or box waits for its answer: the code that opened it still runs.
+    // the program is busy (a dialog, a box or a menu waits for its answer, an
+    // import runs): the code that opened it still runs.
     if (!handler_ || delivering_ || waiting_.isEmpty()) return;
-    if (insideModalLoop()) {
-        retry_->start();
+    if (programBusy()) {
+        if (!waitingForIdle_) {
+            waitingForIdle_ = true;
+            whenIdle(this, [this] {
+                waitingForIdle_ = false;
+                deliver();
+            });
+        }
         return;
     }
     delivering_ = true;
-    while (!waiting_.isEmpty()) {
+    // A hand-over that leaves the program busy (a window it opened stays
+    // modal) holds the next back until it is free again.
+    while (!waiting_.isEmpty() && !programBusy()) {
         const Arrival next = waiting_.takeFirst();
         handler_(next.args);
         if (next.connection) static_cast<Connection*>(next.connection.data())->finish();
     }
     delivering_ = false;
+    if (!waiting_.isEmpty()) deliver();
 }
 
 bool InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs)

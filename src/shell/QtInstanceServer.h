@@ -11,7 +11,6 @@
 #include <functional>
 
 class QSocketNotifier;
-class QTimer;
 
 namespace qv {
 
@@ -68,8 +67,8 @@ private:
     std::function<void(const QStringList&)> handler_;
     QList<Arrival> waiting_;
     bool delivering_ = false;
-    // Looks again while arrivals wait for a dialog or a box to go.
-    QTimer* retry_ = nullptr;
+    // Arrivals wait for the program to be free.
+    bool waitingForIdle_ = false;
 };
 
 } // namespace qv

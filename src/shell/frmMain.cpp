@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -64,9 +65,6 @@ constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kHistoryLimit = 100;
-// A quit put off by a modal dialog is tried again this soon, once the
-// dialog's own loop has returned.
-constexpr int kQuitRetryMs = 20;
 
 const QString kAllTopics = QStringLiteral("All Topics");
 const QString kMiniBooks = QStringLiteral("Mini-Books");
@@ -819,17 +817,30 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    // A close that comes while a dialog or a box waits for its answer (the
-    // desktop's session end closes every window): the code that opened it is
-    // still running and uses its windows. Those dialogs close first, each as
-    // its own close does (one with values to keep asks about them); the
-    // program then ends from its own event loop, once they are gone. A dialog
-    // that stays open keeps the program running.
-    if (insideModalLoop()) {
-        e->ignore();
-        if (closeModalWindows()) QTimer::singleShot(kQuitRetryMs, this, [this] { close(); });
+    // Ended already: nothing is asked or closed again.
+    if (appClosing) {
+        e->accept();
         return;
     }
+    // A close that comes while the end asks its questions is that same end.
+    if (endAsking_) {
+        e->ignore();
+        return;
+    }
+    // A close that comes while the program is busy (a dialog, a box or a
+    // menu waits in its own loop, an import's progress runs; the desktop's
+    // session end closes every window): the code that opened it is still
+    // running and uses its windows. The end makes way first (menus and
+    // dialogs close, each dialog as its own close does, imports are
+    // cancelled as their Cancel does, a box is left to its answer) and runs
+    // from the event loop once the program is free. A Cancel on the way
+    // keeps the program running.
+    if (programBusy()) {
+        e->ignore();
+        endWhenFree();
+        return;
+    }
+    const QScopedValueRollback<bool> asking(endAsking_, true);
     // The shopping list is filled from the recipe, the inventory's scan and
     // Check Inventory without its window; the question about a list that
     // would be lost is its window's, so the window is loaded to ask it.
@@ -846,6 +857,23 @@ void frmMain::closeEvent(QCloseEvent* e)
     unloadFormsForQuit(this);
     life_.finishClose(e);
     topicReader_.close();
+}
+
+void frmMain::endWhenFree()
+{
+    if (endWaiting_ || !makeWayForEnd()) return;
+    endWaiting_ = true;
+    untilDone(this, [this] {
+        if (!programBusy()) {
+            endWaiting_ = false;
+            close();
+            return true;
+        }
+        if (makeWayForEnd()) return false;
+        // A window stayed open at its own question's Cancel: the program runs on.
+        endWaiting_ = false;
+        return true;
+    });
 }
 
 } // namespace qv

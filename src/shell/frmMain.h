@@ -163,6 +163,8 @@ private:
     void navigateTopic();
     bool updateCheckRunning_ = false;
     void refreshStatusClock();
+    // The end put off while the program is busy: it makes way and waits.
+    void endWhenFree();
     QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
 
     FormLife life_;
@@ -172,6 +174,8 @@ private:
     bool painted_ = false;
     QList<std::function<void()>> afterPaint_;
     bool pageWaiting_ = false;
+    bool endWaiting_ = false; // an end waits for the program to be free
+    bool endAsking_ = false;  // the end asks its questions
 };
 
 // The one main window, created by the start procedure.

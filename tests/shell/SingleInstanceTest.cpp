@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QDateTime>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTest>
@@ -288,13 +289,13 @@ TEST_F(SingleInstanceTest, AHandOverWaitsWhileADialogIsUp)
     QList<QStringList> received;
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
 
-    QEventLoop dialog; // a dialog's own loop, as its exec() runs it
+    QDialog dialog; // waits for its answer in its own loop
     bool sent = false;
     QList<QStringList> receivedWhileUp{{QStringLiteral("(not looked at)")}};
     QTimer::singleShot(0, [&] { sent = test::handOverAndGo(InstanceServer::socketPath(name), {QStringLiteral("stout.qvr")}); });
     QTimer::singleShot(500, &dialog, [&] {
         receivedWhileUp = received;
-        dialog.quit();
+        dialog.reject();
     });
     dialog.exec();
     EXPECT_TRUE(sent);
