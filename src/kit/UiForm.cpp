@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
+#include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QApplication>
@@ -37,16 +38,8 @@ QList<FormEntry>& formList()
     return list;
 }
 
-// While the program's end closes every window, the ones the kit owns wait
-// here to be deleted until all have closed.
-bool unloadingAll = false;
-QList<QPointer<QWidget>>& closedDuringQuit()
-{
-    static QList<QPointer<QWidget>> list;
-    return list;
-}
-
 int mainEventLoopLevel = 0;
+int cancels = 0;
 
 double logicalDpi(const QWidget* w)
 {
@@ -433,7 +426,10 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms)
         if (!work) continue;
         if (!work->hasUnsavedWork() && !(workComing && work->takesOtherWork())) continue;
         const MsgAnswer a = work->askToSaveWork();
-        if (a == MsgAnswer::Cancel) return false;
+        if (a == MsgAnswer::Cancel) {
+            ++cancels;
+            return false;
+        }
         if (a == MsgAnswer::Yes && work->savesIntoOtherWork()) workComing = true;
         answers.append({form, a});
     }
@@ -449,20 +445,10 @@ void unloadFormsForQuit(const QObject* keep)
     QList<QPointer<QWidget>> forms;
     for (const FormEntry& e : formList())
         if (auto* w = qobject_cast<QWidget*>(e.form.data()); w && w != keep) forms.append(w);
-    const bool was = unloadingAll;
-    unloadingAll = true;
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         // One that a close before it has closed (or deleted) is not closed again.
         if (*it && isFormLoaded(it->data())) (*it)->close();
     }
-    unloadingAll = was;
-    if (was) return;
-    // Deleted once the caller is back in its event loop: a window deleted now
-    // would take with it the windows it owns, some of which may be the next
-    // to close.
-    const QList<QPointer<QWidget>> closed = std::exchange(closedDuringQuit(), {});
-    for (const QPointer<QWidget>& w : closed)
-        if (w) w->deleteLater();
 }
 
 void setMainEventLoopLevel(int level) { mainEventLoopLevel = level; }
@@ -619,16 +605,25 @@ bool makeWayForEnd()
         tried.append(modal);
         const QPointer<QWidget> guard(modal);
         modal->close();
-        if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data()) return false;
+        if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data()) {
+            ++cancels;
+            return false;
+        }
     }
     return true;
 }
+
+int cancelsSoFar() { return cancels; }
 
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
                    FormOwner owner)
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)
 {
     registerForm(window, className, owner);
+    // A dialog's accept or reject closes it without a close event: it has
+    // closed all the same.
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        QObject::connect(dialog, &QDialog::finished, dialog, [this] { closed(); });
     // A window whose size is stored opens at that size; one that stores none
     // (or has not yet) opens at a size that serves the screen.
     const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
@@ -651,18 +646,20 @@ bool FormLife::finishClose(QCloseEvent* e)
         return false;
     }
     e->accept();
+    closed();
+    return true;
+}
+
+void FormLife::closed()
+{
+    if (!isFormLoaded(window_)) return;
     unregisterForm(window_);
     // A dialog its caller owns closes only: its exec() returns, and the
     // caller ends it.
-    if (owner_ == FormOwner::Caller) return true;
-    if (unloadingAll) {
-        // The program's end deletes it once every window has closed.
-        window_->setAttribute(Qt::WA_DeleteOnClose, false);
-        closedDuringQuit().append(window_);
-    } else {
-        window_->setAttribute(Qt::WA_DeleteOnClose, true);
-    }
-    return true;
+    if (owner_ == FormOwner::Caller) return;
+    // Never now: the code that closed it may still use it, and at the
+    // program's end the windows closed after it may be its own.
+    window_->deleteLater();
 }
 
 void registerForm(QObject* form, const QString& className, FormOwner owner)

@@ -99,6 +99,11 @@ void whenIdle(QObject* context, std::function<void()> call);
 // window stays open that was asked to close (its question was answered
 // Cancel): the end is then called off.
 bool makeWayForEnd();
+// How many times a question about unsaved work was answered Cancel, or a
+// window stayed open as the end made way: an end that waits for the program
+// to be free is called off by a Cancel that comes meanwhile (the desktop's
+// log-out closes the recipe window, which asks, while the end waits).
+int cancelsSoFar();
 
 enum class PlacementKeys {
     None,          // remembers nothing
@@ -185,6 +190,10 @@ public:
     const QString& className() const { return className_; }
 
 private:
+    // The window has closed for good: it leaves the registry and, when the
+    // kit owns it, is deleted from the event loop.
+    void closed();
+
     QWidget* window_;
     QString className_;
     QString section_;

@@ -47,6 +47,8 @@ public:
 
 private:
     dlgNewRecipe();
+
+    FormLife life_;
 };
 
 } // namespace qv

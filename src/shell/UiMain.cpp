@@ -5,6 +5,7 @@
 #include "shell/QtInstanceServer.h"
 #include "shell/StartUp.h"
 #include "shell/UiWindowLinks.h"
+#include "shell/UiWindowSystemCloses.h"
 #include "kit/UiArtwork.h"
 #include "kit/UiForm.h"
 #include "shell/frmHelp.h"
@@ -91,6 +92,12 @@ int runProgram(QApplication& app)
     Main(args);
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
+    });
+    // The program ends with its main window, whatever window may be left:
+    // it never runs on without one.
+    QObject::connect(mainForm.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
+    watchWindowSystemCloses(mainForm, [] {
+        if (mainForm) mainForm->windowLost();
     });
     // From here on the program's events are handled inside app.exec(): a
     // dialog's exec() runs a loop deeper.

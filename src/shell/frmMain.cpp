@@ -57,6 +57,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qv {
 
@@ -458,8 +459,7 @@ void frmMain::importCommandLineFile(const QStringList& args)
 void frmMain::acceptHandOver(const QStringList& args)
 {
     // The running program comes to the front; a file named is imported as at start-up.
-    if (isMinimized()) showNormal();
-    showActivated(this);
+    bringBack();
     if (commandLinePath(args).isEmpty()) return;
     importCommandLineFile(args);
     if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
@@ -861,19 +861,54 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 void frmMain::endWhenFree()
 {
-    if (endWaiting_ || !makeWayForEnd()) return;
+    if (endWaiting_) return;
+    if (!makeWayForEnd()) return endCalledOff();
     endWaiting_ = true;
-    untilDone(this, [this] {
+    const int cancels = cancelsSoFar();
+    untilDone(this, [this, cancels] {
+        // A Cancel meanwhile keeps the program running.
+        if (cancelsSoFar() != cancels) {
+            endWaiting_ = false;
+            endCalledOff();
+            return true;
+        }
         if (!programBusy()) {
             endWaiting_ = false;
-            close();
+            if (!close() && !endWaiting_) endCalledOff();
             return true;
         }
         if (makeWayForEnd()) return false;
         // A window stayed open at its own question's Cancel: the program runs on.
         endWaiting_ = false;
+        endCalledOff();
         return true;
     });
+}
+
+void frmMain::endCalledOff()
+{
+    if (lost_) bringBack();
+}
+
+void frmMain::windowLost()
+{
+    lost_ = true;
+    // Not while the end waits: when it comes the program ends, else the
+    // window comes back then.
+    if (!close() && !endWaiting_) endCalledOff();
+}
+
+void frmMain::bringBack()
+{
+    if (appClosing) return;
+    if (lost_) {
+        lost_ = false;
+        // Its native window is gone: a new one is made as the window shows again.
+        if (QWindow* native = windowHandle()) native->destroy();
+        hide();
+    }
+    if (isMinimized()) showNormal();
+    showActivated(this);
 }
 
 } // namespace qv

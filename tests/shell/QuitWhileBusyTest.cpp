@@ -18,6 +18,7 @@
 #include "recipe/frmRecipe.h"
 #include "shell/QtInstanceServer.h"
 #include "shell/StartUp.h"
+#include "shell/UiWindowSystemCloses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,10 +27,12 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTest>
 #include <QWindow>
+#include <deque>
 #include <functional>
 
 using namespace qv;
@@ -38,13 +41,30 @@ using namespace qv::test;
 namespace {
 
 enum class Busy { Dialog, Import, Menu };
-enum class Request { HandOver, FileExit, CloseEvent };
+enum class Request { HandOver, FileExit, CloseEvent, CloseEveryWindow };
 
 struct BusyCase {
     const char* name;
     Busy busy;
     Request request;
+    std::deque<MsgAnswer> answers = {MsgAnswer::No}; // as the questions come
+    QStringList asked = {QStringLiteral("Recipe has Changed, Save Changes?")};
+    bool ends = true;
 };
+
+// A close the window system asks for, as the desktop delivers it: Qt passes
+// it to a window that no modal window blocks; for the main window it holds
+// back, the program's watch on the window system makes it the main window's
+// close; Qt drops the others.
+void closeAsTheWindowSystemDoes(QWidget* w)
+{
+    if (!closeHeldBack(w)) {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
+    } else if (w == mainForm) {
+        closeHeldBackMainWindow(w);
+    }
+}
 
 const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
 const QString kImportCanceled = QStringLiteral("Import Canceled at User Request");
@@ -149,9 +169,18 @@ protected:
         switch (GetParam().request) {
         case Request::HandOver: sent = handOverAndGo(server.socketPath(path(QStringLiteral("qv.sock"))), {porter}); break;
         case Request::FileExit: mainForm->mnuFileExit->trigger(); break;
-        case Request::CloseEvent: {
-            QCloseEvent e;
-            QCoreApplication::sendEvent(mainForm->windowHandle(), &e);
+        case Request::CloseEvent: closeAsTheWindowSystemDoes(mainForm); break;
+        case Request::CloseEveryWindow: {
+            // As at the desktop's log-out: a close for each window, each
+            // delivered on its own (the next may come while one's question
+            // is up), the topmost window first.
+            QList<QPointer<QWidget>> windows;
+            if (QWidget* modal = QApplication::activeModalWidget()) windows << modal;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() != Qt::Popup && !windows.contains(w)) windows << w;
+            for (const QPointer<QWidget>& w : windows)
+                QMetaObject::invokeMethod(
+                    qApp, [w] { if (w && w->isVisible()) closeAsTheWindowSystemDoes(w); }, Qt::QueuedConnection);
             break;
         }
         }
@@ -173,6 +202,12 @@ TEST_P(QuitWhileBusyTest, NothingRunsInsideTheBusyLoopAndNothingIsLost)
     const BusyCase& c = GetParam();
     startWithUnsavedRecipe();
     QPointer<frmMain> main = mainForm;
+    // A question waits for its answer in a box's own loop, as a real one does.
+    prompt.onMessage = [](const ShownMessage&) {
+        QMessageBox box;
+        QTimer::singleShot(30, &box, [&box] { box.done(0); });
+        box.exec();
+    };
 
     bool requested = false;
     bool ended = false;
@@ -182,9 +217,7 @@ TEST_P(QuitWhileBusyTest, NothingRunsInsideTheBusyLoopAndNothingIsLost)
         if (!busyUp()) return;
         if (!requested) {
             requested = true;
-            // The cancelled import's note, then the recipe's question at the end.
-            prompt.answers = {MsgAnswer::OK, MsgAnswer::No};
-            if (c.busy != Busy::Import) prompt.answers.pop_front();
+            prompt.answers = c.answers;
             request();
             EXPECT_FALSE(appClosing); // not while the busy loop's caller runs
             if (c.request == Request::HandOver) QTimer::singleShot(300, [&] { ended = true; endBusy(); });
@@ -208,25 +241,54 @@ TEST_P(QuitWhileBusyTest, NothingRunsInsideTheBusyLoopAndNothingIsLost)
         return;
     }
     (void)ended;
-    EXPECT_TRUE(QTest::qWaitFor([] { return appClosing; }, 10000));
-    QStringList expected;
-    if (c.busy == Busy::Import) expected << kImportCanceled; // as its Cancel tells it
-    expected << kRecipeQuestion;
-    EXPECT_EQ(prompt.texts().join(u'|').toStdString(), expected.join(u'|').toStdString());
+    const auto asked = [&] { return prompt.texts().size() >= c.asked.size(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return appClosing || (asked() && !programBusy()); }, 10000));
+    QTest::qWait(50); // nothing more comes
+    prompt.onMessage = nullptr;
+    EXPECT_EQ(prompt.texts().join(u'|').toStdString(), c.asked.join(u'|').toStdString());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!c.ends) {
+        // The program stays whole, its main window and the changed recipe with it.
+        EXPECT_FALSE(appClosing);
+        ASSERT_TRUE(main && recipe);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(recipe->isVisible());
+        EXPECT_TRUE(currentRecipe().isChanged());
+        return;
+    }
+    EXPECT_TRUE(appClosing);
     EXPECT_FALSE(main);
     EXPECT_FALSE(recipe);
     EXPECT_TRUE(loadedForms().isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuitWhileBusyTest,
-    ::testing::Values(BusyCase{"ImportThenExit", Busy::Import, Request::FileExit},
-                      BusyCase{"ImportThenHandOver", Busy::Import, Request::HandOver},
-                      BusyCase{"MenuThenExit", Busy::Menu, Request::FileExit},
-                      BusyCase{"MenuThenHandOver", Busy::Menu, Request::HandOver},
-                      BusyCase{"DialogThenExit", Busy::Dialog, Request::FileExit},
-                      BusyCase{"DialogThenHandOver", Busy::Dialog, Request::HandOver}),
+    ::testing::Values(
+        BusyCase{"DialogThenHandOver", Busy::Dialog, Request::HandOver, {}, {}, false},
+        BusyCase{"DialogThenExit", Busy::Dialog, Request::FileExit},
+        BusyCase{"DialogThenCloseEvent", Busy::Dialog, Request::CloseEvent},
+        BusyCase{"DialogThenCloseEventCancelled", Busy::Dialog, Request::CloseEvent, {MsgAnswer::Cancel},
+                 {kRecipeQuestion}, false},
+        BusyCase{"DialogThenCloseEveryWindow", Busy::Dialog, Request::CloseEveryWindow},
+        BusyCase{"DialogThenCloseEveryWindowCancelled", Busy::Dialog, Request::CloseEveryWindow, {MsgAnswer::Cancel},
+                 {kRecipeQuestion}, false},
+        BusyCase{"ImportThenHandOver", Busy::Import, Request::HandOver, {}, {}, false},
+        // The import is cancelled as its Cancel does, and says so, before the end asks.
+        BusyCase{"ImportThenExit", Busy::Import, Request::FileExit, {MsgAnswer::OK, MsgAnswer::No},
+                 {kImportCanceled, kRecipeQuestion}},
+        BusyCase{"ImportThenCloseEvent", Busy::Import, Request::CloseEvent, {MsgAnswer::OK, MsgAnswer::No},
+                 {kImportCanceled, kRecipeQuestion}},
+        // The recipe window's own close asks while the cancelled import stops.
+        BusyCase{"ImportThenCloseEveryWindow", Busy::Import, Request::CloseEveryWindow,
+                 {MsgAnswer::No, MsgAnswer::OK}, {kRecipeQuestion, kImportCanceled}},
+        BusyCase{"ImportThenCloseEveryWindowCancelled", Busy::Import, Request::CloseEveryWindow,
+                 {MsgAnswer::Cancel, MsgAnswer::OK}, {kRecipeQuestion, kImportCanceled}, false},
+        BusyCase{"MenuThenHandOver", Busy::Menu, Request::HandOver, {}, {}, false},
+        BusyCase{"MenuThenExit", Busy::Menu, Request::FileExit},
+        BusyCase{"MenuThenCloseEvent", Busy::Menu, Request::CloseEvent},
+        BusyCase{"MenuThenCloseEveryWindow", Busy::Menu, Request::CloseEveryWindow}),
     [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
