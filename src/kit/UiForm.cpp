@@ -615,6 +615,16 @@ bool makeWayForEnd()
 
 int cancelsSoFar() { return cancels; }
 
+namespace {
+int endsUnderWay = 0;
+} // namespace
+
+EndUnderWay::EndUnderWay() { ++endsUnderWay; }
+
+EndUnderWay::~EndUnderWay() { --endsUnderWay; }
+
+bool programEnding() { return endsUnderWay > 0 || appClosing; }
+
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
                    FormOwner owner)
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)

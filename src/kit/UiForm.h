@@ -99,6 +99,19 @@ void whenIdle(QObject* context, std::function<void()> call);
 // window stays open that was asked to close (its question was answered
 // Cancel): the end is then called off.
 bool makeWayForEnd();
+// The program's end is under way while one of these lives: its questions
+// are asked, it waits to make way, or a restore that ends the program runs.
+// A hand-over that comes meanwhile is refused: the program would not get to it.
+class EndUnderWay {
+public:
+    EndUnderWay();
+    ~EndUnderWay();
+    EndUnderWay(const EndUnderWay&) = delete;
+    EndUnderWay& operator=(const EndUnderWay&) = delete;
+};
+// An EndUnderWay lives, or the program has ended (appClosing).
+bool programEnding();
+
 // How many times a question about unsaved work was answered Cancel, or a
 // window stayed open as the end made way: an end that waits for the program
 // to be free is called off by a Cancel that comes meanwhile (the desktop's

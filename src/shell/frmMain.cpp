@@ -36,6 +36,7 @@
 
 #include <QCloseEvent>
 #include <memory>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -460,7 +461,14 @@ void frmMain::acceptHandOver(const QStringList& args)
 {
     // The running program comes to the front; a file named is imported as at start-up.
     bringBack();
-    if (commandLinePath(args).isEmpty()) return;
+    const QString path = commandLinePath(args);
+    if (path.isEmpty()) return;
+    // The start that handed it over has ended: a file that is not there is told here.
+    if (!fileExists(path) || !QFileInfo(path).isFile()) {
+        platform::prompt().message(QStringLiteral("Recipe File Not Found:\n\n    ") + QDir::toNativeSeparators(path),
+                                   MsgButtons::OK, MsgIcon::Exclamation, programTitle());
+        return;
+    }
     importCommandLineFile(args);
     if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
         list->raise();
@@ -841,6 +849,7 @@ void frmMain::closeEvent(QCloseEvent* e)
         return;
     }
     const QScopedValueRollback<bool> asking(endAsking_, true);
+    const EndUnderWay ending;
     // The shopping list is filled from the recipe, the inventory's scan and
     // Check Inventory without its window; the question about a list that
     // would be lost is its window's, so the window is loaded to ask it.
@@ -863,23 +872,23 @@ void frmMain::endWhenFree()
 {
     if (endWaiting_) return;
     if (!makeWayForEnd()) return endCalledOff();
-    endWaiting_ = true;
+    endWaiting_.emplace();
     const int cancels = cancelsSoFar();
     untilDone(this, [this, cancels] {
         // A Cancel meanwhile keeps the program running.
         if (cancelsSoFar() != cancels) {
-            endWaiting_ = false;
+            endWaiting_.reset();
             endCalledOff();
             return true;
         }
         if (!programBusy()) {
-            endWaiting_ = false;
+            endWaiting_.reset();
             if (!close() && !endWaiting_) endCalledOff();
             return true;
         }
         if (makeWayForEnd()) return false;
         // A window stayed open at its own question's Cancel: the program runs on.
-        endWaiting_ = false;
+        endWaiting_.reset();
         endCalledOff();
         return true;
     });

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -183,7 +184,7 @@ private:
     bool painted_ = false;
     QList<std::function<void()>> afterPaint_;
     bool pageWaiting_ = false;
-    bool endWaiting_ = false; // an end waits for the program to be free
+    std::optional<EndUnderWay> endWaiting_; // an end waits for the program to be free
     bool endAsking_ = false;  // the end asks its questions
     bool lost_ = false;       // the native window was destroyed by another program
 };

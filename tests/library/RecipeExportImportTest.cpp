@@ -385,7 +385,8 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         prompt.shown.clear();
         dialogs.paths = {path};
         w->mnuFileImport_Click();
-        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File")});
+        EXPECT_EQ(prompt.texts(),
+                  QStringList{QFileInfo(path).fileName() + QStringLiteral(": Not a Recognized Quintavelo Recipe File")});
         EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
         EXPECT_EQ(prompt.last().icon, MsgIcon::None);
         EXPECT_EQ(prompt.last().title, QString());

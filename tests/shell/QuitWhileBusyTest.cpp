@@ -5,7 +5,6 @@
 // does, the menu closes) and then asks each question once; a hand-over waits
 // until the program is free.
 #include "MainWindowFixture.h"
-#include "HandOverClient.h"
 #include "calculators/frmMash.h"
 #include "common/AppState.h"
 #include "inventory/Inventory.h"
@@ -33,7 +32,9 @@
 #include <QTest>
 #include <QWindow>
 #include <deque>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace qv;
 using namespace qv::test;
@@ -167,7 +168,11 @@ protected:
     void request()
     {
         switch (GetParam().request) {
-        case Request::HandOver: sent = handOverAndGo(server.socketPath(path(QStringLiteral("qv.sock"))), {porter}); break;
+        case Request::HandOver:
+            secondStart = std::thread([this, socket = path(QStringLiteral("qv.sock"))] {
+                answer = int(InstanceServer::handOver(socket, {porter}));
+            });
+            break;
         case Request::FileExit: mainForm->mnuFileExit->trigger(); break;
         case Request::CloseEvent: closeAsTheWindowSystemDoes(mainForm); break;
         case Request::CloseEveryWindow: {
@@ -191,7 +196,8 @@ protected:
     QString porter;
     QStringList handled;
     bool handledWhileBusy = false;
-    bool sent = false;
+    std::thread secondStart;
+    std::atomic<int> answer{-1};
 
 private:
     int showAfterMs_ = 0;
@@ -220,17 +226,25 @@ TEST_P(QuitWhileBusyTest, NothingRunsInsideTheBusyLoopAndNothingIsLost)
             prompt.answers = c.answers;
             request();
             EXPECT_FALSE(appClosing); // not while the busy loop's caller runs
-            if (c.request == Request::HandOver) QTimer::singleShot(300, [&] { ended = true; endBusy(); });
+            if (c.request == Request::HandOver)
+                QTimer::singleShot(300, [&] {
+                    ended = true;
+                    endBusy();
+                });
         }
     });
     watch.start();
     openBusy();
     watch.stop();
     ASSERT_TRUE(requested);
+    const int answeredWhileBusy = answer;
 
     if (c.request == Request::HandOver) {
-        EXPECT_TRUE(sent);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1 && answer >= 0; }, 10000));
+        secondStart.join();
+        // The second start waited its turn and was answered as its file was taken.
+        EXPECT_EQ(answeredWhileBusy, -1);
+        EXPECT_EQ(answer, int(InstanceServer::HandOver::Taken));
         EXPECT_FALSE(handledWhileBusy);
         EXPECT_EQ(handled, QStringList{QStringLiteral("porter.qvr")});
         EXPECT_FALSE(appClosing);

@@ -351,6 +351,21 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
 }
 
+// The start that handed a file over has ended: a file that is not there is
+// told by the running program, which imports nothing.
+TEST_F(StartUpTest, AHandedOverFileThatIsNotThereIsTold)
+{
+    Main({});
+    prompt.shown.clear();
+    const QString missing = path(QStringLiteral("gone/porter.qvr"));
+    mainForm->acceptHandOver({missing});
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Recipe File Not Found:\n\n    ") + QDir::toNativeSeparators(missing));
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(QFileInfo::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
+                 QFileInfo(paths::dataFile(QStringLiteral("QVRecipe.dat"))).size() > 0);
+}
+
 // A file handed over while a recipe is open in the recipe window is stored
 // beside it: the open recipe, unsaved changes and all, stays the one open.
 TEST_F(StartUpTest, HandedOverFileLeavesTheOpenRecipeAsItIs)
@@ -387,7 +402,7 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
     const QString file = path(QStringLiteral("notes.txt"));
     writeFile(file, "Pale Ale\r\nBoil 60 minutes\r\n");
     Main({file});
-    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File"),
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt: Not a Recognized Quintavelo Recipe File"),
                                            QStringLiteral("WARNING: Missing Help File")}));
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
@@ -1240,9 +1255,10 @@ TEST_F(QuitWithShoppingListTest, ADialogWithValuesToKeepAsksBeforeTheProgramEnds
 // The running program takes a hand-over from its own event loop, one at a
 // time. The first file is no recipe file: while its box is up, the start that
 // handed it over has ended, a second start hands over a file and ends at once,
-// and a third hands over a recipe and waits for its answer. Every start is
-// answered at once; the program lives through the starts that went, and once
-// the box has gone it imports the second file and then the third.
+// and a third hands over a recipe and waits for its answer. The third is told
+// at once that it waits its turn, and is answered once its file is taken; the
+// program lives through the starts that went, and once the box has gone it
+// imports the second file and then the third.
 TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
 {
     Main({});
@@ -1267,6 +1283,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
                       "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
 
     std::atomic<int> thirdAnswered{-1};
+    int thirdAnsweredWhileUp = -2;
     std::thread third;
     bool secondSent = false;
     QStringList handledWhileUp;
@@ -1276,29 +1293,26 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
         if (++boxes > 1) return;
         // The box serves events while it is up, as a real one does.
         secondSent = test::handOverAndGo(socket, {stout});
-        third = std::thread([&] { thirdAnswered = InstanceServer::handOver(socket, {porter}); });
+        third = std::thread([&] { thirdAnswered = int(InstanceServer::handOver(socket, {porter})); });
         QEventLoop box;
-        QElapsedTimer up;
-        up.start();
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, &box, [&] {
-            if ((thirdAnswered >= 0 && up.elapsed() > 300) || up.elapsed() > 10000) box.quit();
-        });
-        look.start(20);
+        QTimer::singleShot(500, &box, &QEventLoop::quit);
         box.exec();
         handledWhileUp = handled;
+        thirdAnsweredWhileUp = thirdAnswered;
     };
     ASSERT_TRUE(test::handOverAndGo(socket, {notes}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 3; }, 15000));
     prompt.onMessage = nullptr;
     if (third.joinable()) third.join();
     EXPECT_TRUE(secondSent);
-    EXPECT_EQ(thirdAnswered, 1); // answered while the box was up
+    EXPECT_EQ(thirdAnsweredWhileUp, -1); // waiting its turn while the box was up
+    EXPECT_EQ(thirdAnswered, int(InstanceServer::HandOver::Taken));
     EXPECT_EQ(handledWhileUp, QStringList{QStringLiteral("notes.txt")});
     EXPECT_EQ(handled, (QStringList{QStringLiteral("notes.txt"), QStringLiteral("stout.txt"), QStringLiteral("porter.qvr")}));
     EXPECT_EQ(deepest, 1);
-    const QString notRecognized = QStringLiteral("Not a Recognized Quintavelo Recipe File");
-    EXPECT_EQ(prompt.texts(), (QStringList{notRecognized, notRecognized}));
+    const QString notRecognized = QStringLiteral(": Not a Recognized Quintavelo Recipe File");
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt") + notRecognized,
+                                           QStringLiteral("stout.txt") + notRecognized}));
     frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
@@ -1681,6 +1695,50 @@ TEST_F(RestoreWithUnsavedWorkTest, TheShoppingListIsAskedOnce)
     EXPECT_TRUE(prompt.shown[2].text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
     EXPECT_TRUE(dataRestored);
     EXPECT_FALSE(main && main->isVisible());
+}
+
+// A second start that hands over a file while the program's end asks its
+// questions (at File > Exit, or in Restore All Databases, which ends the
+// program) is refused at once: the program would not get to the file. The
+// start then runs once the program has ended (the lock's tests show it); the
+// program itself imports nothing.
+TEST_F(RestoreWithUnsavedWorkTest, AHandOverWhileTheEndAsksIsRefused)
+{
+    for (const bool byRestore : {false, true}) {
+        SCOPED_TRACE(byRestore ? "Restore All Databases" : "File > Exit");
+        startWithAnUnsavedRecipe();
+        InstanceServer server;
+        const QString socket = path(QStringLiteral("qv.sock"));
+        ASSERT_TRUE(server.listen(socket));
+        QStringList handled;
+        server.setHandler([&](const QStringList& handed) { handled << commandLinePath(handed); });
+        const QString porter = path(QStringLiteral("porter.qvr"));
+        writeFile(porter, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                          "<End_Recipe_Format>\r\n");
+        int answer = -1;
+        prompt.onMessage = [&](const ShownMessage& m) {
+            if (m.text != kRecipeSaveQuestion || answer >= 0) return;
+            std::atomic<int> answered{-1};
+            std::thread second([&] { answered = int(InstanceServer::handOver(socket, {porter})); });
+            while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            second.join();
+            answer = answered;
+        };
+        if (byRestore)
+            restore({MsgAnswer::No});
+        else {
+            prompt.answers = {MsgAnswer::No};
+            main->mnuFileExit->trigger();
+        }
+        prompt.onMessage = nullptr;
+        EXPECT_EQ(answer, int(InstanceServer::HandOver::Ending));
+        EXPECT_TRUE(appClosing || dataRestored);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(handled.isEmpty());
+        unloadAllWindows();
+        appClosing = false;
+        dataRestored = false;
+    }
 }
 
 } // namespace
