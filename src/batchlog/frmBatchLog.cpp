@@ -599,13 +599,10 @@ bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 
 void frmBatchLog::closeEvent(QCloseEvent* event)
 {
-    if (hasUnsavedWork()) {
-        const MsgAnswer a = askToSaveWork();
-        // A save that could not write keeps the window open with the changes.
-        if (a == MsgAnswer::Cancel || !settleUnsavedWork(a)) {
-            event->ignore();
-            return;
-        }
+    // A Cancel, or a save that could not write, keeps the window open with the changes.
+    if (!settleUnsavedWorkOf({this})) {
+        event->ignore();
+        return;
     }
     life_.finishClose(event);
 }

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 
@@ -23,6 +24,7 @@ class QTreeWidget;
 
 namespace qv {
 
+class RecipeDocument;
 class UpDown;
 class RangeGauge;
 
@@ -125,6 +127,8 @@ public:
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
     bool savesIntoOtherWork() const override { return true; }
+    // The recipe its formulation is for.
+    const QObject* workDocument() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,7 +158,15 @@ private:
     // A tied spinner steps its box's number within its range.
     void stepBox(QLineEdit* box, double step, double low, double high);
 
+    // The recipe's name, shown in the title and named in its question.
+    QString recipeName() const;
+    void showRecipeName();
+    // Its recipe was replaced: the window closes without a question.
+    void recipeGone();
+
     FormLife life_;
+    // The recipe it was opened for; the export writes into it alone.
+    QPointer<RecipeDocument> doc_;
     Formulation f_;
     int selected_ = -1;
     bool formulationChanged = false;

@@ -513,13 +513,13 @@ void frmInventory::mnuEditAddRecipe_Click()
     if (inventory().count(cat) == 0) return;
     QStringList fields;
     for (QLineEdit* box : *txtFields[cat]) fields << box->text();
-    if (formulatorOpen) {
+    // While the malt formulator is open its malts come from here.
+    if (frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::loaded()) {
         if (cat != invMalt) {
             platform::prompt().message(QStringLiteral("Only Malt can be Added to the Formulator"), MsgButtons::OK,
                                        MsgIcon::Information, QStringLiteral("Invalid Request"));
             return;
         }
-        frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
         const FormulatorAddition a = invFormulatorAddition(fields, formulator->computeTotalPct(), chkMash->isChecked());
         formulator->addMalt(a.name, a.quantity, a.units, a.cost, a.targetPct, a.color, a.extract, a.mash);
         formulator->lvMalts_Click();

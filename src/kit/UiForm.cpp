@@ -404,7 +404,26 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 
 bool settleUnsavedWorkBeforeQuitting() { return settleUnsavedWorkOf(loadedForms()); }
 
-bool settleUnsavedWorkOf(const QList<QObject*>& forms)
+bool settleWorkOn(const QObject* document, AtNo atNo)
+{
+    QList<QPointer<QObject>> onIt;
+    for (QObject* form : loadedForms()) {
+        const auto* work = dynamic_cast<const UnsavedWork*>(form);
+        if (work && work->workDocument() == document) onIt.append(form);
+    }
+    QList<QObject*> forms;
+    for (const QPointer<QObject>& f : onIt) forms.append(f.data());
+    if (!settleUnsavedWorkOf(forms, atNo)) return false;
+    // Held in QPointers: a tool's close may close another.
+    for (const QPointer<QObject>& f : onIt) {
+        const auto* work = dynamic_cast<const UnsavedWork*>(f.data());
+        if (work && work->savesIntoOtherWork())
+            if (auto* w = qobject_cast<QWidget*>(f.data()); w && isFormLoaded(w)) w->close();
+    }
+    return true;
+}
+
+bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo)
 {
     // Held in QPointers taken before the first question: a window may close
     // or go while a box waits for its answer.
@@ -435,7 +454,9 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms)
     }
     for (const auto& [form, answer] : answers) {
         auto* work = dynamic_cast<UnsavedWork*>(form.data());
-        if (work && !work->settleUnsavedWork(answer)) return false;
+        if (!work) continue;
+        if (answer == MsgAnswer::No && atNo == AtNo::LeaveToReplacement && !work->savesIntoOtherWork()) continue;
+        if (!work->settleUnsavedWork(answer)) return false;
     }
     return true;
 }

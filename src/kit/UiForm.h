@@ -233,17 +233,33 @@ public:
     // A window such a tool writes into: after a Yes there it asks its own
     // question even when it held no change of its own.
     virtual bool takesOtherWork() const { return false; }
+    // The document the work belongs to (the recipe the recipe window shows
+    // and the formulator works on), or none.
+    virtual const QObject* workDocument() const { return nullptr; }
 };
 
-// Asks every loaded window with unsaved work: the tools that save into other
-// windows first, then the rest, each group the most recently loaded first.
-// Returns false, having changed nothing, when one is answered Cancel; else
-// saves or drops each in that order as answered and returns false only when
-// a save failed (or was called off), leaving the windows after it untouched.
+// What a No does: the window drops its changes now, or (its document is
+// about to be replaced) leaves them to go with the document, so that a
+// replacement that does not come keeps them counted. A tool drops its work
+// either way.
+enum class AtNo { Drop, LeaveToReplacement };
+
+// The one way work is settled before windows close or a document goes: the
+// windows are asked, the tools that save into other windows first, then the
+// rest, each group the most recently loaded first; every question comes
+// before anything is saved or dropped. Returns false, having changed
+// nothing, when one is answered Cancel; else saves or drops each in that
+// order as answered and returns false only when a save failed (or was
+// called off), leaving the windows after it untouched. `forms` are given in
+// the order they were loaded.
+bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo = AtNo::Drop);
+// Every loaded window, before the program ends.
 bool settleUnsavedWorkBeforeQuitting();
-// The same for some windows only (given in the order they were loaded): a
-// window that closes with a tool writing into it settles the two together.
-bool settleUnsavedWorkOf(const QList<QObject*>& forms);
+// Whatever closes or replaces a document settles the work on it first (the
+// tools on it with their own questions, then the document's own window), and
+// the tools close with it. False, with every window as it was, at a Cancel or
+// a save that failed.
+bool settleWorkOn(const QObject* document, AtNo atNo = AtNo::Drop);
 
 // The single instance of a window class, created (loaded, hidden) on first use.
 template <class T>

@@ -330,21 +330,15 @@ void frmRecipeList::tvRecipes_Expand(const QModelIndex& node)
 
 bool frmRecipeList::saveChangesFirst()
 {
-    // After a restore nothing is saved: the recipe in memory is older than the files.
-    RecipeDocument& doc = currentRecipe();
-    if (!doc.isChanged() || dataRestored) return true;
-    // The changes are made in the recipe window; without it there is nothing to save.
-    frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
-    if (!recipe) return true;
-    const QPointer<frmRecipe> window(recipe);
-    const MsgAnswer answer = recipe->askToSaveWork();
-    if (answer == MsgAnswer::Cancel || !window) return false;
-    // No: the recipe that replaces it lets the changes go; one that cannot be
-    // read leaves the open recipe as it was, its changes still counted.
-    if (answer != MsgAnswer::Yes) return true;
-    // Saved as the recipe window's close and the program's end save it: a
-    // save that failed keeps the changes, so the recipe stays.
-    return window->settleUnsavedWork(answer);
+    // The work on the open recipe is settled as the recipe window's close and
+    // the program's end settle it: the tools on it (the malt formulator) with
+    // their own questions first, then the recipe's; the tools close. A save
+    // that failed keeps the changes, so the recipe stays. No lets the
+    // recipe's changes go with it: one that cannot be read in its place
+    // leaves the open recipe as it was, its changes still counted. (After a
+    // restore the recipe window asks nothing: the recipe in memory is older
+    // than the files.)
+    return settleWorkOn(&currentRecipe(), AtNo::LeaveToReplacement);
 }
 
 void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }

@@ -55,9 +55,10 @@ public:
     QModelIndex findNode(const QString& key) const;
 
     // ---- commands ----
-    // Before the current recipe is replaced: asks "Recipe has Changed, Save
-    // Changes?" when it has unsaved changes. False when the user cancelled, or
-    // the save the user asked for did not succeed.
+    // Before the current recipe is replaced: settles the work on it (the malt
+    // formulator's question, then "Recipe has Changed, Save Changes?") and
+    // closes the tools that work on it. False when the user cancelled, or the
+    // save the user asked for did not succeed.
     bool saveChangesFirst();
     void mnuFileNew_Click();
     // File > New: false when the user kept the changed recipe (Cancel, or a

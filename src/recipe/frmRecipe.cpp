@@ -763,6 +763,8 @@ bool frmRecipe::hasUnsavedWork() const { return doc_.isChanged() && !dataRestore
 // The malt formulator exports into the current recipe.
 bool frmRecipe::takesOtherWork() const { return !dataRestored; }
 
+const QObject* frmRecipe::workDocument() const { return &doc_; }
+
 MsgAnswer frmRecipe::askToSaveWork()
 {
     // Lets the box being edited write its value back before the question.
@@ -787,17 +789,11 @@ bool frmRecipe::settleUnsavedWork(MsgAnswer answer)
 
 bool frmRecipe::settleBeforeClosing()
 {
-    // The malt formulator writes into this recipe: its formulation is settled
+    // The malt formulator works on this recipe: its formulation is settled
     // first, with its own question, then the recipe's changes, as at the
     // program's end; the formulator closes with the window. A Cancel, or a
     // save that failed, keeps both open as they were.
-    QList<QObject*> work;
-    if (QObject* formulator = loadedForm(QStringLiteral("frmAdvMaltFormulator"))) work << formulator;
-    work << this;
-    if (!settleUnsavedWorkOf(work)) return false;
-    if (auto* formulator = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmAdvMaltFormulator"))))
-        formulator->close();
-    return true;
+    return settleWorkOn(&doc_);
 }
 
 void frmRecipe::Form_Unload(bool& cancel)

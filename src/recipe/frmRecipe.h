@@ -300,6 +300,7 @@ public:
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
     bool takesOtherWork() const override;
+    const QObject* workDocument() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -415,7 +415,6 @@ void frmMain::Form_Load()
     retry([] { return LoadHopsUtilization(); });
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
-    formulatorOpen = false;
     currentRecipe().recReset();
     // The recipe library is there from the start; its tree is read when first used.
     recipeLibrary();

@@ -66,14 +66,12 @@ protected:
 
 TEST_F(frmAdvMaltFormulatorTest, LoadingOpensTheFormulatorForTheInventory)
 {
-    EXPECT_TRUE(formulatorOpen);
     EXPECT_TRUE(isFormLoaded("frmAdvMaltFormulator"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 5.0 US Gallons");
     w->setVolume(20, 4, 1);
     EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 20.0 Liters");
     w->close();
-    EXPECT_FALSE(formulatorOpen);
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
 }
 
@@ -206,7 +204,6 @@ TEST_F(frmAdvMaltFormulatorTest, ExportReplacesTheRecipesMaltsAndRecomputes)
     EXPECT_NE(recipe->lblOG->text(), ogBefore);
     EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
-    EXPECT_FALSE(formulatorOpen);
 }
 
 TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
@@ -218,7 +215,9 @@ TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
 
     prompt.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(prompt.last().text, "Malt Formulation NOT Saved to Recipe. Save Changes?");
+    // It names the recipe its formulation is for.
+    EXPECT_EQ(prompt.last().text, "Malt Formulation NOT Saved to Recipe \"" + trimBlanks(currentRecipe().title()) +
+                                      "\". Save Changes?");
     EXPECT_EQ(prompt.last().title, "Exit Advanced Formulator");
     EXPECT_EQ(w->maltCount(), 2);
 
@@ -226,12 +225,11 @@ TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
     prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
     EXPECT_FALSE(w->close());
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), w);
-    EXPECT_TRUE(formulatorOpen);
     EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
 
     prompt.answers = {MsgAnswer::No};
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(formulatorOpen);
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
     EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
     EXPECT_FALSE(currentRecipe().isChanged());
 }

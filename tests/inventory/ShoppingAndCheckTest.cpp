@@ -9,6 +9,7 @@
 #include "inventory/frmInvCheck.h"
 #include <QLabel>
 #include <QRegularExpression>
+#include "calculators/frmAdvMaltFormulator.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
 #include "recipe/HopsUtilization.h"
@@ -404,13 +405,13 @@ TEST_F(ShoppingAndCheckTest, AdditionsForTheRecipeAndTheFormulator)
     // With the formulator open only malts go to it.
     frmInventory* inv = frmInventory::instance();
     inv->showForAdding();
-    formulatorOpen = true;
+    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::instance();
     inv->selectTab(invHops);
     inv->selectRow(invHops, 0);
     inv->lvInventory_Click(invHops);
     inv->mnuEditAddRecipe_Click();
     EXPECT_EQ(prompt.last().text, "Only Malt can be Added to the Formulator");
-    formulatorOpen = false;
+    delete formulator.data();
     inv->selectTab(invSupplies);
     inv->mnuEditAddRecipe_Click();
     EXPECT_EQ(prompt.last().text, "Supplies Cannot be Added to a Recipe");

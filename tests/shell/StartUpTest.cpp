@@ -22,6 +22,8 @@
 #include "services/QtDrawTarget.h"
 #include "preferences/Preferences.h"
 #include "library/RecipeStore.h"
+#include "library/dlgNewRecipe.h"
+#include "library/frmRecReader.h"
 #include "library/frmRecipeList.h"
 #include "library/RecipeExchange.h"
 #include "recipe/frmRecipe.h"
@@ -57,7 +59,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
 #include <functional>
@@ -116,7 +120,6 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
     weightUnits.clear();
     currentRecipe().recChanged();
-    formulatorOpen = true;
     hopsUtilTitle.clear();
     // The inventory sets its default units before the stored preferences replace them.
     settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
@@ -137,7 +140,6 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
     EXPECT_EQ(topLevel(QStringLiteral("frmSplash")), nullptr);
     EXPECT_TRUE(mainForm->topicFileOpen());
     EXPECT_FALSE(currentRecipe().isChanged());
-    EXPECT_FALSE(formulatorOpen);
     EXPECT_FALSE(appClosing);
 
     // The first topic is shown beside the Mini-Books tab, with its related topics listed.
@@ -837,6 +839,20 @@ protected:
 
 class QuitWithFormulatorTest : public FormulatorFixture, public ::testing::WithParamInterface<FormulatorQuitCase> {};
 
+const QString kFormulatorQuestion = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
+// The formulator's question names the recipe its formulation is for.
+QString formulatorQuestion(const QString& recipe)
+{
+    return QStringLiteral("Malt Formulation NOT Saved to Recipe \"") + recipe + QStringLiteral("\". Save Changes?");
+}
+// The questions of a case, the formulator's naming the open recipe.
+QString askedOfOpenRecipe(QStringList asked)
+{
+    for (QString& q : asked)
+        if (q == kFormulatorQuestion) q = formulatorQuestion(trimBlanks(currentRecipe().title()));
+    return asked.join(QLatin1Char('|'));
+}
+
 TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
 {
     const FormulatorQuitCase& c = GetParam();
@@ -851,11 +867,12 @@ TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
     prompt.shown.clear();
 
     prompt.answers = c.answers;
+    const QString asked = askedOfOpenRecipe(c.asked);
     main->mnuFileExit->trigger();
     QStringList questions; // the recipe's save adds its own notes
     for (const ShownMessage& m : prompt.shown)
         if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
-    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), c.asked.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
     EXPECT_TRUE(prompt.answers.empty());
     EXPECT_EQ(appClosing, c.quits);
     EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
@@ -870,7 +887,6 @@ TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
     }
 }
 
-const QString kFormulatorQuestion = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
 const QString kRecipeSaveQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuitWithFormulatorTest,
@@ -1042,11 +1058,12 @@ TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTh
     prompt.shown.clear();
 
     prompt.answers = c.answers;
+    const QString asked = askedOfOpenRecipe(c.asked);
     recipe->mnuFileClose->trigger(); // Ctrl+W
     QStringList questions; // the recipe's save adds its own notes
     for (const ShownMessage& m : prompt.shown)
         if (m.buttons != MsgButtons::OK) questions << m.text;
-    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), c.asked.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
     EXPECT_TRUE(prompt.answers.empty());
     EXPECT_EQ(storedMalts(), c.storedMalts);
     EXPECT_FALSE(appClosing);
@@ -1057,7 +1074,7 @@ TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTh
         // Gone with the window: nothing later writes into the closed recipe,
         // and the next recipe opens without a question about this one.
         EXPECT_FALSE(formulator);
-        EXPECT_FALSE(formulatorOpen);
+        EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
         EXPECT_FALSE(currentRecipe().isChanged());
         prompt.shown.clear();
         frmRecipeList::instance()->mnuFileNew_Click();
@@ -1095,6 +1112,141 @@ INSTANTIATE_TEST_SUITE_P(
         RecipeCloseCase{"CancelAtTheRecipe", true, false, {MsgAnswer::Yes, MsgAnswer::Cancel},
                         {kFormulatorQuestion, kRecipeSaveQuestion}, false, ""}),
     [](const ::testing::TestParamInfo<RecipeCloseCase>& info) { return std::string(info.param.name); });
+
+// The malt formulator belongs to the recipe it was opened for. Whatever puts
+// another recipe in its place (the recipe list's New or a double-click on
+// another recipe, the New Recipe dialog's OK, the reader's Extract) settles
+// the formulator first with its own question naming its recipe, then the
+// recipe's; the formulator closes with its recipe, and the recipe that comes
+// never gets its malts. Cancel keeps both as they were.
+enum class Replace { ListNew, ListOpen, NewRecipeDialog, Reader };
+struct ReplaceCase {
+    const char* name;
+    Replace how;
+    std::deque<MsgAnswer> answers;
+    QStringList asked;
+    const char* storedMalts; // of the formulator's recipe afterwards
+};
+
+class ReplaceRecipeWithFormulatorTest : public FormulatorFixture,
+                                        public ::testing::WithParamInterface<ReplaceCase> {
+protected:
+    static QStringList recipeMalts()
+    {
+        const IngredientGrid& g = currentRecipe().grid();
+        QStringList names;
+        for (int r = 1; r < g.rows() && g.isItemRow(r); ++r) names << trimBlanks(g.text(r, colName));
+        return names;
+    }
+    // Puts another recipe in the open one's place as the user does.
+    void replace(Replace how)
+    {
+        frmRecipeList* list = frmRecipeList::instance();
+        switch (how) {
+        case Replace::ListNew: list->mnuFileNew->trigger(); break;
+        case Replace::ListOpen:
+            list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R2")));
+            list->tvRecipes_DblClick();
+            break;
+        case Replace::NewRecipeDialog: {
+            dlgNewRecipe* dialog = dlgNewRecipe::instance();
+            dialog->setStyle(QStringLiteral("Pale Ale"), 5);
+            dialog->showModeless();
+            dialog->cmdOK->click();
+            break;
+        }
+        case Replace::Reader: {
+            frmRecipe::instance()->mnuToolsRecipeReader->trigger();
+            auto* reader = qobject_cast<frmRecReader*>(QApplication::activeModalWidget());
+            ASSERT_NE(reader, nullptr);
+            reader->txtComment->setPlainText(QStringLiteral("6 lbs Light Malt Extract\n1 oz Cascade"));
+            reader->cmdExtract->click();
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(ReplaceRecipeWithFormulatorTest, TheFormulatorIsSettledWithItsRecipeAndNeverWritesIntoTheNext)
+{
+    const ReplaceCase& c = GetParam();
+    // A second stored recipe to open, then the first open again, formulated.
+    QPointer<frmRecipe> recipe = startWithSavedRecipe(false, false);
+    ASSERT_TRUE(recipe);
+    frmRecipeList* list = frmRecipeList::instance();
+    list->mnuFileNew->trigger();
+    recipe->txtRecipeTitle->setText(QStringLiteral("Other"));
+    recipe->mnuFileSave->trigger();
+    list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
+    list->tvRecipes_DblClick();
+    ASSERT_EQ(trimBlanks(currentRecipe().title()), QStringLiteral("Formulated"));
+    QPointer<frmAdvMaltFormulator> formulator = formulateFrom(recipe);
+    ASSERT_TRUE(formulator && formulator->isChanged());
+    EXPECT_EQ(formulator->windowTitle(), QStringLiteral("Advanced Malt Formulator - Formulated"));
+    prompt.shown.clear();
+
+    prompt.answers = c.answers;
+    const QString asked = askedOfOpenRecipe(c.asked);
+    replace(c.how);
+    QStringList questions; // saves and the reader add notes of their own
+    for (const ShownMessage& m : prompt.shown)
+        if (m.buttons != MsgButtons::OK) questions << m.text;
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
+    EXPECT_TRUE(prompt.answers.empty());
+    EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (c.answers.front() == MsgAnswer::Cancel) {
+        // Both as they were: the formulation, and its recipe still open.
+        ASSERT_TRUE(formulator);
+        EXPECT_TRUE(formulator->isVisible());
+        EXPECT_TRUE(formulator->isChanged());
+        EXPECT_EQ(formulator->maltCount(), 2);
+        EXPECT_EQ(trimBlanks(currentRecipe().title()), QStringLiteral("Formulated"));
+        EXPECT_TRUE(recipeMalts().isEmpty());
+        return;
+    }
+    // Gone with its recipe; the recipe in its place has none of its malts,
+    // and a save stores none of them.
+    EXPECT_FALSE(formulator);
+    EXPECT_FALSE(recipeMalts().contains(QStringLiteral("Crystal")));
+    if (frmAdvMaltFormulator* fresh = frmAdvMaltFormulator::loaded()) {
+        // The New Recipe dialog's own, with its starting malts only.
+        EXPECT_EQ(c.how, Replace::NewRecipeDialog);
+        for (int i = 0; i < fresh->maltCount(); ++i)
+            EXPECT_NE(fresh->formulation().rows[size_t(i)].name, QStringLiteral("Crystal"));
+        EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Advanced Malt Formulator - ") + trimBlanks(currentRecipe().title()));
+        prompt.answers = {MsgAnswer::No};
+        fresh->close();
+    }
+    prompt.answers = {MsgAnswer::OK, MsgAnswer::OK};
+    frmRecipe::instance()->mnuFileSave->trigger();
+    const int slot = currentRecipe().recipe().recipeId;
+    ASSERT_NE(slot, 1);
+    RecipeData stored;
+    ASSERT_EQ(recipeLibrary().loadRecipe(slot, stored), LoadOutcome::Loaded);
+    for (int i = 1; i <= stored.recipe.itemCount; ++i)
+        EXPECT_NE(trimBlanks(stored.items[size_t(i)].itemName), QStringLiteral("Crystal"));
+    EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReplaceRecipeWithFormulatorTest,
+    ::testing::Values(
+        ReplaceCase{"ListNewCancel", Replace::ListNew, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListNewDropped", Replace::ListNew, {MsgAnswer::No}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListNewExported", Replace::ListNew, {MsgAnswer::Yes, MsgAnswer::Yes},
+                    {kFormulatorQuestion, kRecipeSaveQuestion}, "Pale, Crystal"},
+        ReplaceCase{"ListOpenCancel", Replace::ListOpen, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListOpenDropped", Replace::ListOpen, {MsgAnswer::No}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListOpenExported", Replace::ListOpen, {MsgAnswer::Yes, MsgAnswer::Yes},
+                    {kFormulatorQuestion, kRecipeSaveQuestion}, "Pale, Crystal"},
+        ReplaceCase{"NewRecipeDialogCancel", Replace::NewRecipeDialog, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"NewRecipeDialogExported", Replace::NewRecipeDialog, {MsgAnswer::Yes, MsgAnswer::Yes},
+                    {kFormulatorQuestion, kRecipeSaveQuestion}, "Pale, Crystal"},
+        ReplaceCase{"ReaderCancel", Replace::Reader, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ReaderDropped", Replace::Reader, {MsgAnswer::No}, {kFormulatorQuestion}, ""}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 // The program ends while a modal dialog waits for its answer (the desktop's
 // session end closes every window, the main window among them): the dialog
@@ -1659,7 +1811,7 @@ TEST_F(RestoreWithUnsavedWorkTest, TheFormulatorIsSettledBeforeTheRecipe)
     formulator->mnuComputeOG_Click();
     ASSERT_TRUE(formulator->isChanged());
     const QByteArray before = dataFiles();
-    const QString kFormulator = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
+    const QString kFormulator = formulatorQuestion(QStringLiteral("Unsaved Work"));
 
     restore({MsgAnswer::Yes, MsgAnswer::Cancel});
     EXPECT_EQ(prompt.texts(), (QStringList{kFormulator, kRecipeSaveQuestion}));
