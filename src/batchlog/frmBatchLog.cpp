@@ -88,8 +88,8 @@ MsgAnswer frmBatchLog::askToSaveChanges()
                                       messageHelp(paths::helpFilePath(), hcBatchLog));
 }
 
-frmBatchLog* frmBatchLog::instance() { return FormInstance<frmBatchLog>::get(); }
-frmBatchLog* frmBatchLog::loaded() { return FormInstance<frmBatchLog>::loaded(); }
+frmBatchLog* frmBatchLog::instance() { return formInstance<frmBatchLog>(); }
+frmBatchLog* frmBatchLog::loaded() { return findForm<frmBatchLog>(); }
 
 void frmBatchLog::registerWithModule()
 {
@@ -110,7 +110,6 @@ frmBatchLog::frmBatchLog()
                                Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       life_(this, QStringLiteral("frmBatchLog"), kSection, PlacementKeys::LeftTopState, false), doc_(batchLog())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Batch Log"));
     buildMenus();
     buildToolBar();

@@ -119,9 +119,9 @@ protected:
     }
 };
 
-frmAdvMaltFormulator* frmAdvMaltFormulator::instance() { return FormInstance<frmAdvMaltFormulator>::get(); }
+frmAdvMaltFormulator* frmAdvMaltFormulator::instance() { return formInstance<frmAdvMaltFormulator>(); }
 
-frmAdvMaltFormulator* frmAdvMaltFormulator::loaded() { return FormInstance<frmAdvMaltFormulator>::loaded(); }
+frmAdvMaltFormulator* frmAdvMaltFormulator::loaded() { return findForm<frmAdvMaltFormulator>(); }
 
 frmAdvMaltFormulator::frmAdvMaltFormulator()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmAdvMaltFormulator"), kSection, PlacementKeys::All, false),
@@ -146,7 +146,7 @@ frmAdvMaltFormulator::frmAdvMaltFormulator()
     plainTextLabels(this);
 }
 
-frmAdvMaltFormulator::~frmAdvMaltFormulator() { FormInstance<frmAdvMaltFormulator>::forget(); }
+frmAdvMaltFormulator::~frmAdvMaltFormulator() = default;
 
 const QObject* frmAdvMaltFormulator::workDocument() const { return doc_.data(); }
 
@@ -479,17 +479,7 @@ void frmAdvMaltFormulator::setTargetOG(const QString& text) { txtTargetOG->setTe
 
 void frmAdvMaltFormulator::setTargetColor(const QString& text) { txtTargetColor->setText(text); }
 
-void frmAdvMaltFormulator::showOwned(QWidget* owner)
-{
-    if (owner && parentWidget() != owner) {
-        const QRect placed = geometry();
-        setParent(owner, windowFlags() | Qt::Window);
-        setGeometry(placed);
-    }
-    showActivated(this);
-}
-
-void frmAdvMaltFormulator::openForRecipe(QWidget* owner)
+void frmAdvMaltFormulator::openForRecipe()
 {
     frmAdvMaltFormulator* f = instance();
     const RecipeDocument& doc = currentRecipe();
@@ -510,7 +500,7 @@ void frmAdvMaltFormulator::openForRecipe(QWidget* owner)
     const FormulatorTargets t = formulatorTargets(doc.results().og, doc.results().color, style);
     f->setTargetOG(t.targetOG);
     f->setTargetColor(t.targetColor);
-    f->showOwned(owner);
+    showActivated(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -785,8 +775,8 @@ void frmAdvMaltFormulator::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The next use starts a new formulation.
-    if (life_.finishClose(event)) FormInstance<frmAdvMaltFormulator>::forget();
+    // Unloaded: the next use starts a new formulation.
+    life_.finishClose(event);
 }
 
 } // namespace qv

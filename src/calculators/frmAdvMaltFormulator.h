@@ -30,7 +30,8 @@ class RangeGauge;
 
 class frmAdvMaltFormulator : public QMainWindow, public UnsavedWork {
     Q_OBJECT
-    friend class FormInstance<frmAdvMaltFormulator>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, created (loaded, hidden) on first use.
@@ -56,11 +57,9 @@ public:
     void setTargetOG(const QString& text);
     void setTargetColor(const QString& text);
     int maltCount() const { return static_cast<int>(f_.rows.size()); }
-    // Shows the window modeless, kept above `owner`.
-    void showOwned(QWidget* owner);
     // Opened from the recipe window: filled with the current recipe's volume,
-    // malts, mash efficiency, style ranges and targets, and shown above `owner`.
-    static void openForRecipe(QWidget* owner);
+    // malts, mash efficiency, style ranges and targets, and shown.
+    static void openForRecipe();
 
     // Commands.
     void mnuComputeOG_Click();

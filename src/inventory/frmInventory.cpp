@@ -87,7 +87,7 @@ QIcon toolIcon(const QString& key)
 }
 } // namespace
 
-frmInventory* frmInventory::instance() { return FormInstance<frmInventory>::get(); }
+frmInventory* frmInventory::instance() { return formInstance<frmInventory>(); }
 
 frmInventory::frmInventory()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmInventory"), kSection, PlacementKeys::All, true)
@@ -664,7 +664,7 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
 void frmInventory::menuToolsShoppingListScan_Click()
 {
     const int count = scanInventoryForOrders();
-    if (frmShoppingLst* list = FormInstance<frmShoppingLst>::loaded()) list->calcTotalCost();
+    if (frmShoppingLst* list = findForm<frmShoppingLst>()) list->calcTotalCost();
     platform::prompt().message(countOf(count, u"Inventory Item", u"Inventory Items") +
                                    QStringLiteral(" Added to Shopping List"),
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"), MsgDefault::First,

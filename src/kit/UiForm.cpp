@@ -18,7 +18,7 @@
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTimer>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -30,7 +30,6 @@ namespace {
 struct FormEntry {
     QPointer<QObject> form;
     QString className;
-    FormOwner owner = FormOwner::Kit;
 };
 QList<FormEntry>& formList()
 {
@@ -295,7 +294,10 @@ QMargins managerFrame(const QWidget* w)
 // stored place, once the window manager has framed it, is moved (and if need
 // be shrunk) to lie wholly on the screen with its real frame: a manager whose
 // title bar and borders are larger than the allowances would otherwise leave
-// its bottom edge below the screen. Then it goes.
+// its bottom edge below the screen. The frame is looked for as the window's
+// own events come (the manager's move of the window into its frame, the first
+// paints); it goes once it has fitted the window, or the window hides or is
+// maximized or minimized meanwhile.
 class UsefulOpening : public QObject {
 public:
     UsefulOpening(QWidget* w, const QString& section, const QString& placeSection)
@@ -305,43 +307,40 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == window_ && e->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            const bool sizeStored =
-                !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
-            if (!sizeStored) growToUsefulSize(window_);
-            const bool placeStored = !placeSection_.isEmpty() &&
-                                     platform::settings().contains(placeSection_, settingsKeys::placement::mainLeft);
-            if (placeStored) {
-                deleteLater();
-                return false;
-            }
-            // Where the window is framed at once it is fitted now; under a
-            // window manager the frame comes a moment after the window shows.
-            if (fitIfFramed()) {
-                deleteLater();
-                return false;
-            }
-            connect(&frameWait_, &QTimer::timeout, this, &UsefulOpening::fitWhenFramed);
-            frameWait_.start(kFrameLook);
+        // Its own moves while it fits the window are no news.
+        if (watched != window_ || fitting_) return false;
+        if (!shown_) {
+            if (e->type() == QEvent::Show) opened();
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+            if (fitIfFramed()) finish();
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+            // A window closed, maximized or minimized meanwhile is left as it is.
+            finish();
+            break;
+        default: break;
         }
         return false;
     }
 
 private:
-    static constexpr int kFrameLook = 50;   // ms between looks at the frame
-    static constexpr int kFrameLooks = 40;  // then it is given up (no manager frames it)
-
-    void fitWhenFramed()
+    void opened()
     {
-        QWidget* w = window_;
-        // A window closed, maximized or minimized meanwhile is left as it is.
-        if (!w || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ||
-            ++looks_ > kFrameLooks) {
-            finish();
-            return;
-        }
-        if (fitIfFramed()) finish();
+        shown_ = true;
+        const bool sizeStored =
+            !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
+        if (!sizeStored) growToUsefulSize(window_);
+        const bool placeStored =
+            !placeSection_.isEmpty() && platform::settings().contains(placeSection_, settingsKeys::placement::mainLeft);
+        // Where the window is framed at once it is fitted now; under a window
+        // manager the frame comes a moment after the window shows.
+        if (placeStored || fitIfFramed()) finish();
     }
     // Once the window has its frame, fits it wholly on its screen (once); false
     // while it has none.
@@ -351,6 +350,7 @@ private:
         if (!w) return true;
         const QMargins frame = managerFrame(w);
         if (frame.isNull()) return false;
+        const QScopedValueRollback<bool> fitting(fitting_, true);
         QScreen* screen = QGuiApplication::screenAt(w->frameGeometry().center());
         if (!screen) screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         if (screen && !screen->availableGeometry().contains(w->frameGeometry())) {
@@ -369,15 +369,15 @@ private:
     }
     void finish()
     {
-        frameWait_.stop();
+        if (window_) window_->removeEventFilter(this);
         deleteLater();
     }
 
     QPointer<QWidget> window_;
     QString section_;
     QString placeSection_;
-    QTimer frameWait_;
-    int looks_ = 0;
+    bool shown_ = false;
+    bool fitting_ = false;
 };
 } // namespace
 
@@ -650,7 +650,7 @@ FormLife::FormLife(QWidget* window, const QString& className, const QString& sec
                    FormOwner owner)
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)
 {
-    registerForm(window, className, owner);
+    registerForm(window, className);
     // A dialog's accept or reject closes it without a close event: it has
     // closed all the same.
     if (auto* dialog = qobject_cast<QDialog*>(window))
@@ -693,10 +693,10 @@ void FormLife::closed()
     window_->deleteLater();
 }
 
-void registerForm(QObject* form, const QString& className, FormOwner owner)
+void registerForm(QObject* form, const QString& className)
 {
     unregisterForm(form);
-    formList().append({form, className, owner});
+    formList().append({form, className});
 }
 
 void unregisterForm(QObject* form)
@@ -718,14 +718,6 @@ bool isFormLoaded(const QObject* form)
 {
     const auto& list = formList();
     return form && std::any_of(list.cbegin(), list.cend(), [form](const FormEntry& e) { return e.form == form; });
-}
-
-QObject* loadedForm(const QString& className)
-{
-    const auto& list = formList();
-    for (int i = list.size() - 1; i >= 0; --i)
-        if (list[i].form && list[i].className == className) return list[i].form.data();
-    return nullptr;
 }
 
 QList<QObject*> loadedForms()

@@ -2,6 +2,36 @@
 // The life every window of the program shares: registration as the single
 // loaded instance of its class, the placement in its settings section (twips),
 // and hiding instead of unloading while the program runs.
+//
+// Who owns each window. The main window is made once by the start procedure
+// (Main), held in mainForm; its close is the program's end, and the kit then
+// deletes it with the others. Tool windows (the recipe list, the recipe window
+// and its fermentation and comments windows, the style browser, the
+// inventory, the shopping list, the batch log, the formulator, the reader, the
+// New Recipe dialog, Find, the print preview and the like) belong to the kit:
+// formInstance<T>() makes the single window of its class on first use, or the
+// code that opens one makes it with new and its FormLife registers it; nothing
+// else deletes one, and none is made a child of another window. One that only
+// hides while the program runs stays loaded; one that closes for good (its
+// close, or a dialog's accept or reject) leaves the registry at once, and the
+// kit deletes it from the event loop (deleteLater), never inside a handler.
+// Modal dialogs (Mash, Water Treatment, Properties, Check Inventory, the
+// folder chooser and the like) belong to the code that opens them, usually on
+// its stack: it runs their exec() and ends them once it returns; the kit lists
+// them (FormOwner::Caller), so the program's end can close them, but never
+// deletes one. The program's end (the main window's close) waits while the
+// program is busy (programBusy: a dialog's, a box's or a menu's own loop, an
+// import's progress loop, a modal window): it first makes way (makeWayForEnd:
+// menus close, dialogs close as their own close does, imports are cancelled,
+// a box is left to its answer) and goes on from the event loop once the
+// program is free; then every window with unsaved work asks its question
+// (settleUnsavedWorkOf, the one routine for every "save changes?"), and every
+// loaded window closes, the most recently loaded first (unloadFormsForQuit).
+// A tool that works on a document (the formulator on its recipe) names it
+// (UnsavedWork::workDocument): whatever closes or replaces the document
+// settles the tool first and closes it (settleWorkOn). A window is found in
+// the one registry: findForm<T>() by its class, or isFormLoaded(name) by its
+// class name where the code cannot name the class.
 #include "platform/Prompt.h"
 
 #include <QCloseEvent>
@@ -32,18 +62,35 @@ bool focusMovedWithinWindow(const QFocusEvent* e);
 // Who deletes a window once it has unloaded: the kit (a window made with new,
 // deleted after its close), or the code that opened it (a modal dialog made on
 // the stack, or one whose showModal ends it: its exec() returns as it closes,
-// and the kit never deletes it nor marks it delete-on-close).
+// and the kit never deletes it).
 enum class FormOwner { Kit, Caller };
 
-// The single instances of the windows, in the order they were loaded.
-void registerForm(QObject* form, const QString& className, FormOwner owner = FormOwner::Kit);
+// The registry: the loaded windows, in the order they were loaded.
+void registerForm(QObject* form, const QString& className);
 void unregisterForm(QObject* form);
 bool isFormLoaded(const QString& className);
 // Whether this window is still loaded (registered and not yet unloaded).
 bool isFormLoaded(const QObject* form);
 QList<QObject*> loadedForms();
-// The loaded window of that class (the last one loaded), or nullptr.
-QObject* loadedForm(const QString& className);
+
+// The loaded window of class T (the last one loaded), or nullptr.
+template <class T>
+T* findForm()
+{
+    const QList<QObject*> forms = loadedForms();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        if (T* form = dynamic_cast<T*>(*it)) return form;
+    return nullptr;
+}
+// The single window of class T: the loaded one, else a new one (loaded,
+// hidden) that the kit owns. A window class whose constructor is private
+// names this function its friend.
+template <class T>
+T* formInstance()
+{
+    if (T* loaded = findForm<T>()) return loaded;
+    return new T();
+}
 
 // The program's end: every loaded window but `keep` closes (unloads, saving
 // what it keeps), the most recently loaded first. The windows are held in
@@ -260,21 +307,5 @@ bool settleUnsavedWorkBeforeQuitting();
 // the tools close with it. False, with every window as it was, at a Cancel or
 // a save that failed.
 bool settleWorkOn(const QObject* document, AtNo atNo = AtNo::Drop);
-
-// The single instance of a window class, created (loaded, hidden) on first use.
-template <class T>
-class FormInstance {
-public:
-    static T* get()
-    {
-        if (!ptr_) ptr_ = new T();
-        return ptr_.data();
-    }
-    static T* loaded() { return ptr_.data(); }
-    static void forget() { ptr_.clear(); }
-
-private:
-    static inline QPointer<T> ptr_;
-};
 
 } // namespace qv

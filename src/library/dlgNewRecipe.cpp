@@ -40,9 +40,9 @@ std::optional<InventoryMalt> inventoryMalt(const StarterMalt& m)
 
 } // namespace
 
-dlgNewRecipe* dlgNewRecipe::instance() { return FormInstance<dlgNewRecipe>::get(); }
+dlgNewRecipe* dlgNewRecipe::instance() { return formInstance<dlgNewRecipe>(); }
 
-dlgNewRecipe* dlgNewRecipe::loaded() { return FormInstance<dlgNewRecipe>::loaded(); }
+dlgNewRecipe* dlgNewRecipe::loaded() { return findForm<dlgNewRecipe>(); }
 
 dlgNewRecipe::dlgNewRecipe()
     : QDialog(nullptr), life_(this, QStringLiteral("dlgNewRecipe"), QString(), PlacementKeys::None, false)
@@ -99,15 +99,15 @@ dlgNewRecipe::dlgNewRecipe()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     // However it closes (OK, Cancel, Escape, the title bar, the program's
-    // end), the kit deletes it: the next request starts a fresh dialog.
-    connect(this, &QDialog::finished, this, [] { FormInstance<dlgNewRecipe>::forget(); });
+    // end), the kit unloads and deletes it: the next request starts a fresh
+    // dialog.
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcNewRecipe);
     plainTextLabels(this);
 }
 
-dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }
+dlgNewRecipe::~dlgNewRecipe() = default;
 
 void dlgNewRecipe::setStyle(const QString& styleName, double color)
 {

@@ -7,6 +7,7 @@
 #include "services/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "kit/UiArtwork.h"
@@ -55,7 +56,7 @@ const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.re
 
 } // namespace
 
-frmRecipeList* frmRecipeList::instance() { return FormInstance<frmRecipeList>::get(); }
+frmRecipeList* frmRecipeList::instance() { return formInstance<frmRecipeList>(); }
 
 void frmRecipeList::registerReport()
 {
@@ -387,7 +388,7 @@ void frmRecipeList::tvRecipes_DblClick()
     frmRecipe* recipe = frmRecipe::instance();
     // Every style is listed again, so the recipe's own style is found.
     clearStyleFilter();
-    if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
+    if (frmStyleMatch* match = findForm<frmStyleMatch>()) match->close();
 
     library_->setOpenRecipeKey(key);
     RecipeDocument& doc = currentRecipe();
@@ -520,7 +521,7 @@ void frmRecipeList::mnuBeerStyles_Click()
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
+    if (frmBeerStyles* browser = findForm<frmBeerStyles>()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }

@@ -30,7 +30,8 @@ class TreeModelAdapter;
 
 class frmRecipeList : public QMainWindow, public FindOwner {
     Q_OBJECT
-    friend class FormInstance<frmRecipeList>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, loaded (hidden) on first use.

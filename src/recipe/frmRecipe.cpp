@@ -9,6 +9,7 @@
 #include "kit/UiToolBar.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
 #include "services/Global.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiLayout.h"
@@ -90,7 +91,7 @@ void showLine(QLabel* caption, NumericBox* box, bool on)
 
 } // namespace
 
-frmRecipe* frmRecipe::instance() { return FormInstance<frmRecipe>::get(); }
+frmRecipe* frmRecipe::instance() { return formInstance<frmRecipe>(); }
 
 void frmRecipe::registerReport()
 {
@@ -802,16 +803,16 @@ void frmRecipe::Form_Unload(bool& cancel)
         cancel = true;
         return;
     }
-    if (frmComments* comments = FormInstance<frmComments>::loaded()) comments->hide();
-    if (frmFermentation* fermentation = FormInstance<frmFermentation>::loaded()) fermentation->hide();
-    if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
+    if (frmComments* comments = findForm<frmComments>()) comments->hide();
+    if (frmFermentation* fermentation = findForm<frmFermentation>()) fermentation->hide();
+    if (frmStyleMatch* match = findForm<frmStyleMatch>()) match->close();
     enableSetRecipeToThisStyle(false);
     switchOffInventoryAddToRecipe();
 }
 
 void frmRecipe::enableSetRecipeToThisStyle(bool on)
 {
-    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+    if (frmBeerStyles* browser = findForm<frmBeerStyles>()) browser->setSetRecipeEnabled(on);
 }
 
 void frmRecipe::switchOffInventoryAddToRecipe() { recipeWindowLinks.switchOffInventoryAddToRecipe(); }

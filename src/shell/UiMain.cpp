@@ -57,7 +57,7 @@ void Main(const QStringList& args)
         if (mainForm) mainForm->runUpdateCheck();
     });
     if (withFile) {
-        if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
+        if (frmRecipeList* list = findForm<frmRecipeList>()) {
             list->raise();
             list->activateWindow();
             list->setFocus();

@@ -469,7 +469,7 @@ void frmMain::acceptHandOver(const QStringList& args)
         return;
     }
     importCommandLineFile(args);
-    if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
+    if (frmRecipeList* list = findForm<frmRecipeList>()) {
         list->raise();
         list->activateWindow();
         list->setFocus();

@@ -297,7 +297,9 @@ TEST_F(MaltHandOverTest, RecipeMaltsAndTargetsWithAStyle)
     frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->parentWidget(), recipe);
+    // A window of the kit's own, not the recipe window's child; it names its recipe.
+    EXPECT_EQ(f->parentWidget(), nullptr);
+    EXPECT_EQ(f->windowTitle(), "Advanced Malt Formulator - " + trimBlanks(currentRecipe().title()));
     ASSERT_EQ(f->maltCount(), 3);
     EXPECT_EQ(f->formulation().rows[0].targetPct, "80");
     EXPECT_EQ(f->formulation().rows[1].targetPct, "10");

@@ -194,7 +194,8 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
 {
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
-    frmInvCheck* w = frmInvCheck::instance();
+    frmInvCheck check;
+    frmInvCheck* w = &check;
     w->addItem(invMalt, "Pale Malt", 3, 0, 1.0);
     w->addItem(invYeast, "Kveik", 1, 0, 4.0);
     prompt.answers = {MsgAnswer::No};
@@ -217,10 +218,11 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     EXPECT_EQ(w->lblStatus->text(), "1 item added to the Shopping List.");
     EXPECT_FALSE(shoppingListUpdatePending);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    w->showModal(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FormInstance<frmInvCheck>::loaded(), nullptr);
-    EXPECT_FALSE(frmInvCheck::instance()->mnuFileUpdate[1]->isEnabled());
+    w->showModal();
+    EXPECT_FALSE(isFormLoaded(w));
+    // The next check of the run offers the updates done no more.
+    frmInvCheck next;
+    EXPECT_FALSE(next.mnuFileUpdate[1]->isEnabled());
 }
 
 // With none of the recipe's ingredients covered by the stock, the inventory
@@ -229,7 +231,8 @@ TEST_F(ShoppingAndCheckTest, AnInventoryUpdateWithNothingInStockSaysNothingChang
 {
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
-    frmInvCheck* w = frmInvCheck::instance();
+    frmInvCheck check;
+    frmInvCheck* w = &check;
     w->addItem(invMalt, "Pale Malt", 12, 0, 1.0); // 10.0 on hand
     w->addItem(invYeast, "Kveik", 1, 0, 4.0);     // none
     const QByteArray maltFile = readFile(dataPath("QVInvMalt.dat"));

@@ -133,7 +133,7 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 
     // The styles load (their files are made); the style window is built only when first asked for.
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
-    EXPECT_EQ(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmBeerStyles>(), nullptr);
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
@@ -275,7 +275,7 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
         prompt.shown.clear();
 
-        frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+        frmRecipeList* list = findForm<frmRecipeList>();
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
         // Activated once the event loop runs, as it does right after the start.
@@ -307,7 +307,7 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
                                           "Ingredient"),
                            QStringLiteral("WARNING: Missing Help File")}));
     EXPECT_TRUE(mainForm->isVisible());
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     RecipeData read;
@@ -328,7 +328,7 @@ TEST_F(StartUpTest, CommandLineFileOfOneHugeLineIsToldAndTheProgramGoesOn)
                                                         "Not a Recognized Quintavelo Recipe File")
                                              .arg(exchange::kMaxExchangeText));
     EXPECT_TRUE(mainForm->isVisible());
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->findNode(QStringLiteral("R1")).isValid());
 }
@@ -342,7 +342,7 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     prompt.shown.clear();
     mainForm->acceptHandOver({file});
     EXPECT_TRUE(prompt.shown.isEmpty());
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
@@ -406,7 +406,7 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
     Main({file});
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt: Not a Recognized Quintavelo Recipe File"),
                                            QStringLiteral("WARNING: Missing Help File")}));
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 0);
     EXPECT_FALSE(QFile::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
@@ -416,8 +416,8 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
 {
     Main({path(QStringLiteral("missing.qvr"))});
-    ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
-    EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
+    ASSERT_NE(findForm<frmRecipeList>(), nullptr);
+    EXPECT_TRUE(findForm<frmRecipeList>()->isVisible());
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
 }
 
@@ -451,7 +451,7 @@ TEST_F(StartUpTest, CommandLineFileWithBlanksInItsPathIsImported)
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Pale Ale\", BoilTime=60\r\n"
                     "<End_Recipe_Format>\r\n");
     Main({file});
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
@@ -627,7 +627,7 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
     QPointer<frmRecipeList> list = frmRecipeList::instance();
     list->show();
     list->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
     ASSERT_TRUE(recipe);
     recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
     ASSERT_TRUE(currentRecipe().isChanged());
@@ -808,7 +808,7 @@ protected:
         if (formulatorLoadedFirst) frmAdvMaltFormulator::instance();
         frmRecipeList::instance()->show();
         frmRecipeList::instance()->mnuFileNew_Click();
-        QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+        QPointer<frmRecipe> recipe = findForm<frmRecipe>();
         if (!recipe) return recipe;
         recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
         if (withMalt) currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Extract"), 6, 0, 2, 1.036, 3, 0);
@@ -916,7 +916,7 @@ protected:
     frmRecipe* openRecipe()
     {
         frmRecipeList::instance()->mnuFileNew_Click();
-        frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
+        frmRecipe* recipe = findForm<frmRecipe>();
         EXPECT_NE(recipe, nullptr);
         currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
         currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
@@ -950,7 +950,7 @@ protected:
             });
             recipe->mnuShopListCheckInventories->trigger();
             EXPECT_EQ(status, QStringLiteral("2 items added to the Shopping List."));
-            EXPECT_EQ(FormInstance<frmShoppingLst>::loaded(), nullptr); // the list's window was never opened
+            EXPECT_EQ(findForm<frmShoppingLst>(), nullptr); // the list's window was never opened
             break;
         }
         case Filling::AddRecipe:
@@ -965,7 +965,7 @@ protected:
             main->show();
             inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
             frmInventory::instance()->menuToolsShoppingListScan->trigger();
-            EXPECT_EQ(FormInstance<frmShoppingLst>::loaded(), nullptr);
+            EXPECT_EQ(findForm<frmShoppingLst>(), nullptr);
             break;
         case Filling::EditAfterExport: {
             frmShoppingLst* shop = exportedList();
@@ -1275,7 +1275,7 @@ TEST_P(QuitWithAModalDialogTest, TheDialogClosesFirstAndTheProgramEnds)
     main = mainForm;
     main->show();
     frmRecipeList::instance()->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
     ASSERT_TRUE(recipe);
     QPointer<frmRecipeList> list = frmRecipeList::instance();
     // A mash (for the mash commands), a row for Check Inventory to check and
@@ -1352,7 +1352,7 @@ TEST_F(QuitWithShoppingListTest, ADialogWithValuesToKeepAsksBeforeTheProgramEnds
     main = mainForm;
     main->show();
     frmRecipeList::instance()->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
     ASSERT_TRUE(recipe);
     recipe->txtRecipeTitle->setText(QStringLiteral("Mashed"));
     currentRecipe().setMashType(2);
@@ -1465,7 +1465,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
     const QString notRecognized = QStringLiteral(": Not a Recognized Quintavelo Recipe File");
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt") + notRecognized,
                                            QStringLiteral("stout.txt") + notRecognized}));
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
     EXPECT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
@@ -1480,7 +1480,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
 {
     Main({path(QStringLiteral("none.qvr"))});
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     list->close();
     EXPECT_FALSE(list->isVisible());
@@ -1490,7 +1490,7 @@ TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
     EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
     // Deleted once every window has closed, from the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmRecipeList>(), nullptr);
 }
 
 TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclopediaEmpty)
@@ -1726,7 +1726,7 @@ protected:
 
         frmRecipeList::instance()->show();
         frmRecipeList::instance()->mnuFileNew_Click();
-        recipe = FormInstance<frmRecipe>::loaded();
+        recipe = findForm<frmRecipe>();
         ASSERT_TRUE(recipe);
         recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
         ASSERT_TRUE(currentRecipe().isChanged());
