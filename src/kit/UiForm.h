@@ -4,30 +4,36 @@
 // and hiding instead of unloading while the program runs.
 //
 // Who owns each window. The main window is made once by the start procedure
-// (Main), held in mainForm; its close is the program's end, and the kit then
-// deletes it with the others. Tool windows (the recipe list, the recipe window
-// and its fermentation and comments windows, the style browser, the
-// inventory, the shopping list, the batch log, the formulator, the reader, the
-// New Recipe dialog, Find, the print preview and the like) belong to the kit:
-// formInstance<T>() makes the single window of its class on first use, or the
-// code that opens one makes it with new and its FormLife registers it; nothing
-// else deletes one, and none is made a child of another window. One that only
-// hides while the program runs stays loaded; one that closes for good (its
-// close, or a dialog's accept or reject) leaves the registry at once, and the
-// kit deletes it from the event loop (deleteLater), never inside a handler.
-// Modal dialogs (Mash, Water Treatment, Properties, Check Inventory, the
-// folder chooser and the like) belong to the code that opens them, usually on
-// its stack: it runs their exec() and ends them once it returns; the kit lists
-// them (FormOwner::Caller), so the program's end can close them, but never
-// deletes one. The program's end (the main window's close) waits while the
-// program is busy (programBusy: a dialog's, a box's or a menu's own loop, an
-// import's progress loop, a modal window): it first makes way (makeWayForEnd:
-// menus close, dialogs close as their own close does, imports are cancelled,
-// a box is left to its answer) and goes on from the event loop once the
-// program is free; then every window with unsaved work asks its question
-// (settleUnsavedWorkOf, the one routine for every "save changes?"), and every
-// loaded window closes, the most recently loaded first (unloadFormsForQuit).
-// A tool that works on a document (the formulator on its recipe) names it
+// (Main) and held in mainForm; its close is the program's end, after which
+// the kit deletes it like its own windows, and the program ends with it.
+// Tool windows (the recipe list, the recipe window with its fermentation and
+// comments windows, the style browser, the inventory, the shopping list, the
+// batch log, the formulator, the hops window, the reader, the style match,
+// the New Recipe dialog, Find, the print preview and the like) belong to the
+// kit: formInstance<T>() makes the single window of its class on first use,
+// or the code that opens one makes it with new, and its FormLife registers
+// it. Nothing else deletes one and none is made another window's child at
+// run time; one that stands over the window it came from (the reader, the
+// style match) is made with that window as its parent, and the kit still
+// deletes it at its close. One that only hides while the program runs stays
+// loaded; one that closes for good (its close, or a dialog's accept or
+// reject) leaves the registry at once, and the kit deletes it from the event
+// loop (deleteLater), never inside a handler. Modal dialogs (Mash, Water
+// Treatment, Properties, Check Inventory, the folder chooser and the like)
+// belong to the code that opens them, on its stack: it runs their exec() and
+// ends them once it returns; those with a window life are listed in the
+// registry (FormOwner::Caller), and the kit never deletes one. A box that
+// stands over its window while its command returns (About, the style
+// statistics) is handed to Qt to delete at its close. The program's end (the
+// main window's close) waits while the program is busy (programBusy: a
+// dialog's, a box's or a menu's own loop, an import's progress loop, a modal
+// window): it first makes way (makeWayForEnd: menus close, every modal window
+// closes as its own close does, imports are cancelled, a question box is left
+// to its answer) and goes on from the event loop once the program is free;
+// then every window with unsaved work asks its question (settleUnsavedWorkOf,
+// the one routine for every "save changes?"), and every loaded window closes,
+// the most recently loaded first (unloadFormsForQuit). A tool that works on
+// a document (the formulator on its recipe) names it
 // (UnsavedWork::workDocument): whatever closes or replaces the document
 // settles the tool first and closes it (settleWorkOn). A window is found in
 // the one registry: findForm<T>() by its class, or isFormLoaded(name) by its
