@@ -524,6 +524,20 @@ int saveStyleDatabaseReported(const QString& procName)
     return runWithRetryOnFiles([](QString& failedFile) { return saveStyleDatabase(&failedFile); }, procName);
 }
 
+int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
+{
+    // The save renumbers what it writes; each try starts from the change as made.
+    StyleDatabase written;
+    const int err = runWithRetryOnFiles(
+        [&](QString& failedFile) {
+            written = changed;
+            return writeStyleFiles(written, paths::dataFolder(), &failedFile);
+        },
+        procName);
+    if (err == errNone) db = std::move(written);
+    return err;
+}
+
 bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)
 {
     if (error) *error = errNone;

@@ -162,6 +162,11 @@ int saveStyleDatabase(QString* failedFile = nullptr);
 // The same, with a failure reported under procName naming that file and
 // retried as the report's answer asks.
 int saveStyleDatabaseReported(const QString& procName);
+// A change made on a copy of db (an edit, a delete, an import, the category
+// editor's work) becomes db only once both files are written from it, as
+// saveStyleDatabaseReported writes them: after a refused save db is as it
+// was, the database the files hold. Returns 0 or the error number.
+int commitStyleDatabase(const StyleDatabase& changed, const QString& procName);
 
 int findCategory(int indexNumber);
 int findStyle(int indexNumber);
