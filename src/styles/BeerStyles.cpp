@@ -509,12 +509,15 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
                        failedFile);
 }
 
-int recoverStyleFiles(const QString& dataFolder)
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile)
 {
     const QDir dir(dataFolder);
-    return recoverFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
+    const QString journal = dir.filePath(QString::fromLatin1(kStyleJournalFileName));
+    if (failedFile) *failedFile = journal;
+    return recoverFileSet(journal,
                           {dir.filePath(QString::fromLatin1(kCategoryFileName)),
-                           dir.filePath(QString::fromLatin1(kStyleFileName))});
+                           dir.filePath(QString::fromLatin1(kStyleFileName))},
+                          {}, failedFile);
 }
 
 int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::dataFolder(), failedFile); }

@@ -198,8 +198,9 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
                           QString* failedFile = nullptr);
 
 // Finishes or drops a save of the pair that the end of the program cut
-// short, so the folder holds the old pair or the new one. Returns 0 or the error.
-int recoverStyleFiles(const QString& dataFolder);
+// short, so the folder holds the old pair or the new one. Returns 0 or the
+// error, and names in *failedFile the file it is about.
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr);
 
 // ---- records and files (no global state) ----
 QByteArray encodeCategory(const BeerCategoryRec& r);
