@@ -205,10 +205,9 @@ int replaceFileSet(const QString& journalPath, const FileSetReplacement& replace
 // in *failedFile the file it is about.
 int recoverFileSet(const QString& journalPath, const QStringList& paths, const QStringList& asideNames = {},
                    QString* failedFile = nullptr);
-// What a set's journal says of itself: whether it begins with the mark of
-// this program's journals (its own since they carry one), and the folder
-// where it keeps the set as it stood (replaceFileSet). 0, or the error of
-// reading it.
+// What a set's journal says of itself: whether it begins with the mark that
+// every journal of this program's sets carries, and the folder where it keeps
+// the set as it stood (replaceFileSet). 0, or the error of reading it.
 struct SetJournalInfo {
     bool marked = false;
     QString keptFolder;
