@@ -107,6 +107,9 @@ const QStringList& pendingJournalNames()
 
 namespace {
 
+// The names a restore's journal may set aside: the data files and the pending journals.
+QStringList restoreAsideNames() { return databaseFileNames() + pendingJournalNames(); }
+
 // Whether anything stands at a path, a link to nothing included.
 bool entryThere(const QString& path)
 {
@@ -121,17 +124,17 @@ QStringList dataPaths(const QString& dataFolder)
     return out;
 }
 
-// A new folder of its own under `base` for the files a restore moves aside.
-QString makeKeptFolder(const QString& base)
+// A new folder of its own under `base`, "<stem> <date time>".
+QString makeDatedFolder(const QString& base, const QString& stem)
 {
     if (!QDir().mkpath(base)) return {};
-    const QString stem = QStringLiteral("Set aside by restore ") +
-                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    QString name = stem;
-    // A folder that is there already belongs to an earlier restore: never written into.
+    const QString dated = stem + QLatin1Char(' ') +
+                          platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    QString name = dated;
+    // A folder that is there already belongs to an earlier one: never written into.
     for (int n = 2; n < 100; ++n) {
         if (QDir(base).mkdir(name)) return inFolder(base, name);
-        name = stem + QStringLiteral(" (%1)").arg(n);
+        name = dated + QStringLiteral(" (%1)").arg(n);
     }
     return {};
 }
@@ -146,75 +149,119 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
         r.failedFile = file;
         return r;
     };
-    // The backup whole in memory first: a file that cannot be read stops the restore here.
-    QList<std::pair<QString, QByteArray>> files;
-    QStringList aside;
+    // The backup whole in memory first: a file that cannot be read, or whose
+    // read fails part-way, stops the restore here.
+    FileSetReplacement set;
     for (const QString& name : databaseFileNames()) {
         const QString source = inFolder(backupFolder, name);
         if (QFileInfo(source).isFile()) {
             QByteArray bytes;
             if (const int err = readWholeFile(source, bytes); err != errNone) return fail(source, err);
-            files.append({inFolder(dataFolder, name), bytes});
+            set.files.append({inFolder(dataFolder, name), bytes});
             r.restored << name;
         } else if (entryThere(inFolder(dataFolder, name))) {
-            aside << name;
+            set.setAside << inFolder(dataFolder, name);
         }
     }
     for (const QString& name : pendingJournalNames())
-        if (entryThere(inFolder(dataFolder, name))) aside << name;
+        if (entryThere(inFolder(dataFolder, name))) set.setAside << inFolder(dataFolder, name);
     // The recipe file marks a backup; the set's journal lies beside it.
     if (r.restored.value(0) != databaseFileNames().first())
         return fail(inFolder(backupFolder, databaseFileNames().first()), errFileNotFound);
 
-    // Files moved aside go back where they were when the restore cannot go on.
-    QStringList moved;
-    const auto putBack = [&] {
-        for (const QString& name : moved) moveIntoFolder(inFolder(r.keptFolder, name), dataFolder);
-        QDir().rmdir(r.keptFolder);
-        r.keptFolder.clear();
-    };
-    if (!aside.isEmpty()) {
-        r.keptFolder = makeKeptFolder(keptBase);
-        if (r.keptFolder.isEmpty()) return fail(keptBase, errPathNotFound);
-        for (const QString& name : aside) {
-            if (const int err = moveIntoFolder(inFolder(dataFolder, name), r.keptFolder); err != errNone) {
-                putBack();
-                return fail(inFolder(dataFolder, name), err);
-            }
-            moved << name;
-        }
+    set.keptFolder = makeDatedFolder(keptBase, QStringLiteral("Set aside by restore"));
+    if (set.keptFolder.isEmpty()) {
+        r.restored.clear();
+        return fail(keptBase, errPathNotFound);
     }
-
+    bool committed = false;
     QString failedFile;
-    const QString journal = inFolder(dataFolder, QString::fromLatin1(kRestoreJournalFileName));
-    if (const int err = saveFileSet(journal, files, &failedFile); err != errNone) {
-        // A journal on disk has committed the set: the next start puts it in place.
-        if (failedFile.endsWith(QLatin1String(kRestoreJournalFileName)) && QFileInfo::exists(failedFile)) {
-            r.finishedAtNextStart = true;
-            r.keptAside = moved;
-            return fail(failedFile, err);
-        }
-        putBack();
+    const int err = replaceFileSet(inFolder(dataFolder, QString::fromLatin1(kRestoreJournalFileName)), set,
+                                   &failedFile, &committed);
+    if (err != errNone && !committed) {
+        // Nothing changed: the folder made for the old data goes again (it
+        // holds nothing once the copies in it are removed).
+        QDir().rmdir(set.keptFolder);
         r.restored.clear();
         return fail(failedFile, err);
     }
-    r.keptAside = moved;
+    r.keptFolder = set.keptFolder;
+    for (const QString& name : restoreAsideNames()) {
+        const bool aside = set.setAside.contains(inFolder(dataFolder, name));
+        if (aside) r.keptAside << name;
+        if (aside || entryThere(inFolder(r.keptFolder, name))) r.kept << name;
+    }
+    if (r.kept.isEmpty()) {
+        QDir().rmdir(r.keptFolder);
+        r.keptFolder.clear();
+    }
+    if (err != errNone) {
+        // The journal on disk has committed the set: the next start puts it in place.
+        r.finishedAtNextStart = true;
+        return fail(failedFile, err);
+    }
     return r;
 }
 
-int recoverRestoredDataSet(const QString& dataFolder)
+RestoreRecovery recoverRestoredDataSet(const QString& dataFolder)
 {
+    RestoreRecovery r;
     // Only a journal on disk says the new files are the restore's: without
     // one, a "<file>.qvsave-new" may be the style pair's, which its own
-    // journal finishes.
+    // journal finishes. The journal lies beside the recipe file, at the end of
+    // its links, or in the data folder.
     const QString name = QString::fromLatin1(kRestoreJournalFileName);
     const QString journal = inFolder(dataFolder, name);
     QStringList places{journal};
     const QString first = QFileInfo(inFolder(dataFolder, databaseFileNames().first())).canonicalFilePath();
     if (!first.isEmpty()) places << inFolder(QFileInfo(first).absolutePath(), name);
-    for (const QString& place : places)
-        if (QFileInfo::exists(place)) return recoverFileSet(journal, dataPaths(dataFolder));
-    return errNone;
+    places.removeDuplicates();
+    // A journal is never acted on unless it is the program's own; one that is
+    // not, or that would be finished over data changed since, is moved out
+    // of the way, whole, and told.
+    const auto keepAside = [&r](const QString& place) {
+        const QString folder = makeDatedFolder(paths::backupsFolder(), QStringLiteral("Unfinished restore"));
+        const int err = folder.isEmpty() ? errPathNotFound : moveIntoFolder(place, folder);
+        if (err != errNone) {
+            r.error = err;
+            r.failedFile = folder.isEmpty() ? paths::backupsFolder() : place;
+            return false;
+        }
+        r.journalKeptAt = folder;
+        return true;
+    };
+    bool pending = false;
+    for (const QString& place : places) {
+        if (!entryThere(place)) continue;
+        SetJournalInfo info;
+        if (const int err = readSetJournalInfo(place, info); err != errNone) {
+            r.error = err;
+            r.failedFile = place;
+            return r;
+        }
+        if (!info.marked) {
+            if (!keepAside(place)) return r;
+            continue;
+        }
+        pending = true;
+    }
+    if (!pending) return r;
+    QString failedFile;
+    const int err = recoverFileSet(journal, dataPaths(dataFolder), restoreAsideNames(), &failedFile);
+    if (err == errFileAlreadyExists) {
+        // Data saved after the journal was written: never replaced by it.
+        for (const QString& place : places) {
+            if (!entryThere(place)) continue;
+            SetJournalInfo info;
+            if (readSetJournalInfo(place, info) == errNone && !info.keptFolder.isEmpty()) r.keptFolder = info.keptFolder;
+            if (!keepAside(place)) return r;
+        }
+        r.changedFile = failedFile;
+        return r;
+    }
+    r.error = err;
+    r.failedFile = failedFile;
+    return r;
 }
 
 QString failureLines(const QList<FileCopyFailure>& failed)

@@ -9,6 +9,7 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
+#include "styles/BeerStyles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -99,19 +100,34 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
         return false;
     }
 
-    // One sentence that says what the restore does, before anything changes.
-    // No is the default: Yes replaces the data.
+    // What the restore does, before anything changes: what is replaced and
+    // where the data as it stands is kept. No is the default: Yes replaces the data.
     const QDateTime made = QFileInfo(inFolder(chosen, kMarkerFile)).lastModified();
-    const MsgAnswer replace =
-        prompt.message(QStringLiteral("Replace All Current Quintavelo Data with the Backup Made %1?")
-                           .arg(formatGeneralDateTime(made)),
-                       MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second);
+    const MsgAnswer replace = prompt.message(
+        QStringLiteral("Replace All Current Quintavelo Data with the Backup Made %1?\n\n"
+                       "Recipes, Batch Logs, Beer Styles and Inventory Saved Since Then Are Replaced by the "
+                       "Backup's.  Your Current Data Files Are Kept Whole in a New Folder \"Set aside by restore\" "
+                       "in %2.")
+            .arg(formatGeneralDateTime(made), QDir::toNativeSeparators(paths::backupsFolder())),
+        MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second);
     if (replace != MsgAnswer::Yes) return false;
 
     // A restore ends the program: first every window with unsaved work asks
     // its question, as quitting does. A Cancel (or a save that failed) leaves
     // everything as it was; Yes saves before the files are replaced.
     if (!settleUnsavedWorkBeforeQuitting()) return false;
+
+    const auto notChanged = [&](const QString& file, int err) {
+        return QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
+            .arg(QDir::toNativeSeparators(file), platformErrorDescription(err));
+    };
+    // A save of the style pair that did not finish is finished first, so the
+    // data kept aside is whole and its new files are not taken for the backup's.
+    QString styleFile;
+    if (const int err = BeerStyles::recoverStyleFiles(paths::dataFolder(), &styleFile); err != errNone) {
+        prompt.message(notChanged(styleFile, err), MsgButtons::OK, MsgIcon::Critical, programTitle());
+        return false;
+    }
 
     const DataSetRestore r = restoreDataSet(chosen, paths::dataFolder(), paths::backupsFolder());
     QString text;
@@ -121,11 +137,12 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
         text = QStringLiteral("The Full Database Restore Will Be Finished When Quintavelo Starts Again (%1: %2)")
                    .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
     else
-        text = QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
-                   .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
-    if (!r.keptAside.isEmpty()) {
-        text += QStringLiteral("\n\nData Files That Are Not in the Backup Were Moved to %1:\n")
+        text = notChanged(r.failedFile, r.error);
+    if (!r.kept.isEmpty())
+        text += QStringLiteral("\n\nYour Data Files As They Were Before the Restore Are Kept in %1.")
                     .arg(QDir::toNativeSeparators(r.keptFolder));
+    if (!r.keptAside.isEmpty()) {
+        text += QStringLiteral("  These Are Not in the Backup, So They Are Now Only There:\n");
         for (const QString& name : r.keptAside) text += QStringLiteral("\n    ") + name;
     }
     if (r.changed()) text += QStringLiteral("\n\n") + kRestartLine;

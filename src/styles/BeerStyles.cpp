@@ -509,12 +509,15 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
                        failedFile);
 }
 
-int recoverStyleFiles(const QString& dataFolder)
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile)
 {
     const QDir dir(dataFolder);
-    return recoverFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
+    const QString journal = dir.filePath(QString::fromLatin1(kStyleJournalFileName));
+    if (failedFile) *failedFile = journal;
+    return recoverFileSet(journal,
                           {dir.filePath(QString::fromLatin1(kCategoryFileName)),
-                           dir.filePath(QString::fromLatin1(kStyleFileName))});
+                           dir.filePath(QString::fromLatin1(kStyleFileName))},
+                          {}, failedFile);
 }
 
 int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::dataFolder(), failedFile); }
@@ -522,6 +525,20 @@ int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::d
 int saveStyleDatabaseReported(const QString& procName)
 {
     return runWithRetryOnFiles([](QString& failedFile) { return saveStyleDatabase(&failedFile); }, procName);
+}
+
+int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
+{
+    // The save renumbers what it writes; each try starts from the change as made.
+    StyleDatabase written;
+    const int err = runWithRetryOnFiles(
+        [&](QString& failedFile) {
+            written = changed;
+            return writeStyleFiles(written, paths::dataFolder(), &failedFile);
+        },
+        procName);
+    if (err == errNone) db = std::move(written);
+    return err;
 }
 
 bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)

@@ -16,10 +16,35 @@ struct WriteFault {
 // A simulated end of the process after so many more bytes written to any file.
 qint64 gCrashBytesLeft = -1;
 
+// The steps counted, where the process ends, which one fails once.
+struct Steps {
+    int taken = 0;
+    int crashAt = -1;
+    int failAt = -1;
+    bool ended = false; // the process has "ended": nothing more is made
+} gSteps;
+
+// What the next step may do: go on (0), fail with this errno, or end the process.
+int nextStep(int failErrno)
+{
+    if (gSteps.ended) return EIO;
+    const int n = gSteps.taken++;
+    if (n == gSteps.crashAt) {
+        gSteps.ended = true;
+        throw SimulatedCrash();
+    }
+    if (n == gSteps.failAt) return failErrno;
+    return 0;
+}
+
 class FaultyWrites : public FileWrites {
 public:
     qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth) override
     {
+        if (const int e = nextStep(ENOSPC); e != 0) {
+            errno = e;
+            return -1;
+        }
         qint64 allowed = n;
         // Once a full device has refused a write, it still takes writes over
         // bytes that exist (they need no new room), as a real one does.
@@ -43,6 +68,18 @@ public:
         errno = ENOSPC;
         return written > 0 ? written : -1;
     }
+
+    int step(FileStep kind, const QString&, const std::function<int()>& run) override
+    {
+        if (const int e = nextStep(EIO); e != 0) {
+            errno = e;
+            return -1;
+        }
+        // A sync is counted, not made: a test's files need outlive no power
+        // cut, and the tests that end a save at every step make thousands.
+        if (kind == FileStep::Sync) return 0;
+        return run();
+    }
 };
 
 } // namespace
@@ -55,6 +92,12 @@ void failWritesAfter(const QString& pathPart, qint64 bytes)
 }
 
 void crashAfterBytes(qint64 bytes) { gCrashBytesLeft = bytes; }
+
+void crashAfterSteps(int steps) { gSteps = {0, steps, -1, false}; }
+
+void failStepOnce(int step) { gSteps = {0, -1, step, false}; }
+
+int stepsTaken() { return gSteps.taken; }
 
 FileWrites& faultyFileWrites()
 {

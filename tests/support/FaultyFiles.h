@@ -1,7 +1,8 @@
 #pragma once
-// The file writes of the tests: a full disk or an end of the process after so
-// many bytes, put between the file code and its files through the platform's
-// file-write seam. QvTest installs it; the switches below start switched off.
+// The file writes of the tests: a full disk, a step that fails once, or an
+// end of the process after so many bytes or steps, put between the file code
+// and its files through the platform's file-write seam. QvTest installs it;
+// the switches below start switched off.
 #include "platform/FileWrites.h"
 
 namespace qv::testing {
@@ -18,7 +19,22 @@ struct SimulatedCrash {};
 // -1 switches it off.
 void crashAfterBytes(qint64 bytes);
 
-// The seam's test version that the switches above steer.
+// The steps of the file code, counted from the last call to one of these:
+// each write of bytes, rename, sync, removal and link made is one.
+// Once `steps` steps are done the next one throws SimulatedCrash without
+// being made, and every step after it (while the exception unwinds) is
+// refused: nothing more reaches the disk, as when the power goes. -1 switches
+// it off (and lets the steps through again).
+void crashAfterSteps(int steps);
+// The step numbered `step` (0 the first) fails once, as a device refusing it
+// does: a write with a full disk (ENOSPC), any other step with an I/O error
+// (EIO). -1 switches it off.
+void failStepOnce(int step);
+// How many steps were made since the last of the two calls above.
+int stepsTaken();
+
+// The seam's test version that the switches above steer. It counts syncs but
+// does not make them (nothing of a test need survive a real power cut).
 FileWrites& faultyFileWrites();
 
 } // namespace qv::testing

@@ -42,6 +42,8 @@ void QvTest::SetUp()
     setErrorSink(&reporter);
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
+    testing::crashAfterBytes(-1);
+    testing::crashAfterSteps(-1);
     // Every test starts from the program's state before its start-up: no
     // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
@@ -54,6 +56,8 @@ void QvTest::TearDown()
 {
     unloadAllWindows();
     testing::failWritesAfter(QString(), 0);
+    testing::crashAfterBytes(-1);
+    testing::crashAfterSteps(-1);
     // A page chosen in one test's Page Setup is not the next test's page.
     resetPrintChoices();
     platform::resetAll();
