@@ -123,17 +123,17 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     EXPECT_TRUE(reader.isNull());
 
     // An empty recipe is replaced without a question; a first line that is an
-    // ingredient keeps the title.
-    currentRecipe().initRecipeForm(QStringLiteral("Keep Me"));
+    // ingredient leaves the new recipe its own title, never the open one's.
+    currentRecipe().initRecipeForm(QStringLiteral("My Old Title 1"));
     currentRecipe().recReset();
     prompt.shown.clear();
     extract(QStringLiteral("1 oz Cascade hops"));
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Keep Me"));
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("A Beer Recipe"));
 }
 
-// A text that does not fit one recipe: the reader tells so and stays up with
-// the whole text, so the lines it did not read are not lost.
+// A text that does not fit one recipe: the reader tells so, makes no recipe
+// of part of it, and stays up with the whole text.
 TEST_F(RecReaderWindowTest, ATextNotReadWholeStaysInTheReader)
 {
     QStringList lines;
@@ -142,7 +142,10 @@ TEST_F(RecReaderWindowTest, ATextNotReadWholeStaysInTheReader)
     extract(text);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), reader::kReaderMaxIngredients);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("26 lbs malt 26"))) << prompt.last().text.toStdString();
+    EXPECT_TRUE(prompt.last().text.endsWith(reader::noRecipeMadeMessage()));
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
     ASSERT_FALSE(reader.isNull());
     EXPECT_TRUE(reader->isVisible());
     EXPECT_EQ(reader->txtComment->toPlainText(), text);
@@ -249,20 +252,27 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
     currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 120; });
     currentRecipe().recReset();
     const QString none = reader::noIngredientsMessage();
+    const QString noRecipe = QStringLiteral("\n\n") + reader::noRecipeMadeMessage();
     const struct {
         const char* text;
         QStringList told;
+        const char* title;
     } cases[] = {
-        {"\n\n", {none}},
-        {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}},
-        {"99999999 lbs pale malt", {QStringLiteral("Problem processing Values"), none}},
+        {"\n\n", {none}, "Recipe Reader"},
+        {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}, "Recipe Reader"},
+        {"Brewed this last weekend, turned out great! Cheers!", {none}, "Recipe Reader"},
+        // A value refused names its line, and the rows of the other lines are not added either.
+        {"99999999 lbs pale malt", {"Problem processing Values\n\nLine 1: 99999999 lbs pale malt" + noRecipe}, "Error"},
+        {"Best Bitter\n4 kg Maris Otter\n1-2-3 oz Fuggles hops\n1 pack ale yeast",
+         {"Problem processing Values\n\nLine 3: 1-2-3 oz Fuggles hops" + noRecipe},
+         "Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         prompt.shown.clear();
         extract(QString::fromLatin1(c.text));
         EXPECT_EQ(prompt.texts(), c.told);
-        EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
+        EXPECT_EQ(prompt.last().title, QString::fromLatin1(c.title));
         EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
         EXPECT_EQ(currentRecipe().recipe().boilTime, 120);
         EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
@@ -308,12 +318,12 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
          "1 pkg Safale US-05\n"
          "5 gallons",
          "5.0", 1,
-         {{kindMalt, "Light Dry Malt Extract", 6, 0, 1.033, 2, 0},
+         {{kindMalt, "Light Dry Malt Extract", 6, 0, 1.044, 2, 0},
           {kindMalt, "Crystal 40L", 1, 0, 1.033, 40, 0},
           {kindHops, "Cascade", 1, 1, 5.5, 60, 0},
           {kindHops, "Cascade", 1, 1, 5, 5, 0},
           {kindYeast, "Safale US-05", 1, 0, 0.7, 0, 0}},
-         "1.046"},
+         "1.059"},
         {"all-grain, metric",
          "Summer Bitter (23 L)\n"
          "Grain bill:\n"
@@ -328,7 +338,7 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
          "1 pkg Safale S-04\n",
          "23.0", 4,
          {{kindMalt, "Maris Otter", 4, 2, 1.033, 3, 1},
-          {kindMalt, "Crystal 120", 250, 3, 1.033, 120, 0},
+          {kindMalt, "Crystal 120", 250, 3, 1.033, 120, 1},
           {kindMalt, "Biscuit", 250, 3, 1.033, 25, 1},
           {kindMalt, "Golden Promise", 250, 3, 1.033, 2, 1},
           {kindHops, "East Kent Goldings", 30, 3, 5, 60, 0},
@@ -351,12 +361,12 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
          "5.5", 1,
          {{kindMalt, "2-Row", 10, 0, 1.033, 2, 1},
           {kindMalt, "Munich", 1, 0, 1.033, 14, 1},
-          {kindMalt, "Caramel 60", 0.5, 0, 1.033, 60, 0},
+          {kindMalt, "Caramel 60", 0.5, 0, 1.033, 60, 1},
           {kindMalt, "Victory", 8, 1, 1.033, 28, 1},
           {kindHops, "Centennial", 1, 1, 10, 60, 0},
           {kindHops, "Cascade", 1, 1, 5.5, 0, 0},
           {kindYeast, "Wyeast 1056", 1, 0, 0.7, 0, 0}},
-         "1.055"},
+         "1.054"},
     };
     auto rowsShown = [] {
         QStringList out;
@@ -402,10 +412,10 @@ TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)
     QStringList lines;
     for (int i = 0; i < 30; ++i) lines << QStringLiteral("1 lb malt %1").arg(i);
     extract(lines.join(QLatin1Char('\n')));
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), 25);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
-    EXPECT_TRUE(prompt.last().text.endsWith(QStringLiteral("1 lb malt 25")));
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(":\n\n1 lb malt 25\n\n")));
 }
 
 TEST_F(RecReaderWindowTest, ImportAppendsLinesAndExportWritesTheText)

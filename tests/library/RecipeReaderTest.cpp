@@ -43,7 +43,15 @@ public:
         boil = val(t);
         log << QStringLiteral("boil ") + t;
     }
-    void setVolumeUnits(int16_t i) override { log << QStringLiteral("units ") + volumeUnits.value(i); }
+    void setVolumeUnits(int16_t i) override
+    {
+        units = i;
+        log << QStringLiteral("units ") + volumeUnits.value(i);
+    }
+    // The unit the recipe shows; -1 leaves a boil given alone its own unit.
+    int16_t units = -1;
+    int16_t volumeUnitsShown() const override { return units; }
+    void setMashEfficiency(double percent) override { log << QStringLiteral("efficiency ") + plainNumber(percent); }
     int16_t mash = 0;
     int16_t mashType() const override { return mash; }
     void setMashType(int16_t t) override
@@ -195,7 +203,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"1 lb Crystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
         // An extract or a sugar is never mashed, whatever other words it holds
         // ("malt", the "row" inside brown); the colour comes from sugar.
-        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.033|2|0"}},
+        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.036|2|0"}},
         {"light brown sugar", {"malt|Light Brown Sugar|1 Lbs|0|1.038|20|0"}},
         {"8 oz Brown Sugar", {"malt|Brown Sugar|8 Oz|0|1.047|1|0"}},
         // "rice" inside licorice, "each" inside peach.
@@ -223,7 +231,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
         {"1/2 cup corn sugar for priming", {"conditioning 0.5 Cups - Corn Sugar"}},
         {"3/4 cup corn sugar", {"conditioning 0.75 Cups - Corn Sugar"}},
-        {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.033|1|0"}},
+        {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.042|1|0"}},
         {"1 tbs gypsum", {"other|Gypsum|3 Tsp|0|0|0|0"}},
         {"Irish moss", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"1 chips oak", {"other|Chips Oak|8 Oz|0|0|0|0"}},
@@ -332,7 +340,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"2 millilitres lactic acid", {"other|Lactic Acid|2 mL|0|0|0|0"}},
         // "g" and "l" only as words of their own.
         {"2 gallons", {"ferment 2.0", "boil 2.0", "units US Gallons"}},
-        {"1 lb light DME", {"malt|Light DME|1 Lbs|0|1.033|2|0"}},
+        {"1 lb light DME", {"malt|Light DME|1 Lbs|0|1.044|2|0"}},
         {"23 l", {"ferment 23.0", "boil 23.0", "units Liters"}},
         {"23 L", {"ferment 23.0", "boil 23.0", "units Liters"}},
         {"25 litres boil volume", {"boil 25.0", "units Liters"}},
@@ -430,7 +438,7 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         {"1 oz Amarillo @ flame out", {"hops|Amarillo|1 Oz|0|5|0|0"}},
         // "@" that gives no time is dropped, and the line reads as without it.
         {"1 oz Cascade @ dry hop", {"hops|Cascade|1 Oz|0|5|0|0"}},
-        {"1 lb light DME @ 15 min", {"malt|Light DME|1 Lbs|0|1.033|2|0"}},
+        {"1 lb light DME @ 15 min", {"malt|Light DME|1 Lbs|0|1.044|2|0"}},
         {"1 tsp Irish moss @ 15 min", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"Mash @ 66C for 60 min", {}},
         // "N x" counts what follows.
@@ -484,7 +492,7 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         {"2-Row 4 kg", {"malt|2-Row|4 Kg|0|1.033|2|1"}},
         {"Crystal 120 250 g", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
         {"250 g Crystal 120", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
-        {"Munich II 1 kg", {"malt|Munich II|1 Kg|0|1.033|14|1"}},
+        {"Munich II 1 kg", {"malt|Munich II|1 Kg|0|1.033|9|1"}},
         {"Caramel 60 0.5 lb", {"malt|Caramel 60|0.5 Lbs|0|1.033|60|0"}},
         {"Wyeast 1056 1 pack", {"yeast|Wyeast 1056|1 Packet|0|0.7|0|0"}},
         // Headings add nothing.
@@ -501,10 +509,10 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         {"== Hops ==", {}},
         {"Boil (60 min):", {}},
         // An extract, a syrup or a sugar is never mashed.
-        {"3 kg Light Dry Malt Extract", {"malt|Light Dry Malt Extract|3 Kg|0|1.033|2|0"}},
-        {"1.5 kg Wheat LME", {"malt|Wheat LME|1.5 Kg|0|1.037|2|0"}},
-        {"500 g Munich malt extract", {"malt|Munich Malt Extract|500 Gr|0|1.033|14|0"}},
-        {"3.3 lbs light malt syrup", {"malt|Light Malt Syrup|3.3 Lbs|0|1.033|2|0"}},
+        {"3 kg Light Dry Malt Extract", {"malt|Light Dry Malt Extract|3 Kg|0|1.044|2|0"}},
+        {"1.5 kg Wheat LME", {"malt|Wheat LME|1.5 Kg|0|1.036|2|0"}},
+        {"500 g Munich malt extract", {"malt|Munich Malt Extract|500 Gr|0|1.036|14|0"}},
+        {"3.3 lbs light malt syrup", {"malt|Light Malt Syrup|3.3 Lbs|0|1.036|2|0"}},
         {"1 lb rice syrup solids", {"malt|Rice Syrup Solids|1 Lbs|0|1.037|1|0"}},
         {"500 g candi sugar", {"malt|Candi Sugar|500 Gr|0|1.047|1|0"}},
         // Grains named without the word malt are mashed, with their colour.
@@ -584,8 +592,12 @@ TEST_F(RecipeReaderTest, ATextWithoutIngredientLinesIsKnownBeforeReading)
         {"Just some words about brewing", false, {}},
         {"\r\n\r\n", false, {}},
         {"My Pale Ale\r\nHops\r\n1 oz Cascade hops", true, {}},
-        {"99999999 lbs pale malt", false, {"Problem processing Values"}},
-        {"1-2-3 lbs malt", true, {"Problem processing Values"}},
+        // A value refused is told with its line, and so is a line past what
+        // a recipe holds: the whole text is then read.
+        {"99999999 lbs pale malt", false, {"Problem processing Values\n\nLine 1: 99999999 lbs pale malt"}},
+        {"My Ale\r\n1 lb pale malt\r\n1-2-3 lbs malt\r\n1 oz Cascade hops",
+         true,
+         {"Problem processing Values\n\nLine 3: 1-2-3 lbs malt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -704,7 +716,7 @@ TEST_F(RecipeReaderTest, PastedRecipes)
         EXPECT_EQ(lines(sink.log), lines(QStringList{
                                 "title Bob's Best Bitter",
                                 "malt|2-Row Pale Malt|8 Lbs|0|1.033|2|1",
-                                "malt|Crystal 60L|1 Lbs|0|1.033|60|0",
+                                "malt|Crystal 60L|1 Lbs|0|1.033|60|1",
                                 "boil time 60",
                                 "hops|Fuggles Pellets|1 Oz|0|4.5|60|0",
                                 "hops|Fuggles Pellets|0.5 Oz|0|6.5|15|0",
