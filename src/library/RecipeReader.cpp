@@ -1244,6 +1244,11 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     else if (const int d = instr(lowerE, QStringLiteral("dry")); d > 0)
         cut = leftOf(name, d - 2);
     if (cut) name = trim(*cut);
+    // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
+    static const QRegularExpression useWords(
+        QStringLiteral("[\\s,;:@-]+(?:(?:at|in|the|for)\\s+)*(?:whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!cut) name.remove(useWords);
     // G.
     if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
     // H.
@@ -1985,6 +1990,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // Optic", "Maris Otter 4").
     // A line whose words name no kind takes its heading's, when it gives an
     // amount or names a product.
+    // A grain known by its name is a malt under any heading.
+    if (l.kind == kNone && l.quantity > 0 && namedGrainIn(l.wholeLower.text)) l.kind = kMalt;
     if (l.kind == kNone && section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = section.kind;
     // A starter belongs to a yeast; a line about a starter that names none is a note.
     if (starter && l.kind != kYeast && !l.productCode) return LineResult::Done;

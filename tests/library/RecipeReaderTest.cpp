@@ -8,6 +8,7 @@
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace qv::test {
@@ -540,6 +541,149 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
     }
 }
 
+// Kinds of line from whole posts, each read as the brewer means it: pounds
+// and ounces, grains known by name, the usual extraction of extracts and
+// sugars, steeped grains, salts and spices, hops that are not boiled, a
+// yeast with its starter, and batch lines with their boil and efficiency (the
+// recipe shows US gallons).
+TEST_F(RecipeReaderTest, PostLineTable)
+{
+    struct Case {
+        const char* line; // UTF-8
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"7 lb 8 oz Maris Otter", {"malt|Maris Otter|7.5 Lbs|0|1.033|3|1"}},
+        {"1 lb 4 oz crystal 60L", {"malt|Crystal 60L|1.25 Lbs|0|1.033|60|0"}},
+        {"2 lbs. 12 oz. pale malt", {"malt|Pale Malt|2.75 Lbs|0|1.033|2|1"}},
+        {"4 oz Carapils", {"malt|Carapils|4 Oz|0|1.033|1.5|1"}},
+        {"8 oz Black Patent", {"malt|Black Patent|8 Oz|0|1.022|400|1"}},
+        {"0.4 kg Munich I", {"malt|Munich I|0.4 Kg|0|1.033|6|1"}},
+        {"8 oz Honey malt", {"malt|Honey Malt|8 Oz|0|1.033|25|1"}},
+        {"4 oz Carapils (steep 30 min)", {"malt|Carapils|4 Oz|0|1.033|1.5|0"}},
+        {"3 lbs Light DME", {"malt|Light DME|3 Lbs|0|1.044|2|0"}},
+        {"3.3 lbs liquid malt extract", {"malt|Liquid Malt Extract|3.3 Lbs|0|1.036|2|0"}},
+        {"1 lb corn sugar", {"malt|Corn Sugar|1 Lbs|0|1.042|1|0"}},
+        {"8 oz dextrose", {"malt|Dextrose|8 Oz|0|1.042|2|0"}},
+        {"1 lb table sugar", {"malt|Table Sugar|1 Lbs|0|1.047|1|0"}},
+        {"1 lb clear candi sugar", {"malt|Clear Candi Sugar|1 Lbs|0|1.047|1|0"}},
+        {"1 lb dark candi syrup", {"malt|Dark Candi Syrup|1 Lbs|0|1.032|60|0"}},
+        {"1 lb honey (added at flameout)", {"malt|Honey|1 Lbs|0|1.044|2|0"}},
+        {"5 g CaCl2", {"other|CaCl2|5 Gr|0|0|0|0"}},
+        {"2 g calcium chloride in the mash", {"other|Calcium Chloride|2 Gr|0|0|0|0"}},
+        {"1/2 tsp Epsom salt", {"other|Epsom Salt|0.5 Tsp|0|0|0|0"}},
+        {"1 oz crushed coriander @ 5 min", {"other|Crushed Coriander|1 Oz|0|0|0|0"}},
+        {"1/4 tsp grains of paradise @ 5 min", {"other|Grains Of Paradise|0.25 Tsp|0|0|0|0"}},
+        {"zest of 1 orange", {"other|Zest Of Orange|1 Each|0|0|0|0"}},
+        {"1 oz Citra - whirlpool 20 min", {"hops|Citra|1 Oz|0|5|0|0"}},
+        {"1 oz Amarillo hops at flameout", {"hops|Amarillo Hops|1 Oz|0|5|0|0"}},
+        {"50 g Citra hops, dry hop 3 days", {"hops|Citra Hops|50 Gr|0|5|0|0"}},
+        {"Wyeast 1084 Irish Ale with a 1.5 L starter", {"yeast|Wyeast 1084 Irish Ale|1 Packet|0|0.7|0|0"}},
+        {"Safale US-05, 2L starter", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
+        {"WLP001 California Ale (1.5 L starter)", {"yeast|WLP001 California Ale|1 Packet|0|0.7|0|0"}},
+        {"Make a 2 L starter the day before", {}},
+        {"1.5 L starter", {}},
+        {"Batch size: 5 gal, boil 3 gal", {"ferment 5.0", "boil 3.0", "units US Gallons"}},
+        {"Batch size: 6 gal / Boil: 7.5 gal / Efficiency: 70%",
+         {"ferment 6.0", "boil 7.5", "units US Gallons", "efficiency 70"}},
+        {"All grain, 23 litres into the fermenter, 28 L boil, 72% BHE",
+         {"ferment 23.0", "boil 28.0", "units Liters", "efficiency 72"}},
+        // A boil in another unit than the batch is turned into the batch's.
+        {"Batch size: 5 gal, boil 20 L", {"ferment 5.0", "boil 5.3", "units US Gallons"}},
+        // A boil alone keeps the recipe's unit.
+        {"Boil 7 gal, 65% eff", {"boil 7.0", "efficiency 65"}},
+        {"Pre-boil volume: 28 L", {"boil 7.4"}},
+        {"65% eff", {"efficiency 65"}},
+        {"Mash efficiency: 75%", {"efficiency 75"}},
+        {"Batch size: 5.5 gal (20.8 L)", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
+        {"(all grain, 5 gallons)", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        sink.units = 1;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log.filter(QRegularExpression(QStringLiteral("^(?!boil time)")))), lines(c.log));
+    }
+}
+
+// The first line of a post is its title whatever it holds, with a batch size
+// behind the name read as the batch; only a line that is an ingredient is not.
+TEST_F(RecipeReaderTest, TheFirstLineNamesTheRecipeWhateverItHolds)
+{
+    const struct {
+        const char* text;
+        QStringList log;
+    } cases[] = {
+        {"Munich Helles 2.0", {"title Munich Helles 2.0"}},
+        {"Honey Wheat v2", {"title Honey Wheat v2"}},
+        {"Amber Ale #2 (extract with steeping grains)", {"title Amber Ale #2 (extract with steeping grains)"}},
+        {"Hazy Daze NEIPA v3 - 6 gal", {"title Hazy Daze NEIPA v3", "ferment 6.0", "boil 6.0", "units US Gallons"}},
+        {"BIAB Dry Stout, 5.5 gal", {"title BIAB Dry Stout", "ferment 5.5", "boil 5.5", "units US Gallons"}},
+        {"Tripel 23L", {"title Tripel", "ferment 23.0", "boil 23.0", "units Liters"}},
+        {"Dry Stout (all grain, 5 gallons)", {"title Dry Stout", "ferment 5.0", "boil 5.0", "units US Gallons"}},
+        {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
+        {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSink sink;
+        readRecipeText(QString::fromUtf8(c.text), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// The heading a line sits under, or the label before its colon, gives the
+// kind of a line whose words name none and how its hops are used; a list of
+// amounts after a label gives one row each.
+TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
+{
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("Session IPA\r\n"
+                                  "Hops:\r\n"
+                                  "1 oz Cascade\r\n"
+                                  "Dry hops\r\n"
+                                  "2 oz Citra\r\n"
+                                  "Whirlpool 20 min @ 170F: 3 oz Citra + 2 oz Mosaic\r\n"
+                                  "Dry hop day 2: 50 g Citra, 50 g Galaxy\r\n"
+                                  "Yeast:\r\n"
+                                  "Imperial A38 Juice\r\n"
+                                  "Water: 5 g gypsum and 2 g CaCl2\r\n"
+                                  "Other\r\n"
+                                  "1 oz coriander\r\n"
+                                  "Hop schedule\r\n"
+                                  "4 kg Maris Otter, 0.5 kg Crystal 60L\r\n"),
+                   sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{
+                                   "title Session IPA",
+                                   "boil time 60",
+                                   "hops|Cascade|1 Oz|0|5|60|0",
+                                   "hops|Citra|2 Oz|0|5|0|0",
+                                   "hops|Citra|3 Oz|0|5|0|0",
+                                   "hops|Mosaic|2 Oz|0|5|0|0",
+                                   "hops|Citra|50 Gr|0|5|0|0",
+                                   "hops|Galaxy|50 Gr|0|5|0|0",
+                                   "yeast|Imperial A38 Juice|1 Packet|0|0.7|0|0",
+                                   "other|Gypsum|5 Gr|0|0|0|0",
+                                   "other|CaCl2|2 Gr|0|0|0|0",
+                                   "other|Coriander|1 Oz|0|0|0|0",
+                                   "malt|Maris Otter|4 Kg|0|1.033|3|1",
+                                   "malt|Crystal 60L|0.5 Kg|0|1.033|60|1",
+                                   "mash Step Infusion",
+                               }));
+}
+
+// A boil given before the batch, in another unit, is turned into the unit
+// of the recipe and then of the batch.
+TEST_F(RecipeReaderTest, ABoilBeforeTheBatchFollowsTheBatchUnit)
+{
+    RecordingSink sink;
+    sink.units = 4; // Liters
+    readRecipeText(QStringLiteral("Best Bitter\r\nBoil size: 7 gal\r\nBatch size: 5.5 gal"), sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"title Best Bitter", "boil 26.5", "ferment 5.5", "boil 7.0",
+                                                 "units US Gallons"}));
+}
+
 // A number no recipe holds, as the amount of a line or as a value read from
 // its name: refused as an unreadable value is, and nothing is added.
 TEST_F(RecipeReaderTest, NumbersTooLargeForARecipeAreRefused)
@@ -838,6 +982,10 @@ TEST_F(RecipeReaderTest, MashedGrainGivesTheRecipeAMash)
         {"6 lbs light DME\r\n1 lb crystal 60L\r\n1 oz Cascade hops", 0, 0},
         {"1 oz Cascade hops\r\nIrish moss", 0, 0},
         {"8 lbs pale malt", 2, 2},
+        // Steeped grains, under a heading or beside malt extract, make no mash.
+        {"Steeping grains:\r\n1 lb Carapils\r\n8 oz Munich malt\r\nExtract:\r\n6 lbs light DME", 0, 0},
+        {"6 lbs light DME\r\n4 oz Carapils\r\n8 oz Black Patent\r\n1 lb crystal 60L", 0, 0},
+        {"6 lbs light DME\r\n4 oz Carapils\r\n2 lbs Munich malt", 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
