@@ -369,6 +369,14 @@ bool hasWord(QStringView lower, const char* w)
     return false;
 }
 
+// Whether the text holds any of the words.
+bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (piece.contains(QLatin1StringView(w))) return true;
+    return false;
+}
+
 // Base and specialty grains that brewers name without the word malt ("4 kg
 // Maris Otter", "250 g Biscuit"), with the colour of each in degrees
 // Lovibond and its extraction. Every one of them is a mashed grain; a
@@ -523,6 +531,13 @@ const QString& unitText(int defaultUnitRow)
 }
 
 // ---- one line ----
+
+// Whether a lower-cased line names a maker of yeast.
+bool namesYeastMaker(QStringView lower)
+{
+    return holdsAny(lower, {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
+                            "white labs", "mangrove jack", "imperial yeast", "omega yeast"});
+}
 
 // How an ingredient is used where its line or heading says so: steeped
 // grains are not mashed; dry hops and hops of the whirlpool or at flameout
@@ -1787,13 +1802,6 @@ QStringView pieceAround(QStringView lower, qsizetype from, qsizetype to)
     return lower.sliced(b, e - b);
 }
 
-bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
-{
-    for (const char* w : words)
-        if (piece.contains(QLatin1StringView(w))) return true;
-    return false;
-}
-
 // What a batch line says: the batch (into the fermenter) and the boil, each
 // with the volume unit it is written in, and the efficiency.
 struct BatchSaid {
@@ -2065,7 +2073,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     const QString unit = listSpelling(l.unit);
     bool addRow = true;
     if (l.kind == kYeast) {
-        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode) {
+        // A line without an amount is a yeast only when it names one by its
+        // maker or code ("Wyeast London Ale III"): a lone word ("Cheers!")
+        // is none.
+        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode && !namesYeastMaker(l.wholeLower.text)) {
             addRow = false;
         } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) &&
                    (l.quantity > 10 || (l.productCode && l.quantity <= 0))) {

@@ -262,6 +262,7 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
         {"\n\n", {none}, "Recipe Reader"},
         {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}, "Recipe Reader"},
         {"Brewed this last weekend, turned out great! Cheers!", {none}, "Recipe Reader"},
+        {"Brewed this last weekend, turned out great!\nCheers!", {none}, "Recipe Reader"},
         // A value refused names its line, and the rows of the other lines are not added either.
         {"99999999 lbs pale malt", {"Problem processing Values\n\nLine 1: 99999999 lbs pale malt" + noRecipe}, "Error"},
         {"Best Bitter\n4 kg Maris Otter\n1-2-3 oz Fuggles hops\n1 pack ale yeast",

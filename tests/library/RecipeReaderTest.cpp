@@ -582,6 +582,9 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"Safale US-05, 2L starter", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"WLP001 California Ale (1.5 L starter)", {"yeast|WLP001 California Ale|1 Packet|0|0.7|0|0"}},
         {"Make a 2 L starter the day before", {}},
+        // A yeast named by its maker needs no amount; a lone word is no yeast.
+        {"Wyeast London Ale III", {"yeast|Wyeast London Ale III|1 Packet|0|0.7|0|0"}},
+        {"Cheers!", {}},
         {"1.5 L starter", {}},
         {"Batch size: 5 gal, boil 3 gal", {"ferment 5.0", "boil 3.0", "units US Gallons"}},
         {"Batch size: 6 gal / Boil: 7.5 gal / Efficiency: 70%",
