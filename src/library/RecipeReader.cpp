@@ -472,32 +472,42 @@ struct MaltGuess {
     bool mashed = false;
 };
 
+// Colour and extraction of a malt by a word of its name, tested top to
+// bottom: a row with a second word counts only when the name holds that word
+// as well; beside malt extract a row's extract colour, when it has one, is
+// its colour.
+struct ColourWord {
+    const char* word;
+    const char* also;
+    double colour;
+    double extraction;
+    bool mashed = false;
+    double extractColour = 0;
+};
+constexpr ColourWord kColourWords[] = {
+    {"roast", nullptr, 500, 1.026},           {"black", nullptr, 400, 1.022},
+    {"choc", nullptr, 350, 1.029},            {"stout", nullptr, 120, 1.030},
+    {"light brown", nullptr, 20, 1.038},      {"dark brown", nullptr, 60, 1.036},
+    {"honey", nullptr, 2, 1.044},             {"sugar", "corn", 1, 1.033},
+    {"sugar", nullptr, 1, 1.047},             {"molasses", "light", 10, 1.039},
+    {"molasses", nullptr, 60, 1.039},         {"dark", nullptr, 120, 1.030, false, 60},
+    {"amber", nullptr, 30, 1.031, false, 10}, {"munich", nullptr, 14, 1.033, true},
+    {"vienna", nullptr, 8, 1.034, true},      {"flaked", "barley", 1, 1.028, true},
+    {"flaked", nullptr, 1, 1.037, true},      {"caramel", nullptr, 60, 1.033},
+    {"wheat", nullptr, 2, 1.037},             {"oats", nullptr, 1, 1.037},
+    {"rice", nullptr, 1, 1.037},              {"rye", nullptr, 1.5, 1.032},
+    {"crystal", "light", 20, 1.033},          {"crystal", nullptr, 40, 1.033},
+};
+
 std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
 {
-    auto has = [&lower](const char* w) { return contains(lower, w); };
     // Grains known by their own name first: "Munich I" is no Munich of 14,
     // "Honey Malt" no honey.
     if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
-    if (has("roast")) return MaltGuess{500, 1.026};
-    if (has("black")) return MaltGuess{400, 1.022};
-    if (has("choc")) return MaltGuess{350, 1.029};
-    if (has("stout")) return MaltGuess{120, 1.030};
-    if (has("light brown")) return MaltGuess{20, 1.038};
-    if (has("dark brown")) return MaltGuess{60, 1.036};
-    if (has("honey")) return MaltGuess{2, 1.044};
-    if (has("sugar")) return MaltGuess{1, has("corn") ? 1.033 : 1.047};
-    if (has("molasses")) return MaltGuess{has("light") ? 10.0 : 60.0, 1.039};
-    if (has("dark")) return MaltGuess{extractFlag ? 60.0 : 120.0, 1.030};
-    if (has("amber")) return MaltGuess{extractFlag ? 10.0 : 30.0, 1.031};
-    if (has("munich")) return MaltGuess{14, 1.033, true};
-    if (has("vienna")) return MaltGuess{8, 1.034, true};
-    if (has("flaked")) return MaltGuess{1, has("barley") ? 1.028 : 1.037, true};
-    if (has("caramel")) return MaltGuess{60, 1.033};
-    if (has("wheat")) return MaltGuess{2, 1.037};
-    if (has("oats")) return MaltGuess{1, 1.037};
-    if (has("rice")) return MaltGuess{1, 1.037};
-    if (has("rye")) return MaltGuess{1.5, 1.032};
-    if (has("crystal")) return MaltGuess{has("light") ? 20.0 : 40.0, 1.033};
+    for (const ColourWord& c : kColourWords) {
+        if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
+        return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
+    }
     return std::nullopt;
 }
 
