@@ -53,6 +53,21 @@ protected:
         reader->cmdExtract->click();
     }
 
+    // Every ingredient row as the grid shows it: kind|name|amount unit|
+    // extraction, alpha or attenuation|colour or boil time|mashed.
+    static QStringList rowsShown()
+    {
+        QStringList out;
+        const IngredientGrid& g = currentRecipe().grid();
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.isItemRow(r))
+                out << QStringLiteral("%1|%2|%3 %4|%5|%6|%7")
+                           .arg(g.sectionOf(r))
+                           .arg(g.text(r, colName), g.text(r, colQuantity), g.text(r, colUnit),
+                                g.text(r, colExtraction), g.text(r, colColor), g.text(r, colMash));
+        return out;
+    }
+
     QStringList names() const
     {
         QStringList out;
@@ -369,17 +384,6 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
           {kindHops, "Cascade", 1, 1, 5.5, 0, 0},
           {kindYeast, "Wyeast 1056", 1, 0, 0.7, 0, 0}},
          "1.054"},
-    };
-    auto rowsShown = [] {
-        QStringList out;
-        const IngredientGrid& g = currentRecipe().grid();
-        for (int r = 0; r < g.rows(); ++r)
-            if (g.isItemRow(r))
-                out << QStringLiteral("%1|%2|%3 %4|%5|%6|%7")
-                           .arg(g.sectionOf(r))
-                           .arg(g.text(r, colName), g.text(r, colQuantity), g.text(r, colUnit),
-                                g.text(r, colExtraction), g.text(r, colColor), g.text(r, colMash));
-        return out;
     };
     for (const auto& recipe : recipes) {
         SCOPED_TRACE(recipe.name);
@@ -824,17 +828,6 @@ TEST_F(ReaderPostsTest, WholePostsGiveEveryRowAndFigureTheBrewerMeant)
           "2|Grains Of Paradise|0.25 Tsp|||", "2|Zest Of Orange|1.0 Each|||",
           "3|Wyeast 3787 Trappist High Gravity|1.0 Packet|70||"},
          "1.090", "37"},
-    };
-    auto rowsShown = [] {
-        QStringList out;
-        const IngredientGrid& g = currentRecipe().grid();
-        for (int r = 0; r < g.rows(); ++r)
-            if (g.isItemRow(r))
-                out << QStringLiteral("%1|%2|%3 %4|%5|%6|%7")
-                           .arg(g.sectionOf(r))
-                           .arg(g.text(r, colName), g.text(r, colQuantity), g.text(r, colUnit),
-                                g.text(r, colExtraction), g.text(r, colColor), g.text(r, colMash));
-        return out;
     };
     for (const auto& post : posts) {
         SCOPED_TRACE(post.name);
