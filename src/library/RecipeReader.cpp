@@ -332,7 +332,7 @@ const std::vector<DefaultUnit>& defaultUnitTable()
         {{"chips"}, "oz"},
         {{"hops"}, "oz"},
         {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest"}, "each"},
+        {{"tablet", "zest", "bean", "stick"}, "each"},
         {{"malt"}, "lbs"},
         {{"finings", "lactic"}, "tsp"},
     };
@@ -541,6 +541,14 @@ const QString& unitText(int defaultUnitRow)
 }
 
 // ---- one line ----
+
+// Whether a line under a yeast heading reads as the name of a yeast: two
+// words or more, and no sentence ("Rehydrate it first.").
+bool isYeastName(QStringView line)
+{
+    if (line.isEmpty() || line.back() == u'.' || line.back() == u'!' || line.back() == u'?') return false;
+    return line.count(u' ') >= 1 && line.count(u' ') <= 5;
+}
 
 // Whether a lower-cased line names a maker of yeast.
 bool namesYeastMaker(QStringView lower)
@@ -838,6 +846,21 @@ bool temperatureAt(QStringView lower, qsizetype i)
     // "c." is a cup; "cups" and "fuggles" are words.
     if (p + 1 < n && (lower[p + 1].isLetter() || lower[p + 1] == u'.')) return false;
     return v >= (blank ? 30 : 5);
+}
+
+// The minutes of a line that gives the length of the boil and nothing else
+// ("Boil: 60 minutes", "Boil time: 1.5 hours", "60 minute boil"); none for
+// any other line.
+std::optional<double> boilLength(const QString& lower)
+{
+    static const QRegularExpression length(QStringLiteral(
+        "^(?:(?:total\\s+)?boil(?:ing)?(?:\\s+(?:time|length))?\\s*[:=-]?\\s*)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
+        "(min|mins|minutes?|hrs?|hours?)\\.?(?:\\s+(?:total\\s+)?boil(?:ing)?(?:\\s+time)?)?$"));
+    const QRegularExpressionMatch m = length.match(lower);
+    // The boil must be named, before the time or after it.
+    if (!m.hasMatch() || !lower.contains(u"boil")) return std::nullopt;
+    const double v = valueFrom(m.captured(1), 1);
+    return m.captured(2).startsWith(u'h') ? v * 60 : v;
 }
 
 // A step of the mash or sparge ("Mash 66C for 60 min", "Sparge with 12 L"):
@@ -1740,7 +1763,7 @@ QString cleanName(const QString& name, int16_t kind)
     static const QRegularExpression useNote(QStringLiteral(
         "^(?:add|added|adding|at|in|into|late|last|during)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
     static const QRegularExpression useTail(
-        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into)\\s+(?:the\\s+)?(?:mash|boil|kettle|sparge|fermenter|whirlpool)$"),
+        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into)\\s+(?:the\\s+)?(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary)$"),
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
@@ -1987,7 +2010,15 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     }
     // A target of the beer (a batch size with its volume unit was read just above).
     if (isTargetLine(l.wholeLower.text)) return LineResult::Done;
-    if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
+    // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
+    // recipe's boil time, not 60 ounces of a hop.
+    if (const std::optional<double> minutes = boilLength(l.wholeLower.text)) {
+        if (*minutes > 0 && holdsInRecipe(*minutes)) sink.setBoilTime(*minutes);
+        return LineResult::Done;
+    }
+    // An ingredient that goes into the secondary ("1 vanilla bean in
+    // secondary") is an ingredient, not a stage of the fermentation.
+    if (l.flag != UnitFlag::Volume && l.unit.isEmpty() && !(l.kind == kOther && l.quantity > 0)) {
         const LowerText& lower = l.wholeLower;
         static const std::pair<const char*, int> stages[] = {
             {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
@@ -2086,7 +2117,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         // A line without an amount is a yeast only when it names one by its
         // maker or code ("Wyeast London Ale III"): a lone word ("Cheers!")
         // is none.
-        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode && !namesYeastMaker(l.wholeLower.text)) {
+        // Under a yeast heading a name of its own words is one ("London Ale III").
+        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode && !namesYeastMaker(l.wholeLower.text) &&
+            !(section.kind == kYeast && isYeastName(l.whole))) {
             addRow = false;
         } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) &&
                    (l.quantity > 10 || (l.productCode && l.quantity <= 0))) {

@@ -8,7 +8,6 @@
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace qv::test {
@@ -600,13 +599,19 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"Mash efficiency: 75%", {"efficiency 75"}},
         {"Batch size: 5.5 gal (20.8 L)", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
         {"(all grain, 5 gallons)", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        // The length of the boil is the recipe's boil time, not a hop.
+        {"Boil: 60 minutes", {"boil time 60"}},
+        {"Boil time: 1.5 hours", {"boil time 90"}},
+        {"90 min boil", {"boil time 90"}},
+        // An ingredient of the secondary is no stage of the fermentation.
+        {"1 vanilla bean in secondary", {"other|Vanilla Bean|1 Each|0|0|0|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         RecordingSink sink;
         sink.units = 1;
         parseRecipeLine(QString::fromUtf8(c.line), sink);
-        EXPECT_EQ(lines(sink.log.filter(QRegularExpression(QStringLiteral("^(?!boil time)")))), lines(c.log));
+        EXPECT_EQ(lines(sink.log), lines(c.log));
     }
 }
 
@@ -651,6 +656,8 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                   "Dry hop day 2: 50 g Citra, 50 g Galaxy\r\n"
                                   "Yeast:\r\n"
                                   "Imperial A38 Juice\r\n"
+                                  "London Ale III\r\n"
+                                  "Rehydrate it first.\r\n"
                                   "Water: 5 g gypsum and 2 g CaCl2\r\n"
                                   "Other\r\n"
                                   "1 oz coriander\r\n"
@@ -667,6 +674,7 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                    "hops|Citra|50 Gr|0|5|0|0",
                                    "hops|Galaxy|50 Gr|0|5|0|0",
                                    "yeast|Imperial A38 Juice|1 Packet|0|0.7|0|0",
+                                   "yeast|London Ale III|1 Packet|0|0.7|0|0",
                                    "other|Gypsum|5 Gr|0|0|0|0",
                                    "other|CaCl2|2 Gr|0|0|0|0",
                                    "other|Coriander|1 Oz|0|0|0|0",
@@ -1069,4 +1077,5 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
 
 } // namespace
 } // namespace qv::test
+
 
