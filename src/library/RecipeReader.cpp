@@ -1055,8 +1055,13 @@ void findKind(Line& l)
 {
     static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
-    if (!k) return;
-    const KindRow* row = &kindTable()[k->row];
+    const KindRow* row = k ? &kindTable()[k->row] : nullptr;
+    // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
+    if (!row) {
+        const Fermentable* n = fermentableIn(l.wholeLower.text);
+        if (!n) return;
+        row = &kindTable()[n->kindRow];
+    }
     // An extract, a syrup or a sugar is read as one whatever other words its
     // line holds (malt, wheat, rice, the row in brown).
     if (row->kind == kMalt) {
@@ -1761,7 +1766,7 @@ QString cleanName(const QString& name, int16_t kind)
     // When or where an ingredient goes in ("(added at flameout)", "in the
     // mash"): no part of its name.
     static const QRegularExpression useNote(QStringLiteral(
-        "^(?:add|added|adding|at|in|into|late|last|during)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
+        "^(?:add|added|adding|at|in|into|late|last|during|steeped|steep)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
     static const QRegularExpression useTail(
         QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into)\\s+(?:the\\s+)?(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary)$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -1972,6 +1977,15 @@ bool isHopAddition(const Line& l, bool billHasShares)
 LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
 {
     if (isHeadingLine(trimmed)) return LineResult::Done;
+    // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
+    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
+    QString unnumbered;
+    if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
+        if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
+            unnumbered = trimmed.sliced(m.capturedEnd()).toString();
+            trimmed = unnumbered;
+        }
+    }
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
     QString edited;
@@ -2061,7 +2075,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // The name: behind the unit word (and the rest of a longer one).
     if (l.nameStart > 1) {
         const qsizetype b = l.line.indexOf(QLatin1Char(' '), l.nameStart - 1);
-        if (b >= 0) l.nameStart = static_cast<int>(b) + 2;
+        if (b >= 0)
+            l.nameStart = static_cast<int>(b) + 2;
+        else if (charAt(QString::fromRawData(l.line.data(), l.line.size()), l.nameStart).isLetter())
+            l.nameStart = static_cast<int>(l.line.size()) + 1; // the unit's word ends the line ("2 packs")
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",

@@ -560,8 +560,12 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"0.4 kg Munich I", {"malt|Munich I|0.4 Kg|0|1.033|6|1"}},
         {"8 oz Honey malt", {"malt|Honey Malt|8 Oz|0|1.033|25|1"}},
         {"4 oz Carapils (steep 30 min)", {"malt|Carapils|4 Oz|0|1.033|1.5|0"}},
+        {"8 oz roasted barley (steeped)", {"malt|Roasted Barley|8 Oz|0|1.026|500|0"}},
+        // The number of a numbered list is no part of the amount.
+        {"1. 10 lb Maris Otter", {"malt|Maris Otter|10 Lbs|0|1.033|3|1"}},
         {"3 lbs Light DME", {"malt|Light DME|3 Lbs|0|1.044|2|0"}},
         {"3.3 lbs liquid malt extract", {"malt|Liquid Malt Extract|3.3 Lbs|0|1.036|2|0"}},
+        {"6.6 lb dark LME", {"malt|Dark LME|6.6 Lbs|0|1.036|60|0"}},
         {"1 lb corn sugar", {"malt|Corn Sugar|1 Lbs|0|1.042|1|0"}},
         {"8 oz dextrose", {"malt|Dextrose|8 Oz|0|1.042|2|0"}},
         {"1 lb table sugar", {"malt|Table Sugar|1 Lbs|0|1.047|1|0"}},
@@ -580,6 +584,7 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"Wyeast 1084 Irish Ale with a 1.5 L starter", {"yeast|Wyeast 1084 Irish Ale|1 Packet|0|0.7|0|0"}},
         {"Safale US-05, 2L starter", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"WLP001 California Ale (1.5 L starter)", {"yeast|WLP001 California Ale|1 Packet|0|0.7|0|0"}},
+        {"Wyeast 2124 Bohemian Lager, 2 packs with a 3L starter", {"yeast|Wyeast 2124 Bohemian Lager|2 Packet|0|0.7|0|0"}},
         {"Make a 2 L starter the day before", {}},
         // A yeast named by its maker needs no amount; a lone word is no yeast.
         {"Wyeast London Ale III", {"yeast|Wyeast London Ale III|1 Packet|0|0.7|0|0"}},
@@ -1077,5 +1082,6 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
 
 } // namespace
 } // namespace qv::test
+
 
 
