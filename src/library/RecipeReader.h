@@ -156,8 +156,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink);
 // Whether reading the text would add at least one ingredient row. Nothing is
 // changed or told; what the reading would have told (a value it could not
 // take, a line past what a recipe holds) is added to `told` as (text, title)
-// pairs when given. A text whose reading tells anything is not read at all,
-// so that a recipe gets all the rows of its text or none.
+// pairs when given. The reader window reads no text whose reading tells
+// anything, so that a recipe gets all the rows of its text or none.
 bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told = nullptr);
 
 // What the reader tells when a text gives no ingredient.

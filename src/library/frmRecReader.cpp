@@ -31,6 +31,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -254,8 +256,11 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     QList<std::pair<QString, QString>> told;
     const bool found = reader::textHasIngredients(text, &told);
     if (!told.isEmpty()) {
+        // A few are told; a text of hundreds of such lines gives their count.
+        constexpr qsizetype kShown = 5;
         QStringList texts;
-        for (const auto& [message, title] : told) texts << message;
+        for (qsizetype i = 0; i < std::min(told.size(), kShown); ++i) texts << told[i].first;
+        if (told.size() > kShown) texts << QStringLiteral("... and %1 more.").arg(told.size() - kShown);
         platform::prompt().message(texts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + reader::noRecipeMadeMessage(),
                                    MsgButtons::OK, MsgIcon::Exclamation, told.first().second);
         return;

@@ -298,6 +298,15 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
         EXPECT_TRUE(reader->isVisible());
         EXPECT_EQ(reader->txtComment->toPlainText(), QString::fromLatin1(c.text));
     }
+    // Of many such lines a few are named, and the rest counted.
+    QStringList many{QStringLiteral("My Ale")};
+    for (int i = 0; i < 7; ++i) many << QStringLiteral("1-2-3 lbs malt");
+    prompt.shown.clear();
+    extract(many.join(QLatin1Char('\n')));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text.count(QStringLiteral("Problem processing Values")), 5);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("Line 6: 1-2-3 lbs malt\n\n... and 2 more.")));
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
 }
 
 // Whole recipes as brewers post them, an extract recipe and two all-grain
