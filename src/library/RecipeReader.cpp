@@ -427,8 +427,8 @@ constexpr Fermentable kFermentables[] = {
     {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
     {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
     {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
-    {"sugar", 6, 0},                  {"maltodextrin", 6, 0},           {"candi", 6, 0},
-    {"molasses", 9, 0},               {"honey", 8, 0, false, "honey malt"},
+    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
+    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
 };
 
 // The first fermentable of the table the lower-cased line names.

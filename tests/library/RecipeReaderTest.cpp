@@ -572,6 +572,9 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"1 lb clear candi sugar", {"malt|Clear Candi Sugar|1 Lbs|0|1.047|1|0"}},
         {"1 lb dark candi syrup", {"malt|Dark Candi Syrup|1 Lbs|0|1.032|60|0"}},
         {"1 lb honey (added at flameout)", {"malt|Honey|1 Lbs|0|1.044|2|0"}},
+        // A colour in the text leaves the extraction of a fermentable as it is.
+        {"1 lb amber candi sugar (45L)", {"malt|Amber Candi Sugar|1 Lbs|0|1.047|45|0"}},
+        {"1 lb buckwheat honey (5 L)", {"malt|Buckwheat Honey|1 Lbs|0|1.044|5|0"}},
         {"5 g CaCl2", {"other|CaCl2|5 Gr|0|0|0|0"}},
         {"2 g calcium chloride in the mash", {"other|Calcium Chloride|2 Gr|0|0|0|0"}},
         {"1/2 tsp Epsom salt", {"other|Epsom Salt|0.5 Tsp|0|0|0|0"}},
