@@ -288,6 +288,7 @@ constexpr UnitWord kUnitWords[] = {
     {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
     {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},

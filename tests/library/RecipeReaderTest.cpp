@@ -607,6 +607,7 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"Mash efficiency: 75%", {"efficiency 75"}},
         {"Batch size: 5.5 gal (20.8 L)", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
         {"(all grain, 5 gallons)", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        {"5.5 US gal batch", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
         // The length of the boil is the recipe's boil time, not a hop.
         {"Boil: 60 minutes", {"boil time 60"}},
         {"Boil time: 1.5 hours", {"boil time 90"}},
@@ -1085,6 +1086,7 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
 
 } // namespace
 } // namespace qv::test
+
 
 
 
