@@ -359,15 +359,30 @@ bool QtPainterTarget::end()
     return painter_.end();
 }
 
+double QtPainterTarget::deviceDpi() const
+{
+    return device_ && device_->logicalDpiY() > 0 ? device_->logicalDpiY() : area_.pixelsPerInchY;
+}
+
+double QtPainterTarget::perInch() const { return area_.pixelsPerInchY > 0 ? area_.pixelsPerInchY : deviceDpi(); }
+
+double QtPainterTarget::measurePoints() const
+{
+    // The drawn font's size in points of the area's own inches: its device
+    // points, through the device's pixels per inch, in the area's inches. A
+    // zero size is not a font: at least a readable dot.
+    return std::max(0.25, fontSize() * area_.fontScale * deviceDpi() / perInch());
+}
+
 const QFont& QtPainterTarget::currentFont()
 {
     if (fontDirty_) {
+        // The measuring font's size in pixels on the device: drawn scaled down
+        // to the area (paintText), its glyphs stand where they were measured.
         QFont f(fontName());
-        // The device keeps at least a readable dot; a zero size is not a font.
-        f.setPointSizeF(std::max(0.25, fontSize() * area_.fontScale));
+        f.setPointSizeF(measurePoints() * kMeasureDpi / deviceDpi());
         f.setBold(fontBold());
         f.setUnderline(fontUnderline());
-        // Same proportions at every zoom, so that lines break alike on screen and paper.
         f.setHintingPreference(QFont::PreferNoHinting);
         font_ = device_ ? QFont(f, device_) : f;
         fontDirty_ = false;
@@ -378,12 +393,8 @@ const QFont& QtPainterTarget::currentFont()
 const QFont& QtPainterTarget::measureFont()
 {
     if (measureDirty_) {
-        // The drawn font's size in points of the area's own inches: its device
-        // points, through the device's pixels per inch, in the area's inches.
-        const double deviceDpi = device_ && device_->logicalDpiY() > 0 ? device_->logicalDpiY() : area_.pixelsPerInchY;
-        const double perInch = area_.pixelsPerInchY > 0 ? area_.pixelsPerInchY : deviceDpi;
         QFont f(fontName());
-        f.setPointSizeF(std::max(0.25, fontSize() * area_.fontScale * deviceDpi / perInch));
+        f.setPointSizeF(measurePoints());
         f.setBold(fontBold());
         f.setUnderline(fontUnderline());
         f.setHintingPreference(QFont::PreferNoHinting);
@@ -437,13 +448,19 @@ void QtPainterTarget::paintBox(double x, double y, double w, double h, DrawColor
 void QtPainterTarget::paintText(double x, double y, const QString& text)
 {
     if (!painter_.isActive()) return;
-    const QFont& f = currentFont();
-    const QFontMetricsF fm(f, device_);
     const DrawColor c = foreColor();
-    painter_.setFont(f);
+    const double ascent = QFontMetricsF(measureFont(), measureDevice()).ascent();
+    painter_.save();
+    painter_.setFont(currentFont());
     painter_.setPen(QColor(c.red, c.green, c.blue));
+    // Laid out at the measuring resolution and scaled to the device, the text
+    // is as wide on a preview page at any zoom as on paper and as measured.
     // The position is the top of the text's line, as reports measure it.
-    painter_.drawText(toDevice(x, y) + QPointF(0, fm.ascent()), text);
+    painter_.translate(toDevice(x, y));
+    const double shrink = perInch() / kMeasureDpi;
+    painter_.scale(shrink, shrink);
+    painter_.drawText(QPointF(0, ascent), text);
+    painter_.restore();
 }
 
 // ---- QtPrinterTarget -------------------------------------------------------

@@ -117,6 +117,10 @@ private:
     // The current font as text is measured: the same size in inches of the
     // area on every device, at one fixed resolution.
     const QFont& measureFont();
+    double deviceDpi() const;
+    // Device pixels per inch of the area.
+    double perInch() const;
+    double measurePoints() const;
     QPointF toDevice(double x, double y) const;
     QPen linePen(DrawColor color) const;
 
