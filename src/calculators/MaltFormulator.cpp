@@ -366,7 +366,7 @@ SolveOutcome solveForOGAndColor(Formulation& f)
     };
     size_t k = n; // 1-based
     std::optional<CycleState> cycleStart;
-    for (long pass = 0; strictOr(f.compColor, 0) < targetColor - 0.5; ++pass) {
+    for (long pass = 0; strictOr(f.compColor, 0) < targetColor - kColorTolerance; ++pass) {
         if (pass >= kMaxAdjustPasses) {
             out.messages.append({closeAsItGets, QString()});
             return out;
@@ -393,6 +393,19 @@ SolveOutcome solveForOGAndColor(Formulation& f)
         }
         --k;
         if (k < 1 || strictOr(f.rows[k - 1].color, 0) < targetColor) k = n;
+    }
+    // The adjustment only adds colour: shares that already give more than the
+    // tolerance above the target stay there, and the brewer is told so rather
+    // than left to take the result for the target.
+    const double reached = strictOr(f.compColor, 0);
+    if (reached > targetColor + kColorTolerance) {
+        out.messages.append({QStringLiteral("The computed color of ") + formatNumber(reached, u"0.0") +
+                                 QStringLiteral(" is more than ") + formatNumber(kColorTolerance, u"0.0") +
+                                 QStringLiteral(" above the target of ") + formatNumber(targetColor, u"0.0") +
+                                 QStringLiteral(". The Formulator can only raise the color, by adding darker malt: "
+                                                "lower the Target % of the darker malts and compute For Target OG "
+                                                "Only, or choose lighter malts."),
+                             QString()});
     }
     return out;
 }

@@ -54,6 +54,10 @@ struct SolveOutcome {
     QList<FormulatorMessage> messages;
 };
 
+// How near the gravity-and-colour solver brings the colour to its target
+// (degrees Lovibond, either side); a result further off is told.
+inline constexpr double kColorTolerance = 0.5;
+
 // The most malts the gravity-and-colour solver takes.
 inline constexpr int kMaxColorSolverMalts = 20;
 
@@ -76,8 +80,10 @@ double totalTargetPct(const Formulation& f);
 SolveOutcome solveForOG(Formulation& f);
 
 // Percentages from the malt colours, quantities for the target gravity, then
-// the darker malts raised step by step until the colour comes within 0.5 of
-// the target. May correct an out-of-range target colour in f.targetColor.
+// the darker malts raised step by step until the colour comes within
+// kColorTolerance of the target; a colour it cannot bring within it, above or
+// below, ends the run with a message. May correct an out-of-range target
+// colour in f.targetColor.
 SolveOutcome solveForOGAndColor(Formulation& f);
 
 } // namespace qv

@@ -112,10 +112,11 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
 
 dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }
 
-void dlgNewRecipe::setStyle(const QString& styleName, double color)
+void dlgNewRecipe::setStyle(const QString& styleName, double color, int stylePosition)
 {
     lblBeerStyle->setText(styleName);
     targetColor = color;
+    stylePosition_ = stylePosition;
 }
 
 void dlgNewRecipe::showModeless()
@@ -133,7 +134,7 @@ void dlgNewRecipe::cmdOK_Click()
     RecipeDocument& recipe = currentRecipe();
     const QString style = trimBlanks(lblBeerStyle->text());
     // A style the recipe's list does not offer (a filter hides it) still names the recipe.
-    const QString shown = recipe.chooseListedStyle(style) ? recipe.listedStyle() : style;
+    const QString shown = recipe.chooseListedStyle(style, stylePosition_) ? recipe.listedStyle() : style;
     recipe.setTitle(QStringLiteral("New ") + shown + QStringLiteral(" Recipe"));
 
     int choice = 0;

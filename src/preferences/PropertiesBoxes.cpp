@@ -103,7 +103,7 @@ const std::vector<PropertiesBox> kBoxes = {
 
     plain("txtEvaporationRate", "Evaporation Rate", &P_::EvaporationRate, "0", 4),
     plain("txtMashPerLb", "Mash Water Rate", &P_::MashPerLbs, "0.00", 4),
-    plain("txtWaterAbsorbtion", "Water Absorbtion", &P_::WaterAbsorption, "0.00", 4),
+    plain("txtWaterAbsorbtion", "Water Absorption", &P_::WaterAbsorption, "0.00", 4),
     plain("txtSpargeRate", "Sparge Rate", &P_::SpargeRate, "0.00", 4),
     plain("txtLeftInKettle", "Volume left in Kettle", &P_::LeftInKettle, "0.00", 4),
     plain("txtKettleCapacity", "Max Capacity of Kettle", &P_::KettleCapacity, "0.0", 5),

@@ -248,8 +248,10 @@ void frmProperties::buildUnitPage()
     auto* ev = new QVBoxLayout(exports);
     chkShortNames = new QCheckBox(QStringLiteral("Generate Short Filenames for Recipe Exports"), exports);
     chkUnixNames = new QCheckBox(QStringLiteral("Generate Unix-Compatible Filenames for Recipe Exports"), exports);
-    chkIncludeCost =
-        new QCheckBox(QStringLiteral("Include Cost Information in Recipe Exports (when Cost > $0.00)"), exports);
+    // The zero amount in the desktop's own currency, as every cost shows.
+    chkIncludeCost = new QCheckBox(QStringLiteral("Include Cost Information in Recipe Exports (when Cost > ") +
+                                       formatCurrency(0) + QLatin1Char(')'),
+                                   exports);
     chkShortNames->setObjectName(QStringLiteral("chkShortNames"));
     chkUnixNames->setObjectName(QStringLiteral("chkUnixNames"));
     chkIncludeCost->setObjectName(QStringLiteral("chkIncludeCost"));
@@ -395,7 +397,7 @@ void frmProperties::buildWaterManagementPage()
         const char* after;
     } rows[] = {{"Evaporation Rate:", txtEvaporationRate, "% per Hour"},
                 {"Mash Water Rate:", txtMashPerLb, "US Gallons per Lbs"},
-                {"Water Absorbtion:", txtWaterAbsorbtion, "US Gallons per Lbs"},
+                {"Water Absorption:", txtWaterAbsorbtion, "US Gallons per Lbs"},
                 {"Sparge Rate:", txtSpargeRate, "US Gallons per Lbs"},
                 {"Volume left in Kettle:", txtLeftInKettle, "US Gallons"},
                 {"Max Capacity of Kettle:", txtKettleCapacity, "US Gallons"}};

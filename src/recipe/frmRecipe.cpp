@@ -917,7 +917,13 @@ void frmRecipe::showStyleEntry()
 {
     int at = static_cast<int>(doc_.styleEntry());
     if (doc_.styleEntry() == StyleEntry::Listed) {
-        at = cboBeerStyle->findText(doc_.listedStyle(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // The entry of the recipe's own style, where two sources list one name.
+        at = -1;
+        for (int i = 2; i < cboBeerStyle->count() && at < 0; ++i)
+            if (cboBeerStyle->itemData(i).toInt() == doc_.currentStyle() &&
+                cboBeerStyle->itemText(i) == doc_.listedStyle())
+                at = i;
+        if (at < 0) at = cboBeerStyle->findText(doc_.listedStyle(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (at < 2) at = static_cast<int>(StyleEntry::NotSpecified);
     }
     const QSignalBlocker quiet(cboBeerStyle);

@@ -39,11 +39,13 @@ void connectKit()
 
 void connectStyles()
 {
-    styleLinks.setRecipeStyle = [](const QString& styleName) { currentRecipe().chooseListedStyle(styleName); };
+    styleLinks.setRecipeStyle = [](const QString& styleName, int stylePosition) {
+        currentRecipe().chooseListedStyle(styleName, stylePosition);
+    };
     styleLinks.styleTableChanged = [] { currentRecipe().styleTableChanged(); };
     styleLinks.newRecipeFromStyle = [](const NewRecipeFromStyle& n) {
         dlgNewRecipe* dlg = dlgNewRecipe::instance();
-        dlg->setStyle(n.styleName, n.targetColor);
+        dlg->setStyle(n.styleName, n.targetColor, n.stylePosition);
         dlg->showModeless();
     };
 }

@@ -619,7 +619,7 @@ void frmBeerStyles::mnuToolsCreate_Click()
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
     // The new-recipe dialog takes the style's name and target colour.
-    styleLinks.newRecipeFromStyle(newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]));
+    styleLinks.newRecipeFromStyle(newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)], p));
     close();
 }
 
@@ -630,7 +630,7 @@ void frmBeerStyles::mnuToolsSetRecipe_Click()
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
-    styleLinks.setRecipeStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
+    styleLinks.setRecipeStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName), p);
 }
 
 // ---------------------------------------------------------------------------

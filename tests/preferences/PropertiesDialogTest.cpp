@@ -238,6 +238,16 @@ TEST_F(PropertiesDialogTest, NumbersAreReadByTheRegionalRules)
     EXPECT_EQ(defaultSettings.ionNa, 12);
 }
 
+// The export option names the zero cost in the desktop's currency.
+TEST_F(PropertiesDialogTest, TheCostOptionNamesTheDesktopsCurrency)
+{
+    EXPECT_EQ(open().chkIncludeCost->text(), "Include Cost Information in Recipe Exports (when Cost > $0.00)");
+    dlg.reset();
+    test::useGermanRegional();
+    EXPECT_EQ(open().chkIncludeCost->text(),
+              QString::fromUtf8("Include Cost Information in Recipe Exports (when Cost > 0,00 \u20AC)"));
+}
+
 TEST_F(PropertiesDialogTest, AListWithoutASelectionKeepsItsField)
 {
     defaultSettings.MaltUnits = 9; // outside the list
