@@ -76,6 +76,31 @@ NumericBox& NumericBox::setLeaveFormat(std::function<QString(const QString&)> fo
     return *this;
 }
 
+NumericBox& NumericBox::setHoldsNumber(bool on)
+{
+    holdsNumber_ = on;
+    return *this;
+}
+
+bool NumericBox::holdsNumber() const
+{
+    return holdsNumber_.value_or(keys_ == Keys::Number || keys_ == Keys::WholeNumber || keys_ == Keys::SignedNumber);
+}
+
+void NumericBox::settleNumber()
+{
+    const QString typed = text();
+    if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return;
+    if (const std::optional<double> v = parseBoxNumber(typed)) {
+        // The windows read their boxes leniently: a grouped or currency text
+        // would read as less than it says.
+        if (val(typed) != *v) setText(plainNumber(*v));
+        return;
+    }
+    platform::prompt().beep();
+    setText(entryText_);
+}
+
 NumericBox& NumericBox::setRightAligned(bool right)
 {
     setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -235,6 +260,11 @@ bool NumericBox::userMove(const QFocusEvent* event) const { return focusMovedWit
 void NumericBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // What the box held when the user came in, kept while a pop-up comes and goes.
+    if (!editing_) {
+        editing_ = true;
+        entryText_ = text();
+    }
     if (!userMove(event)) return;
     // After the mouse press that gave the focus has placed the cursor.
     if (selectOnEntry_) QTimer::singleShot(0, this, [this] { selectAll(); });
@@ -245,6 +275,8 @@ void NumericBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     if (!userMove(event)) return;
+    settleNumber();
+    editing_ = false;
     applyLeaveFormat();
     Q_EMIT left();
 }
