@@ -840,8 +840,21 @@ QString fileCurrency(double value)
 
 ImportNumbers::ImportNumbers(DecimalSign formatSign) : formatSign_(formatSign) {}
 
+namespace {
+
+// A text without a point or a comma reads alike with either as the decimal sign.
+bool hasDecimalCandidate(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) return true;
+    return false;
+}
+
+} // namespace
+
 void ImportNumbers::survey(QStringView text)
 {
+    if (!hasDecimalCandidate(text)) return;
     const QString& own = regional().currencySymbol;
     const bool point = fileValue(text, QLatin1Char('.'), own).has_value();
     const bool comma = fileValue(text, QLatin1Char(','), own).has_value();
@@ -857,6 +870,7 @@ DecimalSign ImportNumbers::sign() const
 std::optional<double> ImportNumbers::read(QStringView text) const
 {
     const QString& own = regional().currencySymbol;
+    if (!hasDecimalCandidate(text)) return fileValue(text, QLatin1Char('.'), own);
     const std::optional<double> point = fileValue(text, QLatin1Char('.'), own);
     const std::optional<double> comma = fileValue(text, QLatin1Char(','), own);
     if (!point || !comma || *point == *comma) return point ? point : comma;
@@ -866,6 +880,12 @@ std::optional<double> ImportNumbers::read(QStringView text) const
     case DecimalSign::None: break;
     }
     return std::nullopt;
+}
+
+bool ImportNumbers::isNumber(QStringView text) const
+{
+    const QString& own = regional().currencySymbol;
+    return fileValue(text, QLatin1Char('.'), own) || fileValue(text, QLatin1Char(','), own);
 }
 
 QString ImportNumbers::problem(QStringView text) const

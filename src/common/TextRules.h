@@ -135,6 +135,8 @@ public:
     // The value of a field; nothing when it is no number, or when it reads
     // two ways and the file does not settle which.
     std::optional<double> read(QStringView text) const;
+    // Whether either decimal sign reads the text as a number (settled or not).
+    bool isNumber(QStringView text) const;
     // Why read() gives nothing ("is not a number", "could be 1.5 or 1500,
     // and the file does not show which"); empty when it gives a value.
     QString problem(QStringView text) const;

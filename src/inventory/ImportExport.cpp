@@ -941,18 +941,12 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                     --s.recordsImported;
                     ++s.badRecords;
                     s.tally.leaveOut(tagLine);
-                    const QString qtyProblem = numbers.problem(qty);
-                    const QString costProblem = numbers.problem(cost);
-                    const bool notNumber = qtyProblem.startsWith(QStringLiteral("is not")) ||
-                                           costProblem.startsWith(QStringLiteral("is not"));
-                    log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) +
-                             (notNumber ? QStringLiteral(" not imported, its Quantity or Cost/Unit is not a number: ")
-                                        : QStringLiteral(" not imported, its ") +
-                                              (qtyProblem.isEmpty() ? QStringLiteral("Cost/Unit '") + cost
-                                                                    : QStringLiteral("Quantity '") + qty) +
-                                              QStringLiteral("' ") + (qtyProblem.isEmpty() ? costProblem : qtyProblem) +
-                                              QStringLiteral(": ")) +
-                             trimBlanks(item));
+                    QString why = QStringLiteral("its Quantity or Cost/Unit is not a number");
+                    if (numbers.isNumber(qty) && numbers.isNumber(cost))
+                        why = q ? QStringLiteral("its Cost/Unit '") + cost + QStringLiteral("' ") + numbers.problem(cost)
+                                : QStringLiteral("its Quantity '") + qty + QStringLiteral("' ") + numbers.problem(qty);
+                    log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) + QStringLiteral(" not imported, ") +
+                             why + QStringLiteral(": ") + trimBlanks(item));
                 }
                 if (atEnd()) break; // a file that ends after a data row
                 tag = next();

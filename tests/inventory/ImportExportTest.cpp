@@ -502,8 +502,11 @@ TEST_F(ImportExportTest, ExportsTravelBetweenDesktops)
                         EXPECT_DOUBLE_EQ(QLatin1String(key) == "Cost" ? invCostValue(shown) : invNumberValue(shown), v)
                             << key << " shown as " << shown.toStdString();
                     }
-                    for (const auto& [key, t] : texts)
-                        if (invColumnPosition(cat, key) > 0) EXPECT_EQ(inventory().text(cat, row, key), QString::fromUtf8(t));
+                    for (const auto& [key, t] : texts) {
+                        if (invColumnPosition(cat, key) > 0) {
+                            EXPECT_EQ(inventory().text(cat, row, key), QString::fromUtf8(t));
+                        }
+                    }
                 }
                 // A reorder figure left blank stays blank: no reorder, not 0.
                 EXPECT_EQ(inventory().text(cat, 1, "ReorderThresh"), "");
