@@ -169,32 +169,43 @@ QString nextCsvField(QString& line)
     return nextCsvField(line, more);
 }
 
-QString nextCsvField(QString& line, bool& more)
+namespace {
+
+// The field of `line` that starts at `pos`, by the rules of nextCsvField;
+// `pos` then stands where the next field starts. Nothing is copied.
+QStringView csvFieldAt(QStringView line, qsizetype& pos, bool& more)
 {
     more = false;
-    if (line.isEmpty()) return {};
-    if (line.startsWith(QLatin1Char('"'))) {
-        const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
+    const QStringView rest = line.sliced(pos);
+    if (rest.isEmpty()) return {};
+    if (rest.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = rest.indexOf(QLatin1Char('"'), 1);
         if (close < 0) {
-            const QString field = line.mid(1);
-            line.clear();
-            return field;
+            pos = line.size();
+            return rest.sliced(1);
         }
-        const QString field = line.mid(1, close - 1);
-        line = line.mid(close + 1);
-        more = !line.isEmpty();
-        if (line.startsWith(QLatin1Char(','))) line = line.mid(1);
-        return field;
+        pos += close + 1;
+        more = pos < line.size();
+        if (more && line[pos] == QLatin1Char(',')) ++pos;
+        return rest.sliced(1, close - 1);
     }
-    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
     if (comma < 0) {
-        const QString field = line;
-        line.clear();
-        return field;
+        pos = line.size();
+        return rest;
     }
-    const QString field = line.left(comma);
-    line = line.mid(comma + 1);
+    pos += comma + 1;
     more = true;
+    return rest.first(comma);
+}
+
+} // namespace
+
+QString nextCsvField(QString& line, bool& more)
+{
+    qsizetype pos = 0;
+    const QString field = csvFieldAt(line, pos, more).toString();
+    line = line.mid(pos);
     return field;
 }
 
@@ -424,10 +435,11 @@ bool surveyNumbers(CsvLineReader& file, int fieldCount, const std::vector<int>& 
         if (progress && !progress->proceed(file.lines().position() / 2, file.lines().size())) return false;
         if (file.cut() || line.isEmpty()) continue;
         bool more = false;
-        const QString tag = nextCsvField(line, more);
+        qsizetype pos = 0;
+        const QStringView tag = csvFieldAt(line, pos, more);
         if (tag == lineTag) {
             for (int k = 1; k <= fieldCount && more; ++k) {
-                const QString field = nextCsvField(line, more);
+                const QStringView field = csvFieldAt(line, pos, more);
                 if (fieldFormats.at(static_cast<size_t>(k - 1)) < 0) numbers.survey(field);
             }
         } else if (tag == endTag) {
