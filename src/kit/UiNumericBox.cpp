@@ -260,11 +260,10 @@ bool NumericBox::userMove(const QFocusEvent* event) const { return focusMovedWit
 void NumericBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // What the box held when the user came in, kept while a pop-up comes and goes.
-    if (!editing_) {
-        editing_ = true;
-        entryText_ = text();
-    }
+    // What the box held when the user came in, kept while a pop-up or another
+    // window comes and goes, unless the program put another value in meanwhile.
+    if (!editing_ || text() != pausedText_) entryText_ = text();
+    editing_ = true;
     if (!userMove(event)) return;
     // After the mouse press that gave the focus has placed the cursor.
     if (selectOnEntry_) QTimer::singleShot(0, this, [this] { selectAll(); });
@@ -274,7 +273,10 @@ void NumericBox::focusInEvent(QFocusEvent* event)
 void NumericBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!userMove(event)) return;
+    if (!userMove(event)) {
+        pausedText_ = text();
+        return;
+    }
     settleNumber();
     editing_ = false;
     applyLeaveFormat();

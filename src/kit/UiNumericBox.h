@@ -120,6 +120,7 @@ private:
     std::optional<bool> holdsNumber_;
     bool editing_ = false; // the user came in and has not left yet
     QString entryText_;
+    QString pausedText_; // the text when another window or a pop-up took the focus
     bool selectOnEntry_ = false;
     std::function<QString(const QString&)> leaveFormat_;
     UpDown* steps_ = nullptr;

@@ -308,8 +308,18 @@ TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrRefused)
         EXPECT_EQ(box->text(), "N/A");
         EXPECT_EQ(prompt.beeps, 0);
     }
-    // A box of any keys holds text unless told it holds a number.
+    // A value the program put in while another window had the focus is the
+    // value a refusal keeps.
     setRegional(Regional::usEnglish());
+    box->setText(QStringLiteral("4.0"));
+    focus(box, QEvent::FocusIn);
+    focus(box, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    box->setText(QStringLiteral("5.0"));
+    focus(box, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    box->setText(QStringLiteral("abc"));
+    focus(box, QEvent::FocusOut);
+    EXPECT_EQ(box->text(), "5.0");
+    // A box of any keys holds text unless told it holds a number.
     other->setText(QStringLiteral("4"));
     focus(other, QEvent::FocusIn);
     other->setText(QStringLiteral("1.2.3"));
