@@ -12,11 +12,11 @@ namespace {
 const QString kError = QStringLiteral("Error");
 constexpr long kMaxAdjustPasses = 100000;
 
-// A box or cell counts only when its whole text is a number; otherwise the
-// value in effect stays.
+// A box or cell counts only when its whole text is a number, as a box reads
+// it; otherwise the value in effect stays.
 double strictOr(const QString& text, double fallback)
 {
-    const std::optional<double> v = parseStrict(text);
+    const std::optional<double> v = parseBoxNumber(text);
     return v && std::isfinite(*v) ? *v : fallback;
 }
 
@@ -69,11 +69,11 @@ bool commonChecks(Formulation& f, bool withColor, double& targetOG, double& targ
         targetColor = strictOr(f.targetColor, 0);
         if (targetColor < 1) {
             messages.append({QStringLiteral("Color less than 1 will not be computed, adjusted to 3.0"), QString()});
-            f.targetColor = QStringLiteral("3.0");
+            f.targetColor = formatNumber(3, u"0.0");
             targetColor = 3;
         } else if (targetColor > 500) {
             messages.append({QStringLiteral("Color greater than 500 will not be computed, adjusted to 500.0"), QString()});
-            f.targetColor = QStringLiteral("500.0");
+            f.targetColor = formatNumber(500, u"0.0");
             targetColor = 500;
         }
     }

@@ -816,7 +816,7 @@ double frmProperties::waterBoxUsValue(const QString& control) const
     const auto was = waterShown_.constFind(control);
     if (was != waterShown_.cend() && was->first == text) return was->second;
     const WaterUnitBox* unit = waterUnitBox(control);
-    const double typed = parseStrict(text).value_or(0);
+    const double typed = parseBoxNumber(text).value_or(0);
     if (!unit) return typed;
     return unit->rate ? waterMeasure_.rateToGallonsPerPound(typed) : waterMeasure_.volumeToGallons(typed);
 }
@@ -831,7 +831,7 @@ void frmProperties::showWaterInChosenUnits()
     std::vector<std::pair<QString, double>> values;
     for (const WaterUnitBox& b : kWaterUnitBoxes) {
         const QString control = QLatin1String(b.control);
-        if (parseStrict(boxText(control))) values.emplace_back(control, waterBoxUsValue(control));
+        if (parseBoxNumber(boxText(control))) values.emplace_back(control, waterBoxUsValue(control));
     }
     waterMeasure_ = chosen;
     for (const auto& [control, us] : values) showWaterBox(control, us);

@@ -70,11 +70,13 @@ constexpr int16_t kColorStops[26][3] = {
     {45, 20, 0},     {40, 15, 0},
 };
 
-// The boxes take any key; only how much the user types is limited.
+// The boxes take any key; only how much the user types is limited. Each holds
+// a number: a text left that reads as none is refused and the box's value kept.
 NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
 {
     auto* e = new NumericBox(parent);
     e->setTypingLimit(typingLimit);
+    e->setHoldsNumber();
     e->setFixedWidth(width);
     return e;
 }

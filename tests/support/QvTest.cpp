@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -128,5 +129,7 @@ void useGermanRegional()
     de.currencyNegative = 8;
     setRegional(de);
 }
+
+void useRegional(const char* locale) { setRegional(Regional::fromLocale(QLocale(QString::fromLatin1(locale)))); }
 
 } // namespace qv::test
