@@ -101,14 +101,26 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 
 const QStringList& pendingJournalNames()
 {
-    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVStyle.jnl")};
+    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVStyle.jnl"),
+                                   QString::fromLatin1(kInventoryRestoreJournalFileName)};
     return names;
+}
+
+const RestoreSet& fullRestoreSet()
+{
+    static const RestoreSet set{databaseFileNames(), QString::fromLatin1(kRestoreJournalFileName), true,
+                                pendingJournalNames(), databaseFileNames().first()};
+    return set;
 }
 
 namespace {
 
-// The names a restore's journal may set aside: the data files and the pending journals.
-QStringList restoreAsideNames() { return databaseFileNames() + pendingJournalNames(); }
+// The names a restore's journal may set aside: the data files the backup may
+// lack and the pending journals.
+QStringList restoreAsideNames(const RestoreSet& set)
+{
+    return (set.setAsideMissing ? set.fileNames : QStringList()) + set.pendingJournals;
+}
 
 // Whether anything stands at a path, a link to nothing included.
 bool entryThere(const QString& path)
@@ -117,10 +129,10 @@ bool entryThere(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-QStringList dataPaths(const QString& dataFolder)
+QStringList dataPaths(const QString& dataFolder, const QStringList& names)
 {
     QStringList out;
-    for (const QString& name : databaseFileNames()) out << inFolder(dataFolder, name);
+    for (const QString& name : names) out << inFolder(dataFolder, name);
     return out;
 }
 
@@ -141,7 +153,8 @@ QString makeDatedFolder(const QString& base, const QString& stem)
 
 } // namespace
 
-DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase)
+DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
+                              const RestoreSet& kind)
 {
     DataSetRestore r;
     const auto fail = [&r](const QString& file, int err) {
@@ -152,22 +165,26 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
     // The backup whole in memory first: a file that cannot be read, or whose
     // read fails part-way, stops the restore here.
     FileSetReplacement set;
-    for (const QString& name : databaseFileNames()) {
+    for (const QString& name : kind.fileNames) {
         const QString source = inFolder(backupFolder, name);
         if (QFileInfo(source).isFile()) {
             QByteArray bytes;
             if (const int err = readWholeFile(source, bytes); err != errNone) return fail(source, err);
             set.files.append({inFolder(dataFolder, name), bytes});
             r.restored << name;
-        } else if (entryThere(inFolder(dataFolder, name))) {
+        } else if (kind.setAsideMissing && entryThere(inFolder(dataFolder, name))) {
             set.setAside << inFolder(dataFolder, name);
         }
     }
-    for (const QString& name : pendingJournalNames())
+    for (const QString& name : kind.pendingJournals)
         if (entryThere(inFolder(dataFolder, name))) set.setAside << inFolder(dataFolder, name);
-    // The recipe file marks a backup; the set's journal lies beside it.
-    if (r.restored.value(0) != databaseFileNames().first())
-        return fail(inFolder(backupFolder, databaseFileNames().first()), errFileNotFound);
+    // A folder without the file that marks a backup (or without any file of
+    // the set) is no backup: it never empties the data.
+    if (kind.requiredFile.isEmpty() ? r.restored.isEmpty() : !r.restored.contains(kind.requiredFile)) {
+        r.restored.clear();
+        return fail(kind.requiredFile.isEmpty() ? backupFolder : inFolder(backupFolder, kind.requiredFile),
+                    errFileNotFound);
+    }
 
     set.keptFolder = makeDatedFolder(keptBase, QStringLiteral("Set aside by restore"));
     if (set.keptFolder.isEmpty()) {
@@ -176,8 +193,7 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
     }
     bool committed = false;
     QString failedFile;
-    const int err = replaceFileSet(inFolder(dataFolder, QString::fromLatin1(kRestoreJournalFileName)), set,
-                                   &failedFile, &committed);
+    const int err = replaceFileSet(inFolder(dataFolder, kind.journalName), set, &failedFile, &committed);
     if (err != errNone && !committed) {
         // Nothing changed: the folder made for the old data goes again (it
         // holds nothing once the copies in it are removed).
@@ -186,7 +202,7 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
         return fail(failedFile, err);
     }
     r.keptFolder = set.keptFolder;
-    for (const QString& name : restoreAsideNames()) {
+    for (const QString& name : kind.fileNames + kind.pendingJournals) {
         const bool aside = set.setAside.contains(inFolder(dataFolder, name));
         if (aside) r.keptAside << name;
         if (aside || entryThere(inFolder(r.keptFolder, name))) r.kept << name;
@@ -203,19 +219,27 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
     return r;
 }
 
-RestoreRecovery recoverRestoredDataSet(const QString& dataFolder)
+RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreSet& set)
 {
     RestoreRecovery r;
     // Only a journal on disk says the new files are the restore's: without
     // one, a "<file>.qvsave-new" may be the style pair's, which its own
-    // journal finishes. The journal lies beside the recipe file, at the end of
-    // its links, or in the data folder.
-    const QString name = QString::fromLatin1(kRestoreJournalFileName);
+    // journal finishes. The journal lies in the data folder or beside the
+    // first file the restore replaced, at the end of its links: the file that
+    // marks a backup, or else any file of the set.
+    const QString name = set.journalName;
     const QString journal = inFolder(dataFolder, name);
+    QStringList paths = dataPaths(dataFolder, set.fileNames);
     QStringList places{journal};
-    const QString first = QFileInfo(inFolder(dataFolder, databaseFileNames().first())).canonicalFilePath();
-    if (!first.isEmpty()) places << inFolder(QFileInfo(first).absolutePath(), name);
-    places.removeDuplicates();
+    QList<qsizetype> besideFile{-1}; // the file of `paths` each place lies beside
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!set.requiredFile.isEmpty() && set.fileNames[i] != set.requiredFile) continue;
+        const QString target = QFileInfo(paths[i]).canonicalFilePath();
+        const QString place = target.isEmpty() ? QString() : inFolder(QFileInfo(target).absolutePath(), name);
+        if (place.isEmpty() || places.contains(place)) continue;
+        places << place;
+        besideFile << i;
+    }
     // A journal is never acted on unless it is the program's own; one that is
     // not, or that would be finished over data changed since, is moved out
     // of the way, whole, and told.
@@ -231,7 +255,8 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder)
         return true;
     };
     bool pending = false;
-    for (const QString& place : places) {
+    for (qsizetype p = 0; p < places.size(); ++p) {
+        const QString& place = places[p];
         if (!entryThere(place)) continue;
         SetJournalInfo info;
         if (const int err = readSetJournalInfo(place, info); err != errNone) {
@@ -243,11 +268,13 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder)
             if (!keepAside(place)) return r;
             continue;
         }
+        // The set's files are finished with the one its journal lies beside first.
+        if (!pending && besideFile[p] > 0) paths.move(besideFile[p], 0);
         pending = true;
     }
     if (!pending) return r;
     QString failedFile;
-    const int err = recoverFileSet(journal, dataPaths(dataFolder), restoreAsideNames(), &failedFile);
+    const int err = recoverFileSet(journal, paths, restoreAsideNames(set), &failedFile);
     if (err == errFileAlreadyExists) {
         // Data saved after the journal was written: never replaced by it.
         for (const QString& place : places) {
@@ -262,6 +289,22 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder)
     r.error = err;
     r.failedFile = failedFile;
     return r;
+}
+
+QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r)
+{
+    const QString where = QDir::toNativeSeparators(r.journalKeptAt);
+    if (r.changedFile.isEmpty())
+        return QStringLiteral("The Restore Journal %1 in the Data Folder Was Not Written by Quintavelo, So It Was Not "
+                              "Acted On and No Data File Was Changed.  It Was Moved to %2.")
+            .arg(journalName, where);
+    QString text = QStringLiteral("A Restore Begun Earlier Was Not Finished, Because %1 Was Changed After It Began; No "
+                                  "Data File Was Changed Now.  Its Journal Was Moved to %2")
+                       .arg(QDir::toNativeSeparators(r.changedFile), where);
+    if (!r.keptFolder.isEmpty())
+        text += QStringLiteral(", and the Data Files It Had Set Aside Are in %1")
+                    .arg(QDir::toNativeSeparators(r.keptFolder));
+    return text + QLatin1Char('.');
 }
 
 QString failureLines(const QList<FileCopyFailure>& failed)

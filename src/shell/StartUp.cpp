@@ -5,6 +5,7 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "services/DatabaseBackup.h"
+#include "inventory/InventoryBackup.h"
 #include "library/RecipeJournal.h"
 #include "styles/BeerStyles.h"
 
@@ -37,7 +38,8 @@ QStringList ownDataFileNames()
             QStringLiteral("QVInvHops.dat"),   QStringLiteral("QVInvMalt.dat"),   QStringLiteral("QVInvOther.dat"),
             QStringLiteral("QVInvSupplies.dat"), QStringLiteral("QVInvYeast.dat"), QStringLiteral("QVRItems.dat"),
             QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVStyle.dat"),
-            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVRestore.jnl"),   QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
+            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVRestore.jnl"),   QStringLiteral("QVInvRestore.jnl"),
+            QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
 }
 
 StartRecovery removeLeftoverSaveFiles()
@@ -49,13 +51,18 @@ StartRecovery removeLeftoverSaveFiles()
         r.what = QString::fromLatin1(what);
         return r;
     };
-    // A restore first: its journal sets the other journals aside, and its new
-    // files are no style save's.
-    const RestoreRecovery restore = recoverRestoredDataSet(paths::dataFolder());
-    if (!restore.journalKeptAt.isEmpty())
-        r.notices << restoreJournalNotice(restore.journalKeptAt, restore.changedFile, restore.keptFolder);
-    if (restore.error != errNone)
-        return stop(restore.error, restore.failedFile, "the Restore of Your Data from a Backup");
+    // A full restore first: its journal sets the other journals aside, and its
+    // new files are no style save's. Then a restore of the inventory alone.
+    const struct {
+        const RestoreSet& set;
+        const char* what;
+    } restores[] = {{fullRestoreSet(), "the Restore of Your Data from a Backup"},
+                    {inventoryRestoreSet(), "the Restore of Your Inventory from a Backup"}};
+    for (const auto& [set, what] : restores) {
+        const RestoreRecovery restore = recoverRestoredDataSet(paths::dataFolder(), set);
+        if (!restore.journalKeptAt.isEmpty()) r.notices << restoreJournalNotice(set.journalName, restore);
+        if (restore.error != errNone) return stop(restore.error, restore.failedFile, what);
+    }
     QString failedFile;
     if (const int err = BeerStyles::recoverStyleFiles(paths::dataFolder(), &failedFile); err != errNone)
         return stop(err, failedFile, "the Last Save of the Beer Styles");
@@ -81,21 +88,6 @@ QString unfinishedSaveText(const StartRecovery& r)
                           "(a File or Folder Made Read-Only, a Full Disk, a Drive Not Ready), or Cancel to Close "
                           "Quintavelo.")
         .arg(r.what, QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
-}
-
-QString restoreJournalNotice(const QString& keptAt, const QString& changedFile, const QString& restoreFolder)
-{
-    const QString where = QDir::toNativeSeparators(keptAt);
-    if (changedFile.isEmpty())
-        return QStringLiteral("The Restore Journal %1 in the Data Folder Was Not Written by Quintavelo, So It Was Not "
-                              "Acted On and No Data File Was Changed.  It Was Moved to %2.")
-            .arg(QString::fromLatin1(kRestoreJournalFileName), where);
-    QString text = QStringLiteral("A Restore Begun Earlier Was Not Finished, Because %1 Was Changed After It Began; No "
-                                  "Data File Was Changed Now.  Its Journal Was Moved to %2")
-                       .arg(QDir::toNativeSeparators(changedFile), where);
-    if (!restoreFolder.isEmpty())
-        text += QStringLiteral(", and the Data Files It Had Set Aside Are in %1").arg(QDir::toNativeSeparators(restoreFolder));
-    return text + QLatin1Char('.');
 }
 
 } // namespace qv

@@ -31,16 +31,15 @@ struct StartRecovery {
     int removed = 0; // temporary files removed
 };
 // Finishes what saves cut short by an end of the program left, in the order
-// their journals depend on one another: a restore that its journal committed,
-// then a save of the style pair, then a change of the recipe files. Only when
-// all of them are done are the leftovers of saves that never reached their
-// journal removed from the data root and Data (only those of the program's
-// own files). A journal that cannot be finished stops it there: nothing after
-// it runs, and the data must not be opened.
+// their journals depend on one another: a restore that its journal committed
+// (a full one, then one of the inventory alone), then a save of the style
+// pair, then a change of the recipe files. Only when all of them are done are
+// the leftovers of saves that never reached their journal removed from the
+// data root and Data (only those of the program's own files). A journal that
+// cannot be finished stops it there: nothing after it runs, and the data must
+// not be opened.
 StartRecovery removeLeftoverSaveFiles();
 // The question a start asks when it could not finish (Retry or Cancel).
 QString unfinishedSaveText(const StartRecovery& r);
-// What a start tells of a restore journal it did not act on.
-QString restoreJournalNotice(const QString& keptAt, const QString& changedFile, const QString& restoreFolder);
 
 } // namespace qv

@@ -10,6 +10,7 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
+#include "inventory/UiInventoryBackup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -126,6 +127,13 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     QString styleFile;
     if (const int err = BeerStyles::recoverStyleFiles(paths::dataFolder(), &styleFile); err != errNone) {
         prompt.message(notChanged(styleFile, err), MsgButtons::OK, MsgIcon::Critical, programTitle());
+        return false;
+    }
+    // So is an inventory restore left for the next start: the new files this
+    // restore writes would otherwise be finished by its journal.
+    QString inventoryFile;
+    if (const int err = finishInventoryRestore(&inventoryFile); err != errNone) {
+        prompt.message(notChanged(inventoryFile, err), MsgButtons::OK, MsgIcon::Critical, programTitle());
         return false;
     }
 

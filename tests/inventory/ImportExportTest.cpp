@@ -650,8 +650,10 @@ TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
 
     inventory().remove(invMalt, 0);
     saveInventory(invMalt);
+    prompt.answers = {MsgAnswer::Yes};
     restoreInventory([&](const FolderRequest&) { return QString(folder); });
-    EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
+    EXPECT_TRUE(prompt.last().text.startsWith("The Inventory Database Restore Has Completed Successfully\n\n"))
+        << prompt.last().text.toStdString();
     EXPECT_EQ(inventory().count(invMalt), 2);
     EXPECT_FALSE(dataChanged);
 

@@ -12,8 +12,9 @@
 #include "library/RecipeTree.h"
 #include "shell/StartUp.h"
 #include "styles/BeerStyles.h"
+#include "inventory/InventoryBackup.h"
 #include "support/QvTest.h"
-#include "CutOffRestore.h"
+#include "support/CutOffRestore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,8 @@
 using namespace qv;
 
 namespace {
+
+using test::filesIn;
 
 const QString kRestartLine = QStringLiteral("    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored Databases");
 
@@ -59,14 +62,6 @@ protected:
     QString keptFolder() const
     {
         return QDir(paths::backupsFolder()).filePath(QStringLiteral("Set aside by restore 2026-12-14 10.00.00"));
-    }
-    // The files of a folder by name, with their bytes.
-    static QMap<QString, QByteArray> filesIn(const QString& folder)
-    {
-        QMap<QString, QByteArray> all;
-        for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            all[name] = readFile(QDir(folder).filePath(name));
-        return all;
     }
     static void setModified(const QString& file, const QDateTime& when)
     {
@@ -402,63 +397,34 @@ TEST_F(DatabaseBackupTest, ARestoreEndedOrFailingAtAnyStepLeavesTheOldDataOrTheB
         backupSet[name] = "saved " + name.toLatin1();
         writeFile(QDir(backup).filePath(name), backupSet[name]);
     }
-    const struct {
-        const char* what;
-        bool end; // the process ends at the step; else the step fails once
-    } modes[] = {{"ended after each step", true}, {"each step failing once", false}};
-    for (const auto& mode : modes) {
-        int steps = 0;
-        for (int step = 0; step < 1000; ++step) {
-            SCOPED_TRACE(std::string(mode.what) + ", step " + std::to_string(step));
-            QDir(paths::dataFolder()).removeRecursively();
-            QDir(paths::backupsFolder()).removeRecursively();
-            QDir().mkpath(paths::dataFolder());
-            for (auto it = oldSet.cbegin(); it != oldSet.cend(); ++it) writeFile(dataPath(it.key()), it.value());
-            if (mode.end)
-                qv::testing::crashAfterSteps(step);
-            else
-                qv::testing::failStepOnce(step);
-            bool ended = false;
-            DataSetRestore r;
-            try {
-                r = restoreDataSet(backup, paths::dataFolder(), paths::backupsFolder());
-            } catch (const qv::testing::SimulatedCrash&) {
-                ended = true;
-            }
-            const int taken = qv::testing::stepsTaken();
-            qv::testing::crashAfterSteps(-1);
-            // A failure before the commit changed nothing, as it tells.
-            if (!ended && !r.changed()) {
-                EXPECT_EQ(filesIn(paths::dataFolder()), oldSet);
-            }
-
-            // The next start.
-            const StartRecovery start = removeLeftoverSaveFiles();
-            EXPECT_EQ(start.error, 0) << start.failedFile.toStdString();
-            EXPECT_TRUE(start.notices.isEmpty());
-            const QMap<QString, QByteArray> now = filesIn(paths::dataFolder());
-            const QDir backups(paths::backupsFolder());
-            const QStringList kept = backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs);
-            if (now == backupSet) {
-                EXPECT_TRUE(ended || r.changed());
-                ASSERT_EQ(kept.size(), 1);
-                EXPECT_EQ(filesIn(backups.filePath(kept.first())), oldSet);
-            } else {
-                EXPECT_EQ(now, oldSet);
-                EXPECT_TRUE(ended || !r.changed());
-                for (const QString& folder : kept) {
-                    const QMap<QString, QByteArray> copies = filesIn(backups.filePath(folder));
-                    for (auto it = copies.cbegin(); it != copies.cend(); ++it)
-                        EXPECT_EQ(it.value(), now.value(it.key(), "(not in the data folder)")) << it.key().toStdString();
+    for (const bool end : {true, false}) {
+        DataSetRestore r;
+        const int steps = qv::testing::faultAtEveryStep(
+            end,
+            [&] {
+                QDir(paths::dataFolder()).removeRecursively();
+                QDir(paths::backupsFolder()).removeRecursively();
+                QDir().mkpath(paths::dataFolder());
+                for (auto it = oldSet.cbegin(); it != oldSet.cend(); ++it) writeFile(dataPath(it.key()), it.value());
+                r = DataSetRestore();
+            },
+            [&] { r = restoreDataSet(backup, paths::dataFolder(), paths::backupsFolder()); },
+            [&](bool ended) {
+                // A failure before the commit changed nothing, as it tells.
+                if (!ended && !r.changed()) {
+                    EXPECT_EQ(filesIn(paths::dataFolder()), oldSet);
                 }
-            }
-            if (!ended && (mode.end || taken <= step)) {
-                steps = step;
-                break;
-            }
-        }
+                // The next start.
+                const StartRecovery start = removeLeftoverSaveFiles();
+                EXPECT_EQ(start.error, 0) << start.failedFile.toStdString();
+                EXPECT_TRUE(start.notices.isEmpty());
+                const bool restored =
+                    test::expectOldOrRestoredWhole(filesIn(paths::dataFolder()), oldSet, backupSet, oldSet);
+                // As the restore told.
+                EXPECT_TRUE(ended || r.changed() == restored);
+            });
         // Every copy, new file, journal, move and replacement was a step.
-        EXPECT_GT(steps, 60) << mode.what;
+        EXPECT_GT(steps, 60) << (end ? "ended" : "failing once");
     }
 }
 
@@ -493,6 +459,49 @@ TEST_F(DatabaseBackupTest, ARestoreJournalWithoutTheMarkIsSetAsideAndTold)
 // A restore's journal is never finished over a data file saved after it was
 // written (as a program that went on past an unfinished restore could have):
 // that save stays, the journal is moved out of the way, and the start says so.
+// An inventory restore left to the next start (its journal committed, its
+// files not all in place) never acts on the files a full restore writes: the
+// full restore from the menu finishes it first, and its journal, if still
+// there, is moved aside whole with the data as it was.
+TEST_F(DatabaseBackupTest, AFullRestoreFinishesOrSetsAsideAnInventoryRestoreLeftPending)
+{
+    const QString full = path(QStringLiteral("Saves/full"));
+    for (const QString& name : databaseFileNames()) writeFile(QDir(full).filePath(name), "full " + name.toLatin1());
+    const QString inventoryBackup = path(QStringLiteral("Saves/inventory"));
+    writeFile(QDir(inventoryBackup).filePath(QStringLiteral("QVInvMalt.dat")), "inventory's malt");
+    const QString journalName = QString::fromLatin1(kInventoryRestoreJournalFileName);
+    const auto leavePending = [&] {
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir(paths::backupsFolder()).removeRecursively();
+        writeDataFiles("live ");
+        test::restoreCutOffAfterItsJournal(inventoryBackup, inventoryRestoreSet());
+        ASSERT_TRUE(QFileInfo::exists(dataPath(journalName)));
+    };
+
+    leavePending();
+    const QByteArray journal = readFile(dataPath(journalName));
+    const DataSetRestore r = restoreDataSet(full, paths::dataFolder(), paths::backupsFolder());
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(r.keptAside.contains(journalName));
+    EXPECT_EQ(r.keptFolder, keptFolder() + QStringLiteral(" (2)")); // the first is the inventory restore's
+    EXPECT_EQ(readFile(QDir(r.keptFolder).filePath(journalName)), journal);
+    EXPECT_EQ(removeLeftoverSaveFiles().error, 0);
+    for (const QString& name : databaseFileNames()) EXPECT_EQ(readFile(dataPath(name)), "full " + name.toLatin1());
+
+    leavePending();
+    prompt.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(restoreAllDatabases(chooser(full)));
+    for (const QString& name : databaseFileNames()) EXPECT_EQ(readFile(dataPath(name)), "full " + name.toLatin1());
+    // The inventory restore's folder keeps the malt it replaced; the full
+    // restore's keeps the malt that restore put in place.
+    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVInvMalt.dat"))), "live QVInvMalt.dat");
+    const QString second = keptFolder() + QStringLiteral(" (2)");
+    EXPECT_EQ(readFile(QDir(second).filePath(QStringLiteral("QVInvMalt.dat"))), "inventory's malt");
+    EXPECT_FALSE(QFileInfo::exists(QDir(second).filePath(journalName)));
+    EXPECT_EQ(removeLeftoverSaveFiles().error, 0);
+    for (const QString& name : databaseFileNames()) EXPECT_EQ(readFile(dataPath(name)), "full " + name.toLatin1());
+}
+
 TEST_F(DatabaseBackupTest, ARestoreJournalIsNeverFinishedOverALaterSave)
 {
     writeDataFiles("live ");

@@ -66,7 +66,7 @@
 #include "styles/frmBeerStyles.h"
 #include "services/DatabaseBackup.h"
 #include "services/dlgSelectFolder.h"
-#include "CutOffRestore.h"
+#include "support/CutOffRestore.h"
 
 using namespace qv;
 using namespace qv::test;

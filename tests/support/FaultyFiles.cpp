@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+
+#include <gtest/gtest.h>
 
 namespace qv::testing {
 
@@ -103,6 +106,31 @@ FileWrites& faultyFileWrites()
 {
     static FaultyWrites writes;
     return writes;
+}
+
+int faultAtEveryStep(bool end, const std::function<void()>& prepare, const std::function<void()>& act,
+                     const std::function<void(bool ended)>& check)
+{
+    for (int step = 0; step < 1000; ++step) {
+        SCOPED_TRACE((end ? "ended after step " : "failing once at step ") + std::to_string(step));
+        prepare();
+        if (end)
+            crashAfterSteps(step);
+        else
+            failStepOnce(step);
+        bool ended = false;
+        try {
+            act();
+        } catch (const SimulatedCrash&) {
+            ended = true;
+        }
+        const int taken = stepsTaken();
+        crashAfterSteps(-1);
+        check(ended);
+        if (!ended && (end || taken <= step)) return step;
+    }
+    ADD_FAILURE() << "a run of over 1000 steps";
+    return 1000;
 }
 
 } // namespace qv::testing

@@ -5,6 +5,8 @@
 // the switches below start switched off.
 #include "platform/FileWrites.h"
 
+#include <functional>
+
 namespace qv::testing {
 
 // Makes writes to files whose path contains `pathPart` fail once `bytes` more
@@ -32,6 +34,14 @@ void crashAfterSteps(int steps);
 void failStepOnce(int step);
 // How many steps were made since the last of the two calls above.
 int stepsTaken();
+
+// Runs `act` once for each step of the file code it makes: with the process
+// ended after that many steps (`end`; the SimulatedCrash is caught here) or
+// with that step failing once, until a run passes its last step untouched.
+// `prepare` puts the files back before each run; `check(ended)` looks at what
+// the run left. Returns the steps of that last run.
+int faultAtEveryStep(bool end, const std::function<void()>& prepare, const std::function<void()>& act,
+                     const std::function<void(bool ended)>& check);
 
 // The seam's test version that the switches above steer. It counts syncs but
 // does not make them (nothing of a test need survive a real power cut).
