@@ -79,6 +79,8 @@ int main(int argc, char** argv)
         if (readWholeFile(arg, bytes) != 0) return 1;
         text = QString::fromUtf8(bytes);
     } else if (mode == QLatin1String("import")) {
+        // As the program's start fills them before any window can import.
+        if (initInventoryTables() != 0) return 1;
         ensureInventoryLoaded();
     }
     paintAMainWindow();

@@ -308,7 +308,7 @@ void drawBrewingDayForm(DrawTarget& t, double scale, const BrewingDayFormData& d
     const QString tempWord = d.metric ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F");
     t.print(QStringLiteral("Grains Mashed: _________________ ") + weightWord, false);
     lineFeed(t, 2, 12, -1);
-    t.print(QStringLiteral("Mash Times and Tempuratures"), false);
+    t.print(QStringLiteral("Mash Times and Temperatures"), false);
     lineFeed(t, 1.5f, 12, -1);
     const double y0 = t.currentY();
     t.setDrawWidth(scaledDrawWidth(1));

@@ -235,7 +235,7 @@ void frmBatchLog::buildControls()
     lblMash = caption(QStringLiteral("Lbs of Grain Mashed:"));
     txtLbsGrain = box(Frame1, 5, 6, NumericBox::Keys::Any);
     static_cast<NumericBox*>(txtLbsGrain)->setSelectOnEntry(false);
-    lblTargetExt = new QLabel(QStringLiteral("0.0"), Frame1);
+    lblTargetExt = new QLabel(formatNumber(0, u"0.0"), Frame1);
     g->addWidget(lblMash, row, 0);
     g->addWidget(txtLbsGrain, row, 1);
     auto* target = new QHBoxLayout;
@@ -308,7 +308,7 @@ void frmBatchLog::buildControls()
                           QLabel*& adjusted) {
         gravity = box(Frame1, 5);
         temp = box(Frame1, 5);
-        adjusted = new QLabel(QStringLiteral("0.000"), Frame1);
+        adjusted = new QLabel(formatNumber(0, u"0.000"), Frame1);
         reserveWidth(adjusted, QStringLiteral("00000"));
         auto* at = new QWidget(Frame1);
         auto* h = new QHBoxLayout(at);

@@ -10,16 +10,25 @@ namespace {
 
 const QString kCustomTitle = QStringLiteral("Custom Utilization Curve");
 
-// The option's defaults: the three factor texts and the chart's gravity step.
+// The option's defaults: the three factors with the patterns their boxes
+// show them in (none for "N/A") and the chart's gravity step.
 struct GravityDefaults {
-    const char16_t* factor[3];
+    double factor[3];
+    const char16_t* pattern[3];
     double graphStep;
 };
 const GravityDefaults kGravityDefaults[3] = {
-    {{u"N/A", u"N/A", u"N/A"}, 0.0},
-    {{u"1.050", u"0.200", u"0.020"}, 0.02},
-    {{u"1.000", u"0.000125", u"0.030"}, 0.03},
+    {{0, 0, 0}, {nullptr, nullptr, nullptr}, 0.0},
+    {{1.05, 0.2, 0.02}, {u"0.000", u"0.000", u"0.000"}, 0.02},
+    {{1.0, 0.000125, 0.03}, {u"0.000", u"0.000000", u"0.000"}, 0.03},
 };
+
+// A default factor as its box shows it, in the regional form.
+QString defaultFactor(int mode, int i)
+{
+    const GravityDefaults& d = kGravityDefaults[mode];
+    return d.pattern[i] ? formatNumber(d.factor[i], d.pattern[i]) : QStringLiteral("N/A");
+}
 
 float single(double v) { return static_cast<float>(v); }
 
@@ -37,10 +46,13 @@ bool chartHeight(float percentTimes48, int& y)
 
 void HopsCurveEdit::load()
 {
-    lblTop = {QString(), QStringLiteral("Gravity - 1.050"), QStringLiteral("(Gravity - 1.000)")};
-    lblBottom = {QString(), QStringLiteral("0.200"), QStringLiteral("0.000125")};
-    lblGravity = {QString(), QStringLiteral("(for gravities >= 1.050)"), QStringLiteral("(for gravities >= 1.000)")};
-    lblIncrement = {QString(), QStringLiteral("(graph by 0.020)"), QStringLiteral("(graph by 0.030)")};
+    lblTop = {QString(), QStringLiteral("Gravity - ") + defaultFactor(1, 0),
+              QStringLiteral("(Gravity - ") + defaultFactor(2, 0) + QLatin1Char(')')};
+    lblBottom = {QString(), defaultFactor(1, 1), defaultFactor(2, 1)};
+    lblGravity = {QString(), QStringLiteral("(for gravities >= ") + defaultFactor(1, 0) + QLatin1Char(')'),
+                  QStringLiteral("(for gravities >= ") + defaultFactor(2, 0) + QLatin1Char(')')};
+    lblIncrement = {QString(), QStringLiteral("(graph by ") + defaultFactor(1, 2) + QLatin1Char(')'),
+                    QStringLiteral("(graph by ") + defaultFactor(2, 2) + QLatin1Char(')')};
     editStartValue = 0;
     gravityMode = 0;
     graphStep = 0;
@@ -67,7 +79,7 @@ void HopsCurveEdit::beginCellEdit(int row)
 void HopsCurveEdit::endCellEdit(int row, const QString& text)
 {
     if (row < 1 || row > 18) return;
-    cell[row] = parseStrict(text) ? formatNumber(val(text), u"0.0") : text;
+    cell[row] = parseBoxNumber(text) ? formatNumber(boxValue(text), u"0.0") : text;
     commitUtilCell(row);
 }
 
@@ -139,7 +151,7 @@ void HopsCurveEdit::optGravity_Click(int index)
     if (index < 0 || index > 2) return;
     initializing = true;
     const GravityDefaults& d = kGravityDefaults[index];
-    for (int i = 0; i < 3; ++i) setFactorText(i, QString::fromUtf16(d.factor[i]));
+    for (int i = 0; i < 3; ++i) setFactorText(i, defaultFactor(index, i));
     factorsEnabled = index != 0;
     if (index == 1) factor2MaxLength = 5;
     if (index == 2) factor2MaxLength = 8;

@@ -12,11 +12,11 @@ namespace {
 const QString kError = QStringLiteral("Error");
 constexpr long kMaxAdjustPasses = 100000;
 
-// A box or cell counts only when its whole text is a number; otherwise the
-// value in effect stays.
+// A box or cell counts only when its whole text is a number, as a box reads
+// it; otherwise the value in effect stays.
 double strictOr(const QString& text, double fallback)
 {
-    const std::optional<double> v = parseStrict(text);
+    const std::optional<double> v = parseBoxNumber(text);
     return v && std::isfinite(*v) ? *v : fallback;
 }
 
@@ -69,11 +69,11 @@ bool commonChecks(Formulation& f, bool withColor, double& targetOG, double& targ
         targetColor = strictOr(f.targetColor, 0);
         if (targetColor < 1) {
             messages.append({QStringLiteral("Color less than 1 will not be computed, adjusted to 3.0"), QString()});
-            f.targetColor = QStringLiteral("3.0");
+            f.targetColor = formatNumber(3, u"0.0");
             targetColor = 3;
         } else if (targetColor > 500) {
             messages.append({QStringLiteral("Color greater than 500 will not be computed, adjusted to 500.0"), QString()});
-            f.targetColor = QStringLiteral("500.0");
+            f.targetColor = formatNumber(500, u"0.0");
             targetColor = 500;
         }
     }
@@ -366,7 +366,7 @@ SolveOutcome solveForOGAndColor(Formulation& f)
     };
     size_t k = n; // 1-based
     std::optional<CycleState> cycleStart;
-    for (long pass = 0; strictOr(f.compColor, 0) < targetColor - 0.5; ++pass) {
+    for (long pass = 0; strictOr(f.compColor, 0) < targetColor - kColorTolerance; ++pass) {
         if (pass >= kMaxAdjustPasses) {
             out.messages.append({closeAsItGets, QString()});
             return out;
@@ -393,6 +393,19 @@ SolveOutcome solveForOGAndColor(Formulation& f)
         }
         --k;
         if (k < 1 || strictOr(f.rows[k - 1].color, 0) < targetColor) k = n;
+    }
+    // The adjustment only adds colour: shares that already give more than the
+    // tolerance above the target stay there, and the brewer is told so rather
+    // than left to take the result for the target.
+    const double reached = strictOr(f.compColor, 0);
+    if (reached > targetColor + kColorTolerance) {
+        out.messages.append({QStringLiteral("The computed color of ") + formatNumber(reached, u"0.0") +
+                                 QStringLiteral(" is more than ") + formatNumber(kColorTolerance, u"0.0") +
+                                 QStringLiteral(" above the target of ") + formatNumber(targetColor, u"0.0") +
+                                 QStringLiteral(". The Formulator can only raise the color, by adding darker malt: "
+                                                "lower the Target % of the darker malts and compute For Target OG "
+                                                "Only, or choose lighter malts."),
+                             QString()});
     }
     return out;
 }

@@ -6,6 +6,8 @@
 // The formulation is held as the window shows it, as texts; the solvers read
 // those texts and write their results back as texts, so rounding through a
 // display pattern carries into the next step exactly as the user sees it.
+#include "common/TextRules.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -33,11 +35,12 @@ struct Formulation {
     double batchVolume = 0;
     int16_t batchVolumeUnit = 1;
     int16_t mashType = 0;
-    QString targetOG = QStringLiteral("1.045");
-    QString targetColor = QStringLiteral("8.0");
+    // The texts as the boxes show them, in the regional form.
+    QString targetOG = formatNumber(1.045, u"0.000");
+    QString targetColor = formatNumber(8, u"0.0");
     QString mashEff = QStringLiteral("85");
-    QString compOG = QStringLiteral("1.000");
-    QString compColor = QStringLiteral("0.0");
+    QString compOG = formatNumber(1, u"0.000");
+    QString compColor = formatNumber(0, u"0.0");
     bool fineResolution = false; // steps of 0.05 instead of 0.1
 };
 
@@ -53,6 +56,10 @@ struct SolveOutcome {
     bool ran = false;
     QList<FormulatorMessage> messages;
 };
+
+// How near the gravity-and-colour solver brings the colour to its target
+// (degrees Lovibond, either side); a result further off is told.
+inline constexpr double kColorTolerance = 0.5;
 
 // The most malts the gravity-and-colour solver takes.
 inline constexpr int kMaxColorSolverMalts = 20;
@@ -76,8 +83,10 @@ double totalTargetPct(const Formulation& f);
 SolveOutcome solveForOG(Formulation& f);
 
 // Percentages from the malt colours, quantities for the target gravity, then
-// the darker malts raised step by step until the colour comes within 0.5 of
-// the target. May correct an out-of-range target colour in f.targetColor.
+// the darker malts raised step by step until the colour comes within
+// kColorTolerance of the target; a colour it cannot bring within it, above or
+// below, ends the run with a message. May correct an out-of-range target
+// colour in f.targetColor.
 SolveOutcome solveForOGAndColor(Formulation& f);
 
 } // namespace qv

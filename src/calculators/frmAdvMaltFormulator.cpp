@@ -235,37 +235,41 @@ void frmAdvMaltFormulator::buildControls()
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    // Typing boxes of the kit: the limit holds what the user types, not what the window writes.
+    // Typing boxes of the kit: the limit holds what the user types, not what the
+    // window writes; a text left that reads as no number is refused.
     auto number = [central](const char* name, const QString& text, int typingLimit, int widthTwips, bool readOnly) {
         auto* e = new NumericBox(central);
         e->setObjectName(QLatin1String(name));
         e->setText(text);
         e->setKeys(NumericBox::Keys::Any).setTypingLimit(readOnly ? 0 : typingLimit).setSelectOnEntry(!readOnly);
+        e->setHoldsNumber(!readOnly);
         e->setReadOnly(readOnly);
         e->setFixedWidth(twipsToPixels(widthTwips, central));
         return e;
     };
     auto label = [central](const QString& text) { return new QLabel(text, central); };
 
-    lblQuantity = new QLabel(QStringLiteral("Malt Formulation for 5.0 US Gallons"), central);
+    lblQuantity = new QLabel(QStringLiteral("Malt Formulation for ") + formatNumber(5, u"0.0") +
+                                 QStringLiteral(" US Gallons"),
+                             central);
     QFont bold = lblQuantity->font();
     bold.setBold(true);
     bold.setPointSizeF(9.75);
     lblQuantity->setFont(bold);
     lblQuantity->setAlignment(Qt::AlignCenter);
 
-    txtTargetOG = number("txtTargetOG", QStringLiteral("1.045"), 6, 855, false);
+    txtTargetOG = number("txtTargetOG", formatNumber(1.045, u"0.000"), 6, 855, false);
     udTargetOG = new UpDown(central);
     picRange1 = new RangeGauge(central);
     picRange1->setToolTip(QStringLiteral("Tool Tip Text"));
     picRange1->hide();
-    txtCompOG = number("txtCompOG", QStringLiteral("1.000"), 32767, 615, true);
-    txtTargetColor = number("txtTargetColor", QStringLiteral("8.0"), 6, 855, false);
+    txtCompOG = number("txtCompOG", formatNumber(1, u"0.000"), 32767, 615, true);
+    txtTargetColor = number("txtTargetColor", formatNumber(8, u"0.0"), 6, 855, false);
     udTargetColor = new UpDown(central);
     picRange2 = new RangeGauge(central);
     picRange2->setToolTip(QStringLiteral("Tool Tip Text - Color"));
     picRange2->hide();
-    txtCompColor = number("txtCompColor", QStringLiteral("0.0"), 32767, 615, true);
+    txtCompColor = number("txtCompColor", formatNumber(0, u"0.0"), 32767, 615, true);
     txtPct = number("txtPct", QStringLiteral("0"), 5, 720, false);
     udPct5 = new UpDown(central);
     udPct1 = new UpDown(central);
@@ -563,14 +567,14 @@ void frmAdvMaltFormulator::txtPct_Change()
 void frmAdvMaltFormulator::txtPct_Validate()
 {
     // A text that is no number is left for the user to mend.
-    if (!parseStrict(txtPct->text())) return;
+    if (!parseBoxNumber(txtPct->text())) return;
     if (val(txtPct->text()) > 100) txtPct->setText(QStringLiteral("100"));
     if (val(txtPct->text()) < 0) txtPct->setText(QStringLiteral("0"));
 }
 
 void frmAdvMaltFormulator::txtMashEff_Validate()
 {
-    if (!parseStrict(txtMashEff->text())) return;
+    if (!parseBoxNumber(txtMashEff->text())) return;
     if (val(txtMashEff->text()) > 100) txtMashEff->setText(QStringLiteral("100"));
     if (val(txtMashEff->text()) < 30) txtMashEff->setText(QStringLiteral("30"));
 }
@@ -579,14 +583,14 @@ void frmAdvMaltFormulator::txtTargetOG_Change() { rangeChange1(val(txtTargetOG->
 
 void frmAdvMaltFormulator::txtTargetOG_LostFocus()
 {
-    txtTargetOG->setText(formatNumber(val(txtTargetOG->text()), u"0.000"));
+    txtTargetOG->setText(formatNumber(boxValue(txtTargetOG->text()), u"0.000"));
 }
 
 void frmAdvMaltFormulator::txtTargetColor_Change() { rangeChange2(val(txtTargetColor->text())); }
 
 void frmAdvMaltFormulator::txtTargetColor_LostFocus()
 {
-    txtTargetColor->setText(formatNumber(val(txtTargetColor->text()), u"0.0"));
+    txtTargetColor->setText(formatNumber(boxValue(txtTargetColor->text()), u"0.0"));
 }
 
 void frmAdvMaltFormulator::udTargetOG_UpClick()

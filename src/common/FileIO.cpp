@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -28,6 +29,26 @@ qint64 writeBytes(QFileDevice& file, const QString& path, const char* data, qint
 {
     return platform::fileWrites().write(file, path, data, n, growth);
 }
+
+// Every rename, sync, removal and link goes through the same seam: 0, or -1
+// with errno set.
+int renameStep(const QString& from, const QString& to)
+{
+    return platform::fileWrites().step(FileStep::Rename, to, [&] {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+    });
+}
+int syncStep(int fd, const QString& path)
+{
+    return platform::fileWrites().step(FileStep::Sync, path, [fd] { return ::fsync(fd); });
+}
+int removeStep(const QString& path)
+{
+    return platform::fileWrites().step(FileStep::Remove, path,
+                                        [&] { return ::unlink(QFile::encodeName(path).constData()); });
+}
+// Removes a file of the program's own; true when it is gone.
+bool removeOwnFile(const QString& path) { return removeStep(path) == 0 || errno == ENOENT; }
 
 int writeErrorNumber()
 {
@@ -214,7 +235,7 @@ int RandomAccessFile::sync()
     if (!isOpen()) return errBadFileNameOrNumber;
     if (!(file_->openMode() & QIODevice::WriteOnly)) return errNone;
     errno = 0;
-    if (::fsync(file_->handle()) != 0) return writeErrorNumber();
+    if (syncStep(file_->handle(), path_) != 0) return writeErrorNumber();
     return errNone;
 }
 
@@ -231,6 +252,11 @@ int readWholeFile(const QString& path, QByteArray& out)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return openErrorNumber(path, false);
     out = f.readAll();
+    // A read the device failed gives what came before it: never a file.
+    if (f.error() != QFileDevice::NoError) {
+        out.clear();
+        return errDeviceIO;
+    }
     return errNone;
 }
 
@@ -322,8 +348,9 @@ void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    // Closed however the sync ends.
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
+    syncStep(fd, folder);
 }
 void syncFolderOf(const QString& path) { syncFolder(QFileInfo(path).absolutePath()); }
 
@@ -420,7 +447,6 @@ void copyProtection(int fd, const SaveTarget& like)
 // renamed into place, with the protection of `like`.
 int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like)
 {
-    const QByteArray nativeDest = QFile::encodeName(dest);
     // The temporary file goes again however the save ends short of its rename
     // (also when an exception leaves it part-way).
     struct Temporary {
@@ -463,14 +489,14 @@ int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarg
     }
     // A full disk may only tell when the bytes reach it, or at the close.
     errno = 0;
-    if (err == errNone && ::fsync(tmp.fd) != 0) err = writeErrorNumber();
+    if (err == errNone && syncStep(tmp.fd, dest) != 0) err = writeErrorNumber();
     errno = 0;
     const int closed = ::close(tmp.fd);
     tmp.fd = -1;
     if (closed != 0 && err == errNone) err = writeErrorNumber();
     if (err != errNone) return err;
     errno = 0;
-    if (std::rename(tmp.native.constData(), nativeDest.constData()) != 0) return writeErrorNumber();
+    if (renameStep(tmp.path, dest) != 0) return writeErrorNumber();
     tmp.renamed = true;
     syncFolderOf(dest);
     return errNone;
@@ -512,12 +538,12 @@ const QByteArray kJournalMark("#qvsave-set");
 int moveOver(const QString& from, const QString& to)
 {
     errno = 0;
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return errNone;
+    if (renameStep(from, to) == 0) return errNone;
     if (errno != EXDEV) return writeErrorNumber();
     QByteArray bytes;
     if (const int err = readWholeFile(from, bytes); err != errNone) return err;
     if (const int err = saveWholeFile(to, bytes); err != errNone) return err;
-    return QFile::remove(from) ? errNone : openErrorNumber(from, true);
+    return removeOwnFile(from) ? errNone : openErrorNumber(from, true);
 }
 
 // Where a set's file really is (its journal and new file lie beside it); the
@@ -546,28 +572,167 @@ int setError(int err)
     return err;
 }
 
-// Finishes a set by its journal: each named file's new file is moved over
-// the file, the folders are made durable, and only then the journal goes.
-int finishFileSet(const QString& journal, const QStringList& paths, const QStringList& targets)
+// Whether anything stands at a path, a link to nothing included.
+bool entryThere(const QString& path)
 {
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// What a journal holds. Its first line is the mark; then the set's file names,
+// one a line. A set that keeps the old files (replaceFileSet) adds lines of
+// its own, which no file name starts with and an earlier reader passes over:
+//   "#keep <folder>"              where the set as it stood is kept
+//   "#aside <name>"               an entry moved whole into that folder
+//   "#was <name> <state>"         a file's state when the journal was written
+// (names and the folder percent-encoded; the state is device, inode, size and
+// modification time, or "-" for no file).
+struct SetJournal {
+    bool own = false;
+    QStringList names;
+    QString keptFolder;
+    QStringList aside;
+    QList<std::pair<QString, FileStamp>> was;
+    std::optional<FileStamp> stateOf(const QString& name) const
+    {
+        for (const auto& [n, stamp] : was)
+            if (n == name) return stamp;
+        return std::nullopt;
+    }
+};
+
+QByteArray encodedName(const QString& text) { return text.toUtf8().toPercentEncoding(); }
+QString decodedName(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
+
+QByteArray stampText(const FileStamp& s)
+{
+    if (!s.exists()) return "-";
+    return QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) + ' ' + QByteArray::number(s.size) + ' ' +
+           QByteArray::number(s.modifiedNs);
+}
+
+SetJournal parseSetJournal(const QByteArray& text)
+{
+    SetJournal j;
+    const QList<QByteArray> lines = text.split('\n');
+    j.own = !lines.isEmpty() && lines.first().trimmed() == kJournalMark;
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (!line.startsWith('#')) {
+            if (!line.isEmpty()) j.names << QString::fromUtf8(line);
+            continue;
+        }
+        if (!j.own) continue;
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 2 && f[0] == "#keep") j.keptFolder = decodedName(f[1]);
+        if (f.size() == 2 && f[0] == "#aside") j.aside << decodedName(f[1]);
+        if (f[0] == "#was" && (f.size() == 3 || f.size() == 6)) {
+            FileStamp s;
+            if (f.size() == 6) {
+                s.device = f[2].toULongLong();
+                s.inode = f[3].toULongLong();
+                s.size = f[4].toLongLong();
+                s.modifiedNs = f[5].toLongLong();
+            }
+            j.was.append({decodedName(f[1]), s});
+        }
+    }
+    return j;
+}
+
+// Whether two entries are one file moved part-way: two links naming the same
+// file, or two files of the same bytes (a move to another device copies first).
+bool sameEntry(const QString& a, const QString& b)
+{
+    const QFileInfo ia(a), ib(b);
+    if (ia.isSymLink() != ib.isSymLink()) return false;
+    if (ia.isSymLink()) return ia.symLinkTarget() == ib.symLinkTarget();
+    QByteArray x, y;
+    return readWholeFile(a, x) == errNone && readWholeFile(b, y) == errNone && x == y;
+}
+
+// Whether a marked journal beside `newFile` or in `setFolder`, other than
+// `ownJournal`, names the file that new file is for: it is that journal's, for
+// it to finish (a restore's journal lies in the data folder, its new file may
+// lie beside the file a link names).
+bool claimedByAnotherJournal(const QString& newFile, const QString& setFolder, const QString& ownJournal)
+{
+    const QFileInfo info(newFile);
+    const QString name = info.fileName().chopped(int(kSaveMarker.size()) + 3);
+    QStringList folders{info.absolutePath(), QDir(setFolder).absolutePath()};
+    folders.removeDuplicates();
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& entry : dir.entryList({QStringLiteral("*.jnl")}, QDir::Files | QDir::Hidden)) {
+            if (!ownJournal.isEmpty() && entry == QFileInfo(ownJournal).fileName()) continue;
+            QByteArray text;
+            if (readWholeFile(dir.filePath(entry), text) != errNone) continue;
+            const SetJournal j = parseSetJournal(text);
+            if (j.own && j.names.contains(name)) return true;
+        }
+    }
+    return false;
+}
+
+// Finishes a set by its journal: the entries it sets aside are moved into its
+// keeping folder, each named file's new file is moved over the file, the
+// folders are made durable, and only then the journal goes. A journal that
+// recorded the state of its files is never finished over a file changed since
+// (58, naming that file; nothing is moved).
+int finishFileSet(const QString& journal, const QStringList& paths, const QStringList& targets,
+                  const QStringList& asideNames, QString* failedFile)
+{
+    const auto failed = [&](const QString& file, int err) {
+        if (failedFile) *failedFile = file;
+        return err;
+    };
     QByteArray text;
-    if (const int err = readWholeFile(journal, text); err != errNone) return err;
-    QList<QByteArray> lines = text.split('\n');
-    const bool ownJournal = !lines.isEmpty() && lines.first().trimmed() == kJournalMark;
-    QStringList named;
-    for (const QByteArray& line : lines) named << QString::fromUtf8(line).trimmed();
+    if (const int err = readWholeFile(journal, text); err != errNone) return failed(journal, err);
+    const SetJournal j = parseSetJournal(text);
+    const QDir setFolder = paths.isEmpty() ? QDir() : QFileInfo(paths.first()).dir();
+    QStringList aside;
+    for (const QString& name : j.aside)
+        if (asideNames.contains(name) && !j.keptFolder.isEmpty()) aside << name;
+    // A keeping folder the brewer moved away since is made again where the journal says.
+    if (!aside.isEmpty() && !QFileInfo(j.keptFolder).isDir() && !QDir().mkpath(j.keptFolder))
+        return failed(j.keptFolder, errPathNotFound);
+
+    // Nothing is done over data that changed after the journal was written.
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString name = QFileInfo(paths[i]).fileName();
+        const std::optional<FileStamp> was = j.stateOf(name);
+        if (!j.names.contains(name) || !was || !QFileInfo::exists(newFilePath(targets[i]))) continue;
+        if (FileStamp::of(targets[i]) != *was) return failed(paths[i], errFileAlreadyExists);
+    }
+    for (const QString& name : aside) {
+        const QString from = setFolder.filePath(name);
+        const QString kept = QDir(j.keptFolder).filePath(name);
+        if (entryThere(from) && entryThere(kept) && !sameEntry(from, kept)) return failed(from, errFileAlreadyExists);
+    }
+
     QStringList folders;
+    for (const QString& name : aside) {
+        const QString from = setFolder.filePath(name);
+        if (!entryThere(from)) continue; // moved before the end came
+        // A move cut off after its copy was made: the copy is whole.
+        if (entryThere(QDir(j.keptFolder).filePath(name))) {
+            if (!removeOwnFile(from)) return failed(from, openErrorNumber(from, true));
+        } else if (const int err = moveIntoFolder(from, j.keptFolder); err != errNone) {
+            return failed(from, err);
+        }
+        folders << setFolder.absolutePath() << j.keptFolder;
+    }
     for (qsizetype i = 0; i < paths.size(); ++i) {
         // Only the set's own files, and only those the journal names.
-        if (!named.contains(QFileInfo(paths[i]).fileName())) continue;
+        if (!j.names.contains(QFileInfo(paths[i]).fileName())) continue;
         QStringList candidates{newFilePath(targets[i])};
         // An earlier version wrote its new files beside the path it was given,
         // under this marker or, before that, as "<file>.new". A journal of this
         // version never serves those: a "<file>.new" may be the brewer's own.
-        if (!ownJournal) candidates << newFilePath(paths[i]) << olderNewFilePath(paths[i]);
+        if (!j.own) candidates << newFilePath(paths[i]) << olderNewFilePath(paths[i]);
         for (const QString& written : candidates) {
             if (!QFileInfo::exists(written)) continue;
-            if (const int err = moveOver(written, targets[i]); err != errNone) return err;
+            if (const int err = moveOver(written, targets[i]); err != errNone) return failed(targets[i], err);
             folders << QFileInfo(targets[i]).absolutePath() << QFileInfo(written).absolutePath();
             break;
         }
@@ -575,8 +740,34 @@ int finishFileSet(const QString& journal, const QStringList& paths, const QStrin
     }
     folders.removeDuplicates();
     for (const QString& folder : folders) syncFolder(folder);
-    if (!QFile::remove(journal)) return openErrorNumber(journal, true);
+    if (!removeOwnFile(journal)) return failed(journal, openErrorNumber(journal, true));
     syncFolderOf(journal);
+    return errNone;
+}
+
+// Where a set's journal may lie: this version's beside the set's first real
+// file, an earlier version's at the journal's own path (the same place where
+// no link leads away).
+QStringList journalPlaces(const QString& journalPath, const QString& firstTarget)
+{
+    QStringList journals{journalBeside(firstTarget, journalPath), setFileTarget(journalPath)};
+    journals.removeDuplicates();
+    return journals;
+}
+
+// Every real target of a set checked before anything is written; two files
+// of the set that are one file (a link of one names the other) could only
+// keep one of them. 0, or the error with the path it is about.
+int checkSetTargets(const QStringList& paths, QList<SaveTarget>& targets, QString& failedPath)
+{
+    for (const QString& path : paths) {
+        SaveTarget target;
+        failedPath = path;
+        if (const int err = checkSaveTarget(path, target); err != errNone) return err;
+        for (const SaveTarget& other : targets)
+            if (other.path == target.path) return errPathFileAccess;
+        targets << target;
+    }
     return errNone;
 }
 
@@ -594,19 +785,11 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
     // A set that an earlier end of the program left half moved is finished
     // first: its journal must never commit the new files written below.
     if (const int err = recoverFileSet(journalPath, paths); err != errNone) return failed(journalPath, err);
-    // Every real target is checked before anything is written.
     QList<SaveTarget> targets;
-    for (const QString& path : paths) {
-        SaveTarget target;
-        if (const int err = checkSaveTarget(path, target); err != errNone) return failed(path, err);
-        // Two files of the set that are one file (a link of one names the
-        // other) could only keep one of them.
-        for (const SaveTarget& other : targets)
-            if (other.path == target.path) return failed(path, errPathFileAccess);
-        targets << target;
-    }
+    QString checked;
+    if (const int err = checkSetTargets(paths, targets, checked); err != errNone) return failed(checked, err);
     const auto dropNewFiles = [&] {
-        for (const SaveTarget& target : targets) QFile::remove(newFilePath(target.path));
+        for (const SaveTarget& target : targets) removeOwnFile(newFilePath(target.path));
     };
     QStringList names;
     QStringList targetPaths;
@@ -625,34 +808,157 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
         dropNewFiles();
         return failed(journal, err);
     }
-    if (const int err = finishFileSet(journal, paths, targetPaths); err != errNone) return failed(journal, err);
+    if (const int err = finishFileSet(journal, paths, targetPaths, {}, nullptr); err != errNone)
+        return failed(journal, setError(err));
     return errNone;
 }
 
-int recoverFileSet(const QString& journalPath, const QStringList& paths)
+int replaceFileSet(const QString& journalPath, const FileSetReplacement& r, QString* failedFile, bool* committed)
+{
+    if (committed) *committed = false;
+    const auto failed = [&](const QString& file, int err) {
+        if (failedFile) *failedFile = file;
+        return setError(err);
+    };
+    if (r.files.isEmpty()) return errNone;
+    QStringList paths;
+    for (const auto& [path, unused] : r.files) paths << path;
+    const QString journal = journalBeside(setFileTarget(paths.first()), journalPath);
+    // A journal still there belongs to data a start has not finished: nothing
+    // may be replaced under it.
+    for (const QString& place : journalPlaces(journalPath, setFileTarget(paths.first())))
+        if (entryThere(place)) return failed(place, errFileAlreadyExists);
+
+    // Every check before anything is written.
+    QList<SaveTarget> targets;
+    QString checked;
+    if (const int err = checkSetTargets(paths, targets, checked); err != errNone) return failed(checked, err);
+    if (!QFileInfo(r.keptFolder).isDir()) return failed(r.keptFolder, errPathNotFound);
+    const QDir kept(r.keptFolder);
+    QStringList aside;
+    for (const QString& path : r.setAside) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st{};
+        if (::lstat(native.constData(), &st) != 0) continue; // nothing there to keep
+        // Moved as it stands: a file the brewer protected, or a folder, is not.
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return failed(path, errPathFileAccess);
+        if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+            return failed(path, errPermissionDenied);
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            return failed(path, errPermissionDenied);
+        aside << path;
+    }
+    QStringList keptNames;
+    for (const QString& path : paths + aside) keptNames << QFileInfo(path).fileName();
+    for (const QString& name : keptNames)
+        if (entryThere(kept.filePath(name))) return failed(kept.filePath(name), errFileAlreadyExists);
+
+    // What the new files and the copies leave when the set cannot be committed.
+    QStringList made;
+    const auto dropMade = [&] {
+        for (const QString& file : made) removeOwnFile(file);
+    };
+    // The files the set replaces are kept whole: copies first, so nothing of
+    // the old set lies only in the keeping folder before the journal.
+    QList<FileStamp> was;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        was << FileStamp::of(targets[i].path);
+        if (!targets[i].exists) continue;
+        QByteArray bytes;
+        if (const int err = readWholeFile(targets[i].path, bytes); err != errNone) {
+            dropMade();
+            return failed(paths[i], err);
+        }
+        const QString copy = kept.filePath(QFileInfo(paths[i]).fileName());
+        if (const int err = saveWholeFile(copy, bytes); err != errNone) {
+            dropMade();
+            return failed(copy, err);
+        }
+        made << copy;
+    }
+    QStringList targetPaths;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString written = newFilePath(targets[i].path);
+        if (const int err = writeReplacement(written, r.files[i].second, targets[i]); err != errNone) {
+            dropMade();
+            return failed(paths[i], err);
+        }
+        made << written;
+        targetPaths << targets[i].path;
+    }
+
+    // The journal says what replaces what and what is set aside where; once it
+    // is on disk the new set counts, and a start finishes it.
+    QByteArray text = kJournalMark + '\n';
+    for (const QString& path : paths) text += QFileInfo(path).fileName().toUtf8() + '\n';
+    text += "#keep " + encodedName(kept.absolutePath()) + '\n';
+    for (const QString& path : aside) text += "#aside " + encodedName(QFileInfo(path).fileName()) + '\n';
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        text += "#was " + encodedName(QFileInfo(paths[i]).fileName()) + ' ' + stampText(was[i]) + '\n';
+    if (const int err = saveWholeFile(journal, text); err != errNone) {
+        if (!entryThere(journal)) {
+            dropMade();
+            return failed(journal, err);
+        }
+    }
+    if (committed) *committed = true;
+    QStringList asideNames;
+    for (const QString& path : aside) asideNames << QFileInfo(path).fileName();
+    QString finishFailed;
+    if (const int err = finishFileSet(journal, paths, targetPaths, asideNames, &finishFailed); err != errNone)
+        return failed(finishFailed, err);
+    return errNone;
+}
+
+int recoverFileSet(const QString& journalPath, const QStringList& paths, const QStringList& asideNames,
+                   QString* failedFile)
 {
     if (paths.isEmpty()) return errNone;
     QStringList targets;
     for (const QString& path : paths) targets << setFileTarget(path);
-    // This version's journal lies beside the real files; an earlier version's
-    // at the journal's own path (the same place where no link leads away).
-    QStringList journals{journalBeside(targets.first(), journalPath), setFileTarget(journalPath)};
-    journals.removeDuplicates();
+    const QStringList journals = journalPlaces(journalPath, targets.first());
     bool found = false;
     for (const QString& journal : journals) {
         if (!QFileInfo::exists(journal)) continue;
         found = true;
-        if (const int err = finishFileSet(journal, paths, targets); err != errNone) return setError(err);
+        if (const int err = finishFileSet(journal, paths, targets, asideNames, failedFile); err != errNone)
+            return setError(err);
     }
     if (found) return errNone;
-    // No journal: a save that stopped before it; its new files never counted.
+    // No journal: a save that stopped before it; its new files never counted,
+    // unless another set's journal beside them names them.
     for (qsizetype i = 0; i < paths.size(); ++i)
         for (const QString& written : {newFilePath(targets[i]), newFilePath(paths[i])})
-            if (QFileInfo::exists(written)) QFile::remove(written);
+            if (QFileInfo::exists(written) &&
+                !claimedByAnotherJournal(written, QFileInfo(journalPath).absolutePath(), journalPath))
+                removeOwnFile(written);
     // The temporaries of a journal that was never written.
     const QFileInfo beside(journals.first());
     if (journals.size() > 1) removeLeftoverTemporaries(beside.absolutePath(), {beside.fileName()});
     return errNone;
+}
+
+int readSetJournalInfo(const QString& path, SetJournalInfo& info)
+{
+    info = {};
+    QByteArray text;
+    if (const int err = readWholeFile(path, text); err != errNone) return err;
+    const SetJournal j = parseSetJournal(text);
+    info.marked = j.own;
+    info.keptFolder = j.keptFolder;
+    return errNone;
+}
+
+int removeUnclaimedNewFiles(const QStringList& paths)
+{
+    int removed = 0;
+    for (const QString& path : paths)
+        for (const QString& written : {newFilePath(setFileTarget(path)), newFilePath(path)})
+            if (QFileInfo::exists(written) && !claimedByAnotherJournal(written, QFileInfo(path).absolutePath(), QString()) &&
+                removeOwnFile(written))
+                ++removed;
+    return removed;
 }
 
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames)
@@ -668,7 +974,7 @@ int removeLeftoverTemporaries(const QString& folder, const QStringList& ownNames
     int removed = 0;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (isLeftoverTemporary(name, ownNames) && QFile::remove(dir.filePath(name))) ++removed;
+        if (isLeftoverTemporary(name, ownNames) && removeOwnFile(dir.filePath(name))) ++removed;
     return removed;
 }
 
@@ -707,8 +1013,10 @@ int moveIntoFolder(const QString& path, const QString& folder)
             std::free(real);
             target = (base.endsWith('/') ? base : base + '/') + target;
         }
-        if (::symlink(target.constData(), to.constData()) != 0) return createErrorNumber(destPath, errno);
-        if (::unlink(from.constData()) != 0) {
+        if (platform::fileWrites().step(FileStep::Link, destPath,
+                                        [&] { return ::symlink(target.constData(), to.constData()); }) != 0)
+            return createErrorNumber(destPath, errno);
+        if (removeStep(path) != 0) {
             const int err = writeErrorNumber();
             ::unlink(to.constData());
             return err;
@@ -716,13 +1024,13 @@ int moveIntoFolder(const QString& path, const QString& folder)
     } else {
         if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, from.constData(), W_OK, AT_EACCESS) != 0)
             return errPermissionDenied;
-        if (std::rename(from.constData(), to.constData()) != 0) {
+        if (renameStep(path, destPath) != 0) {
             if (errno != EXDEV) return writeErrorNumber();
             if (!S_ISREG(st.st_mode)) return errPathFileAccess;
             QByteArray bytes;
             if (const int err = readWholeFile(path, bytes); err != errNone) return err;
             if (const int err = saveWholeFile(destPath, bytes); err != errNone) return err;
-            if (!QFile::remove(path)) {
+            if (!removeOwnFile(path)) {
                 const int err = openErrorNumber(path, true);
                 QFile::remove(destPath);
                 return err;
@@ -755,7 +1063,7 @@ int writeSyncedFile(const QString& path, const QByteArray& data)
     int err = errNone;
     if (!data.isEmpty() && writeBytes(f, path, data.constData(), data.size(), data.size()) != data.size())
         err = errno != 0 ? writeErrorNumber() : errDiskFull;
-    if (err == errNone && ::fsync(f.handle()) != 0) err = writeErrorNumber();
+    if (err == errNone && syncStep(f.handle(), path) != 0) err = writeErrorNumber();
     return err;
 }
 

@@ -18,6 +18,7 @@ ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLine, std::op
     : device_(device), maxLine_(maxLine)
 {
     const qint64 start = device.pos();
+    start_ = start;
     size_ = device.size() - start;
     if (encoding) {
         encoding_ = *encoding;
@@ -41,12 +42,32 @@ ImportLineReader::ImportLineReader(QIODevice& device, qsizetype maxLine, std::op
         check.feed(view);
     }
     encoding_ = check.result();
+    skipMark_ = true;
     if (!device.seek(start)) {
         error_ = errDeviceIO;
         end_ = true;
         return;
     }
     if (fill() && QByteArrayView(buf_).startsWith(kByteOrderMark)) at_ = 3;
+}
+
+bool ImportLineReader::rewind()
+{
+    if (error_ != 0) return false;
+    if (!device_.seek(start_)) {
+        error_ = errDeviceIO;
+        end_ = true;
+        return false;
+    }
+    buf_.clear();
+    at_ = 0;
+    before_ = 0;
+    end_ = false;
+    cut_ = false;
+    lineEnd_ = endNone;
+    replaced_ = 0;
+    if (fill() && skipMark_ && QByteArrayView(buf_).startsWith(kByteOrderMark)) at_ = 3;
+    return error_ == 0;
 }
 
 bool ImportLineReader::fill()

@@ -97,6 +97,11 @@ public:
     // The line end after the last line, as the file has it; empty at the end.
     QLatin1StringView lineEnd() const;
 
+    // Back to the file's start, to read it again (a first look at its
+    // numbers, then the import): the counts start again. False, with
+    // error() set, when the device cannot go back.
+    bool rewind();
+
     int replacedCharacters() const { return replaced_; }
     // Bytes of the file read so far, and in all.
     qint64 position() const { return before_ + at_; }
@@ -108,6 +113,8 @@ private:
     bool fill();
 
     QIODevice& device_;
+    qint64 start_ = 0;
+    bool skipMark_ = false; // a byte-order mark at the start is no text
     qsizetype maxLine_;
     ImportEncoding encoding_ = ImportEncoding::Cp1252;
     QByteArray buf_;

@@ -30,9 +30,10 @@ double readCNumber(const std::string& text)
 
 Regional Regional::usEnglish() { return Regional(); }
 
-Regional Regional::fromSystem()
+Regional Regional::fromSystem() { return fromLocale(QLocale::system()); }
+
+Regional Regional::fromLocale(const QLocale& loc)
 {
-    const QLocale loc = QLocale::system();
     if (loc.language() == QLocale::C) return usEnglish();
     Regional r;
     const QString dp = loc.decimalPoint();
@@ -313,15 +314,18 @@ QString applySection(const Section& sec, double value, bool withMinus)
     return out;
 }
 
-QString currencyText(double value, int digits)
+// The regional currency form of a value; a file's form has no grouping and
+// the sign given (none when empty).
+QString currencyText(double value, int digits, bool grouped, const QString& s)
 {
     const Regional& r = regional();
     std::string ip, fp;
     roundedDigits(value, digits, ip, fp);
-    QString num = groupDigits(ip.empty() ? QStringLiteral("0") : QString::fromLatin1(ip.c_str()), r.groupSeparator);
+    const QString whole = ip.empty() ? QStringLiteral("0") : QString::fromLatin1(ip.c_str());
+    QString num = grouped ? groupDigits(whole, r.groupSeparator) : whole;
     if (digits > 0) num += r.decimalPoint + QString::fromLatin1(fp.c_str());
-    const QString& s = r.currencySymbol;
     const bool negative = value < 0 && !allZero(ip, fp);
+    if (s.isEmpty()) return negative ? QLatin1Char('-') + num : num;
     if (!negative) {
         switch (r.currencyPositive) {
         case 1: return num + s;
@@ -352,7 +356,10 @@ QString currencyText(double value, int digits)
 
 } // namespace
 
-QString formatCurrency(double value) { return currencyText(value, regional().currencyDigits); }
+QString formatCurrency(double value)
+{
+    return currencyText(value, regional().currencyDigits, true, regional().currencySymbol);
+}
 
 namespace {
 
@@ -493,6 +500,45 @@ QString strInt(qint64 value)
 // ---------------------------------------------------------------------------
 // Reading numbers
 
+namespace {
+
+// Blanks a number may stand between or group its digits with: the blank, the
+// no-break space and the narrow and thin ones.
+bool isBlankSign(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == 0x00A0 || u == 0x202F || u == 0x2009 || u == 0x2007;
+}
+
+// The signs that group digits in threes on some desktop. Byte 0x1A stands
+// where an older export wrote a grouping blank its code page had no byte for.
+bool isGroupSign(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u',' || u == u'.' || u == u'\'' || u == 0x2019 || u == 0x1A || isBlankSign(c);
+}
+
+// Group signs of one kind: any blank for any other (a typed blank for the
+// narrow one a desktop shows), either apostrophe for the other.
+QChar groupKind(QChar c)
+{
+    if (isBlankSign(c) || c.unicode() == 0x1A) return QLatin1Char(' ');
+    if (c.unicode() == 0x2019) return QLatin1Char('\'');
+    return c;
+}
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isMinusSign(QChar c) { return c == QLatin1Char('-') || c.unicode() == 0x2212; }
+
+QStringView trimmedBlanks(QStringView t)
+{
+    while (!t.isEmpty() && isBlankSign(t.front())) t = t.sliced(1);
+    while (!t.isEmpty() && isBlankSign(t.back())) t.chop(1);
+    return t;
+}
+
+} // namespace
+
 double val(QStringView text)
 {
     const QChar dp = regional().decimalPoint;
@@ -592,7 +638,8 @@ std::optional<double> parseStrict(QStringView text)
             num += static_cast<char>(c.unicode());
             digits = true;
             if (!seenPoint) ++groupDigits;
-        } else if (c == r.groupSeparator && !seenPoint && r.groupSeparator != r.decimalPoint) {
+        } else if (isGroupSign(c) && groupKind(c) == groupKind(r.groupSeparator) && !seenPoint &&
+                   r.groupSeparator != r.decimalPoint) {
             if (!digits || (grouped ? groupDigits != 3 : groupDigits > 3)) return std::nullopt;
             grouped = true;
             groupDigits = 0;
@@ -642,11 +689,232 @@ std::optional<double> parseStoredNumber(QStringView text)
     return v;
 }
 
-std::optional<double> parseImportNumber(QStringView text)
+namespace {
+
+// A run of letters and currency signs is a currency when it holds a sign
+// ("$", "€", "US$") or is a three-letter code ("CHF", "EUR").
+bool isCurrencyRun(QStringView run)
 {
-    if (auto v = parseStoredNumber(text)) return v;
+    bool sign = false, capitals = run.size() == 3;
+    for (QChar c : run) {
+        if (c.category() == QChar::Symbol_Currency) sign = true;
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z')) capitals = false;
+    }
+    return sign || capitals;
+}
+
+bool isCurrencyLetter(QChar c) { return c.isLetter() || c.category() == QChar::Symbol_Currency; }
+
+// The length of the currency at the front of t (the desktop's own symbol, or
+// a run isCurrencyRun takes); 0 when there is none.
+qsizetype currencyAtFront(QStringView t, const QString& own)
+{
+    if (!own.isEmpty() && t.startsWith(own)) return own.size();
+    qsizetype n = 0;
+    while (n < t.size() && isCurrencyLetter(t[n])) ++n;
+    return n > 0 && isCurrencyRun(t.first(n)) ? n : 0;
+}
+
+qsizetype currencyAtBack(QStringView t, const QString& own)
+{
+    if (!own.isEmpty() && t.endsWith(own)) return own.size();
+    qsizetype n = 0;
+    while (n < t.size() && isCurrencyLetter(t[t.size() - 1 - n])) ++n;
+    return n > 0 && isCurrencyRun(t.last(n)) ? n : 0;
+}
+
+// The digits of a number written with `point` as its decimal sign: its whole
+// part grouped in threes by any one other sign when `grouping`, an exponent
+// when it is not grouped. "1.234,5" with the comma is 1234.5.
+std::optional<double> decimalDigits(QStringView t, QChar point, bool grouping)
+{
+    std::string num;
+    num.reserve(static_cast<size_t>(t.size()));
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    QChar group;
+    int groupDigits = 0; // digits since the start or the last grouping sign
+    bool digits = false;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (isAsciiDigit(c)) {
+            num += static_cast<char>(c.unicode());
+            ++groupDigits;
+            digits = true;
+            continue;
+        }
+        if (c == point || !grouping || !isGroupSign(c)) break;
+        const QChar kind = groupKind(c);
+        if (!digits || (group.isNull() ? groupDigits > 3 : kind != group || groupDigits != 3)) return std::nullopt;
+        group = kind;
+        groupDigits = 0;
+    }
+    if (!group.isNull() && groupDigits != 3) return std::nullopt;
+    if (i < n && t[i] == point) {
+        num += '.';
+        for (++i; i < n && isAsciiDigit(t[i]); ++i) {
+            num += static_cast<char>(t[i].unicode());
+            digits = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (group.isNull() && i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        num += 'e';
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || isMinusSign(t[i]))) num += isMinusSign(t[i++]) ? '-' : '+';
+        bool exponent = false;
+        for (; i < n && isAsciiDigit(t[i]); ++i) {
+            num += static_cast<char>(t[i].unicode());
+            exponent = true;
+        }
+        if (!exponent) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    const double v = readCNumber(num);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A value of an import file read with `point` as its decimal sign: a
+// currency sign or code before or after it, a sign before or after it or
+// parentheses around it, digits grouped in threes.
+std::optional<double> fileValue(QStringView text, QChar point, const QString& ownCurrency)
+{
+    QStringView t = trimmedBlanks(text);
+    bool negative = false;
+    if (t.size() >= 2 && t.front() == QLatin1Char('(') && t.back() == QLatin1Char(')')) {
+        negative = true;
+        t = trimmedBlanks(t.sliced(1, t.size() - 2));
+    }
+    bool currency = false, sign = false;
+    // "-$1", "$-1", "1 €-", "-1 €": the currency and the sign in either order.
+    for (int pass = 0; pass < 2 && !t.isEmpty(); ++pass) {
+        if (!currency) {
+            if (const qsizetype k = currencyAtFront(t, ownCurrency)) {
+                t = trimmedBlanks(t.sliced(k));
+                currency = true;
+            } else if (const qsizetype k = currencyAtBack(t, ownCurrency)) {
+                t = trimmedBlanks(t.first(t.size() - k));
+                currency = true;
+            }
+        }
+        if (!sign && !t.isEmpty()) {
+            if (isMinusSign(t.front()) || t.front() == QLatin1Char('+')) {
+                negative = negative != isMinusSign(t.front());
+                t = trimmedBlanks(t.sliced(1));
+                sign = true;
+            } else if (isMinusSign(t.back()) || t.back() == QLatin1Char('+')) {
+                negative = negative != isMinusSign(t.back());
+                t = trimmedBlanks(t.first(t.size() - 1));
+                sign = true;
+            }
+        }
+    }
+    const std::optional<double> v = decimalDigits(t, point, true);
+    if (!v) return std::nullopt;
+    return negative ? -*v : *v;
+}
+
+// What a file-number text writes for the decimal sign: the desktop's, when it
+// is one any import reads ("." or ","), else ".".
+QString withFilePoint(QString text)
+{
+    const QChar dp = regional().decimalPoint;
+    if (dp != QLatin1Char('.') && dp != QLatin1Char(',')) text.replace(dp, QLatin1Char('.'));
+    return text;
+}
+
+} // namespace
+
+QString fileNumber(double value, QStringView pattern) { return withFilePoint(formatNumber(value, pattern)); }
+
+QString fileCurrency(double value)
+{
+    const Regional& r = regional();
+    // The sign only where the code page holds it and imports everywhere know it as one.
+    const QString& s = r.currencySymbol;
+    const bool known = !s.isEmpty() && currencyAtFront(s, QString()) == s.size();
+    const bool held = !toCp1252(s).contains('\x1A');
+    return withFilePoint(currencyText(value, r.currencyDigits, false, known && held ? s : QString()));
+}
+
+ImportNumbers::ImportNumbers(DecimalSign formatSign) : formatSign_(formatSign) {}
+
+namespace {
+
+// A text without a point or a comma reads alike with either as the decimal sign.
+bool hasDecimalCandidate(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) return true;
+    return false;
+}
+
+} // namespace
+
+void ImportNumbers::survey(QStringView text)
+{
+    if (!hasDecimalCandidate(text)) return;
+    const QString& own = regional().currencySymbol;
+    const bool point = fileValue(text, QLatin1Char('.'), own).has_value();
+    const bool comma = fileValue(text, QLatin1Char(','), own).has_value();
+    if (point != comma) (point ? point_ : comma_) = true;
+}
+
+DecimalSign ImportNumbers::sign() const
+{
+    if (point_ != comma_) return point_ ? DecimalSign::Point : DecimalSign::Comma;
+    return point_ ? DecimalSign::None : formatSign_;
+}
+
+std::optional<double> ImportNumbers::read(QStringView text) const
+{
+    const QString& own = regional().currencySymbol;
+    if (!hasDecimalCandidate(text)) return fileValue(text, QLatin1Char('.'), own);
+    const std::optional<double> point = fileValue(text, QLatin1Char('.'), own);
+    const std::optional<double> comma = fileValue(text, QLatin1Char(','), own);
+    if (!point || !comma || *point == *comma) return point ? point : comma;
+    switch (sign()) {
+    case DecimalSign::Point: return point;
+    case DecimalSign::Comma: return comma;
+    case DecimalSign::None: break;
+    }
+    return std::nullopt;
+}
+
+bool ImportNumbers::isNumber(QStringView text) const
+{
+    const QString& own = regional().currencySymbol;
+    return fileValue(text, QLatin1Char('.'), own) || fileValue(text, QLatin1Char(','), own);
+}
+
+QString ImportNumbers::problem(QStringView text) const
+{
+    if (read(text)) return QString();
+    const QString& own = regional().currencySymbol;
+    const std::optional<double> point = fileValue(text, QLatin1Char('.'), own);
+    const std::optional<double> comma = fileValue(text, QLatin1Char(','), own);
+    if (!point || !comma) return QStringLiteral("is not a number");
+    return QStringLiteral("could be ") + plainNumber(*point) + QStringLiteral(" or ") + plainNumber(*comma) +
+           QStringLiteral(", and the file does not show which");
+}
+
+std::optional<double> parseBoxNumber(QStringView text)
+{
+    // A plain number with "." or the desktop's decimal sign as the point, as
+    // the boxes' keys let it be typed; else the desktop's own form.
+    QStringView t = trimmedBlanks(text);
+    bool negative = false;
+    if (!t.isEmpty() && (isMinusSign(t.front()) || t.front() == QLatin1Char('+'))) {
+        negative = isMinusSign(t.front());
+        t = t.sliced(1);
+    }
+    for (const QChar point : {QChar(QLatin1Char('.')), regional().decimalPoint})
+        if (const std::optional<double> v = decimalDigits(t, point, false)) return negative ? -*v : *v;
     return parseStrict(text);
 }
+
+double boxValue(QStringView text) { return parseBoxNumber(text).value_or(val(text)); }
 
 double readCurrency(QStringView text)
 {

@@ -14,6 +14,8 @@
 #include <limits>
 #include <optional>
 
+class QLocale;
+
 namespace qv {
 
 // Regional settings: the system's in the program, US English in tests.
@@ -33,6 +35,9 @@ struct Regional {
     static Regional usEnglish();
     // From the system locale; a C/POSIX locale falls back to US English.
     static Regional fromSystem();
+    // From a locale as Qt describes it (its own data, whatever locales the
+    // system has installed).
+    static Regional fromLocale(const QLocale& locale);
 };
 
 const Regional& regional();
@@ -85,14 +90,62 @@ std::optional<double> parseStrict(QStringView text);
 // exponent, blanks around it allowed). Nothing when the text is not a finite number.
 std::optional<double> parseStoredNumber(QStringView text);
 
-// A number in a comma-separated file that another program or another desktop
-// made (an import): a plain decimal with "." as the point, as val reads it and
-// as the program's own files write it ("1.5" and "1.037" are 1.5 and 1.037 on
-// any desktop), else the strict regional reading ("1,5" with a decimal comma,
-// "$1,250.00" or "1.250,5" with their grouping). Nothing when the text is
-// neither: a value is read as the number it plainly is or not at all, never
-// with its decimal sign taken for digit grouping ("1,5" with a decimal point).
-std::optional<double> parseImportNumber(QStringView text);
+// The number a box holds, read as a box shows it or a user types it: a plain
+// number with "." or the regional decimal sign as the point ("1.5", "1,5"
+// with a decimal comma), else by the regional rules (grouping, currency:
+// "1.234,5" with a decimal comma). Nothing when the whole text is no number.
+std::optional<double> parseBoxNumber(QStringView text);
+// A box's number where a window must have one: parseBoxNumber, else the
+// lenient reading (0 for a text that does not begin with a number).
+double boxValue(QStringView text);
+
+// ---- numbers in comma-separated files -------------------------------------
+
+// A number as the program's comma-separated files write it: the pattern's
+// form without digit grouping, the regional decimal sign where it is "." or
+// "," (which an import on any desktop reads), else ".".
+QString fileNumber(double value, QStringView pattern);
+// A money amount in those files: the regional currency form without digit
+// grouping, with the currency sign only where the file's code page holds it
+// and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
+QString fileCurrency(double value);
+
+// The decimal sign a file writes its numbers with.
+enum class DecimalSign { None, Point, Comma };
+
+// The numbers of one import file, whatever desktop or program wrote it. A
+// value is read with "." and with "," as its decimal sign; any other of ",",
+// ".", a blank or an apostrophe may group its whole part in threes; a
+// currency sign or code ("$", "€", "CHF") may stand before or after it, a
+// sign before or after it, parentheses around it. Where one sign alone reads
+// the value ("1,5", "1.688,18 €", "$1,250.00", "12.345.678") that is its
+// value, and the file shows its decimal sign; where both read it alike ("12",
+// "1 250") that is its value. Where they differ ("1.500", "1,037") the sign
+// the file's values show decides, else the sign of the file's format; a file
+// that shows both, or neither and has no format sign, leaves it unread.
+class ImportNumbers {
+public:
+    // formatSign: the sign a format writes by definition, holding where the
+    // file's values show none.
+    explicit ImportNumbers(DecimalSign formatSign = DecimalSign::None);
+    // A number field of the file, looked at before the import reads any.
+    void survey(QStringView text);
+    // The decimal sign the file settles; None when it settles none.
+    DecimalSign sign() const;
+    // The value of a field; nothing when it is no number, or when it reads
+    // two ways and the file does not settle which.
+    std::optional<double> read(QStringView text) const;
+    // Whether either decimal sign reads the text as a number (settled or not).
+    bool isNumber(QStringView text) const;
+    // Why read() gives nothing ("is not a number", "could be 1.5 or 1500,
+    // and the file does not show which"); empty when it gives a value.
+    QString problem(QStringView text) const;
+
+private:
+    DecimalSign formatSign_;
+    bool point_ = false; // a value read with "." alone
+    bool comma_ = false; // a value read with "," alone
+};
 
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
 // then the lenient reading of the text. 0 when neither gives a number.

@@ -169,32 +169,43 @@ QString nextCsvField(QString& line)
     return nextCsvField(line, more);
 }
 
-QString nextCsvField(QString& line, bool& more)
+namespace {
+
+// The field of `line` that starts at `pos`, by the rules of nextCsvField;
+// `pos` then stands where the next field starts. Nothing is copied.
+QStringView csvFieldAt(QStringView line, qsizetype& pos, bool& more)
 {
     more = false;
-    if (line.isEmpty()) return {};
-    if (line.startsWith(QLatin1Char('"'))) {
-        const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
+    const QStringView rest = line.sliced(pos);
+    if (rest.isEmpty()) return {};
+    if (rest.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = rest.indexOf(QLatin1Char('"'), 1);
         if (close < 0) {
-            const QString field = line.mid(1);
-            line.clear();
-            return field;
+            pos = line.size();
+            return rest.sliced(1);
         }
-        const QString field = line.mid(1, close - 1);
-        line = line.mid(close + 1);
-        more = !line.isEmpty();
-        if (line.startsWith(QLatin1Char(','))) line = line.mid(1);
-        return field;
+        pos += close + 1;
+        more = pos < line.size();
+        if (more && line[pos] == QLatin1Char(',')) ++pos;
+        return rest.sliced(1, close - 1);
     }
-    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    const qsizetype comma = rest.indexOf(QLatin1Char(','));
     if (comma < 0) {
-        const QString field = line;
-        line.clear();
-        return field;
+        pos = line.size();
+        return rest;
     }
-    const QString field = line.left(comma);
-    line = line.mid(comma + 1);
+    pos += comma + 1;
     more = true;
+    return rest.first(comma);
+}
+
+} // namespace
+
+QString nextCsvField(QString& line, bool& more)
+{
+    qsizetype pos = 0;
+    const QString field = csvFieldAt(line, pos, more).toString();
+    line = line.mid(pos);
     return field;
 }
 
@@ -287,27 +298,38 @@ void logImportSummary(StatusLog& log, bool noFatalErrors)
 
 namespace {
 
-void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& target, int category)
+// The item of a data line (its fields in importFields): a number field holds
+// the number it was read as, shown in its column's form as a loaded item's is.
+void storeImportRecord(int recordLayout, int fieldCount, const std::vector<int>& fieldFormats,
+                       const ImportNumbers& numbers, std::vector<InvRow>& target, int category)
 {
     ++importState.recordsImported;
     const auto& f = importState.importFields;
-    InvItem item;
-    for (int i = 0; i < invColumnCount(category); ++i) item << QString();
-    if (item.isEmpty()) return;
+    InvRow row;
+    for (int i = 0; i < invColumnCount(category); ++i) row.texts << QString();
+    if (row.texts.isEmpty()) return;
+    InvItem& item = row.texts;
+    // Sub-item `at` from field k: a number field as its number, a text as it stands.
+    auto put = [&](int at, int k) {
+        const QString& text = f[k];
+        const bool number = fieldFormats.at(static_cast<size_t>(k - 1)) < 0 && !trimBlanks(text).isEmpty();
+        if (number && invNumberColumn(category, at))
+            row.setNumber(at, numbers.read(text).value_or(0));
+        else
+            item[at] = text;
+    };
     item[0] = f[1];
     if (recordLayout == 1) {
-        for (int k = 1; k <= fieldCount - 1 && k < item.size() && k + 1 < 16; ++k) item[k] = f[k + 1];
+        for (int k = 1; k <= fieldCount - 1 && k < item.size() && k + 1 < 16; ++k) put(k, k + 1);
     } else {
-        const double q = invNumberValue(f[2]);
-        const bool number = !trimBlanks(f[2]).isEmpty() && !checkFieldFormat(trimBlanks(f[2]), -1);
-        item[1] = number ? formatNumber(q, u"0.0#") : f[2];
+        put(1, 2);
         item[2] = f[3];
         item[3] = formatCurrency(0);
         const QString none = QStringLiteral("0");
         switch (category) {
         case invMalt:
-            item[4] = f[7];
-            item[5] = f[6];
+            put(4, 7);
+            put(5, 6);
             item[6] = f[5] == QLatin1String("Grain") ? QStringLiteral("Yes") : QStringLiteral("No");
             item[7] = f[4];
             item[8] = f[8];
@@ -315,7 +337,7 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
             item[10] = none;
             break;
         case invHops:
-            item[4] = f[6];
+            put(4, 6);
             item[5] = f[4];
             item[7] = none;
             item[8] = none;
@@ -326,7 +348,7 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
             item[7] = none;
             break;
         case invYeast:
-            item[4] = f[6];
+            put(4, 6);
             item[5] = f[5];
             item[6] = f[4];
             item[8] = none;
@@ -335,18 +357,7 @@ void storeImportRecord(int recordLayout, int fieldCount, std::vector<InvItem>& t
         default: break;
         }
     }
-    target.push_back(item);
-}
-
-// A number field the list can keep: empty (the column's default), or one
-// number as a whole, as an import reads it, that the saved list reads back as
-// that same number. A quantity "1,250" would be saved as 1: no number here.
-bool numberFieldReadable(const QString& field, int formatCode)
-{
-    const QString t = trimBlanks(field);
-    if (t.isEmpty()) return true;
-    const std::optional<double> whole = parseImportNumber(t);
-    return whole && *whole == (formatCode == -2 ? invCostValue(t) : invNumberValue(t));
+    target.push_back(std::move(row));
 }
 
 // The fields 1..fieldCount of a data line (its tag taken off; `more` from
@@ -355,7 +366,7 @@ bool numberFieldReadable(const QString& field, int formatCode)
 // after the last one, or a number field that holds no number; a text cut to
 // its length is stored and the line counted as changed.
 bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, const QStringList& fieldNames,
-                  const std::vector<int>& fieldFormats)
+                  const std::vector<int>& fieldFormats, const ImportNumbers& numbers)
 {
     auto& s = importState;
     const QString at = QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber);
@@ -388,8 +399,12 @@ bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, cons
     for (int k = 1; k <= fieldCount; ++k) {
         QString& field = s.importFields[k];
         const int code = fieldFormats.at(static_cast<size_t>(k - 1));
-        if (code < 0 && notNumber.isEmpty() && !numberFieldReadable(field, code))
-            notNumber = fieldNames.value(k - 1) + QStringLiteral("='") + field + QStringLiteral("' is not a number");
+        // A number field is read by the file's own number forms: one it reads
+        // is no format finding, whatever desktop wrote it.
+        const QString problem = code < 0 && !trimBlanks(field).isEmpty() ? numbers.problem(field) : QString();
+        if (!problem.isEmpty() && notNumber.isEmpty())
+            notNumber = fieldNames.value(k - 1) + QStringLiteral("='") + field + QStringLiteral("' ") + problem;
+        if (code < 0 && problem.isEmpty()) continue;
         if (!checkFieldFormat(field, code)) continue;
         ++s.formatWarnings;
         QString finding = at + QStringLiteral(", Field format Problem with field:") + fieldNames.value(k - 1) +
@@ -408,11 +423,38 @@ bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, cons
     return true;
 }
 
+// The number fields of the data lines after the header, looked at before any
+// is read, for the decimal sign the file writes; then the file stands after
+// its header again. False when the user stopped the import meanwhile.
+bool surveyNumbers(CsvLineReader& file, int fieldCount, const std::vector<int>& fieldFormats, const QString& lineTag,
+                   const QString& endTag, ImportNumbers& numbers, ImportProgress* progress)
+{
+    QString line;
+    while (file.next(line)) {
+        // This look takes the first half of the way.
+        if (progress && !progress->proceed(file.lines().position() / 2, file.lines().size())) return false;
+        if (file.cut() || line.isEmpty()) continue;
+        bool more = false;
+        qsizetype pos = 0;
+        const QStringView tag = csvFieldAt(line, pos, more);
+        if (tag == lineTag) {
+            for (int k = 1; k <= fieldCount && more; ++k) {
+                const QStringView field = csvFieldAt(line, pos, more);
+                if (fieldFormats.at(static_cast<size_t>(k - 1)) < 0) numbers.survey(field);
+            }
+        } else if (tag == endTag) {
+            break;
+        }
+    }
+    if (file.rewind()) file.next(line);
+    return true;
+}
+
 } // namespace
 
 int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
                   const QStringList& fieldNames, const std::vector<int>& fieldFormats, const QString& lineTag,
-                  const QString& endTag, int recordLayout, std::vector<InvItem>& target, int category,
+                  const QString& endTag, int recordLayout, std::vector<InvRow>& target, int category,
                   ImportProgress* progress)
 {
     auto& s = importState;
@@ -425,11 +467,17 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
         }
     }
     if (s.clearTargetFirst) target.clear();
+    // The older layout's numbers are written with a point; the current one's
+    // as the desktop that wrote them showed them.
+    ImportNumbers numbers(recordLayout == 0 ? DecimalSign::Point : DecimalSign::None);
+    if (!surveyNumbers(file, fieldCount, fieldFormats, lineTag, endTag, numbers, progress)) return kImportCanceled;
     QString line;
     if (!file.next(line)) return -1;
     do {
         ++s.importLineNumber;
-        if (progress && !progress->proceed(file.lines().position(), file.lines().size())) return kImportCanceled;
+        if (progress &&
+            !progress->proceed((file.lines().size() + file.lines().position()) / 2, file.lines().size()))
+            return kImportCanceled;
         if (file.cut()) {
             // No record is that long: a line of a damaged or foreign file.
             ++s.badRecords;
@@ -449,8 +497,8 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
             return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
         }
         if (tag == lineTag) {
-            if (!readDataLine(line, more, log, fieldCount, fieldNames, fieldFormats)) continue;
-            storeImportRecord(recordLayout, fieldCount, target, category);
+            if (!readDataLine(line, more, log, fieldCount, fieldNames, fieldFormats, numbers)) continue;
+            storeImportRecord(recordLayout, fieldCount, fieldFormats, numbers, target, category);
         } else if (tag.isEmpty() && line.isEmpty() && echo.isEmpty()) {
             ++s.blankRecords;
             log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + QStringLiteral(" is blank, ignored"));
@@ -483,6 +531,12 @@ bool quoteOpenAfter(const QString& line, bool open)
 }
 
 } // namespace
+
+bool CsvLineReader::rewind()
+{
+    cut_ = false;
+    return lines_.rewind();
+}
 
 bool CsvLineReader::next(QString& record)
 {
@@ -526,7 +580,10 @@ InventoryCsvFile inventoryCsvFile(int category)
     QStringList header = {QStringLiteral("Inventory")};
     for (int n = 1; n <= invColumnCount(category); ++n) header << invColumnCaption(category, n);
     InventoryCsvFile out = {header.join(QLatin1Char(','))};
-    for (const InvItem& item : inventory().items(category)) out << QStringLiteral("qv,") + csvLine(item);
+    for (InvItem item : inventory().items(category)) {
+        for (int i = 1; i < item.size(); ++i) item[i] = invFileText(category, i, item[i]);
+        out << QStringLiteral("qv,") + csvLine(item);
+    }
     return out;
 }
 
@@ -562,7 +619,7 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     int fieldCount = 0;
     QStringList names;
     QString readForMessage;
-    std::vector<InvItem> staged = inventory().items(category);
+    std::vector<InvRow> staged = inventory().rows(category);
     // The expected field names (1..fieldCount) into names; their format codes back.
     auto expectedFields = [&](const auto& fieldNames, const auto& fieldFormats) {
         std::vector<int> formats;
@@ -683,13 +740,23 @@ ShoppingListCsvFile shoppingListCsvFile()
     QStringList header = {QStringLiteral("Shopping List")};
     for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
     ShoppingListCsvFile out = {header.join(QLatin1Char(','))};
+    // Numbers in the forms an import on any desktop reads back; a cell that
+    // holds no number is written as it stands.
+    auto number = [](const QString& text) {
+        const std::optional<double> v = parseBoxNumber(text);
+        return v ? fileNumber(*v, u"0.0#") : text;
+    };
+    auto money = [](const QString& text) {
+        const std::optional<double> v = parseBoxNumber(text);
+        return v ? fileCurrency(*v) : text;
+    };
     for (int r = 0; r < list.rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 1; c < list.columnCount(); ++c) fields << list.cellText(r, c);
-        out << QStringLiteral("qv,") + list.cellText(r, 0) + QLatin1Char(',') + csvLine(fields);
+        const ShopRow& row = list.row(r);
+        const QStringList fields = {row.item, number(row.quantity), row.units, money(row.unitCost), money(row.total)};
+        out << QStringLiteral("qv,") + row.type + QLatin1Char(',') + csvLine(fields);
     }
-    // The total is written as any field, so a total with a thousands separator reads back.
-    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(list.totalText());
+    // The total is written as any field, so a total the file writes otherwise reads back.
+    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(fileCurrency(list.total()));
     return out;
 }
 
@@ -754,6 +821,25 @@ private:
     bool headerRead_ = false;
 };
 
+// The quantities and costs of the file's rows, looked at before any is read,
+// for the decimal sign the file writes; then the file stands at its start
+// again. False when the user stopped the import meanwhile.
+bool surveyShoppingNumbers(CsvLineReader& in, ImportNumbers& numbers, ImportProgress* progress)
+{
+    for (QString record; in.next(record);) {
+        // This look takes the first half of the way.
+        if (progress && !progress->proceed(in.lines().position() / 2, in.lines().size())) return false;
+        qsizetype pos = 0;
+        if (readValueAt(record, pos) != QLatin1String("qv")) continue;
+        QString fields[6]; // type, item, quantity, units, cost per unit, total
+        for (QString& f : fields) f = readValueAt(record, pos);
+        numbers.survey(fields[2]);
+        numbers.survey(fields[4]);
+    }
+    in.rewind();
+    return true;
+}
+
 } // namespace
 
 ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportProgress* progress)
@@ -771,8 +857,15 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
     auto atEnd = [&] { return values.atEnd(); };
     auto next = [&] { return values.next(); };
     int status = 0;
+    bool canceled = false;
     QString expected, read;
     const ShoppingList& list = shoppingList();
+    ImportNumbers numbers;
+    if (!surveyShoppingNumbers(in, numbers, progress)) {
+        ExchangeOutcome outcome = canceledImport(log);
+        log.save();
+        return outcome;
+    }
     read = next();
     if (read != QLatin1String("Shopping List")) {
         status = 8;
@@ -795,12 +888,11 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
     QHash<QString, size_t> rowOf;
     for (size_t i = 0; i < rows.size(); ++i)
         if (!rowOf.contains(rows[i].item)) rowOf.insert(rows[i].item, i);
-    bool canceled = false;
     if (status == 0) {
         QString tag = next();
         status = atEnd() && tag.isEmpty() ? 1 : 0;
         while (status != 1) {
-            if (progress && !progress->proceed(in.lines().position(), in.lines().size())) {
+            if (progress && !progress->proceed((in.lines().size() + in.lines().position()) / 2, in.lines().size())) {
                 canceled = true;
                 break;
             }
@@ -837,8 +929,8 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
             if (status == 0) {
                 const QString type = next(), item = next(), qty = next(), units = next(), cost = next();
                 next(); // the row's total is worked out again
-                const auto q = parseImportNumber(qty);
-                const auto c = parseImportNumber(cost);
+                const auto q = numbers.read(qty);
+                const auto c = numbers.read(cost);
                 auto row = rowOf.constFind(item);
                 if (q && c && row == rowOf.cend() && rows.size() >= size_t(kMaxImportItems)) {
                     // The list holds no more: the rest of the file is not read.
@@ -861,9 +953,12 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                     --s.recordsImported;
                     ++s.badRecords;
                     s.tally.leaveOut(tagLine);
-                    log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) +
-                             QStringLiteral(" not imported, its Quantity or Cost/Unit is not a number: ") +
-                             trimBlanks(item));
+                    QString why = QStringLiteral("its Quantity or Cost/Unit is not a number");
+                    if (numbers.isNumber(qty) && numbers.isNumber(cost))
+                        why = q ? QStringLiteral("its Cost/Unit '") + cost + QStringLiteral("' ") + numbers.problem(cost)
+                                : QStringLiteral("its Quantity '") + qty + QStringLiteral("' ") + numbers.problem(qty);
+                    log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) + QStringLiteral(" not imported, ") +
+                             why + QStringLiteral(": ") + trimBlanks(item));
                 }
                 if (atEnd()) break; // a file that ends after a data row
                 tag = next();

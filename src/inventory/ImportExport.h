@@ -73,6 +73,8 @@ public:
     explicit CsvLineReader(QIODevice& device) : lines_(device) {}
     bool next(QString& record);
     bool cut() const { return cut_; }
+    // Back to the file's start (ImportLineReader::rewind).
+    bool rewind();
     const ImportLineReader& lines() const { return lines_; }
 
 private:
@@ -88,7 +90,7 @@ private:
 inline constexpr int kImportCanceled = 32;
 int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
                   const QStringList& fieldNames, const std::vector<int>& fieldFormats, const QString& lineTag,
-                  const QString& endTag, int recordLayout, std::vector<InvItem>& target, int category,
+                  const QString& endTag, int recordLayout, std::vector<InvRow>& target, int category,
                   ImportProgress* progress = nullptr);
 void logImportHeaderError(StatusLog& log, int failedField, int fieldCount, const QString& expected);
 void logImportSummary(StatusLog& log, bool noFatalErrors);

@@ -144,6 +144,7 @@ void reloadInventory()
     loadInventoryCategories();
     loaded = true;
     dataChanged = false;
+    inventoryRestorePending = false; // the lists are what the files hold
 }
 
 void resetInventoryForTests()

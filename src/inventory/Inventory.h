@@ -37,6 +37,10 @@ struct InventoryState {
     // Whether the category has edits not yet written to its file. The inventory
     // window keeps it for its current tab; an import and Check Inventory set it too.
     bool dataChanged = false;
+    // A Restore Inventory committed by its journal whose files could not all
+    // be put in place: the next start finishes it. Until then no list is
+    // written over the files the journal guards.
+    bool restorePending = false;
 
     void reset() { *this = InventoryState{}; }
 };
@@ -73,6 +77,7 @@ inline const StateReset inventoryReset{[] {
 }};
 
 inline bool& dataChanged = inventoryState.dataChanged;
+inline bool& inventoryRestorePending = inventoryState.restorePending;
 
 // ---- look-ups (first item whose text equals the name, both lower-cased) ----
 

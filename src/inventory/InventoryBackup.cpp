@@ -10,4 +10,11 @@ const QStringList& inventoryFileNames()
     return names;
 }
 
+const RestoreSet& inventoryRestoreSet()
+{
+    static const RestoreSet set{inventoryFileNames(), QString::fromLatin1(kInventoryRestoreJournalFileName),
+                                /*setAsideMissing=*/false, {}, {}};
+    return set;
+}
+
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
+#include "inventory/Inventory.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
@@ -494,7 +495,7 @@ int saveInventory(int category)
     if (!isInvCategory(category)) return 0;
     // Files restored from a backup under the running program are newer than
     // the lists: they are not written over.
-    if (dataRestored) return 0;
+    if (dataRestored || inventoryRestorePending) return 0;
     const QString name = inventoryFileName(category);
     paths::ensureDataFolders();
     const QByteArray bytes = encodeInventoryFile(category, inventory().items(category));

@@ -93,9 +93,7 @@ NumberForm numberForm(const QString& key)
     return NumberForm::None;
 }
 
-} // namespace
-
-QString invNumberText(int category, int subItemIndex, double value)
+NumberForm columnForm(int category, int subItemIndex)
 {
     static const auto forms = [] {
         std::array<std::array<NumberForm, kInvMaxColumns>, kInvCategoryCount> t{};
@@ -104,17 +102,46 @@ QString invNumberText(int category, int subItemIndex, double value)
                 t[static_cast<size_t>(c)][static_cast<size_t>(i)] = numberForm(invColumnKeys(c)[i]);
         return t;
     }();
-    if (!isInvCategory(category) || subItemIndex < 0 || subItemIndex >= kInvMaxColumns) return {};
-    switch (forms[static_cast<size_t>(category)][static_cast<size_t>(subItemIndex)]) {
-    case NumberForm::Quantity: return rightJustify(formatNumber(value, u"0.0#"), 7);
-    case NumberForm::Cost: return rightJustify(formatCurrency(value), 7);
-    case NumberForm::Extract: return rightJustify(formatNumber(value, u"0.000"), 5);
-    case NumberForm::Tenths: return rightJustify(formatNumber(value, u"0.0"), 6);
-    case NumberForm::Percent: return formatNumber(value, u"0.#");
-    case NumberForm::Reorder: return formatNumber(value, u"0.##");
+    if (!isInvCategory(category) || subItemIndex < 0 || subItemIndex >= kInvMaxColumns) return NumberForm::None;
+    return forms[static_cast<size_t>(category)][static_cast<size_t>(subItemIndex)];
+}
+
+// The display pattern of a number column and the width it is padded to.
+struct ColumnPattern {
+    const char16_t* pattern;
+    int width;
+};
+
+ColumnPattern columnPattern(NumberForm form)
+{
+    switch (form) {
+    case NumberForm::Quantity: return {u"0.0#", 7};
+    case NumberForm::Cost: return {u"Currency", 7};
+    case NumberForm::Extract: return {u"0.000", 5};
+    case NumberForm::Tenths: return {u"0.0", 6};
+    case NumberForm::Percent: return {u"0.#", 0};
+    case NumberForm::Reorder: return {u"0.##", 0};
     case NumberForm::None: break;
     }
-    return plainNumber(value);
+    return {u"", 0};
+}
+
+} // namespace
+
+QString invNumberText(int category, int subItemIndex, double value)
+{
+    const ColumnPattern p = columnPattern(columnForm(category, subItemIndex));
+    return rightJustify(formatNumber(value, p.pattern), p.width);
+}
+
+bool invNumberColumn(int category, int subItemIndex) { return columnForm(category, subItemIndex) != NumberForm::None; }
+
+QString invFileText(int category, int subItemIndex, const QString& text)
+{
+    const NumberForm form = columnForm(category, subItemIndex);
+    if (form == NumberForm::None || trimBlanks(text).isEmpty()) return text;
+    if (form == NumberForm::Cost) return fileCurrency(invCostValue(text));
+    return fileNumber(invNumberValue(text), columnPattern(form).pattern);
 }
 
 // ---------------------------------------------------------------------------
@@ -177,6 +204,16 @@ std::vector<InvItem> InventoryModel::items(int category) const
         row.makeTexts(category);
         out.push_back(row.texts);
     }
+    return out;
+}
+
+std::vector<InvRow> InventoryModel::rows(int category) const
+{
+    std::vector<InvRow> out;
+    if (!isInvCategory(category)) return out;
+    const int n = count(category);
+    out.reserve(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) out.push_back(made(category, r));
     return out;
 }
 
@@ -286,16 +323,23 @@ void InventoryModel::clear(int category)
 
 void InventoryModel::replaceAll(int category, std::vector<InvItem> items)
 {
+    std::vector<InvRow> rows;
+    rows.reserve(items.size());
+    for (InvItem& it : items) rows.emplace_back(std::move(it));
+    replaceAll(category, std::move(rows));
+}
+
+void InventoryModel::replaceAll(int category, std::vector<InvRow> rows)
+{
     if (!isInvCategory(category)) return;
     const int n = invColumnCount(category);
-    std::vector<Slot> rows;
-    rows.reserve(items.size());
-    for (InvItem& it : items) {
-        while (it.size() < n) it.append(QString());
-        while (it.size() > n) it.removeLast();
-        rows.push_back(Slot{std::make_unique<InvRow>(std::move(it))});
+    std::vector<Slot> list;
+    list.reserve(rows.size());
+    for (InvRow& r : rows) {
+        fitToColumns(r, n);
+        list.push_back(Slot{std::make_unique<InvRow>(std::move(r))});
     }
-    lists_[static_cast<size_t>(category)] = std::move(rows);
+    lists_[static_cast<size_t>(category)] = std::move(list);
     dropSource(category);
     Q_EMIT listReset(category);
 }

@@ -63,6 +63,13 @@ inline constexpr int kInvMaxColumns = 11;
 // "   10.0" (quantity), "  $1.20" (cost), "1.036" (extract), "   2.0" (colour,
 // alpha), "72" (attenuation, already in percent), "2.5" (reorder columns).
 QString invNumberText(int category, int subItemIndex, double value);
+// Whether the column holds a number (quantity, cost, extract, ...).
+bool invNumberColumn(int category, int subItemIndex);
+// A column's text as the comma-separated export writes it: a number column's
+// number (as a save reads it) in its column's form without padding, grouping
+// or a currency sign the file cannot hold (fileNumber, fileCurrency); a blank
+// text stays blank, any other column's text is written as it stands.
+QString invFileText(int category, int subItemIndex, const QString& text);
 
 // A row of a list. A number read from a file is kept as a number until its
 // text is first asked for: a list may hold tens of thousands of items, and the
@@ -93,6 +100,8 @@ public:
     int count(int category) const;
     // The category's rows as texts (every text made).
     std::vector<InvItem> items(int category) const;
+    // The category's rows as they stand: a number not yet shown stays a number.
+    std::vector<InvRow> rows(int category) const;
     const InvItem& item(int category, int row) const;
 
     // Texts by sub-item index (0 is the item text); "" outside the row.
@@ -115,6 +124,7 @@ public:
     void remove(int category, int row);
     void clear(int category);
     void replaceAll(int category, std::vector<InvItem> items);
+    void replaceAll(int category, std::vector<InvRow> rows);
 
     // The list's own text sort on one column (sub-item index), stable.
     // Returns where each row went: result[oldRow] = newRow.

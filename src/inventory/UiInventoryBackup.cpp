@@ -1,6 +1,8 @@
 #include "inventory/UiInventoryBackup.h"
 #include "services/UiBackupCopy.h"
 #include "common/AppPaths.h"
+#include "common/AppInfo.h"
+#include "common/FileIO.h"
 #include "inventory/Inventory.h"
 #include "platform/Platform.h"
 
@@ -44,7 +46,17 @@ void backupInventory(const ShowFolderChooser& showChooser)
     if (copy.failed.isEmpty()) prompt.message(QStringLiteral("The Inventory Database Backup Has Completed Successfully"));
 }
 
-bool restoreInventory(const ShowFolderChooser& showChooser)
+int finishInventoryRestore(QString* failedFile)
+{
+    const RestoreRecovery r = recoverRestoredDataSet(paths::dataFolder(), inventoryRestoreSet());
+    if (!r.journalKeptAt.isEmpty())
+        platform::prompt().message(restoreJournalNotice(inventoryRestoreSet().journalName, r), MsgButtons::OK,
+                                   MsgIcon::Information, programTitle());
+    if (failedFile) *failedFile = r.failedFile;
+    return r.error;
+}
+
+bool restoreInventory(const ShowFolderChooser& showChooser, const std::function<bool()>& saveLists)
 {
     auto& prompt = platform::prompt();
     if (!QFileInfo(paths::backupsFolder()).isDir()) QDir().mkpath(paths::backupsFolder());
@@ -52,16 +64,86 @@ bool restoreInventory(const ShowFolderChooser& showChooser)
                                         restoreStartFolder(QStringLiteral("QVInvHops.dat"))});
     if (chosen.isEmpty()) return false;
     rememberBackupPath(chosen);
-    const FileSetCopy copy = copyFileSet(inventoryFileNames(), chosen, paths::dataFolder());
-    // The lists take the restored files at once, so no later save writes the
-    // old lists over them.
+
+    QStringList lacked;
+    for (const QString& name : inventoryFileNames())
+        if (!QFileInfo(QDir(chosen).filePath(name)).isFile()) lacked << name;
+    const auto fileLines = [](const QStringList& names) {
+        return QStringLiteral("\n\n    ") + names.join(QStringLiteral("\n    "));
+    };
+    // A folder with none of the files is no backup: the inventory is never emptied by it.
+    if (lacked.size() == inventoryFileNames().size()) {
+        prompt.message(QStringLiteral("No Inventory Backup Files in this Folder, Be Sure to Double-Click the Desired "
+                                      "Folder"),
+                       MsgButtons::OK, MsgIcon::Critical, programTitle());
+        return false;
+    }
+    // The restore replaces the inventory: asked first, and No is the default.
+    QString question = QStringLiteral("Replace the Current Inventory with the Backup in %1?\n\nYour Current Inventory "
+                                      "Files Are Kept Whole in a New Folder \"Set aside by restore\" in %2.")
+                           .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(paths::backupsFolder()));
+    if (!lacked.isEmpty())
+        question += QStringLiteral("\n\nThe Backup Does Not Hold These, Which Stay As They Are:") + fileLines(lacked);
+    if (prompt.message(question, MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second) !=
+        MsgAnswer::Yes)
+        return false;
+
+    const auto notChanged = [&](const QString& what) {
+        prompt.message(QStringLiteral("The Inventory Database Restore Did Not Complete, No Inventory File Was "
+                                      "Changed:\n\n    ") +
+                           what,
+                       MsgButtons::OK, MsgIcon::Critical, programTitle());
+    };
+    const auto fileAndCause = [](const QString& file, int err) {
+        return QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file), platformErrorDescription(err));
+    };
+    // What the lists hold that their files do not yet is written first, so the
+    // files kept aside hold it; a list that cannot be written stops the restore.
+    if (saveLists && !saveLists()) {
+        notChanged(QStringLiteral("Your Latest Changes to the Inventory Could Not Be Saved First"));
+        return false;
+    }
+    // A restore an earlier failure left committed is finished first: its new
+    // files must not be taken for this one's.
+    const bool wasPending = inventoryRestorePending;
+    QString failedFile;
+    if (const int err = finishInventoryRestore(&failedFile); err != errNone) {
+        notChanged(fileAndCause(failedFile, err));
+        return false;
+    }
+
+    const DataSetRestore r =
+        restoreDataSet(chosen, paths::dataFolder(), paths::backupsFolder(), inventoryRestoreSet());
+    QString text;
+    if (r.error == errNone)
+        text = QStringLiteral("The Inventory Database Restore Has Completed Successfully");
+    else if (r.finishedAtNextStart)
+        text = QStringLiteral("The Inventory Database Restore Will Be Finished When Quintavelo Starts Again (%1: %2)")
+                   .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
+    if (text.isEmpty()) {
+        notChanged(fileAndCause(r.failedFile, r.error));
+    } else {
+        if (!r.kept.isEmpty())
+            text += QStringLiteral("\n\nYour Inventory Files As They Were Before the Restore Are Kept in %1.")
+                        .arg(QDir::toNativeSeparators(r.keptFolder));
+        if (!lacked.isEmpty())
+            text += QStringLiteral("\n\nThese Were Not in the Backup and Stay As They Were:") + fileLines(lacked);
+        if (r.finishedAtNextStart)
+            text += QStringLiteral("\n\n    Restart Quintavelo to Load the Restored Inventory.  Until Then, Changes "
+                                   "to the Inventory Are Not Saved.");
+        prompt.message(text, MsgButtons::OK, r.error == errNone ? MsgIcon::None : MsgIcon::Critical, programTitle());
+    }
+    if (r.finishedAtNextStart) {
+        // The files are part the backup's and part the inventory's: the lists
+        // are neither, and are not written over them.
+        inventoryRestorePending = true;
+        return true;
+    }
+    // The lists take the files at once, so no later save writes the old lists
+    // over them; a restore that changed nothing leaves them as they are,
+    // unless an earlier one was finished just now.
+    if (r.error != errNone && !wasPending) return false;
     reloadInventory();
-    if (copy.failed.isEmpty())
-        prompt.message(QStringLiteral("The Inventory Database Restore Has Completed Successfully"));
-    else
-        prompt.message(QStringLiteral("The Inventory Database Restore Did Not Complete.  These Files Could Not Be Copied:\n\n") +
-                           failureLines(copy.failed),
-                       MsgButtons::OK, MsgIcon::Critical);
     return true;
 }
 

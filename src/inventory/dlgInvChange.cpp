@@ -33,7 +33,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
     Label1->setWordWrap(true);
     g->addWidget(Label1, 0, 0, 1, 3);
     const char* captions[] = {"Increment Qty", "Decrement Qty", "Set to Zero"};
-    txtQty = new QLineEdit(QStringLiteral("1.0"), this);
+    txtQty = new QLineEdit(formatNumber(1, u"0.0"), this);
     txtQty->setMaxLength(7);
     txtQty->setFixedWidth(twipsToPixels(840, this));
     txtQty->installEventFilter(this);
@@ -65,7 +65,7 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
     setTabOrder(CancelButton, cmdHelp);
 
     // Form_Load
-    savedQty_ = QStringLiteral("1.0");
+    savedQty_ = formatNumber(1, u"0.0");
     delta_ = 0;
     optDelta[0]->setChecked(true);
     // Enter presses only the real default button; F1 opens the help page.
@@ -92,8 +92,8 @@ void dlgInvChange::optDelta_Click(int index)
 {
     if (index == 2) {
         savedQty_ = txtQty->text();
-        txtQty->setText(QStringLiteral("0.0"));
-    } else if (txtQty->text() == QLatin1String("0.0")) {
+        txtQty->setText(formatNumber(0, u"0.0"));
+    } else if (txtQty->text() == formatNumber(0, u"0.0")) {
         txtQty->setText(savedQty_);
     }
 }

@@ -41,6 +41,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -568,18 +569,28 @@ void frmInventory::mnuFileBackup_Click()
 
 void frmInventory::mnuFileRestore_Click()
 {
-    const bool restored = restoreInventory([this](const FolderRequest& r) {
-        const QString chosen = dlgSelectFolder::showModal(this, r);
-        // Once a folder is chosen the panel lets go of its item (its box's
-        // value goes to that item): the restore reads the lists anew, and the
-        // item's row may then hold another item.
-        if (!chosen.isEmpty()) enableItemFields(false, 0);
-        return chosen;
-    });
-    // The lists now hold what the files hold; a restore given up changed
-    // nothing, and a category whose write failed is still written later.
-    if (restored) {
-        unsaved_.clear();
+    // The chooser and the boxes run event loops in which the window may go.
+    const QPointer<frmInventory> self(this);
+    const bool restored = restoreInventory(
+        [self](const FolderRequest& r) {
+            const QString chosen = dlgSelectFolder::showModal(self, r);
+            // Once a folder is chosen the panel lets go of its item (its box's
+            // value goes to that item): the restore reads the lists anew, and
+            // the item's row may then hold another item.
+            if (self && !chosen.isEmpty()) self->enableItemFields(false, 0);
+            return chosen;
+        },
+        [self] {
+            // The inventory kept aside holds what the lists hold.
+            if (!self) return true;
+            self->saveCurrentCategory();
+            return self->unsaved_.empty();
+        });
+    // The lists now hold what the files hold (or are held back until the next
+    // start finishes the restore); a restore given up changed nothing, and a
+    // category whose write failed is still written later.
+    if (restored && self) {
+        self->unsaved_.clear();
         dataChanged = false;
     }
 }

@@ -76,6 +76,31 @@ NumericBox& NumericBox::setLeaveFormat(std::function<QString(const QString&)> fo
     return *this;
 }
 
+NumericBox& NumericBox::setHoldsNumber(bool on)
+{
+    holdsNumber_ = on;
+    return *this;
+}
+
+bool NumericBox::holdsNumber() const
+{
+    return holdsNumber_.value_or(keys_ == Keys::Number || keys_ == Keys::WholeNumber || keys_ == Keys::SignedNumber);
+}
+
+void NumericBox::settleNumber()
+{
+    const QString typed = text();
+    if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return;
+    if (const std::optional<double> v = parseBoxNumber(typed)) {
+        // The windows read their boxes leniently: a grouped or currency text
+        // would read as less than it says.
+        if (val(typed) != *v) setText(plainNumber(*v));
+        return;
+    }
+    platform::prompt().beep();
+    setText(entryText_);
+}
+
 NumericBox& NumericBox::setRightAligned(bool right)
 {
     setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -235,6 +260,10 @@ bool NumericBox::userMove(const QFocusEvent* event) const { return focusMovedWit
 void NumericBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // What the box held when the user came in, kept while a pop-up or another
+    // window comes and goes, unless the program put another value in meanwhile.
+    if (!editing_ || text() != pausedText_) entryText_ = text();
+    editing_ = true;
     if (!userMove(event)) return;
     // After the mouse press that gave the focus has placed the cursor.
     if (selectOnEntry_) QTimer::singleShot(0, this, [this] { selectAll(); });
@@ -244,7 +273,12 @@ void NumericBox::focusInEvent(QFocusEvent* event)
 void NumericBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!userMove(event)) return;
+    if (!userMove(event)) {
+        pausedText_ = text();
+        return;
+    }
+    settleNumber();
+    editing_ = false;
     applyLeaveFormat();
     Q_EMIT left();
 }

@@ -12,6 +12,12 @@
 //   key or paste past it is refused with a beep;
 // - select on entry: moving into the box within its window selects the whole
 //   text, so typing replaces the value;
+// - a number held: when the user leaves a box that holds a number (a box of
+//   number keys, or one told so) after changing its text, a text that reads
+//   as no number (parseBoxNumber) is refused with a beep and the text it had
+//   when the user came in comes back; a number written with grouping or a
+//   currency sign is put in its plain form, which every reading of the
+//   window takes as that number ("1.234,5" becomes "1234,5");
 // - format on leaving: when the user leaves the box within its window, the
 //   text is rewritten by the leave format (when it differs), then `left` fires;
 // - spin steps: a pair of arrow buttons (UpDown) beside the box; each click
@@ -59,6 +65,9 @@ public:
     NumericBox& setTypingLimit(int characters);
     NumericBox& setSelectOnEntry(bool on = true);
     NumericBox& setLeaveFormat(std::function<QString(const QString&)> format);
+    // Whether the box holds one number (the default for the number keys).
+    NumericBox& setHoldsNumber(bool on = true);
+    bool holdsNumber() const;
     // Right-aligned text, the usual place for numbers (the default).
     NumericBox& setRightAligned(bool right = true);
     // Fixed width for `characters` digits and the frame.
@@ -103,8 +112,15 @@ private:
     // A user's move within the window, not another window or a pop-up coming up.
     bool userMove(const QFocusEvent* event) const;
 
+    // On leaving: a changed text that is no number goes back to entryText_.
+    void settleNumber();
+
     Keys keys_ = Keys::Any;
     int limit_ = 0;
+    std::optional<bool> holdsNumber_;
+    bool editing_ = false; // the user came in and has not left yet
+    QString entryText_;
+    QString pausedText_; // the text when another window or a pop-up took the focus
     bool selectOnEntry_ = false;
     std::function<QString(const QString&)> leaveFormat_;
     UpDown* steps_ = nullptr;

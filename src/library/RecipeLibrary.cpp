@@ -136,6 +136,9 @@ void RecipeLibrary::build(int mode)
 
 void RecipeLibrary::setGroupOpen(const QString& key, bool open)
 {
+    // A recipe's "Leaf" is what marks it as a recipe for the list's commands and Find.
+    const RecipeTreeNode* node = tree_.node(key);
+    if (!node || !node->group) return;
     tree_.setImage(key, QString::fromLatin1(open ? kImageOpenBook : kImageClosedBook));
 }
 
@@ -181,13 +184,16 @@ void RecipeLibrary::updateRecipeNode(const QString& key, const RecipeRecord& rec
     const RecipeNodePlace place =
         recipeNodePlace(sortMode_, recipe, trimBlanks(recipe.recipeName), nodeSuffix(recipe.recipeId));
     // A changed style, type, date or mash type belongs under another group.
+    bool regrouped = false;
     if (!place.group.isEmpty() && tree_.parentOf(key) != place.group) {
         if (!tree_.contains(place.group)) tree_.addGroup(place.group);
         const QString left = tree_.parentOf(key);
-        if (tree_.moveRecipe(key, place.group)) removeGroupIfEmpty(left);
+        regrouped = tree_.moveRecipe(key, place.group);
+        if (regrouped) removeGroupIfEmpty(left);
     }
     tree_.setText(key, place.text);
     emit recipeChanged(key);
+    if (regrouped) emit recipeRegrouped(key);
 }
 
 QString RecipeLibrary::uniqueName(const QString& name) const { return tree_.uniqueName(name); }

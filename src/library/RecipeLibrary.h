@@ -76,7 +76,9 @@ public:
     // The tree key of the recipe the recipe window holds.
     QString openRecipeKey() const { return openRecipeKey_; }
     void setOpenRecipeKey(const QString& key) { openRecipeKey_ = key; }
-    // A group's picture follows whether the view shows it open.
+    // A group's picture follows whether the view shows it open; a recipe's
+    // node keeps its picture (a view may report any node it opens, such as
+    // every node under a group opened whole).
     void setGroupOpen(const QString& key, bool open);
 
     // Brings the node of a saved recipe up to date: its text and, in a
@@ -139,6 +141,9 @@ signals:
     void recipeAdded(const QString& key);
     // A listed recipe's node shows it as it is now.
     void recipeChanged(const QString& key);
+    // A saved recipe's node went to another group (a new style, type, date
+    // or mash type): the list shows it there.
+    void recipeRegrouped(const QString& key);
     void recipeRemoved(const QString& key);
     // The recipe's node is the one to select in the list (one just added, or
     // one the recipe window's recipe already had).

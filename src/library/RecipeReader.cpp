@@ -240,10 +240,16 @@ const std::vector<KindRow>& kindTable()
         {{"honey"}, kMalt, 1.3, false, false},
         {{"molasses"}, kMalt, 1.3, true, false},
         {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
-          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient"},
+          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient",
+          // Water salts and spices: never a malt or a hop, whatever their
+          // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
+          "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
+          "zest", "peel", "spice", "cinnamon", "nutmeg", "ginger", "vanilla", "star anise", "peppercorn"},
          kOther, 0, false, false},
         {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
-        {{"yeast", "pack", "culture"}, kYeast, 0, false, false},
+        {{"yeast", "pack", "culture", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew", "wlp",
+          "white labs", "mangrove jack", "nottingham", "windsor"},
+         kYeast, 0, false, false},
     };
     return t;
 }
@@ -282,6 +288,7 @@ constexpr UnitWord kUnitWords[] = {
     {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
     {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
@@ -326,7 +333,7 @@ const std::vector<DefaultUnit>& defaultUnitTable()
         {{"chips"}, "oz"},
         {{"hops"}, "oz"},
         {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet"}, "each"},
+        {{"tablet", "zest", "bean", "stick"}, "each"},
         {{"malt"}, "lbs"},
         {{"finings", "lactic"}, "tsp"},
     };
@@ -363,18 +370,33 @@ bool hasWord(QStringView lower, const char* w)
     return false;
 }
 
+// Whether the text holds any of the words.
+bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (piece.contains(QLatin1StringView(w))) return true;
+    return false;
+}
+
 // Base and specialty grains that brewers name without the word malt ("4 kg
 // Maris Otter", "250 g Biscuit"), with the colour of each in degrees
-// Lovibond. Every one of them is a mashed grain.
+// Lovibond and its extraction. Every one of them is a mashed grain; a
+// specialty grain is one an extract recipe steeps instead. A more particular
+// name comes before the name it holds ("munich i" before "munich").
 struct NamedGrain {
     const char* word;
     double colour;
+    double extraction = 1.033;
+    bool specialty = false;
 };
 constexpr NamedGrain kNamedGrains[] = {
-    {"melanoidin", 25},  {"biscuit", 25},      {"victory", 28},   {"aromatic", 20},     {"special b", 120},
-    {"munich", 14},      {"vienna", 8},        {"mild", 4},       {"maris otter", 3},   {"pale ale", 3},
-    {"golden promise", 2}, {"optic", 2},       {"pilsner", 2},    {"pilsener", 2},      {"pilsen", 2},
-    {"pils", 2},         {"2-row", 2},         {"6-row", 2},      {"two-row", 2},       {"six-row", 2},
+    {"melanoidin", 25},  {"biscuit", 25},      {"victory", 28},   {"aromatic", 20},     {"special b", 120, 1.033, true},
+    {"munich i", 6},     {"munich ii", 9},     {"munich", 14},    {"vienna", 8, 1.034},        {"mild", 4},
+    {"maris otter", 3},  {"pale ale", 3},      {"golden promise", 2}, {"optic", 2},     {"pilsner", 2},
+    {"pilsener", 2},     {"pilsen", 2},        {"pils", 2},       {"2-row", 2},         {"6-row", 2},
+    {"two-row", 2},      {"six-row", 2},       {"carapils", 1.5, 1.033, true}, {"cara-pils", 1.5, 1.033, true},
+    {"carafoam", 1.5, 1.033, true}, {"dextrin malt", 1.5, 1.033, true}, {"black patent", 400, 1.022, true},
+    {"honey malt", 25, 1.033, true},
 };
 
 // The first of those grains the lower-cased line names, or none.
@@ -387,27 +409,61 @@ const NamedGrain* namedGrainIn(QStringView lower)
 
 bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr; }
 
-// Words of fermentables that are never mashed: malt extract, syrups and
-// sugars ("Light Dry Malt Extract" holds the word malt as well, "Light
-// Brown Sugar" the word row). Each gives the row of the kind table its
-// line is read by.
-struct NeverMashed {
+// Fermentables that are never mashed: malt extract, syrups, sugars and
+// honey ("Light Dry Malt Extract" holds the word malt as well, "Light Brown
+// Sugar" the word row), with the extraction each gives where brewers know
+// it (0 leaves the extraction to the colour table). Each gives the row of
+// the kind table its line is read by. A more particular name comes first.
+struct Fermentable {
     const char* word;
-    int kindRow; // index into kindTable()
+    int kindRow;       // index into kindTable()
+    double extraction; // 0: as the colour table gives it
+    bool wholeWord = false;
+    const char* unless = nullptr; // a grain whose name holds the word ("honey malt")
 };
-constexpr NeverMashed kNeverMashed[] = {
-    {"extract", 1}, {"dme", 1},      {"lme", 1},      {"syrup", 2},   {"treacle", 2},
-    {"sugar", 6},   {"dextrose", 6}, {"maltodextrin", 6}, {"candi", 6}, {"molasses", 9},
+constexpr Fermentable kFermentables[] = {
+    {"dry malt extract", 1, 1.044},   {"dry extract", 1, 1.044},        {"spraymalt", 1, 1.044},
+    {"spray malt", 1, 1.044},         {"dme", 1, 1.044},                {"liquid malt extract", 1, 1.036},
+    {"liquid extract", 1, 1.036},     {"lme", 1, 1.036, true},          {"malt syrup", 2, 1.036},
+    {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
+    {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
+    {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
+    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
+    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
 };
 
-// The first of those words the lower-cased line holds ("lme" only as a word).
-const NeverMashed* neverMashedIn(QStringView lower)
+// The first fermentable of the table the lower-cased line names.
+const Fermentable* fermentableIn(QStringView lower)
 {
-    for (const NeverMashed& n : kNeverMashed) {
-        const bool held = qstrcmp(n.word, "lme") == 0 ? hasWord(lower, n.word) : lower.contains(QLatin1StringView(n.word));
-        if (held) return &n;
+    for (const Fermentable& f : kFermentables) {
+        const QLatin1StringView word(f.word);
+        const bool held = f.wholeWord ? hasWord(lower, f.word) : lower.contains(word);
+        if (held && !(f.unless && lower.contains(QLatin1StringView(f.unless)))) return &f;
     }
     return nullptr;
+}
+
+// Words of grains that go through the mash of an all-grain recipe, and of
+// the specialty grains among them, which an extract recipe steeps.
+bool namesGrain(QStringView lower, bool* specialty = nullptr)
+{
+    static const char* const specialties[] = {"crystal", "caramel", "cara", "roast", "black", "choc"};
+    static const char* const grains[] = {"malt", "barley", "row", "flaked", "wheat", "oat", "rice", "rye"};
+    if (fermentableIn(lower)) return false;
+    if (const NamedGrain* g = namedGrainIn(lower)) {
+        if (specialty) *specialty = g->specialty;
+        return true;
+    }
+    for (const char* w : specialties) {
+        if (lower.contains(QLatin1StringView(w))) {
+            if (specialty) *specialty = true;
+            return true;
+        }
+    }
+    if (specialty) *specialty = false;
+    for (const char* w : grains)
+        if (lower.contains(QLatin1StringView(w))) return true;
+    return false;
 }
 
 // Colour and extraction of a malt without a colour in the text.
@@ -417,31 +473,42 @@ struct MaltGuess {
     bool mashed = false;
 };
 
+// Colour and extraction of a malt by a word of its name, tested top to
+// bottom: a row with a second word counts only when the name holds that word
+// as well; beside malt extract a row's extract colour, when it has one, is
+// its colour.
+struct ColourWord {
+    const char* word;
+    const char* also;
+    double colour;
+    double extraction;
+    bool mashed = false;
+    double extractColour = 0;
+};
+constexpr ColourWord kColourWords[] = {
+    {"roast", nullptr, 500, 1.026},           {"black", nullptr, 400, 1.022},
+    {"choc", nullptr, 350, 1.029},            {"stout", nullptr, 120, 1.030},
+    {"light brown", nullptr, 20, 1.038},      {"dark brown", nullptr, 60, 1.036},
+    {"honey", nullptr, 2, 1.044},             {"sugar", "corn", 1, 1.033},
+    {"sugar", nullptr, 1, 1.047},             {"molasses", "light", 10, 1.039},
+    {"molasses", nullptr, 60, 1.039},         {"dark", nullptr, 120, 1.030, false, 60},
+    {"amber", nullptr, 30, 1.031, false, 10}, {"munich", nullptr, 14, 1.033, true},
+    {"vienna", nullptr, 8, 1.034, true},      {"flaked", "barley", 1, 1.028, true},
+    {"flaked", nullptr, 1, 1.037, true},      {"caramel", nullptr, 60, 1.033},
+    {"wheat", nullptr, 2, 1.037},             {"oats", nullptr, 1, 1.037},
+    {"rice", nullptr, 1, 1.037},              {"rye", nullptr, 1.5, 1.032},
+    {"crystal", "light", 20, 1.033},          {"crystal", nullptr, 40, 1.033},
+};
+
 std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
 {
-    auto has = [&lower](const char* w) { return contains(lower, w); };
-    if (has("roast")) return MaltGuess{500, 1.026};
-    if (has("black")) return MaltGuess{400, 1.022};
-    if (has("choc")) return MaltGuess{350, 1.029};
-    if (has("stout")) return MaltGuess{120, 1.030};
-    if (has("light brown")) return MaltGuess{20, 1.038};
-    if (has("dark brown")) return MaltGuess{60, 1.036};
-    if (has("honey")) return MaltGuess{2, 1.044};
-    if (has("sugar")) return MaltGuess{1, has("corn") ? 1.033 : 1.047};
-    if (has("molasses")) return MaltGuess{has("light") ? 10.0 : 60.0, 1.039};
-    if (has("dark")) return MaltGuess{extractFlag ? 60.0 : 120.0, 1.030};
-    if (has("amber")) return MaltGuess{extractFlag ? 10.0 : 30.0, 1.031};
-    if (has("munich")) return MaltGuess{14, 1.033, true};
-    if (has("vienna")) return MaltGuess{8, 1.034, true};
-    if (has("flaked")) return MaltGuess{1, has("barley") ? 1.028 : 1.037, true};
-    if (has("caramel")) return MaltGuess{60, 1.033};
-    if (has("wheat")) return MaltGuess{2, 1.037};
-    if (has("oats")) return MaltGuess{1, 1.037};
-    if (has("rice")) return MaltGuess{1, 1.037};
-    if (has("rye")) return MaltGuess{1.5, 1.032};
-    if (has("crystal")) return MaltGuess{has("light") ? 20.0 : 40.0, 1.033};
-    // Grains brewers name without the word malt: all of them are mashed.
-    if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, 1.033, true};
+    // Grains known by their own name first: "Munich I" is no Munich of 14,
+    // "Honey Malt" no honey.
+    if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
+    for (const ColourWord& c : kColourWords) {
+        if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
+        return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
+    }
     return std::nullopt;
 }
 
@@ -475,6 +542,38 @@ const QString& unitText(int defaultUnitRow)
 }
 
 // ---- one line ----
+
+// Whether a line under a yeast heading reads as the name of a yeast: two
+// words or more, and no sentence ("Rehydrate it first.").
+bool isYeastName(QStringView line)
+{
+    if (line.isEmpty() || line.back() == u'.' || line.back() == u'!' || line.back() == u'?') return false;
+    return line.count(u' ') >= 1 && line.count(u' ') <= 5;
+}
+
+// Whether a lower-cased line names a maker of yeast.
+bool namesYeastMaker(QStringView lower)
+{
+    return holdsAny(lower, {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
+                            "white labs", "mangrove jack", "imperial yeast", "omega yeast"});
+}
+
+// How an ingredient is used where its line or heading says so: steeped
+// grains are not mashed; dry hops and hops of the whirlpool or at flameout
+// are not boiled, so they give no bitterness.
+enum class HopUse { None, Steep, Dry, Whirlpool };
+
+// The use a lower-cased text names.
+HopUse useIn(QStringView lower)
+{
+    if (lower.contains(u"steep")) return HopUse::Steep;
+    for (const char* w : {"dry hop", "dry-hop", "dryhop", "dry hopped", "dry-hopped"})
+        if (lower.contains(QLatin1StringView(w))) return HopUse::Dry;
+    for (const char* w : {"whirlpool", "hop stand", "hopstand", "hop-stand", "flameout", "flame out", "flame-out",
+                          "knockout", "knock out", "knock-out"})
+        if (lower.contains(QLatin1StringView(w))) return HopUse::Whirlpool;
+    return HopUse::None;
+}
 
 QString problemMessage() { return QStringLiteral("Problem processing Values"); }
 
@@ -524,6 +623,15 @@ struct Line {
     bool neverMashed = false;
     // The amount is a number no recipe holds: the line adds nothing.
     bool refused = false;
+    // The amount could not be read (more numbers than one amount holds): the
+    // line is read with none.
+    bool problem = false;
+    // How the line's ingredient is used, from its words or its heading.
+    HopUse use = HopUse::None;
+    // The line is read as part of a whole text, whose malt extract (if any)
+    // makes its specialty grains steeped ones.
+    bool inText = false;
+    bool extractText = false;
 };
 
 // The unit word the lower-cased text begins with.
@@ -741,6 +849,21 @@ bool temperatureAt(QStringView lower, qsizetype i)
     return v >= (blank ? 30 : 5);
 }
 
+// The minutes of a line that gives the length of the boil and nothing else
+// ("Boil: 60 minutes", "Boil time: 1.5 hours", "60 minute boil"); none for
+// any other line.
+std::optional<double> boilLength(const QString& lower)
+{
+    static const QRegularExpression length(QStringLiteral(
+        "^(?:(?:total\\s+)?boil(?:ing)?(?:\\s+(?:time|length))?\\s*[:=-]?\\s*)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
+        "(min|mins|minutes?|hrs?|hours?)\\.?(?:\\s+(?:total\\s+)?boil(?:ing)?(?:\\s+time)?)?$"));
+    const QRegularExpressionMatch m = length.match(lower);
+    // The boil must be named, before the time or after it.
+    if (!m.hasMatch() || !lower.contains(u"boil")) return std::nullopt;
+    const double v = valueFrom(m.captured(1), 1);
+    return m.captured(2).startsWith(u'h') ? v * 60 : v;
+}
+
 // A step of the mash or sparge ("Mash 66C for 60 min", "Sparge with 12 L"):
 // the brewing of the recipe, not its ingredients or its batch.
 bool isMashLine(QStringView lower)
@@ -933,12 +1056,17 @@ void findKind(Line& l)
 {
     static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
-    if (!k) return;
-    const KindRow* row = &kindTable()[k->row];
+    const KindRow* row = k ? &kindTable()[k->row] : nullptr;
+    // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
+    if (!row) {
+        const Fermentable* n = fermentableIn(l.wholeLower.text);
+        if (!n) return;
+        row = &kindTable()[n->kindRow];
+    }
     // An extract, a syrup or a sugar is read as one whatever other words its
     // line holds (malt, wheat, rice, the row in brown).
     if (row->kind == kMalt) {
-        if (const NeverMashed* n = neverMashedIn(l.wholeLower.text)) {
+        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
             row = &kindTable()[n->kindRow];
             l.neverMashed = true;
         }
@@ -964,10 +1092,9 @@ void cutLine(Line& l, int p)
     l.lower.text = l.lower.text.sliced(start, end - start);
 }
 
-// Reads the amount and cuts the line behind it. A quantity that cannot be read
-// is told through the sink; without one (a look at a line, not a reading)
-// nothing is told. Returns false when the quantity could not be read.
-bool findQuantity(Line& l, RecipeLineSink* sink)
+// Reads the amount and cuts the line behind it. Returns false when the
+// quantity could not be read (the line's refused or problem flag says how).
+bool findQuantity(Line& l)
 {
     // The line is not cut yet.
     const QString& lower = l.wholeLower.text;
@@ -981,10 +1108,9 @@ bool findQuantity(Line& l, RecipeLineSink* sink)
     // as a value that cannot be read is.
     if (!holdsInRecipe(v.value)) {
         l.refused = true;
-        if (sink) sink->showMessage(problemMessage(), QStringLiteral("Error"));
         return false;
     }
-    if (v.problem && sink) sink->showMessage(problemMessage(), QStringLiteral("Error"));
+    l.problem = v.problem;
     l.quantity = v.value;
     const int a = skipNumber(p, lower);
     l.amountEndsLine = a == 0;
@@ -1017,31 +1143,27 @@ void findUnit(Line& l)
         l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
         if (u->effect == UnitEffect::TimesThree) l.quantity *= 3;
         if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
+        // Pounds and ounces ("7 lb 8 oz"): the ounces count in pounds.
+        if (l.unit == QLatin1String("lbs")) {
+            static const QRegularExpression ounces(
+                QStringLiteral("^[a-z]*\\.? +([0-9]+(?:\\.[0-9]+)?) ?(?:oz|ounces?)\\b\\.?"));
+            if (const QRegularExpressionMatch m = ounces.match(lower.text); m.hasMatch()) {
+                l.quantity += valueFrom(m.captured(1), 1) / 16;
+                // The name starts behind the ounces' word.
+                l.nameStart = static_cast<int>(m.capturedEnd(0)) + 1;
+            }
+        }
         return;
     }
     static const Keywords keywords = keywordsOf(defaultUnitTable());
-    if (const Keyword* k = firstHeld(lower, keywords)) {
+    const Keyword* k = firstHeld(lower, keywords);
+    // The words before an amount that does not start the line count as well
+    // ("zest of 1 orange").
+    if (!k && l.amountAt > 1) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
+    if (k) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
     }
-}
-
-void volumeLine(const Line& l, RecipeLineSink& sink)
-{
-    const LowerText& lower = l.wholeLower;
-    const QString q = formatNumber(l.quantity, u"0.0");
-    if (contains(lower, "boil") || contains(lower, "initial")) {
-        sink.setInitialBoilVolume(q);
-    } else if (contains(lower, "final")) {
-        sink.setFermentVolume(q);
-    } else {
-        // The boil volume follows when it still shows the default.
-        const bool boilIsDefault = sink.initialBoilVolume() == defaultSettings.InitialBoil;
-        sink.setFermentVolume(q);
-        if (boilIsDefault) sink.setInitialBoilVolume(q);
-    }
-    sink.setVolumeUnits(findUnitIndex(volumeUnits, 7, listSpelling(l.unit), defaultSettings.VolumeUnits));
-    sink.recompute();
 }
 
 void hopRules(Line& l, const RecipeLineSink& sink)
@@ -1164,6 +1286,9 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     }
     // A time given after "@" is the addition's time, whatever the name says.
     if (l.atTime) l.boilTime = shortest(*l.atTime);
+    // A dry hop, or a hop of the whirlpool or at flameout, is not boiled:
+    // the minutes of its stand or the days of its dry hop are no boil time.
+    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool) l.boilTime = QStringLiteral("0");
     // F. Cut the name at its time word.
     std::optional<QString> cut;
     if (k > 0)
@@ -1173,6 +1298,11 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     else if (const int d = instr(lowerE, QStringLiteral("dry")); d > 0)
         cut = leftOf(name, d - 2);
     if (cut) name = trim(*cut);
+    // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
+    static const QRegularExpression useWords(
+        QStringLiteral("[\\s,;:@-]+(?:(?:at|in|the|for)\\s+)*(?:whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!cut) name.remove(useWords);
     // G.
     if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
     // H.
@@ -1266,10 +1396,18 @@ void maltRules(Line& l)
         l.colour = numberAfter(name, k + 6);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
     }
+    // What brewers know of a fermentable: its extraction, and that it is
+    // never mashed.
+    const Fermentable* fermentable = fermentableIn(l.wholeLower.text);
+    if (fermentable && fermentable->extraction > 0) l.extraction = fermentable->extraction;
     // A grain brewers name without the word malt is mashed, whatever its
-    // colour; an extract, a syrup or a sugar never is.
+    // colour; in a whole recipe every grain is, but for a specialty grain
+    // beside malt extract, which is steeped. An extract, a syrup or a sugar
+    // never is, nor is a steeped grain.
     if (namesMashedGrain(l.lowerName)) l.mashed = true;
-    if (l.neverMashed || neverMashedIn(l.wholeLower.text)) l.mashed = false;
+    bool specialty = false;
+    if (l.inText && namesGrain(l.wholeLower.text, &specialty)) l.mashed = !(specialty && l.extractText);
+    if (l.neverMashed || fermentable || l.use == HopUse::Steep) l.mashed = false;
 }
 
 } // namespace
@@ -1532,16 +1670,33 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 
 namespace {
 
-// What the rows a text added say about its mash.
-struct BillNotes {
+// The part of a recipe a heading opens ("Hops:", "Steeping grains",
+// "Dry hop day 3:"): the kind of ingredient its lines name when their own
+// words name none, and how they are used.
+struct Section {
+    int16_t kind = kNone;
+    HopUse use = HopUse::None;
+};
+
+// What a text has said so far, and what its rows say about its mash.
+struct TextNotes {
     bool mashed = false;  // a malt row counted at the mash efficiency
     bool extract = false; // a malt extract
     // A line of the text names a malt with a percentage in brackets: its
     // share of the bill, so the bill's other bare percentages are shares too.
     bool billHasShares = false;
+    // The text holds malt extract: its specialty grains are steeped.
+    bool extractText = false;
+    // The heading the line sits under, or the label before its colon.
+    Section section;
+    // The volume unit of the batch size the text gave (index into
+    // volumeUnits), and the boil it gave with its unit.
+    int16_t batchUnit = -1;
+    std::optional<std::pair<double, int16_t>> boil;
+    // The line being read, to name it when a value of it is refused.
+    int lineNumber = 0;
+    QString lineText;
 };
-
-
 
 bool namesMaltExtract(const QString& lowerName)
 {
@@ -1585,7 +1740,9 @@ bool isHeadingLine(QStringView line)
         "grain bill", "grain", "grains", "grist", "fermentables", "fermentable", "malt bill", "malt", "malts",
         "hops", "hop", "hop schedule", "hop additions", "yeast", "yeasts", "other", "others", "other ingredients",
         "extras", "misc", "miscellaneous", "adjuncts", "water", "water additions", "mash", "mash schedule",
-        "ingredients", "boil", "fermentation"};
+        "ingredients", "boil", "fermentation", "steeping grains", "steeping grain", "steeping", "specialty grains",
+        "dry hop", "dry hops", "dry hopping", "whirlpool", "whirlpool hops", "hop stand", "hopstand", "spices",
+        "salts", "water salts", "kettle additions", "boil additions"};
     for (const char* h : headings)
         if (word == QLatin1StringView(h)) return true;
     return false;
@@ -1607,6 +1764,13 @@ QString cleanName(const QString& name, int16_t kind)
         "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at)\\s+)?[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?)\\.?$"));
     static const QRegularExpression bareShare(
         QStringLiteral("(?:^|(?<=\\s))~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?)(?![a-z]))?"));
+    // When or where an ingredient goes in ("(added at flameout)", "in the
+    // mash"): no part of its name.
+    static const QRegularExpression useNote(QStringLiteral(
+        "^(?:add|added|adding|at|in|into|late|last|during|steeped|steep)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
+    static const QRegularExpression useTail(
+        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into)\\s+(?:the\\s+)?(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
     // Brackets that hold no part of the name go, innermost first.
@@ -1614,7 +1778,8 @@ QString cleanName(const QString& name, int16_t kind)
         const QRegularExpressionMatch m = bracket.match(out, from);
         if (!m.hasMatch()) break;
         const QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
-        if (inside.isEmpty() || amount.match(inside).hasMatch() || (sharesOut && share.match(inside).hasMatch())) {
+        if (inside.isEmpty() || amount.match(inside).hasMatch() || (sharesOut && share.match(inside).hasMatch()) ||
+            useNote.match(inside).hasMatch()) {
             out.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' '));
             from = std::max<qsizetype>(0, m.capturedStart() - 1);
         } else {
@@ -1641,6 +1806,7 @@ QString cleanName(const QString& name, int16_t kind)
         kept += c;
     }
     out = oneBlankEach(kept);
+    out.remove(useTail);
     // Marks left at either end by what was cut.
     auto mark = [](QChar c) { return c == u' ' || c == u',' || c == u';' || c == u':' || c == u'-' || c == u'/' || c == u'@'; };
     qsizetype b = 0, e = out.size();
@@ -1650,6 +1816,140 @@ QString cleanName(const QString& name, int16_t kind)
     // A name of marks only is none.
     if (!std::any_of(out.begin(), out.end(), [](QChar c) { return c.isLetterOrNumber(); })) out.clear();
     return out;
+}
+
+// The text of a refused value's message: the line it stands in, when the
+// line is one of a text.
+QString problemText(const TextNotes* notes)
+{
+    if (!notes || notes->lineText.isEmpty()) return problemMessage();
+    return problemMessage() + QStringLiteral("\n\nLine %1: %2").arg(notes->lineNumber).arg(shownValue(notes->lineText));
+}
+
+// The piece of a line that holds the characters from..to (0-based): the
+// text between the marks that part a batch line ("Batch size: 5 gal, boil
+// 3 gal", "6 gal / Boil: 7.5 gal", "23 L (28 L boil)").
+QStringView pieceAround(QStringView lower, qsizetype from, qsizetype to)
+{
+    auto mark = [](QChar c) {
+        return c == u',' || c == u';' || c == u'/' || c == u'|' || c == u'(' || c == u')' || c == u'[' || c == u']';
+    };
+    qsizetype b = std::clamp<qsizetype>(from, 0, lower.size());
+    while (b > 0 && !mark(lower[b - 1])) --b;
+    qsizetype e = std::clamp<qsizetype>(to, b, lower.size());
+    while (e < lower.size() && !mark(lower[e])) ++e;
+    return lower.sliced(b, e - b);
+}
+
+// What a batch line says: the batch (into the fermenter) and the boil, each
+// with the volume unit it is written in, and the efficiency.
+struct BatchSaid {
+    std::optional<std::pair<double, int16_t>> batch;
+    std::optional<std::pair<double, int16_t>> boil;
+    bool finalOnly = false; // a "final volume": the boil does not follow it
+    std::optional<double> efficiency;
+    bool refused = false; // a volume no recipe holds
+};
+
+BatchSaid batchIn(const QString& lower)
+{
+    BatchSaid out;
+    for (int p = findNumber(1, lower, 1); p > 0;) {
+        const int e = amountEnd(lower, p);
+        if (!isProductCode(lower, p)) {
+            const QStringView piece = pieceAround(lower, p - 1, e - 1);
+            const UnitWord* u = unitAfter(lower, e);
+            if (u && u->flag == UnitFlag::Volume) {
+                const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1, e - p));
+                // The water of the mash or sparge and a yeast's starter are no batch.
+                if (!holdsAny(piece, {"mash", "sparge", "strike", "starter"}) && v.value > 0) {
+                    const int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(u->unit)),
+                                                       defaultSettings.VolumeUnits);
+                    if (!holdsInRecipe(v.value)) out.refused = true;
+                    if (holdsAny(piece, {"boil", "kettle", "initial"})) {
+                        if (!out.boil) out.boil = std::pair{v.value, unit};
+                    } else if (!out.batch) {
+                        out.batch = std::pair{v.value, unit};
+                        out.finalOnly = piece.contains(u"final");
+                    }
+                }
+            } else {
+                int k = e;
+                while (charAt(lower, k) == QLatin1Char(' ')) ++k;
+                if (charAt(lower, k) == QLatin1Char('%') && !out.efficiency &&
+                    holdsAny(piece, {"eff", "bhe", "brewhouse"})) {
+                    const double v = valueFrom(lower.mid(p - 1, e - p), 1);
+                    if (v > 0 && v <= 100) out.efficiency = v;
+                }
+            }
+        }
+        p = findNumber(std::max(e, p + 1), lower, 1);
+    }
+    return out;
+}
+
+// Whether a lower-cased line states an efficiency ("72% BHE", "Efficiency: 70%").
+bool statesEfficiency(const QString& lower)
+{
+    return lower.contains(u'%') && holdsAny(lower, {"eff", "bhe", "brewhouse"}) && batchIn(lower).efficiency;
+}
+
+// The batch and boil volumes and the efficiency of a batch line. The recipe
+// takes the batch's volume unit; a boil written in another unit is turned
+// into it. A boil given alone is turned into the unit of the batch the text
+// gave, or of the recipe.
+void batchLine(const Line& l, RecipeLineSink& sink, TextNotes* notes)
+{
+    const BatchSaid said = batchIn(l.wholeLower.text);
+    auto convert = [](double v, int16_t from, int16_t to) {
+        return from == to || from < 0 || to < 0 ? v : v * volumeConversion[from][to];
+    };
+    auto text = [](double v) { return formatNumber(v, u"0.0"); };
+    std::optional<double> batch;
+    std::optional<double> boil;
+    int16_t unit = -1;
+    if (said.batch) {
+        unit = said.batch->second;
+        batch = said.batch->first;
+        if (said.boil)
+            boil = convert(said.boil->first, said.boil->second, unit);
+        else if (notes && notes->boil)
+            boil = convert(notes->boil->first, notes->boil->second, unit);
+        else if (sink.initialBoilVolume() == defaultSettings.InitialBoil && !said.finalOnly)
+            boil = batch; // the boil follows when it still shows the default
+    } else if (said.boil) {
+        unit = notes && notes->batchUnit >= 0 ? notes->batchUnit : sink.volumeUnitsShown();
+        boil = convert(said.boil->first, said.boil->second, unit);
+        if (unit < 0) unit = said.boil->second;
+    }
+    if (said.refused || (batch && !holdsInRecipe(*batch)) || (boil && !holdsInRecipe(*boil))) {
+        sink.showMessage(problemText(notes), QStringLiteral("Error"));
+        return;
+    }
+    if (batch) sink.setFermentVolume(text(*batch));
+    if (boil) sink.setInitialBoilVolume(text(*boil));
+    if (batch || (boil && sink.volumeUnitsShown() != unit)) sink.setVolumeUnits(unit);
+    if (notes) {
+        if (batch) notes->batchUnit = unit;
+        if (said.boil) notes->boil = said.boil;
+    }
+    if (said.efficiency) sink.setMashEfficiency(*said.efficiency);
+    sink.recompute();
+}
+
+// A yeast's starter ("with a 1.5 L starter", ", 2L starter", "(starter)")
+// taken out of its line: it is how the yeast is made ready, and its volume
+// is no batch.
+QString withoutStarter(QStringView line)
+{
+    static const QRegularExpression starter(
+        QStringLiteral("\\s*(?:[,;+]\\s*|\\b(?:with|plus|and|in|on|use|make)\\s+)?\\(?\\s*(?:an?\\s+)?"
+                       "(?:[0-9]+(?:[.,][0-9]+)?\\s*(?:l|ltr|liters?|litres?|ml|qt|quarts?|gal|gallons?|cups?)\\.?\\s+)?"
+                       "(?:yeast\\s+)?starters?\\b[^,;()]*\\)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString s = line.toString();
+    s.replace(starter, QStringLiteral(" "));
+    return oneBlankEach(s);
 }
 
 // A line that no keyword gives a kind to is a hop addition when it gives a
@@ -1675,33 +1975,65 @@ bool isHopAddition(const Line& l, bool billHasShares)
 }
 
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes = nullptr)
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
 {
     if (isHeadingLine(trimmed)) return LineResult::Done;
-    std::optional<double> atTime;
+    // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
+    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
+    QString unnumbered;
+    if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
+        if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
+            unnumbered = trimmed.sliced(m.capturedEnd()).toString();
+            trimmed = unnumbered;
+        }
+    }
+    // A yeast's starter is taken out of its line: a line that is nothing but
+    // a starter adds nothing.
     QString edited;
+    const bool starter = trimmed.contains(u"starter", Qt::CaseInsensitive);
+    if (starter) {
+        edited = withoutStarter(trimmed);
+        trimmed = edited;
+        if (!hasLetter(trimmed)) return LineResult::Done;
+    }
+    std::optional<double> atTime;
     if (trimmed.contains(u'@')) {
         edited = withoutAtMarks(trimmed, atTime);
         trimmed = edited;
     }
     Line l(trimmed);
     l.atTime = atTime;
+    l.inText = notes != nullptr;
+    l.extractText = notes && notes->extractText;
+    const Section section = notes ? notes->section : Section{};
+    l.use = useIn(l.wholeLower.text);
+    if (l.use == HopUse::None) l.use = section.use;
 
     findKind(l);
-    findQuantity(l, &sink);
+    findQuantity(l);
     // A number no recipe holds: told, and nothing else is read from the line.
+    if (l.refused || l.problem) sink.showMessage(problemText(notes), QStringLiteral("Error"));
     if (l.refused) return LineResult::Done;
     findUnit(l);
 
     // What the line is. The water of the mash or sparge is no batch volume.
     const bool mashLine = isMashLine(l.wholeLower.text);
-    if (l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine) {
-        volumeLine(l, sink);
+    if (!starter &&
+        ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine) || statesEfficiency(l.wholeLower.text))) {
+        batchLine(l, sink, notes);
         return LineResult::Done;
     }
     // A target of the beer (a batch size with its volume unit was read just above).
     if (isTargetLine(l.wholeLower.text)) return LineResult::Done;
-    if (l.flag != UnitFlag::Volume && l.unit.isEmpty()) {
+    // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
+    // recipe's boil time, not 60 ounces of a hop.
+    if (const std::optional<double> minutes = boilLength(l.wholeLower.text)) {
+        if (*minutes > 0 && holdsInRecipe(*minutes)) sink.setBoilTime(*minutes);
+        return LineResult::Done;
+    }
+    // An ingredient that goes into the secondary ("1 vanilla bean in
+    // secondary") is an ingredient, not a stage of the fermentation.
+    if (l.flag != UnitFlag::Volume && l.unit.isEmpty() && !(l.kind == kOther && l.quantity > 0)) {
         const LowerText& lower = l.wholeLower;
         static const std::pair<const char*, int> stages[] = {
             {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
@@ -1720,6 +2052,13 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
     // An ingredient line.
     // A grain named without the word malt, with an amount, is a malt ("4.5 kg
     // Optic", "Maris Otter 4").
+    // A line whose words name no kind takes its heading's, when it gives an
+    // amount or names a product.
+    // A grain known by its name is a malt under any heading.
+    if (l.kind == kNone && l.quantity > 0 && namedGrainIn(l.wholeLower.text)) l.kind = kMalt;
+    if (l.kind == kNone && section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = section.kind;
+    // A starter belongs to a yeast; a line about a starter that names none is a note.
+    if (starter && l.kind != kYeast && !l.productCode) return LineResult::Done;
     if (l.kind == kNone)
         l.kind = isHopAddition(l, notes && notes->billHasShares)                                        ? kHops
                  : l.flag == UnitFlag::Weight || (l.quantity > 0 && namesMashedGrain(l.wholeLower.text)) ? kMalt
@@ -1737,16 +2076,20 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
     // The name: behind the unit word (and the rest of a longer one).
     if (l.nameStart > 1) {
         const qsizetype b = l.line.indexOf(QLatin1Char(' '), l.nameStart - 1);
-        if (b >= 0) l.nameStart = static_cast<int>(b) + 2;
+        if (b >= 0)
+            l.nameStart = static_cast<int>(b) + 2;
+        else if (charAt(QString::fromRawData(l.line.data(), l.line.size()), l.nameStart).isLetter())
+            l.nameStart = static_cast<int>(l.line.size()) + 1; // the unit's word ends the line ("2 packs")
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
     // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share,
     // time or use behind the unit ("Citra 30g dry hop"): the name stands
     // before the amount.
+    // So does the head of an other ingredient counted without a unit ("zest of 1 orange").
     if (l.amountAt > 1 && ((l.cutAtAmount && l.unitWord && (l.name.isEmpty() || !l.name[0].isLetter() ||
                                                              startsWithUseWord(lowerKeepingPlaces(l.name)))) ||
-                           l.amountEndsLine)) {
+                           l.amountEndsLine || (l.kind == kOther && l.cutAtAmount && !l.unitWord))) {
         QString head = trim(l.whole.first(l.amountAt - 1).toString());
         while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));
         // The line was not cut where the amount ends it: the head is the name.
@@ -1789,7 +2132,12 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, BillNotes* notes
     const QString unit = listSpelling(l.unit);
     bool addRow = true;
     if (l.kind == kYeast) {
-        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode) {
+        // A line without an amount is a yeast only when it names one by its
+        // maker or code ("Wyeast London Ale III"): a lone word ("Cheers!")
+        // is none.
+        // Under a yeast heading a name of its own words is one ("London Ale III").
+        if (l.quantity <= 0 && l.unit.isEmpty() && !l.productCode && !namesYeastMaker(l.wholeLower.text) &&
+            !(section.kind == kYeast && isYeastName(l.whole))) {
             addRow = false;
         } else if ((l.unit.isEmpty() || l.unit == QLatin1String("packets")) &&
                    (l.quantity > 10 || (l.productCode && l.quantity <= 0))) {
@@ -1904,15 +2252,16 @@ bool textGivesBillShares(QStringView all)
     return false;
 }
 
-// A first line with a number that still names no ingredient, amount, target,
-// volume, stage or temperature ("Best Bitter 2024", "Pale Ale #3") is the
-// recipe's title all the same.
+// A first line with a number that still names no ingredient amount, target,
+// stage or temperature ("Best Bitter 2024", "Pale Ale #3", "Munich Helles
+// 2.0", "Honey Wheat v2") is the recipe's title all the same: the words of
+// an ingredient in a name do not make it one.
 bool namesTheRecipe(QStringView line)
 {
     if (line.isEmpty() || isNumberChar(line[0])) return false;
     Line l(line);
     findKind(l);
-    if (l.kind != kNone || isTargetLine(l.wholeLower.text) || isMashLine(l.wholeLower.text)) return false;
+    if (isTargetLine(l.wholeLower.text) || isMashLine(l.wholeLower.text)) return false;
     const QString& lower = l.wholeLower.text;
     for (const char* w : {"primary", "second", "tertiary", "ferment"})
         if (contains(l.wholeLower, w)) return false;
@@ -1922,12 +2271,15 @@ bool namesTheRecipe(QStringView line)
         if (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1))) return false;
         if (a == 0) break;
     }
-    return !l.productCode;
+    // A product code names the yeast of a line that names one ("Safale
+    // US-05"); in a name ("Hazy IPA v3") it is part of the name.
+    return !(l.productCode && l.kind == kYeast);
 }
 
-// A first line that names the recipe and ends with its batch size in
-// brackets ("Summer Wheat (23 L)", "Best Bitter [5 gal]"): the name, and the
-// text in the brackets, which reads as a batch volume and as nothing else.
+// A first line that names the recipe and ends with its batch size, in
+// brackets ("Summer Wheat (23 L)", "Dry Stout (all grain, 5 gallons)") or
+// behind the name ("Hazy IPA - 6 gal", "Tripel 23L"): the name, and the
+// batch size, which reads as a batch volume and as nothing else.
 struct TitleAndSize {
     QString title;
     QString size;
@@ -1935,21 +2287,121 @@ struct TitleAndSize {
 
 std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
 {
+    auto take = [](QStringView title, QStringView size) -> std::optional<TitleAndSize> {
+        TitleAndSize out{trimBlanks(title), trimBlanks(size)};
+        // The mark between the name and its size.
+        while (!out.title.isEmpty() && (oneOf(out.title.back(), "-,:;|/") || out.title.back() == u'\u2013' ||
+                                        out.title.back() == u'\u2014'))
+            out.title = trimBlanks(out.title.chopped(1));
+        if (out.title.isEmpty() || out.size.isEmpty()) return std::nullopt;
+        if (findNumber(1, out.title, 1) > 0 && !namesTheRecipe(out.title)) return std::nullopt;
+        Line l(out.size);
+        findKind(l);
+        if (l.kind != kNone || !findQuantity(l) || !(l.quantity > 0)) return std::nullopt;
+        findUnit(l);
+        if (l.flag != UnitFlag::Volume) return std::nullopt;
+        return out;
+    };
     if (line.size() < 3) return std::nullopt;
     const QChar close = line.back();
     const QChar open = close == u')' ? u'(' : close == u']' ? u'[' : QChar();
-    if (open.isNull()) return std::nullopt;
-    const qsizetype o = line.lastIndexOf(open);
-    if (o <= 0) return std::nullopt;
-    TitleAndSize out{trimBlanks(line.first(o)), trimBlanks(line.sliced(o + 1, line.size() - o - 2))};
-    if (out.title.isEmpty() || (findNumber(1, out.title, 1) > 0 && !namesTheRecipe(out.title)))
+    if (!open.isNull()) {
+        const qsizetype o = line.lastIndexOf(open);
+        if (o > 0) return take(line.first(o), line.sliced(o + 1, line.size() - o - 2));
         return std::nullopt;
-    Line l(out.size);
-    findKind(l);
-    if (l.kind != kNone || !findQuantity(l, nullptr) || !(l.quantity > 0)) return std::nullopt;
-    findUnit(l);
-    if (l.flag != UnitFlag::Volume) return std::nullopt;
-    return out;
+    }
+    // A size behind the name: an amount and a volume unit that end the line.
+    static const QRegularExpression size(QStringLiteral(
+        "(?:^|[\\s\\-\u2013\u2014,:;|/])([0-9][0-9./-]*\\s*(?:us |imperial |imp )?(?:gal|gals|gallons?|l|ltrs?|"
+        "liters?|litres?)\\.?(?:\\s+batch(?:es)?)?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = line.toString();
+    const QRegularExpressionMatch m = size.match(text);
+    if (!m.hasMatch() || m.capturedStart(1) == 0) return std::nullopt;
+    return take(QStringView(text).first(m.capturedStart(1)), m.captured(1));
+}
+
+// The part of a recipe a heading or a label names, from its words
+// ("Steeping grains", "Dry hop day 2", "Whirlpool 20 min", "Yeast",
+// "Water additions"); a heading of no kind ("Mash schedule") ends the part
+// before it.
+Section sectionOf(QStringView lower)
+{
+    Section s;
+    s.use = useIn(lower);
+    if (s.use == HopUse::Steep)
+        s.kind = kMalt;
+    else if (s.use != HopUse::None || lower.contains(u"hop"))
+        s.kind = kHops;
+    else if (lower.contains(u"yeast"))
+        s.kind = kYeast;
+    else if (holdsAny(lower, {"grain", "grist", "malt", "fermentable", "adjunct"}))
+        s.kind = kMalt;
+    else if (holdsAny(lower, {"water", "salt", "spice", "other", "misc", "extra", "finings", "addition"}))
+        s.kind = kOther;
+    return s;
+}
+
+// Whether the text before a colon is a label of a part of the recipe ("Dry
+// hop day 2", "Whirlpool 20 min @ 170F", "Yeast", "Water"): every word of it
+// is a word of such labels, and it names a part. "Citra" or "Cascade hops"
+// name an ingredient instead.
+bool isSectionLabel(QStringView lower)
+{
+    static const char* const words[] = {
+        "dry",      "hop",   "hops",     "hopping",     "hopped",    "day",       "days",    "whirlpool", "hopstand",
+        "stand",    "flameout", "flame", "out",         "knockout",  "min",       "mins",    "minute",    "minutes",
+        "at",       "for",   "f",        "c",           "yeast",     "yeasts",    "water",   "salts",     "salt",
+        "additions", "addition", "grain", "grains",     "bill",      "malt",      "malts",   "fermentables",
+        "steeping", "steeped", "steep",  "specialty",   "other",     "others",    "misc",    "miscellaneous",
+        "spices",   "extras", "adjuncts", "the",        "in",        "to",        "mash",    "kettle",    "late",
+        "aroma",    "bittering", "and",  "schedule",    "profile",   "chemistry", "of"};
+    bool any = false;
+    for (qsizetype i = 0; i < lower.size();) {
+        if (!lower[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype e = i;
+        while (e < lower.size() && lower[e].isLetter()) ++e;
+        const QStringView word = lower.sliced(i, e - i);
+        if (std::none_of(std::begin(words), std::end(words), [&](const char* w) { return word == QLatin1StringView(w); }))
+            return false;
+        any = true;
+        i = e;
+    }
+    return any && sectionOf(lower).kind != kNone;
+}
+
+// The items of a list of amounts on one line ("3 oz Citra, 2 oz Mosaic",
+// "5 g CaCl2 and 2 g gypsum"): each begins with an amount and a unit of
+// weight or measure. None when the line is no such list of two or more.
+QStringList listItems(QStringView line)
+{
+    if (!line.contains(u',') && !line.contains(u';') && !line.contains(u'+') && !line.contains(u" and "))
+        return {};
+    static const QRegularExpression separator(QStringLiteral("\\s*(?:[,;+&]|\\band\\b)\\s*"));
+    const QStringList items = line.toString().split(separator, Qt::SkipEmptyParts);
+    if (items.size() < 2) return {};
+    for (const QString& item : items) {
+        const QString lower = lowerKeepingPlaces(item);
+        if (!lower[0].isDigit() && !(lower[0] == u'.' && charAt(lower, 2).isDigit())) return {};
+        const UnitWord* u = unitAfter(lower, amountEnd(lower, 1));
+        if (!u || u->flag == UnitFlag::Volume || !hasLetter(QStringView(lower).sliced(1))) return {};
+    }
+    return items;
+}
+
+// Whether any line of the text names malt extract: its specialty grains are
+// then steeped, not mashed.
+bool textHoldsExtract(QStringView all)
+{
+    const QString lower = lowerKeepingPlaces(all);
+    for (const Fermentable& f : kFermentables) {
+        if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
+        if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -1957,7 +2409,7 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
-    BillNotes notes;
+    TextNotes notes;
     notes.billHasShares = textGivesBillShares(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
@@ -1968,6 +2420,28 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         return whole;
     };
     const QStringView all(text);
+    notes.extractText = textHoldsExtract(all.first(std::min<qsizetype>(all.size(), kReaderMaxText)));
+    // A line after a label of a part of the recipe ("Dry hop day 2: 50 g
+    // Citra, 50 g Galaxy", "Yeast: Safale US-05") is of that part; a list of
+    // amounts gives one row each.
+    const auto readLine = [&](QStringView line) {
+        const Section heading = notes.section;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0 && colon + 1 < line.size()) {
+            const QString label = lowerKeepingPlaces(line.first(colon));
+            if (isSectionLabel(label)) {
+                notes.section = sectionOf(label);
+                line = line.sliced(colon + 1).trimmed();
+            }
+        }
+        LineResult r = LineResult::Done;
+        const QStringList items = listItems(line);
+        if (items.isEmpty()) r = parseLine(line, sink, &notes);
+        for (const QString& item : items)
+            if ((r = parseLine(item, sink, &notes)) == LineResult::RecipeFull) break;
+        notes.section = heading;
+        return r;
+    };
     bool first = true;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -1994,7 +2468,11 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 made = oneBlankEach(piece);
                 line = made;
             }
-            // A heading adds nothing and names no recipe.
+            notes.lineNumber = lineNumber;
+            notes.lineText = line.toString();
+            // A heading adds nothing and names no recipe; the lines below it
+            // are of its part.
+            if (!line.isEmpty() && isHeadingLine(line)) notes.section = sectionOf(lowerKeepingPlaces(line));
             if (!line.isEmpty() && !isHeadingLine(line)) {
                 LineResult r = LineResult::Done;
                 if (first) {
@@ -2007,12 +2485,12 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                         sink.setTitle(t->title);
                         parseLine(t->size, sink, &notes);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
-                        r = parseLine(line, sink, &notes);
+                        r = readLine(line);
                     } else {
                         sink.setTitle(firstLine);
                     }
                 } else {
-                    r = parseLine(line, sink, &notes);
+                    r = readLine(line);
                 }
                 if (r == LineResult::RecipeFull) {
                     sink.showMessage(recipeFullMessage() + shownValue(line.toString()), QStringLiteral("Recipe Reader"));
@@ -2028,7 +2506,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
 namespace {
 
 // Reads a text without changing anything: counts the rows it would add, and
-// stops at the first (a recipe of one row is full to it).
+// keeps what the reading would tell (a value refused, a recipe full).
 class ProbeSink : public RecipeLineSink {
 public:
     explicit ProbeSink(QList<std::pair<QString, QString>>* told) : told_(told) {}
@@ -2037,7 +2515,7 @@ public:
     double fermentVolume() const override { return volume_; }
     double initialBoilVolume() const override { return boil_; }
     double boilTimeShown() const override { return boilTime_; }
-    int ingredientCount() const override { return rows > 0 ? kReaderMaxIngredients : 0; }
+    int ingredientCount() const override { return rows; }
     void setFermentVolume(const QString& t) override { volume_ = val(t); }
     void setInitialBoilVolume(const QString& t) override { boil_ = val(t); }
     void setVolumeUnits(int16_t) override {}
@@ -2054,8 +2532,7 @@ public:
     void setTitle(const QString&) override {}
     void showMessage(const QString& text, const QString& title) override
     {
-        // The stop at the first row is the probe's own, not the text's.
-        if (told_ && rows == 0) told_->append({text, title});
+        if (told_) told_->append({text, title});
     }
 
 private:
@@ -2079,6 +2556,11 @@ QString noIngredientsMessage()
     return QStringLiteral("The text holds no ingredient, so no recipe was made.\n\n"
                           "Put each ingredient on a line of its own, with its amount: 4 kg Pale Malt, "
                           "1 oz Cascade Hops (5.5% AA) - 60 min, 1 pack Ale Yeast.");
+}
+
+QString noRecipeMadeMessage()
+{
+    return QStringLiteral("No recipe was made: correct the text and extract it again.");
 }
 
 } // namespace qv::reader

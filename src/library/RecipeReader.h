@@ -65,6 +65,11 @@ public:
     virtual void setFermentVolume(const QString& text) = 0;
     virtual void setInitialBoilVolume(const QString& text) = 0;
     virtual void setVolumeUnits(int16_t index) = 0;
+    // The volume unit the recipe shows (index into volumeUnits); -1 when the
+    // sink does not know it, and a boil given alone then sets its own unit.
+    virtual int16_t volumeUnitsShown() const { return -1; }
+    // A stated efficiency ("72% BHE"), in percent.
+    virtual void setMashEfficiency(double /*percent*/) {}
 
     // Hop lines: the recipe's boil time grows to the longest hop boil.
     virtual void setBoilTime(double minutes) = 0;
@@ -150,10 +155,15 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink);
 
 // Whether reading the text would add at least one ingredient row. Nothing is
 // changed or told; what the reading would have told (a value it could not
-// take) is added to `told` as (text, title) pairs when given.
+// take, a line past what a recipe holds) is added to `told` as (text, title)
+// pairs when given. The reader window reads no text whose reading tells
+// anything, so that a recipe gets all the rows of its text or none.
 bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told = nullptr);
 
 // What the reader tells when a text gives no ingredient.
 QString noIngredientsMessage();
+
+// What the reader adds to what a text told when it made no recipe of it.
+QString noRecipeMadeMessage();
 
 } // namespace qv::reader

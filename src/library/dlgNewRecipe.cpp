@@ -109,10 +109,11 @@ dlgNewRecipe::dlgNewRecipe()
 
 dlgNewRecipe::~dlgNewRecipe() = default;
 
-void dlgNewRecipe::setStyle(const QString& styleName, double color)
+void dlgNewRecipe::setStyle(const QString& styleName, double color, int stylePosition)
 {
     lblBeerStyle->setText(styleName);
     targetColor = color;
+    stylePosition_ = stylePosition;
 }
 
 void dlgNewRecipe::showModeless()
@@ -130,7 +131,7 @@ void dlgNewRecipe::cmdOK_Click()
     RecipeDocument& recipe = currentRecipe();
     const QString style = trimBlanks(lblBeerStyle->text());
     // A style the recipe's list does not offer (a filter hides it) still names the recipe.
-    const QString shown = recipe.chooseListedStyle(style) ? recipe.listedStyle() : style;
+    const QString shown = recipe.chooseListedStyle(style, stylePosition_) ? recipe.listedStyle() : style;
     recipe.setTitle(QStringLiteral("New ") + shown + QStringLiteral(" Recipe"));
 
     int choice = 0;
@@ -144,11 +145,11 @@ void dlgNewRecipe::cmdOK_Click()
     for (const StarterMalt& m : starterGrainBill(choice, targetColor)) {
         const std::optional<InventoryMalt> stock = inventoryMalt(m);
         if (stock)
-            formulator->addMalt(stock->name, QStringLiteral("0.0"), unit, stock->cost, m.targetPct, stock->color,
+            formulator->addMalt(stock->name, formatNumber(0, u"0.0"), unit, stock->cost, m.targetPct, stock->color,
                                 stock->extraction, stock->mash);
         else
-            formulator->addMalt(m.name, QStringLiteral("0.0"), unit, QStringLiteral("  $0.00"), m.targetPct, m.color,
-                                m.extraction, m.mash);
+            formulator->addMalt(m.name, formatNumber(0, u"0.0"), unit, formatCurrency(0).rightJustified(7), m.targetPct,
+                                m.color, m.extraction, m.mash);
     }
     frmRecipe::instance()->openMaltFormulator();
     accept();

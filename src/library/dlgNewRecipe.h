@@ -25,9 +25,10 @@ public:
     static dlgNewRecipe* loaded();
     ~dlgNewRecipe() override;
 
-    // What the style browser sets before showing it: the style's name and
-    // the middle of its colour range.
-    void setStyle(const QString& styleName, double color);
+    // What the style browser sets before showing it: the style's name, the
+    // middle of its colour range and the style's place in the style table
+    // (which of two styles of one name; -1 when not known).
+    void setStyle(const QString& styleName, double color, int stylePosition = -1);
     // Shows it modeless (an open one comes forward with the new style).
     void showModeless();
 
@@ -50,6 +51,7 @@ private:
     dlgNewRecipe();
 
     FormLife life_;
+    int stylePosition_ = -1;
 };
 
 } // namespace qv

@@ -31,6 +31,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -52,6 +54,11 @@ public:
     void setFermentVolume(const QString& t) override { r_.setFermentVolumeText(t); }
     void setInitialBoilVolume(const QString& t) override { r_.setInitialBoilVolumeText(t); }
     void setVolumeUnits(int16_t index) override { r_.setVolumeUnits(index); }
+    int16_t volumeUnitsShown() const override { return r_.recipe().recipeVolumeUnits; }
+    void setMashEfficiency(double percent) override
+    {
+        r_.changeRecord([percent](RecipeRecord& r) { r.mashEfficiency = percent; });
+    }
     void setBoilTime(double minutes) override { r_.setBoilTime(minutes); }
     int16_t mashType() const override { return r_.recipe().mashType; }
     void setMashType(int16_t mashType) override { r_.setMashType(mashType); }
@@ -242,10 +249,22 @@ void frmRecReader::mnuFileExtractRecipe_Click()
         return;
     }
     // A text that gives no ingredient makes no recipe: the open one stays,
-    // and nothing is asked. What the reading would have told is told first.
+    // and nothing is asked. Nor does a text the reader cannot take whole (a
+    // value refused, more ingredients than a recipe holds): a recipe gets
+    // all the rows of its text or none, and the user is told which line.
     QList<std::pair<QString, QString>> told;
-    if (!reader::textHasIngredients(text, &told)) {
-        for (const auto& [message, title] : told) platform::prompt().message(message, MsgButtons::OK, MsgIcon::None, title);
+    const bool found = reader::textHasIngredients(text, &told);
+    if (!told.isEmpty()) {
+        // A few are told; a text of hundreds of such lines gives their count.
+        constexpr qsizetype kShown = 5;
+        QStringList texts;
+        for (qsizetype i = 0; i < std::min(told.size(), kShown); ++i) texts << told[i].first;
+        if (told.size() > kShown) texts << QStringLiteral("... and %1 more.").arg(told.size() - kShown);
+        platform::prompt().message(texts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + reader::noRecipeMadeMessage(),
+                                   MsgButtons::OK, MsgIcon::Exclamation, told.first().second);
+        return;
+    }
+    if (!found) {
         platform::prompt().message(reader::noIngredientsMessage(), MsgButtons::OK, MsgIcon::Information,
                                    QStringLiteral("Recipe Reader"));
         return;
@@ -262,8 +281,8 @@ void frmRecReader::mnuFileExtractRecipe_Click()
         return;
     frmRecipeList* list = frmRecipeList::instance();
     if (!list->saveChangesFirst()) return;
-    // The title survives, unless the text gives one.
-    if (!list->openNewRecipe(recipe.title())) return;
+    // The new recipe's title is the text's, never the open recipe's.
+    if (!list->openNewRecipe(QString())) return;
     bool readWhole = false;
     {
         const RecipeDocument::Batch reading(recipe);

@@ -220,6 +220,14 @@ void frmRecipeList::connectLibrary()
     });
     connect(library_, &RecipeLibrary::recipeToSelect, this,
             [this](const QString& key) { selectNode(findNode(key)); });
+    // A recipe saved under another style (or type, date, mash type) is shown
+    // in its new group, not left out of sight in a closed one.
+    connect(library_, &RecipeLibrary::recipeRegrouped, this, [this](const QString& key) {
+        const QModelIndex node = findNode(key);
+        if (!node.isValid()) return;
+        tvRecipes->setExpanded(node.parent(), true);
+        tvRecipes->scrollTo(node);
+    });
     connect(tvRecipes, &QTreeView::clicked, this, [this] { tvRecipes_Click(); });
     // The commands follow the node shown selected, however it came to be so:
     // a click, a key, the program (an imported recipe), or a change of the

@@ -25,10 +25,10 @@ const std::vector<ResetValue>& recipeResetValues()
 {
     // The metric quantities go with kilograms of malt, grams of hops and litres.
     static const std::vector<ResetValue> values = {
-        text("txtMashEfficiency", "80", "80"),
-        text("txtBoilTime", "60", "60"),
-        text("txtInitialBoilVolume", "3.5", "14.0"),
-        text("txtFermentVolume", "5.0", "20.0"),
+        number("txtMashEfficiency", 80, 80, "0"),
+        number("txtBoilTime", 60, 60, "0"),
+        number("txtInitialBoilVolume", 3.5, 14, "0.0"),
+        number("txtFermentVolume", 5, 20, "0.0"),
         text("txtMaltDef(0)", "Malt", "Malt"),
         number("txtMaltDef(1)", 1, 0.5, "0.0#"),
         number("txtMaltDef(2)", 1, 2, "Currency"),

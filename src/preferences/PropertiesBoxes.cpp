@@ -103,7 +103,7 @@ const std::vector<PropertiesBox> kBoxes = {
 
     plain("txtEvaporationRate", "Evaporation Rate", &P_::EvaporationRate, "0", 4),
     plain("txtMashPerLb", "Mash Water Rate", &P_::MashPerLbs, "0.00", 4),
-    plain("txtWaterAbsorbtion", "Water Absorbtion", &P_::WaterAbsorption, "0.00", 4),
+    plain("txtWaterAbsorbtion", "Water Absorption", &P_::WaterAbsorption, "0.00", 4),
     plain("txtSpargeRate", "Sparge Rate", &P_::SpargeRate, "0.00", 4),
     plain("txtLeftInKettle", "Volume left in Kettle", &P_::LeftInKettle, "0.00", 4),
     plain("txtKettleCapacity", "Max Capacity of Kettle", &P_::KettleCapacity, "0.0", 5),
@@ -165,7 +165,7 @@ QString boxLoadText(const PropertiesBox& box, const Preferences& p)
 QString boxLeaveText(const PropertiesBox& box, const QString& text)
 {
     if (!box.leavePattern) return text;
-    const std::optional<double> v = parseStrict(text);
+    const std::optional<double> v = parseBoxNumber(text);
     if (!v) return text;
     return formatNumber(*v, QString::fromLatin1(box.leavePattern));
 }
@@ -173,7 +173,7 @@ QString boxLeaveText(const PropertiesBox& box, const QString& text)
 QString boxProblem(const PropertiesBox& box, const QString& text)
 {
     if (!isNumberStore(box.store)) return QString();
-    const std::optional<double> v = parseStrict(text);
+    const std::optional<double> v = parseBoxNumber(text);
     if (box.store == S::WholeNumber) {
         // The keys admit no minus sign; five digits can still pass 32767.
         const double lowest = box.filterKeys ? 0.0 : -32768.0;
@@ -193,9 +193,9 @@ void storeBox(const PropertiesBox& box, const QString& text, Preferences& p)
     switch (box.store) {
     case S::Text: p.*box.text = fixedField(text, box.width); break;
     case S::TrimmedText: p.*box.text = fixedField(trimBlanks(text), box.width); break;
-    case S::Number: p.*box.real = parseStrict(text).value_or(0); break;
-    case S::NumberPercent: p.*box.real = parseStrict(text).value_or(0) / 100.0; break;
-    case S::WholeNumber: p.*box.whole = toInt16(parseStrict(text).value_or(0)); break;
+    case S::Number: p.*box.real = parseBoxNumber(text).value_or(0); break;
+    case S::NumberPercent: p.*box.real = parseBoxNumber(text).value_or(0) / 100.0; break;
+    case S::WholeNumber: p.*box.whole = toInt16(parseBoxNumber(text).value_or(0)); break;
     }
 }
 

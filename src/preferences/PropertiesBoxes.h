@@ -38,7 +38,7 @@ enum class BoxLoad {
 enum class BoxStore {
     Text,          // left-aligned, blank-padded, cut at the field's width
     TrimmedText,   // the same after removing blanks at both ends
-    Number,        // read by the regional rules (currency and grouping accepted)
+    Number,        // read as a box holds it (parseBoxNumber: "." or the regional sign, grouping, currency)
     NumberPercent, // the number read, ÷ 100
     WholeNumber,   // the number read, rounded half to even into 16 bits
 };

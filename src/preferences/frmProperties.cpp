@@ -248,8 +248,10 @@ void frmProperties::buildUnitPage()
     auto* ev = new QVBoxLayout(exports);
     chkShortNames = new QCheckBox(QStringLiteral("Generate Short Filenames for Recipe Exports"), exports);
     chkUnixNames = new QCheckBox(QStringLiteral("Generate Unix-Compatible Filenames for Recipe Exports"), exports);
-    chkIncludeCost =
-        new QCheckBox(QStringLiteral("Include Cost Information in Recipe Exports (when Cost > $0.00)"), exports);
+    // The zero amount in the desktop's own currency, as every cost shows.
+    chkIncludeCost = new QCheckBox(QStringLiteral("Include Cost Information in Recipe Exports (when Cost > ") +
+                                       formatCurrency(0) + QLatin1Char(')'),
+                                   exports);
     chkShortNames->setObjectName(QStringLiteral("chkShortNames"));
     chkUnixNames->setObjectName(QStringLiteral("chkUnixNames"));
     chkIncludeCost->setObjectName(QStringLiteral("chkIncludeCost"));
@@ -395,7 +397,7 @@ void frmProperties::buildWaterManagementPage()
         const char* after;
     } rows[] = {{"Evaporation Rate:", txtEvaporationRate, "% per Hour"},
                 {"Mash Water Rate:", txtMashPerLb, "US Gallons per Lbs"},
-                {"Water Absorbtion:", txtWaterAbsorbtion, "US Gallons per Lbs"},
+                {"Water Absorption:", txtWaterAbsorbtion, "US Gallons per Lbs"},
                 {"Sparge Rate:", txtSpargeRate, "US Gallons per Lbs"},
                 {"Volume left in Kettle:", txtLeftInKettle, "US Gallons"},
                 {"Max Capacity of Kettle:", txtKettleCapacity, "US Gallons"}};
@@ -814,7 +816,7 @@ double frmProperties::waterBoxUsValue(const QString& control) const
     const auto was = waterShown_.constFind(control);
     if (was != waterShown_.cend() && was->first == text) return was->second;
     const WaterUnitBox* unit = waterUnitBox(control);
-    const double typed = parseStrict(text).value_or(0);
+    const double typed = parseBoxNumber(text).value_or(0);
     if (!unit) return typed;
     return unit->rate ? waterMeasure_.rateToGallonsPerPound(typed) : waterMeasure_.volumeToGallons(typed);
 }
@@ -829,7 +831,7 @@ void frmProperties::showWaterInChosenUnits()
     std::vector<std::pair<QString, double>> values;
     for (const WaterUnitBox& b : kWaterUnitBoxes) {
         const QString control = QLatin1String(b.control);
-        if (parseStrict(boxText(control))) values.emplace_back(control, waterBoxUsValue(control));
+        if (parseBoxNumber(boxText(control))) values.emplace_back(control, waterBoxUsValue(control));
     }
     waterMeasure_ = chosen;
     for (const auto& [control, us] : values) showWaterBox(control, us);

@@ -549,15 +549,21 @@ void RecipeDocument::chooseStyle(StyleEntry entry, const QString& name, int styl
     touch(touchFields | touchMarks | markChanged);
 }
 
-bool RecipeDocument::chooseListedStyle(const QString& name)
+bool RecipeDocument::chooseListedStyle(const QString& name, int stylePosition)
 {
-    for (const StyleListEntry& e : styleList()) {
-        if (e.text == name) {
-            chooseStyle(StyleEntry::Listed, e.text, e.index);
-            return true;
+    const QList<StyleListEntry> list = styleList();
+    const StyleListEntry* chosen = nullptr;
+    for (const StyleListEntry& e : list) {
+        if (e.text != name) continue;
+        if (!chosen) chosen = &e;
+        if (e.index == stylePosition) {
+            chosen = &e;
+            break;
         }
     }
-    return false;
+    if (!chosen) return false;
+    chooseStyle(StyleEntry::Listed, chosen->text, chosen->index);
+    return true;
 }
 
 void RecipeDocument::styleFilterChanged()

@@ -227,8 +227,10 @@ public:
     // The style list's choice.
     void chooseStyle(StyleEntry entry, const QString& name = QString(), int styleIndex = -1);
     // Chooses the style of that name when the style list offers it; false
-    // (the style as it was) when the filter hides it.
-    bool chooseListedStyle(const QString& name);
+    // (the style as it was) when the filter hides it. Two sources may list a
+    // style by the same name: the one at stylePosition in the style table is
+    // taken when given, else the first listed.
+    bool chooseListedStyle(const QString& name, int stylePosition = -1);
     // The style filter changed: a style it no longer lists is shown as
     // "<Not Specified>", while the recipe keeps it.
     void styleFilterChanged();

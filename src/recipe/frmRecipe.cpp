@@ -71,11 +71,13 @@ constexpr int16_t kColorStops[26][3] = {
     {45, 20, 0},     {40, 15, 0},
 };
 
-// The boxes take any key; only how much the user types is limited.
+// The boxes take any key; only how much the user types is limited. Each holds
+// a number: a text left that reads as none is refused and the box's value kept.
 NumericBox* numberBox(QWidget* parent, int typingLimit, int width)
 {
     auto* e = new NumericBox(parent);
     e->setTypingLimit(typingLimit);
+    e->setHoldsNumber();
     e->setFixedWidth(width);
     return e;
 }
@@ -914,7 +916,13 @@ void frmRecipe::showStyleEntry()
 {
     int at = static_cast<int>(doc_.styleEntry());
     if (doc_.styleEntry() == StyleEntry::Listed) {
-        at = cboBeerStyle->findText(doc_.listedStyle(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // The entry of the recipe's own style, where two sources list one name.
+        at = -1;
+        for (int i = 2; i < cboBeerStyle->count() && at < 0; ++i)
+            if (cboBeerStyle->itemData(i).toInt() == doc_.currentStyle() &&
+                cboBeerStyle->itemText(i) == doc_.listedStyle())
+                at = i;
+        if (at < 0) at = cboBeerStyle->findText(doc_.listedStyle(), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (at < 2) at = static_cast<int>(StyleEntry::NotSpecified);
     }
     const QSignalBlocker quiet(cboBeerStyle);

@@ -167,21 +167,21 @@ void frmRecipe::txtRecipeTitle_Change()
 void frmRecipe::txtQty_LostFocus()
 {
     if (currentItemType < 0 || !txtQty->isEnabled()) return;
-    txtQty->setText(formatNumber(val(txtQty->text()), u"0.0#"));
+    txtQty->setText(formatNumber(boxValue(txtQty->text()), u"0.0#"));
 }
 
 void frmRecipe::txtCost_LostFocus()
 {
     if (currentItemType < 0 || !txtCost->isEnabled()) return;
     // An emptied or garbled box returns to the last valid cost.
-    if (const std::optional<double> cost = parseStrict(txtCost->text())) currentUnitCost = *cost;
+    if (const std::optional<double> cost = parseBoxNumber(txtCost->text())) currentUnitCost = *cost;
     txtCost->setText(formatCurrency(currentUnitCost));
 }
 
 void frmRecipe::txtExtraction_LostFocus()
 {
     if (!txtExtraction->isEnabled() || txtExtraction->isHidden()) return;
-    const double v = val(txtExtraction->text());
+    const double v = boxValue(txtExtraction->text());
     switch (currentItemType) {
     case kindMalt: txtExtraction->setText(formatNumber(v, u"0.000")); break;
     case kindHops: txtExtraction->setText(formatNumber(v, u"0.0")); break;
@@ -197,7 +197,7 @@ void frmRecipe::txtExtraction_LostFocus()
 void frmRecipe::txtColor_LostFocus()
 {
     if (!txtColor->isEnabled() || txtColor->isHidden()) return;
-    const double v = val(txtColor->text());
+    const double v = boxValue(txtColor->text());
     if (currentItemType == kindMalt)
         txtColor->setText(formatNumber(v, u"0.0"));
     else if (currentItemType == kindHops)
@@ -206,12 +206,12 @@ void frmRecipe::txtColor_LostFocus()
 
 void frmRecipe::txtFermentVolume_LostFocus()
 {
-    txtFermentVolume->setText(formatNumber(val(txtFermentVolume->text()), u"0.0"));
+    txtFermentVolume->setText(formatNumber(boxValue(txtFermentVolume->text()), u"0.0"));
 }
 
 void frmRecipe::txtInitalBoilVolume_LostFocus()
 {
-    txtInitalBoilVolume->setText(formatNumber(val(txtInitalBoilVolume->text()), u"0.0"));
+    txtInitalBoilVolume->setText(formatNumber(boxValue(txtInitalBoilVolume->text()), u"0.0"));
 }
 
 // ---------------------------------------------------------------------------

@@ -101,11 +101,26 @@ FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, con
 
 const QStringList& pendingJournalNames()
 {
-    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVStyle.jnl")};
+    static const QStringList names{QStringLiteral("QVRecipe.jnl"), QStringLiteral("QVStyle.jnl"),
+                                   QString::fromLatin1(kInventoryRestoreJournalFileName)};
     return names;
 }
 
+const RestoreSet& fullRestoreSet()
+{
+    static const RestoreSet set{databaseFileNames(), QString::fromLatin1(kRestoreJournalFileName), true,
+                                pendingJournalNames(), databaseFileNames().first()};
+    return set;
+}
+
 namespace {
+
+// The names a restore's journal may set aside: the data files the backup may
+// lack and the pending journals.
+QStringList restoreAsideNames(const RestoreSet& set)
+{
+    return (set.setAsideMissing ? set.fileNames : QStringList()) + set.pendingJournals;
+}
 
 // Whether anything stands at a path, a link to nothing included.
 bool entryThere(const QString& path)
@@ -114,31 +129,32 @@ bool entryThere(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-QStringList dataPaths(const QString& dataFolder)
+QStringList dataPaths(const QString& dataFolder, const QStringList& names)
 {
     QStringList out;
-    for (const QString& name : databaseFileNames()) out << inFolder(dataFolder, name);
+    for (const QString& name : names) out << inFolder(dataFolder, name);
     return out;
 }
 
-// A new folder of its own under `base` for the files a restore moves aside.
-QString makeKeptFolder(const QString& base)
+// A new folder of its own under `base`, "<stem> <date time>".
+QString makeDatedFolder(const QString& base, const QString& stem)
 {
     if (!QDir().mkpath(base)) return {};
-    const QString stem = QStringLiteral("Set aside by restore ") +
-                         platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    QString name = stem;
-    // A folder that is there already belongs to an earlier restore: never written into.
+    const QString dated = stem + QLatin1Char(' ') +
+                          platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    QString name = dated;
+    // A folder that is there already belongs to an earlier one: never written into.
     for (int n = 2; n < 100; ++n) {
         if (QDir(base).mkdir(name)) return inFolder(base, name);
-        name = stem + QStringLiteral(" (%1)").arg(n);
+        name = dated + QStringLiteral(" (%1)").arg(n);
     }
     return {};
 }
 
 } // namespace
 
-DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase)
+DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
+                              const RestoreSet& kind)
 {
     DataSetRestore r;
     const auto fail = [&r](const QString& file, int err) {
@@ -146,75 +162,149 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
         r.failedFile = file;
         return r;
     };
-    // The backup whole in memory first: a file that cannot be read stops the restore here.
-    QList<std::pair<QString, QByteArray>> files;
-    QStringList aside;
-    for (const QString& name : databaseFileNames()) {
+    // The backup whole in memory first: a file that cannot be read, or whose
+    // read fails part-way, stops the restore here.
+    FileSetReplacement set;
+    for (const QString& name : kind.fileNames) {
         const QString source = inFolder(backupFolder, name);
         if (QFileInfo(source).isFile()) {
             QByteArray bytes;
             if (const int err = readWholeFile(source, bytes); err != errNone) return fail(source, err);
-            files.append({inFolder(dataFolder, name), bytes});
+            set.files.append({inFolder(dataFolder, name), bytes});
             r.restored << name;
-        } else if (entryThere(inFolder(dataFolder, name))) {
-            aside << name;
+        } else if (kind.setAsideMissing && entryThere(inFolder(dataFolder, name))) {
+            set.setAside << inFolder(dataFolder, name);
         }
     }
-    for (const QString& name : pendingJournalNames())
-        if (entryThere(inFolder(dataFolder, name))) aside << name;
-    // The recipe file marks a backup; the set's journal lies beside it.
-    if (r.restored.value(0) != databaseFileNames().first())
-        return fail(inFolder(backupFolder, databaseFileNames().first()), errFileNotFound);
-
-    // Files moved aside go back where they were when the restore cannot go on.
-    QStringList moved;
-    const auto putBack = [&] {
-        for (const QString& name : moved) moveIntoFolder(inFolder(r.keptFolder, name), dataFolder);
-        QDir().rmdir(r.keptFolder);
-        r.keptFolder.clear();
-    };
-    if (!aside.isEmpty()) {
-        r.keptFolder = makeKeptFolder(keptBase);
-        if (r.keptFolder.isEmpty()) return fail(keptBase, errPathNotFound);
-        for (const QString& name : aside) {
-            if (const int err = moveIntoFolder(inFolder(dataFolder, name), r.keptFolder); err != errNone) {
-                putBack();
-                return fail(inFolder(dataFolder, name), err);
-            }
-            moved << name;
-        }
+    for (const QString& name : kind.pendingJournals)
+        if (entryThere(inFolder(dataFolder, name))) set.setAside << inFolder(dataFolder, name);
+    // A folder without the file that marks a backup (or without any file of
+    // the set) is no backup: it never empties the data.
+    if (kind.requiredFile.isEmpty() ? r.restored.isEmpty() : !r.restored.contains(kind.requiredFile)) {
+        r.restored.clear();
+        return fail(kind.requiredFile.isEmpty() ? backupFolder : inFolder(backupFolder, kind.requiredFile),
+                    errFileNotFound);
     }
 
+    set.keptFolder = makeDatedFolder(keptBase, QStringLiteral("Set aside by restore"));
+    if (set.keptFolder.isEmpty()) {
+        r.restored.clear();
+        return fail(keptBase, errPathNotFound);
+    }
+    bool committed = false;
     QString failedFile;
-    const QString journal = inFolder(dataFolder, QString::fromLatin1(kRestoreJournalFileName));
-    if (const int err = saveFileSet(journal, files, &failedFile); err != errNone) {
-        // A journal on disk has committed the set: the next start puts it in place.
-        if (failedFile.endsWith(QLatin1String(kRestoreJournalFileName)) && QFileInfo::exists(failedFile)) {
-            r.finishedAtNextStart = true;
-            r.keptAside = moved;
-            return fail(failedFile, err);
-        }
-        putBack();
+    const int err = replaceFileSet(inFolder(dataFolder, kind.journalName), set, &failedFile, &committed);
+    if (err != errNone && !committed) {
+        // Nothing changed: the folder made for the old data goes again (it
+        // holds nothing once the copies in it are removed).
+        QDir().rmdir(set.keptFolder);
         r.restored.clear();
         return fail(failedFile, err);
     }
-    r.keptAside = moved;
+    r.keptFolder = set.keptFolder;
+    for (const QString& name : kind.fileNames + kind.pendingJournals) {
+        const bool aside = set.setAside.contains(inFolder(dataFolder, name));
+        if (aside) r.keptAside << name;
+        if (aside || entryThere(inFolder(r.keptFolder, name))) r.kept << name;
+    }
+    if (r.kept.isEmpty()) {
+        QDir().rmdir(r.keptFolder);
+        r.keptFolder.clear();
+    }
+    if (err != errNone) {
+        // The journal on disk has committed the set: the next start puts it in place.
+        r.finishedAtNextStart = true;
+        return fail(failedFile, err);
+    }
     return r;
 }
 
-int recoverRestoredDataSet(const QString& dataFolder)
+RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreSet& set)
 {
+    RestoreRecovery r;
     // Only a journal on disk says the new files are the restore's: without
     // one, a "<file>.qvsave-new" may be the style pair's, which its own
-    // journal finishes.
-    const QString name = QString::fromLatin1(kRestoreJournalFileName);
+    // journal finishes. The journal lies in the data folder or beside the
+    // first file the restore replaced, at the end of its links: the file that
+    // marks a backup, or else any file of the set.
+    const QString name = set.journalName;
     const QString journal = inFolder(dataFolder, name);
+    QStringList paths = dataPaths(dataFolder, set.fileNames);
     QStringList places{journal};
-    const QString first = QFileInfo(inFolder(dataFolder, databaseFileNames().first())).canonicalFilePath();
-    if (!first.isEmpty()) places << inFolder(QFileInfo(first).absolutePath(), name);
-    for (const QString& place : places)
-        if (QFileInfo::exists(place)) return recoverFileSet(journal, dataPaths(dataFolder));
-    return errNone;
+    QList<qsizetype> besideFile{-1}; // the file of `paths` each place lies beside
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!set.requiredFile.isEmpty() && set.fileNames[i] != set.requiredFile) continue;
+        const QString target = QFileInfo(paths[i]).canonicalFilePath();
+        const QString place = target.isEmpty() ? QString() : inFolder(QFileInfo(target).absolutePath(), name);
+        if (place.isEmpty() || places.contains(place)) continue;
+        places << place;
+        besideFile << i;
+    }
+    // A journal is never acted on unless it is the program's own; one that is
+    // not, or that would be finished over data changed since, is moved out
+    // of the way, whole, and told.
+    const auto keepAside = [&r](const QString& place) {
+        const QString folder = makeDatedFolder(paths::backupsFolder(), QStringLiteral("Unfinished restore"));
+        const int err = folder.isEmpty() ? errPathNotFound : moveIntoFolder(place, folder);
+        if (err != errNone) {
+            r.error = err;
+            r.failedFile = folder.isEmpty() ? paths::backupsFolder() : place;
+            return false;
+        }
+        r.journalKeptAt = folder;
+        return true;
+    };
+    bool pending = false;
+    for (qsizetype p = 0; p < places.size(); ++p) {
+        const QString& place = places[p];
+        if (!entryThere(place)) continue;
+        SetJournalInfo info;
+        if (const int err = readSetJournalInfo(place, info); err != errNone) {
+            r.error = err;
+            r.failedFile = place;
+            return r;
+        }
+        if (!info.marked) {
+            if (!keepAside(place)) return r;
+            continue;
+        }
+        // The set's files are finished with the one its journal lies beside first.
+        if (!pending && besideFile[p] > 0) paths.move(besideFile[p], 0);
+        pending = true;
+    }
+    if (!pending) return r;
+    QString failedFile;
+    const int err = recoverFileSet(journal, paths, restoreAsideNames(set), &failedFile);
+    if (err == errFileAlreadyExists) {
+        // Data saved after the journal was written: never replaced by it.
+        for (const QString& place : places) {
+            if (!entryThere(place)) continue;
+            SetJournalInfo info;
+            if (readSetJournalInfo(place, info) == errNone && !info.keptFolder.isEmpty()) r.keptFolder = info.keptFolder;
+            if (!keepAside(place)) return r;
+        }
+        r.changedFile = failedFile;
+        return r;
+    }
+    r.error = err;
+    r.failedFile = failedFile;
+    return r;
+}
+
+QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r)
+{
+    const QString where = QDir::toNativeSeparators(r.journalKeptAt);
+    if (r.changedFile.isEmpty())
+        return QStringLiteral("The Restore Journal %1 in the Data Folder Was Not Written by Quintavelo, So It Was Not "
+                              "Acted On and No Data File Was Changed.  It Was Moved to %2.")
+            .arg(journalName, where);
+    QString text = QStringLiteral("A Restore Begun Earlier Was Not Finished, Because %1 Was Changed After It Began; No "
+                                  "Data File Was Changed Now.  Its Journal Was Moved to %2")
+                       .arg(QDir::toNativeSeparators(r.changedFile), where);
+    if (!r.keptFolder.isEmpty())
+        text += QStringLiteral(", and the Data Files It Had Set Aside Are in %1")
+                    .arg(QDir::toNativeSeparators(r.keptFolder));
+    return text + QLatin1Char('.');
 }
 
 QString failureLines(const QList<FileCopyFailure>& failed)

@@ -45,18 +45,34 @@ struct FileSetCopy {
 // leaves the target file as it was, and the next file is copied.
 FileSetCopy copyFileSet(const QStringList& names, const QString& fromFolder, const QString& toFolder);
 
-// The journal of a full restore, in the data folder: the backup's files are
-// all written beside the data files first and only then put in their places,
-// so a restore cut off part-way is finished at the next start, never left half.
+// The journal of a full restore, in the data folder: it names the backup's
+// files, written beside the data files before it, the data files set aside
+// and the folder that keeps them, so a restore cut off after it is finished
+// at the next start, never left half.
 inline constexpr char kRestoreJournalFileName[] = "QVRestore.jnl";
+// The same for the inventory window's restore of the inventory files alone.
+inline constexpr char kInventoryRestoreJournalFileName[] = "QVInvRestore.jnl";
 
 // Files of the data folder that belong to the data as it stands and would act
-// on a restored set: the undo journal of the recipe files and the journal of
-// the style pair. A restore moves them aside with the data files the backup
-// does not hold.
+// on a restored set: the undo journal of the recipe files, the journal of the
+// style pair and that of an inventory restore. A full restore moves them aside
+// with the data files the backup does not hold.
 const QStringList& pendingJournalNames();
 
-// A full restore as it went.
+// What one kind of restore replaces, and how.
+struct RestoreSet {
+    QStringList fileNames; // the set's data files; a backup holds them under the same names
+    QString journalName;   // its journal, in the data folder
+    // Data files the backup lacks: moved whole into the folder that keeps the
+    // data as it was (the data becomes the backup's as a whole), or left as they are.
+    bool setAsideMissing = true;
+    QStringList pendingJournals; // journals moved aside with the data (see pendingJournalNames)
+    QString requiredFile;        // a backup without it is none; empty: any one of the set will do
+};
+// The full restore: every data file, QVRestore.jnl, QVRecipe.dat marks a backup.
+const RestoreSet& fullRestoreSet();
+
+// A restore as it went.
 struct DataSetRestore {
     int error = 0;      // 0: the data files are those of the backup
     QString failedFile; // the file the restore stopped at
@@ -64,25 +80,44 @@ struct DataSetRestore {
     // next start puts it in place. The restore counts as made.
     bool finishedAtNextStart = false;
     QStringList restored;  // the backup's files, now the data files
-    QString keptFolder;    // where the files below were moved (empty: none)
-    QStringList keptAside; // data files the backup does not hold, moved aside whole
+    QString keptFolder;    // where the data as it was is kept (empty: nothing was there)
+    QStringList kept;      // every data file kept there, in the set's order
+    QStringList keptAside; // of those, the ones the backup does not hold, moved there whole
     bool changed() const { return error == 0 || finishedAtNextStart; }
 };
 
 // Makes the data folder hold the data as the backup in `backupFolder` holds
-// it. Every file of the backup is read and every data file it replaces is
-// checked first (a file the brewer protected, or two names of one file,
-// refuse the restore before anything changes). A data file of the set that
-// the backup does not hold, and a pending journal, is moved aside, never
-// deleted, into a new folder "Set aside by restore <date time>" under
-// `keptBase`. The backup's files then replace the data files together, through
-// kRestoreJournalFileName. Whatever fails before that leaves every data file as
-// it was (the files moved aside are put back). Links stay links: a replaced
-// file is written where its link ends, and a link moved aside keeps naming its
-// file.
-DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase);
-// At a start: finishes a restore that a journal shows committed.
-int recoverRestoredDataSet(const QString& dataFolder);
+// it, as one transaction. Every file of the backup is read whole and every
+// data file it replaces or sets aside is checked first (a file the brewer
+// protected, or two names of one file, refuse the restore before anything
+// changes). The data as it stands is kept whole, never deleted, in a new
+// folder "Set aside by restore <date time>" under `keptBase`: a copy of each
+// file the backup replaces, and each data file the backup does not hold (and
+// a pending journal) moved there. The backup's files are written beside the
+// data files, then the set's journal commits the restore, and only then are
+// files moved and replaced. Whatever fails before the journal leaves every
+// data file as it was. Links stay links: a replaced file is written where its
+// link ends, and a link moved aside keeps naming its file.
+DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
+                              const RestoreSet& set = fullRestoreSet());
+
+// What a start did with a restore's journal.
+struct RestoreRecovery {
+    int error = 0;      // 0: no restore is pending any more
+    QString failedFile; // the file finishing it stopped at
+    // A journal that was not acted on, moved out of the data folder: one
+    // without the program's mark, or one whose data files changed after it
+    // was written (never finished over that newer data).
+    QString journalKeptAt; // where it was moved (empty: none)
+    QString changedFile;   // the data file changed since (empty: the journal lacks the mark)
+    QString keptFolder;    // that restore's folder of set-aside files
+};
+// At a start (and before another restore): finishes a restore of the set
+// that its journal shows committed.
+RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreSet& set = fullRestoreSet());
+// What is told of a restore journal that was moved out of the data folder and
+// not acted on (RestoreRecovery::journalKeptAt).
+QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r);
 
 // One indented line per failed file: "    QVStyle.dat (Permission denied)".
 QString failureLines(const QList<FileCopyFailure>& failed);

@@ -32,8 +32,40 @@ double DrawTarget::textHeight(const QString& text)
     return fontHeight() * static_cast<double>(lines);
 }
 
+void DrawTarget::deferPage(std::function<void()> start) { pendingPage_ = std::move(start); }
+
+bool DrawTarget::dropPendingPage()
+{
+    if (!pendingPage_) return false;
+    pendingPage_ = nullptr;
+    return true;
+}
+
+void DrawTarget::startPendingPage()
+{
+    if (!pendingPage_) return;
+    const std::function<void()> start = std::move(pendingPage_);
+    pendingPage_ = nullptr;
+    const double x = currentX_, y = currentY_;
+    const QString name = fontName_;
+    const double size = fontSize_;
+    const bool bold = fontBold_, underline = fontUnderline_;
+    const int width = drawWidth_;
+    const DrawColor color = foreColor_;
+    start();
+    currentX_ = x;
+    currentY_ = y;
+    setFontName(name);
+    setFontSize(size);
+    setFontBold(bold);
+    setFontUnderline(underline);
+    drawWidth_ = width;
+    foreColor_ = color;
+}
+
 void DrawTarget::line(double x1, double y1, double x2, double y2)
 {
+    startPendingPage();
     paintLine(x1, y1, x2, y2);
     currentX_ = x2;
     currentY_ = y2;
@@ -41,6 +73,7 @@ void DrawTarget::line(double x1, double y1, double x2, double y2)
 
 void DrawTarget::box(double x, double y, double w, double h)
 {
+    startPendingPage();
     paintBox(x, y, w, h, foreColor_, false);
     currentX_ = x + w;
     currentY_ = y + h;
@@ -48,6 +81,7 @@ void DrawTarget::box(double x, double y, double w, double h)
 
 void DrawTarget::filledBox(double x, double y, double w, double h, DrawColor fill)
 {
+    startPendingPage();
     paintBox(x, y, w, h, fill, true);
     currentX_ = x + w;
     currentY_ = y + h;
@@ -61,7 +95,10 @@ void DrawTarget::print(const QString& text, bool lineEnd)
     shown.remove(QLatin1Char('\r'));
     shown.remove(QLatin1Char('\n'));
     const double width = shown.isEmpty() ? 0.0 : textWidth(shown);
-    if (!shown.isEmpty()) paintText(currentX_, currentY_, shown);
+    if (!shown.isEmpty()) {
+        startPendingPage();
+        paintText(currentX_, currentY_, shown);
+    }
     if (lineEnd) {
         currentX_ = scaleLeft();
         currentY_ += fontHeight();
@@ -72,6 +109,7 @@ void DrawTarget::print(const QString& text, bool lineEnd)
 
 void DrawTarget::newPage()
 {
+    pendingPage_ = nullptr;
     startNextPage();
     currentX_ = 0;
     currentY_ = 0;

@@ -6,6 +6,8 @@
 // the devices only measure and paint.
 #include <QString>
 
+#include <functional>
+
 namespace qv {
 
 struct DrawColor {
@@ -74,6 +76,16 @@ public:
     // Ends the page and goes on on a fresh one; the position returns to (0, 0),
     // the font and line settings stay.
     void newPage();
+    // A page begun but not started yet: `start` starts it (the page break and
+    // what every page carries) just before the first thing is drawn on it, so
+    // that a report whose last line ends at the foot of a page gets no empty
+    // page after it. Position, font and line settings are the report's, as it
+    // set them, when its drawing goes on. A page still pending at the end is
+    // never started (dropPendingPage).
+    void deferPage(std::function<void()> start);
+    bool pagePending() const { return static_cast<bool>(pendingPage_); }
+    // Forgets a page begun but never drawn on; true when there was one.
+    bool dropPendingPage();
     // Ends the document (the pages go to the device).
     virtual void endDoc() = 0;
 
@@ -86,6 +98,10 @@ protected:
     virtual void fontChanged() {}
 
 private:
+    // Starts a pending page before drawing, keeping the report's own settings.
+    void startPendingPage();
+
+    std::function<void()> pendingPage_;
     double currentX_ = 0;
     double currentY_ = 0;
     QString fontName_ = QStringLiteral("Arial");

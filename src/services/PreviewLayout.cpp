@@ -9,6 +9,12 @@ namespace qv {
 int PrinterPage::widthTwips() const { return static_cast<int>(roundHalfEven(paperWidth * 1440.0)); }
 int PrinterPage::heightTwips() const { return static_cast<int>(roundHalfEven(paperHeight * 1440.0)); }
 
+bool sameSheet(const PrinterPage& a, const PrinterPage& b)
+{
+    return a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight && a.offsetX == b.offsetX &&
+           a.offsetY == b.offsetY && a.printableWidth == b.printableWidth && a.printableHeight == b.printableHeight;
+}
+
 ReportPage reportPageOn(const PrinterPage& paper)
 {
     // The widths the reports' columns were laid out for, and the least height

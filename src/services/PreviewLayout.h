@@ -17,6 +17,9 @@ struct PrinterPage {
     int widthTwips() const;
     int heightTwips() const;
 };
+// Whether two pages are the same sheet with the same printable area (a report
+// lays out alike on both), whatever prints on them.
+bool sameSheet(const PrinterPage& a, const PrinterPage& b);
 
 // How far inside its frame a report's text stands, in inches of the report's
 // page. A target starts the report's coordinates this far inside the page on

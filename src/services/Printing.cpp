@@ -266,16 +266,31 @@ void lineFeed(DrawTarget& target, float lines, double fontSize, double x)
     target.setCurrentX(x > 0 ? x : leftMargin);
 }
 
-void newPage(DrawTarget& target)
+namespace {
+
+// The break to a following page, with the border and the footer every page has.
+void startFollowingPage(DrawTarget& target)
 {
-    ++printJob.pageCount;
     target.newPage();
-    const QString fontName = target.fontName();
     target.setDrawWidth(scaledDrawWidth(1));
     drawBorder(target);
     drawFooter(target);
+}
+
+} // namespace
+
+void newPage(DrawTarget& target)
+{
+    // The page is counted and laid out for at once, but only started when the
+    // report draws on it: a report whose last line ends at the foot of a page
+    // (or that breaks twice with nothing between) leaves no empty page with
+    // only a frame and a footer on it.
+    if (!target.pagePending()) {
+        ++printJob.pageCount;
+        target.deferPage([&target] { startFollowingPage(target); });
+    }
+    target.setDrawWidth(scaledDrawWidth(1));
     pageBottom = bottomOfPage(target);
-    target.setFontName(fontName);
     target.setFontSize(currentFontSize * printScale);
     target.setCurrentY(0.5);
 }
@@ -457,6 +472,9 @@ void runReport(int reportId, DrawTarget& target, double& scale)
         return;
     }
     draw(target, scale);
+    // A page begun after the report's last line was never drawn on: it is not
+    // a page of the report.
+    if (target.dropPendingPage()) --printJob.pageCount;
 }
 
 ReportFileOutcome reportFileOutcome(int err)

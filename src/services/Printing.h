@@ -125,7 +125,9 @@ void lineFeed(DrawTarget& target, float lines, double fontSize, double x);
 // A long text word-wrapped between x1 and x2 (-1 = leftMargin / rightEdge);
 // after a page break the heading is repeated with " (continued):".
 void printWrappedText(DrawTarget& target, const QString& text, double x1, double x2, const QString& heading);
-// Ends the page and starts the next one with border and footer.
+// Ends the page and goes on at the top of the next one, which gets its
+// border and footer when the report first draws on it (a page nothing is
+// drawn on is not printed, and runReport does not count it).
 void newPage(DrawTarget& target);
 // Lines of the given font size still above pageBottom (fractional, never negative).
 float linesLeftOnPage(DrawTarget& target, double fontSize);

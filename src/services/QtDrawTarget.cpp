@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPageSetupDialog>
 #include <QPageLayout>
@@ -63,6 +64,12 @@ PageSetupDialogRunner& pageSetupOverride()
 {
     static PageSetupDialogRunner runner;
     return runner;
+}
+
+std::function<void()>& pageSetupHandler()
+{
+    static std::function<void()> handler;
+    return handler;
 }
 
 namespace keys = settingsKeys::pageSetup;
@@ -208,6 +215,24 @@ std::unique_ptr<QPrinter> makePrinter()
     return printer;
 }
 
+// Text is measured at one resolution whatever it is drawn on: a font's
+// metrics on a screen image of a few pixels per point are rounded to whole
+// pixels, so the preview at one zoom, at another and the printer would break
+// lines and pages in different places.
+constexpr double kMeasureDpi = 1200;
+
+const QPaintDevice* measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
 PrinterPage pageOf(QPrinter& printer)
 {
     PrinterPage page;
@@ -233,6 +258,8 @@ void setPrintToPdf(const QString& path) { pdfPath() = path; }
 void setPrintDialogRunner(PrintDialogRunner runner) { dialogOverride() = std::move(runner); }
 
 void setPageSetupDialogRunner(PageSetupDialogRunner runner) { pageSetupOverride() = std::move(runner); }
+
+void setPageSetupHandler(std::function<void()> handler) { pageSetupHandler() = std::move(handler); }
 
 QPageLayout defaultPageLayout()
 {
@@ -260,6 +287,7 @@ bool runPageSetup(QWidget* parent, const QString& title)
     if (!runPageSetupDialog(*printer, title, parent)) return false;
     pageSetup() = printer->pageLayout();
     rememberLayout(*pageSetup());
+    if (const std::function<void()> told = pageSetupHandler()) told();
     return true;
 }
 
@@ -319,7 +347,7 @@ bool QtPainterTarget::begin(QPaintDevice* device, const Area& area)
     end();
     device_ = device;
     area_ = area;
-    fontDirty_ = true;
+    fontDirty_ = measureDirty_ = true;
     if (!device || !painter_.begin(device)) return false;
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     return true;
@@ -331,20 +359,49 @@ bool QtPainterTarget::end()
     return painter_.end();
 }
 
+double QtPainterTarget::deviceDpi() const
+{
+    return device_ && device_->logicalDpiY() > 0 ? device_->logicalDpiY() : area_.pixelsPerInchY;
+}
+
+double QtPainterTarget::perInch() const { return area_.pixelsPerInchY > 0 ? area_.pixelsPerInchY : deviceDpi(); }
+
+double QtPainterTarget::measurePoints() const
+{
+    // The drawn font's size in points of the area's own inches: its device
+    // points, through the device's pixels per inch, in the area's inches. A
+    // zero size is not a font: at least a readable dot.
+    return std::max(0.25, fontSize() * area_.fontScale * deviceDpi() / perInch());
+}
+
 const QFont& QtPainterTarget::currentFont()
 {
     if (fontDirty_) {
+        // The measuring font's size in pixels on the device: drawn scaled down
+        // to the area (paintText), its glyphs stand where they were measured.
         QFont f(fontName());
-        // The device keeps at least a readable dot; a zero size is not a font.
-        f.setPointSizeF(std::max(0.25, fontSize() * area_.fontScale));
+        f.setPointSizeF(measurePoints() * kMeasureDpi / deviceDpi());
         f.setBold(fontBold());
         f.setUnderline(fontUnderline());
-        // Same proportions at every zoom, so that lines break alike on screen and paper.
         f.setHintingPreference(QFont::PreferNoHinting);
         font_ = device_ ? QFont(f, device_) : f;
         fontDirty_ = false;
     }
     return font_;
+}
+
+const QFont& QtPainterTarget::measureFont()
+{
+    if (measureDirty_) {
+        QFont f(fontName());
+        f.setPointSizeF(measurePoints());
+        f.setBold(fontBold());
+        f.setUnderline(fontUnderline());
+        f.setHintingPreference(QFont::PreferNoHinting);
+        measureFont_ = QFont(f, measureDevice());
+        measureDirty_ = false;
+    }
+    return measureFont_;
 }
 
 QPointF QtPainterTarget::toDevice(double x, double y) const
@@ -363,16 +420,12 @@ QPen QtPainterTarget::linePen(DrawColor color) const
 
 double QtPainterTarget::textWidth(const QString& text)
 {
-    const QFont& f = currentFont();
-    const QFontMetricsF fm = device_ ? QFontMetricsF(f, device_) : QFontMetricsF(f);
-    return area_.pixelsPerInchX > 0 ? fm.horizontalAdvance(text) / area_.pixelsPerInchX : 0.0;
+    return QFontMetricsF(measureFont(), measureDevice()).horizontalAdvance(text) / kMeasureDpi;
 }
 
 double QtPainterTarget::fontHeight()
 {
-    const QFont& f = currentFont();
-    const QFontMetricsF fm = device_ ? QFontMetricsF(f, device_) : QFontMetricsF(f);
-    return area_.pixelsPerInchY > 0 ? fm.height() / area_.pixelsPerInchY : 0.0;
+    return QFontMetricsF(measureFont(), measureDevice()).height() / kMeasureDpi;
 }
 
 void QtPainterTarget::paintLine(double x1, double y1, double x2, double y2)
@@ -395,13 +448,19 @@ void QtPainterTarget::paintBox(double x, double y, double w, double h, DrawColor
 void QtPainterTarget::paintText(double x, double y, const QString& text)
 {
     if (!painter_.isActive()) return;
-    const QFont& f = currentFont();
-    const QFontMetricsF fm(f, device_);
     const DrawColor c = foreColor();
-    painter_.setFont(f);
+    const double ascent = QFontMetricsF(measureFont(), measureDevice()).ascent();
+    painter_.save();
+    painter_.setFont(currentFont());
     painter_.setPen(QColor(c.red, c.green, c.blue));
+    // Laid out at the measuring resolution and scaled to the device, the text
+    // is as wide on a preview page at any zoom as on paper and as measured.
     // The position is the top of the text's line, as reports measure it.
-    painter_.drawText(toDevice(x, y) + QPointF(0, fm.ascent()), text);
+    painter_.translate(toDevice(x, y));
+    const double shrink = perInch() / kMeasureDpi;
+    painter_.scale(shrink, shrink);
+    painter_.drawText(QPointF(0, ascent), text);
+    painter_.restore();
 }
 
 // ---- QtPrinterTarget -------------------------------------------------------

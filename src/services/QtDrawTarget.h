@@ -52,6 +52,9 @@ void setPageSetupDialogRunner(PageSetupDialogRunner runner);
 // used by every later print run and by the preview's page, and kept for the
 // next start; Cancel changes nothing. Returns whether the user accepted.
 bool runPageSetup(QWidget* parent = nullptr, const QString& title = QStringLiteral("Page Setup"));
+// Told after Page Setup was accepted, so that a preview on show lays out its
+// report again on the page chosen. An empty handler tells nobody.
+void setPageSetupHandler(std::function<void()> handler);
 
 // The printer of one print run. On an installed printer (the one chosen in
 // Page Setup, else the default) it prints at once; where the run would go to
@@ -105,19 +108,28 @@ protected:
     void paintBox(double x, double y, double w, double h, DrawColor color, bool filled) override;
     void paintText(double x, double y, const QString& text) override;
     void startNextPage() override {}
-    void fontChanged() override { fontDirty_ = true; }
+    void fontChanged() override { fontDirty_ = measureDirty_ = true; }
 
     QPainter painter_;
 
 private:
     const QFont& currentFont();
+    // The current font as text is measured: the same size in inches of the
+    // area on every device, at one fixed resolution.
+    const QFont& measureFont();
+    double deviceDpi() const;
+    // Device pixels per inch of the area.
+    double perInch() const;
+    double measurePoints() const;
     QPointF toDevice(double x, double y) const;
     QPen linePen(DrawColor color) const;
 
     QPaintDevice* device_ = nullptr;
     Area area_;
     QFont font_;
+    QFont measureFont_;
     bool fontDirty_ = true;
+    bool measureDirty_ = true;
 };
 
 // The printer: one print run from open() to endDoc().

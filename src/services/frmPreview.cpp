@@ -164,6 +164,7 @@ frmPreview::frmPreview()
     // Give it its inch coordinates at once, so that a report asked for before
     // the window was ever shown still has a scale to draw at.
     sizePageImage(first, zoomScale_);
+    fittedPage_ = printerPage_;
 
     life_->restorePlacement(QRect(1000, 1000, 4635, 5745));
     // A first opening shows a whole page: most of the screen's height, a sheet's
@@ -179,6 +180,7 @@ frmPreview::frmPreview()
 
     txtPageNum->setText(QStringLiteral("Page 1 of 1"));
     zoomPercent_ = 100;
+    setPageSetupHandler([this] { paperChanged(); });
     printJob.pageCount = 1;
     printJob.currentPage = 1;
     loaded_ = true;
@@ -199,7 +201,7 @@ frmPreview::frmPreview()
     });
 }
 
-frmPreview::~frmPreview() = default;
+frmPreview::~frmPreview() { setPageSetupHandler({}); }
 
 void frmPreview::buildControls()
 {
@@ -335,8 +337,13 @@ void frmPreview::printReport(int16_t reportId, int16_t toPrinter)
     printJob.currentPage = 1;
     if (toPrinter != 0) {
         printOnPrinter();
+        // The print dialog may have chosen other paper: the preview shows
+        // what was printed, on that paper.
+        paperChanged();
         return;
     }
+    // The pages are laid out on the paper a print run would use now.
+    fitToPaper();
     startFreshPreview();
     pageImage_ = picPageImage.first();
     lineWidthFactor = 1.0;
@@ -547,8 +554,40 @@ void frmPreview::cboViewSize_Click()
         cboViewSize->setEditText(zoomText(zoomPercent_ / 100.0));
         return;
     }
+    if (!chooseZoom(text)) return;
+    applyZoom();
+    printReport(0, 0);
+}
 
-    if (pageImage_) pageImage_->clear(pictureDpi());
+QString frmPreview::viewModeZoom() const
+{
+    if (viewMode_ == 0) return kPageWidth;
+    if (viewMode_ == 1) return kWholePage;
+    return zoomText(zoomPercent_ / 100.0);
+}
+
+void frmPreview::paperChanged()
+{
+    // A preview not on show is laid out afresh with the next report it is
+    // asked for; one on the paper chosen stays as it is.
+    if (!isVisible() || sameSheet(readPrinterPage(), fittedPage_)) return;
+    if (lastReport_ != 0)
+        printReport(lastReport_, 0);
+    else
+        fitToPaper();
+}
+
+void frmPreview::fitToPaper()
+{
+    if (sameSheet(readPrinterPage(), fittedPage_)) return;
+    // On show, a fitting view fits the new paper; a preview not shown yet
+    // has no view port to fit and keeps its zoom.
+    if (isVisible() && !chooseZoom(viewModeZoom())) return;
+    applyZoom();
+}
+
+bool frmPreview::chooseZoom(const QString& text)
+{
     printerPage_ = readPrinterPage();
     const double pw = printerPage_.widthTwips() / 1440.0;
     const double ph = printerPage_.heightTwips() / 1440.0;
@@ -571,7 +610,7 @@ void frmPreview::cboViewSize_Click()
             platform::prompt().message(QStringLiteral("Scaling Factor Must be Between 10% - 150%"), MsgButtons::OK,
                                        MsgIcon::None, QString());
             cboViewSize->setEditText(zoomText(zoomPercent_ / 100.0));
-            return;
+            return false;
         }
         cboViewSize->setEditText(zoomText(p / 100.0));
         pageLeft_ = 250;
@@ -582,6 +621,13 @@ void frmPreview::cboViewSize_Click()
     const int zoom = zoomNumber(cboViewSize->currentText());
     if (fitsInt16(zoom)) zoomPercent_ = static_cast<int16_t>(zoom);
     else zoomError(6);
+    return true;
+}
+
+void frmPreview::applyZoom()
+{
+    if (pageImage_) pageImage_->clear(pictureDpi());
+    printerPage_ = readPrinterPage();
     const double height = roundHalfEven(zoomPercent_ / 100.0 * printerPage_.heightTwips());
     if (fitsInt16(height)) pageHeight_ = static_cast<int16_t>(height);
     else zoomError(6); // the page is taller than a picture can be; it keeps its last height
@@ -595,7 +641,7 @@ void frmPreview::cboViewSize_Click()
     sizePageImage(first, r);
     printScale = r;
     zoomScale_ = r;
-    printReport(0, 0);
+    fittedPage_ = printerPage_;
 }
 
 void frmPreview::Form_Resize()

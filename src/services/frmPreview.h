@@ -108,6 +108,20 @@ protected:
 
 private:
     void buildControls();
+    // The zoom chosen in the box (or the view mode's own): the percentage,
+    // the page's place and the view mode; false when refused.
+    bool chooseZoom(const QString& zoom);
+    // Page picture 1 sized for the zoom on the printer's paper now, with the
+    // scale reports draw at (the zoom's steps before its redraw).
+    void applyZoom();
+    // The pictures fitted to the paper a print run would use now, when they
+    // were fitted to other paper.
+    void fitToPaper();
+    // The zoom box's entry for the view mode in force.
+    QString viewModeZoom() const;
+    // The paper changed (Page Setup, a print dialog): the report on show is
+    // laid out again on it.
+    void paperChanged();
     void sizePageImage(PagePicture* page, double& scale);
     void startFreshPreview();
     void drawOnPreview();
@@ -124,6 +138,8 @@ private:
     QMap<QString, QAction*> toolButtons_; // by key
     PagePicture* pageImage_ = nullptr;
     PrinterPage printerPage_;
+    // The paper the page pictures were last fitted to.
+    PrinterPage fittedPage_;
     int16_t zoomPercent_ = 0;
     int16_t viewMode_ = 0;
     int16_t pageLeft_ = 250;

@@ -5,6 +5,8 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "services/DatabaseBackup.h"
+#include "inventory/InventoryBackup.h"
+#include "library/RecipeJournal.h"
 #include "styles/BeerStyles.h"
 
 #include <QDir>
@@ -36,22 +38,56 @@ QStringList ownDataFileNames()
             QStringLiteral("QVInvHops.dat"),   QStringLiteral("QVInvMalt.dat"),   QStringLiteral("QVInvOther.dat"),
             QStringLiteral("QVInvSupplies.dat"), QStringLiteral("QVInvYeast.dat"), QStringLiteral("QVRItems.dat"),
             QStringLiteral("QVRecipe.dat"),    QStringLiteral("QVRecipe.jnl"),    QStringLiteral("QVStyle.dat"),
-            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVRestore.jnl"),   QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
+            QStringLiteral("QVStyle.jnl"),     QStringLiteral("QVRestore.jnl"),   QStringLiteral("QVInvRestore.jnl"),
+            QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
 }
 
-int removeLeftoverSaveFiles()
+StartRecovery removeLeftoverSaveFiles()
 {
-    // A restore that its journal committed is put in place first (it set the
-    // style pair's journal aside); the style pair's new files belong to its
-    // journal, not to the leftovers.
-    recoverRestoredDataSet(paths::dataFolder());
-    BeerStyles::recoverStyleFiles(paths::dataFolder());
+    StartRecovery r;
+    const auto stop = [&r](int err, const QString& file, const char* what) {
+        r.error = err;
+        r.failedFile = file;
+        r.what = QString::fromLatin1(what);
+        return r;
+    };
+    // A full restore first: its journal sets the other journals aside, and its
+    // new files are no style save's. Then a restore of the inventory alone.
+    const struct {
+        const RestoreSet& set;
+        const char* what;
+    } restores[] = {{fullRestoreSet(), "the Restore of Your Data from a Backup"},
+                    {inventoryRestoreSet(), "the Restore of Your Inventory from a Backup"}};
+    for (const auto& [set, what] : restores) {
+        const RestoreRecovery restore = recoverRestoredDataSet(paths::dataFolder(), set);
+        if (!restore.journalKeptAt.isEmpty()) r.notices << restoreJournalNotice(set.journalName, restore);
+        if (restore.error != errNone) return stop(restore.error, restore.failedFile, what);
+    }
+    QString failedFile;
+    if (const int err = BeerStyles::recoverStyleFiles(paths::dataFolder(), &failedFile); err != errNone)
+        return stop(err, failedFile, "the Last Save of the Beer Styles");
+    if (const int err = recoverRecipeFiles(); err != errNone)
+        return stop(err, paths::dataFile(QString::fromLatin1(kRecipeJournalFileName)),
+                    "Undoing a Recipe Change That Was Cut Off");
+
+    // No journal is left: the new files and temporaries of saves that never
+    // reached theirs are the program's own, and go.
     const QStringList own = ownDataFileNames();
     // A data file kept as a link was saved beside the file it names.
     QStringList linked;
     for (const QString& name : own) linked << paths::dataFile(name) << QDir(paths::dataRoot()).filePath(name);
-    return removeLeftoverTemporaries(paths::dataRoot(), own) + removeLeftoverTemporaries(paths::dataFolder(), own) +
-           removeLeftoverTemporariesBeside(linked);
+    r.removed = removeUnclaimedNewFiles(linked) + removeLeftoverTemporaries(paths::dataRoot(), own) +
+                removeLeftoverTemporaries(paths::dataFolder(), own) + removeLeftoverTemporariesBeside(linked);
+    return r;
+}
+
+QString unfinishedSaveText(const StartRecovery& r)
+{
+    return QStringLiteral("Quintavelo Could Not Finish %1:\n\n    %2 (%3)\n\n"
+                          "Your Data Was Not Opened, and Nothing Is Lost.  Choose Retry Once the File Can Be Written "
+                          "(a File or Folder Made Read-Only, a Full Disk, a Drive Not Ready), or Cancel to Close "
+                          "Quintavelo.")
+        .arg(r.what, QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
 }
 
 } // namespace qv

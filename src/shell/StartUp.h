@@ -19,9 +19,27 @@ void waitOutSplash(double startTime, double seconds = 4.0);
 
 // The program's own file names in the data root and its Data folder.
 QStringList ownDataFileNames();
-// Removes the temporary files that saves cut short by an end of the program
-// left in the data root and Data (only those of the program's own files; a
-// style save's set is finished or undone first). Returns how many were removed.
-int removeLeftoverSaveFiles();
+
+// What a start made of the saves the last run left unfinished.
+struct StartRecovery {
+    int error = 0;      // 0: every journaled save is finished or undone
+    QString failedFile; // the file it stopped at
+    QString what;       // the save it could not finish, as the message names it
+    // Told once each, whatever the error: restore journals moved out of the
+    // data folder and not acted on.
+    QStringList notices;
+    int removed = 0; // temporary files removed
+};
+// Finishes what saves cut short by an end of the program left, in the order
+// their journals depend on one another: a restore that its journal committed
+// (a full one, then one of the inventory alone), then a save of the style
+// pair, then a change of the recipe files. Only when all of them are done are
+// the leftovers of saves that never reached their journal removed from the
+// data root and Data (only those of the program's own files). A journal that
+// cannot be finished stops it there: nothing after it runs, and the data must
+// not be opened.
+StartRecovery removeLeftoverSaveFiles();
+// The question a start asks when it could not finish (Retry or Cancel).
+QString unfinishedSaveText(const StartRecovery& r);
 
 } // namespace qv

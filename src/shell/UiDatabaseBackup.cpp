@@ -9,6 +9,8 @@
 #include "common/FileIO.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
+#include "styles/BeerStyles.h"
+#include "inventory/UiInventoryBackup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -99,13 +101,16 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
         return false;
     }
 
-    // One sentence that says what the restore does, before anything changes.
-    // No is the default: Yes replaces the data.
+    // What the restore does, before anything changes: what is replaced and
+    // where the data as it stands is kept. No is the default: Yes replaces the data.
     const QDateTime made = QFileInfo(inFolder(chosen, kMarkerFile)).lastModified();
-    const MsgAnswer replace =
-        prompt.message(QStringLiteral("Replace All Current Quintavelo Data with the Backup Made %1?")
-                           .arg(formatGeneralDateTime(made)),
-                       MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second);
+    const MsgAnswer replace = prompt.message(
+        QStringLiteral("Replace All Current Quintavelo Data with the Backup Made %1?\n\n"
+                       "Recipes, Batch Logs, Beer Styles and Inventory Saved Since Then Are Replaced by the "
+                       "Backup's.  Your Current Data Files Are Kept Whole in a New Folder \"Set aside by restore\" "
+                       "in %2.")
+            .arg(formatGeneralDateTime(made), QDir::toNativeSeparators(paths::backupsFolder())),
+        MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second);
     if (replace != MsgAnswer::Yes) return false;
     // From here the program ends, unless a question is answered Cancel: a
     // file handed over meanwhile waits for the next start.
@@ -116,6 +121,25 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     // everything as it was; Yes saves before the files are replaced.
     if (!settleUnsavedWorkBeforeQuitting()) return false;
 
+    const auto notChanged = [&](const QString& file, int err) {
+        return QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
+            .arg(QDir::toNativeSeparators(file), platformErrorDescription(err));
+    };
+    // A save of the style pair that did not finish is finished first, so the
+    // data kept aside is whole and its new files are not taken for the backup's.
+    QString styleFile;
+    if (const int err = BeerStyles::recoverStyleFiles(paths::dataFolder(), &styleFile); err != errNone) {
+        prompt.message(notChanged(styleFile, err), MsgButtons::OK, MsgIcon::Critical, programTitle());
+        return false;
+    }
+    // So is an inventory restore left for the next start: the new files this
+    // restore writes would otherwise be finished by its journal.
+    QString inventoryFile;
+    if (const int err = finishInventoryRestore(&inventoryFile); err != errNone) {
+        prompt.message(notChanged(inventoryFile, err), MsgButtons::OK, MsgIcon::Critical, programTitle());
+        return false;
+    }
+
     const DataSetRestore r = restoreDataSet(chosen, paths::dataFolder(), paths::backupsFolder());
     QString text;
     if (r.error == errNone)
@@ -124,11 +148,12 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
         text = QStringLiteral("The Full Database Restore Will Be Finished When Quintavelo Starts Again (%1: %2)")
                    .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
     else
-        text = QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
-                   .arg(QDir::toNativeSeparators(r.failedFile), platformErrorDescription(r.error));
-    if (!r.keptAside.isEmpty()) {
-        text += QStringLiteral("\n\nData Files That Are Not in the Backup Were Moved to %1:\n")
+        text = notChanged(r.failedFile, r.error);
+    if (!r.kept.isEmpty())
+        text += QStringLiteral("\n\nYour Data Files As They Were Before the Restore Are Kept in %1.")
                     .arg(QDir::toNativeSeparators(r.keptFolder));
+    if (!r.keptAside.isEmpty()) {
+        text += QStringLiteral("  These Are Not in the Backup, So They Are Now Only There:\n");
         for (const QString& name : r.keptAside) text += QStringLiteral("\n    ") + name;
     }
     if (r.changed()) text += QStringLiteral("\n\n") + kRestartLine;

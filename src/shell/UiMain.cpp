@@ -11,6 +11,7 @@
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
@@ -23,11 +24,21 @@
 
 namespace qv {
 
-void Main(const QStringList& args)
+bool Main(const QStringList& args)
 {
     commandLineArgs = args;
     // What saves cut short by the end of the last run left behind goes first.
-    removeLeftoverSaveFiles();
+    // A save that cannot be finished is told, and no data is opened over it:
+    // the brewer mends the cause and tries again, or the program ends.
+    for (;;) {
+        const StartRecovery recovery = removeLeftoverSaveFiles();
+        for (const QString& notice : recovery.notices)
+            platform::prompt().message(notice, MsgButtons::OK, MsgIcon::Exclamation, programTitle());
+        if (recovery.error == 0) break;
+        if (platform::prompt().message(unfinishedSaveText(recovery), MsgButtons::RetryCancel, MsgIcon::Critical,
+                                       programTitle()) != MsgAnswer::Retry)
+            return false;
+    }
 
     // A click on the splash at any moment from here on ends the wait.
     splashDismissed = false;
@@ -63,6 +74,7 @@ void Main(const QStringList& args)
             list->setFocus();
         }
     }
+    return true;
 }
 
 int runProgram(QApplication& app)
@@ -89,7 +101,7 @@ int runProgram(QApplication& app)
     server.listen(InstanceLock::serverName(paths::dataRoot()));
 
     paths::ensureDataFolders();
-    Main(args);
+    if (!Main(args)) return 1;
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });

@@ -39,7 +39,9 @@ void connectKit()
 
 void connectStyles()
 {
-    styleLinks.setRecipeStyle = [](const QString& styleName) { currentRecipe().chooseListedStyle(styleName); };
+    styleLinks.setRecipeStyle = [](const QString& styleName, int stylePosition) {
+        currentRecipe().chooseListedStyle(styleName, stylePosition);
+    };
     styleLinks.styleTableChanged = [] { currentRecipe().styleTableChanged(); };
     styleLinks.recipeWindowShown = [] {
         const frmRecipe* recipe = findForm<frmRecipe>();
@@ -47,7 +49,7 @@ void connectStyles()
     };
     styleLinks.newRecipeFromStyle = [](const NewRecipeFromStyle& n) {
         dlgNewRecipe* dlg = dlgNewRecipe::instance();
-        dlg->setStyle(n.styleName, n.targetColor);
+        dlg->setStyle(n.styleName, n.targetColor, n.stylePosition);
         dlg->showModeless();
     };
 }

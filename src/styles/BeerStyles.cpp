@@ -337,11 +337,6 @@ int readOrCreate(const QString& path, QByteArray& out)
     return readWholeFile(path, out);
 }
 
-QString countOf(int n, const char* one, const char* many)
-{
-    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
-}
-
 // The damage a load met that has no report of its own: a file cut inside a
 // record or comment, or one file of the pair emptied while the other holds data.
 void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, const LoadReport& cat,
@@ -353,7 +348,7 @@ void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, con
     else if (catBytes.isEmpty() && !styleBytes.isEmpty() && db.styleCount > 0)
         reportDamage({errBadCategoryRecord, catPath, kProc,
                       QStringLiteral("it is empty while %1 holds %2, so the categories of those styles are lost")
-                          .arg(QFileInfo(stylePath).fileName(), countOf(db.styleCount, "style", "styles"))});
+                          .arg(QFileInfo(stylePath).fileName(), countOf(db.styleCount, u"style", u"styles"))});
     if (sty.cutRecord)
         reportDamage({errBadStyleRecord, stylePath, kProc,
                       QStringLiteral("it ends in the middle of a style, so its last style could not be read")});
@@ -364,7 +359,7 @@ void reportCutStyleFiles(const QString& catPath, const QByteArray& catBytes, con
     else if (styleBytes.isEmpty() && !catBytes.isEmpty() && db.categoryCount > 0)
         reportDamage({errBadStyleRecord, stylePath, kProc,
                       QStringLiteral("it is empty while %1 holds %2, so the styles may be lost")
-                          .arg(QFileInfo(catPath).fileName(), countOf(db.categoryCount, "category", "categories"))});
+                          .arg(QFileInfo(catPath).fileName(), countOf(db.categoryCount, u"category", u"categories"))});
 }
 
 // A full table: records after it are left out of the next save, so a file
@@ -509,12 +504,15 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
                        failedFile);
 }
 
-int recoverStyleFiles(const QString& dataFolder)
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile)
 {
     const QDir dir(dataFolder);
-    return recoverFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
+    const QString journal = dir.filePath(QString::fromLatin1(kStyleJournalFileName));
+    if (failedFile) *failedFile = journal;
+    return recoverFileSet(journal,
                           {dir.filePath(QString::fromLatin1(kCategoryFileName)),
-                           dir.filePath(QString::fromLatin1(kStyleFileName))});
+                           dir.filePath(QString::fromLatin1(kStyleFileName))},
+                          {}, failedFile);
 }
 
 int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::dataFolder(), failedFile); }
@@ -522,6 +520,20 @@ int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::d
 int saveStyleDatabaseReported(const QString& procName)
 {
     return runWithRetryOnFiles([](QString& failedFile) { return saveStyleDatabase(&failedFile); }, procName);
+}
+
+int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
+{
+    // The save renumbers what it writes; each try starts from the change as made.
+    StyleDatabase written;
+    const int err = runWithRetryOnFiles(
+        [&](QString& failedFile) {
+            written = changed;
+            return writeStyleFiles(written, paths::dataFolder(), &failedFile);
+        },
+        procName);
+    if (err == errNone) db = std::move(written);
+    return err;
 }
 
 bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)

@@ -162,6 +162,11 @@ int saveStyleDatabase(QString* failedFile = nullptr);
 // The same, with a failure reported under procName naming that file and
 // retried as the report's answer asks.
 int saveStyleDatabaseReported(const QString& procName);
+// A change made on a copy of db (an edit, a delete, an import, the category
+// editor's work) becomes db only once both files are written from it, as
+// saveStyleDatabaseReported writes them: after a refused save db is as it
+// was, the database the files hold. Returns 0 or the error number.
+int commitStyleDatabase(const StyleDatabase& changed, const QString& procName);
 
 int findCategory(int indexNumber);
 int findStyle(int indexNumber);
@@ -193,8 +198,9 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
                           QString* failedFile = nullptr);
 
 // Finishes or drops a save of the pair that the end of the program cut
-// short, so the folder holds the old pair or the new one. Returns 0 or the error.
-int recoverStyleFiles(const QString& dataFolder);
+// short, so the folder holds the old pair or the new one. Returns 0 or the
+// error, and names in *failedFile the file it is about.
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr);
 
 // ---- records and files (no global state) ----
 QByteArray encodeCategory(const BeerCategoryRec& r);

@@ -125,42 +125,59 @@ QString StyleFieldReader::text()
 
 namespace {
 
-// A number field: an empty one is 0; false for a text that is no number.
-// The file writes plain decimals; one saved by a spreadsheet may carry the
-// desktop's own decimal sign or grouping, read by the one rule of imports.
-bool numberField(const QString& text, double& value)
+// A number field, read by the number forms of its file: an empty one is 0.
+// Why it holds no number ("is not a number", ...), empty when it holds one.
+QString numberField(const ImportNumbers& numbers, const QString& text, double& value)
 {
     const QString t = text.trimmed();
     value = 0;
-    if (t.isEmpty()) return true;
-    const auto v = parseImportNumber(t);
-    if (v) value = *v;
-    return v.has_value();
+    if (t.isEmpty()) return QString();
+    if (const std::optional<double> v = numbers.read(t)) {
+        value = *v;
+        return QString();
+    }
+    return numbers.problem(t);
 }
 
-bool integerField(const QString& text, int16_t& value)
+QString integerField(const ImportNumbers& numbers, const QString& text, int16_t& value)
 {
     double v = 0;
     value = 0;
-    if (!numberField(text, v) || !fitsInt16(v)) return false;
-    value = toInt16(v);
-    return true;
+    QString problem = numberField(numbers, text, v);
+    if (problem.isEmpty() && !fitsInt16(v)) problem = QStringLiteral("is not a number");
+    if (problem.isEmpty()) value = toInt16(v);
+    return problem;
 }
+
+// The exchange files write their numbers with a point.
+const ImportNumbers kPointNumbers(DecimalSign::Point);
 
 } // namespace
 
 double StyleFieldReader::number(bool& ok)
 {
     double v = 0;
-    ok = numberField(text(), v);
+    ok = numberField(kPointNumbers, text(), v).isEmpty();
     return v;
 }
 
 int16_t StyleFieldReader::integer(bool& ok)
 {
     int16_t v = 0;
-    ok = integerField(text(), v);
+    ok = integerField(kPointNumbers, text(), v).isEmpty();
     return v;
+}
+
+bool StyleFieldReader::rewind()
+{
+    data_.clear();
+    pos_ = 0;
+    row_ = 1;
+    fieldRow_ = 1;
+    lineEnded_ = false;
+    const bool back = lines_->rewind();
+    fill();
+    return back;
 }
 
 // ---------------------------------------------------------------------------
@@ -293,20 +310,55 @@ private:
         return t;
     }
     // Number fields; the first that holds no number is remembered as
-    // "name='text'" and reads 0.
+    // "name='text' is not a number" (or why else it is none) and reads 0.
     double num(const QString& name)
     {
         const QString t = field();
         double v = 0;
-        if (!numberField(t, v) && notNumber_.isEmpty()) notNumber_ = name + QStringLiteral("='") + t + QLatin1Char('\'');
+        noteNotNumber(name, t, numberField(numbers_, t, v));
         return v;
     }
     int16_t int16(const QString& name)
     {
         const QString t = field();
         int16_t v = 0;
-        if (!integerField(t, v) && notNumber_.isEmpty()) notNumber_ = name + QStringLiteral("='") + t + QLatin1Char('\'');
+        noteNotNumber(name, t, integerField(numbers_, t, v));
         return v;
+    }
+    void noteNotNumber(const QString& name, const QString& text, const QString& problem)
+    {
+        if (!problem.isEmpty() && notNumber_.isEmpty())
+            notNumber_ = name + QStringLiteral("='") + text + QStringLiteral("' ") + problem;
+    }
+    // The number fields of the file's records, looked at before any is read,
+    // for the decimal sign the file writes; then the file is read from its
+    // start. False when the user stopped the import meanwhile.
+    bool surveyNumbers()
+    {
+        const bool old = in_.text() == kOldStyleCsvFileFirstLine;
+        while (!in_.lineEnded() && !in_.atEnd()) in_.text();
+        while (!in_.atEnd()) {
+            // This look takes the first half of the way.
+            if (progress_ && !progress_->proceed(in_.position() / 2, in_.size())) return false;
+            QString tag;
+            do {
+                tag = in_.text();
+            } while (tag.isEmpty() && !in_.atEnd());
+            QStringList fields;
+            while (!in_.lineEnded() && !in_.atEnd()) fields << in_.text();
+            // Old styles: name, category, the eight ranges; styles: name, ID,
+            // source, category, the ten ranges, comment; categories: index, source.
+            int first = 0, last = -1;
+            if (tag == QLatin1String("qv")) {
+                first = old ? 1 : 2;
+                last = old ? 9 : 13;
+            } else if (tag == QLatin1String("cat")) {
+                last = 1;
+            }
+            for (int i = first; i <= last && i < fields.size(); ++i) numbers_.survey(fields[i]);
+        }
+        in_.rewind();
+        return true;
     }
     // After the record's last field: why the record is left out (fields
     // missing, data after the last one, a number field without a number),
@@ -324,7 +376,7 @@ private:
         if (!extra.isEmpty())
             return QStringLiteral("it holds data after its last field, ") + lastName + QStringLiteral(" ('") + extra +
                    QStringLiteral("')");
-        if (!notNumber_.isEmpty()) return notNumber_ + QStringLiteral(" is not a number");
+        if (!notNumber_.isEmpty()) return notNumber_;
         return QString();
     }
     // A record not taken in: counted as skipped and told with its row.
@@ -361,6 +413,8 @@ private:
     int missing_ = 0;
     QString notNumber_;
     ImportTally tally_;
+    // The exchange formats write a point; a file a spreadsheet saved may show another sign.
+    ImportNumbers numbers_{DecimalSign::Point};
 };
 
 StyleImport Importer::run(const QString& path, const QDateTime& now)
@@ -373,6 +427,15 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         if (in_.replacedCharacters() > 0) log_.insert(replacedNoteAt, replacedCharactersLine(in_.replacedCharacters()));
     };
 
+    if (!surveyNumbers()) {
+        log_ << QStringLiteral("0 Warnings") << QStringLiteral("0 Records Skipped")
+             << QStringLiteral("0 Categories Imported") << QStringLiteral("0 Beer Styles Imported")
+             << QStringLiteral("Import processing was terminated at user request.");
+        out_.result = StyleImport::Result::Canceled;
+        out_.message = QStringLiteral("Import Canceled at User Request");
+        out_.title = QStringLiteral("Import Canceled");
+        return out_;
+    }
     const QString tag = in_.text();
     fields_[0] = tag;
     bool recognised = false;
@@ -458,7 +521,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
     if (!in_.atEnd()) {
         lineCounter_ = 1;
         while (!error_ && !full_ && !in_.atEnd()) {
-            if (progress_ && !progress_->proceed(in_.position(), in_.size())) {
+            if (progress_ && !progress_->proceed((in_.size() + in_.position()) / 2, in_.size())) {
                 canceled = true;
                 break;
             }

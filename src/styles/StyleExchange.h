@@ -46,11 +46,14 @@ public:
     // The row of the file the last field began on, as a spreadsheet numbers
     // its rows: a line break inside a quoted field starts no new row.
     int row() const { return fieldRow_; }
-    // The next field read by the import's number rule: 0 for an empty field;
-    // ok is false (and the value 0) for a field that holds no number. The
-    // import applies the rule to its fields itself; tests read it here.
+    // The next field read by the import's number rule for a file that shows
+    // no decimal sign but the format's point: 0 for an empty field; ok is
+    // false (and the value 0) for a field that holds no number. The import
+    // applies the rule to its fields itself; tests read it here.
     double number(bool& ok);
     int16_t integer(bool& ok);
+    // Back to the file's start (ImportLineReader::rewind).
+    bool rewind();
     // Characters of the file read so far that Windows-1252 cannot hold, read
     // as their nearest letter or "?".
     int replacedCharacters() const { return lines_->replacedCharacters(); }

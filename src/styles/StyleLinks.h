@@ -10,8 +10,10 @@
 namespace qv {
 
 struct StyleLinks {
-    // The recipe open in the recipe window takes the listed style of that name.
-    Link<void(const QString& styleName)> setRecipeStyle{"styleLinks.setRecipeStyle"};
+    // The recipe open in the recipe window takes the listed style of that
+    // name; the style at stylePosition in the table (-1: none known) where
+    // two sources list that name.
+    Link<void(const QString& styleName, int stylePosition)> setRecipeStyle{"styleLinks.setRecipeStyle"};
     // The style table changed: the open recipe finds its style again.
     Link<void()> styleTableChanged{"styleLinks.styleTableChanged"};
     // The new-recipe dialog opens, modeless, with the style's name and colour.

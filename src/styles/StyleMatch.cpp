@@ -64,9 +64,9 @@ void sortMatchRows(QList<StyleMatchRow>& rows, int column)
     });
 }
 
-NewRecipeFromStyle newRecipeFromStyle(const BeerStyleRec& style)
+NewRecipeFromStyle newRecipeFromStyle(const BeerStyleRec& style, int stylePosition)
 {
-    return {trimBlanks(style.styleName), (style.srm[1] + style.srm[0]) / 2};
+    return {trimBlanks(style.styleName), (style.srm[1] + style.srm[0]) / 2, stylePosition};
 }
 
 } // namespace qv

@@ -36,7 +36,8 @@ void sortMatchRows(QList<StyleMatchRow>& rows, int column);
 struct NewRecipeFromStyle {
     QString styleName;  // trimmed
     double targetColor; // midpoint of the colour range, SRM
+    int stylePosition = -1; // its place in the style table: the style itself where two share a name
 };
-NewRecipeFromStyle newRecipeFromStyle(const BeerStyleRec& style);
+NewRecipeFromStyle newRecipeFromStyle(const BeerStyleRec& style, int stylePosition = -1);
 
 } // namespace qv

@@ -482,28 +482,32 @@ void frmBeerStyles::mnuEditAddNew_Click() { runStyleEditor(-1); }
 
 void frmBeerStyles::mnuEditDelete_Click()
 {
-    StyleDatabase& d = BeerStyles::db;
     const int row = selectedRow();
     if (row < 0) return;
     const MsgAnswer answer = platform::prompt().message(
-        QStringLiteral("Do you want to Delete the \"") + d.list[row].styleName + QStringLiteral("\" Beer Style?"),
+        QStringLiteral("Do you want to Delete the \"") + BeerStyles::db.list[row].styleName +
+            QStringLiteral("\" Beer Style?"),
         MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Beer Style"), MsgDefault::Second);
     if (answer != MsgAnswer::Yes) return;
-    const int p = d.styleOfRow(row);
+    const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) {
         platform::prompt().message(QStringLiteral("Beer Style Not Found (Index -1)"), MsgButtons::OK, MsgIcon::None,
                                    QStringLiteral("Internal Error"));
         return;
     }
+    // Deleted from a copy, which becomes the database once the files hold it:
+    // a refused save (told) leaves the style listed and in use.
+    auto changed = std::make_unique<StyleDatabase>(BeerStyles::db);
+    StyleDatabase& d = *changed;
     --d.styleCount;
     d.list.removeAt(row);
     for (int i = p; i < d.styleCount; ++i) d.styles[static_cast<size_t>(i)] = d.styles[static_cast<size_t>(i + 1)];
     if (d.selected >= d.list.size()) d.selected = static_cast<int>(d.list.size()) - 1;
     if (d.selected > row) --d.selected;
-    BeerStyles::saveStyleDatabaseReported(QStringLiteral("mnuEditDelete_Click"));
+    if (BeerStyles::commitStyleDatabase(d, QStringLiteral("mnuEditDelete_Click")) != 0) return;
     refreshList();
     tellCurrentRecipe();
-    if (d.list.isEmpty()) {
+    if (BeerStyles::db.list.isEmpty()) {
         for (QLabel* v : lblValues) v->clear();
         txtDetails->clear();
         return;
@@ -580,10 +584,16 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                                        : result.warnIcon ? MsgIcon::Exclamation
                                                          : MsgIcon::None,
                                        result.title);
+            // The imported styles count once the files hold them; after a
+            // refused save (told) the styles are as they were, and the
+            // message of the import is set right.
             if (result.result == StyleImport::Result::Imported) {
-                BeerStyles::db = *work;
-                tellCurrentRecipe();
-                BeerStyles::saveStyleDatabaseReported(QStringLiteral("mnuFileImportData_Click"));
+                if (BeerStyles::commitStyleDatabase(*work, QStringLiteral("mnuFileImportData_Click")) == 0)
+                    tellCurrentRecipe();
+                else
+                    platform::prompt().message(
+                        QStringLiteral("The Imported Beer Styles Were Not Kept: the Style Files Could Not Be Written"),
+                        MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Import Error"));
             }
         }
     }
@@ -608,7 +618,7 @@ void frmBeerStyles::mnuToolsCreate_Click()
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
     // The new-recipe dialog takes the style's name and target colour.
-    styleLinks.newRecipeFromStyle(newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)]));
+    styleLinks.newRecipeFromStyle(newRecipeFromStyle(BeerStyles::Styles[static_cast<size_t>(p)], p));
     close();
 }
 
@@ -619,7 +629,7 @@ void frmBeerStyles::mnuToolsSetRecipe_Click()
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);
     if (p < 0) return;
-    styleLinks.setRecipeStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName));
+    styleLinks.setRecipeStyle(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName), p);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace qv {
 
@@ -130,8 +131,13 @@ void frmEditBeerStyle::fillFrom(int p)
     const StyleDatabase& d = BeerStyles::db;
     if (p < 0 || p >= d.styleCount) return;
     const BeerStyleRec& s = d.styles[static_cast<size_t>(p)];
-    const int entry = cboCategory->findData(int(s.categoryIndex));
-    if (entry >= 0) cboCategory->setCurrentIndex(entry);
+    int entry = cboCategory->findData(int(s.categoryIndex));
+    // A style without a category keeps none unless the brewer picks one.
+    if (entry < 0) {
+        cboCategory->insertItem(0, QStringLiteral("<None>"), -1);
+        entry = 0;
+    }
+    cboCategory->setCurrentIndex(entry);
     txtBeerStyle->setText(trimBlanks(s.styleName));
     for (int k = 1; k <= 2; ++k) {
         const size_t e = static_cast<size_t>(k - 1);
@@ -169,7 +175,9 @@ bool frmEditBeerStyle::eventFilter(QObject* watched, QEvent* event)
 
 void frmEditBeerStyle::cmdAccept_Click()
 {
-    StyleDatabase& d = BeerStyles::db;
+    // The change is made on a copy, which becomes the database once the files hold it.
+    auto changed = std::make_unique<StyleDatabase>(BeerStyles::db);
+    StyleDatabase& d = *changed;
     const bool adding = position_ < 0;
     int p = position_;
     if (adding) {
@@ -213,7 +221,9 @@ void frmEditBeerStyle::cmdAccept_Click()
             d.applySort();
         }
     }
-    BeerStyles::saveStyleDatabaseReported(QStringLiteral("cmdAccept_Click"));
+    // A save that was refused (and told) changes nothing: the window stays
+    // open with what was typed, to try again or cancel.
+    if (BeerStyles::commitStyleDatabase(d, QStringLiteral("cmdAccept_Click")) != 0) return;
     accepted_ = true;
     accept();
 }

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,7 +26,8 @@
 
 namespace qv {
 
-frmEditCategories::frmEditCategories(QWidget* parent) : QDialog(parent)
+frmEditCategories::frmEditCategories(QWidget* parent)
+    : QDialog(parent), work_(std::make_unique<StyleDatabase>(BeerStyles::db))
 {
     setWindowTitle(QStringLiteral("Edit Beer Style Categories"));
     openAtUsefulSize(this);
@@ -116,7 +118,7 @@ frmEditCategories::~frmEditCategories() = default;
 
 void frmEditCategories::Form_Load()
 {
-    const StyleDatabase& d = BeerStyles::db;
+    const StyleDatabase& d = *work_;
     for (int i = 0; i < d.categoryCount; ++i) lstCategories->addItem(d.getCategoryName(i, false));
     if (d.categoryCount > 0) {
         selectEntry(0);
@@ -142,10 +144,10 @@ void frmEditCategories::selectEntry(int i)
 void frmEditCategories::lstCategories_Click()
 {
     const int i = lstCategories->currentRow();
-    if (i < 0 || i >= BeerStyles::CategoryCount) return;
+    if (i < 0 || i >= work_->categoryCount) return;
     currentCategory = static_cast<int16_t>(i);
     lblKey->setText(QString::number(i));
-    const BeerCategoryRec& c = BeerStyles::Categories[static_cast<size_t>(i)];
+    const BeerCategoryRec& c = work_->categories[static_cast<size_t>(i)];
     txtFields[1]->setText(trimBlanks(c.categoryId));
     txtFields[2]->setText(trimBlanks(c.category));
     txtFields[3]->setText(trimBlanks(c.subCategory));
@@ -154,14 +156,14 @@ void frmEditCategories::lstCategories_Click()
 
 void frmEditCategories::txtFields_LostFocus(int index)
 {
-    if (currentCategory < 0 || currentCategory >= BeerStyles::CategoryCount) return;
-    BeerCategoryRec& c = BeerStyles::Categories[static_cast<size_t>(currentCategory)];
+    if (currentCategory < 0 || currentCategory >= work_->categoryCount) return;
+    BeerCategoryRec& c = work_->categories[static_cast<size_t>(currentCategory)];
     const QString text = txtFields[static_cast<size_t>(index)]->text();
     if (index == 1) c.categoryId = fixedField(text, 20);
     if (index == 2) c.category = fixedField(text, 50);
     if (index == 3) c.subCategory = fixedField(text, 50);
     if (QListWidgetItem* entry = lstCategories->item(currentCategory))
-        entry->setText(BeerStyles::getCategoryName(currentCategory, false));
+        entry->setText(work_->getCategoryName(currentCategory, false));
 }
 
 bool frmEditCategories::eventFilter(QObject* watched, QEvent* event)
@@ -173,7 +175,7 @@ bool frmEditCategories::eventFilter(QObject* watched, QEvent* event)
 
 void frmEditCategories::cmdAdd_Click()
 {
-    StyleDatabase& d = BeerStyles::db;
+    StyleDatabase& d = *work_;
     if (d.categoryCount >= kMaxCategories) {
         platform::prompt().message(QStringLiteral("Maximum Number of Beer Categories Reached ( 51), no more accepted"),
                                    MsgButtons::OK, MsgIcon::None, QStringLiteral("Max Entries"));
@@ -199,9 +201,21 @@ void frmEditCategories::cmdAdd_Click()
 
 void frmEditCategories::cmdDelete_Click()
 {
-    StyleDatabase& d = BeerStyles::db;
+    StyleDatabase& d = *work_;
     const int i = lstCategories->currentRow();
     if (i < 0 || i >= d.categoryCount) return;
+    // Styles of the category would be left without one: asked first, No the default.
+    const int16_t number = d.categories[static_cast<size_t>(i)].categoryIndex;
+    int users = 0;
+    for (int k = 0; k < d.styleCount; ++k) users += d.styles[static_cast<size_t>(k)].categoryIndex == number ? 1 : 0;
+    if (users > 0 &&
+        platform::prompt().message(
+            QStringLiteral("Delete the Category \"%1\"?  %2 %3 It and Will Be Left Without a Category.")
+                .arg(d.getCategoryName(i, false), countOf(users, u"Beer Style", u"Beer Styles"),
+                     users == 1 ? QStringLiteral("Uses") : QStringLiteral("Use")),
+            MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete Beer Category"),
+            MsgDefault::Second) != MsgAnswer::Yes)
+        return;
     --d.categoryCount;
     selecting_ = true;
     delete lstCategories->takeItem(i);
@@ -224,10 +238,10 @@ void frmEditCategories::cmdUp_Click()
 {
     const int i = lstCategories->currentRow();
     if (i <= 0) return;
-    auto& cats = BeerStyles::Categories;
+    auto& cats = work_->categories;
     std::swap(cats[static_cast<size_t>(i - 1)], cats[static_cast<size_t>(i)]);
-    lstCategories->item(i - 1)->setText(BeerStyles::getCategoryName(i - 1, false));
-    lstCategories->item(i)->setText(BeerStyles::getCategoryName(i, false));
+    lstCategories->item(i - 1)->setText(work_->getCategoryName(i - 1, false));
+    lstCategories->item(i)->setText(work_->getCategoryName(i, false));
     selectEntry(i - 1);
 }
 
@@ -235,25 +249,32 @@ void frmEditCategories::cmdDown_Click()
 {
     const int i = lstCategories->currentRow();
     if (i < 0 || i >= lstCategories->count() - 1) return;
-    auto& cats = BeerStyles::Categories;
+    auto& cats = work_->categories;
     std::swap(cats[static_cast<size_t>(i)], cats[static_cast<size_t>(i + 1)]);
-    lstCategories->item(i)->setText(BeerStyles::getCategoryName(i, false));
-    lstCategories->item(i + 1)->setText(BeerStyles::getCategoryName(i + 1, false));
+    lstCategories->item(i)->setText(work_->getCategoryName(i, false));
+    lstCategories->item(i + 1)->setText(work_->getCategoryName(i + 1, false));
     selectEntry(i + 1);
 }
 
 void frmEditCategories::cmdHelp_Click() { showHelpContext(paths::helpFilePath(), hcEditCategories); }
 
-void frmEditCategories::done(int r)
+void frmEditCategories::closeEvent(QCloseEvent* e)
 {
-    if (!saved_) {
-        saved_ = true;
-        // The box being typed in counts before the files are written.
-        for (int k = 1; k <= 3; ++k)
-            if (txtFields[static_cast<size_t>(k)]->isEnabled()) txtFields_LostFocus(k);
-        BeerStyles::saveStyleDatabaseReported(QStringLiteral("Form_Unload"));
+    if (!isVisible()) {
+        e->accept();
+        return;
     }
-    QDialog::done(r);
+    // The box being typed in counts before the files are written.
+    for (int k = 1; k <= 3; ++k)
+        if (txtFields[static_cast<size_t>(k)]->isEnabled()) txtFields_LostFocus(k);
+    // A save that was refused (and told) keeps the window open with its
+    // changes, to close again or leave with Escape.
+    if (BeerStyles::commitStyleDatabase(*work_, QStringLiteral("Form_Unload")) != 0) {
+        e->ignore();
+        return;
+    }
+    accept();
+    e->accept();
 }
 
 } // namespace qv

@@ -1,9 +1,12 @@
 #pragma once
-// "Edit Beer Style Categories": the category table edited in place; closing
-// the window writes both style files.
+// "Edit Beer Style Categories": the category table edited on a copy of the
+// style database. Closing the window writes both style files from it, and
+// only a save that went through makes it the database (a refused one keeps
+// the window open with its changes); Escape closes it without keeping them.
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -12,6 +15,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace qv {
+
+struct StyleDatabase;
 
 class frmEditCategories : public QDialog {
     Q_OBJECT
@@ -38,18 +43,22 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdHelp = nullptr;
 
+    // The categories as edited so far (the database changes only when the
+    // window closes and the files are written).
+    const StyleDatabase& edited() const { return *work_; }
+
 protected:
-    void done(int r) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
     void enableFields(bool enable);
     void selectEntry(int i);
+    std::unique_ptr<StyleDatabase> work_;
     std::array<QLabel*, 4> lblLabels{};
     int16_t currentCategory = -1;
     bool selecting_ = false;
-    bool saved_ = false;
 };
 
 } // namespace qv

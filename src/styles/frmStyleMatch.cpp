@@ -132,7 +132,7 @@ void frmStyleMatch::cmdSetRecipe_Click()
     if (row < 0) return;
     // Only a recipe open in the recipe window takes a style.
     if (!isFormLoaded(QStringLiteral("frmRecipe"))) return;
-    styleLinks.setRecipeStyle(rowText(row, 0).trimmed());
+    styleLinks.setRecipeStyle(rowText(row, 0).trimmed(), -1);
     close();
 }
 

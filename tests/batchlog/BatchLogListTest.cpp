@@ -314,7 +314,7 @@ TEST_F(BatchLogListTest, BrewingDayFormLinesSitAtTheirHeights)
     } lines[] = {
         {"Date Brewed: _________________", 1.5},
         {"Grains Mashed: _________________ Lbs", 1.889},
-        {"Mash Times and Tempuratures", 2.278},
+        {"Mash Times and Temperatures", 2.278},
         {"Item", 2.569},
         {"Sparge Water Data: _____________ US Gallons @ _____________ \u00B0F", 5.970},
         {"Yeast Pitching Temp: _____________ \u00B0F", 9.081},

@@ -152,6 +152,22 @@ TEST_F(HopsCurveEditTest, PresetsWriteTheirCurveOptionAndTitle)
     EXPECT_EQ(v.factors, (std::array<double, 3>{0, 0, 0}));
 }
 
+// With a decimal comma every figure of the formulas shows the comma: those
+// of the rule in use and those of the other, its factor boxes and defaults.
+TEST_F(HopsCurveEditTest, TheFormulasShowTheDesktopsDecimalSign)
+{
+    test::useGermanRegional();
+    HopsCurveEdit e = opened();
+    EXPECT_EQ(e.factor, (std::array<QString, 3>{"1,050", "0,200", "0,020"}));
+    EXPECT_EQ(e.lblTop, (std::array<QString, 3>{"", "(Gravity - 1,050)", "(Gravity - 1,000)"}));
+    EXPECT_EQ(e.lblBottom, (std::array<QString, 3>{"", "0,200", "0,000125"}));
+    EXPECT_EQ(e.lblGravity[2], "(for gravities >= 1,000)");
+    EXPECT_EQ(e.lblIncrement[2], "(graph by 0,030)");
+    EXPECT_EQ(e.blueLabel, "1,070");
+    e.optGravity_Click(2);
+    EXPECT_EQ(e.factor, (std::array<QString, 3>{"1,000", "0,000125", "0,030"}));
+}
+
 TEST_F(HopsCurveEditTest, ChoosingAnOptionByHandMarksTheCurveCustom)
 {
     HopsCurveEdit e = opened();

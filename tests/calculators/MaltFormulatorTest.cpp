@@ -101,6 +101,17 @@ TEST_F(MaltFormulatorTest, GravityAndColourAdjustsUntilTheLoopEnds)
         // until the first is used up.
         {"colour out of reach", 2.5, "1.075", "22.9", "72", {{"1.035", "10", "No"}, {"1.043", "10", "No"}},
          {"0.0", "4.9"}, "1.084", "19.6", {close}},
+        // A new pale lager's bill (70 % pale, 30 % 20 L crystal) for a 3-5 SRM
+        // style: the first weights already give more than the target and the
+        // adjustment only adds colour, so the run says how far off it ends.
+        {"first weights too dark", 5, "1.046", "4.0", "75", {{"1.033", "2.0", "Yes"}, {"1.033", "20.0", "Yes"}},
+         {"8.4", "0.8"}, "1.046", "4.9",
+         {"The computed color of 4.9 is more than 0.5 above the target of 4.0. The Formulator can only raise the "
+          "color, by adding darker malt: lower the Target % of the darker malts and compute For Target OG Only, or "
+          "choose lighter malts."}},
+        // Within half a degree above the target is the target reached.
+        {"just within above", 5, "1.050", "5.0", "75", {{"1.037", "2", "Yes"}, {"1.034", "60", "Yes"}},
+         {"8.7", "0.3"}, "1.050", "5.3", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,10 +127,10 @@ TEST_F(MaltFormulatorTest, GravityAndColourAdjustsUntilTheLoopEnds)
         EXPECT_TRUE(o.ran);
         QStringList quantities;
         for (const FormulatorRow& r : g.rows) quantities << r.quantity;
-        EXPECT_EQ(quantities, c.quantities);
-        EXPECT_EQ(g.compOG, c.compOG);
-        EXPECT_EQ(g.compColor, c.compColor);
-        EXPECT_EQ(texts(o), c.messages);
+        EXPECT_EQ(quantities.join('|').toStdString(), c.quantities.join('|').toStdString());
+        EXPECT_EQ(g.compOG.toStdString(), c.compOG);
+        EXPECT_EQ(g.compColor.toStdString(), c.compColor);
+        EXPECT_EQ(texts(o).join('|').toStdString(), c.messages.join('|').toStdString());
     }
 }
 

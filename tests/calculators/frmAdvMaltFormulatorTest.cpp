@@ -75,6 +75,32 @@ TEST_F(frmAdvMaltFormulatorTest, LoadingOpensTheFormulatorForTheInventory)
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
 }
 
+// On a desktop with a decimal comma the boxes show the comma from the start,
+// and the targets they show are what the solver reads: the default gravity
+// is 1,045, not 1045.
+TEST_F(frmAdvMaltFormulatorTest, ADecimalCommaDesktopShowsAndReadsItsOwnNumbers)
+{
+    w->close();
+    test::useGermanRegional();
+    w = frmAdvMaltFormulator::instance();
+    EXPECT_EQ(w->txtTargetOG->text(), "1,045");
+    EXPECT_EQ(w->txtTargetColor->text(), "8,0");
+    EXPECT_EQ(w->txtCompOG->text(), "1,000");
+    EXPECT_EQ(w->txtCompColor->text(), "0,0");
+    EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 5,0 US Gallons");
+    w->addMalt("Pale", "0", 0, formatCurrency(1), "90", "2", "1,037", "Yes");
+    w->addMalt("Crystal", "0", 0, formatCurrency(1.5), "10", "60", "1,034", "Yes");
+    w->lvMalts_Click();
+    w->mnuComputeOG->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+    EXPECT_EQ(w->txtCompOG->text(), "1,045");
+    // A target typed with a point is read as the box shows it.
+    w->setTargetOG("1.050");
+    w->mnuComputeOG->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+    EXPECT_EQ(w->txtCompOG->text(), "1,050");
+}
+
 TEST_F(frmAdvMaltFormulatorTest, TotalOfTheTargetShares)
 {
     w->addMalt("A", "0", 0, "", "60", "2", "1.037", "Yes");

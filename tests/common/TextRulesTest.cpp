@@ -156,12 +156,6 @@ TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
     EXPECT_EQ(formatCurrency(-2), QStringLiteral("-2,00 €"));
     EXPECT_DOUBLE_EQ(*parseStrict(u"1.234,50 €"), 1234.5);
     EXPECT_FALSE(parseStrict(u"1.5").has_value()) << "a point that groups no three digits";
-    // An import reads "." as a point on any desktop, else by the regional rules.
-    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1.5"), 1.5);
-    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1.250"), 1.25);
-    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1,5"), 1.5);
-    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1.250,5"), 1250.5);
-    EXPECT_FALSE(parseImportNumber(u"$1,234.50").has_value());
     // Lenient reading takes "." and the regional sign as the point, so what a
     // box shows reads back as the same number.
     for (const double v : {1.05, 18.9, 0.5, 72.0}) {
@@ -180,8 +174,157 @@ TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
     // With "." as the sign a comma ends the number, as always.
     setRegional(Regional::usEnglish());
     EXPECT_DOUBLE_EQ(val(u"1,5"), 1);
-    EXPECT_FALSE(parseImportNumber(u"1,5").has_value()) << "never 15";
-    EXPECT_DOUBLE_EQ(*parseImportNumber(u"1,250"), 1250);
+}
+
+// A value of an import file is read the same on every desktop: as the one
+// number it can be, or, where a point and a comma as the decimal sign read it
+// differently, by the sign the rest of the file shows; a file that shows none
+// leaves it unread and says why. Never the desktop's guess.
+TEST_F(TextRulesTest, ImportValuesReadTheSameOnEveryDesktop)
+{
+    const std::optional<double> none;
+    const struct {
+        const char* text; // UTF-8
+        std::optional<double> unsettled, pointFile, commaFile;
+    } cases[] = {
+        {"1.5", 1.5, 1.5, 1.5},
+        {"1,5", 1.5, 1.5, 1.5},
+        {"1.500", none, 1.5, 1500}, // a German spreadsheet's 1500
+        {"12.345", none, 12.345, 12345},
+        {"1,500", none, 1500, 1.5},
+        {"1,037", none, 1037, 1.037},
+        {"12.345.678", 12345678, 12345678, 12345678},
+        {"1,234,567", 1234567, 1234567, 1234567},
+        {"1.688,18 €", 1688.18, 1688.18, 1688.18},
+        {"$1,250.00", 1250, 1250, 1250},
+        {"$1.35", 1.35, 1.35, 1.35},
+        {"1,35 €", 1.35, 1.35, 1.35},
+        {"(1,35 €)", -1.35, -1.35, -1.35},
+        {"-$2.00", -2, -2, -2},
+        {"1’234.50 CHF", 1234.5, 1234.5, 1234.5},
+        {"CHF 1'234.50", 1234.5, 1234.5, 1234.5},
+        {"1\u202F688,18\u00A0€", 1688.18, 1688.18, 1688.18}, // French grouping, as Qt shows it
+        {"1\x1A" "688,18 €", 1688.18, 1688.18, 1688.18},      // the same as an older export wrote it
+        {"1 250", 1250, 1250, 1250},
+        {".998", 0.998, 0.998, 0.998},
+        {"1E+15", 1e15, 1e15, 1e15},
+        {"12", 12, 12, 12},
+        {"-1", -1, -1, -1},
+        {"abc", none, none, none},
+        {"12 kg", none, none, none},
+        {"1,2,3", none, none, none},
+        {"1.2.3", none, none, none},
+        {"1,2345", 1.2345, 1.2345, 1.2345}, // no grouping: a decimal comma alone reads it
+        {"$", none, none, none},
+    };
+    for (const char* desktop : test::kTravelDesktops) {
+        test::useRegional(desktop);
+        ImportNumbers unsettled, pointFile, commaFile;
+        pointFile.survey(u"2.5");
+        commaFile.survey(u"2,5");
+        ASSERT_EQ(pointFile.sign(), DecimalSign::Point);
+        ASSERT_EQ(commaFile.sign(), DecimalSign::Comma);
+        for (const auto& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            SCOPED_TRACE(std::string(desktop) + ", " + c.text);
+            EXPECT_EQ(unsettled.read(text), c.unsettled);
+            EXPECT_EQ(pointFile.read(text), c.pointFile);
+            EXPECT_EQ(commaFile.read(text), c.commaFile);
+            EXPECT_EQ(unsettled.problem(text).isEmpty(), c.unsettled.has_value());
+        }
+        // Why a value is left out: it is none, or it could be either.
+        EXPECT_EQ(unsettled.problem(u"abc"), "is not a number");
+        EXPECT_EQ(unsettled.problem(u"1.500"), "could be " + plainNumber(1.5) + " or 1500, and the file does not show which");
+    }
+}
+
+// What settles a file: values that one sign alone reads, all of one sign; a
+// format's own sign where the values show none.
+TEST_F(TextRulesTest, AFileSettlesItsDecimalSignByItsValues)
+{
+    const struct {
+        std::vector<const char*> values;
+        DecimalSign format, settled;
+    } cases[] = {
+        {{}, DecimalSign::None, DecimalSign::None},
+        {{"12", "1 250", "1.500"}, DecimalSign::None, DecimalSign::None}, // nothing one sign alone reads
+        {{"10.0", "1.037"}, DecimalSign::None, DecimalSign::Point},
+        {{"10,0", "1,037"}, DecimalSign::None, DecimalSign::Comma},
+        {{"12.345.678"}, DecimalSign::None, DecimalSign::Comma}, // the point groups: the comma is the sign
+        {{"$1,250.00"}, DecimalSign::None, DecimalSign::Point},
+        {{"2.5", "2,5"}, DecimalSign::None, DecimalSign::None}, // both: neither decides
+        {{"2.5", "2,5"}, DecimalSign::Point, DecimalSign::None},
+        {{"1.045"}, DecimalSign::Point, DecimalSign::Point},
+        {{"4,5"}, DecimalSign::Point, DecimalSign::Comma}, // a style file a German spreadsheet saved
+    };
+    for (const auto& c : cases) {
+        ImportNumbers numbers(c.format);
+        for (const char* v : c.values) numbers.survey(QString::fromUtf8(v));
+        EXPECT_EQ(numbers.sign(), c.settled) << (c.values.empty() ? "" : c.values.front());
+    }
+}
+
+// What an export writes reads back the same on every other desktop: no
+// grouping, and a currency sign only where the file's code page holds it.
+TEST_F(TextRulesTest, ExportedNumbersHoldTheirValueAndTheirCodePage)
+{
+    const struct {
+        const char* desktop;
+        const char* cost;   // 1688.18
+        const char* extract; // 1.037
+    } cases[] = {
+        {"en_US", "$1688.18", "1.037"},
+        {"de_DE", "1688,18 €", "1,037"},
+        {"de_CH", "1688.18 CHF", "1.037"},
+        {"fr_FR", "1688,18 €", "1,037"},
+        {"en_IN", "1688.18", "1.037"}, // a rupee sign the code page has no byte for: none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        test::useRegional(c.desktop);
+        const QString cost = fileCurrency(1688.18);
+        EXPECT_EQ(cost, QString::fromUtf8(c.cost));
+        EXPECT_FALSE(toCp1252(cost).contains('\x1A'));
+        EXPECT_EQ(fileNumber(1.037, u"0.000"), QString::fromUtf8(c.extract));
+        for (const char* reader : test::kTravelDesktops) {
+            test::useRegional(reader);
+            EXPECT_EQ(ImportNumbers().read(cost), 1688.18) << reader;
+        }
+    }
+}
+
+// A box takes back what it shows on its own desktop, and what its keys let a
+// user type ("." as the point everywhere); it reads no text it cannot read
+// whole, so nothing is cut without a word.
+TEST_F(TextRulesTest, ABoxReadsItsOwnTextOnEveryDesktop)
+{
+    for (const char* desktop : test::kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        test::useRegional(desktop);
+        const struct {
+            const char* pattern;
+            int decimals;
+        } shown[] = {{"0.0", 1}, {"0.000", 3}, {"0.0#", 2}, {"#,##0.00", 2}, {"Currency", 2}};
+        for (const double v : {14.0, 1234.5, 1.037, 0.05}) {
+            for (const auto& p : shown)
+                EXPECT_EQ(parseBoxNumber(formatNumber(v, QString::fromLatin1(p.pattern))), roundDecimals(v, p.decimals))
+                    << v << " " << p.pattern;
+            EXPECT_EQ(parseBoxNumber(plainNumber(v)), v);
+            EXPECT_EQ(parseBoxNumber(storedNumber(v)), v) << "typed with a point";
+        }
+        EXPECT_EQ(parseBoxNumber(u" -2 "), -2);
+        for (const char* bad : {"", "abc", "1.2.3", "12 kg", "1,2,3"})
+            EXPECT_FALSE(parseBoxNumber(QString::fromLatin1(bad)).has_value()) << bad;
+    }
+    // The desktop's own grouping, typed with a plain blank where it shows a narrow one.
+    test::useRegional("fr_FR");
+    EXPECT_EQ(parseBoxNumber(u"1 234,5"), 1234.5);
+    test::useGermanRegional();
+    EXPECT_EQ(parseBoxNumber(u"1.234,5"), 1234.5);
+    EXPECT_EQ(boxValue(u"1.234,5"), 1234.5);
+    EXPECT_EQ(boxValue(u"abc"), 0);
+    setRegional(Regional::usEnglish());
+    EXPECT_FALSE(parseBoxNumber(u"1,5").has_value()) << "never 15";
 }
 
 // Qt sets the process's C locale from the desktop at start; a desktop whose

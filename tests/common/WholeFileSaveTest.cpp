@@ -56,6 +56,12 @@ TEST_F(WholeFileSaveTest, CopiesAreCheckedLikeSaves)
     }
     EXPECT_EQ(readFile(to), "old bytes");
     EXPECT_EQ(copyWholeFile(dataPath(QStringLiteral("none.dat")), to), int(errFileNotFound));
+    // A read the device fails part-way (a failing stick) is no short file to copy.
+    QByteArray bytes("stale");
+    EXPECT_EQ(readWholeFile(QStringLiteral("/proc/self/mem"), bytes), int(errDeviceIO));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(copyWholeFile(QStringLiteral("/proc/self/mem"), to), int(errDeviceIO));
+    EXPECT_EQ(readFile(to), "old bytes");
     ASSERT_EQ(copyWholeFile(from, to), 0);
     EXPECT_EQ(readFile(to), "new bytes");
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     qv::initImportCounters(data[1] & 2);
     qv::StatusLog log;
-    std::vector<qv::InvItem> target(1, qv::InvItem(count));
+    std::vector<qv::InvRow> target(1, qv::InvRow(qv::InvItem(count)));
     QString header;
     lines.next(header);
     qv::importState.importFields[0] = qv::nextCsvField(header);
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        result == 16 || result == 24;
     if (!known) std::abort();
     if (target.size() > static_cast<size_t>(lineCount) + 1) std::abort();
-    for (const qv::InvItem& item : target)
-        if (item.size() != count) std::abort();
+    for (const qv::InvRow& row : target)
+        if (row.texts.size() != count) std::abort();
     return 0;
 }

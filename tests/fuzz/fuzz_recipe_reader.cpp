@@ -27,6 +27,8 @@ public:
     {
         QV_FUZZ_CHECK(i >= 0 && i <= 7);
     }
+    int16_t volumeUnitsShown() const override { return 1; }
+    void setMashEfficiency(double percent) override { QV_FUZZ_CHECK(percent > 0 && percent <= 100); }
     void setBoilTime(double) override {}
     int16_t mashType() const override { return 0; }
     void setMashType(int16_t t) override { QV_FUZZ_CHECK(t >= 0 && t <= 5); }

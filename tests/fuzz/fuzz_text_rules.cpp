@@ -1,7 +1,8 @@
-// The text and number rules over any text: lenient and strict reading, stored
-// numbers, currency, dates and Windows-1252. Properties: a stored number reads
-// back as the same number; Windows-1252 text survives a round trip; a record
-// date reads back as the same date.
+// The text and number rules over any text: lenient, strict, box and import
+// reading, stored numbers, currency, dates and Windows-1252. Properties: a
+// stored number reads back as the same number, an exported amount as the same
+// amount; Windows-1252 text survives a round trip; a record date reads back as
+// the same date.
 #include "common/TextRules.h"
 #include "support/FuzzSupport.h"
 
@@ -21,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const double lenient = val(text);
     (void)parseStrict(text);
     (void)readCurrency(text);
+    (void)parseBoxNumber(text);
+    ImportNumbers numbers;
+    numbers.survey(text);
+    (void)numbers.read(text);
+    (void)numbers.problem(text);
     if (std::isfinite(lenient)) {
         const QString stored = storedNumber(lenient);
         const std::optional<double> back = parseStoredNumber(stored);
@@ -29,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)formatNumber(lenient, u"0.0#");
         (void)formatNumber(lenient, u"0.0;\\N\\/\\A;\\N\\/\\A");
         (void)formatCurrency(lenient);
+        // An amount as an export writes it reads back as that amount on any file.
+        if (std::fabs(lenient) < 1e12) {
+            const QString money = fileCurrency(lenient);
+            const std::optional<double> read = ImportNumbers().read(money);
+            QV_FUZZ_CHECK(read && *read == roundDecimals(lenient, 2));
+        }
         (void)strNumber(lenient);
         (void)toInt16(lenient);
         (void)roundDecimals(lenient, 2);

@@ -75,8 +75,9 @@ TEST_F(ImportExportTest, ExportAndImportRoundTripInTheCurrentLayout)
     EXPECT_EQ(out.title, "Export Success");
     const QByteArray written = readFile(file);
     EXPECT_TRUE(written.startsWith(malthead.toLatin1()));
-    EXPECT_TRUE(written.contains("qv,Pale Malt,10.0,Lbs,$1.20,1.032,3.0,Yes,2008,Base malt,2.,5.\r\n"));
-    EXPECT_TRUE(written.contains("qv,\"Crystal, 60L\",1.5,Kg,\"$1,250.00\""));
+    // Numbers in their columns' forms, without grouping.
+    EXPECT_TRUE(written.contains("qv,Pale Malt,10.0,Lbs,$1.20,1.032,3.0,Yes,2008,Base malt,2,5\r\n"));
+    EXPECT_TRUE(written.contains("qv,\"Crystal, 60L\",1.5,Kg,$1250.00,"));
     EXPECT_EQ(statusLog().mid(3), (QStringList{"Exporting to File: " + file, "1) Pale Malt", "2) Crystal, 60L", "",
                                                 " 2 Records Exported", "No Errors"}));
 
@@ -85,11 +86,11 @@ TEST_F(ImportExportTest, ExportAndImportRoundTripInTheCurrentLayout)
     EXPECT_EQ(out.text, "Successfully Imported 2 Records");
     EXPECT_TRUE(out.changed);
     ASSERT_EQ(inventory().count(invMalt), 2);
-    EXPECT_EQ(field(invMalt, 0, "Qty"), "10.0"); // trimmed on the way
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "   10.0"); // the number, shown as a loaded item's
     EXPECT_EQ(field(invMalt, 1, "Item"), "Crystal, 60L");
     EXPECT_EQ(field(invMalt, 1, "Cost"), "$1,250.00");
     EXPECT_EQ(field(invMalt, 1, "Comments"), "first line\r\nsecond, 'quoted'");
-    EXPECT_EQ(field(invMalt, 1, "ReorderQty"), "0.");
+    EXPECT_EQ(field(invMalt, 1, "ReorderQty"), "0");
     // Saved and loaded again, the values are those before the exchange.
     ASSERT_EQ(saveInventory(invMalt), 0);
     resetInventoryForTests();
@@ -115,9 +116,10 @@ TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
     const ExchangeOutcome out = importInventoryCsv(invMalt, file, true);
     EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invMalt), 1);
-    EXPECT_EQ(field(invMalt, 0, "Qty"), "10,5");
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "   10,5");
     EXPECT_EQ(field(invMalt, 0, "Cost"), formatCurrency(1250.5));
     EXPECT_EQ(field(invMalt, 0, "Extract"), "1,032");
+    EXPECT_TRUE(readFile(file).contains(toCp1252(u"qv,Pale Malt,\"10,5\",Kg,\"1250,50 €\",\"1,032\",\"3,5\"")));
     EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), 10.5);
     EXPECT_DOUBLE_EQ(invCostValue(field(invMalt, 0, "Cost")), 1250.5);
 }
@@ -139,7 +141,7 @@ TEST_F(ImportExportTest, OlderLayoutAndFindingsWithTheStatusLog)
     EXPECT_EQ(out.icon, MsgIcon::Exclamation);
     ASSERT_EQ(inventory().count(invMalt), 2);
     EXPECT_EQ(inventory().item(invMalt, 0),
-              (InvItem{"Pale", "10.0", "Lbs", "$0.00", "1.036", "2", "Yes", "1999", "Base", "0", "0"}));
+              (InvItem{"Pale", "   10.0", "Lbs", "$0.00", "1.036", "   2.0", "Yes", "1999", "Base", "0", "0"}));
     EXPECT_EQ(field(invMalt, 1, "Item"), "Crystal");
     EXPECT_EQ(field(invMalt, 1, "Comments"), QString(50, 'n'));
     const QStringList golden = fileLines(readFile(testDataPath("inventory/import-status.log")));
@@ -169,17 +171,20 @@ TEST_F(ImportExportTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
          "Warning: Line  3  not imported: 10 of its 11 fields are there (a column is missing)"},
         {"an extra column", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020,note,0,0,5", {}, leftOut,
          "Warning: Line  3  not imported: it holds data after its last field, Reorder Qty ('5')"},
-        // Saved, "1,250" would read as 1.
-        {"a grouped quantity", "qv,Pale,\"1,250\",Lbs,$1.00,1.037,2.0,No,,,0,0", {}, leftOut,
-         "Warning: Line  3  not imported: Quantity='1,250' is not a number"},
+        // The file's points settle its commas: they group, and the number is kept.
+        {"a grouped quantity", "qv,Pale,\"1,250\",Lbs,$1.00,1.037,2.0,No,,,0,0",
+         {"Pale", " 1250.0", "Lbs", "  $1.00", "1.037", "   2.0", "No", "", "", "0", "0"},
+         "Successfully Imported 2 Records", ""},
+        {"two commas in a quantity", "qv,Pale,\"1,2,3\",Lbs,$1.00,1.037,2.0,No,,,0,0", {}, leftOut,
+         "Warning: Line  3  not imported: Quantity='1,2,3' is not a number"},
         {"empty fields", "qv,Pale,,Lbs,,1.037,,No,,,,", {"Pale", "", "Lbs", "", "1.037", "", "No", "", "", "", ""},
          "Successfully Imported 2 Records", ""},
         // As a spreadsheet may write them.
         {"empty columns after the last", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020,note,0,0,,",
-         {"Pale", "10", "Lbs", "$1.00", "1.037", "2.0", "No", "2020", "note", "0", "0"}, "Successfully Imported 2 Records",
+         {"Pale", "   10.0", "Lbs", "  $1.00", "1.037", "   2.0", "No", "2020", "note", "0", "0"}, "Successfully Imported 2 Records",
          ""},
         {"a comment longer than its field", "qv,Pale,10,Lbs,$1.00,1.037,2.0,No,2020," + QByteArray(51, 'c') + ",0,0",
-         {"Pale", "10", "Lbs", "$1.00", "1.037", "2.0", "No", "2020", QString(50, 'c'), "0", "0"},
+         {"Pale", "   10.0", "Lbs", "  $1.00", "1.037", "   2.0", "No", "2020", QString(50, 'c'), "0", "0"},
          "Imported 2 Records\n\n1 Record Changed (Line 3)\n\nSee QVStatus.log for Details",
          "Warning: Line  3 , Field format Problem with field:Comments='" + QString(51, 'c') +
              "' - truncated to  50  characters"},
@@ -201,7 +206,7 @@ TEST_F(ImportExportTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
         }
     }
     // The empty fields of a stored row are saved as the column's default.
-    importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,Pale,,Lbs,,1.037,,No,,,,\r\n"), true);
+    importInventoryCsv(invMalt, csv("e.csv", malthead.toLatin1() + "qv,Pale,,Lbs,,1.04,,No,,,,\r\n"), true);
     ASSERT_EQ(saveInventory(invMalt), 0);
     resetInventoryForTests();
     startUp();
@@ -317,7 +322,7 @@ TEST_F(ImportExportTest, ReplaceThroughTheMenuTellsTheRowsItLeftOut)
     for (int r = 0; r < list->rowCount(); ++r)
         shown << list->index(r, 0).data().toString() + "|" + trimBlanks(list->index(r, 1).data().toString()) + "|" +
                      trimBlanks(list->index(r, 5).data().toString());
-    EXPECT_EQ(shown, (QStringList{"Pale|10|2.0", "Munich|5|9.0", "Wheat|3|2.5", "Oats|2|1.0", "Rye|4|3.5"}));
+    EXPECT_EQ(shown, (QStringList{"Pale|10.0|2.0", "Munich|5.0|9.0", "Wheat|3.0|2.5", "Oats|2.0|1.0", "Rye|4.0|3.5"}));
     const QStringList log = statusLog();
     EXPECT_TRUE(log.contains("Warning: Line  4  not imported: Quantity='abc' is not a number"));
     EXPECT_TRUE(log.contains("Warning: Line  6  not imported: 10 of its 11 fields are there (a column is missing)"));
@@ -342,8 +347,8 @@ TEST_F(ImportExportTest, ShoppingListExchange)
     EXPECT_EQ(exportShoppingListCsv(file).text, "Successfully Exported 2 Records");
     EXPECT_EQ(readFile(file), QByteArray("Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
                                          "qv,Malt,\"Crystal, 60L\",2.0,Lbs,$1.50,$3.00\r\n"
-                                         "qv,Hops,Cascade,3.0,Oz,$400.00,\"$1,200.00\"\r\n"
-                                         "qvt,Total Cost,,,,,\"$1,203.00\"\r\n"));
+                                         "qv,Hops,Cascade,3.0,Oz,$400.00,$1200.00\r\n"
+                                         "qvt,Total Cost,,,,,$1203.00\r\n"));
     ExchangeOutcome in = importShoppingListCsv(file, true);
     EXPECT_EQ(in.text, "Successfully Imported 2 Record(s)");
     ASSERT_EQ(l.rowCount(), 2);
@@ -369,70 +374,202 @@ TEST_F(ImportExportTest, ShoppingListExchange)
     EXPECT_EQ(l.rowCount(), 2);
 }
 
-// Number texts as spreadsheets and the program itself on US and German
-// desktops write them. A grouping sign counts only between groups of three
-// digits and "." is a decimal point on any desktop, so no import multiplies:
-// each value is read as the number it plainly is, or its row is left out and
-// told. The inventory keeps a text only where the list reads it back as that
-// number ("1,250" would read back as 1 with a decimal point).
-TEST_F(ImportExportTest, NumberTextsAreReadAsMeantOrLeftOutUnderEitherDesktop)
+// A value that a point and a comma as the decimal sign read differently is
+// read by the sign the rest of its file shows, the same on every desktop; in
+// a file that shows none it is left out and told with its line, never
+// guessed. The shopping list and the inventory read by the one rule.
+TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirFileOrLeftOut)
 {
     const std::optional<double> out;
     const struct {
-        bool german;
-        const char* text;
-        std::optional<double> read;    // the shopping list's quantity and cost per unit
-        std::optional<double> keptQty; // the inventory's quantity
-        std::optional<double> keptCost; // the inventory's cost per unit
+        const char* text; // UTF-8
+        const char* other; // another row's quantity: what else the file shows
+        std::optional<double> read;
     } cases[] = {
-        {false, "1,5", out, out, out},          {false, "1.5", 1.5, 1.5, 1.5},
-        {false, "1,250", 1250, out, 1250},      {false, "1.250", 1.25, 1.25, 1.25},
-        {false, "1.250,5", out, out, out},      {false, "$1,234.50", 1234.5, out, 1234.5},
-        {true, "1,5", 1.5, 1.5, 1.5},           {true, "1.5", 1.5, 1.5, 1.5},
-        {true, "1,250", 1.25, 1.25, 1.25},      {true, "1.250", 1.25, 1.25, out},
-        {true, "1.250,5", 1250.5, out, 1250.5}, {true, "$1,234.50", out, out, out},
+        {"1.500", "1", out},          {"1.500", "2,5", 1500},     {"1.500", "2.5", 1.5},
+        {"12.345", "1", out},         {"12.345", "2,5", 12345},   {"1,500", "1", out},
+        {"1,500", "2.5", 1500},       {"1,500", "2,5", 1.5},
+        {"12.345.678", "1", 12345678}, {"1.688,18 €", "1", 1688.18}, {"$1,250.00", "1", 1250},
+        {"1,5", "1", 1.5},            {"1.5", "1", 1.5},
     };
     const QByteArray shopHead = "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n";
     const QString leftOutLine3 = "1 Record Left Out (Line 3)";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.german ? "German, " : "US, ") + c.text);
-        setRegional(Regional::usEnglish());
-        if (c.german) test::useGermanRegional();
-        const QByteArray v = QByteArray("\"") + c.text + "\"";
+    for (const char* desktop : kTravelDesktops) {
+        useRegional(desktop);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + ", " + c.text + " beside " + c.other);
+            const QByteArray v = QByteArray("\"") + c.text + "\"";
+            const QByteArray other = QByteArray("\"") + c.other + "\"";
+            // The value as a quantity, then as a cost per unit.
+            for (const bool asCost : {false, true}) {
+                shoppingList().replaceRows({});
+                const QByteArray row = asCost ? "qv,Malt,Pale,1,Lbs," + v + ",x\r\n" : "qv,Malt,Pale," + v + ",Lbs,1,x\r\n";
+                ExchangeOutcome in = importShoppingListCsv(
+                    csv("shop.csv", shopHead + "qv,Hops,Saaz," + other + ",Oz,1,x\r\n" + row), true);
+                const int good = 1; // the other row
+                if (c.read) {
+                    ASSERT_EQ(shoppingList().rowCount(), good + 1) << in.text.toStdString();
+                    const ShopRow& r = shoppingList().rows().back();
+                    EXPECT_DOUBLE_EQ(asCost ? readCurrency(r.unitCost) : val(r.quantity), roundDecimals(*c.read, 2));
+                } else {
+                    EXPECT_EQ(shoppingList().rowCount(), good);
+                    EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
+                    EXPECT_FALSE(statusLog().filter("WARNING: Line 3 not imported, its ").isEmpty());
+                }
 
-        // The shopping list: the value as a quantity, then as a cost per unit.
-        for (const bool asCost : {false, true}) {
-            shoppingList().replaceRows({});
-            const QByteArray row = asCost ? "qv,Malt,Pale,1,Lbs," + v + ",x\r\n" : "qv,Malt,Pale," + v + ",Lbs,1,x\r\n";
-            const ExchangeOutcome in =
-                importShoppingListCsv(csv("shop.csv", shopHead + "qv,Hops,Saaz,1,Oz,1,x\r\n" + row), true);
-            if (c.read) {
-                ASSERT_EQ(shoppingList().rowCount(), 2) << in.text.toStdString();
-                const ShopRow& r = shoppingList().rows()[1];
-                EXPECT_DOUBLE_EQ(asCost ? readCurrency(r.unitCost) : val(r.quantity), *c.read);
-            } else {
-                EXPECT_EQ(shoppingList().rowCount(), 1);
-                EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
-            }
-        }
-
-        // The inventory: the value as a quantity, then as a cost per unit.
-        for (const bool asCost : {false, true}) {
-            const QByteArray row = asCost ? "qv,Pale,1,Lbs," + v + ",1.037,2,Yes,,,0,0\r\n"
-                                          : "qv,Pale," + v + ",Lbs,1,1.037,2,Yes,,,0,0\r\n";
-            const ExchangeOutcome in = importInventoryCsv(
-                invMalt, csv("inv.csv", malthead.toLatin1() + "qv,Good,1,Lbs,1,1.037,2,Yes,,,0,0\r\n" + row), true);
-            const std::optional<double> expected = asCost ? c.keptCost : c.keptQty;
-            if (expected) {
-                ASSERT_EQ(inventory().count(invMalt), 2) << in.text.toStdString();
-                const QString kept = field(invMalt, 1, asCost ? "Cost" : "Qty");
-                EXPECT_DOUBLE_EQ(asCost ? invCostValue(kept) : invNumberValue(kept), *expected);
-            } else {
-                EXPECT_EQ(inventory().count(invMalt), 1);
-                EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
+                const QByteArray invRow = asCost ? "qv,Pale,1,Lbs," + v + ",1,2,Yes,,,0,0\r\n"
+                                                 : "qv,Pale," + v + ",Lbs,1,1,2,Yes,,,0,0\r\n";
+                in = importInventoryCsv(
+                    invMalt, csv("inv.csv", malthead.toLatin1() + "qv,Good," + other + ",Lbs,1,1,2,Yes,,,0,0\r\n" + invRow),
+                    true);
+                if (c.read) {
+                    ASSERT_EQ(inventory().count(invMalt), good + 1) << in.text.toStdString();
+                    const QString kept = field(invMalt, good, asCost ? "Cost" : "Qty");
+                    EXPECT_DOUBLE_EQ(asCost ? invCostValue(kept) : invNumberValue(kept), roundDecimals(*c.read, 2));
+                } else {
+                    EXPECT_EQ(inventory().count(invMalt), good);
+                    EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
+                    EXPECT_FALSE(statusLog().filter(QString("Warning: Line  3  not imported: ") +
+                                                    (asCost ? "Cost/Unit" : "Quantity"))
+                                     .isEmpty());
+                }
             }
         }
     }
+    // What the log says of a value left out: the two numbers it could be.
+    setRegional(Regional::usEnglish());
+    importInventoryCsv(invMalt, csv("inv.csv", malthead.toLatin1() + "qv,Pale,1.500,Lbs,1,1,2,Yes,,,0,0\r\n"), true);
+    EXPECT_TRUE(statusLog().contains(
+        "Warning: Line  2  not imported: Quantity='1.500' could be 1.5 or 1500, and the file does not show which"));
+}
+
+namespace {
+
+// An item of a category with its numbers as a file loads them (keys and values).
+InvRow travelItem(int cat, const QString& name, const std::vector<std::pair<const char*, double>>& numbers,
+                  const std::vector<std::pair<const char*, const char*>>& texts)
+{
+    InvRow row(InvItem(invColumnCount(cat)));
+    row.texts[0] = name;
+    for (const auto& [key, v] : numbers)
+        if (const int pos = invColumnPosition(cat, key); pos > 0) row.setNumber(pos - 1, v);
+    for (const auto& [key, t] : texts)
+        if (const int pos = invColumnPosition(cat, key); pos > 0) row.texts[pos - 1] = QString::fromUtf8(t);
+    return row;
+}
+
+} // namespace
+
+// Every category and the shopping list, exported on each of four desktops and
+// imported on each: the same values (quantities of 1,000 and more, costs in
+// every currency, extracts, colours), in files the code page holds whole.
+TEST_F(ImportExportTest, ExportsTravelBetweenDesktops)
+{
+    const std::vector<std::pair<const char*, double>> first = {
+        {"Qty", 12.5}, {"Cost", 1.35}, {"Extract", 1.037}, {"Color", 3.5}, {"Alpha", 5.5}, {"Atten", 72.5},
+        {"ReorderThresh", 2}, {"ReorderQty", 2.25}};
+    const std::vector<std::pair<const char*, double>> second = {
+        {"Qty", 1500}, {"Cost", 1688.18}, {"Extract", 1.04}, {"Color", 60}, {"Alpha", 12}, {"Atten", 80}};
+    const std::vector<std::pair<const char*, const char*>> texts = {
+        {"Units", "Lbs"}, {"Mash", "Yes"}, {"Type", "Ale"}, {"Vintage", "2024"}, {"Comments", "sweet, nutty"}};
+    for (const char* writer : kTravelDesktops) {
+        useRegional(writer);
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+            inventory().replaceAll(cat, std::vector<InvRow>{travelItem(cat, "First", first, texts),
+                                                            travelItem(cat, "Second", second, texts)});
+            ASSERT_EQ(exportInventoryCsv(cat, path(QString("inv%1.csv").arg(cat))).title, "Export Success");
+            EXPECT_FALSE(readFile(path(QString("inv%1.csv").arg(cat))).contains('\x1A'));
+        }
+        ShoppingList& l = shoppingList();
+        l.clear();
+        l.addItem(0, "Pale", 12.5, false, "Lbs", 1.35);
+        l.addItem(1, "Saaz", 1500, false, "Oz", 1688.18);
+        ASSERT_EQ(exportShoppingListCsv(path("shop.csv")).title, "Export Success");
+        EXPECT_FALSE(readFile(path("shop.csv")).contains('\x1A'));
+
+        for (const char* reader : kTravelDesktops) {
+            SCOPED_TRACE(std::string(writer) + " to " + reader);
+            useRegional(reader);
+            for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+                SCOPED_TRACE(invCategoryNameList().value(cat).toStdString());
+                const ExchangeOutcome in = importInventoryCsv(cat, path(QString("inv%1.csv").arg(cat)), true);
+                EXPECT_EQ(in.text, "Successfully Imported 2 Records");
+                ASSERT_EQ(inventory().count(cat), 2);
+                for (int row = 0; row < 2; ++row) {
+                    for (const auto& [key, v] : row == 0 ? first : second) {
+                        if (invColumnPosition(cat, key) == 0) continue;
+                        const QString shown = inventory().text(cat, row, key);
+                        EXPECT_DOUBLE_EQ(QLatin1String(key) == "Cost" ? invCostValue(shown) : invNumberValue(shown), v)
+                            << key << " shown as " << shown.toStdString();
+                    }
+                    for (const auto& [key, t] : texts) {
+                        if (invColumnPosition(cat, key) > 0) {
+                            EXPECT_EQ(inventory().text(cat, row, key), QString::fromUtf8(t));
+                        }
+                    }
+                }
+                // A reorder figure left blank stays blank: no reorder, not 0.
+                EXPECT_EQ(inventory().text(cat, 1, "ReorderThresh"), "");
+            }
+            const ExchangeOutcome in = importShoppingListCsv(path("shop.csv"), true);
+            EXPECT_EQ(in.text, "Successfully Imported 2 Record(s)");
+            ASSERT_EQ(shoppingList().rowCount(), 2);
+            EXPECT_DOUBLE_EQ(val(shoppingList().row(1).quantity), 1500);
+            EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(0).unitCost), 1.35);
+            EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(1).unitCost), 1688.18);
+            EXPECT_NEAR(shoppingList().total(), 12.5 * 1.35 + 1500 * 1688.18, 0.01);
+        }
+    }
+}
+
+// Exports of the version before travel as they did: where a file was read
+// before, it is read with the same values.
+TEST_F(ImportExportTest, EarlierExportsStillImportWhereTheyDid)
+{
+    // The current layout on a US and a German desktop, grouped and with the
+    // currency sign; the older layout with its points.
+    const struct {
+        const char* desktop;
+        const char* file;
+        double qty, cost, extract;
+    } cases[] = {
+        {"en_US", "qv,Pale,12.5,Lbs,\"$1,688.18\",1.037,3.5,Yes,,,2.,5.\r\n", 12.5, 1688.18, 1.037},
+        {"de_DE", "qv,Pale,\"12,5\",Lbs,\"1.688,18 €\",\"1,037\",\"3,5\",Yes,,,\"2,\",\"5,\"\r\n", 12.5, 1688.18, 1.037},
+        {"de_DE", "qv,Pale,\"12,5\",Lbs,\"1,35 €\",\"1,037\",\"3,5\",Yes,,,\"2,\",\"5,\"\r\n", 12.5, 1.35, 1.037},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + " " + c.file);
+        useRegional(c.desktop);
+        const QByteArray bytes = toCp1252(malthead + QString::fromUtf8(c.file));
+        const ExchangeOutcome in = importInventoryCsv(invMalt, csv("old.csv", bytes), true);
+        EXPECT_EQ(in.text, "Successfully Imported 1 Record");
+        ASSERT_EQ(inventory().count(invMalt), 1);
+        EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), c.qty);
+        EXPECT_DOUBLE_EQ(invCostValue(field(invMalt, 0, "Cost")), c.cost);
+        EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Extract")), c.extract);
+    }
+}
+
+// The inventory keeps the number an import read, as a file load keeps it, not
+// the file's text: what a German file holds is the same number on a US desktop.
+TEST_F(ImportExportTest, AnImportKeepsNumbersNotTheirText)
+{
+    useGermanRegional();
+    const QString file = csv("de.csv", toCp1252(malthead + QString::fromUtf8("qv,Pale,\"2,5\",Lbs,\"1,35 €\",\"1,037\","
+                                                                             "\"3,5\",Yes,,,\"2\",\"2,25\"\r\n")));
+    ASSERT_EQ(importInventoryCsv(invMalt, file, true).text, "Successfully Imported 1 Record");
+    setRegional(Regional::usEnglish());
+    // Shown, exported and saved in the form of the desktop now.
+    EXPECT_EQ(field(invMalt, 0, "Qty"), "    2.5");
+    EXPECT_EQ(field(invMalt, 0, "Cost"), "  $1.35");
+    ASSERT_EQ(exportInventoryCsv(invMalt, path("us.csv")).title, "Export Success");
+    EXPECT_TRUE(readFile(path("us.csv")).endsWith("qv,Pale,2.5,Lbs,$1.35,1.037,3.5,Yes,,,2,2.25\r\n"));
+    ASSERT_EQ(saveInventory(invMalt), 0);
+    resetInventoryForTests();
+    startUp();
+    EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), 2.5);
+    EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Color")), 3.5);
+    EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "ReorderQty")), 2.25);
 }
 
 // A value after the closing row (the closing row's own last one, a bad tag)
@@ -513,8 +650,10 @@ TEST_F(ImportExportTest, BackupThenRestoreReloadsTheLists)
 
     inventory().remove(invMalt, 0);
     saveInventory(invMalt);
+    prompt.answers = {MsgAnswer::Yes};
     restoreInventory([&](const FolderRequest&) { return QString(folder); });
-    EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
+    EXPECT_TRUE(prompt.last().text.startsWith("The Inventory Database Restore Has Completed Successfully\n\n"))
+        << prompt.last().text.toStdString();
     EXPECT_EQ(inventory().count(invMalt), 2);
     EXPECT_FALSE(dataChanged);
 

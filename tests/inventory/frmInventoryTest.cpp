@@ -675,12 +675,21 @@ TEST_F(PanelValuesTest, ARestoreTakesNoValueFromThePanel)
     ASSERT_EQ(focused(), box(invMalt, 2));
     typeHere(QStringLiteral("9"));
     onModal<dlgSelectFolder>([](dlgSelectFolder* d) { d->cmdSave->click(); });
+    prompt.answers = {MsgAnswer::Yes};
     w->mnuFileRestore->trigger();
 
-    EXPECT_EQ(prompt.last().text, "The Inventory Database Restore Has Completed Successfully");
+    EXPECT_TRUE(prompt.last().text.startsWith("The Inventory Database Restore Has Completed Successfully"));
     ASSERT_EQ(inventory().count(invMalt), 2);
     EXPECT_EQ(field(invMalt, 0, "Item"), "Pale");
     EXPECT_EQ(field(invMalt, 0, "Cost"), "  $1.00");
     EXPECT_FALSE(dataChanged);
     EXPECT_FALSE(w->itemLoaded());
+    // The value typed went to its item, which the inventory kept aside holds.
+    const QStringList kept =
+        QDir(paths::backupsFolder()).entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    const auto keptMalt = decodeInventoryFile(
+        invMalt, readFile(QDir(paths::backupsFolder()).filePath(kept[0] + QStringLiteral("/QVInvMalt.dat"))));
+    ASSERT_EQ(keptMalt.items.size(), 2u);
+    EXPECT_EQ(keptMalt.items[0].value(invColumnPosition(invMalt, QStringLiteral("Cost")) - 1), "  $9.00");
 }

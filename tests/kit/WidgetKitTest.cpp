@@ -272,6 +272,68 @@ TEST_F(NumericBoxTest, LeavingFormatsThenReportsOnlyForMovesWithinTheWindow)
     EXPECT_EQ(seenOnLeave, "5.0");
 }
 
+// A number box left by the user takes its text whole, on every desktop: its
+// own grouped text becomes the plain number every reading takes, a text that
+// is no number is refused with a beep and the box's value comes back. A box
+// passed through unchanged says nothing, whatever it holds.
+TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrRefused)
+{
+    for (const char* desktop : test::kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        test::useRegional(desktop);
+        box->setKeys(NumericBox::Keys::Number);
+        const QString held = formatNumber(4, u"0.0");
+        const struct {
+            QString typed, left;
+            int beeps;
+        } cases[] = {
+            {formatNumber(1234.5, u"#,##0.0"), plainNumber(1234.5), 0},
+            {formatNumber(3.5, u"0.0"), formatNumber(3.5, u"0.0"), 0},
+            {QStringLiteral("3.5"), QStringLiteral("3.5"), 0},
+            {QStringLiteral("1.2.3"), held, 1},
+            {QStringLiteral("12 kg"), held, 1},
+            {QString(), QString(), 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            box->setText(held);
+            focus(box, QEvent::FocusIn);
+            box->setText(c.typed); // typed or pasted
+            prompt.beeps = 0;
+            focus(box, QEvent::FocusOut);
+            EXPECT_EQ(box->text(), c.left);
+            EXPECT_EQ(prompt.beeps, c.beeps);
+        }
+        box->setText(QStringLiteral("N/A"));
+        focus(box, QEvent::FocusIn);
+        focus(box, QEvent::FocusOut);
+        EXPECT_EQ(box->text(), "N/A");
+        EXPECT_EQ(prompt.beeps, 0);
+    }
+    // A value the program put in while another window had the focus is the
+    // value a refusal keeps.
+    setRegional(Regional::usEnglish());
+    box->setText(QStringLiteral("4.0"));
+    focus(box, QEvent::FocusIn);
+    focus(box, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    box->setText(QStringLiteral("5.0"));
+    focus(box, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    box->setText(QStringLiteral("abc"));
+    focus(box, QEvent::FocusOut);
+    EXPECT_EQ(box->text(), "5.0");
+    // A box of any keys holds text unless told it holds a number.
+    other->setText(QStringLiteral("4"));
+    focus(other, QEvent::FocusIn);
+    other->setText(QStringLiteral("1.2.3"));
+    focus(other, QEvent::FocusOut);
+    EXPECT_EQ(other->text(), "1.2.3");
+    other->setHoldsNumber();
+    focus(other, QEvent::FocusIn);
+    other->setText(QStringLiteral("abc"));
+    focus(other, QEvent::FocusOut);
+    EXPECT_EQ(other->text(), "1.2.3") << "the text it came in with, though no number";
+}
+
 TEST_F(NumericBoxTest, EnteringSelectsTheWholeText)
 {
     box->setSelectOnEntry();

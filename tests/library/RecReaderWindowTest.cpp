@@ -14,6 +14,7 @@
 #include "recipe/RecipeFixture.h"
 #include "recipe/RecipeWindowSteps.h"
 #include "recipe/frmRecipe.h"
+#include "recipe/HopsUtilization.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,21 @@ protected:
         if (!reader || !reader->isVisible()) reader = frmRecReader::showFor(w);
         reader->txtComment->setPlainText(text);
         reader->cmdExtract->click();
+    }
+
+    // Every ingredient row as the grid shows it: kind|name|amount unit|
+    // extraction, alpha or attenuation|colour or boil time|mashed.
+    static QStringList rowsShown()
+    {
+        QStringList out;
+        const IngredientGrid& g = currentRecipe().grid();
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.isItemRow(r))
+                out << QStringLiteral("%1|%2|%3 %4|%5|%6|%7")
+                           .arg(g.sectionOf(r))
+                           .arg(g.text(r, colName), g.text(r, colQuantity), g.text(r, colUnit),
+                                g.text(r, colExtraction), g.text(r, colColor), g.text(r, colMash));
+        return out;
     }
 
     QStringList names() const
@@ -123,17 +139,17 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     EXPECT_TRUE(reader.isNull());
 
     // An empty recipe is replaced without a question; a first line that is an
-    // ingredient keeps the title.
-    currentRecipe().initRecipeForm(QStringLiteral("Keep Me"));
+    // ingredient leaves the new recipe its own title, never the open one's.
+    currentRecipe().initRecipeForm(QStringLiteral("My Old Title 1"));
     currentRecipe().recReset();
     prompt.shown.clear();
     extract(QStringLiteral("1 oz Cascade hops"));
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Keep Me"));
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("A Beer Recipe"));
 }
 
-// A text that does not fit one recipe: the reader tells so and stays up with
-// the whole text, so the lines it did not read are not lost.
+// A text that does not fit one recipe: the reader tells so, makes no recipe
+// of part of it, and stays up with the whole text.
 TEST_F(RecReaderWindowTest, ATextNotReadWholeStaysInTheReader)
 {
     QStringList lines;
@@ -142,7 +158,10 @@ TEST_F(RecReaderWindowTest, ATextNotReadWholeStaysInTheReader)
     extract(text);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), reader::kReaderMaxIngredients);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("26 lbs malt 26"))) << prompt.last().text.toStdString();
+    EXPECT_TRUE(prompt.last().text.endsWith(reader::noRecipeMadeMessage()));
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
     ASSERT_FALSE(reader.isNull());
     EXPECT_TRUE(reader->isVisible());
     EXPECT_EQ(reader->txtComment->toPlainText(), text);
@@ -249,20 +268,28 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
     currentRecipe().changeRecord([&](RecipeRecord& r) { r.boilTime = 120; });
     currentRecipe().recReset();
     const QString none = reader::noIngredientsMessage();
+    const QString noRecipe = QStringLiteral("\n\n") + reader::noRecipeMadeMessage();
     const struct {
         const char* text;
         QStringList told;
+        const char* title;
     } cases[] = {
-        {"\n\n", {none}},
-        {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}},
-        {"99999999 lbs pale malt", {QStringLiteral("Problem processing Values"), none}},
+        {"\n\n", {none}, "Recipe Reader"},
+        {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}, "Recipe Reader"},
+        {"Brewed this last weekend, turned out great! Cheers!", {none}, "Recipe Reader"},
+        {"Brewed this last weekend, turned out great!\nCheers!", {none}, "Recipe Reader"},
+        // A value refused names its line, and the rows of the other lines are not added either.
+        {"99999999 lbs pale malt", {"Problem processing Values\n\nLine 1: 99999999 lbs pale malt" + noRecipe}, "Error"},
+        {"Best Bitter\n4 kg Maris Otter\n1-2-3 oz Fuggles hops\n1 pack ale yeast",
+         {"Problem processing Values\n\nLine 3: 1-2-3 oz Fuggles hops" + noRecipe},
+         "Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         prompt.shown.clear();
         extract(QString::fromLatin1(c.text));
         EXPECT_EQ(prompt.texts(), c.told);
-        EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
+        EXPECT_EQ(prompt.last().title, QString::fromLatin1(c.title));
         EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
         EXPECT_EQ(currentRecipe().recipe().boilTime, 120);
         EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
@@ -271,6 +298,15 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
         EXPECT_TRUE(reader->isVisible());
         EXPECT_EQ(reader->txtComment->toPlainText(), QString::fromLatin1(c.text));
     }
+    // Of many such lines a few are named, and the rest counted.
+    QStringList many{QStringLiteral("My Ale")};
+    for (int i = 0; i < 7; ++i) many << QStringLiteral("1-2-3 lbs malt");
+    prompt.shown.clear();
+    extract(many.join(QLatin1Char('\n')));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text.count(QStringLiteral("Problem processing Values")), 5);
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("Line 6: 1-2-3 lbs malt\n\n... and 2 more.")));
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
 }
 
 // Whole recipes as brewers post them, an extract recipe and two all-grain
@@ -308,12 +344,12 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
          "1 pkg Safale US-05\n"
          "5 gallons",
          "5.0", 1,
-         {{kindMalt, "Light Dry Malt Extract", 6, 0, 1.033, 2, 0},
+         {{kindMalt, "Light Dry Malt Extract", 6, 0, 1.044, 2, 0},
           {kindMalt, "Crystal 40L", 1, 0, 1.033, 40, 0},
           {kindHops, "Cascade", 1, 1, 5.5, 60, 0},
           {kindHops, "Cascade", 1, 1, 5, 5, 0},
           {kindYeast, "Safale US-05", 1, 0, 0.7, 0, 0}},
-         "1.046"},
+         "1.059"},
         {"all-grain, metric",
          "Summer Bitter (23 L)\n"
          "Grain bill:\n"
@@ -328,7 +364,7 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
          "1 pkg Safale S-04\n",
          "23.0", 4,
          {{kindMalt, "Maris Otter", 4, 2, 1.033, 3, 1},
-          {kindMalt, "Crystal 120", 250, 3, 1.033, 120, 0},
+          {kindMalt, "Crystal 120", 250, 3, 1.033, 120, 1},
           {kindMalt, "Biscuit", 250, 3, 1.033, 25, 1},
           {kindMalt, "Golden Promise", 250, 3, 1.033, 2, 1},
           {kindHops, "East Kent Goldings", 30, 3, 5, 60, 0},
@@ -351,23 +387,12 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
          "5.5", 1,
          {{kindMalt, "2-Row", 10, 0, 1.033, 2, 1},
           {kindMalt, "Munich", 1, 0, 1.033, 14, 1},
-          {kindMalt, "Caramel 60", 0.5, 0, 1.033, 60, 0},
+          {kindMalt, "Caramel 60", 0.5, 0, 1.033, 60, 1},
           {kindMalt, "Victory", 8, 1, 1.033, 28, 1},
           {kindHops, "Centennial", 1, 1, 10, 60, 0},
           {kindHops, "Cascade", 1, 1, 5.5, 0, 0},
           {kindYeast, "Wyeast 1056", 1, 0, 0.7, 0, 0}},
-         "1.055"},
-    };
-    auto rowsShown = [] {
-        QStringList out;
-        const IngredientGrid& g = currentRecipe().grid();
-        for (int r = 0; r < g.rows(); ++r)
-            if (g.isItemRow(r))
-                out << QStringLiteral("%1|%2|%3 %4|%5|%6|%7")
-                           .arg(g.sectionOf(r))
-                           .arg(g.text(r, colName), g.text(r, colQuantity), g.text(r, colUnit),
-                                g.text(r, colExtraction), g.text(r, colColor), g.text(r, colMash));
-        return out;
+         "1.054"},
     };
     for (const auto& recipe : recipes) {
         SCOPED_TRACE(recipe.name);
@@ -402,10 +427,10 @@ TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)
     QStringList lines;
     for (int i = 0; i < 30; ++i) lines << QStringLiteral("1 lb malt %1").arg(i);
     extract(lines.join(QLatin1Char('\n')));
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), 25);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
-    EXPECT_TRUE(prompt.last().text.endsWith(QStringLiteral("1 lb malt 25")));
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(":\n\n1 lb malt 25\n\n")));
 }
 
 TEST_F(RecReaderWindowTest, ImportAppendsLinesAndExportWritesTheText)
@@ -645,6 +670,197 @@ TEST_F(RecReaderWindowTest, AHugePasteOrFileIsCutWhereTheReaderStopsReading)
     reader->cmdExtract->click();
     EXPECT_EQ(prompt.shown.size(), 3); // the 25-ingredient stop, not a cut
     EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
+}
+
+// Five posts as brewers write them on forums and blogs, read through the
+// window: each row as the grid shows it (kind|name|amount unit|extraction,
+// alpha or attenuation|colour or boil time|mashed), the title, the batch and
+// boil in the unit written, the mash and efficiency, and the figures they
+// give. No post leaves a row at a 60-minute boil that the post does not boil,
+// a starter as the fermenter or the open recipe's title.
+class ReaderPostsTest : public RecReaderWindowTest {
+protected:
+    void SetUp() override
+    {
+        RecReaderWindowTest::SetUp();
+        LoadHopsUtilization(); // the built-in curve
+        defaultSettings.MashEff = 80;
+    }
+};
+
+TEST_F(ReaderPostsTest, WholePostsGiveEveryRowAndFigureTheBrewerMeant)
+{
+    const struct {
+        const char* name;
+        const char* text; // UTF-8
+        const char* title;
+        const char* batch;
+        const char* boil;
+        const char* volumeUnit;
+        const char* mash;
+        const char* efficiency;
+        QStringList rows;
+        const char* og;
+        const char* ibu;
+    } posts[] = {
+        {"extract ale with steeping grains",
+         "Amber Ale #2 (extract with steeping grains)\n"
+         "Batch size: 5 gal, boil 3 gal\n"
+         "OG 1.066 / FG 1.016, ~30 IBU\n"
+         "\n"
+         "Steeping grains (30 min at 155F):\n"
+         "8 oz Crystal 60L\n"
+         "4 oz Carapils\n"
+         "2 oz Chocolate malt\n"
+         "\n"
+         "Fermentables:\n"
+         "6 lbs Light DME\n"
+         "1 lb corn sugar\n"
+         "\n"
+         "Hops:\n"
+         "1 oz Cascade (5.5% AA) - 60 min\n"
+         "0.5 oz Cascade - 15 min\n"
+         "0.5 oz Cascade @ flameout\n"
+         "\n"
+         "Yeast: Safale US-05 with a 1.5 L starter\n"
+         "1 tsp Irish moss @ 15 min\n"
+         "Ferment at 66F for 2 weeks, bottle with 3/4 cup corn sugar\n",
+         "Amber Ale #2 (extract with steeping grains)", "5.0", "3.0", "US Gallons", "No Mash", "N/A",
+         {"0|Crystal 60L|8.0 Oz|1.033|60.0|No", "0|Carapils|4.0 Oz|1.033|1.5|No",
+          "0|Chocolate Malt|2.0 Oz|1.029|350.0|No", "0|Light DME|6.0 Lbs|1.044|2.0|No",
+          "0|Corn Sugar|1.0 Lbs|1.042|1.0|No", "1|Cascade|1.0 Oz|5.5|60|", "1|Cascade|0.5 Oz|5.0|15|",
+          "1|Cascade|0.5 Oz|5.0|0|", "2|Irish Moss|1.0 Tsp|||", "3|Safale US-05|1.0 Packet|70||"},
+         // 6 lb DME, 1 lb sugar and 14 oz of steeped grain in 5 gallons.
+         "1.067", "21"},
+        {"metric step-mash lager",
+         "Munich Helles 2.0\n"
+         "All grain, 23 litres into the fermenter, 28 L boil, 72% BHE\n"
+         "\n"
+         "Malt\n"
+         "4.2 kg Pilsner malt (88%)\n"
+         "0.4 kg Munich I (8%)\n"
+         "0.2 kg Carapils (4%)\n"
+         "\n"
+         "Mash schedule\n"
+         "Protein rest 52°C 15 min\n"
+         "Beta rest 63°C 40 min\n"
+         "Alpha rest 72°C 20 min\n"
+         "Mash out 78°C 10 min\n"
+         "\n"
+         "Hops\n"
+         "25 g Hallertauer Mittelfrüh (4.5% AA) - 60 min\n"
+         "15 g Hallertauer Mittelfrüh (4.5% AA) - 15 min\n"
+         "20 g Tettnanger (4% AA) - 5 min\n"
+         "\n"
+         "Yeast\n"
+         "2 packs Saflager W-34/70\n"
+         "5 g CaCl2 in the mash\n",
+         "Munich Helles 2.0", "23.0", "28.0", "Liters", "Step Infusion", "72",
+         {"0|Pilsner Malt|4.2 Kg|1.033|2.0|Yes", "0|Munich I|0.4 Kg|1.033|6.0|Yes", "0|Carapils|0.2 Kg|1.033|1.5|Yes",
+          "1|Hallertauer Mittelfrüh|25.0 Gr|4.5|60|", "1|Hallertauer Mittelfrüh|15.0 Gr|4.5|15|",
+          "1|Tettnanger|20.0 Gr|4.0|5|", "2|CaCl2|5.0 Gr|||", "3|Saflager W-34/70|2.0 Packet|70||"},
+         "1.041", "19"},
+        {"BIAB stout",
+         "BIAB Dry Stout - 5.5 gal\n"
+         "(all grain, 5.5 gallons)\n"
+         "Boil 7 gal, 65% eff\n"
+         "\n"
+         "7 lb 8 oz Maris Otter\n"
+         "1 lb Flaked Barley\n"
+         "12 oz Roasted Barley\n"
+         "8 oz Black Patent\n"
+         "4 oz Chocolate Malt\n"
+         "\n"
+         "1.5 oz East Kent Goldings (5% AA) @ 60 min\n"
+         "0.5 oz Fuggles @ 15 min\n"
+         "\n"
+         "Wyeast 1084 Irish Ale with a 1.5 L starter\n"
+         "1/2 tsp gypsum\n"
+         "1 tsp CaCl2\n"
+         "1/2 tsp Epsom salt\n"
+         "Mash 152F 60 min, mash out 168F\n",
+         "BIAB Dry Stout", "5.5", "7.0", "US Gallons", "Step Infusion", "65",
+         {"0|Maris Otter|7.5 Lbs|1.033|3.0|Yes", "0|Flaked Barley|1.0 Lbs|1.028|1.0|Yes",
+          "0|Roasted Barley|12.0 Oz|1.026|500.0|Yes", "0|Black Patent|8.0 Oz|1.022|400.0|Yes",
+          "0|Chocolate Malt|4.0 Oz|1.029|350.0|Yes", "1|East Kent Goldings|1.5 Oz|5.0|60|", "1|Fuggles|0.5 Oz|6.5|15|",
+          "2|Gypsum|0.5 Tsp|||", "2|CaCl2|1.0 Tsp|||", "2|Epsom Salt|0.5 Tsp|||", "3|Wyeast 1084 Irish Ale|1.0 Packet|70||"},
+         "1.037", "34"},
+        {"hazy IPA with whirlpool and dry hops",
+         "Hazy Daze NEIPA v3 - 6 gal\n"
+         "Batch size: 6 gal / Boil: 7.5 gal / Efficiency: 70%\n"
+         "\n"
+         "Grain bill:\n"
+         "10 lb Pilsner malt\n"
+         "3 lb Flaked oats\n"
+         "2 lb White wheat malt\n"
+         "8 oz Honey malt\n"
+         "\n"
+         "Hops:\n"
+         "0.5 oz Magnum @ 60 min (12% AA)\n"
+         "Whirlpool 20 min @ 170F: 3 oz Citra, 2 oz Mosaic\n"
+         "Dry hop day 2: 50 g Citra, 50 g Galaxy\n"
+         "Dry hop day 6: 2 oz Citra, 1 oz Mosaic\n"
+         "\n"
+         "Yeast: Imperial A38 Juice, 2L starter\n"
+         "Water: 5 g CaCl2, 2 g gypsum\n",
+         "Hazy Daze NEIPA v3", "6.0", "7.5", "US Gallons", "Step Infusion", "70",
+         {"0|Pilsner Malt|10.0 Lbs|1.033|2.0|Yes", "0|Flaked Oats|3.0 Lbs|1.037|1.0|Yes",
+          "0|White Wheat Malt|2.0 Lbs|1.037|2.0|Yes", "0|Honey Malt|8.0 Oz|1.033|25.0|Yes", "1|Magnum|0.5 Oz|12.0|60|",
+          "1|Citra|3.0 Oz|5.0|0|", "1|Mosaic|2.0 Oz|5.0|0|", "1|Citra|50.0 Gr|5.0|0|", "1|Galaxy|50.0 Gr|5.0|0|",
+          "1|Citra|2.0 Oz|5.0|0|", "1|Mosaic|1.0 Oz|5.0|0|", "2|CaCl2|5.0 Gr|||", "2|Gypsum|2.0 Gr|||",
+          "3|Imperial A38 Juice|1.0 Packet|70||"},
+         // The bitterness is the Magnum's alone.
+         "1.062", "22"},
+        {"Belgian ale with sugar, honey and spices",
+         "Belgian Tripel with honey and spice (5 gallons)\n"
+         "OG 1.080 FG 1.010\n"
+         "\n"
+         "12 lb Belgian Pilsner malt\n"
+         "1 lb clear candi sugar\n"
+         "1 lb honey (added at flameout)\n"
+         "8 oz table sugar\n"
+         "8 oz dextrose\n"
+         "\n"
+         "1.5 oz Styrian Goldings @ 60 min\n"
+         "1 oz Saaz @ 15 min\n"
+         "\n"
+         "1 oz crushed coriander @ 5 min\n"
+         "1/4 tsp grains of paradise @ 5 min\n"
+         "zest of 1 orange @ 5 min\n"
+         "\n"
+         "Wyeast 3787 Trappist High Gravity\n"
+         "Primary 2 weeks at 68F, then let it rise to 75F\n",
+         "Belgian Tripel with honey and spice", "5.0", "5.0", "US Gallons", "Step Infusion", "80",
+         {"0|Belgian Pilsner Malt|12.0 Lbs|1.033|2.0|Yes", "0|Clear Candi Sugar|1.0 Lbs|1.047|1.0|No",
+          "0|Honey|1.0 Lbs|1.044|2.0|No", "0|Table Sugar|8.0 Oz|1.047|1.0|No", "0|Dextrose|8.0 Oz|1.042|2.0|No",
+          "1|Styrian Goldings|1.5 Oz|6.0|60|", "1|Saaz|1.0 Oz|3.5|15|", "2|Crushed Coriander|1.0 Oz|||",
+          "2|Grains Of Paradise|0.25 Tsp|||", "2|Zest Of Orange|1.0 Each|||",
+          "3|Wyeast 3787 Trappist High Gravity|1.0 Packet|70||"},
+         "1.090", "37"},
+    };
+    for (const auto& post : posts) {
+        SCOPED_TRACE(post.name);
+        // The recipe open before has rows and a title of its own.
+        currentRecipe().initRecipeForm(QStringLiteral("My Old Title 1"));
+        currentRecipe().recReset();
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Malt"), 1, 0, 0, 1.033, 2, 1));
+        prompt.shown.clear();
+        prompt.answers = {MsgAnswer::OK, MsgAnswer::No};
+        extract(QString::fromUtf8(post.text));
+        ASSERT_FALSE(prompt.shown.isEmpty());
+        EXPECT_EQ(prompt.shown.first().text,
+                  QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed"));
+        EXPECT_EQ(rowsShown(), post.rows);
+        EXPECT_EQ(w->txtRecipeTitle->text(), QString::fromUtf8(post.title));
+        EXPECT_EQ(w->txtFermentVolume->text(), QString::fromLatin1(post.batch));
+        EXPECT_EQ(w->txtInitalBoilVolume->text(), QString::fromLatin1(post.boil));
+        EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), QString::fromLatin1(post.volumeUnit));
+        EXPECT_EQ(w->lblMashType->text(), QString::fromLatin1(post.mash));
+        EXPECT_EQ(w->lblMashEfficiency->text(), QString::fromLatin1(post.efficiency));
+        EXPECT_EQ(w->lblOG->text(), QString::fromLatin1(post.og));
+        EXPECT_EQ(w->lblIBU->text(), QString::fromLatin1(post.ibu));
+        EXPECT_FALSE(reader->isVisible());
+    }
 }
 
 } // namespace

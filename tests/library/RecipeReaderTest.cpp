@@ -43,7 +43,15 @@ public:
         boil = val(t);
         log << QStringLiteral("boil ") + t;
     }
-    void setVolumeUnits(int16_t i) override { log << QStringLiteral("units ") + volumeUnits.value(i); }
+    void setVolumeUnits(int16_t i) override
+    {
+        units = i;
+        log << QStringLiteral("units ") + volumeUnits.value(i);
+    }
+    // The unit the recipe shows; -1 leaves a boil given alone its own unit.
+    int16_t units = -1;
+    int16_t volumeUnitsShown() const override { return units; }
+    void setMashEfficiency(double percent) override { log << QStringLiteral("efficiency ") + plainNumber(percent); }
     int16_t mash = 0;
     int16_t mashType() const override { return mash; }
     void setMashType(int16_t t) override
@@ -195,7 +203,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"1 lb Crystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
         // An extract or a sugar is never mashed, whatever other words it holds
         // ("malt", the "row" inside brown); the colour comes from sugar.
-        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.033|2|0"}},
+        {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.036|2|0"}},
         {"light brown sugar", {"malt|Light Brown Sugar|1 Lbs|0|1.038|20|0"}},
         {"8 oz Brown Sugar", {"malt|Brown Sugar|8 Oz|0|1.047|1|0"}},
         // "rice" inside licorice, "each" inside peach.
@@ -223,7 +231,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
         {"1/2 cup corn sugar for priming", {"conditioning 0.5 Cups - Corn Sugar"}},
         {"3/4 cup corn sugar", {"conditioning 0.75 Cups - Corn Sugar"}},
-        {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.033|1|0"}},
+        {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.042|1|0"}},
         {"1 tbs gypsum", {"other|Gypsum|3 Tsp|0|0|0|0"}},
         {"Irish moss", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"1 chips oak", {"other|Chips Oak|8 Oz|0|0|0|0"}},
@@ -332,7 +340,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"2 millilitres lactic acid", {"other|Lactic Acid|2 mL|0|0|0|0"}},
         // "g" and "l" only as words of their own.
         {"2 gallons", {"ferment 2.0", "boil 2.0", "units US Gallons"}},
-        {"1 lb light DME", {"malt|Light DME|1 Lbs|0|1.033|2|0"}},
+        {"1 lb light DME", {"malt|Light DME|1 Lbs|0|1.044|2|0"}},
         {"23 l", {"ferment 23.0", "boil 23.0", "units Liters"}},
         {"23 L", {"ferment 23.0", "boil 23.0", "units Liters"}},
         {"25 litres boil volume", {"boil 25.0", "units Liters"}},
@@ -430,7 +438,7 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         {"1 oz Amarillo @ flame out", {"hops|Amarillo|1 Oz|0|5|0|0"}},
         // "@" that gives no time is dropped, and the line reads as without it.
         {"1 oz Cascade @ dry hop", {"hops|Cascade|1 Oz|0|5|0|0"}},
-        {"1 lb light DME @ 15 min", {"malt|Light DME|1 Lbs|0|1.033|2|0"}},
+        {"1 lb light DME @ 15 min", {"malt|Light DME|1 Lbs|0|1.044|2|0"}},
         {"1 tsp Irish moss @ 15 min", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"Mash @ 66C for 60 min", {}},
         // "N x" counts what follows.
@@ -484,7 +492,7 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         {"2-Row 4 kg", {"malt|2-Row|4 Kg|0|1.033|2|1"}},
         {"Crystal 120 250 g", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
         {"250 g Crystal 120", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
-        {"Munich II 1 kg", {"malt|Munich II|1 Kg|0|1.033|14|1"}},
+        {"Munich II 1 kg", {"malt|Munich II|1 Kg|0|1.033|9|1"}},
         {"Caramel 60 0.5 lb", {"malt|Caramel 60|0.5 Lbs|0|1.033|60|0"}},
         {"Wyeast 1056 1 pack", {"yeast|Wyeast 1056|1 Packet|0|0.7|0|0"}},
         // Headings add nothing.
@@ -501,10 +509,10 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         {"== Hops ==", {}},
         {"Boil (60 min):", {}},
         // An extract, a syrup or a sugar is never mashed.
-        {"3 kg Light Dry Malt Extract", {"malt|Light Dry Malt Extract|3 Kg|0|1.033|2|0"}},
-        {"1.5 kg Wheat LME", {"malt|Wheat LME|1.5 Kg|0|1.037|2|0"}},
-        {"500 g Munich malt extract", {"malt|Munich Malt Extract|500 Gr|0|1.033|14|0"}},
-        {"3.3 lbs light malt syrup", {"malt|Light Malt Syrup|3.3 Lbs|0|1.033|2|0"}},
+        {"3 kg Light Dry Malt Extract", {"malt|Light Dry Malt Extract|3 Kg|0|1.044|2|0"}},
+        {"1.5 kg Wheat LME", {"malt|Wheat LME|1.5 Kg|0|1.036|2|0"}},
+        {"500 g Munich malt extract", {"malt|Munich Malt Extract|500 Gr|0|1.036|14|0"}},
+        {"3.3 lbs light malt syrup", {"malt|Light Malt Syrup|3.3 Lbs|0|1.036|2|0"}},
         {"1 lb rice syrup solids", {"malt|Rice Syrup Solids|1 Lbs|0|1.037|1|0"}},
         {"500 g candi sugar", {"malt|Candi Sugar|500 Gr|0|1.047|1|0"}},
         // Grains named without the word malt are mashed, with their colour.
@@ -530,6 +538,170 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         parseRecipeLine(QString::fromUtf8(c.line), sink);
         EXPECT_EQ(lines(sink.log), lines(c.log));
     }
+}
+
+// Kinds of line from whole posts, each read as the brewer means it: pounds
+// and ounces, grains known by name, the usual extraction of extracts and
+// sugars, steeped grains, salts and spices, hops that are not boiled, a
+// yeast with its starter, and batch lines with their boil and efficiency (the
+// recipe shows US gallons).
+TEST_F(RecipeReaderTest, PostLineTable)
+{
+    struct Case {
+        const char* line; // UTF-8
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"7 lb 8 oz Maris Otter", {"malt|Maris Otter|7.5 Lbs|0|1.033|3|1"}},
+        {"1 lb 4 oz crystal 60L", {"malt|Crystal 60L|1.25 Lbs|0|1.033|60|0"}},
+        {"2 lbs. 12 oz. pale malt", {"malt|Pale Malt|2.75 Lbs|0|1.033|2|1"}},
+        {"4 oz Carapils", {"malt|Carapils|4 Oz|0|1.033|1.5|1"}},
+        {"8 oz Black Patent", {"malt|Black Patent|8 Oz|0|1.022|400|1"}},
+        {"0.4 kg Munich I", {"malt|Munich I|0.4 Kg|0|1.033|6|1"}},
+        {"8 oz Honey malt", {"malt|Honey Malt|8 Oz|0|1.033|25|1"}},
+        {"4 oz Carapils (steep 30 min)", {"malt|Carapils|4 Oz|0|1.033|1.5|0"}},
+        {"8 oz roasted barley (steeped)", {"malt|Roasted Barley|8 Oz|0|1.026|500|0"}},
+        // The number of a numbered list is no part of the amount.
+        {"1. 10 lb Maris Otter", {"malt|Maris Otter|10 Lbs|0|1.033|3|1"}},
+        {"3 lbs Light DME", {"malt|Light DME|3 Lbs|0|1.044|2|0"}},
+        {"3.3 lbs liquid malt extract", {"malt|Liquid Malt Extract|3.3 Lbs|0|1.036|2|0"}},
+        {"6.6 lb dark LME", {"malt|Dark LME|6.6 Lbs|0|1.036|60|0"}},
+        {"1 lb corn sugar", {"malt|Corn Sugar|1 Lbs|0|1.042|1|0"}},
+        {"8 oz dextrose", {"malt|Dextrose|8 Oz|0|1.042|2|0"}},
+        {"1 lb table sugar", {"malt|Table Sugar|1 Lbs|0|1.047|1|0"}},
+        {"1 lb clear candi sugar", {"malt|Clear Candi Sugar|1 Lbs|0|1.047|1|0"}},
+        {"1 lb dark candi syrup", {"malt|Dark Candi Syrup|1 Lbs|0|1.032|60|0"}},
+        {"1 lb honey (added at flameout)", {"malt|Honey|1 Lbs|0|1.044|2|0"}},
+        // A colour in the text leaves the extraction of a fermentable as it is.
+        {"1 lb amber candi sugar (45L)", {"malt|Amber Candi Sugar|1 Lbs|0|1.047|45|0"}},
+        {"1 lb buckwheat honey (5 L)", {"malt|Buckwheat Honey|1 Lbs|0|1.044|5|0"}},
+        {"5 g CaCl2", {"other|CaCl2|5 Gr|0|0|0|0"}},
+        {"2 g calcium chloride in the mash", {"other|Calcium Chloride|2 Gr|0|0|0|0"}},
+        {"1/2 tsp Epsom salt", {"other|Epsom Salt|0.5 Tsp|0|0|0|0"}},
+        {"1 oz crushed coriander @ 5 min", {"other|Crushed Coriander|1 Oz|0|0|0|0"}},
+        {"1/4 tsp grains of paradise @ 5 min", {"other|Grains Of Paradise|0.25 Tsp|0|0|0|0"}},
+        {"zest of 1 orange", {"other|Zest Of Orange|1 Each|0|0|0|0"}},
+        {"1 oz Citra - whirlpool 20 min", {"hops|Citra|1 Oz|0|5|0|0"}},
+        {"1 oz Amarillo hops at flameout", {"hops|Amarillo Hops|1 Oz|0|5|0|0"}},
+        {"50 g Citra hops, dry hop 3 days", {"hops|Citra Hops|50 Gr|0|5|0|0"}},
+        {"Wyeast 1084 Irish Ale with a 1.5 L starter", {"yeast|Wyeast 1084 Irish Ale|1 Packet|0|0.7|0|0"}},
+        {"Safale US-05, 2L starter", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
+        {"WLP001 California Ale (1.5 L starter)", {"yeast|WLP001 California Ale|1 Packet|0|0.7|0|0"}},
+        {"Wyeast 2124 Bohemian Lager, 2 packs with a 3L starter", {"yeast|Wyeast 2124 Bohemian Lager|2 Packet|0|0.7|0|0"}},
+        {"Make a 2 L starter the day before", {}},
+        // A yeast named by its maker needs no amount; a lone word is no yeast.
+        {"Wyeast London Ale III", {"yeast|Wyeast London Ale III|1 Packet|0|0.7|0|0"}},
+        {"Cheers!", {}},
+        {"1.5 L starter", {}},
+        {"Batch size: 5 gal, boil 3 gal", {"ferment 5.0", "boil 3.0", "units US Gallons"}},
+        {"Batch size: 6 gal / Boil: 7.5 gal / Efficiency: 70%",
+         {"ferment 6.0", "boil 7.5", "units US Gallons", "efficiency 70"}},
+        {"All grain, 23 litres into the fermenter, 28 L boil, 72% BHE",
+         {"ferment 23.0", "boil 28.0", "units Liters", "efficiency 72"}},
+        // A boil in another unit than the batch is turned into the batch's.
+        {"Batch size: 5 gal, boil 20 L", {"ferment 5.0", "boil 5.3", "units US Gallons"}},
+        // A boil alone keeps the recipe's unit.
+        {"Boil 7 gal, 65% eff", {"boil 7.0", "efficiency 65"}},
+        {"Pre-boil volume: 28 L", {"boil 7.4"}},
+        {"65% eff", {"efficiency 65"}},
+        {"Mash efficiency: 75%", {"efficiency 75"}},
+        {"Batch size: 5.5 gal (20.8 L)", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
+        {"(all grain, 5 gallons)", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        {"5.5 US gal batch", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
+        // The length of the boil is the recipe's boil time, not a hop.
+        {"Boil: 60 minutes", {"boil time 60"}},
+        {"Boil time: 1.5 hours", {"boil time 90"}},
+        {"90 min boil", {"boil time 90"}},
+        // An ingredient of the secondary is no stage of the fermentation.
+        {"1 vanilla bean in secondary", {"other|Vanilla Bean|1 Each|0|0|0|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        sink.units = 1;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// The first line of a post is its title whatever it holds, with a batch size
+// behind the name read as the batch; only a line that is an ingredient is not.
+TEST_F(RecipeReaderTest, TheFirstLineNamesTheRecipeWhateverItHolds)
+{
+    const struct {
+        const char* text;
+        QStringList log;
+    } cases[] = {
+        {"Munich Helles 2.0", {"title Munich Helles 2.0"}},
+        {"Honey Wheat v2", {"title Honey Wheat v2"}},
+        {"Amber Ale #2 (extract with steeping grains)", {"title Amber Ale #2 (extract with steeping grains)"}},
+        {"Hazy Daze NEIPA v3 - 6 gal", {"title Hazy Daze NEIPA v3", "ferment 6.0", "boil 6.0", "units US Gallons"}},
+        {"BIAB Dry Stout, 5.5 gal", {"title BIAB Dry Stout", "ferment 5.5", "boil 5.5", "units US Gallons"}},
+        {"Tripel 23L", {"title Tripel", "ferment 23.0", "boil 23.0", "units Liters"}},
+        {"Dry Stout (all grain, 5 gallons)", {"title Dry Stout", "ferment 5.0", "boil 5.0", "units US Gallons"}},
+        {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
+        {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSink sink;
+        readRecipeText(QString::fromUtf8(c.text), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// The heading a line sits under, or the label before its colon, gives the
+// kind of a line whose words name none and how its hops are used; a list of
+// amounts after a label gives one row each.
+TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
+{
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("Session IPA\r\n"
+                                  "Hops:\r\n"
+                                  "1 oz Cascade\r\n"
+                                  "Dry hops\r\n"
+                                  "2 oz Citra\r\n"
+                                  "Whirlpool 20 min @ 170F: 3 oz Citra + 2 oz Mosaic\r\n"
+                                  "Dry hop day 2: 50 g Citra, 50 g Galaxy\r\n"
+                                  "Yeast:\r\n"
+                                  "Imperial A38 Juice\r\n"
+                                  "London Ale III\r\n"
+                                  "Rehydrate it first.\r\n"
+                                  "Water: 5 g gypsum and 2 g CaCl2\r\n"
+                                  "Other\r\n"
+                                  "1 oz coriander\r\n"
+                                  "Hop schedule\r\n"
+                                  "4 kg Maris Otter, 0.5 kg Crystal 60L\r\n"),
+                   sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{
+                                   "title Session IPA",
+                                   "boil time 60",
+                                   "hops|Cascade|1 Oz|0|5|60|0",
+                                   "hops|Citra|2 Oz|0|5|0|0",
+                                   "hops|Citra|3 Oz|0|5|0|0",
+                                   "hops|Mosaic|2 Oz|0|5|0|0",
+                                   "hops|Citra|50 Gr|0|5|0|0",
+                                   "hops|Galaxy|50 Gr|0|5|0|0",
+                                   "yeast|Imperial A38 Juice|1 Packet|0|0.7|0|0",
+                                   "yeast|London Ale III|1 Packet|0|0.7|0|0",
+                                   "other|Gypsum|5 Gr|0|0|0|0",
+                                   "other|CaCl2|2 Gr|0|0|0|0",
+                                   "other|Coriander|1 Oz|0|0|0|0",
+                                   "malt|Maris Otter|4 Kg|0|1.033|3|1",
+                                   "malt|Crystal 60L|0.5 Kg|0|1.033|60|1",
+                                   "mash Step Infusion",
+                               }));
+}
+
+// A boil given before the batch, in another unit, is turned into the unit
+// of the recipe and then of the batch.
+TEST_F(RecipeReaderTest, ABoilBeforeTheBatchFollowsTheBatchUnit)
+{
+    RecordingSink sink;
+    sink.units = 4; // Liters
+    readRecipeText(QStringLiteral("Best Bitter\r\nBoil size: 7 gal\r\nBatch size: 5.5 gal"), sink);
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"title Best Bitter", "boil 26.5", "ferment 5.5", "boil 7.0",
+                                                 "units US Gallons"}));
 }
 
 // A number no recipe holds, as the amount of a line or as a value read from
@@ -584,8 +756,12 @@ TEST_F(RecipeReaderTest, ATextWithoutIngredientLinesIsKnownBeforeReading)
         {"Just some words about brewing", false, {}},
         {"\r\n\r\n", false, {}},
         {"My Pale Ale\r\nHops\r\n1 oz Cascade hops", true, {}},
-        {"99999999 lbs pale malt", false, {"Problem processing Values"}},
-        {"1-2-3 lbs malt", true, {"Problem processing Values"}},
+        // A value refused is told with its line, and so is a line past what
+        // a recipe holds: the whole text is then read.
+        {"99999999 lbs pale malt", false, {"Problem processing Values\n\nLine 1: 99999999 lbs pale malt"}},
+        {"My Ale\r\n1 lb pale malt\r\n1-2-3 lbs malt\r\n1 oz Cascade hops",
+         true,
+         {"Problem processing Values\n\nLine 3: 1-2-3 lbs malt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -704,7 +880,7 @@ TEST_F(RecipeReaderTest, PastedRecipes)
         EXPECT_EQ(lines(sink.log), lines(QStringList{
                                 "title Bob's Best Bitter",
                                 "malt|2-Row Pale Malt|8 Lbs|0|1.033|2|1",
-                                "malt|Crystal 60L|1 Lbs|0|1.033|60|0",
+                                "malt|Crystal 60L|1 Lbs|0|1.033|60|1",
                                 "boil time 60",
                                 "hops|Fuggles Pellets|1 Oz|0|4.5|60|0",
                                 "hops|Fuggles Pellets|0.5 Oz|0|6.5|15|0",
@@ -826,6 +1002,10 @@ TEST_F(RecipeReaderTest, MashedGrainGivesTheRecipeAMash)
         {"6 lbs light DME\r\n1 lb crystal 60L\r\n1 oz Cascade hops", 0, 0},
         {"1 oz Cascade hops\r\nIrish moss", 0, 0},
         {"8 lbs pale malt", 2, 2},
+        // Steeped grains, under a heading or beside malt extract, make no mash.
+        {"Steeping grains:\r\n1 lb Carapils\r\n8 oz Munich malt\r\nExtract:\r\n6 lbs light DME", 0, 0},
+        {"6 lbs light DME\r\n4 oz Carapils\r\n8 oz Black Patent\r\n1 lb crystal 60L", 0, 0},
+        {"6 lbs light DME\r\n4 oz Carapils\r\n2 lbs Munich malt", 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -906,4 +1086,7 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
 
 } // namespace
 } // namespace qv::test
+
+
+
 

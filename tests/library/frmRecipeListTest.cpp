@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,6 +292,67 @@ TEST_F(frmRecipeListTest, AGroupLeftWithoutRecipesGoes)
     const QStringList shown = treeTexts(w->tvRecipes);
     recipeLibrary().reload();
     EXPECT_EQ(treeTexts(w->tvRecipes), shown);
+}
+
+// A recipe opened from the style-grouped list, given another style in the
+// recipe window and saved again, shows under its new style at once, as the
+// tree view draws it: into a group shown open or closed, a group it starts,
+// from a group that keeps other recipes.
+TEST_F(frmRecipeListTest, ARecipeSavedUnderAnotherStyleShowsInItsNewGroup)
+{
+    styleNamesSource = [] {
+        return QList<std::pair<int, QString>>{{2, "Altbier"}, {2, "Dunkel"}, {2, "Koelsch"}, {2, "Porter"}};
+    };
+    const struct Case {
+        const char* what;
+        const char* moved; // the recipe given the new style
+        const char* style;
+        bool groupsOpen;   // every group shown open before the save
+        const char* shown; // the rows the view shows after it
+    } cases[] = {
+        {"into a closed group", "R3", "Altbier", false, "Altbier|  Alt|  Koelsch|  Sticke|Dunkel"},
+        {"into an open group", "R3", "Altbier", true, "Altbier|  Alt|  Koelsch|  Sticke|Dunkel|  Dunkel"},
+        {"into a new group", "R3", "Porter", true, "Altbier|  Alt|  Sticke|Dunkel|  Dunkel|Porter|  Koelsch"},
+        {"out of a group that keeps others", "R1", "Koelsch", true,
+         "Altbier|  Sticke|Dunkel|  Dunkel|Koelsch|  Alt|  Koelsch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeRecipes({{1, "Alt", "Altbier", 0, "", 0},
+                      {2, "Dunkel", "Dunkel", 1, "", 0},
+                      {3, "Koelsch", "Koelsch", 0, "", 0},
+                      {4, "Sticke", "Altbier", 0, "", 0}});
+        settings.save("Recipe List", "Sort By", "1");
+        recipeLibrary().reload();
+        frmRecipeList* w = list();
+        w->show();
+        if (c.groupsOpen) {
+            // "*" opens a group with everything under it; the recipes stay recipes.
+            w->tvRecipes->setCurrentIndex(node("Altbier"));
+            QTest::keyClick(w->tvRecipes, Qt::Key_Asterisk);
+            EXPECT_EQ(recipeLibrary().tree().nodeImage("R1").toStdString(), kImageLeaf);
+            EXPECT_EQ(recipeLibrary().tree().nodeImage("Altbier").toStdString(), kImageOpenBook);
+            for (const char* group : {"Dunkel", "Koelsch"}) w->tvRecipes->setExpanded(node(group), true);
+        }
+        open(c.moved);
+        ASSERT_EQ(recipeLibrary().openRecipeKey(), c.moved);
+        frmRecipe* r = frmRecipe::instance();
+        r->cboBeerStyle->setCurrentIndex(r->cboBeerStyle->findText(c.style));
+        ASSERT_EQ(r->beerStyleText(), c.style);
+        prompt.answers = {MsgAnswer::OK}; // the yeast notice
+        r->mnuFileSave_Click();
+        ASSERT_FALSE(currentRecipe().isChanged());
+
+        QStringList shown;
+        for (QModelIndex i = w->tvRecipes->model()->index(0, 0); i.isValid(); i = w->tvRecipes->indexBelow(i))
+            shown << QString(i.parent().isValid() ? "  " : "") + i.data().toString();
+        EXPECT_EQ(shown.join('|').toStdString(), c.shown);
+        EXPECT_FALSE(w->tvRecipes->visualRect(node(c.moved)).isEmpty());
+        EXPECT_EQ(recipeLibrary().tree().nodeImage(c.moved).toStdString(), kImageLeaf);
+        test::unloadAllWindows();
+        currentRecipe().recReset();
+    }
+    styleNamesSource = nullptr;
 }
 
 TEST_F(frmRecipeListTest, DeletedSlotGoesToANewRecipeAfterTheNextBuild)

@@ -238,6 +238,70 @@ TEST_F(PropertiesDialogTest, NumbersAreReadByTheRegionalRules)
     EXPECT_EQ(defaultSettings.ionNa, 12);
 }
 
+// The export option names the zero cost in the desktop's currency.
+TEST_F(PropertiesDialogTest, TheCostOptionNamesTheDesktopsCurrency)
+{
+    EXPECT_EQ(open().chkIncludeCost->text(), "Include Cost Information in Recipe Exports (when Cost > $0.00)");
+    dlg.reset();
+    test::useGermanRegional();
+    EXPECT_EQ(open().chkIncludeCost->text(),
+              QString::fromUtf8("Include Cost Information in Recipe Exports (when Cost > 0,00 \u20AC)"));
+}
+
+// On every desktop the dialog shows its numbers with the desktop's decimal
+// sign, Metric's volumes among them, and OK takes back what it shows.
+TEST_F(PropertiesDialogTest, EachDesktopTakesBackWhatItShows)
+{
+    for (const char* desktop : test::kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        test::useRegional(desktop);
+        defaultSettings = factory;
+        prompt.shown.clear();
+        open();
+        prompt.answers.push_back(MsgAnswer::Yes);
+        dlg->cboUnitType->setCurrentIndex(1);
+        EXPECT_EQ(text("txtInitialBoilVolume"), formatNumber(14, u"0.0"));
+        EXPECT_EQ(text("txtFermentVolume"), formatNumber(20, u"0.0"));
+        EXPECT_EQ(text("txtMaltDef(3)"), formatNumber(1.032, u"0.000"));
+        set("txtMaltDef(2)", formatCurrency(1234.5)); // grouped, as the desktop writes money
+        dlg->cmdOK_Click();
+        ASSERT_EQ(prompt.shown.size(), 1) << prompt.last().text.toStdString();
+        EXPECT_DOUBLE_EQ(defaultSettings.InitialBoil, 14);
+        EXPECT_DOUBLE_EQ(defaultSettings.InitialFerm, 20);
+        EXPECT_DOUBLE_EQ(defaultSettings.MaltExtraction, 1.032);
+        EXPECT_DOUBLE_EQ(defaultSettings.MaltCost, 1234.5);
+    }
+}
+
+// A number typed in a box and left is taken whole or refused with a beep, the
+// box's value kept; never cut to the digits before a sign it does not know.
+TEST_F(PropertiesDialogTest, ATypedNumberIsTakenWholeOrRefused)
+{
+    test::useGermanRegional();
+    open();
+    page(pgRecipeDefaults);
+    QLineEdit* color = edit("txtMaltDef(4)");
+    const struct {
+        const char* typed;
+        const char* shown;
+        int beeps;
+    } cases[] = {{"1.234,5", "1234,5", 0}, {"3,5", "3,5", 0}, {"3.5", "3,5", 0}, {"1,2,3", "4,0", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        color->setText(QStringLiteral("4,0"));
+        color->setFocus(Qt::TabFocusReason);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(color, &in);
+        color->setMaxLength(32767);
+        color->selectAll();
+        color->insert(QString::fromLatin1(c.typed)); // pasted whole
+        prompt.beeps = 0;
+        leave(color);
+        EXPECT_EQ(color->text(), c.shown);
+        EXPECT_EQ(prompt.beeps, c.beeps);
+    }
+}
+
 TEST_F(PropertiesDialogTest, AListWithoutASelectionKeepsItsField)
 {
     defaultSettings.MaltUnits = 9; // outside the list

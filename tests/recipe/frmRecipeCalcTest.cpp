@@ -286,6 +286,32 @@ TEST_F(frmRecipeCalcTest, LeavingABoxFormatsItsNumber)
     }
 }
 
+// A colour typed on a desktop with a decimal comma and left is read whole,
+// never cut to its first digits; a text that is no number is refused with a
+// beep and the colour stays.
+TEST_F(frmRecipeCalcTest, AColourLeftByTheUserIsTakenWholeOrRefused)
+{
+    test::useGermanRegional();
+    addUsualRecipe();
+    clickRow(1);
+    NumericBox* box = w->txtColor;
+    auto typeAndLeave = [&](const QString& typed) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->setText(typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    typeAndLeave("1.234,5");
+    EXPECT_EQ(box->text(), "1234,5");
+    EXPECT_EQ(grid().text(1, colColor), "1234,5");
+    prompt.beeps = 0;
+    typeAndLeave("1,2,3");
+    EXPECT_EQ(prompt.beeps, 1);
+    EXPECT_EQ(box->text(), "1234,5");
+    EXPECT_EQ(grid().text(1, colColor), "1234,5");
+}
+
 TEST_F(frmRecipeCalcTest, LeavingTheCostBoxKeepsTheLastValidCost)
 {
     addUsualRecipe();

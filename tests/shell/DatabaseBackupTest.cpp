@@ -11,7 +11,10 @@
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
 #include "shell/StartUp.h"
+#include "styles/BeerStyles.h"
+#include "inventory/InventoryBackup.h"
 #include "support/QvTest.h"
+#include "support/CutOffRestore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,8 +29,9 @@ using namespace qv;
 
 namespace {
 
+using test::filesIn;
+
 const QString kRestartLine = QStringLiteral("    Quintavelo Will Now Close.  Restart Quintavelo to Load Restored Databases");
-const QString kSuccessRestore = QStringLiteral("The Full Database Restore Has Completed Successfully\n\n") + kRestartLine;
 
 class DatabaseBackupTest : public test::QvTest {
 protected:
@@ -108,8 +112,9 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
     }
 
     // The user goes on working, then restores: the data is the backup's. The
-    // batch log made since, which the backup does not hold, is moved whole
-    // into a folder of its own under Backups, and the closing message names it.
+    // data as it was is kept whole in a folder of its own under Backups: a
+    // copy of each file replaced, and the batch log made since, which the
+    // backup does not hold, moved there. The closing message names it.
     writeDataFiles("new ");
     writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches since");
     setModified(QDir(dated()).filePath(QStringLiteral("QVRecipe.dat")), QDateTime(QDate(2026, 12, 1), QTime(10, 5)));
@@ -125,16 +130,26 @@ TEST_F(DatabaseBackupTest, BackupThenRestoreRoundTrip)
             EXPECT_EQ(readFile(dataPath(name)), "old " + name.toLatin1());
         }
     EXPECT_FALSE(QFileInfo::exists(dataPath(QStringLiteral("QVBatchLog.dat"))));
-    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVBatchLog.dat"))), "batches since");
+    QMap<QString, QByteArray> before;
+    for (const QString& name : databaseFileNames()) before[name] = "new " + name.toLatin1();
+    before[QStringLiteral("QVBatchLog.dat")] = "batches since";
+    EXPECT_EQ(filesIn(keptFolder()), before);
     ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(prompt.shown[0].text,
-              QStringLiteral("Replace All Current Quintavelo Data with the Backup Made 12/1/2026 10:05:00 AM?"));
+              QStringLiteral("Replace All Current Quintavelo Data with the Backup Made 12/1/2026 10:05:00 AM?\n\n"
+                             "Recipes, Batch Logs, Beer Styles and Inventory Saved Since Then Are Replaced by the "
+                             "Backup's.  Your Current Data Files Are Kept Whole in a New Folder \"Set aside by "
+                             "restore\" in ") +
+                  paths::backupsFolder() + QLatin1Char('.'));
     EXPECT_EQ(prompt.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(prompt.shown[0].defaultButton, MsgDefault::Second);
     EXPECT_EQ(prompt.shown[0].title, QStringLiteral("Quintavelo 2"));
     EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Restore Has Completed Successfully\n\n"
-                                                 "Data Files That Are Not in the Backup Were Moved to ") +
-                                      keptFolder() + QStringLiteral(":\n\n    QVBatchLog.dat\n\n") + kRestartLine);
+                                                 "Your Data Files As They Were Before the Restore Are Kept in ") +
+                                      keptFolder() +
+                                      QStringLiteral(".  These Are Not in the Backup, So They Are Now Only There:\n\n"
+                                                     "    QVBatchLog.dat\n\n") +
+                                      kRestartLine);
     EXPECT_EQ(prompt.last().title, QStringLiteral("Quintavelo 2"));
     // Nothing of the restore's own is left in the data folder.
     EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), databaseFileNames().size() - 1);
@@ -182,6 +197,7 @@ TEST_F(DatabaseBackupTest, ARestoreGivesBackTheDataAsItWasAtTheBackup)
     writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), QByteArray(2772, 'b'));
     const QByteArray comments = readFile(dataPath(QStringLiteral("QVComment.dat")));
     ASSERT_FALSE(comments.isEmpty());
+    const QByteArray recipes = readFile(dataPath(QStringLiteral("QVRecipe.dat")));
 
     EXPECT_TRUE(restoreAllDatabases(chooser(dated())));
     for (const QString& name : databaseFileNames()) {
@@ -192,6 +208,8 @@ TEST_F(DatabaseBackupTest, ARestoreGivesBackTheDataAsItWasAtTheBackup)
             EXPECT_FALSE(QFileInfo::exists(dataPath(name)));
     }
     EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVComment.dat"))), comments);
+    // The comment pool is kept with the recipes it belongs to.
+    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVRecipe.dat"))), recipes);
     EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVBatchLog.dat"))), QByteArray(2772, 'b'));
     EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("    QVComment.dat\n    QVBatchLog.dat")));
 
@@ -230,6 +248,14 @@ TEST_F(DatabaseBackupTest, ARestoreThatCannotFinishChangesNoDataFile)
              QDir().mkpath(dataPath(QStringLiteral("QVStyle.dat")));
          },
          dataPath(QStringLiteral("QVStyle.dat")), "Path/File access error"},
+        // A backup on a failing stick: a file whose read fails part-way is no file to restore.
+        {"a backup file whose read fails",
+         [backup] {
+             const QString items = QDir(backup).filePath(QStringLiteral("QVRItems.dat"));
+             QFile::remove(items);
+             ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), items));
+         },
+         QDir(backup).filePath(QStringLiteral("QVRItems.dat")), "Device I/O error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,11 +365,171 @@ TEST_F(DatabaseBackupTest, ARestoreCutOffAfterItsJournalIsFinishedAtTheNextStart
     writeFile(dataPath(QStringLiteral("QVStyle.dat.qvsave-new")), "new styles");
     writeFile(dataPath(QStringLiteral("QVCategory.dat.qvsave-new")), "new categories");
     writeFile(dataPath(QStringLiteral("QVStyle.jnl")), "#qvsave-set\nQVCategory.dat\nQVStyle.dat\n");
-    EXPECT_EQ(recoverRestoredDataSet(paths::dataFolder()), 0);
+    EXPECT_EQ(recoverRestoredDataSet(paths::dataFolder()).error, 0);
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat.qvsave-new"))));
     removeLeftoverSaveFiles();
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), "new styles");
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVCategory.dat"))), "new categories");
+
+    // And the other way round: the style pair's recovery, finding no journal
+    // of its own, leaves the new files a pending restore journal names.
+    writeFile(dataPath(QStringLiteral("QVStyle.dat.qvsave-new")), "restored styles");
+    writeFile(dataPath(QStringLiteral("QVRestore.jnl")), "#qvsave-set\nQVStyle.dat\n");
+    EXPECT_EQ(BeerStyles::recoverStyleFiles(paths::dataFolder()), 0);
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat.qvsave-new"))), "restored styles");
+    EXPECT_EQ(removeLeftoverSaveFiles().error, 0);
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), "restored styles");
+}
+
+// Ended after any of its steps (each write, rename, sync and removal), or
+// with any one of them failing, a restore leaves the next start either the
+// data as it was or the backup's, whole. When it is the backup's, the data as
+// it was is kept whole in the folder set aside; when it is the old data,
+// nothing of it lies only in such a folder.
+TEST_F(DatabaseBackupTest, ARestoreEndedOrFailingAtAnyStepLeavesTheOldDataOrTheBackupsWhole)
+{
+    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
+    QMap<QString, QByteArray> oldSet, backupSet;
+    for (const QString& name : databaseFileNames()) {
+        oldSet[name] = "live " + name.toLatin1();
+        // The backup has no comment pool and no batch log yet.
+        if (name == QLatin1String("QVComment.dat") || name == QLatin1String("QVBatchLog.dat")) continue;
+        backupSet[name] = "saved " + name.toLatin1();
+        writeFile(QDir(backup).filePath(name), backupSet[name]);
+    }
+    for (const bool end : {true, false}) {
+        DataSetRestore r;
+        const int steps = qv::testing::faultAtEveryStep(
+            end,
+            [&] {
+                QDir(paths::dataFolder()).removeRecursively();
+                QDir(paths::backupsFolder()).removeRecursively();
+                QDir().mkpath(paths::dataFolder());
+                for (auto it = oldSet.cbegin(); it != oldSet.cend(); ++it) writeFile(dataPath(it.key()), it.value());
+                r = DataSetRestore();
+            },
+            [&] { r = restoreDataSet(backup, paths::dataFolder(), paths::backupsFolder()); },
+            [&](bool ended) {
+                // A failure before the commit changed nothing, as it tells.
+                if (!ended && !r.changed()) {
+                    EXPECT_EQ(filesIn(paths::dataFolder()), oldSet);
+                }
+                // The next start.
+                const StartRecovery start = removeLeftoverSaveFiles();
+                EXPECT_EQ(start.error, 0) << start.failedFile.toStdString();
+                EXPECT_TRUE(start.notices.isEmpty());
+                const bool restored =
+                    test::expectOldOrRestoredWhole(filesIn(paths::dataFolder()), oldSet, backupSet, oldSet);
+                // As the restore told.
+                EXPECT_TRUE(ended || r.changed() == restored);
+            });
+        // Every copy, new file, journal, move and replacement was a step.
+        EXPECT_GT(steps, 60) << (end ? "ended" : "failing once");
+    }
+}
+
+// A restore journal without the program's mark (no version wrote one) is
+// never acted on: the brewer's own ".new" files beside the data files stay
+// where they are, and the journal is moved out of the data folder and told.
+TEST_F(DatabaseBackupTest, ARestoreJournalWithoutTheMarkIsSetAsideAndTold)
+{
+    writeDataFiles("live ");
+    writeFile(dataPath(QStringLiteral("QVRecipe.dat.new")), "my draft of the recipes");
+    writeFile(dataPath(QStringLiteral("QVComment.dat.new")), "my draft of the comments");
+    const QByteArray damaged = "QVRecipe.dat\nQVComment.dat\n";
+    writeFile(dataPath(QStringLiteral("QVRestore.jnl")), damaged);
+    const QMap<QString, QByteArray> before = filesIn(paths::dataFolder());
+
+    const StartRecovery start = removeLeftoverSaveFiles();
+    EXPECT_EQ(start.error, 0);
+    const QString movedTo = QDir(paths::backupsFolder()).filePath(QStringLiteral("Unfinished restore 2026-12-14 10.00.00"));
+    ASSERT_EQ(start.notices.size(), 1);
+    EXPECT_EQ(start.notices.first(), QStringLiteral("The Restore Journal QVRestore.jnl in the Data Folder Was Not Written "
+                                                    "by Quintavelo, So It Was Not Acted On and No Data File Was "
+                                                    "Changed.  It Was Moved to ") +
+                                         movedTo + QLatin1Char('.'));
+    QMap<QString, QByteArray> after = before;
+    after.remove(QStringLiteral("QVRestore.jnl"));
+    EXPECT_EQ(filesIn(paths::dataFolder()), after);
+    EXPECT_EQ(readFile(QDir(movedTo).filePath(QStringLiteral("QVRestore.jnl"))), damaged);
+    // Told once: the next start finds nothing.
+    EXPECT_TRUE(removeLeftoverSaveFiles().notices.isEmpty());
+}
+
+// A restore's journal is never finished over a data file saved after it was
+// written (as a program that went on past an unfinished restore could have):
+// that save stays, the journal is moved out of the way, and the start says so.
+// An inventory restore left to the next start (its journal committed, its
+// files not all in place) never acts on the files a full restore writes: the
+// full restore from the menu finishes it first, and its journal, if still
+// there, is moved aside whole with the data as it was.
+TEST_F(DatabaseBackupTest, AFullRestoreFinishesOrSetsAsideAnInventoryRestoreLeftPending)
+{
+    const QString full = path(QStringLiteral("Saves/full"));
+    for (const QString& name : databaseFileNames()) writeFile(QDir(full).filePath(name), "full " + name.toLatin1());
+    const QString inventoryBackup = path(QStringLiteral("Saves/inventory"));
+    writeFile(QDir(inventoryBackup).filePath(QStringLiteral("QVInvMalt.dat")), "inventory's malt");
+    const QString journalName = QString::fromLatin1(kInventoryRestoreJournalFileName);
+    const auto leavePending = [&] {
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir(paths::backupsFolder()).removeRecursively();
+        writeDataFiles("live ");
+        test::restoreCutOffAfterItsJournal(inventoryBackup, inventoryRestoreSet());
+        ASSERT_TRUE(QFileInfo::exists(dataPath(journalName)));
+    };
+
+    leavePending();
+    const QByteArray journal = readFile(dataPath(journalName));
+    const DataSetRestore r = restoreDataSet(full, paths::dataFolder(), paths::backupsFolder());
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(r.keptAside.contains(journalName));
+    EXPECT_EQ(r.keptFolder, keptFolder() + QStringLiteral(" (2)")); // the first is the inventory restore's
+    EXPECT_EQ(readFile(QDir(r.keptFolder).filePath(journalName)), journal);
+    EXPECT_EQ(removeLeftoverSaveFiles().error, 0);
+    for (const QString& name : databaseFileNames()) EXPECT_EQ(readFile(dataPath(name)), "full " + name.toLatin1());
+
+    leavePending();
+    prompt.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(restoreAllDatabases(chooser(full)));
+    for (const QString& name : databaseFileNames()) EXPECT_EQ(readFile(dataPath(name)), "full " + name.toLatin1());
+    // The inventory restore's folder keeps the malt it replaced; the full
+    // restore's keeps the malt that restore put in place.
+    EXPECT_EQ(readFile(QDir(keptFolder()).filePath(QStringLiteral("QVInvMalt.dat"))), "live QVInvMalt.dat");
+    const QString second = keptFolder() + QStringLiteral(" (2)");
+    EXPECT_EQ(readFile(QDir(second).filePath(QStringLiteral("QVInvMalt.dat"))), "inventory's malt");
+    EXPECT_FALSE(QFileInfo::exists(QDir(second).filePath(journalName)));
+    EXPECT_EQ(removeLeftoverSaveFiles().error, 0);
+    for (const QString& name : databaseFileNames()) EXPECT_EQ(readFile(dataPath(name)), "full " + name.toLatin1());
+}
+
+TEST_F(DatabaseBackupTest, ARestoreJournalIsNeverFinishedOverALaterSave)
+{
+    writeDataFiles("live ");
+    writeFile(dataPath(QStringLiteral("QVBatchLog.dat")), "batches");
+    const QString backup = path(QStringLiteral("Saves/2026-12-01"));
+    for (const QString& name : databaseFileNames()) writeFile(QDir(backup).filePath(name), "saved " + name.toLatin1());
+    test::restoreCutOffAfterItsJournal(backup);
+    const QString supplies = dataPath(QStringLiteral("QVInvSupplies.dat"));
+    ASSERT_EQ(saveWholeFile(supplies, "supplies bought since"), 0);
+
+    const StartRecovery start = removeLeftoverSaveFiles();
+    EXPECT_EQ(start.error, 0);
+    ASSERT_EQ(start.notices.size(), 1);
+    EXPECT_EQ(start.notices.first(),
+              QStringLiteral("A Restore Begun Earlier Was Not Finished, Because %1 Was Changed After It Began; No Data "
+                             "File Was Changed Now.  Its Journal Was Moved to %2, and the Data Files It Had Set Aside "
+                             "Are in %3.")
+                  .arg(supplies,
+                       QDir(paths::backupsFolder()).filePath(QStringLiteral("Unfinished restore 2026-12-14 10.00.00")),
+                       keptFolder()));
+    EXPECT_EQ(readFile(supplies), "supplies bought since");
+    for (const QString& name : databaseFileNames()) {
+        if (name == QLatin1String("QVInvSupplies.dat")) continue;
+        EXPECT_EQ(readFile(dataPath(name)),
+                  name == QLatin1String("QVBatchLog.dat") ? QByteArray("batches") : "live " + name.toLatin1());
+    }
+    // Nothing of the restore is left in the data folder.
+    EXPECT_EQ(QDir(paths::dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), databaseFileNames().size());
 }
 
 // A data folder with no files yet backs up nothing, and says so.
@@ -546,7 +732,9 @@ TEST_F(DatabaseBackupTest, RestoreFromTheMenuEndsTheProgramWithoutSaving)
 
     EXPECT_EQ(shownCaption, QStringLiteral("Restore All Quintavelo Databases"));
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), "saved");
-    EXPECT_EQ(prompt.last().text, kSuccessRestore);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("The Full Database Restore Has Completed Successfully\n\n"
+                                                 "Your Data Files As They Were Before the Restore Are Kept in ") +
+                                      keptFolder() + QStringLiteral(".\n\n") + kRestartLine);
     EXPECT_TRUE(dataRestored);
     EXPECT_FALSE(mainWindow.isVisible());
 }

@@ -70,6 +70,7 @@
 #include "styles/frmBeerStyles.h"
 #include "services/DatabaseBackup.h"
 #include "services/dlgSelectFolder.h"
+#include "support/CutOffRestore.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -459,6 +460,71 @@ TEST_F(StartUpTest, CommandLineFileWithBlanksInItsPathIsImported)
     mainForm->acceptHandOver({file});
     ASSERT_TRUE(list->findNode(QStringLiteral("R2")).isValid());
     EXPECT_EQ(list->findNode(QStringLiteral("R2")).data().toString(), QStringLiteral("Pale Ale (Duplicate)"));
+}
+
+// A start that cannot finish a restore says so, naming the file and its
+// cause, and opens nothing: Cancel ends the program with the data as it was
+// left; Retry tries again. Once the restore is finished, what the brewer
+// saves stays at every later start.
+TEST_F(StartUpTest, ARestoreAStartCannotFinishIsToldAndNoDataIsOpenedOverIt)
+{
+    ASSERT_TRUE(Main({})); // a first start makes the data files
+    unloadAllWindows();
+    // A backup that holds one style more than the data.
+    const QString backup = path(QStringLiteral("Backups/2026-12-01"));
+    copyFileSet(databaseFileNames(), paths::dataFolder(), backup);
+    writeFile(QDir(backup).filePath(QStringLiteral("QVRecipe.dat")), QByteArray());
+    auto styles = std::make_unique<qv::StyleDatabase>(qv::BeerStyles::db);
+    styles->categories[0].category = QStringLiteral("Bitter");
+    styles->categoryCount = 1;
+    styles->styles[0].styleName = QStringLiteral("Backup Bitter");
+    styles->styles[0].categoryIndex = 0;
+    styles->styleCount = 1;
+    ASSERT_EQ(qv::BeerStyles::writeStyleFiles(*styles, backup), 0);
+    const QByteArray oldStyles = readFile(dataPath(QStringLiteral("QVStyle.dat")));
+    restoreCutOffAfterItsJournal(backup);
+    const QString told = QStringLiteral("Quintavelo Could Not Finish the Restore of Your Data from a Backup:\n\n    ");
+
+    // The first step of finishing it fails: told, and Cancel opens nothing.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Cancel};
+    qv::testing::failStepOnce(0);
+    EXPECT_FALSE(Main({}));
+    EXPECT_FALSE(mainForm);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.last().text.startsWith(told)) << prompt.last().text.toStdString();
+    EXPECT_TRUE(prompt.last().text.contains(paths::dataFolder())) << prompt.last().text.toStdString();
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(" (Disk not ready)\n\n")));
+    EXPECT_EQ(prompt.last().buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Critical);
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), oldStyles);
+    EXPECT_TRUE(QFileInfo::exists(dataPath(QString::fromLatin1(kRestoreJournalFileName))));
+
+    // Again, and Retry: finished, then opened on the backup's data.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Retry};
+    qv::testing::failStepOnce(0);
+    EXPECT_TRUE(Main({}));
+    ASSERT_TRUE(mainForm);
+    ASSERT_EQ(prompt.shown.size(), 2) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompt.shown[0].text.startsWith(told));
+    EXPECT_EQ(prompt.shown[1].text, QStringLiteral("WARNING: Missing Help File"));
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), readFile(QDir(backup).filePath(QStringLiteral("QVStyle.dat"))));
+    ASSERT_EQ(qv::BeerStyles::StyleCount, styles->styleCount);
+
+    // The brewer saves a style; the next start keeps it and tells nothing.
+    styles = std::make_unique<qv::StyleDatabase>(qv::BeerStyles::db);
+    styles->styles[static_cast<size_t>(styles->styleCount)].styleName = QStringLiteral("House Mild");
+    ++styles->styleCount;
+    ASSERT_EQ(qv::BeerStyles::commitStyleDatabase(*styles, QStringLiteral("cmdAccept_Click")), 0);
+    const QByteArray saved = readFile(dataPath(QStringLiteral("QVStyle.dat")));
+    unloadAllWindows();
+    prompt.shown.clear();
+    EXPECT_TRUE(Main({}));
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVStyle.dat"))), saved);
+    EXPECT_EQ(qv::BeerStyles::StyleCount, styles->styleCount);
+    qv::BeerStyles::db = qv::StyleDatabase();
 }
 
 TEST_F(StartUpTest, AStartWithoutStyleFilesTakesTheShippedOnes)

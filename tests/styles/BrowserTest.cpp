@@ -167,15 +167,20 @@ TEST_F(BrowserTest, DeleteMovesLaterStylesDownAndKeepsTheirKeys)
 
 // The two style files kept as links to one synced file can hold only one of
 // them: a save from the style windows is refused, and the refusal is told
-// naming the file; the program goes on with the window open and nothing written.
+// naming the file; the program goes on with the window open and nothing
+// written. What was refused is not kept in memory either: the list, the
+// recipe's style check and the next save that goes through know only what
+// the files hold.
 TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
 {
     frmBeerStyles* w = browser();
     w->show();
+    const QStringList listed = names(w);
     const QString synced = path(QStringLiteral("Sync/styles.dat"));
     QDir().mkpath(QFileInfo(synced).absolutePath());
     const QString category = dataPath(QStringLiteral("QVCategory.dat"));
     const QString style = dataPath(QStringLiteral("QVStyle.dat"));
+    const QByteArray styleBytes = readFile(style);
     ASSERT_TRUE(QFile::rename(category, synced));
     QFile::remove(style);
     ASSERT_TRUE(QFile::link(synced, category));
@@ -198,6 +203,8 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
     EXPECT_EQ(terminator.calls, 0);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(readFile(synced), before);
+    EXPECT_EQ(names(w), listed);
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
 
     // A new style accepted in the editor.
     prompt.shown.clear();
@@ -211,6 +218,59 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
     EXPECT_EQ(readFile(synced), before);
     EXPECT_TRUE(QFileInfo(category).isSymLink());
     EXPECT_TRUE(QFileInfo(style).isSymLink());
+    // The editor stays open with what was typed; the style is in no list.
+    EXPECT_FALSE(add.accepted());
+    EXPECT_EQ(names(w), listed);
+    EXPECT_FALSE(BeerStyles::styleSourcesAndNames().contains({0, fixedField(QStringLiteral("New One"), 60)}));
+
+    // An import that replaces the styles: told, and the styles stay as they were.
+    const QString in = path(QStringLiteral("styles.csv"));
+    writeFile(in, "Beer Styles 2\r\nqvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,"
+                  "FG High,IBU Low,IBU High,SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\r\n"
+                  "qv,Imported One,,0,0,1.04,1.05,1,1.01,1,2,1,2,1,2,\r\n");
+    dialogs.paths.push_back(in);
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Yes};
+    w->mnuFileImportData_Click(0);
+    EXPECT_EQ(prompt.texts(),
+              (QStringList{prompt.shown.value(0).text, QStringLiteral("Successfully Imported 1 Beer Style"), told,
+                           QStringLiteral("The Imported Beer Styles Were Not Kept: the Style Files Could Not Be Written")}));
+    EXPECT_EQ(names(w), listed);
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+
+    // The category editor: its close is refused and it stays open with the
+    // change; Escape then leaves it, keeping nothing.
+    {
+        frmEditCategories cats;
+        cats.show();
+        cats.txtFields[2]->setText(QStringLiteral("Dark Lager"));
+        cats.txtFields_LostFocus(2);
+        prompt.shown.clear();
+        cats.close();
+        EXPECT_EQ(prompt.texts(), QStringList{told});
+        EXPECT_TRUE(cats.isVisible());
+        EXPECT_EQ(trimBlanks(BeerStyles::Categories[0].category), "Lager");
+        QTest::keyClick(&cats, Qt::Key_Escape);
+        EXPECT_FALSE(cats.isVisible());
+    }
+    EXPECT_EQ(trimBlanks(BeerStyles::Categories[0].category), "Lager");
+
+    // The files made two again, an edit that is saved writes none of what was refused.
+    QFile::remove(category);
+    QFile::remove(style);
+    ASSERT_TRUE(QFile::rename(synced, category));
+    writeFile(style, styleBytes);
+    frmEditBeerStyle edit(0);
+    edit.txtComments->setPlainText(QStringLiteral("Thinner."));
+    edit.cmdAccept_Click();
+    ASSERT_TRUE(edit.accepted());
+    BeerStyles::LoadBeerStyles();
+    EXPECT_EQ(BeerStyles::StyleCount, 3);
+    EXPECT_EQ(BeerStyles::db.list[0].tag, "Thinner.");
+    QStringList loaded;
+    for (const StyleListItem& item : BeerStyles::db.list) loaded << item.styleName;
+    EXPECT_EQ(loaded, (QStringList{"Lite Lager", "American IPA", "Cream Ale"}));
+    EXPECT_EQ(trimBlanks(BeerStyles::Categories[0].category), "Lager");
 }
 
 TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)
@@ -347,7 +407,8 @@ TEST_F(BrowserTest, CategoryEditorMovesDeletesAndSavesOnClose)
         ed.cmdAdd_Click();
         EXPECT_EQ(ed.txtFields[2]->text(), "New");
         ed.txtFields[2]->setText(QStringLiteral("Stout")); // still being typed when closed
-        ed.reject();
+        ed.show();
+        ed.close();
     }
     BeerStyles::LoadBeerStyles();
     const StyleDatabase& d = BeerStyles::db;
@@ -366,10 +427,69 @@ TEST_F(BrowserTest, CategoryEditorRefusesA52ndCategory)
     BeerStyles::LoadBeerStyles();
     frmEditCategories ed;
     ed.cmdAdd_Click();
-    EXPECT_EQ(BeerStyles::CategoryCount, 51);
+    EXPECT_EQ(ed.edited().categoryCount, 51);
     ed.cmdAdd_Click();
-    EXPECT_EQ(BeerStyles::CategoryCount, 51);
+    EXPECT_EQ(ed.edited().categoryCount, 51);
     EXPECT_EQ(prompt.last().title, "Max Entries");
+}
+
+// Deleting a category that styles use asks first, naming how many; No, the
+// default, keeps it, and an unused one goes without a question. Escape leaves
+// the editor keeping nothing of its changes; closing it keeps them. A style
+// left without a category keeps none in the style editor.
+TEST_F(BrowserTest, ACategoryInUseIsDeletedOnlyWhenAskedAndEscapeKeepsNothing)
+{
+    loadSmallDatabase();
+    const QString catPath = dataPath(QString::fromLatin1(kCategoryFileName));
+    const QByteArray catFile = readFile(catPath);
+    {
+        frmEditCategories ed;
+        ed.show();
+        ed.cmdAdd->click();
+        ed.cmdDelete->click(); // the new one, which no style uses
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        ed.lstCategories->setCurrentRow(0);
+        prompt.answers = {MsgAnswer::No};
+        ed.cmdDelete->click();
+        ASSERT_EQ(prompt.shown.size(), 1);
+        EXPECT_EQ(prompt.last().text, "Delete the Category \"1A Lager - American\"?  2 Beer Styles Use It and Will Be "
+                                      "Left Without a Category.");
+        EXPECT_EQ(prompt.last().title, "Delete Beer Category");
+        EXPECT_EQ(prompt.last().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(prompt.last().defaultButton, MsgDefault::Second);
+        EXPECT_EQ(ed.lstCategories->count(), 2);
+        prompt.answers = {MsgAnswer::Yes};
+        ed.cmdDelete->click();
+        EXPECT_EQ(ed.lstCategories->count(), 1);
+        ed.txtFields[2]->setText(QStringLiteral("Porter"));
+        ed.txtFields_LostFocus(2);
+        QTest::keyClick(&ed, Qt::Key_Escape);
+        EXPECT_FALSE(ed.isVisible());
+    }
+    EXPECT_EQ(BeerStyles::CategoryCount, 2);
+    EXPECT_EQ(trimBlanks(BeerStyles::Categories[1].category), "Ale");
+    EXPECT_EQ(readFile(catPath), catFile);
+
+    {
+        frmEditCategories ed;
+        ed.show();
+        ed.lstCategories->setCurrentRow(1);
+        prompt.answers = {MsgAnswer::Yes};
+        ed.cmdDelete->click();
+        EXPECT_EQ(prompt.last().text,
+                  "Delete the Category \"Ale - Pale\"?  1 Beer Style Uses It and Will Be Left Without a Category.");
+        ed.close();
+    }
+    EXPECT_EQ(BeerStyles::CategoryCount, 1);
+    EXPECT_NE(readFile(catPath), catFile);
+    // American IPA has no category now, and Accept keeps it so.
+    frmEditBeerStyle edit(1);
+    EXPECT_EQ(edit.cboCategory->currentText(), "<None>");
+    edit.cmdAccept_Click();
+    BeerStyles::LoadBeerStyles();
+    EXPECT_EQ(trimBlanks(BeerStyles::Styles[1].styleName), "American IPA");
+    EXPECT_EQ(BeerStyles::getCategoryName(BeerStyles::Styles[1].categoryIndex, true), "<None>");
+    EXPECT_EQ(BeerStyles::getCategoryName(BeerStyles::Styles[0].categoryIndex, true), "1A Lager - American");
 }
 
 TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)

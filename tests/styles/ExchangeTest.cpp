@@ -348,37 +348,84 @@ TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
     }
 }
 
-// Number texts as spreadsheets on US and German desktops write them, in a
-// style's gravity: read by the one rule every import follows, as the number
-// each plainly is, or the row left out and told; never multiplied.
-TEST_F(ExchangeTest, NumberTextsAreReadAsMeantOrLeftOutUnderEitherDesktop)
+// Number texts as spreadsheets and people write them, in a style's gravity
+// beside an alcohol figure: read the same on every desktop, by the one rule
+// every import follows. A value two decimal signs read differently takes the
+// sign the file shows, else the point the format writes; a file that shows
+// both leaves it out and says so. Never multiplied, never the desktop's guess.
+TEST_F(ExchangeTest, NumberTextsAreReadByTheirFileOnEveryDesktop)
 {
-    const QByteArray head = aleFileHead();
     const std::optional<double> out;
     const struct {
-        bool german;
-        const char* text;
+        const char* text; // the style's OG High
+        const char* abv;  // its Alcohol High
         std::optional<double> read;
     } cases[] = {
-        {false, "1,5", out},      {false, "1.5", 1.5},       {false, "1,250", 1250},  {false, "1.250", 1.25},
-        {false, "1.250,5", out},  {false, "$1,234.50", 1234.5},
-        {true, "1,5", 1.5},       {true, "1.5", 1.5},        {true, "1,250", 1.25},   {true, "1.250", 1.25},
-        {true, "1.250,5", 1250.5}, {true, "$1,234.50", out},
+        {"1.5", "5", 1.5},        {"1,5", "5", 1.5},         {"1.250", "5", 1.25},     {"1,250", "5", 1250},
+        {"1.250", "5,5", 1250},   {"1,250", "5,5", 1.25},    {"1,250", "5.5", 1250},   {"1.250,5", "5", 1250.5},
+        {"$1,234.50", "5", 1234.5}, {"12.345.678", "5", 12345678},
+        {"1,5", "5.5", out}, // both signs: its OG Low of 1.040 could be 1040
+        {"abc", "5", out},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.german ? "German, " : "US, ") + c.text);
-        setRegional(Regional::usEnglish());
-        if (c.german) test::useGermanRegional();
-        auto work = std::make_unique<StyleDatabase>();
-        const StyleImport in =
-            import(*work, head + "qv,Pale,1B,2,0,1.040,\"" + c.text + "\",1.008,1.012,20,30,3,5,4,5,\r\n");
-        ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
-        if (c.read) {
-            ASSERT_EQ(work->styleCount, 2);
-            EXPECT_DOUBLE_EQ(work->styles[1].og[1], *c.read);
-        } else {
-            EXPECT_EQ(work->styleCount, 1);
-            EXPECT_EQ(in.message, "Imported 1 Beer Style\n\n1 Record Left Out (Line 6)\n\nSee QVStatus.log for Details");
+    for (const char* desktop : test::kTravelDesktops) {
+        test::useRegional(desktop);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + ", " + c.text + " beside " + c.abv);
+            auto work = std::make_unique<StyleDatabase>();
+            const StyleImport in = import(*work, aleFileHead() + "qv,Pale,1B,2,0,1.040,\"" + c.text +
+                                                     "\",1.008,1.012,20,30,3,5,4,\"" + c.abv + "\",\r\n");
+            ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+            const int pale = work->styleCount - 1;
+            if (c.read) {
+                ASSERT_EQ(trimBlanks(work->styles[pale].styleName), "Pale");
+                EXPECT_DOUBLE_EQ(work->styles[pale].og[1], *c.read);
+            } else {
+                EXPECT_TRUE(pale < 0 || trimBlanks(work->styles[pale].styleName) != "Pale");
+                EXPECT_TRUE(in.message.contains("Left Out")) << in.message.toStdString();
+                EXPECT_FALSE(in.log.filter("WARNING: Line 6 not imported, ").isEmpty());
+            }
+        }
+    }
+}
+
+// Styles exported on each of four desktops and imported on each come back
+// the same, a style whose every figure has three decimals or none among them.
+TEST_F(ExchangeTest, ExportsTravelBetweenDesktops)
+{
+    loadSmallDatabase();
+    StyleDatabase& d = BeerStyles::db;
+    d.styles[2].og = {1.045, 1.055};
+    d.styles[2].fg = {1.009, 1.013};
+    d.styles[2].ibu = {18, 25};
+    d.styles[2].srm = {2, 4};
+    d.styles[2].abv = {4, 5};
+    StyleDatabase alone = d;
+    alone.styles[0] = d.styles[2];
+    alone.styleCount = 1;
+    for (const char* writer : test::kTravelDesktops) {
+        test::useRegional(writer);
+        const QByteArray whole = exportStyleFile(d, QStringLiteral("C:/out.csv"), kNow).file;
+        const QByteArray single = exportStyleFile(alone, QStringLiteral("C:/out.csv"), kNow).file;
+        for (const char* reader : test::kTravelDesktops) {
+            SCOPED_TRACE(std::string(writer) + " to " + reader);
+            test::useRegional(reader);
+            auto back = std::make_unique<StyleDatabase>();
+            StyleImport in = import(*back, whole);
+            ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+            ASSERT_EQ(back->styleCount, d.styleCount);
+            for (int i = 0; i < d.styleCount; ++i) {
+                EXPECT_EQ(back->styles[i].og, d.styles[i].og);
+                EXPECT_EQ(back->styles[i].fg, d.styles[i].fg);
+                EXPECT_EQ(back->styles[i].ibu, d.styles[i].ibu);
+                EXPECT_EQ(back->styles[i].srm, d.styles[i].srm);
+                EXPECT_EQ(back->styles[i].abv, d.styles[i].abv);
+            }
+            back = std::make_unique<StyleDatabase>();
+            in = import(*back, single);
+            EXPECT_EQ(in.message, "Successfully Imported 1 Beer Style");
+            ASSERT_EQ(back->styleCount, 1);
+            EXPECT_EQ(back->styles[0].og, (std::array<double, 2>{1.045, 1.055}));
+            EXPECT_EQ(back->styles[0].fg, (std::array<double, 2>{1.009, 1.013}));
         }
     }
 }

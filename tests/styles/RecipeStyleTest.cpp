@@ -1,8 +1,10 @@
 // The styles and the current recipe: matching, the style filter, Set Recipe,
 // a new recipe from a style, and the recipe window's style list and marks
 // against the shipped style database.
+#include "calculators/frmAdvMaltFormulator.h"
 #include "library/dlgNewRecipe.h"
 #include "StyleFixture.h"
+#include "preferences/Preferences.h"
 #include "recipe/HopsUtilization.h"
 #include "common/AppState.h"
 #include "recipe/RecipeDocument.h"
@@ -17,8 +19,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace qv;
@@ -282,4 +287,89 @@ TEST_F(RecipeStyleTest, NewRecipeFromAStyleTakesItsNameAndMidColour)
     EXPECT_FALSE(browser->isVisible());
 }
 
+// Every shipped style, chosen in the browser, starts a recipe of that style:
+// the title, the recipe window's list, the stored name, the style its marks
+// and details use, and the formulator's targets (the style's middles). A
+// recipe open with changes is let go each time, as a brewer trying styles would.
+TEST_F(RecipeStyleTest, EveryShippedStyleStartsARecipeOfItsOwn)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
+    BeerStyles::LoadBeerStyles();
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    const int rows = browser->listCount();
+    ASSERT_EQ(rows, BeerStyles::StyleCount);
+    for (int row = 0; row < rows; ++row) {
+        browser->show();
+        browser->selectRow(row);
+        const int p = BeerStyles::db.styleOfRow(row);
+        ASSERT_GE(p, 0);
+        const BeerStyleRec& style = BeerStyles::Styles[static_cast<size_t>(p)];
+        const QString name = trimBlanks(style.styleName);
+        SCOPED_TRACE(name.toStdString());
+        browser->mnuToolsCreate_Click();
+        dlgNewRecipe* dlg = dlgNewRecipe::loaded();
+        ASSERT_NE(dlg, nullptr);
+        dlg->optMashType[2]->setChecked(true);
+        prompt.answers = {MsgAnswer::No}; // the last style's recipe is let go
+        dlg->cmdOK->click();
+        frmRecipe* w = frmRecipe::instance();
+        EXPECT_EQ(w->txtRecipeTitle->text(), "New " + name + " Recipe");
+        EXPECT_EQ(w->beerStyleText(), name);
+        EXPECT_EQ(trimBlanks(currentRecipe().recipe().styleName), name);
+        const int at = currentRecipe().currentStyle();
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(trimBlanks(BeerStyles::Styles[static_cast<size_t>(at)].styleName), name);
+        frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->txtTargetOG->text(), formatNumber((style.og[0] + style.og[1]) / 2, u"0.000"));
+        EXPECT_EQ(f->txtTargetColor->text(), formatNumber((style.srm[0] + style.srm[1]) / 2, u"0.0"));
+        // The formulator goes with the recipe it was opened for.
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Set Recipe to This Style likewise gives the recipe the style chosen,
+    // and the recipe window's list shows that style's own entry.
+    frmRecipe* w = frmRecipe::instance();
+    for (int row = 0; row < rows; ++row) {
+        browser->selectRow(row);
+        const int p = BeerStyles::db.styleOfRow(row);
+        SCOPED_TRACE(trimBlanks(BeerStyles::Styles[static_cast<size_t>(p)].styleName).toStdString());
+        browser->mnuToolsSetRecipe_Click();
+        EXPECT_EQ(currentRecipe().currentStyle(), p);
+        EXPECT_EQ(w->cboBeerStyle->currentData().toInt(), p);
+    }
+}
+
+// A pale lager started all-grain: the start bill of pale and 20 L crystal is
+// darker than its 3-5 SRM, and "OG & Color" cannot lower the colour, so it
+// says so instead of leaving the result to pass for the target.
+TEST_F(RecipeStyleTest, APaleLagersStartBillIsToldWhenItStaysTooDark)
+{
+    // A brewer's first start: the preferences' own batch and efficiency.
+    defaultSettings = Preferences();
+    loadSettings();
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
+    BeerStyles::LoadBeerStyles();
+    frmBeerStyles* browser = frmBeerStyles::instance();
+    browser->show();
+    browser->showStyle(QStringLiteral("Munich Helles"));
+    browser->mnuToolsCreate_Click();
+    dlgNewRecipe* dlg = dlgNewRecipe::loaded();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optMashType[2]->setChecked(true);
+    dlg->cmdOK->click();
+    EXPECT_EQ(frmRecipe::instance()->beerStyleText(), "Munich Helles");
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->txtTargetColor->text(), "4.0");
+    f->mnuComputeOGColor->trigger();
+    EXPECT_GT(val(f->txtCompColor->text()), 4.5);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_TRUE(prompt.last().text.startsWith("The computed color of " + f->txtCompColor->text() +
+                                              " is more than 0.5 above the target of 4.0."))
+        << prompt.last().text.toStdString();
+}
+
 } // namespace
+

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +43,8 @@ void QvTest::SetUp()
     setErrorSink(&reporter);
     setRegional(Regional::usEnglish());
     testing::failWritesAfter(QString(), 0);
+    testing::crashAfterBytes(-1);
+    testing::crashAfterSteps(-1);
     // Every test starts from the program's state before its start-up: no
     // preferences loaded, no current recipe, no inventory, nothing noted.
     resetProgramState();
@@ -54,6 +57,8 @@ void QvTest::TearDown()
 {
     unloadAllWindows();
     testing::failWritesAfter(QString(), 0);
+    testing::crashAfterBytes(-1);
+    testing::crashAfterSteps(-1);
     // A page chosen in one test's Page Setup is not the next test's page.
     resetPrintChoices();
     platform::resetAll();
@@ -124,5 +129,7 @@ void useGermanRegional()
     de.currencyNegative = 8;
     setRegional(de);
 }
+
+void useRegional(const char* locale) { setRegional(Regional::fromLocale(QLocale(QString::fromLatin1(locale)))); }
 
 } // namespace qv::test

@@ -53,5 +53,10 @@ QString testDataPath(const QString& relative);
 // point between thousands, the euro after the number. QvTest's set-up puts
 // US English back for the next test.
 void useGermanRegional();
+// Makes the regional settings those of a desktop in the named locale
+// ("de_CH"), from Qt's own locale data: no system locale need be installed.
+void useRegional(const char* locale);
+// The desktops a file must travel between: US, German, Swiss German, French.
+inline const char* const kTravelDesktops[] = {"en_US", "de_DE", "de_CH", "fr_FR"};
 
 } // namespace qv::test
