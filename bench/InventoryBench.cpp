@@ -129,8 +129,7 @@ void openWindow()
 
 void closeWindow()
 {
-    delete FormInstance<frmInventory>::loaded();
-    FormInstance<frmInventory>::forget();
+    delete findForm<frmInventory>();
     resetInventoryForTests();
 }
 

@@ -88,8 +88,8 @@ MsgAnswer frmBatchLog::askToSaveChanges()
                                       messageHelp(paths::helpFilePath(), hcBatchLog));
 }
 
-frmBatchLog* frmBatchLog::instance() { return FormInstance<frmBatchLog>::get(); }
-frmBatchLog* frmBatchLog::loaded() { return FormInstance<frmBatchLog>::loaded(); }
+frmBatchLog* frmBatchLog::instance() { return formInstance<frmBatchLog>(); }
+frmBatchLog* frmBatchLog::loaded() { return findForm<frmBatchLog>(); }
 
 void frmBatchLog::registerWithModule()
 {
@@ -110,7 +110,6 @@ frmBatchLog::frmBatchLog()
                                Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       life_(this, QStringLiteral("frmBatchLog"), kSection, PlacementKeys::LeftTopState, false), doc_(batchLog())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Batch Log"));
     buildMenus();
     buildToolBar();
@@ -599,13 +598,10 @@ bool frmBatchLog::settleUnsavedWork(MsgAnswer answer)
 
 void frmBatchLog::closeEvent(QCloseEvent* event)
 {
-    if (hasUnsavedWork()) {
-        const MsgAnswer a = askToSaveWork();
-        // A save that could not write keeps the window open with the changes.
-        if (a == MsgAnswer::Cancel || !settleUnsavedWork(a)) {
-            event->ignore();
-            return;
-        }
+    // A Cancel, or a save that could not write, keeps the window open with the changes.
+    if (!settleUnsavedWorkOf({this})) {
+        event->ignore();
+        return;
     }
     life_.finishClose(event);
 }

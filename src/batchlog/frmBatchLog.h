@@ -29,7 +29,8 @@ class DrawTarget;
 
 class frmBatchLog : public QMainWindow, public UnsavedWork {
     Q_OBJECT
-    friend class FormInstance<frmBatchLog>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, loaded on first use.

@@ -23,15 +23,14 @@
 
 namespace qv {
 
-frmBatchLogList* frmBatchLogList::instance() { return FormInstance<frmBatchLogList>::get(); }
-frmBatchLogList* frmBatchLogList::loaded() { return FormInstance<frmBatchLogList>::loaded(); }
+frmBatchLogList* frmBatchLogList::instance() { return formInstance<frmBatchLogList>(); }
+frmBatchLogList* frmBatchLogList::loaded() { return findForm<frmBatchLogList>(); }
 
 frmBatchLogList::frmBatchLogList()
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       life_(this, QStringLiteral("frmBatchLogList"), QString(), PlacementKeys::None, false)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Batch Log List"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

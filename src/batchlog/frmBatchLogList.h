@@ -17,7 +17,8 @@ class RecipeDocument;
 
 class frmBatchLogList : public QWidget {
     Q_OBJECT
-    friend class FormInstance<frmBatchLogList>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     static frmBatchLogList* instance();

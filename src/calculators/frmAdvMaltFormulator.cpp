@@ -119,16 +119,20 @@ protected:
     }
 };
 
-frmAdvMaltFormulator* frmAdvMaltFormulator::instance() { return FormInstance<frmAdvMaltFormulator>::get(); }
+frmAdvMaltFormulator* frmAdvMaltFormulator::instance() { return formInstance<frmAdvMaltFormulator>(); }
 
-frmAdvMaltFormulator* frmAdvMaltFormulator::loaded() { return FormInstance<frmAdvMaltFormulator>::loaded(); }
+frmAdvMaltFormulator* frmAdvMaltFormulator::loaded() { return findForm<frmAdvMaltFormulator>(); }
 
 frmAdvMaltFormulator::frmAdvMaltFormulator()
-    : QMainWindow(nullptr), life_(this, QStringLiteral("frmAdvMaltFormulator"), kSection, PlacementKeys::All, false)
+    : QMainWindow(nullptr), life_(this, QStringLiteral("frmAdvMaltFormulator"), kSection, PlacementKeys::All, false),
+      doc_(&currentRecipe())
 {
     setObjectName(QStringLiteral("frmAdvMaltFormulator"));
-    setWindowTitle(QStringLiteral("Advanced Malt Formulator"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    // It works on the recipe open now, and goes with it: a recipe that takes
+    // its place (opened, started or read) gets none of its formulation.
+    connect(doc_, &RecipeDocument::recipeReplaced, this, [this] { recipeGone(); });
+    connect(doc_, &RecipeDocument::fieldsChanged, this, [this] { showRecipeName(); });
+    showRecipeName();
     f_.batchVolume = 5;
     f_.batchVolumeUnit = 1;
     buildMenus();
@@ -142,10 +146,25 @@ frmAdvMaltFormulator::frmAdvMaltFormulator()
     plainTextLabels(this);
 }
 
-frmAdvMaltFormulator::~frmAdvMaltFormulator()
+frmAdvMaltFormulator::~frmAdvMaltFormulator() = default;
+
+const QObject* frmAdvMaltFormulator::workDocument() const { return doc_.data(); }
+
+QString frmAdvMaltFormulator::recipeName() const { return doc_ ? trimBlanks(doc_->title()) : QString(); }
+
+void frmAdvMaltFormulator::showRecipeName()
 {
-    formulatorOpen = false;
-    FormInstance<frmAdvMaltFormulator>::forget();
+    const QString name = recipeName();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Advanced Malt Formulator")
+                                  : QStringLiteral("Advanced Malt Formulator - ") + name);
+}
+
+void frmAdvMaltFormulator::recipeGone()
+{
+    // Settled already by whatever replaced the recipe; what is left belonged
+    // to the recipe that has gone.
+    formulationChanged = false;
+    close();
 }
 
 void frmAdvMaltFormulator::buildMenus()
@@ -355,7 +374,6 @@ void frmAdvMaltFormulator::Form_Load()
     // screen's own fonts.
     setMinimumSize(minimumSizeHint().expandedTo(QSize(twipsToPixels(8295, this), twipsToPixels(4080, this))));
     life_.restorePlacement(QRect((sw - 8800) / 2, (sh - 4500) / 2, 8800, 4500));
-    formulatorOpen = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -465,17 +483,7 @@ void frmAdvMaltFormulator::setTargetOG(const QString& text) { txtTargetOG->setTe
 
 void frmAdvMaltFormulator::setTargetColor(const QString& text) { txtTargetColor->setText(text); }
 
-void frmAdvMaltFormulator::showOwned(QWidget* owner)
-{
-    if (owner && parentWidget() != owner) {
-        const QRect placed = geometry();
-        setParent(owner, windowFlags() | Qt::Window);
-        setGeometry(placed);
-    }
-    showActivated(this);
-}
-
-void frmAdvMaltFormulator::openForRecipe(QWidget* owner)
+void frmAdvMaltFormulator::openForRecipe()
 {
     frmAdvMaltFormulator* f = instance();
     const RecipeDocument& doc = currentRecipe();
@@ -496,7 +504,7 @@ void frmAdvMaltFormulator::openForRecipe(QWidget* owner)
     const FormulatorTargets t = formulatorTargets(doc.results().og, doc.results().color, style);
     f->setTargetOG(t.targetOG);
     f->setTargetColor(t.targetColor);
-    f->showOwned(owner);
+    showActivated(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -681,7 +689,8 @@ bool frmAdvMaltFormulator::exportToRecipe()
 
 bool frmAdvMaltFormulator::mayReplaceRecipeMalts() const
 {
-    const IngredientGrid& grid = currentRecipe().grid();
+    if (!doc_) return false;
+    const IngredientGrid& grid = doc_->grid();
     if (grid.rows() <= 1 || !grid.isItemRow(1)) return true;
     return platform::prompt().message(QStringLiteral("This Action Will Replace ALL Current Malt Entries in the Recipe"),
                                       MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("Warning"),
@@ -696,7 +705,7 @@ void frmAdvMaltFormulator::writeMaltsIntoRecipe()
         malts.push_back({kindMalt, r.name, val(r.quantity), unit, readCurrency(r.cost), val(r.extraction), val(r.color),
                          static_cast<int16_t>(r.mashed() ? 1 : 0)});
     }
-    currentRecipe().replaceMalts(malts);
+    if (doc_) doc_->replaceMalts(malts);
     maltsReset();
 }
 
@@ -737,8 +746,12 @@ bool frmAdvMaltFormulator::hasUnsavedWork() const { return formulationChanged; }
 
 MsgAnswer frmAdvMaltFormulator::askToSaveWork()
 {
-    const MsgAnswer a = platform::prompt().message(QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?"),
-                                                   MsgButtons::YesNoCancel, MsgIcon::Exclamation,
+    // It names the recipe its formulation is for.
+    const QString recipe = recipeName();
+    const QString text = recipe.isEmpty() ? QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?")
+                                          : QStringLiteral("Malt Formulation NOT Saved to Recipe \"") + recipe +
+                                                QStringLiteral("\". Save Changes?");
+    const MsgAnswer a = platform::prompt().message(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation,
                                                    QStringLiteral("Exit Advanced Formulator"));
     // Yes replaces the recipe's malts: that is asked now too, before any
     // other window's question, and its Cancel keeps the formulation open.
@@ -756,17 +769,7 @@ bool frmAdvMaltFormulator::settleUnsavedWork(MsgAnswer answer)
     return true;
 }
 
-void frmAdvMaltFormulator::Form_Unload(bool& cancel)
-{
-    if (hasUnsavedWork()) {
-        const MsgAnswer a = askToSaveWork();
-        if (a == MsgAnswer::Cancel || !settleUnsavedWork(a)) {
-            cancel = true;
-            return;
-        }
-    }
-    formulatorOpen = false;
-}
+void frmAdvMaltFormulator::Form_Unload(bool& cancel) { cancel = !settleUnsavedWorkOf({this}); }
 
 void frmAdvMaltFormulator::closeEvent(QCloseEvent* event)
 {
@@ -776,8 +779,8 @@ void frmAdvMaltFormulator::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The next use starts a new formulation.
-    if (life_.finishClose(event)) FormInstance<frmAdvMaltFormulator>::forget();
+    // Unloaded: the next use starts a new formulation.
+    life_.finishClose(event);
 }
 
 } // namespace qv

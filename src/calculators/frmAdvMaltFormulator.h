@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 
@@ -23,12 +24,14 @@ class QTreeWidget;
 
 namespace qv {
 
+class RecipeDocument;
 class UpDown;
 class RangeGauge;
 
 class frmAdvMaltFormulator : public QMainWindow, public UnsavedWork {
     Q_OBJECT
-    friend class FormInstance<frmAdvMaltFormulator>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, created (loaded, hidden) on first use.
@@ -54,11 +57,9 @@ public:
     void setTargetOG(const QString& text);
     void setTargetColor(const QString& text);
     int maltCount() const { return static_cast<int>(f_.rows.size()); }
-    // Shows the window modeless, kept above `owner`.
-    void showOwned(QWidget* owner);
     // Opened from the recipe window: filled with the current recipe's volume,
-    // malts, mash efficiency, style ranges and targets, and shown above `owner`.
-    static void openForRecipe(QWidget* owner);
+    // malts, mash efficiency, style ranges and targets, and shown.
+    static void openForRecipe();
 
     // Commands.
     void mnuComputeOG_Click();
@@ -125,6 +126,8 @@ public:
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
     bool savesIntoOtherWork() const override { return true; }
+    // The recipe its formulation is for.
+    const QObject* workDocument() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,7 +157,15 @@ private:
     // A tied spinner steps its box's number within its range.
     void stepBox(QLineEdit* box, double step, double low, double high);
 
+    // The recipe's name, shown in the title and named in its question.
+    QString recipeName() const;
+    void showRecipeName();
+    // Its recipe was replaced: the window closes without a question.
+    void recipeGone();
+
     FormLife life_;
+    // The recipe it was opened for; the export writes into it alone.
+    QPointer<RecipeDocument> doc_;
     Formulation f_;
     int selected_ = -1;
     bool formulationChanged = false;

@@ -35,7 +35,6 @@ namespace qv {
 
 namespace {
 
-QPointer<frmHopsUtilization> gWindow;
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -128,13 +127,9 @@ QLabel* coloured(const QString& text, const QColor& c, QWidget* parent, bool sma
 
 } // namespace
 
-frmHopsUtilization* frmHopsUtilization::instance(QWidget* owner)
-{
-    if (!gWindow) gWindow = new frmHopsUtilization(owner);
-    return gWindow.data();
-}
+frmHopsUtilization* frmHopsUtilization::instance() { return formInstance<frmHopsUtilization>(); }
 
-frmHopsUtilization* frmHopsUtilization::loaded() { return gWindow.data(); }
+frmHopsUtilization* frmHopsUtilization::loaded() { return findForm<frmHopsUtilization>(); }
 
 void frmHopsUtilization::registerReport()
 {
@@ -144,8 +139,8 @@ void frmHopsUtilization::registerReport()
     });
 }
 
-frmHopsUtilization::frmHopsUtilization(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+frmHopsUtilization::frmHopsUtilization()
+    : QWidget(nullptr, Qt::Window),
       life_(this, QStringLiteral("frmHopsUtilization"), QString(), PlacementKeys::None, false)
 {
     setObjectName(QStringLiteral("frmHopsUtilization"));

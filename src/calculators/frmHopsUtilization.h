@@ -1,7 +1,7 @@
 #pragma once
 // "Hops Utilization": edits the program-wide hop-utilization curve on a copy
 // (HopsCurveEdit) and shows it on a chart; Accept makes the copy the program's
-// curve. One instance, modeless, owned by the recipe window; closing unloads it.
+// curve. One instance, modeless, opened from the recipe window; closing unloads it.
 #include "kit/UiForm.h"
 #include "calculators/HopsCurveEdit.h"
 
@@ -23,9 +23,12 @@ class NumericBox;
 
 class frmHopsUtilization : public QWidget {
     Q_OBJECT
+    template <class T>
+    friend T* formInstance();
+
 public:
-    // The open window, or a new one owned by `owner`.
-    static frmHopsUtilization* instance(QWidget* owner = nullptr);
+    // The open window, or a new one (loaded, hidden).
+    static frmHopsUtilization* instance();
     // The loaded window or nullptr.
     static frmHopsUtilization* loaded();
     // Report 4 draws through the loaded window (loading it hidden if need be).
@@ -79,7 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit frmHopsUtilization(QWidget* owner);
+    frmHopsUtilization();
     void buildControls();
     void Form_Load();
     // The state into the controls (the window's copy of the texts).

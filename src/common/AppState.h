@@ -10,7 +10,6 @@ namespace qv {
 struct AppState {
     bool appClosing = false;      // windows unload for real instead of hiding
     bool splashDismissed = false; // a click on the splash ended the start-up wait
-    bool formulatorOpen = false;  // the malt formulator receives added malts
     bool initializing = false;    // the hop-table window is rewriting its own fields
     int currentInvCategory = 0;   // the inventory window's current tab
     QStringList commandLineArgs;  // the arguments after the program name, as the system passed them
@@ -27,7 +26,6 @@ inline const StateReset appStateReset{[] { appState.reset(); }};
 // The flags under their own names.
 inline bool& appClosing = appState.appClosing;
 inline bool& splashDismissed = appState.splashDismissed;
-inline bool& formulatorOpen = appState.formulatorOpen;
 inline bool& initializing = appState.initializing;
 inline int& currentInvCategory = appState.currentInvCategory;
 inline QStringList& commandLineArgs = appState.commandLineArgs;

@@ -27,10 +27,8 @@ constexpr int kWidth = 8655;
 constexpr int kHeight = 3840;
 } // namespace
 
-frmInvCheck* frmInvCheck::instance() { return FormInstance<frmInvCheck>::get(); }
-
-frmInvCheck::frmInvCheck()
-    : QDialog(nullptr), life_(this, QStringLiteral("frmInvCheck"), kSection, PlacementKeys::All, false, FormOwner::Caller)
+frmInvCheck::frmInvCheck(QWidget* owner)
+    : QDialog(owner), life_(this, QStringLiteral("frmInvCheck"), kSection, PlacementKeys::All, false, FormOwner::Caller)
 {
     setObjectName(QStringLiteral("frmInvCheck"));
     setWindowTitle(QStringLiteral("Check Inventory"));
@@ -88,17 +86,7 @@ void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t 
     fitColumnsToContents(lvCheck);
 }
 
-void frmInvCheck::showModal(QWidget* owner)
-{
-    if (owner) setParent(owner, windowFlags() | Qt::Dialog);
-    // The check is this call's: however it closes (its Close, Escape, the
-    // program's end), the kit never deletes it, and it goes here once its
-    // exec() has returned. The next check starts empty.
-    const QPointer<frmInvCheck> self(this);
-    exec();
-    FormInstance<frmInvCheck>::forget();
-    if (self) deleteLater();
-}
+void frmInvCheck::showModal() { exec(); }
 
 void frmInvCheck::mnuFileUpdate_Click(int index)
 {
@@ -118,7 +106,7 @@ void frmInvCheck::mnuFileUpdate_Click(int index)
     }
     if (index == 1 || index == 2) {
         const int added = rows_.updateShoppingList();
-        if (frmShoppingLst* w = FormInstance<frmShoppingLst>::loaded()) w->calcTotalCost();
+        if (frmShoppingLst* w = findForm<frmShoppingLst>()) w->calcTotalCost();
         shoppingListUpdatePending = false;
         done << shoppingListAddedText(added);
     }

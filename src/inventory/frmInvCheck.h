@@ -15,18 +15,19 @@ class QTableView;
 
 namespace qv {
 
+// The code that opens a check owns it: it fills it, shows it modal over the
+// owner and ends it once it has closed (however it closes: its Close,
+// Escape, the program's end). Each check starts empty.
 class frmInvCheck : public QDialog {
     Q_OBJECT
-    friend class FormInstance<frmInvCheck>;
 
 public:
-    // The window of the check being filled; loaded hidden on first use.
-    static frmInvCheck* instance();
+    explicit frmInvCheck(QWidget* owner = nullptr);
     ~frmInvCheck() override;
 
     void addItem(int16_t cat, const QString& name, double qty, int16_t unitIndex, double unitCost);
-    // Shows the check modal over the owner; it unloads when closed.
-    void showModal(QWidget* owner);
+    // Shows the check modal over its owner until it closes.
+    void showModal();
 
     void mnuFileUpdate_Click(int index);
     const InvCheckList& rows() const { return rows_; }
@@ -42,7 +43,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    frmInvCheck();
     void enableUpdates();
     InvCheckList rows_;
     FormLife life_;

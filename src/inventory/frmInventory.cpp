@@ -88,7 +88,7 @@ QIcon toolIcon(const QString& key)
 }
 } // namespace
 
-frmInventory* frmInventory::instance() { return FormInstance<frmInventory>::get(); }
+frmInventory* frmInventory::instance() { return formInstance<frmInventory>(); }
 
 frmInventory::frmInventory()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmInventory"), kSection, PlacementKeys::All, true)
@@ -514,13 +514,13 @@ void frmInventory::mnuEditAddRecipe_Click()
     if (inventory().count(cat) == 0) return;
     QStringList fields;
     for (QLineEdit* box : *txtFields[cat]) fields << box->text();
-    if (formulatorOpen) {
+    // While the malt formulator is open its malts come from here.
+    if (frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::loaded()) {
         if (cat != invMalt) {
             platform::prompt().message(QStringLiteral("Only Malt can be Added to the Formulator"), MsgButtons::OK,
                                        MsgIcon::Information, QStringLiteral("Invalid Request"));
             return;
         }
-        frmAdvMaltFormulator* formulator = frmAdvMaltFormulator::instance();
         const FormulatorAddition a = invFormulatorAddition(fields, formulator->computeTotalPct(), chkMash->isChecked());
         formulator->addMalt(a.name, a.quantity, a.units, a.cost, a.targetPct, a.color, a.extract, a.mash);
         formulator->lvMalts_Click();
@@ -675,7 +675,7 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
 void frmInventory::menuToolsShoppingListScan_Click()
 {
     const int count = scanInventoryForOrders();
-    if (frmShoppingLst* list = FormInstance<frmShoppingLst>::loaded()) list->calcTotalCost();
+    if (frmShoppingLst* list = findForm<frmShoppingLst>()) list->calcTotalCost();
     platform::prompt().message(countOf(count, u"Inventory Item", u"Inventory Items") +
                                    QStringLiteral(" Added to Shopping List"),
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"), MsgDefault::First,

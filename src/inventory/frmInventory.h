@@ -31,7 +31,8 @@ class QtInventoryListModel;
 
 class frmInventory : public QMainWindow, public FindOwner {
     Q_OBJECT
-    friend class FormInstance<frmInventory>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     static frmInventory* instance();

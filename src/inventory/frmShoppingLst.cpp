@@ -45,7 +45,7 @@ constexpr int kWidth = 7150;
 constexpr int kHeight = 4315;
 } // namespace
 
-frmShoppingLst* frmShoppingLst::instance() { return FormInstance<frmShoppingLst>::get(); }
+frmShoppingLst* frmShoppingLst::instance() { return formInstance<frmShoppingLst>(); }
 
 frmShoppingLst::frmShoppingLst()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmShoppingLst"), kSection, PlacementKeys::All, true)

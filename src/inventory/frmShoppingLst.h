@@ -19,7 +19,8 @@ namespace qv {
 
 class frmShoppingLst : public QMainWindow, public UnsavedWork {
     Q_OBJECT
-    friend class FormInstance<frmShoppingLst>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     static frmShoppingLst* instance();

@@ -4,7 +4,11 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QApplication>
 #include <QThread>
 #include <QFocusEvent>
@@ -14,7 +18,7 @@
 #include <QScrollArea>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTimer>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -26,7 +30,6 @@ namespace {
 struct FormEntry {
     QPointer<QObject> form;
     QString className;
-    FormOwner owner = FormOwner::Kit;
 };
 QList<FormEntry>& formList()
 {
@@ -34,16 +37,8 @@ QList<FormEntry>& formList()
     return list;
 }
 
-// While the program's end closes every window, the ones the kit owns wait
-// here to be deleted until all have closed.
-bool unloadingAll = false;
-QList<QPointer<QWidget>>& closedDuringQuit()
-{
-    static QList<QPointer<QWidget>> list;
-    return list;
-}
-
 int mainEventLoopLevel = 0;
+int cancels = 0;
 
 double logicalDpi(const QWidget* w)
 {
@@ -299,7 +294,10 @@ QMargins managerFrame(const QWidget* w)
 // stored place, once the window manager has framed it, is moved (and if need
 // be shrunk) to lie wholly on the screen with its real frame: a manager whose
 // title bar and borders are larger than the allowances would otherwise leave
-// its bottom edge below the screen. Then it goes.
+// its bottom edge below the screen. The frame is looked for as the window's
+// own events come (the manager's move of the window into its frame, the first
+// paints); it goes once it has fitted the window, or the window hides or is
+// maximized or minimized meanwhile.
 class UsefulOpening : public QObject {
 public:
     UsefulOpening(QWidget* w, const QString& section, const QString& placeSection)
@@ -309,43 +307,40 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == window_ && e->type() == QEvent::Show) {
-            window_->removeEventFilter(this);
-            const bool sizeStored =
-                !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
-            if (!sizeStored) growToUsefulSize(window_);
-            const bool placeStored = !placeSection_.isEmpty() &&
-                                     platform::settings().contains(placeSection_, settingsKeys::placement::mainLeft);
-            if (placeStored) {
-                deleteLater();
-                return false;
-            }
-            // Where the window is framed at once it is fitted now; under a
-            // window manager the frame comes a moment after the window shows.
-            if (fitIfFramed()) {
-                deleteLater();
-                return false;
-            }
-            connect(&frameWait_, &QTimer::timeout, this, &UsefulOpening::fitWhenFramed);
-            frameWait_.start(kFrameLook);
+        // Its own moves while it fits the window are no news.
+        if (watched != window_ || fitting_) return false;
+        if (!shown_) {
+            if (e->type() == QEvent::Show) opened();
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+            if (fitIfFramed()) finish();
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+            // A window closed, maximized or minimized meanwhile is left as it is.
+            finish();
+            break;
+        default: break;
         }
         return false;
     }
 
 private:
-    static constexpr int kFrameLook = 50;   // ms between looks at the frame
-    static constexpr int kFrameLooks = 40;  // then it is given up (no manager frames it)
-
-    void fitWhenFramed()
+    void opened()
     {
-        QWidget* w = window_;
-        // A window closed, maximized or minimized meanwhile is left as it is.
-        if (!w || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ||
-            ++looks_ > kFrameLooks) {
-            finish();
-            return;
-        }
-        if (fitIfFramed()) finish();
+        shown_ = true;
+        const bool sizeStored =
+            !section_.isEmpty() && platform::settings().contains(section_, settingsKeys::placement::mainWidth);
+        if (!sizeStored) growToUsefulSize(window_);
+        const bool placeStored =
+            !placeSection_.isEmpty() && platform::settings().contains(placeSection_, settingsKeys::placement::mainLeft);
+        // Where the window is framed at once it is fitted now; under a window
+        // manager the frame comes a moment after the window shows.
+        if (placeStored || fitIfFramed()) finish();
     }
     // Once the window has its frame, fits it wholly on its screen (once); false
     // while it has none.
@@ -355,6 +350,7 @@ private:
         if (!w) return true;
         const QMargins frame = managerFrame(w);
         if (frame.isNull()) return false;
+        const QScopedValueRollback<bool> fitting(fitting_, true);
         QScreen* screen = QGuiApplication::screenAt(w->frameGeometry().center());
         if (!screen) screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         if (screen && !screen->availableGeometry().contains(w->frameGeometry())) {
@@ -373,15 +369,15 @@ private:
     }
     void finish()
     {
-        frameWait_.stop();
+        if (window_) window_->removeEventFilter(this);
         deleteLater();
     }
 
     QPointer<QWidget> window_;
     QString section_;
     QString placeSection_;
-    QTimer frameWait_;
-    int looks_ = 0;
+    bool shown_ = false;
+    bool fitting_ = false;
 };
 } // namespace
 
@@ -408,7 +404,26 @@ void saveWindowPlacement(QWidget* w, const QString& section, PlacementKeys keys)
 
 bool settleUnsavedWorkBeforeQuitting() { return settleUnsavedWorkOf(loadedForms()); }
 
-bool settleUnsavedWorkOf(const QList<QObject*>& forms)
+bool settleWorkOn(const QObject* document, AtNo atNo)
+{
+    QList<QPointer<QObject>> onIt;
+    for (QObject* form : loadedForms()) {
+        const auto* work = dynamic_cast<const UnsavedWork*>(form);
+        if (work && work->workDocument() == document) onIt.append(form);
+    }
+    QList<QObject*> forms;
+    for (const QPointer<QObject>& f : onIt) forms.append(f.data());
+    if (!settleUnsavedWorkOf(forms, atNo)) return false;
+    // Held in QPointers: a tool's close may close another.
+    for (const QPointer<QObject>& f : onIt) {
+        const auto* work = dynamic_cast<const UnsavedWork*>(f.data());
+        if (work && work->savesIntoOtherWork())
+            if (auto* w = qobject_cast<QWidget*>(f.data()); w && isFormLoaded(w)) w->close();
+    }
+    return true;
+}
+
+bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo)
 {
     // Held in QPointers taken before the first question: a window may close
     // or go while a box waits for its answer.
@@ -430,13 +445,18 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms)
         if (!work) continue;
         if (!work->hasUnsavedWork() && !(workComing && work->takesOtherWork())) continue;
         const MsgAnswer a = work->askToSaveWork();
-        if (a == MsgAnswer::Cancel) return false;
+        if (a == MsgAnswer::Cancel) {
+            ++cancels;
+            return false;
+        }
         if (a == MsgAnswer::Yes && work->savesIntoOtherWork()) workComing = true;
         answers.append({form, a});
     }
     for (const auto& [form, answer] : answers) {
         auto* work = dynamic_cast<UnsavedWork*>(form.data());
-        if (work && !work->settleUnsavedWork(answer)) return false;
+        if (!work) continue;
+        if (answer == MsgAnswer::No && atNo == AtNo::LeaveToReplacement && !work->savesIntoOtherWork()) continue;
+        if (!work->settleUnsavedWork(answer)) return false;
     }
     return true;
 }
@@ -446,45 +466,195 @@ void unloadFormsForQuit(const QObject* keep)
     QList<QPointer<QWidget>> forms;
     for (const FormEntry& e : formList())
         if (auto* w = qobject_cast<QWidget*>(e.form.data()); w && w != keep) forms.append(w);
-    const bool was = unloadingAll;
-    unloadingAll = true;
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         // One that a close before it has closed (or deleted) is not closed again.
         if (*it && isFormLoaded(it->data())) (*it)->close();
     }
-    unloadingAll = was;
-    if (was) return;
-    // Deleted once the caller is back in its event loop: a window deleted now
-    // would take with it the windows it owns, some of which may be the next
-    // to close.
-    const QList<QPointer<QWidget>> closed = std::exchange(closedDuringQuit(), {});
-    for (const QPointer<QWidget>& w : closed)
-        if (w) w->deleteLater();
 }
 
 void setMainEventLoopLevel(int level) { mainEventLoopLevel = level; }
 
-bool insideModalLoop() { return QThread::currentThread()->loopLevel() > mainEventLoopLevel; }
+namespace {
 
-bool closeModalWindows()
+QList<ProgressLoop*>& progressLoops()
 {
+    static QList<ProgressLoop*> loops;
+    return loops;
+}
+
+// A dialog, a box or a menu runs its own loop below the code that asks.
+bool insideOwnLoop() { return QThread::currentThread()->loopLevel() > mainEventLoopLevel; }
+
+// A box waiting for the user's answer (a message or an input box): nothing
+// but the user answers it.
+bool isQuestionBox(const QWidget* w)
+{
+    return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w);
+}
+
+// What the busy state is made of, to tell whether it changed since a look.
+struct BusyState {
+    int loopLevel = 0;
+    qsizetype progressLoops = 0;
+    const QWidget* modal = nullptr;
+    const QWidget* popup = nullptr;
+    bool operator==(const BusyState&) const = default;
+};
+BusyState busyState()
+{
+    return {QThread::currentThread()->loopLevel(), progressLoops().size(), QApplication::activeModalWidget(),
+            QApplication::activePopupWidget()};
+}
+
+// The steps that wait for the program to be free. They look again when Qt
+// tells of something that may end the busy state: a window or a menu hides,
+// a progress loop ends, or a loop is about to wait for events with the busy
+// state changed since the last look (a loop below it has ended). While none
+// waits, nothing is watched.
+class BusyWatch : public QObject {
+public:
+    // Lives as long as the program: steps may wait until its end.
+    static BusyWatch& get()
+    {
+        static BusyWatch* watch = new BusyWatch;
+        return *watch;
+    }
+    void add(QObject* context, std::function<bool()> step)
+    {
+        steps_.append({context, std::move(step)});
+        watch(true);
+        poke();
+    }
+    // Has the steps look again, from the event loop.
+    void poke()
+    {
+        if (poked_ || steps_.isEmpty()) return;
+        poked_ = true;
+        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) poke();
+        return false;
+    }
+
+private:
+    struct Step {
+        QPointer<QObject> context;
+        std::function<bool()> step;
+    };
+    void run()
+    {
+        poked_ = false;
+        // A step may ask questions, whose loops poke again: the steps taken
+        // here are out of the list until each has had its look.
+        const QList<Step> steps = std::exchange(steps_, {});
+        QList<Step> waiting;
+        for (const Step& s : steps)
+            if (s.context && !s.step()) waiting.append(s);
+        steps_ = waiting + steps_;
+        looked_ = busyState();
+        watch(!steps_.isEmpty());
+    }
+    void lookIfChanged()
+    {
+        if (busyState() != looked_) poke();
+    }
+    void watch(bool on)
+    {
+        if (on == watching_) return;
+        watching_ = on;
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (on) {
+            qApp->installEventFilter(this);
+            if (dispatcher) connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BusyWatch::lookIfChanged);
+        } else {
+            qApp->removeEventFilter(this);
+            if (dispatcher) disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BusyWatch::lookIfChanged);
+        }
+    }
+
+    QList<Step> steps_;
+    bool poked_ = false;
+    bool watching_ = false;
+    BusyState looked_;
+};
+
+} // namespace
+
+bool programBusy()
+{
+    return insideOwnLoop() || !progressLoops().isEmpty() || QApplication::activeModalWidget() ||
+           QApplication::activePopupWidget();
+}
+
+ProgressLoop::ProgressLoop() { progressLoops().append(this); }
+
+ProgressLoop::~ProgressLoop()
+{
+    progressLoops().removeOne(this);
+    BusyWatch::get().poke();
+}
+
+void untilDone(QObject* context, std::function<bool()> step) { BusyWatch::get().add(context, std::move(step)); }
+
+void whenIdle(QObject* context, std::function<void()> call)
+{
+    untilDone(context, [call = std::move(call)] {
+        if (programBusy()) return false;
+        call();
+        return true;
+    });
+}
+
+bool makeWayForEnd()
+{
+    for (ProgressLoop* loop : progressLoops()) loop->cancel();
+    // Menus first: while one is open it takes every key and click.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) break;
+    }
+    // Held in QPointers: a close may close or delete another window.
     QList<QPointer<QWidget>> tried;
     while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (isQuestionBox(modal)) return true;
         // One that comes back after its close stays open.
         if (tried.contains(modal)) return false;
         tried.append(modal);
         const QPointer<QWidget> guard(modal);
         modal->close();
-        if (guard && QApplication::activeModalWidget() == guard.data()) return false;
+        if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data()) {
+            ++cancels;
+            return false;
+        }
     }
     return true;
 }
+
+int cancelsSoFar() { return cancels; }
+
+namespace {
+int endsUnderWay = 0;
+} // namespace
+
+EndUnderWay::EndUnderWay() { ++endsUnderWay; }
+
+EndUnderWay::~EndUnderWay() { --endsUnderWay; }
+
+bool programEnding() { return endsUnderWay > 0 || appClosing; }
 
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
                    FormOwner owner)
     : window_(window), className_(className), section_(section), keys_(keys), hideOnly_(hideOnly), owner_(owner)
 {
-    registerForm(window, className, owner);
+    registerForm(window, className);
+    // A dialog's accept or reject closes it without a close event: it has
+    // closed all the same.
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        QObject::connect(dialog, &QDialog::finished, dialog, [this] { closed(); });
     // A window whose size is stored opens at that size; one that stores none
     // (or has not yet) opens at a size that serves the screen.
     const bool storesSize = keys == PlacementKeys::All || keys == PlacementKeys::SizesNoState;
@@ -507,24 +677,26 @@ bool FormLife::finishClose(QCloseEvent* e)
         return false;
     }
     e->accept();
-    unregisterForm(window_);
-    // A dialog its caller owns closes only: its exec() returns, and the
-    // caller ends it.
-    if (owner_ == FormOwner::Caller) return true;
-    if (unloadingAll) {
-        // The program's end deletes it once every window has closed.
-        window_->setAttribute(Qt::WA_DeleteOnClose, false);
-        closedDuringQuit().append(window_);
-    } else {
-        window_->setAttribute(Qt::WA_DeleteOnClose, true);
-    }
+    closed();
     return true;
 }
 
-void registerForm(QObject* form, const QString& className, FormOwner owner)
+void FormLife::closed()
+{
+    if (!isFormLoaded(window_)) return;
+    unregisterForm(window_);
+    // A dialog its caller owns closes only: its exec() returns, and the
+    // caller ends it.
+    if (owner_ == FormOwner::Caller) return;
+    // Never now: the code that closed it may still use it, and at the
+    // program's end the windows closed after it may be its own.
+    window_->deleteLater();
+}
+
+void registerForm(QObject* form, const QString& className)
 {
     unregisterForm(form);
-    formList().append({form, className, owner});
+    formList().append({form, className});
 }
 
 void unregisterForm(QObject* form)
@@ -546,14 +718,6 @@ bool isFormLoaded(const QObject* form)
 {
     const auto& list = formList();
     return form && std::any_of(list.cbegin(), list.cend(), [form](const FormEntry& e) { return e.form == form; });
-}
-
-QObject* loadedForm(const QString& className)
-{
-    const auto& list = formList();
-    for (int i = list.size() - 1; i >= 0; --i)
-        if (list[i].form && list[i].className == className) return list[i].form.data();
-    return nullptr;
 }
 
 QList<QObject*> loadedForms()

@@ -2,6 +2,42 @@
 // The life every window of the program shares: registration as the single
 // loaded instance of its class, the placement in its settings section (twips),
 // and hiding instead of unloading while the program runs.
+//
+// Who owns each window. The main window is made once by the start procedure
+// (Main) and held in mainForm; its close is the program's end, after which
+// the kit deletes it like its own windows, and the program ends with it.
+// Tool windows (the recipe list, the recipe window with its fermentation and
+// comments windows, the style browser, the inventory, the shopping list, the
+// batch log, the formulator, the hops window, the reader, the style match,
+// the New Recipe dialog, Find, the print preview and the like) belong to the
+// kit: formInstance<T>() makes the single window of its class on first use,
+// or the code that opens one makes it with new, and its FormLife registers
+// it. Nothing else deletes one and none is made another window's child at
+// run time; one that stands over the window it came from (the reader, the
+// style match) is made with that window as its parent, and the kit still
+// deletes it at its close. One that only hides while the program runs stays
+// loaded; one that closes for good (its close, or a dialog's accept or
+// reject) leaves the registry at once, and the kit deletes it from the event
+// loop (deleteLater), never inside a handler. Modal dialogs (Mash, Water
+// Treatment, Properties, Check Inventory, the folder chooser and the like)
+// belong to the code that opens them, on its stack: it runs their exec() and
+// ends them once it returns; those with a window life are listed in the
+// registry (FormOwner::Caller), and the kit never deletes one. A box that
+// stands over its window while its command returns (About, the style
+// statistics) is handed to Qt to delete at its close. The program's end (the
+// main window's close) waits while the program is busy (programBusy: a
+// dialog's, a box's or a menu's own loop, an import's progress loop, a modal
+// window): it first makes way (makeWayForEnd: menus close, every modal window
+// closes as its own close does, imports are cancelled, a question box is left
+// to its answer) and goes on from the event loop once the program is free;
+// then every window with unsaved work asks its question (settleUnsavedWorkOf,
+// the one routine for every "save changes?"), and every loaded window closes,
+// the most recently loaded first (unloadFormsForQuit). A tool that works on
+// a document (the formulator on its recipe) names it
+// (UnsavedWork::workDocument): whatever closes or replaces the document
+// settles the tool first and closes it (settleWorkOn). A window is found in
+// the one registry: findForm<T>() by its class, or isFormLoaded(name) by its
+// class name where the code cannot name the class.
 #include "platform/Prompt.h"
 
 #include <QCloseEvent>
@@ -11,6 +47,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QFocusEvent;
 class QKeyEvent;
@@ -31,18 +68,35 @@ bool focusMovedWithinWindow(const QFocusEvent* e);
 // Who deletes a window once it has unloaded: the kit (a window made with new,
 // deleted after its close), or the code that opened it (a modal dialog made on
 // the stack, or one whose showModal ends it: its exec() returns as it closes,
-// and the kit never deletes it nor marks it delete-on-close).
+// and the kit never deletes it).
 enum class FormOwner { Kit, Caller };
 
-// The single instances of the windows, in the order they were loaded.
-void registerForm(QObject* form, const QString& className, FormOwner owner = FormOwner::Kit);
+// The registry: the loaded windows, in the order they were loaded.
+void registerForm(QObject* form, const QString& className);
 void unregisterForm(QObject* form);
 bool isFormLoaded(const QString& className);
 // Whether this window is still loaded (registered and not yet unloaded).
 bool isFormLoaded(const QObject* form);
 QList<QObject*> loadedForms();
-// The loaded window of that class (the last one loaded), or nullptr.
-QObject* loadedForm(const QString& className);
+
+// The loaded window of class T (the last one loaded), or nullptr.
+template <class T>
+T* findForm()
+{
+    const QList<QObject*> forms = loadedForms();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        if (T* form = dynamic_cast<T*>(*it)) return form;
+    return nullptr;
+}
+// The single window of class T: the loaded one, else a new one (loaded,
+// hidden) that the kit owns. A window class whose constructor is private
+// names this function its friend.
+template <class T>
+T* formInstance()
+{
+    if (T* loaded = findForm<T>()) return loaded;
+    return new T();
+}
 
 // The program's end: every loaded window but `keep` closes (unloads, saving
 // what it keeps), the most recently loaded first. The windows are held in
@@ -56,15 +110,66 @@ void unloadFormsForQuit(const QObject* keep);
 // start-up runs and in the tests, which drive the windows outside any loop;
 // 1 once QApplication::exec() runs.
 void setMainEventLoopLevel(int level);
-// Whether a modal exec() (a dialog or a message box waiting for its answer)
-// runs below the code that asks: the code that opened it is still on the
+
+// Whether the program is busy: a dialog, a box or a menu runs its own loop
+// (exec()) below the code that asks, an import pumps events in its progress
+// loop, or a modal window is open. The code that opened it is still on the
 // stack and uses its windows, so no window may be deleted and nothing may
-// start that this code does not expect (a hand-over, the program's end).
-bool insideModalLoop();
-// Closes the modal windows on screen, the topmost first, each as its own
-// close does (a dialog with values to keep asks about them). False when one
-// stays open (its question was answered Cancel, or a box cannot be closed).
-bool closeModalWindows();
+// start that this code does not expect: the program's end and a hand-over
+// wait until it is not.
+bool programBusy();
+
+// An import's progress loop, which pumps events by hand (no loop level of
+// its own), counts as busy while one of these lives. The program's end
+// cancels it: cancelled() then turns true, and the import stops as its
+// Cancel stops it.
+class ProgressLoop {
+public:
+    ProgressLoop();
+    ~ProgressLoop();
+    ProgressLoop(const ProgressLoop&) = delete;
+    ProgressLoop& operator=(const ProgressLoop&) = delete;
+    bool cancelled() const { return cancelled_; }
+    void cancel() { cancelled_ = true; }
+
+private:
+    bool cancelled_ = false;
+};
+
+// Calls `step` from the event loop, queued, at once and then each time the
+// program's busy state may have changed (a window or a menu went, a progress
+// loop ended, a loop went idle), until it returns true or `context` has gone.
+// No timer looks: Qt's own events wake it.
+void untilDone(QObject* context, std::function<bool()> step);
+// Runs `call` from the event loop once the program is not busy.
+void whenIdle(QObject* context, std::function<void()> call);
+
+// Makes way for the program's end in whatever keeps it busy: running imports
+// are cancelled, open menus close, and the modal windows close, the topmost
+// first, each as its own close does (a dialog with values to keep asks about
+// them; an import's progress dialog cancels its import). A box waiting for
+// its answer is left to be answered: the end waits for it. False when a
+// window stays open that was asked to close (its question was answered
+// Cancel): the end is then called off.
+bool makeWayForEnd();
+// The program's end is under way while one of these lives: its questions
+// are asked, it waits to make way, or a restore that ends the program runs.
+// A hand-over that comes meanwhile is refused: the program would not get to it.
+class EndUnderWay {
+public:
+    EndUnderWay();
+    ~EndUnderWay();
+    EndUnderWay(const EndUnderWay&) = delete;
+    EndUnderWay& operator=(const EndUnderWay&) = delete;
+};
+// An EndUnderWay lives, or the program has ended (appClosing).
+bool programEnding();
+
+// How many times a question about unsaved work was answered Cancel, or a
+// window stayed open as the end made way: an end that waits for the program
+// to be free is called off by a Cancel that comes meanwhile (the desktop's
+// log-out closes the recipe window, which asks, while the end waits).
+int cancelsSoFar();
 
 enum class PlacementKeys {
     None,          // remembers nothing
@@ -151,6 +256,10 @@ public:
     const QString& className() const { return className_; }
 
 private:
+    // The window has closed for good: it leaves the registry and, when the
+    // kit owns it, is deleted from the event loop.
+    void closed();
+
     QWidget* window_;
     QString className_;
     QString section_;
@@ -177,32 +286,32 @@ public:
     // A window such a tool writes into: after a Yes there it asks its own
     // question even when it held no change of its own.
     virtual bool takesOtherWork() const { return false; }
+    // The document the work belongs to (the recipe the recipe window shows
+    // and the formulator works on), or none.
+    virtual const QObject* workDocument() const { return nullptr; }
 };
 
-// Asks every loaded window with unsaved work: the tools that save into other
-// windows first, then the rest, each group the most recently loaded first.
-// Returns false, having changed nothing, when one is answered Cancel; else
-// saves or drops each in that order as answered and returns false only when
-// a save failed (or was called off), leaving the windows after it untouched.
+// What a No does: the window drops its changes now, or (its document is
+// about to be replaced) leaves them to go with the document, so that a
+// replacement that does not come keeps them counted. A tool drops its work
+// either way.
+enum class AtNo { Drop, LeaveToReplacement };
+
+// The one way work is settled before windows close or a document goes: the
+// windows are asked, the tools that save into other windows first, then the
+// rest, each group the most recently loaded first; every question comes
+// before anything is saved or dropped. Returns false, having changed
+// nothing, when one is answered Cancel; else saves or drops each in that
+// order as answered and returns false only when a save failed (or was
+// called off), leaving the windows after it untouched. `forms` are given in
+// the order they were loaded.
+bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo = AtNo::Drop);
+// Every loaded window, before the program ends.
 bool settleUnsavedWorkBeforeQuitting();
-// The same for some windows only (given in the order they were loaded): a
-// window that closes with a tool writing into it settles the two together.
-bool settleUnsavedWorkOf(const QList<QObject*>& forms);
-
-// The single instance of a window class, created (loaded, hidden) on first use.
-template <class T>
-class FormInstance {
-public:
-    static T* get()
-    {
-        if (!ptr_) ptr_ = new T();
-        return ptr_.data();
-    }
-    static T* loaded() { return ptr_.data(); }
-    static void forget() { ptr_.clear(); }
-
-private:
-    static inline QPointer<T> ptr_;
-};
+// Whatever closes or replaces a document settles the work on it first (the
+// tools on it with their own questions, then the document's own window), and
+// the tools close with it. False, with every window as it was, at a Cancel or
+// a save that failed.
+bool settleWorkOn(const QObject* document, AtNo atNo = AtNo::Drop);
 
 } // namespace qv

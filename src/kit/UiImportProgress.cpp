@@ -16,7 +16,7 @@ constexpr int kSteps = 1000;
 int UiImportProgress::showAfterMs = 500;
 
 UiImportProgress::UiImportProgress(QWidget* owner, const QString& label)
-    : dialog_(std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, kSteps, owner))
+    : dialog_(new QProgressDialog(label, QStringLiteral("Cancel"), 0, kSteps, owner))
 {
     dialog_->setWindowTitle(QStringLiteral("Import"));
     dialog_->setWindowModality(Qt::ApplicationModal);
@@ -28,12 +28,15 @@ UiImportProgress::UiImportProgress(QWidget* owner, const QString& label)
     clock_.start();
 }
 
-UiImportProgress::~UiImportProgress() = default;
+UiImportProgress::~UiImportProgress() { delete dialog_.data(); }
+
+bool UiImportProgress::goesOn() const { return !loop_.cancelled() && dialog_ && !dialog_->wasCanceled(); }
 
 bool UiImportProgress::proceed(qint64 done, qint64 total)
 {
+    if (!goesOn()) return false;
     const qint64 now = clock_.elapsed();
-    if (lastUpdate_ >= 0 && now - lastUpdate_ < kUpdateMs) return !dialog_->wasCanceled();
+    if (lastUpdate_ >= 0 && now - lastUpdate_ < kUpdateMs) return true;
     if (!dialog_->isVisible()) {
         if (now < showAfterMs) return true;
         dialog_->show();
@@ -41,8 +44,8 @@ bool UiImportProgress::proceed(qint64 done, qint64 total)
     lastUpdate_ = now;
     const qint64 step = total > 0 ? done * kSteps / total : 0;
     dialog_->setValue(static_cast<int>(std::clamp<qint64>(step, 0, kSteps)));
-    QCoreApplication::processEvents();
-    return !dialog_->wasCanceled();
+    if (goesOn()) QCoreApplication::processEvents();
+    return goesOn();
 }
 
 } // namespace qv

@@ -2,11 +2,14 @@
 // The progress of an import in a dialog with Cancel. It shows itself only
 // once the import has run longer than a moment, and while it is up it keeps
 // the program answering (every other window waits, as for a message box).
+// While it lives the program counts as busy: its loop pumps events by hand,
+// so the program's end and a hand-over wait for it (the end cancels it).
 #include "common/ImportReader.h"
+#include "kit/UiForm.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
-#include <memory>
 
 class QProgressDialog;
 class QWidget;
@@ -26,7 +29,13 @@ public:
     static int showAfterMs;
 
 private:
-    std::unique_ptr<QProgressDialog> dialog_;
+    // Neither cancelled (by its Cancel or the program's end) nor gone.
+    bool goesOn() const;
+
+    // The dialog belongs to its owner window; one that has gone stops the
+    // import as its Cancel does.
+    QPointer<QProgressDialog> dialog_;
+    ProgressLoop loop_;
     QElapsedTimer clock_;
     qint64 lastUpdate_ = -1;
 };

@@ -739,6 +739,8 @@ ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const U
 QString notRecognizedMessage(const ImportResult& result, const QString& fileName)
 {
     if (result.error == kOverlongText) return overlongText(fileName) + QStringLiteral(": ") + QLatin1String(kNotRecognizedMessage);
+    // Named: a file handed over by another start comes without a dialog that showed it.
+    if (!fileName.isEmpty()) return fileName + QStringLiteral(": ") + QLatin1String(kNotRecognizedMessage);
     return QString::fromLatin1(kNotRecognizedMessage);
 }
 

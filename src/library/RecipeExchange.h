@@ -72,8 +72,8 @@ ImportResult importRecipe(const QByteArray& bytes, RecipeData& into, const Uniqu
 // opened is not recognized.
 ImportResult importRecipeFromFile(const QString& path, RecipeData& into, const UniqueNameFn& uniqueName = {});
 
-// What the user is told of a file that was not recognized: `fileName` names
-// it when its text ran past the bound before any header.
+// What the user is told of a file that was not recognized, named by
+// `fileName` (and, when its text ran past the bound before any header, why).
 QString notRecognizedMessage(const ImportResult& result, const QString& fileName);
 
 // What the user is told when a reading stopped part-way (ImportResult::error)

@@ -40,15 +40,15 @@ std::optional<InventoryMalt> inventoryMalt(const StarterMalt& m)
 
 } // namespace
 
-dlgNewRecipe* dlgNewRecipe::instance() { return FormInstance<dlgNewRecipe>::get(); }
+dlgNewRecipe* dlgNewRecipe::instance() { return formInstance<dlgNewRecipe>(); }
 
-dlgNewRecipe* dlgNewRecipe::loaded() { return FormInstance<dlgNewRecipe>::loaded(); }
+dlgNewRecipe* dlgNewRecipe::loaded() { return findForm<dlgNewRecipe>(); }
 
-dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
+dlgNewRecipe::dlgNewRecipe()
+    : QDialog(nullptr), life_(this, QStringLiteral("dlgNewRecipe"), QString(), PlacementKeys::None, false)
 {
     setObjectName(QStringLiteral("dlgNewRecipe"));
     setWindowTitle(QStringLiteral("New Recipe"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(false);
@@ -98,19 +98,16 @@ dlgNewRecipe::dlgNewRecipe() : QDialog(nullptr)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-    // However it closes (OK, Cancel, Escape, the title bar), it is gone: the
-    // next request starts a fresh dialog.
-    connect(this, &QDialog::finished, this, [this] {
-        FormInstance<dlgNewRecipe>::forget();
-        deleteLater();
-    });
+    // However it closes (OK, Cancel, Escape, the title bar, the program's
+    // end), the kit unloads and deletes it: the next request starts a fresh
+    // dialog.
     // Enter presses only the real default button; F1 opens the help page.
     onlyDefaultButtonTakesEnter(this);
     addHelpKey(this, hcNewRecipe);
     plainTextLabels(this);
 }
 
-dlgNewRecipe::~dlgNewRecipe() { FormInstance<dlgNewRecipe>::forget(); }
+dlgNewRecipe::~dlgNewRecipe() = default;
 
 void dlgNewRecipe::setStyle(const QString& styleName, double color, int stylePosition)
 {

@@ -16,7 +16,8 @@ namespace qv {
 
 class dlgNewRecipe : public QDialog {
     Q_OBJECT
-    friend class FormInstance<dlgNewRecipe>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single dialog, created on first use.
@@ -49,6 +50,7 @@ public:
 private:
     dlgNewRecipe();
 
+    FormLife life_;
     int stylePosition_ = -1;
 };
 

@@ -146,7 +146,6 @@ frmRecReader::frmRecReader(QWidget* owner) : QMainWindow(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("frmRecReader"));
     setWindowTitle(QStringLiteral("Recipe Reader"));
-    setAttribute(Qt::WA_DeleteOnClose);
     life_ = std::make_unique<FormLife>(this, QStringLiteral("frmRecReader"), kSection, PlacementKeys::All, false);
     buildMenus();
     buildControls();

@@ -7,6 +7,7 @@
 #include "services/QtDrawTarget.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
 #include "kit/UiArtwork.h"
@@ -55,7 +56,7 @@ const QString kImportFilter = QStringLiteral("QV Recipe Files (*.qvr)|*.qvr;*.re
 
 } // namespace
 
-frmRecipeList* frmRecipeList::instance() { return FormInstance<frmRecipeList>::get(); }
+frmRecipeList* frmRecipeList::instance() { return formInstance<frmRecipeList>(); }
 
 void frmRecipeList::registerReport()
 {
@@ -338,21 +339,15 @@ void frmRecipeList::tvRecipes_Expand(const QModelIndex& node)
 
 bool frmRecipeList::saveChangesFirst()
 {
-    // After a restore nothing is saved: the recipe in memory is older than the files.
-    RecipeDocument& doc = currentRecipe();
-    if (!doc.isChanged() || dataRestored) return true;
-    // The changes are made in the recipe window; without it there is nothing to save.
-    frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
-    if (!recipe) return true;
-    const QPointer<frmRecipe> window(recipe);
-    const MsgAnswer answer = recipe->askToSaveWork();
-    if (answer == MsgAnswer::Cancel || !window) return false;
-    // No: the recipe that replaces it lets the changes go; one that cannot be
-    // read leaves the open recipe as it was, its changes still counted.
-    if (answer != MsgAnswer::Yes) return true;
-    // Saved as the recipe window's close and the program's end save it: a
-    // save that failed keeps the changes, so the recipe stays.
-    return window->settleUnsavedWork(answer);
+    // The work on the open recipe is settled as the recipe window's close and
+    // the program's end settle it: the tools on it (the malt formulator) with
+    // their own questions first, then the recipe's; the tools close. A save
+    // that failed keeps the changes, so the recipe stays. No lets the
+    // recipe's changes go with it: one that cannot be read in its place
+    // leaves the open recipe as it was, its changes still counted. (After a
+    // restore the recipe window asks nothing: the recipe in memory is older
+    // than the files.)
+    return settleWorkOn(&currentRecipe(), AtNo::LeaveToReplacement);
 }
 
 void frmRecipeList::mnuFileNew_Click() { startNewRecipe(); }
@@ -401,7 +396,7 @@ void frmRecipeList::tvRecipes_DblClick()
     frmRecipe* recipe = frmRecipe::instance();
     // Every style is listed again, so the recipe's own style is found.
     clearStyleFilter();
-    if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
+    if (frmStyleMatch* match = findForm<frmStyleMatch>()) match->close();
 
     library_->setOpenRecipeKey(key);
     RecipeDocument& doc = currentRecipe();
@@ -534,7 +529,7 @@ void frmRecipeList::mnuBeerStyles_Click()
 
 void frmRecipeList::enableSetRecipeToThisStyle()
 {
-    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(true);
+    if (frmBeerStyles* browser = findForm<frmBeerStyles>()) browser->setSetRecipeEnabled(true);
 }
 
 void frmRecipeList::mnuHelpContents_Click() { showHelpContext(paths::helpFilePath(), hcRecipeList); }

@@ -30,7 +30,8 @@ class TreeModelAdapter;
 
 class frmRecipeList : public QMainWindow, public FindOwner {
     Q_OBJECT
-    friend class FormInstance<frmRecipeList>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, loaded (hidden) on first use.
@@ -55,9 +56,10 @@ public:
     QModelIndex findNode(const QString& key) const;
 
     // ---- commands ----
-    // Before the current recipe is replaced: asks "Recipe has Changed, Save
-    // Changes?" when it has unsaved changes. False when the user cancelled, or
-    // the save the user asked for did not succeed.
+    // Before the current recipe is replaced: settles the work on it (the malt
+    // formulator's question, then "Recipe has Changed, Save Changes?") and
+    // closes the tools that work on it. False when the user cancelled, or the
+    // save the user asked for did not succeed.
     bool saveChangesFirst();
     void mnuFileNew_Click();
     // File > New: false when the user kept the changed recipe (Cancel, or a

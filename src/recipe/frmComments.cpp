@@ -68,7 +68,7 @@ QIcon calendarIcon()
 
 } // namespace
 
-frmComments* frmComments::instance() { return FormInstance<frmComments>::get(); }
+frmComments* frmComments::instance() { return formInstance<frmComments>(); }
 
 frmComments::frmComments()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmComments"), kSection, PlacementKeys::All, true),

@@ -21,7 +21,8 @@ class RecipeDocument;
 
 class frmComments : public QMainWindow {
     Q_OBJECT
-    friend class FormInstance<frmComments>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, loaded (hidden) on first use.

@@ -54,7 +54,7 @@ QComboBox* listBox(const QStringList& items, QWidget* parent)
 
 } // namespace
 
-frmFermentation* frmFermentation::instance() { return FormInstance<frmFermentation>::get(); }
+frmFermentation* frmFermentation::instance() { return formInstance<frmFermentation>(); }
 
 frmFermentation::frmFermentation()
     : QWidget(nullptr, Qt::Window), life_(this, QStringLiteral("frmFermentation"), kSection, PlacementKeys::LeftTopOnly, true),

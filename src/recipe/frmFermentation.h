@@ -26,7 +26,8 @@ class RecipeDocument;
 
 class frmFermentation : public QWidget {
     Q_OBJECT
-    friend class FormInstance<frmFermentation>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, loaded (hidden) on first use.

@@ -9,6 +9,7 @@
 #include "kit/UiToolBar.h"
 #include "common/SettingsKeys.h"
 #include "styles/frmBeerStyles.h"
+#include "styles/frmStyleMatch.h"
 #include "services/Global.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiLayout.h"
@@ -92,7 +93,7 @@ void showLine(QLabel* caption, NumericBox* box, bool on)
 
 } // namespace
 
-frmRecipe* frmRecipe::instance() { return FormInstance<frmRecipe>::get(); }
+frmRecipe* frmRecipe::instance() { return formInstance<frmRecipe>(); }
 
 void frmRecipe::registerReport()
 {
@@ -765,6 +766,8 @@ bool frmRecipe::hasUnsavedWork() const { return doc_.isChanged() && !dataRestore
 // The malt formulator exports into the current recipe.
 bool frmRecipe::takesOtherWork() const { return !dataRestored; }
 
+const QObject* frmRecipe::workDocument() const { return &doc_; }
+
 MsgAnswer frmRecipe::askToSaveWork()
 {
     // Lets the box being edited write its value back before the question.
@@ -789,17 +792,11 @@ bool frmRecipe::settleUnsavedWork(MsgAnswer answer)
 
 bool frmRecipe::settleBeforeClosing()
 {
-    // The malt formulator writes into this recipe: its formulation is settled
+    // The malt formulator works on this recipe: its formulation is settled
     // first, with its own question, then the recipe's changes, as at the
     // program's end; the formulator closes with the window. A Cancel, or a
     // save that failed, keeps both open as they were.
-    QList<QObject*> work;
-    if (QObject* formulator = loadedForm(QStringLiteral("frmAdvMaltFormulator"))) work << formulator;
-    work << this;
-    if (!settleUnsavedWorkOf(work)) return false;
-    if (auto* formulator = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmAdvMaltFormulator"))))
-        formulator->close();
-    return true;
+    return settleWorkOn(&doc_);
 }
 
 void frmRecipe::Form_Unload(bool& cancel)
@@ -808,16 +805,16 @@ void frmRecipe::Form_Unload(bool& cancel)
         cancel = true;
         return;
     }
-    if (frmComments* comments = FormInstance<frmComments>::loaded()) comments->hide();
-    if (frmFermentation* fermentation = FormInstance<frmFermentation>::loaded()) fermentation->hide();
-    if (auto* match = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) match->close();
+    if (frmComments* comments = findForm<frmComments>()) comments->hide();
+    if (frmFermentation* fermentation = findForm<frmFermentation>()) fermentation->hide();
+    if (frmStyleMatch* match = findForm<frmStyleMatch>()) match->close();
     enableSetRecipeToThisStyle(false);
     switchOffInventoryAddToRecipe();
 }
 
 void frmRecipe::enableSetRecipeToThisStyle(bool on)
 {
-    if (frmBeerStyles* browser = FormInstance<frmBeerStyles>::loaded()) browser->setSetRecipeEnabled(on);
+    if (frmBeerStyles* browser = findForm<frmBeerStyles>()) browser->setSetRecipeEnabled(on);
 }
 
 void frmRecipe::switchOffInventoryAddToRecipe() { recipeWindowLinks.switchOffInventoryAddToRecipe(); }

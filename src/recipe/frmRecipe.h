@@ -56,7 +56,8 @@ class UpDown;
 
 class frmRecipe : public QMainWindow, public UnsavedWork {
     Q_OBJECT
-    friend class FormInstance<frmRecipe>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     // The single window, loaded (hidden) on first use.
@@ -300,6 +301,7 @@ public:
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
     bool takesOtherWork() const override;
+    const QObject* workDocument() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

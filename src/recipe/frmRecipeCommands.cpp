@@ -126,7 +126,7 @@ void frmRecipe::cmdFilter_Click()
 void frmRecipe::cmdSearch_Click()
 {
     // An open match window only comes forward; it is not computed again.
-    if (auto* open = qobject_cast<QWidget*>(loadedForm(QStringLiteral("frmStyleMatch")))) {
+    if (frmStyleMatch* open = findForm<frmStyleMatch>()) {
         open->raise();
         open->activateWindow();
         return;

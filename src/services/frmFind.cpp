@@ -42,7 +42,7 @@ QGroupBox* optionFrame(QWidget* parent, int index, std::array<QRadioButton*, 2>&
 
 } // namespace
 
-frmFind* frmFind::instance() { return FormInstance<frmFind>::get(); }
+frmFind* frmFind::instance() { return formInstance<frmFind>(); }
 
 void frmFind::showFor(int16_t mode, FindOwner* owner)
 {

@@ -146,7 +146,7 @@ void PagePicture::paintEvent(QPaintEvent*)
 
 // ---- frmPreview --------------------------------------------------------------
 
-frmPreview* frmPreview::instance() { return FormInstance<frmPreview>::get(); }
+frmPreview* frmPreview::instance() { return formInstance<frmPreview>(); }
 
 frmPreview::frmPreview()
 {

@@ -480,6 +480,15 @@ QString alreadyRunningMessage(const QString& dataRoot)
         .arg(QDir::toNativeSeparators(dataRoot));
 }
 
+QString stillEndingMessage(const QString& dataRoot, const QString& file)
+{
+    QString text = QStringLiteral("Quintavelo 2 is ending on the data folder %1 and has not ended yet")
+                       .arg(QDir::toNativeSeparators(dataRoot));
+    if (!file.isEmpty())
+        text += QStringLiteral(", so it did not take the file %1").arg(QDir::toNativeSeparators(file));
+    return text + QStringLiteral(". Start again once it has ended.");
+}
+
 QString lockFileFailureMessage(const InstanceLock& lock)
 {
     const QString file = QDir::toNativeSeparators(InstanceLock::lockFilePath(lock.dataRoot()));

@@ -95,6 +95,9 @@ private:
 QString otherComputerLockMessage(const QString& dataRoot, const QString& host);
 // The text a second start shows when the running program does not answer.
 QString alreadyRunningMessage(const QString& dataRoot);
+// The text a second start shows when the program running on the data root
+// is ending and has not ended in time; `file` is the file it was to open.
+QString stillEndingMessage(const QString& dataRoot, const QString& file);
 // What a start shows when the lock file cannot be made, opened or written:
 // the file, the cause and what to do.
 QString lockFileFailureMessage(const InstanceLock& lock);

@@ -10,10 +10,11 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -27,12 +28,15 @@
 namespace qv {
 
 namespace {
-// One line each way: the arguments as a JSON array of strings (a path may hold
-// blanks, quotes and even line breaks of its own), then "OK".
+// One line from the second start: the arguments as a JSON array of strings (a
+// path may hold blanks, quotes and even line breaks of its own). The program
+// answers "WAIT" at once (taken in, the answer follows), then "OK" once it
+// handles them, or "ENDING" when it ends before it could: the program is
+// ending, and the second start runs once it has ended.
 constexpr qsizetype kMaxMessage = 64 * 1024;
-const QByteArray kAnswer("OK\n");
-// How often arrivals that wait for a dialog or a box look again.
-constexpr int kRetryMs = 100;
+const QByteArray kWait("WAIT\n");
+const QByteArray kTaken("OK\n");
+const QByteArray kEnding("ENDING\n");
 
 // The arguments a line carries; anything but an array of strings carries none.
 QStringList argumentsOfLine(const QByteArray& line)
@@ -130,8 +134,8 @@ bool waitFor(int fd, short events, const QElapsedTimer& timer, int timeoutMs)
 
 // One connection of a second start: its line read as it comes, bounded in
 // size. Once the line is in it reads no more (the start's end, which comes at
-// once, wakes nothing), answers and hands on a copy of the line; it is
-// finished, closed and deleted, only when the line's handling is done.
+// once, wakes nothing) and hands on a copy of the line; it is answered,
+// finished, closed and deleted as the line is handled or refused.
 class Connection : public QObject {
 public:
     Connection(int fd, QObject* parent, std::function<void(Connection*, const QByteArray&)> onLine)
@@ -146,6 +150,12 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
 
+    // An answer line: a few bytes into the socket's buffer, which the second
+    // start reads as they come (one that has gone takes nothing).
+    void answer(const QByteArray& line)
+    {
+        if (fd_ >= 0) ::send(fd_, line.constData(), size_t(line.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
     // Done with: closed now, deleted by the event loop.
     void finish()
     {
@@ -170,8 +180,6 @@ private:
             const qsizetype end = buffer_.indexOf('\n');
             if (end >= 0) {
                 notifier_->setEnabled(false);
-                // Three bytes into a fresh socket's empty buffer: they fit at once.
-                ::send(fd_, kAnswer.constData(), size_t(kAnswer.size()), MSG_NOSIGNAL);
                 onLine_(this, buffer_.left(end));
                 return;
             }
@@ -186,14 +194,24 @@ private:
 };
 } // namespace
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent), retry_(new QTimer(this))
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+
+InstanceServer::~InstanceServer()
 {
-    retry_->setSingleShot(true);
-    retry_->setInterval(kRetryMs);
-    connect(retry_, &QTimer::timeout, this, &InstanceServer::deliver);
+    // What waits now is not handled by this program: its starts run once it has ended.
+    refuseWaiting();
+    close();
 }
 
-InstanceServer::~InstanceServer() { close(); }
+void InstanceServer::refuseWaiting()
+{
+    for (const Arrival& a : std::exchange(waiting_, {})) {
+        if (auto* c = static_cast<Connection*>(a.connection.data())) {
+            c->answer(kEnding);
+            c->finish();
+        }
+    }
+}
 
 void InstanceServer::close()
 {
@@ -269,8 +287,16 @@ void InstanceServer::onNewConnection()
 
 void InstanceServer::arrived(QObject* connection, const QByteArray& line)
 {
+    auto* c = static_cast<Connection*>(connection);
+    // A program on its way to its end would not get to it.
+    if (programEnding()) {
+        c->answer(kEnding);
+        c->finish();
+        return;
+    }
     // A copy of the arguments waits; the handling runs from the event loop,
-    // not inside the notifier's slot.
+    // not inside the notifier's slot. The start is told it waits its turn.
+    c->answer(kWait);
     waiting_.append({argumentsOfLine(line), connection});
     deliverLater();
 }
@@ -287,37 +313,51 @@ void InstanceServer::deliver()
 {
     // One at a time: a hand-over imports a recipe and may show boxes of its
     // own, and the next waits until it is done. So does one that comes while
-    // any dialog or box waits for its answer: the code that opened it still runs.
+    // the program is busy (a dialog, a box or a menu waits for its answer, an
+    // import runs): the code that opened it still runs.
     if (!handler_ || delivering_ || waiting_.isEmpty()) return;
-    if (insideModalLoop()) {
-        retry_->start();
+    if (programEnding()) return refuseWaiting();
+    if (programBusy()) {
+        if (!waitingForIdle_) {
+            waitingForIdle_ = true;
+            whenIdle(this, [this] {
+                waitingForIdle_ = false;
+                deliver();
+            });
+        }
         return;
     }
     delivering_ = true;
-    while (!waiting_.isEmpty()) {
+    // A hand-over that leaves the program busy (a window it opened stays
+    // modal) holds the next back until it is free again.
+    while (!waiting_.isEmpty() && !programBusy() && !programEnding()) {
         const Arrival next = waiting_.takeFirst();
+        // Taken: the start that sent it may end now.
+        auto* c = static_cast<Connection*>(next.connection.data());
+        if (c) c->answer(kTaken);
         handler_(next.args);
-        if (next.connection) static_cast<Connection*>(next.connection.data())->finish();
+        if (next.connection) c->finish();
     }
     delivering_ = false;
+    if (!waiting_.isEmpty()) deliver();
 }
 
-bool InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs)
+InstanceServer::HandOver InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     const QByteArray path = socketPathOf(serverName);
     sockaddr_un address;
-    if (!addressOf(path, address)) return false;
+    if (!addressOf(path, address)) return HandOver::NoAnswer;
     int fd = -1;
     // The running program may be between taking the lock and listening: try again a while.
     for (;;) {
         // Only to a socket of this user's: anything else there is not the program.
         struct stat info{};
         if (::lstat(path.constData(), &info) == 0 && (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()))
-            return false;
+            return HandOver::NoAnswer;
         fd = localSocket();
-        if (fd < 0) return false;
+        if (fd < 0) return HandOver::NoAnswer;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
         // A connection that is under way (the listener is busy) is waited for.
         if (errno == EINPROGRESS && waitFor(fd, POLLOUT, timer, timeoutMs)) {
@@ -326,14 +366,14 @@ bool InstanceServer::handOver(const QString& serverName, const QStringList& args
             if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) break;
         }
         ::close(fd);
-        if (timer.elapsed() > timeoutMs) return false;
+        if (timer.elapsed() > timeoutMs) return HandOver::NoAnswer;
         QThread::msleep(100);
     }
 
     // The arguments (a recipe's path) go only to a program of this user's.
     if (peerUid(fd) != qint64(::getuid())) {
         ::close(fd);
-        return false;
+        return HandOver::NoAnswer;
     }
     const QByteArray message = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) + '\n';
     bool ok = true;
@@ -348,21 +388,41 @@ bool InstanceServer::handOver(const QString& serverName, const QStringList& args
         else
             ok = false;
     }
-    QByteArray answer;
-    while (ok && !answer.contains('\n')) {
+    // The first answer comes at once from a program that runs; once it said
+    // the start waits its turn, the final one may take as long as a dialog
+    // over there waits for its user.
+    HandOver result = HandOver::NoAnswer;
+    QByteArray answers;
+    bool waiting = false;
+    while (ok) {
+        const qsizetype end = answers.indexOf('\n');
+        if (end >= 0) {
+            const QByteArray line = answers.left(end);
+            answers.remove(0, end + 1);
+            if (line == kWait.trimmed()) {
+                waiting = true;
+                continue;
+            }
+            if (line == kTaken.trimmed()) result = HandOver::Taken;
+            else if (line == kEnding.trimmed()) result = HandOver::Ending;
+            break;
+        }
         char chunk[64];
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n > 0)
-            answer.append(chunk, n);
+            answers.append(chunk, n);
         else if (n < 0 && errno == EINTR)
             continue;
         else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            ok = waitFor(fd, POLLIN, timer, timeoutMs);
+            ok = waiting ? waitFor(fd, POLLIN, timer, std::numeric_limits<int>::max()) : waitFor(fd, POLLIN, timer, timeoutMs);
         else
             ok = false;
     }
     ::close(fd);
-    return ok && answer.startsWith("OK");
+    // A program that took the line in and then went away without an answer
+    // (it ended) handled nothing: as one ending.
+    if (result == HandOver::NoAnswer && waiting) result = HandOver::Ending;
+    return result;
 }
 
 } // namespace qv

@@ -11,7 +11,6 @@
 #include <functional>
 
 class QSocketNotifier;
-class QTimer;
 
 namespace qv {
 
@@ -39,13 +38,21 @@ public:
     // Arguments that arrive before a handler is set wait for it (the main
     // window may still be loading); each start's are handed over once. They
     // are handed over one at a time, from the program's own event loop: never
-    // inside another's handling, nor while a dialog or a box waits for its
-    // answer (those wait their turn).
+    // inside another's handling, nor while the program is busy (those wait
+    // their turn). The start that sent them is answered as they are handed
+    // over; those that come while the program's end is under way, or that
+    // still wait when the server goes, are refused as the program ends.
     void setHandler(const std::function<void(const QStringList&)>& handler);
 
     // The second start: sends its arguments to the program listening under
-    // the name and waits for its answer. False when nobody answered in time.
-    static bool handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000);
+    // the name and waits for its answer: the first within the time given,
+    // the last as long as the program takes to get to them.
+    enum class HandOver {
+        Taken,    // the program handles them
+        Ending,   // the program ends without handling them
+        NoAnswer, // nobody listens, or nobody answered in time
+    };
+    static HandOver handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000);
 
 private:
     // A start's arguments as they arrived, and the connection they came by:
@@ -60,6 +67,8 @@ private:
     void arrived(QObject* connection, const QByteArray& line);
     void deliverLater();
     void deliver();
+    // The waiting starts are told the program ends without them.
+    void refuseWaiting();
 
     int listenFd_ = -1;
     QByteArray socketPath_;
@@ -68,8 +77,8 @@ private:
     std::function<void(const QStringList&)> handler_;
     QList<Arrival> waiting_;
     bool delivering_ = false;
-    // Looks again while arrivals wait for a dialog or a box to go.
-    QTimer* retry_ = nullptr;
+    // Arrivals wait for the program to be free.
+    bool waitingForIdle_ = false;
 };
 
 } // namespace qv

@@ -112,6 +112,9 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
             .arg(formatGeneralDateTime(made), QDir::toNativeSeparators(paths::backupsFolder())),
         MsgButtons::YesNo, MsgIcon::Exclamation, programTitle(), MsgDefault::Second);
     if (replace != MsgAnswer::Yes) return false;
+    // From here the program ends, unless a question is answered Cancel: a
+    // file handed over meanwhile waits for the next start.
+    const EndUnderWay ending;
 
     // A restore ends the program: first every window with unsaved work asks
     // its question, as quitting does. A Cancel (or a save that failed) leaves

@@ -5,6 +5,7 @@
 #include "shell/QtInstanceServer.h"
 #include "shell/StartUp.h"
 #include "shell/UiWindowLinks.h"
+#include "shell/UiWindowSystemCloses.h"
 #include "kit/UiArtwork.h"
 #include "kit/UiForm.h"
 #include "shell/frmHelp.h"
@@ -67,7 +68,7 @@ bool Main(const QStringList& args)
         if (mainForm) mainForm->runUpdateCheck();
     });
     if (withFile) {
-        if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
+        if (frmRecipeList* list = findForm<frmRecipeList>()) {
             list->raise();
             list->activateWindow();
             list->setFocus();
@@ -103,6 +104,12 @@ int runProgram(QApplication& app)
     if (!Main(args)) return 1;
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
+    });
+    // The program ends with its main window, whatever window may be left:
+    // it never runs on without one.
+    QObject::connect(mainForm.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
+    watchWindowSystemCloses(mainForm, [] {
+        if (mainForm) mainForm->windowLost();
     });
     // From here on the program's events are handled inside app.exec(): a
     // dialog's exec() runs a loop deeper.

@@ -43,6 +43,10 @@ void connectStyles()
         currentRecipe().chooseListedStyle(styleName, stylePosition);
     };
     styleLinks.styleTableChanged = [] { currentRecipe().styleTableChanged(); };
+    styleLinks.recipeWindowShown = [] {
+        const frmRecipe* recipe = findForm<frmRecipe>();
+        return recipe && recipe->isVisible();
+    };
     styleLinks.newRecipeFromStyle = [](const NewRecipeFromStyle& n) {
         dlgNewRecipe* dlg = dlgNewRecipe::instance();
         dlg->setStyle(n.styleName, n.targetColor, n.stylePosition);
@@ -59,10 +63,10 @@ void connectRecipe()
 
     r.showMash = [](QWidget* owner) { frmMash::showModal(owner); };
     r.showWaterMgmt = [](QWidget* owner, const WaterMgmtInputs& in) { frmWaterMgmt::showModal(owner, in); };
-    r.showHopsUtilization = [](QWidget* owner) { showActivated(frmHopsUtilization::instance(owner)); };
+    r.showHopsUtilization = [](QWidget*) { showActivated(frmHopsUtilization::instance()); };
     r.showStarter = [](QWidget* owner) { frmStarter::showModal(owner); };
     r.showWaterTreatment = [](QWidget* owner) { frmWaterTreatment::showModal(owner); };
-    r.openMaltFormulator = [](QWidget* owner) { frmAdvMaltFormulator::openForRecipe(owner); };
+    r.openMaltFormulator = [](QWidget*) { frmAdvMaltFormulator::openForRecipe(); };
 
     r.addShoppingListItem = [](const ShoppingListLine& line) {
         frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
@@ -70,14 +74,14 @@ void connectRecipe()
     r.calcShoppingListTotalCost = [] { frmShoppingLst::instance()->calcTotalCost(); };
     r.showShoppingList = [] { frmShoppingLst::instance()->showWindow(); };
     r.checkInventories = [](QWidget* owner, const std::vector<ShoppingListLine>& lines) {
-        frmInvCheck* check = frmInvCheck::instance();
+        frmInvCheck check(owner);
         for (const ShoppingListLine& line : lines)
-            check->addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
-        check->showModal(owner);
+            check.addItem(line.kind, line.name, line.quantity, line.unitIndex, line.unitCost);
+        check.showModal();
     };
     r.showInventoryForAdding = [] { frmInventory::instance()->showForAdding(); };
     r.switchOffInventoryAddToRecipe = [] {
-        if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+        if (frmInventory* inv = findForm<frmInventory>()) inv->switchOffAddToRecipe();
     };
 
     r.showBatchLogs = [](const QString& recipeTitle) { frmBatchLogList::showForRecipe(currentRecipe(), recipeTitle); };

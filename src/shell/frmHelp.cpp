@@ -293,10 +293,10 @@ class HelpWindowViewer : public HelpViewer {
 public:
     void showPage(const QString& helpFile, const QString& page) override
     {
-        FormInstance<frmHelp>::get()->showPage(helpFile, page);
+        formInstance<frmHelp>()->showPage(helpFile, page);
     }
-    void showIndex(const QString& helpFile) override { FormInstance<frmHelp>::get()->showIndex(helpFile); }
-    void showSearch(const QString& helpFile) override { FormInstance<frmHelp>::get()->showSearch(helpFile); }
+    void showIndex(const QString& helpFile) override { formInstance<frmHelp>()->showIndex(helpFile); }
+    void showSearch(const QString& helpFile) override { formInstance<frmHelp>()->showSearch(helpFile); }
 };
 } // namespace
 

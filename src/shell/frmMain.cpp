@@ -36,6 +36,7 @@
 
 #include <QCloseEvent>
 #include <memory>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -46,6 +47,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -56,6 +58,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace qv {
 
@@ -64,9 +67,6 @@ constexpr int kTagRole = Qt::UserRole;
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kHistoryLimit = 100;
-// A quit put off by a modal dialog is tried again this soon, once the
-// dialog's own loop has returned.
-constexpr int kQuitRetryMs = 20;
 
 const QString kAllTopics = QStringLiteral("All Topics");
 const QString kMiniBooks = QStringLiteral("Mini-Books");
@@ -415,7 +415,6 @@ void frmMain::Form_Load()
     retry([] { return LoadHopsUtilization(); });
 
     mnuViewTessarolind->setEnabled(defaultSettings.ActivateTessarolind == 1);
-    formulatorOpen = false;
     currentRecipe().recReset();
     // The recipe library is there from the start; its tree is read when first used.
     recipeLibrary();
@@ -460,11 +459,17 @@ void frmMain::importCommandLineFile(const QStringList& args)
 void frmMain::acceptHandOver(const QStringList& args)
 {
     // The running program comes to the front; a file named is imported as at start-up.
-    if (isMinimized()) showNormal();
-    showActivated(this);
-    if (commandLinePath(args).isEmpty()) return;
+    bringBack();
+    const QString path = commandLinePath(args);
+    if (path.isEmpty()) return;
+    // The start that handed it over has ended: a file that is not there is told here.
+    if (!fileExists(path) || !QFileInfo(path).isFile()) {
+        platform::prompt().message(QStringLiteral("Recipe File Not Found:\n\n    ") + QDir::toNativeSeparators(path),
+                                   MsgButtons::OK, MsgIcon::Exclamation, programTitle());
+        return;
+    }
     importCommandLineFile(args);
-    if (frmRecipeList* list = FormInstance<frmRecipeList>::loaded()) {
+    if (frmRecipeList* list = findForm<frmRecipeList>()) {
         list->raise();
         list->activateWindow();
         list->setFocus();
@@ -819,17 +824,31 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    // A close that comes while a dialog or a box waits for its answer (the
-    // desktop's session end closes every window): the code that opened it is
-    // still running and uses its windows. Those dialogs close first, each as
-    // its own close does (one with values to keep asks about them); the
-    // program then ends from its own event loop, once they are gone. A dialog
-    // that stays open keeps the program running.
-    if (insideModalLoop()) {
-        e->ignore();
-        if (closeModalWindows()) QTimer::singleShot(kQuitRetryMs, this, [this] { close(); });
+    // Ended already: nothing is asked or closed again.
+    if (appClosing) {
+        e->accept();
         return;
     }
+    // A close that comes while the end asks its questions is that same end.
+    if (endAsking_) {
+        e->ignore();
+        return;
+    }
+    // A close that comes while the program is busy (a dialog, a box or a
+    // menu waits in its own loop, an import's progress runs; the desktop's
+    // session end closes every window): the code that opened it is still
+    // running and uses its windows. The end makes way first (menus and
+    // dialogs close, each dialog as its own close does, imports are
+    // cancelled as their Cancel does, a box is left to its answer) and runs
+    // from the event loop once the program is free. A Cancel on the way
+    // keeps the program running.
+    if (programBusy()) {
+        e->ignore();
+        endWhenFree();
+        return;
+    }
+    const QScopedValueRollback<bool> asking(endAsking_, true);
+    const EndUnderWay ending;
     // The shopping list is filled from the recipe, the inventory's scan and
     // Check Inventory without its window; the question about a list that
     // would be lost is its window's, so the window is loaded to ask it.
@@ -846,6 +865,58 @@ void frmMain::closeEvent(QCloseEvent* e)
     unloadFormsForQuit(this);
     life_.finishClose(e);
     topicReader_.close();
+}
+
+void frmMain::endWhenFree()
+{
+    if (endWaiting_) return;
+    if (!makeWayForEnd()) return endCalledOff();
+    endWaiting_.emplace();
+    const int cancels = cancelsSoFar();
+    untilDone(this, [this, cancels] {
+        // A Cancel meanwhile keeps the program running.
+        if (cancelsSoFar() != cancels) {
+            endWaiting_.reset();
+            endCalledOff();
+            return true;
+        }
+        if (!programBusy()) {
+            endWaiting_.reset();
+            if (!close() && !endWaiting_) endCalledOff();
+            return true;
+        }
+        if (makeWayForEnd()) return false;
+        // A window stayed open at its own question's Cancel: the program runs on.
+        endWaiting_.reset();
+        endCalledOff();
+        return true;
+    });
+}
+
+void frmMain::endCalledOff()
+{
+    if (lost_) bringBack();
+}
+
+void frmMain::windowLost()
+{
+    lost_ = true;
+    // Not while the end waits: when it comes the program ends, else the
+    // window comes back then.
+    if (!close() && !endWaiting_) endCalledOff();
+}
+
+void frmMain::bringBack()
+{
+    if (appClosing) return;
+    if (lost_) {
+        lost_ = false;
+        // Its native window is gone: a new one is made as the window shows again.
+        if (QWindow* native = windowHandle()) native->destroy();
+        hide();
+    }
+    if (isMinimized()) showNormal();
+    showActivated(this);
 }
 
 } // namespace qv

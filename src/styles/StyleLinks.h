@@ -18,6 +18,8 @@ struct StyleLinks {
     Link<void()> styleTableChanged{"styleLinks.styleTableChanged"};
     // The new-recipe dialog opens, modeless, with the style's name and colour.
     Link<void(const NewRecipeFromStyle&)> newRecipeFromStyle{"styleLinks.newRecipeFromStyle"};
+    // Whether the recipe window is on the screen (a style can go to its recipe).
+    Link<bool()> recipeWindowShown{"styleLinks.recipeWindowShown"};
 };
 inline StyleLinks styleLinks;
 

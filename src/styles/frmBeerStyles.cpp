@@ -72,7 +72,7 @@ FileDialogRequest styleFileRequest(const QString& title, const QString& fileName
 
 } // namespace
 
-frmBeerStyles* frmBeerStyles::instance() { return FormInstance<frmBeerStyles>::get(); }
+frmBeerStyles* frmBeerStyles::instance() { return formInstance<frmBeerStyles>(); }
 
 frmBeerStyles::frmBeerStyles()
     : QMainWindow(nullptr), life_(this, QStringLiteral("frmBeerStyles"), kSection, PlacementKeys::All, true)
@@ -277,8 +277,7 @@ void frmBeerStyles::Form_Load()
     checkedSortItem_ = -1;
     enableStyleCommands(false);
     // Built on first use, perhaps while the recipe window is open: then a style can go to its recipe.
-    const auto* recipeWindow = qobject_cast<const QWidget*>(loadedForm(QStringLiteral("frmRecipe")));
-    mnuToolsSetRecipe->setEnabled(recipeWindow && recipeWindow->isVisible());
+    mnuToolsSetRecipe->setEnabled(styleLinks.recipeWindowShown());
     refreshList();
     // The store's load selected the first style.
     if (BeerStyles::db.selected >= 0) lvBeerStyles_Click();

@@ -25,7 +25,8 @@ class StyleListModel;
 
 class frmBeerStyles : public QMainWindow, public FindOwner {
     Q_OBJECT
-    friend class FormInstance<frmBeerStyles>;
+    template <class T>
+    friend T* formInstance();
 
 public:
     static frmBeerStyles* instance();

@@ -21,12 +21,9 @@
 namespace qv {
 
 frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString& recipeStyle, QWidget* owner)
-    : QDialog(owner)
+    : QDialog(owner), life_(this, QStringLiteral("frmStyleMatch"), QString(), PlacementKeys::None, false)
 {
     setWindowTitle(QStringLiteral("Matching Beer Styles"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    registerForm(this, QStringLiteral("frmStyleMatch"));
-    openAtUsefulSize(this);
     auto* v = new QVBoxLayout(this);
     auto* label2 = new QLabel(
         QStringLiteral("These Beer Styles match the current recipe or are within 10% of the style characteristics"), this);
@@ -72,7 +69,7 @@ frmStyleMatch::frmStyleMatch(const std::array<double, 5>& recipe, const QString&
     plainTextLabels(this);
 }
 
-frmStyleMatch::~frmStyleMatch() { unregisterForm(this); }
+frmStyleMatch::~frmStyleMatch() = default;
 
 void frmStyleMatch::Form_Load(const std::array<double, 5>& recipe, const QString& recipeStyle)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // "Matching Beer Styles": the styles the current recipe fits, or misses by
 // no more than about 10 %, with Low/OK/High per characteristic. Computed
-// once when the window opens.
+// once when the window opens. It stands over the recipe window it came from;
+// the kit unloads and deletes it at its close.
+#include "kit/UiForm.h"
 #include "styles/StyleListModels.h"
 #include "styles/StyleMatch.h"
 
@@ -33,6 +35,7 @@ public:
 
 private:
     void Form_Load(const std::array<double, 5>& recipe, const QString& recipeStyle);
+    FormLife life_;
     StyleMatchModel* model_ = nullptr;
     QTableView* lvStyle = nullptr;
     QPushButton* cmdSetRecipe = nullptr;

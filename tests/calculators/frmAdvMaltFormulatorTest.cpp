@@ -66,14 +66,12 @@ protected:
 
 TEST_F(frmAdvMaltFormulatorTest, LoadingOpensTheFormulatorForTheInventory)
 {
-    EXPECT_TRUE(formulatorOpen);
     EXPECT_TRUE(isFormLoaded("frmAdvMaltFormulator"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 5.0 US Gallons");
     w->setVolume(20, 4, 1);
     EXPECT_EQ(w->lblQuantity->text(), "Malt Formulation for 20.0 Liters");
     w->close();
-    EXPECT_FALSE(formulatorOpen);
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
 }
 
@@ -232,7 +230,6 @@ TEST_F(frmAdvMaltFormulatorTest, ExportReplacesTheRecipesMaltsAndRecomputes)
     EXPECT_NE(recipe->lblOG->text(), ogBefore);
     EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
-    EXPECT_FALSE(formulatorOpen);
 }
 
 TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
@@ -244,7 +241,9 @@ TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
 
     prompt.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(prompt.last().text, "Malt Formulation NOT Saved to Recipe. Save Changes?");
+    // It names the recipe its formulation is for.
+    EXPECT_EQ(prompt.last().text, "Malt Formulation NOT Saved to Recipe \"" + trimBlanks(currentRecipe().title()) +
+                                      "\". Save Changes?");
     EXPECT_EQ(prompt.last().title, "Exit Advanced Formulator");
     EXPECT_EQ(w->maltCount(), 2);
 
@@ -252,12 +251,11 @@ TEST_F(frmAdvMaltFormulatorTest, ClosingWithResultsNotExported)
     prompt.answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
     EXPECT_FALSE(w->close());
     EXPECT_EQ(frmAdvMaltFormulator::loaded(), w);
-    EXPECT_TRUE(formulatorOpen);
     EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
 
     prompt.answers = {MsgAnswer::No};
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(formulatorOpen);
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
     EXPECT_EQ(recipeMalts(), "Old Extract 6.0 Lbs");
     EXPECT_FALSE(currentRecipe().isChanged());
 }
@@ -325,7 +323,9 @@ TEST_F(MaltHandOverTest, RecipeMaltsAndTargetsWithAStyle)
     frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->parentWidget(), recipe);
+    // A window of the kit's own, not the recipe window's child; it names its recipe.
+    EXPECT_EQ(f->parentWidget(), nullptr);
+    EXPECT_EQ(f->windowTitle(), "Advanced Malt Formulator - " + trimBlanks(currentRecipe().title()));
     ASSERT_EQ(f->maltCount(), 3);
     EXPECT_EQ(f->formulation().rows[0].targetPct, "80");
     EXPECT_EQ(f->formulation().rows[1].targetPct, "10");

@@ -42,7 +42,7 @@ TEST_F(frmHopsUtilizationTest, TheRecipeCommandOpensOneModelessWindow)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isModal());
-    EXPECT_EQ(w->parentWidget(), frmRecipe::instance());
+    EXPECT_EQ(w->parentWidget(), nullptr); // a window of the kit's own
     EXPECT_EQ(w->windowTitle(), "Hops Utilization");
     EXPECT_EQ(w->titleText(), "Rager");
     EXPECT_EQ(w->cellText(18), "30.0");

@@ -272,8 +272,8 @@ TEST_F(RecipeLibraryTest, ImportOutcomesAreToldThroughTheSinkInOrder)
         QStringList told;
     } cases[] = {
         {"porter.qvr", Fault::None, ImportOutcome::Stored, {}},
-        {"notes.txt", Fault::None, ImportOutcome::NotRecognized, {notRecognized}},
-        {"missing.qvr", Fault::None, ImportOutcome::NotRecognized, {notRecognized}},
+        {"notes.txt", Fault::None, ImportOutcome::NotRecognized, {QStringLiteral("notes.txt: ") + notRecognized}},
+        {"missing.qvr", Fault::None, ImportOutcome::NotRecognized, {QStringLiteral("missing.qvr: ") + notRecognized}},
         {"boil.qvr", Fault::None, ImportOutcome::Stored, {partly}},
         // No slot to be had: the part-way reading is told first all the same.
         {"boil.qvr", Fault::RecipeFileUnreadable, ImportOutcome::NotStored,

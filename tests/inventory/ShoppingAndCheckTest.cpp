@@ -9,6 +9,7 @@
 #include "inventory/frmInvCheck.h"
 #include <QLabel>
 #include <QRegularExpression>
+#include "calculators/frmAdvMaltFormulator.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmShoppingLst.h"
 #include "recipe/HopsUtilization.h"
@@ -193,7 +194,8 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
 {
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
-    frmInvCheck* w = frmInvCheck::instance();
+    frmInvCheck check;
+    frmInvCheck* w = &check;
     w->addItem(invMalt, "Pale Malt", 3, 0, 1.0);
     w->addItem(invYeast, "Kveik", 1, 0, 4.0);
     prompt.answers = {MsgAnswer::No};
@@ -216,10 +218,11 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     EXPECT_EQ(w->lblStatus->text(), "1 item added to the Shopping List.");
     EXPECT_FALSE(shoppingListUpdatePending);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    w->showModal(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FormInstance<frmInvCheck>::loaded(), nullptr);
-    EXPECT_FALSE(frmInvCheck::instance()->mnuFileUpdate[1]->isEnabled());
+    w->showModal();
+    EXPECT_FALSE(isFormLoaded(w));
+    // The next check of the run offers the updates done no more.
+    frmInvCheck next;
+    EXPECT_FALSE(next.mnuFileUpdate[1]->isEnabled());
 }
 
 // With none of the recipe's ingredients covered by the stock, the inventory
@@ -228,7 +231,8 @@ TEST_F(ShoppingAndCheckTest, AnInventoryUpdateWithNothingInStockSaysNothingChang
 {
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
-    frmInvCheck* w = frmInvCheck::instance();
+    frmInvCheck check;
+    frmInvCheck* w = &check;
     w->addItem(invMalt, "Pale Malt", 12, 0, 1.0); // 10.0 on hand
     w->addItem(invYeast, "Kveik", 1, 0, 4.0);     // none
     const QByteArray maltFile = readFile(dataPath("QVInvMalt.dat"));
@@ -404,13 +408,13 @@ TEST_F(ShoppingAndCheckTest, AdditionsForTheRecipeAndTheFormulator)
     // With the formulator open only malts go to it.
     frmInventory* inv = frmInventory::instance();
     inv->showForAdding();
-    formulatorOpen = true;
+    QPointer<frmAdvMaltFormulator> formulator = frmAdvMaltFormulator::instance();
     inv->selectTab(invHops);
     inv->selectRow(invHops, 0);
     inv->lvInventory_Click(invHops);
     inv->mnuEditAddRecipe_Click();
     EXPECT_EQ(prompt.last().text, "Only Malt can be Added to the Formulator");
-    formulatorOpen = false;
+    delete formulator.data();
     inv->selectTab(invSupplies);
     inv->mnuEditAddRecipe_Click();
     EXPECT_EQ(prompt.last().text, "Supplies Cannot be Added to a Recipe");

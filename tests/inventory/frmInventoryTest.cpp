@@ -377,7 +377,7 @@ TEST_F(frmInventoryTest, ClosingSavesWidthsAndPlacementAndOpeningCommandsSetTheH
     EXPECT_FALSE(w->mnuEditAddRecipe->isEnabled());
     w->close();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(FormInstance<frmInventory>::loaded() != nullptr);
+    EXPECT_TRUE(findForm<frmInventory>() != nullptr);
     for (const char* key : {"MaltColWidth", "HopsColWidth", "OtherColWidth", "YeastColWidth", "SuppliesColWidth"})
         EXPECT_TRUE(settings.values.contains(QStringLiteral("Inventory/") + key)) << key;
     EXPECT_TRUE(settings.values.contains("Inventory/WindowState"));

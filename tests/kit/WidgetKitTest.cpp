@@ -2,6 +2,7 @@
 // over core models, the registry of loaded windows.
 #include "common/TextRules.h"
 #include "kit/UiForm.h"
+#include "kit/UiImportProgress.h"
 #include "kit/UiItemModels.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiTextLength.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -584,6 +586,31 @@ TEST_F(QvTest, NumericKeyFilter)
         EXPECT_EQ(key, typed);
     }
     setRegional(Regional::usEnglish());
+}
+
+// An import's progress loop keeps the program busy while it runs. It stops
+// as its Cancel stops it when its dialog has gone (with the window it stood
+// over) or when the program's end cancels it.
+TEST_F(QvTest, AnImportStopsWhenItsProgressDialogGoesOrTheEndCancelsIt)
+{
+    const int showAfter = UiImportProgress::showAfterMs;
+    UiImportProgress::showAfterMs = 0;
+    {
+        QWidget owner;
+        UiImportProgress progress(&owner, QStringLiteral("Importing"));
+        EXPECT_TRUE(programBusy());
+        EXPECT_TRUE(progress.proceed(1, 10));
+        delete owner.findChild<QProgressDialog*>();
+        EXPECT_FALSE(progress.proceed(2, 10));
+    }
+    EXPECT_FALSE(programBusy());
+    {
+        UiImportProgress progress(nullptr, QStringLiteral("Importing"));
+        EXPECT_TRUE(progress.proceed(1, 10));
+        EXPECT_TRUE(makeWayForEnd());
+        EXPECT_FALSE(progress.proceed(2, 10));
+    }
+    UiImportProgress::showAfterMs = showAfter;
 }
 
 TEST_F(QvTest, LoadedFormsInLoadOrder)

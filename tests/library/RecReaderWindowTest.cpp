@@ -91,13 +91,13 @@ TEST_F(RecReaderWindowTest, OpensModalOverTheRecipeWindowAndUnloadsOnClose)
 
     // Menu and tool button both open a fresh, empty reader.
     w->mnuToolsRecipeReader->trigger();
-    auto* a = qobject_cast<frmRecReader*>(loadedForm(QStringLiteral("frmRecReader")));
+    auto* a = findForm<frmRecReader>();
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->txtComment->toPlainText().isEmpty());
     a->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->tbToolBar_ButtonClick(QStringLiteral("RecReader"));
-    EXPECT_NE(loadedForm(QStringLiteral("frmRecReader")), nullptr);
+    EXPECT_NE(findForm<frmRecReader>(), nullptr);
     // Its placement is kept under its own section.
     EXPECT_TRUE(settings.values.contains(QStringLiteral("Recipe Reader/MainWidth")));
 }
@@ -505,7 +505,7 @@ protected:
         list = frmRecipeList::instance();
         list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
         list->tvRecipes_DblClick();
-        w = FormInstance<frmRecipe>::loaded();
+        w = findForm<frmRecipe>();
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->txtRecipeTitle->text(), QStringLiteral("American Pale Ale"));
         stored = readFile(dataPath(QStringLiteral("QVRecipe.dat")));

@@ -122,7 +122,7 @@ protected:
     {
         select(key);
         list()->tvRecipes_DblClick();
-        frmRecipe* w = FormInstance<frmRecipe>::loaded();
+        frmRecipe* w = findForm<frmRecipe>();
         ASSERT_NE(w, nullptr);
         w->txtRecipeTitle->setText(QStringLiteral("Work in Progress"));
         currentRecipe().changeRecord([&](RecipeRecord& r) {
@@ -224,7 +224,7 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(prompt.shown.isEmpty());
     expectHeld(before);
-    EXPECT_EQ(FormInstance<frmRecipe>::loaded()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
+    EXPECT_EQ(findForm<frmRecipe>()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
 
     // The file comes back as a new recipe; its name is listed already.
     dialogs.paths = {file};
@@ -239,7 +239,7 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(settings.get(QStringLiteral("Recipe List"), QStringLiteral("Import Path"), QString()), exportDir);
     EXPECT_TRUE(prompt.shown.isEmpty());
     expectHeld(before);
-    EXPECT_EQ(FormInstance<frmRecipe>::loaded()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
+    EXPECT_EQ(findForm<frmRecipe>()->txtRecipeTitle->text(), QStringLiteral("Work in Progress"));
 
     EXPECT_EQ(storedRecipes(), 3);
     const QModelIndex added = w->findNode(QStringLiteral("R3"));
@@ -385,7 +385,8 @@ TEST_F(RecipeExportImportTest, FileThatIsNoExchangeFileStoresNothing)
         prompt.shown.clear();
         dialogs.paths = {path};
         w->mnuFileImport_Click();
-        EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File")});
+        EXPECT_EQ(prompt.texts(),
+                  QStringList{QFileInfo(path).fileName() + QStringLiteral(": Not a Recognized Quintavelo Recipe File")});
         EXPECT_EQ(prompt.last().buttons, MsgButtons::OK);
         EXPECT_EQ(prompt.last().icon, MsgIcon::None);
         EXPECT_EQ(prompt.last().title, QString());
@@ -598,7 +599,7 @@ TEST_F(RecipeExportImportTest, RecipeFileCutToHalfWhileTheListIsOpenIsToldAtTheR
     EXPECT_FALSE(w->findNode(recipeNodeKey(5)).isValid());
     select(recipeNodeKey(2));
     w->tvRecipes_DblClick();
-    ASSERT_NE(FormInstance<frmRecipe>::loaded(), nullptr);
+    ASSERT_NE(findForm<frmRecipe>(), nullptr);
     EXPECT_EQ(trimBlanks(currentRecipe().recipe().recipeName), QStringLiteral("Recipe 2"));
 }
 
@@ -614,7 +615,7 @@ TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseIn
     ASSERT_FALSE(w->tvRecipes->isExpanded(w->findNode(recipeTypes[0])));
 
     w->mnuFileFind->trigger();
-    frmFind* find = FormInstance<frmFind>::loaded();
+    frmFind* find = findForm<frmFind>();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(find->Mode(), findRecipes);
@@ -637,7 +638,7 @@ TEST_F(RecipeExportImportTest, FindInTitlesAndRecipesSelectsTheRecipeOfAPhraseIn
     // The recipe commands follow the found recipe; the recipe window stays closed.
     EXPECT_TRUE(w->mnuFileExport->isEnabled());
     EXPECT_TRUE(w->toolButtons.value(QStringLiteral("Delete"))->isEnabled());
-    EXPECT_EQ(FormInstance<frmRecipe>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmRecipe>(), nullptr);
 
     find->cmdFindNext->click();
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Specified region searched, No more matches")});

@@ -223,7 +223,7 @@ TEST_F(frmRecipeListTest, ToolBarAndCommandStates)
     w->tvRecipes_DblClick();
     w->mnuFileDelete_Click();
     EXPECT_TRUE(prompt.shown.isEmpty());
-    EXPECT_EQ(FormInstance<frmRecipe>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmRecipe>(), nullptr);
 }
 
 TEST_F(frmRecipeListTest, DeleteAsksWithTheNodeTextAndFreesTheSlotForLater)

@@ -289,7 +289,7 @@ TEST_F(frmRecipeCommandsTest, PreviewShowsTheRecipeSheetAndPrintGoesStraightToTh
     });
 
     w->mnuFilePrint[1]->trigger();
-    frmPreview* preview = FormInstance<frmPreview>::loaded();
+    frmPreview* preview = findForm<frmPreview>();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isVisible());
     EXPECT_EQ(drawn, QList<bool>{true});
@@ -497,9 +497,9 @@ TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
     // "From Inventory" and the View menu open the inventory ready to add to the recipe.
     for (auto open : {std::function<void()>([&] { w->cmdAddIngredients->click(); }),
                       std::function<void()>([&] { w->mnuViewInventoryLists->trigger(); })}) {
-        if (frmInventory* inv = FormInstance<frmInventory>::loaded()) inv->switchOffAddToRecipe();
+        if (frmInventory* inv = findForm<frmInventory>()) inv->switchOffAddToRecipe();
         open();
-        frmInventory* inv = FormInstance<frmInventory>::loaded();
+        frmInventory* inv = findForm<frmInventory>();
         ASSERT_NE(inv, nullptr);
         EXPECT_TRUE(inv->isVisible());
         EXPECT_TRUE(inv->addToRecipeEnabled());

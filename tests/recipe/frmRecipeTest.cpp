@@ -8,6 +8,7 @@
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
 #include "recipe/frmComments.h"
+#include "styles/frmStyleMatch.h"
 #include "support/LayoutCheck.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ TEST_F(frmRecipeTest, SaveButtonFollowsTheChangedFlag)
 TEST_F(frmRecipeTest, ClosingWithoutChangesHidesWithoutAsking)
 {
     showWindow();
-    frmComments* comments = FormInstance<frmComments>::get();
+    frmComments* comments = formInstance<frmComments>();
     comments->show();
     w->close();
     EXPECT_TRUE(prompt.shown.isEmpty());
@@ -178,9 +179,7 @@ TEST_F(frmRecipeTest, ClosingWithChangesAsksToSave)
         showWindow();
         QWidget* fermentation = frmFermentation::instance();
         fermentation->show();
-        QPointer<QWidget> match = new QWidget;
-        registerForm(match, QStringLiteral("frmStyleMatch"));
-        match->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> match = new frmStyleMatch(currentRecipe().resultValues(), QString(), w);
         match->show();
 
         currentRecipe().recChanged();
@@ -233,7 +232,7 @@ TEST_F(frmRecipeDeathTest, ResettingTheRecipeWhileAWindowShowsItStops)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(resetCurrentRecipe(), "still hold the instance");
     test::unloadAllWindows();
-    frmComments* comments = FormInstance<frmComments>::get();
+    frmComments* comments = formInstance<frmComments>();
     EXPECT_DEATH(resetCurrentRecipe(), "still hold the instance");
     delete comments;
     frmFermentation* fermentation = frmFermentation::instance();

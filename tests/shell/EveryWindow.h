@@ -116,7 +116,7 @@ protected:
             {"frmHelp",
              [this] {
                  frmHelp::setCollectionFolder(path(QStringLiteral("helpcache")));
-                 return FormInstance<frmHelp>::get();
+                 return formInstance<frmHelp>();
              },
              -1},
             {"frmFind", [] { return frmFind::instance(); }, hcFind},
@@ -139,7 +139,7 @@ protected:
             {"dlgFilterBeerStyles", [] { return new dlgFilterBeerStyles(); }, hcFilterStyles},
             {"dlgBeerStyleStats", [] { return new dlgBeerStyleStats(); }, hcBeerStyleStats},
             {"frmStyleMatch", [] { return new frmStyleMatch({1.050, 1.010, 30, 4, 5}, QString(), nullptr); }, hcFilterStyles},
-            {"frmHopsUtilization", [this] { return frmHopsUtilization::instance(recipe()); }, hcHopsUtilization},
+            {"frmHopsUtilization", [this] { return frmHopsUtilization::instance(); }, hcHopsUtilization},
             {"frmWaterTreatment", [this] { return new frmWaterTreatment(recipe()); }, hcWaterTreatment},
             {"frmWaterMgmt", [this] { return new frmWaterMgmt(recipe(), currentRecipe().waterMgmtInputs()); }, hcWaterMgmt},
             {"frmMash", [this] { return new frmMash(recipe()); }, hcMash},
@@ -149,7 +149,7 @@ protected:
             {"dlgInvChange", [] { return new dlgInvChange(); }, hcInvChange},
             {"dlgInvReport", [] { return new dlgInvReport(); }, hcInvReport},
             {"frmInventoryCmts", [] { return new frmInventoryCmts(); }, hcInventoryCmts},
-            {"frmInvCheck", [] { return frmInvCheck::instance(); }, hcInvCheck},
+            {"frmInvCheck", [] { return new frmInvCheck(); }, hcInvCheck},
             {"frmShoppingLst", [] { return frmShoppingLst::instance(); }, hcShoppingLst},
             {"dlgAddToShopLst", [] { return new dlgAddToShopLst(); }, hcAddToShopLst},
             {"frmBatchLog", [] { return frmBatchLog::instance(); }, hcBatchLog},

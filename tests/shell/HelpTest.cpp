@@ -154,7 +154,7 @@ TEST_F(HelpTest, ContextIndexAndSearchGoToTheViewerOnlyWithAHelpFile)
 TEST_F(HelpTest, HelpWindowShowsThePageTheIndexAndTheSearch)
 {
     installHelpFile();
-    frmHelp* w = FormInstance<frmHelp>::get();
+    frmHelp* w = formInstance<frmHelp>();
     ASSERT_TRUE(w->showPage(paths::helpFilePath(), helpPageForContext(hcRecipe)));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->currentTab(), 0);
@@ -186,7 +186,7 @@ TEST_F(HelpTest, HelpWindowShowsThePageTheIndexAndTheSearch)
 TEST_F(HelpTest, HelpWindowRefusesAFileThatIsNotOurHelp)
 {
     writeFile(paths::helpFilePath(), "not a help file");
-    frmHelp* w = FormInstance<frmHelp>::get();
+    frmHelp* w = formInstance<frmHelp>();
     EXPECT_FALSE(w->showPage(paths::helpFilePath(), helpContentsPage()));
     EXPECT_FALSE(w->isVisible());
 }
@@ -226,7 +226,7 @@ TEST_F(HelpTest, HelpOpenedFromAModalDialogCanBeUsedWhileTheDialogWaits)
     bool stillModal = false;
     QTimer::singleShot(0, &dialog, [&] {
         showHelpContext(paths::helpFilePath(), hcWaterTreatment);
-        frmHelp* w = FormInstance<frmHelp>::loaded();
+        frmHelp* w = findForm<frmHelp>();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->isVisible());
         QTabBar* tabs = w->tabNavigation->tabBar();
@@ -266,7 +266,7 @@ TEST_F(HelpTest, HelpFromAQuestionComesInFrontAndCanBeUsedWhileTheQuestionWaits)
             } else {
                 box->button(QMessageBox::Help)->click();
             }
-            frmHelp* w = FormInstance<frmHelp>::loaded();
+            frmHelp* w = findForm<frmHelp>();
             if (!w || !w->isVisible()) {
                 box->button(QMessageBox::Cancel)->click();
                 FAIL() << "no help shown";
@@ -287,7 +287,7 @@ TEST_F(HelpTest, HelpFromAQuestionComesInFrontAndCanBeUsedWhileTheQuestionWaits)
         EXPECT_TRUE(inFront);
         EXPECT_TRUE(questionWaits);
         EXPECT_EQ(tabAfterClick, 1);
-        if (frmHelp* w = FormInstance<frmHelp>::loaded()) w->close();
+        if (frmHelp* w = findForm<frmHelp>()) w->close();
     }
 }
 

@@ -28,11 +28,11 @@ protected:
 TEST_F(RecipeListMenuTest, ViewMenuAndToolButtonShowTheListModeless)
 {
     Main({});
-    EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmRecipeList>(), nullptr);
     ASSERT_TRUE(mainForm->mnuViewRecipeList->isEnabled());
     EXPECT_TRUE(mainForm->toolButtons.value("Recipes")->isEnabled());
     mainForm->mnuViewRecipeList->trigger();
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_FALSE(list->isModal());
@@ -40,7 +40,7 @@ TEST_F(RecipeListMenuTest, ViewMenuAndToolButtonShowTheListModeless)
     list->close();
     EXPECT_FALSE(list->isVisible());
     mainForm->tbToolBar_ButtonClick("Recipes");
-    EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), list); // the same window again
+    EXPECT_EQ(findForm<frmRecipeList>(), list); // the same window again
     EXPECT_TRUE(list->isVisible());
 }
 

@@ -122,7 +122,7 @@ protected:
         frmBeerStyles::instance();
         frmInventory::instance();
         frmHopsUtilization::registerReport();
-        frmHopsUtilization::instance(recipe());
+        frmHopsUtilization::instance();
         frmBatchLog::registerWithModule();
         frmBatchLog::instance();
         frmBatchLogList::instance();

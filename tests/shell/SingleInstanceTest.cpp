@@ -1,5 +1,6 @@
 #include "shell/UiInstanceLock.h"
 #include "shell/QtInstanceServer.h"
+#include "kit/UiForm.h"
 #include "HandOverClient.h"
 #include "support/QvTest.h"
 
@@ -13,15 +14,19 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QDateTime>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,12 +42,10 @@ namespace {
 bool handOverMeanwhile(const QString& name, const QStringList& args, int timeoutMs = 5000)
 {
     std::atomic<int> answered{-1};
-    std::thread second([&] { answered = InstanceServer::handOver(name, args, timeoutMs); });
+    std::thread second([&] { answered = int(InstanceServer::handOver(name, args, timeoutMs)); });
     while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     second.join();
-    // The running program handles what it was handed from its event loop, after the answer.
-    QCoreApplication::sendPostedEvents();
-    return answered == 1;
+    return answered == int(InstanceServer::HandOver::Taken);
 }
 
 // The text a program leaves in its lock file.
@@ -118,11 +121,12 @@ protected:
     // A program of its own (this test program, running only the case below)
     // that takes the data root, listens and waits to be killed, telling on
     // its output each command line handed to it.
-    void startHolder(QProcess& holder, const QString& root, bool withoutKernelLock = false)
+    void startHolder(QProcess& holder, const QString& root, bool withoutKernelLock = false, bool ending = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QV_TEST_HOLD_ROOT"), root);
         if (withoutKernelLock) env.insert(QStringLiteral("QV_TEST_HOLD_WITHOUT_KERNEL_LOCK"), QStringLiteral("1"));
+        if (ending) env.insert(QStringLiteral("QV_TEST_HOLD_ENDING"), QStringLiteral("1"));
         holder.setProcessEnvironment(env);
         holder.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=SingleInstanceHolder.DISABLED_HoldsTheDataRootUntilKilled"),
@@ -152,6 +156,9 @@ TEST(SingleInstanceHolder, DISABLED_HoldsTheDataRootUntilKilled)
     ASSERT_TRUE(lock.tryLock());
     InstanceServer server;
     ASSERT_TRUE(server.listen(InstanceLock::serverName(root)));
+    // A program whose end is under way: it refuses what it is handed.
+    std::optional<EndUnderWay> ending;
+    if (qEnvironmentVariableIsSet("QV_TEST_HOLD_ENDING")) ending.emplace();
     server.setHandler([](const QStringList& handed) {
         std::printf("handed %s\n", qPrintable(handed.join(u'|')));
         std::fflush(stdout);
@@ -263,11 +270,18 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
     QList<QStringList> received;
 
     // Handed over while the running program is still loading: kept until it is
-    // ready. Each argument arrives as it was given: blanks, quotes, a line break.
+    // ready, the second start waiting for it. Each argument arrives as it was
+    // given: blanks, quotes, a line break.
     const QStringList args = {QStringLiteral("/home/me/My  Recipes/porter .qvr "), QStringLiteral("\"two\nlines\"")};
-    EXPECT_TRUE(handOverMeanwhile(name, args));
+    std::atomic<int> answered{-1};
+    std::thread second([&] { answered = int(InstanceServer::handOver(name, args)); });
+    QTest::qWait(300);
+    EXPECT_EQ(answered, -1);
     EXPECT_TRUE(received.isEmpty());
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered >= 0; }, 5000));
+    second.join();
+    EXPECT_EQ(answered, int(InstanceServer::HandOver::Taken));
     EXPECT_EQ(received, QList<QStringList>{args});
 
     // A start with no file just brings the program to the front.
@@ -288,13 +302,13 @@ TEST_F(SingleInstanceTest, AHandOverWaitsWhileADialogIsUp)
     QList<QStringList> received;
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
 
-    QEventLoop dialog; // a dialog's own loop, as its exec() runs it
+    QDialog dialog; // waits for its answer in its own loop
     bool sent = false;
     QList<QStringList> receivedWhileUp{{QStringLiteral("(not looked at)")}};
     QTimer::singleShot(0, [&] { sent = test::handOverAndGo(InstanceServer::socketPath(name), {QStringLiteral("stout.qvr")}); });
     QTimer::singleShot(500, &dialog, [&] {
         receivedWhileUp = received;
-        dialog.quit();
+        dialog.reject();
     });
     dialog.exec();
     EXPECT_TRUE(sent);
@@ -540,7 +554,7 @@ TEST_F(SingleInstanceTest, WithoutAKernelLockASecondStartHandsOverAndTheFirstKee
     InstanceServer intruder;
     EXPECT_FALSE(intruder.listen(name));
     qInstallMessageHandler(old);
-    EXPECT_TRUE(InstanceServer::handOver(name, {QStringLiteral("stout.qvr")}));
+    EXPECT_EQ(InstanceServer::handOver(name, {QStringLiteral("stout.qvr")}), InstanceServer::HandOver::Taken);
     EXPECT_TRUE(holderWasHanded(holder, "stout.qvr"));
 
     holder.kill();
@@ -725,7 +739,7 @@ TEST_F(SingleInstanceTest, AForeignFileAtTheSocketPathIsLeftAloneAndToldOnce)
     // A second start does not wait on it, and sends nothing to it.
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(InstanceServer::handOver(name, {QStringLiteral("x.qvr")}, 5000));
+    EXPECT_EQ(InstanceServer::handOver(name, {QStringLiteral("x.qvr")}, 5000), InstanceServer::HandOver::NoAnswer);
     EXPECT_LT(timer.elapsed(), 4000);
 }
 
@@ -748,10 +762,66 @@ TEST_F(SingleInstanceTest, ASocketOfAnotherUserIsHandedNothing)
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("mine.qvr")}});
 }
 
+// A program whose end is under way refuses a hand-over: the second start
+// waits for it to end, then takes the data root and runs itself (its file is
+// then opened as at any start). One that has not ended in time is told of.
+// The same refusal reaches a start whose hand-over still waited for its turn
+// when the program's server went.
+TEST_F(SingleInstanceTest, AStartThatMeetsAnEndingProgramRunsOnceItHasEnded)
+{
+    QTemporaryDir root;
+    QProcess holder;
+    startHolder(holder, root.path(), false, true);
+    const int wait = endingWaitMs;
+    endingWaitMs = 600;
+    InstanceLock second(root.path());
+    EXPECT_FALSE(takeDataRoot(second, {QStringLiteral("porter.qvr")}));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, stillEndingMessage(root.path(), QStringLiteral("porter.qvr")));
+    holder.waitForReadyRead(100);
+    EXPECT_FALSE(holder.readAllStandardOutput().contains("handed"));
+
+    prompt.shown.clear();
+    endingWaitMs = 30000;
+    const qint64 pid = holder.processId();
+    std::thread ends([pid] {
+        QThread::msleep(500);
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    EXPECT_TRUE(takeDataRoot(second, {QStringLiteral("porter.qvr")}));
+    ends.join();
+    endingWaitMs = wait;
+    EXPECT_TRUE(second.isLocked());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    holder.waitForFinished(10000);
+
+    // In this process: a hand-over that waits while a dialog is up, and the
+    // server goes before the program got to it.
+    QTemporaryDir other;
+    const QString name = InstanceLock::serverName(other.path());
+    auto server = std::make_unique<InstanceServer>();
+    ASSERT_TRUE(server->listen(name));
+    QStringList received;
+    server->setHandler([&](const QStringList& handed) { received << handed; });
+    std::atomic<int> answered{-1};
+    std::thread waits([&] { answered = int(InstanceServer::handOver(name, {QStringLiteral("stout.qvr")})); });
+    QDialog dialog;
+    QTimer::singleShot(300, &dialog, [&] {
+        server.reset();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered >= 0; }, 5000));
+    waits.join();
+    EXPECT_EQ(answered, int(InstanceServer::HandOver::Ending));
+    EXPECT_TRUE(received.isEmpty());
+}
+
 TEST_F(SingleInstanceTest, ProgramThatDoesNotAnswerIsToldOf)
 {
     QTemporaryDir root;
-    EXPECT_FALSE(InstanceServer::handOver(InstanceLock::serverName(root.path()), {QStringLiteral("x.qvr")}, 300));
+    EXPECT_EQ(InstanceServer::handOver(InstanceLock::serverName(root.path()), {QStringLiteral("x.qvr")}, 300),
+              InstanceServer::HandOver::NoAnswer);
     EXPECT_TRUE(alreadyRunningMessage(root.path()).contains(root.path()));
 }
 

@@ -22,6 +22,8 @@
 #include "services/QtDrawTarget.h"
 #include "preferences/Preferences.h"
 #include "library/RecipeStore.h"
+#include "library/dlgNewRecipe.h"
+#include "library/frmRecReader.h"
 #include "library/frmRecipeList.h"
 #include "library/RecipeExchange.h"
 #include "recipe/frmRecipe.h"
@@ -57,7 +59,9 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
 #include <functional>
@@ -117,7 +121,6 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 {
     weightUnits.clear();
     currentRecipe().recChanged();
-    formulatorOpen = true;
     hopsUtilTitle.clear();
     // The inventory sets its default units before the stored preferences replace them.
     settings.values.insert(QStringLiteral("Defaults/Malt Units"), QStringLiteral("2"));
@@ -131,14 +134,13 @@ TEST_F(StartUpTest, LoadsEverythingInOrderAndShowsTheMainWindow)
 
     // The styles load (their files are made); the style window is built only when first asked for.
     EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("QVStyle.dat"))));
-    EXPECT_EQ(FormInstance<qv::frmBeerStyles>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmBeerStyles>(), nullptr);
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
     EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Quintavelo 2"));
     EXPECT_EQ(topLevel(QStringLiteral("frmSplash")), nullptr);
     EXPECT_TRUE(mainForm->topicFileOpen());
     EXPECT_FALSE(currentRecipe().isChanged());
-    EXPECT_FALSE(formulatorOpen);
     EXPECT_FALSE(appClosing);
 
     // The first topic is shown beside the Mini-Books tab, with its related topics listed.
@@ -274,7 +276,7 @@ TEST_F(StartUpTest, RecipeFileOnTheCommandLineBecomesANewRecipeWithoutSplashWait
         EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
         prompt.shown.clear();
 
-        frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+        frmRecipeList* list = findForm<frmRecipeList>();
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->isVisible());
         // Activated once the event loop runs, as it does right after the start.
@@ -306,7 +308,7 @@ TEST_F(StartUpTest, CommandLineFileThatStopsPartWayIsStoredAsReadAndTheProgramGo
                                           "Ingredient"),
                            QStringLiteral("WARNING: Missing Help File")}));
     EXPECT_TRUE(mainForm->isVisible());
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     RecipeData read;
@@ -327,7 +329,7 @@ TEST_F(StartUpTest, CommandLineFileOfOneHugeLineIsToldAndTheProgramGoesOn)
                                                         "Not a Recognized Quintavelo Recipe File")
                                              .arg(exchange::kMaxExchangeText));
     EXPECT_TRUE(mainForm->isVisible());
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->findNode(QStringLiteral("R1")).isValid());
 }
@@ -341,7 +343,7 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     prompt.shown.clear();
     mainForm->acceptHandOver({file});
     EXPECT_TRUE(prompt.shown.isEmpty());
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
@@ -350,6 +352,21 @@ TEST_F(StartUpTest, HandedOverFileIsImportedOnceAndSelected)
     // A start without a file only brings the program forward.
     mainForm->acceptHandOver({});
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
+}
+
+// The start that handed a file over has ended: a file that is not there is
+// told by the running program, which imports nothing.
+TEST_F(StartUpTest, AHandedOverFileThatIsNotThereIsTold)
+{
+    Main({});
+    prompt.shown.clear();
+    const QString missing = path(QStringLiteral("gone/porter.qvr"));
+    mainForm->acceptHandOver({missing});
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, QStringLiteral("Recipe File Not Found:\n\n    ") + QDir::toNativeSeparators(missing));
+    EXPECT_EQ(prompt.last().icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(QFileInfo::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
+                 QFileInfo(paths::dataFile(QStringLiteral("QVRecipe.dat"))).size() > 0);
 }
 
 // A file handed over while a recipe is open in the recipe window is stored
@@ -388,9 +405,9 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
     const QString file = path(QStringLiteral("notes.txt"));
     writeFile(file, "Pale Ale\r\nBoil 60 minutes\r\n");
     Main({file});
-    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Not a Recognized Quintavelo Recipe File"),
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt: Not a Recognized Quintavelo Recipe File"),
                                            QStringLiteral("WARNING: Missing Help File")}));
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 0);
     EXPECT_FALSE(QFile::exists(paths::dataFile(QStringLiteral("QVRecipe.dat"))) &&
@@ -400,8 +417,8 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
 TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
 {
     Main({path(QStringLiteral("missing.qvr"))});
-    ASSERT_NE(FormInstance<frmRecipeList>::loaded(), nullptr);
-    EXPECT_TRUE(FormInstance<frmRecipeList>::loaded()->isVisible());
+    ASSERT_NE(findForm<frmRecipeList>(), nullptr);
+    EXPECT_TRUE(findForm<frmRecipeList>()->isVisible());
     EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
 }
 
@@ -435,7 +452,7 @@ TEST_F(StartUpTest, CommandLineFileWithBlanksInItsPathIsImported)
     writeFile(file, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Pale Ale\", BoilTime=60\r\n"
                     "<End_Recipe_Format>\r\n");
     Main({file});
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
     EXPECT_EQ(list->tvRecipes->currentIndex(), list->findNode(QStringLiteral("R1")));
@@ -676,7 +693,7 @@ TEST_F(StartUpTest, CancellingTheRecipeQuestionWhileQuittingKeepsEveryWindow)
     QPointer<frmRecipeList> list = frmRecipeList::instance();
     list->show();
     list->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
     ASSERT_TRUE(recipe);
     recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
     ASSERT_TRUE(currentRecipe().isChanged());
@@ -857,7 +874,7 @@ protected:
         if (formulatorLoadedFirst) frmAdvMaltFormulator::instance();
         frmRecipeList::instance()->show();
         frmRecipeList::instance()->mnuFileNew_Click();
-        QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+        QPointer<frmRecipe> recipe = findForm<frmRecipe>();
         if (!recipe) return recipe;
         recipe->txtRecipeTitle->setText(QStringLiteral("Formulated"));
         if (withMalt) currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Extract"), 6, 0, 2, 1.036, 3, 0);
@@ -888,6 +905,20 @@ protected:
 
 class QuitWithFormulatorTest : public FormulatorFixture, public ::testing::WithParamInterface<FormulatorQuitCase> {};
 
+const QString kFormulatorQuestion = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
+// The formulator's question names the recipe its formulation is for.
+QString formulatorQuestion(const QString& recipe)
+{
+    return QStringLiteral("Malt Formulation NOT Saved to Recipe \"") + recipe + QStringLiteral("\". Save Changes?");
+}
+// The questions of a case, the formulator's naming the open recipe.
+QString askedOfOpenRecipe(QStringList asked)
+{
+    for (QString& q : asked)
+        if (q == kFormulatorQuestion) q = formulatorQuestion(trimBlanks(currentRecipe().title()));
+    return asked.join(QLatin1Char('|'));
+}
+
 TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
 {
     const FormulatorQuitCase& c = GetParam();
@@ -902,11 +933,12 @@ TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
     prompt.shown.clear();
 
     prompt.answers = c.answers;
+    const QString asked = askedOfOpenRecipe(c.asked);
     main->mnuFileExit->trigger();
     QStringList questions; // the recipe's save adds its own notes
     for (const ShownMessage& m : prompt.shown)
         if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
-    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), c.asked.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
     EXPECT_TRUE(prompt.answers.empty());
     EXPECT_EQ(appClosing, c.quits);
     EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
@@ -921,7 +953,6 @@ TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
     }
 }
 
-const QString kFormulatorQuestion = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
 const QString kRecipeSaveQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuitWithFormulatorTest,
@@ -951,7 +982,7 @@ protected:
     frmRecipe* openRecipe()
     {
         frmRecipeList::instance()->mnuFileNew_Click();
-        frmRecipe* recipe = FormInstance<frmRecipe>::loaded();
+        frmRecipe* recipe = findForm<frmRecipe>();
         EXPECT_NE(recipe, nullptr);
         currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
         currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
@@ -985,7 +1016,7 @@ protected:
             });
             recipe->mnuShopListCheckInventories->trigger();
             EXPECT_EQ(status, QStringLiteral("2 items added to the Shopping List."));
-            EXPECT_EQ(FormInstance<frmShoppingLst>::loaded(), nullptr); // the list's window was never opened
+            EXPECT_EQ(findForm<frmShoppingLst>(), nullptr); // the list's window was never opened
             break;
         }
         case Filling::AddRecipe:
@@ -1000,7 +1031,7 @@ protected:
             main->show();
             inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
             frmInventory::instance()->menuToolsShoppingListScan->trigger();
-            EXPECT_EQ(FormInstance<frmShoppingLst>::loaded(), nullptr);
+            EXPECT_EQ(findForm<frmShoppingLst>(), nullptr);
             break;
         case Filling::EditAfterExport: {
             frmShoppingLst* shop = exportedList();
@@ -1093,11 +1124,12 @@ TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTh
     prompt.shown.clear();
 
     prompt.answers = c.answers;
+    const QString asked = askedOfOpenRecipe(c.asked);
     recipe->mnuFileClose->trigger(); // Ctrl+W
     QStringList questions; // the recipe's save adds its own notes
     for (const ShownMessage& m : prompt.shown)
         if (m.buttons != MsgButtons::OK) questions << m.text;
-    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), c.asked.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
     EXPECT_TRUE(prompt.answers.empty());
     EXPECT_EQ(storedMalts(), c.storedMalts);
     EXPECT_FALSE(appClosing);
@@ -1108,7 +1140,7 @@ TEST_P(CloseRecipeWithFormulatorTest, TheFormulatorIsSettledFirstAndClosesWithTh
         // Gone with the window: nothing later writes into the closed recipe,
         // and the next recipe opens without a question about this one.
         EXPECT_FALSE(formulator);
-        EXPECT_FALSE(formulatorOpen);
+        EXPECT_EQ(frmAdvMaltFormulator::loaded(), nullptr);
         EXPECT_FALSE(currentRecipe().isChanged());
         prompt.shown.clear();
         frmRecipeList::instance()->mnuFileNew_Click();
@@ -1147,6 +1179,141 @@ INSTANTIATE_TEST_SUITE_P(
                         {kFormulatorQuestion, kRecipeSaveQuestion}, false, ""}),
     [](const ::testing::TestParamInfo<RecipeCloseCase>& info) { return std::string(info.param.name); });
 
+// The malt formulator belongs to the recipe it was opened for. Whatever puts
+// another recipe in its place (the recipe list's New or a double-click on
+// another recipe, the New Recipe dialog's OK, the reader's Extract) settles
+// the formulator first with its own question naming its recipe, then the
+// recipe's; the formulator closes with its recipe, and the recipe that comes
+// never gets its malts. Cancel keeps both as they were.
+enum class Replace { ListNew, ListOpen, NewRecipeDialog, Reader };
+struct ReplaceCase {
+    const char* name;
+    Replace how;
+    std::deque<MsgAnswer> answers;
+    QStringList asked;
+    const char* storedMalts; // of the formulator's recipe afterwards
+};
+
+class ReplaceRecipeWithFormulatorTest : public FormulatorFixture,
+                                        public ::testing::WithParamInterface<ReplaceCase> {
+protected:
+    static QStringList recipeMalts()
+    {
+        const IngredientGrid& g = currentRecipe().grid();
+        QStringList names;
+        for (int r = 1; r < g.rows() && g.isItemRow(r); ++r) names << trimBlanks(g.text(r, colName));
+        return names;
+    }
+    // Puts another recipe in the open one's place as the user does.
+    void replace(Replace how)
+    {
+        frmRecipeList* list = frmRecipeList::instance();
+        switch (how) {
+        case Replace::ListNew: list->mnuFileNew->trigger(); break;
+        case Replace::ListOpen:
+            list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R2")));
+            list->tvRecipes_DblClick();
+            break;
+        case Replace::NewRecipeDialog: {
+            dlgNewRecipe* dialog = dlgNewRecipe::instance();
+            dialog->setStyle(QStringLiteral("Pale Ale"), 5);
+            dialog->showModeless();
+            dialog->cmdOK->click();
+            break;
+        }
+        case Replace::Reader: {
+            frmRecipe::instance()->mnuToolsRecipeReader->trigger();
+            auto* reader = qobject_cast<frmRecReader*>(QApplication::activeModalWidget());
+            ASSERT_NE(reader, nullptr);
+            reader->txtComment->setPlainText(QStringLiteral("6 lbs Light Malt Extract\n1 oz Cascade"));
+            reader->cmdExtract->click();
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(ReplaceRecipeWithFormulatorTest, TheFormulatorIsSettledWithItsRecipeAndNeverWritesIntoTheNext)
+{
+    const ReplaceCase& c = GetParam();
+    // A second stored recipe to open, then the first open again, formulated.
+    QPointer<frmRecipe> recipe = startWithSavedRecipe(false, false);
+    ASSERT_TRUE(recipe);
+    frmRecipeList* list = frmRecipeList::instance();
+    list->mnuFileNew->trigger();
+    recipe->txtRecipeTitle->setText(QStringLiteral("Other"));
+    recipe->mnuFileSave->trigger();
+    list->tvRecipes->setCurrentIndex(list->findNode(QStringLiteral("R1")));
+    list->tvRecipes_DblClick();
+    ASSERT_EQ(trimBlanks(currentRecipe().title()), QStringLiteral("Formulated"));
+    QPointer<frmAdvMaltFormulator> formulator = formulateFrom(recipe);
+    ASSERT_TRUE(formulator && formulator->isChanged());
+    EXPECT_EQ(formulator->windowTitle(), QStringLiteral("Advanced Malt Formulator - Formulated"));
+    prompt.shown.clear();
+
+    prompt.answers = c.answers;
+    const QString asked = askedOfOpenRecipe(c.asked);
+    replace(c.how);
+    QStringList questions; // saves and the reader add notes of their own
+    for (const ShownMessage& m : prompt.shown)
+        if (m.buttons != MsgButtons::OK) questions << m.text;
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
+    EXPECT_TRUE(prompt.answers.empty());
+    EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (c.answers.front() == MsgAnswer::Cancel) {
+        // Both as they were: the formulation, and its recipe still open.
+        ASSERT_TRUE(formulator);
+        EXPECT_TRUE(formulator->isVisible());
+        EXPECT_TRUE(formulator->isChanged());
+        EXPECT_EQ(formulator->maltCount(), 2);
+        EXPECT_EQ(trimBlanks(currentRecipe().title()), QStringLiteral("Formulated"));
+        EXPECT_TRUE(recipeMalts().isEmpty());
+        return;
+    }
+    // Gone with its recipe; the recipe in its place has none of its malts,
+    // and a save stores none of them.
+    EXPECT_FALSE(formulator);
+    EXPECT_FALSE(recipeMalts().contains(QStringLiteral("Crystal")));
+    if (frmAdvMaltFormulator* fresh = frmAdvMaltFormulator::loaded()) {
+        // The New Recipe dialog's own, with its starting malts only.
+        EXPECT_EQ(c.how, Replace::NewRecipeDialog);
+        for (int i = 0; i < fresh->maltCount(); ++i)
+            EXPECT_NE(fresh->formulation().rows[size_t(i)].name, QStringLiteral("Crystal"));
+        EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Advanced Malt Formulator - ") + trimBlanks(currentRecipe().title()));
+        prompt.answers = {MsgAnswer::No};
+        fresh->close();
+    }
+    prompt.answers = {MsgAnswer::OK, MsgAnswer::OK};
+    frmRecipe::instance()->mnuFileSave->trigger();
+    const int slot = currentRecipe().recipe().recipeId;
+    ASSERT_NE(slot, 1);
+    RecipeData stored;
+    ASSERT_EQ(recipeLibrary().loadRecipe(slot, stored), LoadOutcome::Loaded);
+    for (int i = 1; i <= stored.recipe.itemCount; ++i)
+        EXPECT_NE(trimBlanks(stored.items[size_t(i)].itemName), QStringLiteral("Crystal"));
+    EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReplaceRecipeWithFormulatorTest,
+    ::testing::Values(
+        ReplaceCase{"ListNewCancel", Replace::ListNew, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListNewDropped", Replace::ListNew, {MsgAnswer::No}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListNewExported", Replace::ListNew, {MsgAnswer::Yes, MsgAnswer::Yes},
+                    {kFormulatorQuestion, kRecipeSaveQuestion}, "Pale, Crystal"},
+        ReplaceCase{"ListOpenCancel", Replace::ListOpen, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListOpenDropped", Replace::ListOpen, {MsgAnswer::No}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ListOpenExported", Replace::ListOpen, {MsgAnswer::Yes, MsgAnswer::Yes},
+                    {kFormulatorQuestion, kRecipeSaveQuestion}, "Pale, Crystal"},
+        ReplaceCase{"NewRecipeDialogCancel", Replace::NewRecipeDialog, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"NewRecipeDialogExported", Replace::NewRecipeDialog, {MsgAnswer::Yes, MsgAnswer::Yes},
+                    {kFormulatorQuestion, kRecipeSaveQuestion}, "Pale, Crystal"},
+        ReplaceCase{"ReaderCancel", Replace::Reader, {MsgAnswer::Cancel}, {kFormulatorQuestion}, ""},
+        ReplaceCase{"ReaderDropped", Replace::Reader, {MsgAnswer::No}, {kFormulatorQuestion}, ""}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
+
 // The program ends while a modal dialog waits for its answer (the desktop's
 // session end closes every window, the main window among them): the dialog
 // closes first, as its own close does, and its exec() returns; the program
@@ -1174,7 +1341,7 @@ TEST_P(QuitWithAModalDialogTest, TheDialogClosesFirstAndTheProgramEnds)
     main = mainForm;
     main->show();
     frmRecipeList::instance()->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
     ASSERT_TRUE(recipe);
     QPointer<frmRecipeList> list = frmRecipeList::instance();
     // A mash (for the mash commands), a row for Check Inventory to check and
@@ -1251,7 +1418,7 @@ TEST_F(QuitWithShoppingListTest, ADialogWithValuesToKeepAsksBeforeTheProgramEnds
     main = mainForm;
     main->show();
     frmRecipeList::instance()->mnuFileNew_Click();
-    QPointer<frmRecipe> recipe = FormInstance<frmRecipe>::loaded();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
     ASSERT_TRUE(recipe);
     recipe->txtRecipeTitle->setText(QStringLiteral("Mashed"));
     currentRecipe().setMashType(2);
@@ -1306,9 +1473,10 @@ TEST_F(QuitWithShoppingListTest, ADialogWithValuesToKeepAsksBeforeTheProgramEnds
 // The running program takes a hand-over from its own event loop, one at a
 // time. The first file is no recipe file: while its box is up, the start that
 // handed it over has ended, a second start hands over a file and ends at once,
-// and a third hands over a recipe and waits for its answer. Every start is
-// answered at once; the program lives through the starts that went, and once
-// the box has gone it imports the second file and then the third.
+// and a third hands over a recipe and waits for its answer. The third is told
+// at once that it waits its turn, and is answered once its file is taken; the
+// program lives through the starts that went, and once the box has gone it
+// imports the second file and then the third.
 TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
 {
     Main({});
@@ -1333,6 +1501,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
                       "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
 
     std::atomic<int> thirdAnswered{-1};
+    int thirdAnsweredWhileUp = -2;
     std::thread third;
     bool secondSent = false;
     QStringList handledWhileUp;
@@ -1342,30 +1511,27 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
         if (++boxes > 1) return;
         // The box serves events while it is up, as a real one does.
         secondSent = test::handOverAndGo(socket, {stout});
-        third = std::thread([&] { thirdAnswered = InstanceServer::handOver(socket, {porter}); });
+        third = std::thread([&] { thirdAnswered = int(InstanceServer::handOver(socket, {porter})); });
         QEventLoop box;
-        QElapsedTimer up;
-        up.start();
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, &box, [&] {
-            if ((thirdAnswered >= 0 && up.elapsed() > 300) || up.elapsed() > 10000) box.quit();
-        });
-        look.start(20);
+        QTimer::singleShot(500, &box, &QEventLoop::quit);
         box.exec();
         handledWhileUp = handled;
+        thirdAnsweredWhileUp = thirdAnswered;
     };
     ASSERT_TRUE(test::handOverAndGo(socket, {notes}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 3; }, 15000));
     prompt.onMessage = nullptr;
     if (third.joinable()) third.join();
     EXPECT_TRUE(secondSent);
-    EXPECT_EQ(thirdAnswered, 1); // answered while the box was up
+    EXPECT_EQ(thirdAnsweredWhileUp, -1); // waiting its turn while the box was up
+    EXPECT_EQ(thirdAnswered, int(InstanceServer::HandOver::Taken));
     EXPECT_EQ(handledWhileUp, QStringList{QStringLiteral("notes.txt")});
     EXPECT_EQ(handled, (QStringList{QStringLiteral("notes.txt"), QStringLiteral("stout.txt"), QStringLiteral("porter.qvr")}));
     EXPECT_EQ(deepest, 1);
-    const QString notRecognized = QStringLiteral("Not a Recognized Quintavelo Recipe File");
-    EXPECT_EQ(prompt.texts(), (QStringList{notRecognized, notRecognized}));
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    const QString notRecognized = QStringLiteral(": Not a Recognized Quintavelo Recipe File");
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt") + notRecognized,
+                                           QStringLiteral("stout.txt") + notRecognized}));
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
     EXPECT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
@@ -1380,7 +1546,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
 TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
 {
     Main({path(QStringLiteral("none.qvr"))});
-    frmRecipeList* list = FormInstance<frmRecipeList>::loaded();
+    frmRecipeList* list = findForm<frmRecipeList>();
     ASSERT_NE(list, nullptr);
     list->close();
     EXPECT_FALSE(list->isVisible());
@@ -1390,7 +1556,7 @@ TEST_F(StartUpTest, RecipeListOnlyHidesWhileTheProgramRuns)
     EXPECT_FALSE(isFormLoaded(QStringLiteral("frmRecipeList")));
     // Deleted once every window has closed, from the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FormInstance<frmRecipeList>::loaded(), nullptr);
+    EXPECT_EQ(findForm<frmRecipeList>(), nullptr);
 }
 
 TEST_F(StartUpTest, MissingReferenceFolderIsRetriedAFewTimesThenLeavesTheEncyclopediaEmpty)
@@ -1626,7 +1792,7 @@ protected:
 
         frmRecipeList::instance()->show();
         frmRecipeList::instance()->mnuFileNew_Click();
-        recipe = FormInstance<frmRecipe>::loaded();
+        recipe = findForm<frmRecipe>();
         ASSERT_TRUE(recipe);
         recipe->txtRecipeTitle->setText(QStringLiteral("Unsaved Work"));
         ASSERT_TRUE(currentRecipe().isChanged());
@@ -1711,7 +1877,7 @@ TEST_F(RestoreWithUnsavedWorkTest, TheFormulatorIsSettledBeforeTheRecipe)
     formulator->mnuComputeOG_Click();
     ASSERT_TRUE(formulator->isChanged());
     const QByteArray before = dataFiles();
-    const QString kFormulator = QStringLiteral("Malt Formulation NOT Saved to Recipe. Save Changes?");
+    const QString kFormulator = formulatorQuestion(QStringLiteral("Unsaved Work"));
 
     restore({MsgAnswer::Yes, MsgAnswer::Cancel});
     EXPECT_EQ(prompt.texts(), (QStringList{kFormulator, kRecipeSaveQuestion}));
@@ -1747,6 +1913,50 @@ TEST_F(RestoreWithUnsavedWorkTest, TheShoppingListIsAskedOnce)
     EXPECT_TRUE(prompt.shown[2].text.startsWith(QStringLiteral("The Full Database Restore Has Completed Successfully")));
     EXPECT_TRUE(dataRestored);
     EXPECT_FALSE(main && main->isVisible());
+}
+
+// A second start that hands over a file while the program's end asks its
+// questions (at File > Exit, or in Restore All Databases, which ends the
+// program) is refused at once: the program would not get to the file. The
+// start then runs once the program has ended (the lock's tests show it); the
+// program itself imports nothing.
+TEST_F(RestoreWithUnsavedWorkTest, AHandOverWhileTheEndAsksIsRefused)
+{
+    for (const bool byRestore : {false, true}) {
+        SCOPED_TRACE(byRestore ? "Restore All Databases" : "File > Exit");
+        startWithAnUnsavedRecipe();
+        InstanceServer server;
+        const QString socket = path(QStringLiteral("qv.sock"));
+        ASSERT_TRUE(server.listen(socket));
+        QStringList handled;
+        server.setHandler([&](const QStringList& handed) { handled << commandLinePath(handed); });
+        const QString porter = path(QStringLiteral("porter.qvr"));
+        writeFile(porter, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                          "<End_Recipe_Format>\r\n");
+        int answer = -1;
+        prompt.onMessage = [&](const ShownMessage& m) {
+            if (m.text != kRecipeSaveQuestion || answer >= 0) return;
+            std::atomic<int> answered{-1};
+            std::thread second([&] { answered = int(InstanceServer::handOver(socket, {porter})); });
+            while (answered < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            second.join();
+            answer = answered;
+        };
+        if (byRestore)
+            restore({MsgAnswer::No});
+        else {
+            prompt.answers = {MsgAnswer::No};
+            main->mnuFileExit->trigger();
+        }
+        prompt.onMessage = nullptr;
+        EXPECT_EQ(answer, int(InstanceServer::HandOver::Ending));
+        EXPECT_TRUE(appClosing || dataRestored);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(handled.isEmpty());
+        unloadAllWindows();
+        appClosing = false;
+        dataRestored = false;
+    }
 }
 
 } // namespace

@@ -217,7 +217,7 @@ TEST_F(RecipeStyleTest, BrowserFirstOpenedBesideTheRecipeWindowOffersSetRecipeOn
         frmRecipe* w = frmRecipe::instance();
         w->show();
         if (c.closeRecipeFirst) w->close();
-        ASSERT_EQ(FormInstance<frmBeerStyles>::loaded(), nullptr);
+        ASSERT_EQ(findForm<frmBeerStyles>(), nullptr);
         EXPECT_EQ(frmBeerStyles::instance()->setRecipeEnabled(), !c.closeRecipeFirst);
         unloadAllWindows();
     }

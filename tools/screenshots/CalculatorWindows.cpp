@@ -68,7 +68,7 @@ TEST_F(CalculatorScreenshots, Windows)
     currentRecipe().computeRecipeColor();
     currentRecipe().computeRecipeBitterness();
 
-    frmHopsUtilization* hops = frmHopsUtilization::instance(recipe);
+    frmHopsUtilization* hops = frmHopsUtilization::instance();
     save(hops, QStringLiteral("hops-utilization"));
     hops->cmdTinseth_Click();
     save(hops, QStringLiteral("hops-utilization-tinseth"));

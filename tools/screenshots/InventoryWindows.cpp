@@ -57,10 +57,10 @@ TEST_F(InventoryScreenshots, Windows)
     s->calcTotalCost();
     save(s, QStringLiteral("shopping-list.png"));
 
-    frmInvCheck* check = frmInvCheck::instance();
-    check->addItem(0, QStringLiteral("Pale Malt"), 8, 0, 1.2);
-    check->addItem(3, QStringLiteral("London Ale"), 3, 0, 4);
-    save(check, QStringLiteral("check-inventory.png"));
+    frmInvCheck check;
+    check.addItem(0, QStringLiteral("Pale Malt"), 8, 0, 1.2);
+    check.addItem(3, QStringLiteral("London Ale"), 3, 0, 4);
+    save(&check, QStringLiteral("check-inventory.png"));
     dlgAddToShopLst add;
     add.addToShoppingList(1, 2);
     add.txtItem->setText(QStringLiteral("Cascade"));

@@ -86,7 +86,7 @@ TEST_F(Screenshots, Windows)
 
     // The help window over the help file the build wrote.
     frmHelp::setCollectionFolder(path(QStringLiteral("helpcache")));
-    frmHelp* help = FormInstance<frmHelp>::get();
+    frmHelp* help = formInstance<frmHelp>();
     ASSERT_TRUE(help->showPage(paths::helpFilePath(), helpPageForContext(hcRecipe)));
     // The contents are read in the background; wait for them.
     for (int i = 0; i < 100 && !help->engine()->contentWidget()->currentIndex().isValid(); ++i)
