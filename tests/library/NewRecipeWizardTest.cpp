@@ -134,6 +134,32 @@ TEST_F(NewRecipeWizardTest, AllMashStoutOpensTheFormulatorOnItsBill)
     EXPECT_EQ(f->txtCompOG->text(), "1.043");
 }
 
+// On any desktop the starting bill shows its colours and extracts as the
+// desktop writes numbers, like the recipe window does, and computes the same.
+TEST_F(NewRecipeWizardTest, TheStartingBillShowsTheDesktopsNumbers)
+{
+    for (const char* desktop : test::kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        test::useRegional(desktop);
+        dlgNewRecipe* d = open("Dry Stout", 32.5, newAllMash);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+        ASSERT_NE(f, nullptr);
+        const QString point = regional().decimalPoint;
+        EXPECT_EQ(formulatorRows(),
+                  (QStringList{"Pale Malt|0" + point + "0|Lbs|" + formatCurrency(0).rightJustified(7) + "|95|2" + point +
+                                   "0|1" + point + "033|Yes",
+                               "Black Patent Malt|0" + point + "0|Lbs|" + formatCurrency(0).rightJustified(7) +
+                                   "|5|500" + point + "0|1" + point + "024|Yes"}));
+        f->mnuComputeOG_Click();
+        EXPECT_EQ(f->txtCompOG->text(), formatNumber(1.043, u"0.000"));
+        // Without a question the next round starts on a fresh recipe.
+        f->close();
+        frmRecipe::instance()->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // A user who brews in metric gets a metric recipe: its sparge temperature is
 // the preference (kept in Fahrenheit) in Celsius, its malts in kilograms.
 TEST_F(NewRecipeWizardTest, AMetricRecipeSpargesInCelsius)
