@@ -441,19 +441,23 @@ void frmMain::importCommandLineFile(const QStringList& args)
     frmRecipeList* list = frmRecipeList::instance();
     list->show();
     const QString path = commandLinePath(args);
-    if (fileExists(path) && QFileInfo(path).isFile()) {
-        QFile file(path);
-        if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) == errNone) {
-            // A file that stops part-way (too many ingredients, a boil time
-            // that is no number) is told of and stored as read, as the
-            // list's Import does: a bad file never ends the program.
-            // Read beside the recipe window's recipe, which stays as it is.
-            const ImportOutcome imported = recipeLibrary().importRecipe(file, QFileInfo(path).fileName());
-            file.close();
-            // A file that is not a recipe exchange file gives its message and adds nothing.
-            if (imported != ImportOutcome::NotRecognized) list->tvRecipes_Click();
-        }
+    // A file that is not there (moved, or a mistyped path) is told; the list stays up.
+    if (!fileExists(path) || !QFileInfo(path).isFile()) {
+        platform::prompt().message(QStringLiteral("Recipe File Not Found:\n\n    ") + QDir::toNativeSeparators(path),
+                                   MsgButtons::OK, MsgIcon::Exclamation, programTitle());
+        return;
     }
+    QFile file(path);
+    if (retry([&] { return file.open(QIODevice::ReadOnly) ? errNone : openErrorNumber(path, false); }) != errNone)
+        return;
+    // A file that stops part-way (too many ingredients, a boil time that is
+    // no number) is told of and stored as read, as the list's Import does: a
+    // bad file never ends the program. Read beside the recipe window's
+    // recipe, which stays as it is.
+    const ImportOutcome imported = recipeLibrary().importRecipe(file, QFileInfo(path).fileName());
+    file.close();
+    // A file that is not a recipe exchange file gives its message and adds nothing.
+    if (imported != ImportOutcome::NotRecognized) list->tvRecipes_Click();
 }
 
 void frmMain::acceptHandOver(const QStringList& args)
@@ -463,11 +467,6 @@ void frmMain::acceptHandOver(const QStringList& args)
     const QString path = commandLinePath(args);
     if (path.isEmpty()) return;
     // The start that handed it over has ended: a file that is not there is told here.
-    if (!fileExists(path) || !QFileInfo(path).isFile()) {
-        platform::prompt().message(QStringLiteral("Recipe File Not Found:\n\n    ") + QDir::toNativeSeparators(path),
-                                   MsgButtons::OK, MsgIcon::Exclamation, programTitle());
-        return;
-    }
     importCommandLineFile(args);
     if (frmRecipeList* list = findForm<frmRecipeList>()) {
         list->raise();

@@ -414,12 +414,19 @@ TEST_F(StartUpTest, CommandLineFileThatIsNoRecipeFileAddsNothing)
                  QFileInfo(paths::dataFile(QStringLiteral("QVRecipe.dat"))).size() > 0);
 }
 
-TEST_F(StartUpTest, CommandLinePathWithoutAFileShowsTheListAndImportsNothing)
+// A start whose file is not there (a mistyped path, or a hand-over refused
+// while the running program ended and the file gone since) says so, as the
+// running program does, shows the list and imports nothing.
+TEST_F(StartUpTest, CommandLinePathWithoutAFileIsToldAndImportsNothing)
 {
-    Main({path(QStringLiteral("missing.qvr"))});
+    const QString missing = path(QStringLiteral("missing.qvr"));
+    Main({missing});
     ASSERT_NE(findForm<frmRecipeList>(), nullptr);
     EXPECT_TRUE(findForm<frmRecipeList>()->isVisible());
-    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("WARNING: Missing Help File")});
+    EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("Recipe File Not Found:\n\n    ") +
+                                               QDir::toNativeSeparators(missing),
+                                           QStringLiteral("WARNING: Missing Help File")}));
+    EXPECT_EQ(findForm<frmRecipeList>()->tvRecipes->model()->rowCount(), 0);
 }
 
 // The system passes a path as one argument: it is taken as it stands, blanks
