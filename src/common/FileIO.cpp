@@ -572,13 +572,6 @@ int setError(int err)
     return err;
 }
 
-// Whether anything stands at a path, a link to nothing included.
-bool entryThere(const QString& path)
-{
-    struct stat st{};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // What a journal holds. Its first line is the mark; then the set's file names,
 // one a line. A set that keeps the old files (replaceFileSet) adds lines of
 // its own, which no file name starts with and an earlier reader passes over:
@@ -773,8 +766,17 @@ int checkSetTargets(const QStringList& paths, QList<SaveTarget>& targets, QStrin
 
 } // namespace
 
-int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files, QString* failedFile)
+// Whether anything stands at a path, a link to nothing included.
+bool entryThere(const QString& path)
 {
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files, QString* failedFile,
+                bool* committed)
+{
+    if (committed) *committed = false;
     const auto failed = [&](const QString& file, int err) {
         if (failedFile) *failedFile = file;
         return setError(err);
@@ -805,9 +807,13 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
     const QString journal = journalBeside(targetPaths.first(), journalPath);
     const QByteArray text = kJournalMark + '\n' + (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     if (const int err = saveWholeFile(journal, text); err != errNone) {
-        dropNewFiles();
-        return failed(journal, err);
+        // A journal that reached its place (its folder's sync failed) counts.
+        if (!entryThere(journal)) {
+            dropNewFiles();
+            return failed(journal, err);
+        }
     }
+    if (committed) *committed = true;
     if (const int err = finishFileSet(journal, paths, targetPaths, {}, nullptr); err != errNone)
         return failed(journal, setError(err));
     return errNone;
@@ -896,6 +902,9 @@ int replaceFileSet(const QString& journalPath, const FileSetReplacement& r, QStr
     for (const QString& path : aside) text += "#aside " + encodedName(QFileInfo(path).fileName()) + '\n';
     for (qsizetype i = 0; i < paths.size(); ++i)
         text += "#was " + encodedName(QFileInfo(paths[i]).fileName()) + ' ' + stampText(was[i]) + '\n';
+    // The keeping folder's own entry is made durable before the journal
+    // relies on it (the copies in it are already).
+    syncFolderOf(kept.absolutePath());
     if (const int err = saveWholeFile(journal, text); err != errNone) {
         if (!entryThere(journal)) {
             dropMade();

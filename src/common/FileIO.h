@@ -159,6 +159,9 @@ int saveWholeFile(const QString& path, const QByteArray& data);
 // Copies a file through saveWholeFile (a backup's copy is checked like a save).
 int copyWholeFile(const QString& from, const QString& to);
 
+// Whether anything stands at a path, a link to nothing included.
+bool entryThere(const QString& path);
+
 // Files that must change together (a set such as the two style files). Every
 // file's real target is checked as saveWholeFile checks it before anything is
 // written; then each new content is saved beside its target as
@@ -166,9 +169,10 @@ int copyWholeFile(const QString& from, const QString& to);
 // target, and only then is each moved over its target. A failure before the
 // journal leaves every old file; after it the set is finished by
 // recoverFileSet. Returns 0 or the error number, and names in *failedFile the
-// file it failed on; the old files stand on an error.
+// file it failed on; *committed tells that the journal stands: the new set
+// counts though something failed after it, and otherwise the old files stand.
 int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files,
-                QString* failedFile = nullptr);
+                QString* failedFile = nullptr, bool* committed = nullptr);
 
 // A set replaced as one while the set as it stood is kept whole (a restore).
 struct FileSetReplacement {

@@ -122,13 +122,6 @@ QStringList restoreAsideNames(const RestoreSet& set)
     return (set.setAsideMissing ? set.fileNames : QStringList()) + set.pendingJournals;
 }
 
-// Whether anything stands at a path, a link to nothing included.
-bool entryThere(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 QStringList dataPaths(const QString& dataFolder, const QStringList& names)
 {
     QStringList out;

@@ -491,7 +491,7 @@ QByteArray styleFileBytes(const StyleDatabase& d)
     return out;
 }
 
-int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile)
+int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile, bool* committed)
 {
     renumberCategories(d);
     // The links moved with the renumbering: the list's category texts stay
@@ -501,7 +501,7 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
     return saveFileSet(dir.filePath(QString::fromLatin1(kStyleJournalFileName)),
                        {{dir.filePath(QString::fromLatin1(kCategoryFileName)), categoryFileBytes(d)},
                         {dir.filePath(QString::fromLatin1(kStyleFileName)), styleFileBytes(d)}},
-                       failedFile);
+                       failedFile, committed);
 }
 
 int recoverStyleFiles(const QString& dataFolder, QString* failedFile)
@@ -526,14 +526,17 @@ int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
 {
     // The save renumbers what it writes; each try starts from the change as made.
     StyleDatabase written;
+    bool committed = false;
     const int err = runWithRetryOnFiles(
         [&](QString& failedFile) {
             written = changed;
-            return writeStyleFiles(written, paths::dataFolder(), &failedFile);
+            return writeStyleFiles(written, paths::dataFolder(), &failedFile, &committed);
         },
         procName);
-    if (err == errNone) db = std::move(written);
-    return err;
+    // A save whose journal stands counts, though a step after it failed (that
+    // was told): the files hold the change, or the next start puts it there.
+    if (err == errNone || committed) db = std::move(written);
+    return committed ? errNone : err;
 }
 
 bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)

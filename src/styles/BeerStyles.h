@@ -165,7 +165,9 @@ int saveStyleDatabaseReported(const QString& procName);
 // A change made on a copy of db (an edit, a delete, an import, the category
 // editor's work) becomes db only once both files are written from it, as
 // saveStyleDatabaseReported writes them: after a refused save db is as it
-// was, the database the files hold. Returns 0 or the error number.
+// was, the database the files hold. A save whose journal stands counts,
+// though a later step failed and was told: db takes the change and 0 is
+// returned. Returns 0 or the error number.
 int commitStyleDatabase(const StyleDatabase& changed, const QString& procName);
 
 int findCategory(int indexNumber);
@@ -214,8 +216,10 @@ QByteArray styleFileBytes(const StyleDatabase& d);
 // Renumbers categories by position (dropping blank names) and remaps links.
 void renumberCategories(StyleDatabase& d);
 // Writes both files of a database into a folder (used by saveStyleDatabase
-// and by the build's initial-database tool). Returns 0 or the error number.
-int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile = nullptr);
+// and by the build's initial-database tool). Returns 0 or the error number;
+// *committed tells that the pair's journal stands (see saveFileSet).
+int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile = nullptr,
+                    bool* committed = nullptr);
 
 // What a load met, for the reports of LoadBeerStyles.
 struct LoadReport {

@@ -578,22 +578,24 @@ void frmBeerStyles::mnuFileImportData_Click(int index)
                     },
                     &progress);
             }
+            // The imported styles count once the files hold them: the import's
+            // message follows the save. After a refused save (told) the
+            // styles are as they were, and the log and the message say so.
+            const bool kept = result.result != StyleImport::Result::Imported ||
+                              BeerStyles::commitStyleDatabase(*work, QStringLiteral("mnuFileImportData_Click")) == 0;
+            const QString notKept =
+                QStringLiteral("The Imported Beer Styles Were Not Kept: the Style Files Could Not Be Written");
+            if (!kept) result.log << notKept;
             saveWholeFile(paths::statusLogPath(), cp1252Lines(result.log));
-            platform::prompt().message(result.message, MsgButtons::OK,
-                                       result.stopIcon  ? MsgIcon::Critical
-                                       : result.warnIcon ? MsgIcon::Exclamation
-                                                         : MsgIcon::None,
-                                       result.title);
-            // The imported styles count once the files hold them; after a
-            // refused save (told) the styles are as they were, and the
-            // message of the import is set right.
-            if (result.result == StyleImport::Result::Imported) {
-                if (BeerStyles::commitStyleDatabase(*work, QStringLiteral("mnuFileImportData_Click")) == 0)
-                    tellCurrentRecipe();
-                else
-                    platform::prompt().message(
-                        QStringLiteral("The Imported Beer Styles Were Not Kept: the Style Files Could Not Be Written"),
-                        MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Import Error"));
+            if (kept) {
+                platform::prompt().message(result.message, MsgButtons::OK,
+                                           result.stopIcon  ? MsgIcon::Critical
+                                           : result.warnIcon ? MsgIcon::Exclamation
+                                                             : MsgIcon::None,
+                                           result.title);
+                if (result.result == StyleImport::Result::Imported) tellCurrentRecipe();
+            } else {
+                platform::prompt().message(notKept, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Import Error"));
             }
         }
     }

@@ -182,9 +182,11 @@ void frmEditCategories::cmdAdd_Click()
         return;
     }
     const int n = d.categoryCount;
-    // A number no category carries, so no style is linked to the new one.
+    // A number no category and no style carries, so no style is linked to
+    // the new one (a style of a deleted category keeps that number).
     int top = -1;
     for (int i = 0; i < n; ++i) top = std::max(top, int(d.categories[static_cast<size_t>(i)].categoryIndex));
+    for (int i = 0; i < d.styleCount; ++i) top = std::max(top, int(d.styles[static_cast<size_t>(i)].categoryIndex));
     BeerCategoryRec c;
     c.categorySource = sourceCustom;
     c.categoryId = fixedField(QString(), 20);

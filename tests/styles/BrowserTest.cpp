@@ -12,6 +12,8 @@
 #include "styles/frmBeerStyles.h"
 #include "styles/frmEditBeerStyle.h"
 #include "styles/frmEditCategories.h"
+#include "common/AppPaths.h"
+#include "support/FaultyFiles.h"
 #include "support/LayoutCheck.h"
 #include "support/RecordingDrawTarget.h"
 
@@ -223,7 +225,8 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
     EXPECT_EQ(names(w), listed);
     EXPECT_FALSE(BeerStyles::styleSourcesAndNames().contains({0, fixedField(QStringLiteral("New One"), 60)}));
 
-    // An import that replaces the styles: told, and the styles stay as they were.
+    // An import that replaces the styles: told, and the styles stay as they
+    // were; nothing says it succeeded.
     const QString in = path(QStringLiteral("styles.csv"));
     writeFile(in, "Beer Styles 2\r\nqvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,"
                   "FG High,IBU Low,IBU High,SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\r\n"
@@ -233,8 +236,10 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
     prompt.answers = {MsgAnswer::Yes};
     w->mnuFileImportData_Click(0);
     EXPECT_EQ(prompt.texts(),
-              (QStringList{prompt.shown.value(0).text, QStringLiteral("Successfully Imported 1 Beer Style"), told,
+              (QStringList{prompt.shown.value(0).text, told,
                            QStringLiteral("The Imported Beer Styles Were Not Kept: the Style Files Could Not Be Written")}));
+    EXPECT_TRUE(readFile(qv::paths::statusLogPath())
+                    .endsWith("The Imported Beer Styles Were Not Kept: the Style Files Could Not Be Written\r\n"));
     EXPECT_EQ(names(w), listed);
     EXPECT_EQ(BeerStyles::StyleCount, 3);
 
@@ -490,6 +495,48 @@ TEST_F(BrowserTest, ACategoryInUseIsDeletedOnlyWhenAskedAndEscapeKeepsNothing)
     EXPECT_EQ(trimBlanks(BeerStyles::Styles[1].styleName), "American IPA");
     EXPECT_EQ(BeerStyles::getCategoryName(BeerStyles::Styles[1].categoryIndex, true), "<None>");
     EXPECT_EQ(BeerStyles::getCategoryName(BeerStyles::Styles[0].categoryIndex, true), "1A Lager - American");
+}
+
+// A category added in place of one just deleted takes a number of its own:
+// the style left without a category does not join the new one.
+TEST_F(BrowserTest, ACategoryAddedAfterADeleteTakesNoStyleOfTheDeletedOne)
+{
+    loadSmallDatabase();
+    {
+        frmEditCategories ed;
+        ed.show();
+        ed.lstCategories->setCurrentRow(1);
+        prompt.answers = {MsgAnswer::Yes};
+        ed.cmdDelete->click();
+        ed.cmdAdd->click();
+        ed.close();
+    }
+    EXPECT_EQ(BeerStyles::CategoryCount, 2);
+    EXPECT_EQ(trimBlanks(BeerStyles::Styles[1].styleName), "American IPA");
+    EXPECT_EQ(BeerStyles::getCategoryName(BeerStyles::Styles[1].categoryIndex, true), "<None>");
+    EXPECT_EQ(BeerStyles::getCategoryName(BeerStyles::Styles[0].categoryIndex, true), "1A Lager - American");
+}
+
+// A style edit whose save fails at any one step (each write, rename, sync and
+// removal; the failure told and given up at Cancel): what the program then
+// holds is what the files hold at the next start. A save whose journal stood
+// counts, so the editor closes; one that never reached it changed nothing.
+TEST_F(BrowserTest, AStyleEditFailingAtAnyStepLeavesMemoryAsTheFilesHoldIt)
+{
+    const int steps = qv::testing::faultAtEveryStep(
+        false, [&] { loadSmallDatabase(); },
+        [&] {
+            prompt.answers = std::deque<MsgAnswer>(8, MsgAnswer::Cancel);
+            frmEditBeerStyle edit(0);
+            edit.txtComments->setPlainText(QStringLiteral("Changed."));
+            edit.cmdAccept_Click();
+        },
+        [&](bool) {
+            const QString held = BeerStyles::db.list.value(BeerStyles::db.listRow(QStringLiteral("B0"))).tag;
+            BeerStyles::LoadBeerStyles(); // the next start
+            EXPECT_EQ(BeerStyles::db.list.value(BeerStyles::db.listRow(QStringLiteral("B0"))).tag, held);
+        });
+    EXPECT_GT(steps, 8);
 }
 
 TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
