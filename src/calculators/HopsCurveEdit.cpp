@@ -203,7 +203,7 @@ void HopsCurveEdit::txtFactor_LostFocus(int index)
         graphStep = val(factor[2]);
         if (graphStep < 0 || graphStep > 0.1) {
             graphStep = 0.02;
-            setFactorText(2, QStringLiteral("0.020"));
+            setFactorText(2, formatNumber(0.02, u"0.000"));
         }
     }
     if (v != single(editStartValue)) commitUtilCell(18);
@@ -212,7 +212,7 @@ void HopsCurveEdit::txtFactor_LostFocus(int index)
 void HopsCurveEdit::applyPreset(HopsPreset preset)
 {
     if (preset == HopsPreset::Reset) {
-        cell[18] = QStringLiteral("0.0");
+        cell[18] = formatNumber(0, u"0.0");
         optGravity_Click(0);
         title = QStringLiteral("None");
         return;

@@ -1,6 +1,7 @@
 #include "common/TextRules.h"
 
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -691,16 +692,29 @@ std::optional<double> parseStoredNumber(QStringView text)
 
 namespace {
 
+// The three-letter codes of the currencies the locale data knows ("CHF",
+// "EUR"); a unit such as "EBC", "IBU" or "SRM" is none of them.
+const QSet<QString>& currencyCodes()
+{
+    static const QSet<QString> codes = [] {
+        QSet<QString> out;
+        for (const QLocale& l :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString code = l.currencySymbol(QLocale::CurrencyIsoCode);
+            if (code.size() == 3) out.insert(code);
+        }
+        return out;
+    }();
+    return codes;
+}
+
 // A run of letters and currency signs is a currency when it holds a sign
-// ("$", "€", "US$") or is a three-letter code ("CHF", "EUR").
+// ("$", "€", "US$") or is a currency's three-letter code.
 bool isCurrencyRun(QStringView run)
 {
-    bool sign = false, capitals = run.size() == 3;
-    for (QChar c : run) {
-        if (c.category() == QChar::Symbol_Currency) sign = true;
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z')) capitals = false;
-    }
-    return sign || capitals;
+    for (QChar c : run)
+        if (c.category() == QChar::Symbol_Currency) return true;
+    return run.size() == 3 && currencyCodes().contains(run.toString());
 }
 
 bool isCurrencyLetter(QChar c) { return c.isLetter() || c.category() == QChar::Symbol_Currency; }

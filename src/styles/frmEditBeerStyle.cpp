@@ -160,7 +160,8 @@ void frmEditBeerStyle::optSource_Click(int index) { styleSourceChoice = static_c
 void frmEditBeerStyle::rangeBox_LostFocus(QLineEdit* box)
 {
     const bool gravity = box == txtOG[1] || box == txtOG[2] || box == txtFG[1] || box == txtFG[2];
-    if (const auto v = parseStoredNumber(box->text()))
+    // Read as every box reads: with "." or the desktop's decimal sign.
+    if (const auto v = parseBoxNumber(box->text()))
         box->setText(formatNumber(*v, gravity ? u"0.000" : u"0.0"));
 }
 

@@ -212,6 +212,9 @@ TEST_F(TextRulesTest, ImportValuesReadTheSameOnEveryDesktop)
         {"-1", -1, -1, -1},
         {"abc", none, none, none},
         {"12 kg", none, none, none},
+        {"12 EBC", none, none, none}, // a unit, not a currency code
+        {"25 IBU", none, none, none},
+        {"12.50 EUR", 12.5, 12.5, 12.5},
         {"1,2,3", none, none, none},
         {"1.2.3", none, none, none},
         {"1,2345", 1.2345, 1.2345, 1.2345}, // no grouping: a decimal comma alone reads it

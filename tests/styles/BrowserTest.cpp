@@ -278,6 +278,24 @@ TEST_F(BrowserTest, AOneFileStylePairIsToldAndTheProgramGoesOn)
     EXPECT_EQ(trimBlanks(BeerStyles::Categories[0].category), "Lager");
 }
 
+// On every desktop a range box left with its own decimal sign, or with ".",
+// shows the value in the desktop's form.
+TEST_F(BrowserTest, EditorRangeBoxesTakeTheDesktopsDecimalSign)
+{
+    loadSmallDatabase();
+    for (const char* desktop : test::kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        test::useRegional(desktop);
+        frmEditBeerStyle ed(1);
+        const QString point = regional().decimalPoint;
+        for (const QString& typed : {QString("1" + point + "05"), QStringLiteral("1.05")}) {
+            ed.txtOG[1]->setText(typed);
+            ed.rangeBox_LostFocus(ed.txtOG[1]);
+            EXPECT_EQ(ed.txtOG[1]->text(), "1" + point + "050") << typed.toStdString();
+        }
+    }
+}
+
 TEST_F(BrowserTest, EditorFillsFromTheStyleAndAcceptWritesEverywhere)
 {
     frmBeerStyles* w = browser();
