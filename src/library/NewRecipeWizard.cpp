@@ -1,5 +1,6 @@
 #include "library/NewRecipeWizard.h"
 #include "common/RecipeRecords.h"
+#include "common/TextRules.h"
 #include "preferences/Preferences.h"
 #include "recipe/RecipeCommands.h"
 #include "recipe/Recipes.h"
@@ -10,25 +11,27 @@ namespace {
 
 struct BuiltIn {
     const char* name;
-    const char* color;
-    const char* extraction;
+    double color;
+    double extraction;
     const char* mash;
     double low, high;
 };
 
-const BuiltIn kVeryLightDme{"Very Light DME", "1.5", "1.035", "No", 1.0, 1.5};
-const BuiltIn kAmberDme{"Amber DME", "12.0", "1.030", "No", 8.0, 13.0};
-const BuiltIn kDarkDme{"Dark DME", "120.0", "1.030", "No", 100.0, 140.0};
-const BuiltIn kBlackPatent{"Black Patent Malt", "500.0", "1.024", "Yes", 300.0, 550.0};
-const BuiltIn kPale{"Pale Malt", "2.0", "1.033", "Yes", 1.0, 3.0};
-const BuiltIn kMunich{"Munich Malt", "13.0", "1.033", "Yes", 8.0, 15.0};
-const BuiltIn kCrystal60{"American Crystal Malt  60L", "60.0", "1.033", "Yes", 40.0, 80.0};
-const BuiltIn kCrystal20{"American Crystal Malt  20L", "20.0", "1.033", "Yes", 15.0, 30.0};
+const BuiltIn kVeryLightDme{"Very Light DME", 1.5, 1.035, "No", 1.0, 1.5};
+const BuiltIn kAmberDme{"Amber DME", 12.0, 1.030, "No", 8.0, 13.0};
+const BuiltIn kDarkDme{"Dark DME", 120.0, 1.030, "No", 100.0, 140.0};
+const BuiltIn kBlackPatent{"Black Patent Malt", 500.0, 1.024, "Yes", 300.0, 550.0};
+const BuiltIn kPale{"Pale Malt", 2.0, 1.033, "Yes", 1.0, 3.0};
+const BuiltIn kMunich{"Munich Malt", 13.0, 1.033, "Yes", 8.0, 15.0};
+const BuiltIn kCrystal60{"American Crystal Malt  60L", 60.0, 1.033, "Yes", 40.0, 80.0};
+const BuiltIn kCrystal20{"American Crystal Malt  20L", 20.0, 1.033, "Yes", 15.0, 30.0};
 
+// The colour and extraction show as the desktop shows numbers, like those an
+// inventory malt brings.
 StarterMalt malt(const BuiltIn& b, int pct)
 {
-    return {QString::fromLatin1(b.name), QString::number(pct), QString::fromLatin1(b.color),
-            QString::fromLatin1(b.extraction), QString::fromLatin1(b.mash), b.low, b.high};
+    return {QString::fromLatin1(b.name), QString::number(pct), formatNumber(b.color, u"0.0"),
+            formatNumber(b.extraction, u"0.000"), QString::fromLatin1(b.mash), b.low, b.high};
 }
 
 } // namespace

@@ -28,8 +28,8 @@ int16_t mashTypeOfChoice(int choice);
 struct StarterMalt {
     QString name;
     QString targetPct;
-    QString color;
-    QString extraction;
+    QString color;      // as the desktop shows numbers
+    QString extraction; // likewise
     QString mash;
     double lookUpLow = 0; // colour range for the inventory look-up
     double lookUpHigh = 0;

@@ -148,11 +148,8 @@ void dlgNewRecipe::cmdOK_Click()
             formulator->addMalt(stock->name, formatNumber(0, u"0.0"), unit, stock->cost, m.targetPct, stock->color,
                                 stock->extraction, stock->mash);
         else
-            // The built-in figures show as the desktop shows numbers, like
-            // those an inventory malt brings.
             formulator->addMalt(m.name, formatNumber(0, u"0.0"), unit, formatCurrency(0).rightJustified(7), m.targetPct,
-                                formatNumber(val(m.color), u"0.0"), formatNumber(val(m.extraction), u"0.000"),
-                                m.mash);
+                                m.color, m.extraction, m.mash);
     }
     frmRecipe::instance()->openMaltFormulator();
     accept();
