@@ -2049,18 +2049,22 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     if ((mashLine && l.flag != UnitFlag::Weight) || (l.amountIsTemperature && !l.unitWord && l.kind != kYeast))
         return LineResult::Done;
 
-    // An ingredient line.
-    // A grain named without the word malt, with an amount, is a malt ("4.5 kg
-    // Optic", "Maris Otter 4").
+    // An ingredient line. A grain known by its name, with an amount, is a
+    // malt under any heading ("4.5 kg Optic", "Maris Otter 4"); a grain named
+    // only in a note in brackets, or on a plain hop addition, makes no malt
+    // ("14 g Hersbrucker (mild)", "1 oz Amarillo @ 10 (great in a pale ale)").
     // A line whose words name no kind takes its heading's, when it gives an
     // amount or names a product.
-    // A grain known by its name is a malt under any heading.
-    if (l.kind == kNone && l.quantity > 0 && namedGrainIn(l.wholeLower.text)) l.kind = kMalt;
+    const bool billHasShares = notes && notes->billHasShares;
+    if (l.kind == kNone && l.quantity > 0 && !isHopAddition(l, billHasShares)) {
+        static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
+        if (namedGrainIn(QString(l.wholeLower.text).remove(note))) l.kind = kMalt;
+    }
     if (l.kind == kNone && section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = section.kind;
     // A starter belongs to a yeast; a line about a starter that names none is a note.
     if (starter && l.kind != kYeast && !l.productCode) return LineResult::Done;
     if (l.kind == kNone)
-        l.kind = isHopAddition(l, notes && notes->billHasShares)                                        ? kHops
+        l.kind = isHopAddition(l, billHasShares)                                                        ? kHops
                  : l.flag == UnitFlag::Weight || (l.quantity > 0 && namesMashedGrain(l.wholeLower.text)) ? kMalt
                                                                                                          : kYeast;
     if (l.kind == kMalt) {
@@ -2162,7 +2166,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // or an amount grown by its unit) adds no row.
     if (addRow && !(holdsInRecipe(l.quantity) && holdsInRecipe(l.extraction) && holdsInRecipe(l.colour) &&
                     holdsInRecipe(l.alpha) && holdsInRecipe(valueFrom(l.boilTime, 1)) && holdsInRecipe(l.attenuation))) {
-        sink.showMessage(problemMessage(), QStringLiteral("Error"));
+        sink.showMessage(problemText(notes), QStringLiteral("Error"));
         return LineResult::Done;
     }
     if (addRow && sink.ingredientCount() >= kReaderMaxIngredients) return LineResult::RecipeFull;

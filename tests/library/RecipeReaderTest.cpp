@@ -88,7 +88,9 @@ public:
     void showMessage(const QString& text, const QString& title) override
     {
         log << QStringLiteral("message %1: %2").arg(title, text.section(QLatin1Char('\n'), 0, 0));
+        messages << text;
     }
+    QStringList messages; // whole, as the window shows them
 };
 
 class RecipeReaderTest : public QvTest {
@@ -693,6 +695,28 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                }));
 }
 
+// A hop addition whose note names a grain stays a hop, under a heading or
+// not; a grain's weight under a hop heading is still a malt.
+TEST_F(RecipeReaderTest, AHopWhoseNoteNamesAGrainStaysAHop)
+{
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("Pils\r\n"
+                                  "1 oz Amarillo @ 10 (great in a pale ale)\r\n"
+                                  "Hops:\r\n"
+                                  "28 g Saaz (the pils classic)\r\n"
+                                  "14 g Hersbrucker (mild)\r\n"
+                                  "4 kg Maris Otter\r\n"),
+                   sink);
+    const QStringList kinds = [&] {
+        QStringList out;
+        for (const QString& entry : sink.log)
+            if (entry.contains(QLatin1Char('|')))
+                out << entry.section(QLatin1Char('|'), 0, 1).section(QLatin1Char(' '), 0, 0);
+        return out;
+    }();
+    EXPECT_EQ(kinds, (QStringList{"hops|Amarillo", "hops|Saaz", "hops|Hersbrucker", "malt|Maris"}));
+}
+
 // A boil given before the batch, in another unit, is turned into the unit
 // of the recipe and then of the batch.
 TEST_F(RecipeReaderTest, ABoilBeforeTheBatchFollowsTheBatchUnit)
@@ -742,6 +766,13 @@ TEST_F(RecipeReaderTest, NumbersTooLargeForARecipeAreRefused)
     EXPECT_EQ(lines(text.log), lines(QStringList{"malt|Pale Malt|4 Kg|0|1.033|2|1",
                                                  "message Error: Problem processing Values", "boil time 60",
                                                  "hops|Cascade Hops|1 Oz|0|5|60|0", "mash Step Infusion"}));
+
+    // A value read from the name that no recipe holds names its line too.
+    RecordingSink named;
+    readRecipeText(QStringLiteral("Amber\r\n4 kg pale malt\r\n1 lb Crystal (9999999L)\r\n"), named);
+    ASSERT_EQ(named.messages.size(), 1);
+    EXPECT_TRUE(named.messages[0].contains(QStringLiteral("Line 3: 1 lb Crystal (9999999L)")))
+        << named.messages[0].toStdString();
 }
 
 // Whether a text gives an ingredient at all, asked before a recipe is made.
