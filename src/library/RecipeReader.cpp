@@ -543,12 +543,21 @@ const QString& unitText(int defaultUnitRow)
 
 // ---- one line ----
 
-// Whether a line under a yeast heading reads as the name of a yeast: two
-// words or more, and no sentence ("Rehydrate it first.").
+// Whether a line under a yeast heading reads as the name of a yeast: up to
+// six words written as a name ("Nottingham", "London Ale III", "Imperial A38
+// Juice": each starts with a capital or a digit, a short joining word such
+// as "de" apart), and no sentence ("Rehydrate it first.", "Would brew again").
 bool isYeastName(QStringView line)
 {
     if (line.isEmpty() || line.back() == u'.' || line.back() == u'!' || line.back() == u'?') return false;
-    return line.count(u' ') >= 1 && line.count(u' ') <= 5;
+    const QList<QStringView> words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 6) return false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QChar first = words[i].front();
+        const bool nameLike = first.isUpper() || first.isDigit();
+        if (!nameLike && (i == 0 || words[i].size() > 3)) return false;
+    }
+    return true;
 }
 
 // Whether a lower-cased line names a maker of yeast.

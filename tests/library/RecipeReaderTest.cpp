@@ -717,6 +717,28 @@ TEST_F(RecipeReaderTest, AHopWhoseNoteNamesAGrainStaysAHop)
     EXPECT_EQ(kinds, (QStringList{"hops|Amarillo", "hops|Saaz", "hops|Hersbrucker", "malt|Maris"}));
 }
 
+// Under a yeast heading a name is a yeast, one word or several; a note
+// written as a sentence is none.
+TEST_F(RecipeReaderTest, UnderAYeastHeadingNamesAreYeastsAndNotesAreNot)
+{
+    RecordingSink sink;
+    readRecipeText(QStringLiteral("Bitter\r\n"
+                                  "4 kg Maris Otter\r\n"
+                                  "Yeast:\r\n"
+                                  "Nottingham\r\n"
+                                  "Tasting notes\r\n"
+                                  "Would brew again\r\n"
+                                  "Belle de Brebis\r\n"),
+                   sink);
+    QStringList yeasts;
+    for (const QString& entry : sink.log)
+        if (entry.startsWith(QLatin1String("yeast|"))) yeasts << entry.section(QLatin1Char('|'), 1, 1);
+    EXPECT_EQ(yeasts.join(","), "Nottingham,Belle De Brebis") << sink.log.join("\n").toStdString();
+    RecordingSink labelled;
+    readRecipeText(QStringLiteral("Bitter\r\n4 kg Maris Otter\r\nYeast: Windsor\r\n"), labelled);
+    EXPECT_TRUE(labelled.log.join('\n').contains(QLatin1String("yeast|Windsor|"))) << labelled.log.join('\n').toStdString();
+}
+
 // A boil given before the batch, in another unit, is turned into the unit
 // of the recipe and then of the batch.
 TEST_F(RecipeReaderTest, ABoilBeforeTheBatchFollowsTheBatchUnit)
