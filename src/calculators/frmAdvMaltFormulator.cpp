@@ -485,6 +485,12 @@ void frmAdvMaltFormulator::setTargetColor(const QString& text) { txtTargetColor-
 
 void frmAdvMaltFormulator::openForRecipe()
 {
+    // An open formulator already holds this recipe's bill (it closes with
+    // the recipe): it only comes to the front, its formulation as it is.
+    if (frmAdvMaltFormulator* open = loaded(); open && open->isVisible()) {
+        showActivated(open);
+        return;
+    }
     frmAdvMaltFormulator* f = instance();
     const RecipeDocument& doc = currentRecipe();
     // The volume as the recipe has it now: the stored one is only brought up

@@ -342,6 +342,26 @@ TEST_F(MaltHandOverTest, RecipeMaltsAndTargetsWithAStyle)
     EXPECT_EQ(f->lblTotal->text(), "(100%)");
 }
 
+// Asked for again while it is open (the tool button, then the menu), the
+// formulator comes to the front with its formulation as it was: the
+// recipe's malts are not added a second time.
+TEST_F(MaltHandOverTest, ASecondOpenBringsItForwardAndAddsNothing)
+{
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 8, 0, 1.5, 1.037, 2, 1));
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Crystal", 1, 0, 2, 1.034, 60, 1));
+    recipe->tbToolBar_ButtonClick("MaltForm");
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->maltCount(), 2);
+    f->txtTargetOG->setText(QStringLiteral("1.050"));
+    recipe->tbToolBar_ButtonClick("MaltForm");
+    recipe->mnuToolsAdvanced->trigger();
+    EXPECT_EQ(frmAdvMaltFormulator::loaded(), f);
+    EXPECT_EQ(f->maltCount(), 2);
+    EXPECT_EQ(f->lblTotal->text(), "(100%)");
+    EXPECT_EQ(f->txtTargetOG->text(), "1.050");
+}
+
 TEST_F(MaltHandOverTest, NoMaltsAndNoStyle)
 {
     recipe->mnuToolsAdvanced_Click();
