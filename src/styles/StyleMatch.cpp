@@ -34,6 +34,7 @@ QList<StyleMatchRow> matchStyles(const StyleDatabase& d, const std::array<double
         const std::array<const std::array<double, 2>*, 5> ranges = {&s.og, &s.fg, &s.ibu, &s.srm, &s.abv};
         StyleMatchRow row;
         row.name = trimBlanks(s.styleName);
+        row.position = i;
         bool miss = false;
         bool judged = false; // a style whose guide gives no figure at all matches nothing
         for (size_t k = 0; k < 5; ++k) {

@@ -22,6 +22,7 @@ StyleJudgement judgeAgainstRange(double value, const std::array<double, 2>& rang
 struct StyleMatchRow {
     QString name;                   // trimmed style name
     std::array<QString, 5> results; // OG, FG, IBU, colour, alcohol
+    int position = -1;              // its place in the style table: the style itself where two share a name
 };
 
 // The recipe's five values in the order OG, FG, IBU, colour, alcohol.

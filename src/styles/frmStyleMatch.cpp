@@ -104,11 +104,11 @@ void frmStyleMatch::lvStyle_ColumnClick(int column)
 {
     if (model_->rows.isEmpty()) return;
     const int keep = selectedRow();
-    const QString keepName = keep >= 0 ? model_->rows[keep].name : QString();
+    const int keepPosition = keep >= 0 ? model_->rows[keep].position : -1;
     sortMatchRows(model_->rows, column);
     model_->reset();
     for (int r = 0; r < model_->rows.size(); ++r)
-        if (!keepName.isEmpty() && model_->rows[r].name == keepName) selectRow(r);
+        if (keepPosition >= 0 && model_->rows[r].position == keepPosition) selectRow(r);
 }
 
 void frmStyleMatch::lvStyle_DblClick()
@@ -129,10 +129,11 @@ void frmStyleMatch::lvStyle_DblClick()
 void frmStyleMatch::cmdSetRecipe_Click()
 {
     const int row = selectedRow();
-    if (row < 0) return;
+    if (row < 0 || row >= model_->rows.size()) return;
     // Only a recipe open in the recipe window takes a style.
     if (!isFormLoaded(QStringLiteral("frmRecipe"))) return;
-    styleLinks.setRecipeStyle(rowText(row, 0).trimmed(), -1);
+    // The style of that row, also where two guides give one name.
+    styleLinks.setRecipeStyle(model_->rows[row].name, model_->rows[row].position);
     close();
 }
 

@@ -266,6 +266,34 @@ TEST_F(RecipeStyleTest, MatchWindowListsPreselectsAndSetsTheStyle)
     delete none;
 }
 
+// Where two guides give one name, the match list's row sets its own style,
+// and a sort keeps that row selected.
+TEST_F(RecipeStyleTest, MatchWindowSetsTheStyleOfItsRowWhereTwoShareAName)
+{
+    ASSERT_TRUE(BeerStyles::installInitialStyles(QStringLiteral(QV_INITIAL_DATA_DIR), programDir() + "/Data"));
+    BeerStyles::LoadBeerStyles();
+    QList<int> shared;
+    for (int i = 0; i < BeerStyles::StyleCount; ++i)
+        if (trimBlanks(BeerStyles::Styles[i].styleName) == QLatin1String("Ordinary Bitter")) shared << i;
+    ASSERT_EQ(shared.size(), 2);
+    const BeerStyleRec& second = BeerStyles::Styles[shared[1]];
+    const auto mid = [](const std::array<double, 2>& r) { return (r[0] + r[1]) / 2; };
+    frmRecipe* w = frmRecipe::instance();
+    auto* match = new frmStyleMatch({mid(second.og), mid(second.fg), mid(second.ibu), mid(second.srm), mid(second.abv)},
+                                    QString(), w);
+    int row = -1;
+    for (int r = 0; r < match->rowCount(); ++r)
+        if (match->rowText(r, 0) == QLatin1String("Ordinary Bitter")) row = r; // the last one listed
+    ASSERT_GE(row, 0);
+    match->selectRow(row);
+    match->lvStyle_ColumnClick(0);
+    match->lvStyle_ColumnClick(1);
+    ASSERT_EQ(match->rowText(match->selectedRow(), 0), "Ordinary Bitter");
+    match->cmdSetRecipe_Click();
+    EXPECT_EQ(w->beerStyleText(), "Ordinary Bitter");
+    EXPECT_EQ(currentRecipe().currentStyle(), shared[1]);
+}
+
 TEST_F(RecipeStyleTest, NewRecipeFromAStyleTakesItsNameAndMidColour)
 {
     StyleDef def{QStringLiteral("Amber")};
