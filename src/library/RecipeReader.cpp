@@ -2070,6 +2070,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         if (namedGrainIn(QString(l.wholeLower.text).remove(note))) l.kind = kMalt;
     }
     if (l.kind == kNone && section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = section.kind;
+    // A weight added dry or in the whirlpool ("1 oz Mosaic at flameout") is a
+    // hop, whatever its variety.
+    if (l.kind == kNone && l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool))
+        l.kind = kHops;
     // A starter belongs to a yeast; a line about a starter that names none is a note.
     if (starter && l.kind != kYeast && !l.productCode) return LineResult::Done;
     if (l.kind == kNone)

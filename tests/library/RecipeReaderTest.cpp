@@ -702,6 +702,8 @@ TEST_F(RecipeReaderTest, AHopWhoseNoteNamesAGrainStaysAHop)
     RecordingSink sink;
     readRecipeText(QStringLiteral("Pils\r\n"
                                   "1 oz Amarillo @ 10 (great in a pale ale)\r\n"
+                                  "1 oz Mosaic at flameout\r\n"
+                                  "1 oz Galaxy whirlpool\r\n"
                                   "Hops:\r\n"
                                   "28 g Saaz (the pils classic)\r\n"
                                   "14 g Hersbrucker (mild)\r\n"
@@ -714,7 +716,12 @@ TEST_F(RecipeReaderTest, AHopWhoseNoteNamesAGrainStaysAHop)
                 out << entry.section(QLatin1Char('|'), 0, 1).section(QLatin1Char(' '), 0, 0);
         return out;
     }();
-    EXPECT_EQ(kinds, (QStringList{"hops|Amarillo", "hops|Saaz", "hops|Hersbrucker", "malt|Maris"}));
+    EXPECT_EQ(kinds, (QStringList{"hops|Amarillo", "hops|Mosaic", "hops|Galaxy", "hops|Saaz", "hops|Hersbrucker",
+                                  "malt|Maris"}));
+    // A hop of the whirlpool adds no boil: its time is 0.
+    for (const QString& entry : sink.log)
+        if (entry.startsWith(QLatin1String("hops|Mosaic")) || entry.startsWith(QLatin1String("hops|Galaxy")))
+            EXPECT_EQ(entry.section(QLatin1Char('|'), 5, 5), "0") << entry.toStdString();
 }
 
 // Under a yeast heading a name is a yeast, one word or several; a note
