@@ -180,7 +180,11 @@ frmPreview::frmPreview()
 
     txtPageNum->setText(QStringLiteral("Page 1 of 1"));
     zoomPercent_ = 100;
-    setPageSetupHandler([this] { paperChanged(); });
+    // The preview loaded at the time hears of it: one being unloaded (and
+    // deleted later) never takes the place of one opened since.
+    setPageSetupHandler([] {
+        if (frmPreview* shown = findForm<frmPreview>()) shown->paperChanged();
+    });
     printJob.pageCount = 1;
     printJob.currentPage = 1;
     loaded_ = true;
@@ -201,7 +205,7 @@ frmPreview::frmPreview()
     });
 }
 
-frmPreview::~frmPreview() { setPageSetupHandler({}); }
+frmPreview::~frmPreview() = default;
 
 void frmPreview::buildControls()
 {
