@@ -101,7 +101,8 @@ T* formInstance()
 // The program's end: every loaded window but `keep` closes (unloads, saving
 // what it keeps), the most recently loaded first. The windows are held in
 // QPointers taken before the first close, as a close may close or delete
-// another (the recipe window closes the malt formulator it owns). None is
+// another (the recipe window's close settles and closes the malt formulator
+// that works on its recipe). None is
 // deleted while the others close: the ones the kit owns are deleted later,
 // once the caller is back in its event loop; a caller's dialog only closes.
 void unloadFormsForQuit(const QObject* keep);

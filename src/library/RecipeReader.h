@@ -141,10 +141,14 @@ inline constexpr int kReaderMaxText = 100000;
 QString textCutMessage(int firstLineNotRead);
 
 // Lines of a text (already trimmed of blanks), split at CR LF only: blank lines
-// (tabs and blanks only) are skipped; the first other line is the title when
-// it is quoted, or when it holds no digit or point, or when it is a name
-// followed by a batch size in brackets ("Summer Wheat (23 L)", which sets the
-// volume as well); every other line goes to parseRecipeLine. Stops (after
+// (tabs and blanks only) are skipped, and a heading ("Hops:", "Steeping
+// grains") adds nothing but gives the lines below it their kind or use. The
+// first other line is the title: quoted, or a name, numbers in it and all
+// ("Batch 12 Pale Ale"); a batch size after the name ("Summer Wheat (23 L)",
+// "Pale Ale - 5 gal") sets the volume as well; only a line that reads as an
+// ingredient is read as one. Every other line goes to parseRecipeLine, a
+// labelled list ("Dry hop day 2: 50 g Citra, 50 g Galaxy") one item each.
+// Stops (after
 // telling the user) at the first ingredient that no longer fits, or at the
 // line that would take the text past kReaderMaxText. Returns false when it
 // stopped at a full recipe. The current recipe first takes the user's sparge

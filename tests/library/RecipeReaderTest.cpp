@@ -1146,7 +1146,3 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
 
 } // namespace
 } // namespace qv::test
-
-
-
-
