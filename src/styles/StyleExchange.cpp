@@ -261,6 +261,21 @@ public:
     StyleImport run(const QString& path, const QDateTime& now);
 
 private:
+    // A Cancel, in the first look at the numbers or in the reading: the
+    // counts so far and the user's request, in the log and the message.
+    StyleImport canceledRun()
+    {
+        log_ << QString() << cnt(warnings_) + QStringLiteral("Warnings")
+             << cnt(skipped_) + QStringLiteral("Records Skipped")
+             << cnt(categories_) + QStringLiteral("Categories Imported")
+             << cnt(styles_) + QStringLiteral("Beer Styles Imported")
+             << QStringLiteral("Import processing was terminated at user request.");
+        out_.result = StyleImport::Result::Canceled;
+        out_.message = QStringLiteral("Import Canceled at User Request");
+        out_.title = QStringLiteral("Import Canceled");
+        return out_;
+    }
+
     void abort(const QString& message)
     {
         error_ = true;
@@ -427,15 +442,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         if (in_.replacedCharacters() > 0) log_.insert(replacedNoteAt, replacedCharactersLine(in_.replacedCharacters()));
     };
 
-    if (!surveyNumbers()) {
-        log_ << QStringLiteral("0 Warnings") << QStringLiteral("0 Records Skipped")
-             << QStringLiteral("0 Categories Imported") << QStringLiteral("0 Beer Styles Imported")
-             << QStringLiteral("Import processing was terminated at user request.");
-        out_.result = StyleImport::Result::Canceled;
-        out_.message = QStringLiteral("Import Canceled at User Request");
-        out_.title = QStringLiteral("Import Canceled");
-        return out_;
-    }
+    if (!surveyNumbers()) return canceledRun();
     const QString tag = in_.text();
     fields_[0] = tag;
     bool recognised = false;
@@ -552,16 +559,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
               QStringLiteral("), Import Aborted (See Log File)"));
         return out_;
     }
-    if (canceled) {
-        log_ << QString() << cnt(warnings_) + QStringLiteral("Warnings") << cnt(skipped_) + QStringLiteral("Records Skipped")
-             << cnt(categories_) + QStringLiteral("Categories Imported")
-             << cnt(styles_) + QStringLiteral("Beer Styles Imported")
-             << QStringLiteral("Import processing was terminated at user request.");
-        out_.result = StyleImport::Result::Canceled;
-        out_.message = QStringLiteral("Import Canceled at User Request");
-        out_.title = QStringLiteral("Import Canceled");
-        return out_;
-    }
+    if (canceled) return canceledRun();
 
     log_ << QString() << cnt(warnings_) + QStringLiteral("Warnings") << cnt(skipped_) + QStringLiteral("Records Skipped")
          << cnt(categories_) + QStringLiteral("Categories Imported")
