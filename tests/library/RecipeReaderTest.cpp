@@ -719,9 +719,11 @@ TEST_F(RecipeReaderTest, AHopWhoseNoteNamesAGrainStaysAHop)
     EXPECT_EQ(kinds, (QStringList{"hops|Amarillo", "hops|Mosaic", "hops|Galaxy", "hops|Saaz", "hops|Hersbrucker",
                                   "malt|Maris"}));
     // A hop of the whirlpool adds no boil: its time is 0.
-    for (const QString& entry : sink.log)
-        if (entry.startsWith(QLatin1String("hops|Mosaic")) || entry.startsWith(QLatin1String("hops|Galaxy")))
+    for (const QString& entry : sink.log) {
+        if (entry.startsWith(QLatin1String("hops|Mosaic")) || entry.startsWith(QLatin1String("hops|Galaxy"))) {
             EXPECT_EQ(entry.section(QLatin1Char('|'), 5, 5), "0") << entry.toStdString();
+        }
+    }
 }
 
 // Under a yeast heading a name is a yeast, one word or several; a note
