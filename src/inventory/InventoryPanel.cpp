@@ -160,33 +160,28 @@ RecipeAddition invRecipeAddition(int category, const QStringList& fields, int un
     RecipeAddition a;
     a.kind = static_cast<int16_t>(category);
     a.name = fields.value(0);
-    const double cost = invCostValue(fields.value(2));
-    const int u = std::clamp(unitIndex, 0, 3);
+    // The row is kept in the item's own unit, so its cost is the item's as it
+    // stands; the preferred quantity is brought into that unit where both are
+    // weights (an other ingredient's first four units are), else kept as a number.
+    a.units = static_cast<int16_t>(unitIndex);
+    a.unitCost = invCostValue(fields.value(2));
     switch (category) {
     case invMalt:
-        a.quantity = p.MaltQty;
-        a.units = p.MaltUnits;
-        a.unitCost = cost / weightConversion[u][std::clamp<int>(p.MaltUnits, 0, 3)];
+        a.quantity = convertWeight(p.MaltQty, p.MaltUnits, unitIndex);
         a.value1 = invNumberValue(fields.value(3));
         a.value2 = invNumberValue(fields.value(4));
         a.mash = mash ? 1 : 0;
         break;
     case invHops:
-        a.quantity = p.HopsQty;
-        a.units = p.HopsUnits;
-        a.unitCost = cost / weightConversion[u][std::clamp<int>(p.HopsUnits, 0, 3)];
+        a.quantity = convertWeight(p.HopsQty, p.HopsUnits, unitIndex);
         a.value1 = invNumberValue(fields.value(3));
         a.value2 = p.HopsBoil;
         break;
     case invOther:
-        a.quantity = p.OtherQty;
-        a.units = p.OtherUnits;
-        a.unitCost = cost;
+        a.quantity = convertWeight(p.OtherQty, p.OtherUnits, unitIndex);
         break;
     case invYeast:
         a.quantity = p.YeastQty;
-        a.units = p.YeastUnits;
-        a.unitCost = cost;
         a.value1 = invNumberValue(fields.value(3)) / 100.0;
         break;
     default: break;
@@ -194,12 +189,13 @@ RecipeAddition invRecipeAddition(int category, const QStringList& fields, int un
     return a;
 }
 
-FormulatorAddition invFormulatorAddition(const QStringList& maltFields, double totalPct, bool mash)
+FormulatorAddition invFormulatorAddition(const QStringList& maltFields, int unitIndex, double totalPct, bool mash)
 {
     FormulatorAddition a;
     a.name = maltFields.value(0);
-    a.quantity = formatNumber(defaultSettings.MaltQty, u"0.0#");
-    a.units = defaultSettings.MaltUnits;
+    // As for the recipe: the malt in its own unit, at its own cost per unit.
+    a.units = static_cast<int16_t>(unitIndex);
+    a.quantity = formatNumber(convertWeight(defaultSettings.MaltQty, defaultSettings.MaltUnits, unitIndex), u"0.0#");
     a.cost = maltFields.value(2);
     a.targetPct = formatNumber(std::clamp(100.0 - totalPct, 0.0, 100.0), u"0");
     a.color = maltFields.value(4);

@@ -52,8 +52,9 @@ QString invQtyAfterDelta(const QString& fieldText, double delta);
 namespace qv {
 
 // What "Add To Recipe" hands the current recipe for the item in the panel:
-// the preferred quantity in the preferred unit, the unit cost brought to that
-// unit (malt and hops), and the kind's values.
+// the row in the item's own unit (unitIndex, an index into the category's
+// unit list) at the item's cost per unit, the preferred quantity brought into
+// that unit where both are weights, and the kind's values.
 struct RecipeAddition {
     int16_t kind = 0;
     QString name;
@@ -64,15 +65,16 @@ struct RecipeAddition {
     double value2 = 0;
     int16_t mash = 0;
 };
-// cat 0..3; fields by panel index; unitIndex the item's own unit.
+// cat 0..3; fields by panel index.
 RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash);
 
-// What it hands the malt formulator: texts as the formulator's list takes them.
+// What it hands the malt formulator: texts as the formulator's list takes
+// them, the malt in its own unit as for the recipe.
 struct FormulatorAddition {
     QString name, quantity, cost, targetPct, color, extract, mash;
     int16_t units = 0;
 };
-FormulatorAddition invFormulatorAddition(const QStringList& maltFields, double totalPct, bool mash);
+FormulatorAddition invFormulatorAddition(const QStringList& maltFields, int unitIndex, double totalPct, bool mash);
 
 // The reorder scan: each item whose Reorder Qty is above 0 and whose quantity
 // is at or below its threshold goes on the shopping list. Returns the count.

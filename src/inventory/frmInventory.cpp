@@ -54,6 +54,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -123,6 +124,12 @@ frmInventory::frmInventory()
                                  (pixelsToTwips(avail.height(), this) - kDefaultHeight) / 2, kDefaultWidth, kDefaultHeight));
     loadUnitLists();
     ensureInventoryLoaded();
+    // Check Inventory, an import or a restore change the lists while the
+    // window is open, hidden or never shown: what it shows follows them.
+    connect(&inventory(), &InventoryModel::itemChanged, this, &frmInventory::itemChanged);
+    connect(&inventory(), &InventoryModel::itemInserted, this, &frmInventory::itemInserted);
+    connect(&inventory(), &InventoryModel::itemRemoved, this, &frmInventory::itemRemoved);
+    connect(&inventory(), &InventoryModel::listReset, this, &frmInventory::listReset);
     // The list of the first tab is sized and fitted now; the others when
     // their tab is first shown (a list laid out for a new column width lays
     // out every row, shown or not).
@@ -162,14 +169,23 @@ void frmInventory::fitColumns(int category)
 {
     if (columnsFitted_[category]) return;
     columnsFitted_[category] = true;
+    // The item column the user left wider than its names keeps that width.
     lvInventory[category]->header()->resizeSection(0, storedItemColumnWidth(category));
     // The columns show their captions and the texts of the first rows whole:
     // a row is read from its file when first shown, and a full list holds
-    // tens of thousands. The item column the user has sized before keeps the
-    // user's width.
+    // tens of thousands. A stored width narrower than the names (stored
+    // before a longer name came) gives way to them.
     fitColumnsToContents(lvInventory[category], kFitRows, kFitMeasuredRows);
-    if (platform::settings().contains(kSection, invCategoryNameList()[category] + QStringLiteral("ColWidth")))
-        lvInventory[category]->header()->resizeSection(0, storedItemColumnWidth(category));
+}
+
+void frmInventory::fitChangedRows(int category, int row)
+{
+    // A list not yet shown is fitted when its tab first is.
+    if (!isInvCategory(category) || !columnsFitted_[category]) return;
+    if (row < 0)
+        fitColumnsToContents(lvInventory[category], kFitRows, kFitMeasuredRows);
+    else
+        fitColumnsToContents(lvInventory[category], 1, 1, row);
 }
 
 void frmInventory::buildMenus()
@@ -440,7 +456,12 @@ void frmInventory::lvInventory_Click(int index)
 void frmInventory::lvInventory_ColumnClick(int index, int column)
 {
     sortColumn_[index] = column;
-    const std::vector<int> moved = inventory().sort(index, column, sortAscending_[index]);
+    std::vector<int> moved;
+    {
+        // The panel's item moves with its row (below).
+        const QScopedValueRollback<bool> own(changingInventory_, true);
+        moved = inventory().sort(index, column, sortAscending_[index]);
+    }
     if (currentCat_ == index && currentRow_ >= 0 && currentRow_ < static_cast<int>(moved.size())) {
         currentRow_ = moved[static_cast<size_t>(currentRow_)];
         if (itemLoaded_) selectRow(index, currentRow_);
@@ -501,7 +522,10 @@ void frmInventory::mnuEditDelete_Click()
         MsgAnswer::Yes)
         return;
     itemLoaded_ = false;
-    inventory().remove(currentCat_, currentRow_);
+    {
+        const QScopedValueRollback<bool> own(changingInventory_, true);
+        inventory().remove(currentCat_, currentRow_);
+    }
     currentRow_ = -1;
     enableItemFields(false, 0);
     dataChanged = true;
@@ -521,7 +545,10 @@ void frmInventory::mnuEditAddRecipe_Click()
                                        MsgIcon::Information, QStringLiteral("Invalid Request"));
             return;
         }
-        const FormulatorAddition a = invFormulatorAddition(fields, formulator->computeTotalPct(), chkMash->isChecked());
+        // With no item in the panel there is no unit to take.
+        if (!itemLoaded_) return;
+        const FormulatorAddition a = invFormulatorAddition(fields, invItemUnitIndex(currentCat_, currentRow_),
+                                                           formulator->computeTotalPct(), chkMash->isChecked());
         formulator->addMalt(a.name, a.quantity, a.units, a.cost, a.targetPct, a.color, a.extract, a.mash);
         formulator->lvMalts_Click();
         return;
@@ -531,9 +558,10 @@ void frmInventory::mnuEditAddRecipe_Click()
                                    MsgIcon::Information, QStringLiteral("Invalid Request"));
         return;
     }
-    // With no item in the panel there is no unit to convert the cost from.
+    // With no item in the panel there is no unit to take.
     if (!itemLoaded_) return;
-    const RecipeAddition a = invRecipeAddition(cat, fields, cboUnits[cat]->currentIndex(), cat == invMalt && chkMash->isChecked());
+    const RecipeAddition a =
+        invRecipeAddition(cat, fields, invItemUnitIndex(currentCat_, currentRow_), cat == invMalt && chkMash->isChecked());
     currentRecipe().addIngredients({{a.kind, a.name, a.quantity, a.units, a.unitCost, a.value1, a.value2, a.mash}});
 }
 
@@ -731,7 +759,8 @@ void frmInventory::showItemDetails()
         const QString text = i == 0 ? inventory().subItem(cat, currentRow_, 0)
                                     : trimBlanks(inventory().text(cat, currentRow_, fields[i].key));
         if (!boxes[i]->validator()) boxes[i]->setMaxLength(std::max(fields[i].maxLength, static_cast<int>(text.size())));
-        boxes[i]->setText(text);
+        // A box that already shows its value keeps its cursor and selection.
+        if (boxes[i]->text() != text) boxes[i]->setText(text);
     }
     const int u = cboUnits[cat]->findText(inventory().subItem(cat, currentRow_, 2));
     if (u >= 0) cboUnits[cat]->setCurrentIndex(u);
@@ -743,12 +772,58 @@ void frmInventory::showItemDetails()
     itemLoaded_ = true;
 }
 
+void frmInventory::itemChanged(int category, int row, int)
+{
+    // A name typed, a quantity deducted: the list shows it whole.
+    fitChangedRows(category, row);
+    if (changingInventory_ || !itemLoaded_ || category != currentCat_ || row != currentRow_ ||
+        category != currentCategory())
+        return;
+    showItemDetails();
+}
+
+void frmInventory::itemInserted(int category, int row)
+{
+    fitChangedRows(category, row);
+    if (changingInventory_ || category != currentCat_ || currentRow_ < 0) return;
+    if (row <= currentRow_) ++currentRow_;
+}
+
+void frmInventory::itemRemoved(int category, int row)
+{
+    if (changingInventory_ || category != currentCat_ || currentRow_ < 0) return;
+    if (row == currentRow_)
+        loseItem();
+    else if (row < currentRow_)
+        --currentRow_;
+}
+
+void frmInventory::listReset(int category)
+{
+    fitChangedRows(category, -1);
+    // The list was read anew or replaced: its rows may hold other items.
+    if (changingInventory_ || category != currentCat_) return;
+    loseItem();
+}
+
+void frmInventory::loseItem()
+{
+    const bool shown = itemLoaded_ && currentCat_ == currentCategory();
+    // Nothing more goes into the row, not even the value of the box left.
+    itemLoaded_ = false;
+    currentRow_ = -1;
+    if (shown) enableItemFields(false, 0);
+}
+
 void frmInventory::addNewItem()
 {
     const int cat = currentCategory();
     itemLoaded_ = true;
     currentCat_ = cat;
-    currentRow_ = inventory().append(cat, QStringLiteral("new"));
+    {
+        const QScopedValueRollback<bool> own(changingInventory_, true);
+        currentRow_ = inventory().append(cat, QStringLiteral("new"));
+    }
     selectRow(cat, currentRow_);
     const InvNewItem n = invNewItemDefaults(cat);
     std::vector<QLineEdit*>& boxes = *txtFields[cat];
@@ -778,6 +853,7 @@ void frmInventory::txtItem_Change(int cat, int index)
 {
     if (!itemLoaded_ || cat != currentCategory() || cat != currentCat_) return;
     const QString text = (*txtFields[cat])[static_cast<size_t>(index)]->text();
+    const QScopedValueRollback<bool> own(changingInventory_, true);
     if (index == 0) {
         inventory().setSubItem(cat, currentRow_, 0, text);
     } else {
@@ -820,12 +896,14 @@ void frmInventory::cboUnits_Click(int cat)
 {
     if (!itemLoaded_ || cat != currentCat_) return;
     dataChanged = true;
+    const QScopedValueRollback<bool> own(changingInventory_, true);
     inventory().setSubItem(cat, currentRow_, 2, cboUnits[cat]->currentText());
 }
 
 void frmInventory::chkMash_Click()
 {
     if (!itemLoaded_ || currentCat_ != invMalt) return;
+    const QScopedValueRollback<bool> own(changingInventory_, true);
     inventory().setSubItem(invMalt, currentRow_, 6, chkMash->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
     dataChanged = true;
 }
@@ -834,6 +912,7 @@ void frmInventory::cboYeastType_Click()
 {
     if (!itemLoaded_ || currentCat_ != invYeast) return;
     dataChanged = true;
+    const QScopedValueRollback<bool> own(changingInventory_, true);
     inventory().setSubItem(invYeast, currentRow_, 5, cboYeastType->currentText());
 }
 

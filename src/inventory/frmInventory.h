@@ -149,6 +149,14 @@ private:
     // works on what the panel shows, wherever the cursor was left.
     void finishFieldEdit();
     void showItemDetails();
+    // The inventory changed: the panel's item shows what the list now holds,
+    // whichever window changed it, and follows its row when rows come or go.
+    void itemChanged(int category, int row, int subItem);
+    void itemInserted(int category, int row);
+    void itemRemoved(int category, int row);
+    void listReset(int category);
+    // Lets go of the panel's item, whose row no longer holds it.
+    void loseItem();
     void addNewItem();
     void setAddToRecipe(bool enabled);
     // Writes the current category when it has changes, and any whose write failed before.
@@ -158,6 +166,8 @@ private:
     int storedItemColumnWidth(int category) const;
     // Sizes a list's item column as stored and fits its columns to its texts, once.
     void fitColumns(int category);
+    // Widens a shown list's columns for a row that came or changed (-1: the whole list anew).
+    void fitChangedRows(int category, int row);
 
     std::array<QtInventoryListModel*, 5> models_{};
     std::set<int> unsaved_; // categories whose last write failed
@@ -168,6 +178,8 @@ private:
     int currentCat_ = 0;
     int currentRow_ = -1;
     bool itemLoaded_ = false;
+    // The window itself is changing the inventory: its panel holds the change.
+    bool changingInventory_ = false;
     FormLife life_;
 };
 

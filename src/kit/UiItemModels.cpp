@@ -174,7 +174,7 @@ Qt::ItemFlags RowModelAdapter::flags(const QModelIndex& index) const
 
 RowModelAdapter* showRows(QTableView* view, RowModel* source) { return showRowsIn(view, source); }
 
-void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
+void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows, int firstRow)
 {
     QHeaderView* header = columnHeader(view);
     QAbstractItemModel* model = view->model();
@@ -186,7 +186,8 @@ void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
     const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
     const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     const int columns = model->columnCount();
-    const int shownRows = std::min(rows, model->rowCount());
+    firstRow = std::clamp(firstRow, 0, model->rowCount());
+    const int shownRows = std::min(rows, model->rowCount() - firstRow);
     auto* tree = qobject_cast<QTreeView*>(view);
     const QFontMetrics viewMetrics(view->font());
     // A header that highlights the sections of a selected row draws their
@@ -221,7 +222,7 @@ void fitColumnsToContents(QAbstractItemView* view, int rows, int measuredRows)
         QModelIndex longestAt;
         QString longest;
         for (int r = 0; r < shownRows; ++r) {
-            const QModelIndex at = model->index(r, c);
+            const QModelIndex at = model->index(firstRow + r, c);
             QString text = at.data(Qt::DisplayRole).toString();
             if (r < measuredRows)
                 measure(at, text);

@@ -118,10 +118,11 @@ private:
 // Widens the columns of a list or grid (a table or a tree with a header) so
 // that each shows its header and the texts of its first `rows` rows whole
 // (beyond the first `measuredRows`, more than a screen shows at once, the
-// longest text of each column). A column never narrows here, one that
-// stretches is the view's, and one the user has sized by dragging its edge
-// is kept as the user left it.
-void fitColumnsToContents(QAbstractItemView* view, int rows = 1000, int measuredRows = 100);
+// longest text of each column); from `firstRow` on, the rows there (a row
+// that came or changed). A column never narrows here, one that stretches is
+// the view's, and one the user has sized by dragging its edge is kept as the
+// user left it.
+void fitColumnsToContents(QAbstractItemView* view, int rows = 1000, int measuredRows = 100, int firstRow = 0);
 
 // The columns of a list share the view's width: the name column takes what
 // the others leave, and the others are as wide as their header and the texts

@@ -387,23 +387,58 @@ TEST_F(ShoppingAndCheckTest, ShoppingListColumnsShowTheirTextsWhole)
 TEST_F(ShoppingAndCheckTest, AdditionsForTheRecipeAndTheFormulator)
 {
     loadSettings();
-    defaultSettings.HopsUnits = 1;
+    // The row keeps the item's unit and so its cost per unit; the preferred
+    // quantity is brought into that unit where both are weights.
+    const struct {
+        const char* name;
+        int cat;
+        QStringList fields;
+        int itemUnit;
+        int preferredUnit;
+        double preferredQty;
+        double quantity;
+        double unitCost;
+    } cases[] = {
+        {"malt kept in Lbs, Kg preferred", invMalt, {"Pale", "1", "$2.00", "1.036", "2.0"}, 0, 2, 1, 1 / 0.45359237, 2.0},
+        {"malt kept in Kg, Kg preferred", invMalt, {"Munich", "1", "$2.40", "1.035", "9.0"}, 2, 2, 1.5, 1.5, 2.4},
+        {"hop kept in Oz, Gr preferred", invHops, {"Cascade", "2.0", "$1.25", "5.5"}, 1, 3, 28.349523125, 1, 1.25},
+        {"other kept in Gr, Tsp preferred", invOther, {"Irish Moss", "55", "$0.10"}, 3, 5, 1, 1, 0.1},
+        {"other kept in Kg, Gr preferred", invOther, {"Gypsum", "1", "$4.00"}, 2, 3, 5, 0.005, 4.0},
+        {"other kept Each, Tsp preferred", invOther, {"Whirlfloc", "10", "$0.50"}, 4, 5, 1, 1, 0.5},
+        {"yeast kept as Starter, Packet preferred", invYeast, {"Ale", "1", "$1.50", "72."}, 2, 0, 1, 1, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences& p = defaultSettings;
+        const auto units = static_cast<int16_t>(c.preferredUnit);
+        p.MaltUnits = p.HopsUnits = p.YeastUnits = units;
+        p.OtherUnits = units;
+        p.MaltQty = p.HopsQty = p.OtherQty = p.YeastQty = c.preferredQty;
+        const RecipeAddition a = invRecipeAddition(c.cat, c.fields, c.itemUnit, true);
+        EXPECT_EQ(a.kind, c.cat);
+        EXPECT_EQ(a.units, c.itemUnit);
+        EXPECT_NEAR(a.quantity, c.quantity, 1e-6); // the conversion table's own figures
+        EXPECT_DOUBLE_EQ(a.unitCost, c.unitCost);
+    }
+    loadSettings();
     RecipeAddition hop = invRecipeAddition(invHops, {"Cascade", "2.0", "$1.25", "5.5"}, 1, false);
-    EXPECT_DOUBLE_EQ(hop.unitCost, 1.25);
-    EXPECT_DOUBLE_EQ(hop.quantity, defaultSettings.HopsQty);
+    EXPECT_DOUBLE_EQ(hop.value1, 5.5);
     EXPECT_DOUBLE_EQ(hop.value2, 60);
-    defaultSettings.MaltUnits = 1;
     RecipeAddition malt = invRecipeAddition(invMalt, {"Pale", "1", "$2.00", "1.036", "2.0"}, 0, true);
-    EXPECT_DOUBLE_EQ(malt.unitCost, 0.125);
     EXPECT_EQ(malt.mash, 1);
+    EXPECT_DOUBLE_EQ(malt.value2, 2.0);
     RecipeAddition yeast = invRecipeAddition(invYeast, {"Ale", "1", "$1.50", "72."}, 0, false);
     EXPECT_DOUBLE_EQ(yeast.value1, 0.72);
-    RecipeAddition other = invRecipeAddition(invOther, {"Moss", "1", "$2.00"}, 4, false);
-    EXPECT_DOUBLE_EQ(other.unitCost, 2.0);
-    EXPECT_EQ(other.units, defaultSettings.OtherUnits);
 
-    EXPECT_EQ(invFormulatorAddition({"Pale", "1", "$1.50", "1.036", "2.0"}, 60, true).targetPct, "40");
-    EXPECT_EQ(invFormulatorAddition({"Pale", "1", "$1.50", "1.036", "2.0"}, 120, true).targetPct, "0");
+    EXPECT_EQ(invFormulatorAddition({"Pale", "1", "$1.50", "1.036", "2.0"}, 0, 60, true).targetPct, "40");
+    EXPECT_EQ(invFormulatorAddition({"Pale", "1", "$1.50", "1.036", "2.0"}, 0, 120, true).targetPct, "0");
+    // The formulator's malt too keeps its unit: 1 Lbs preferred, kept in Kg.
+    defaultSettings.MaltUnits = 0;
+    defaultSettings.MaltQty = 1;
+    const FormulatorAddition kg = invFormulatorAddition({"Munich", "2", "$2.40", "1.035", "9.0"}, 2, 0, true);
+    EXPECT_EQ(kg.units, 2);
+    EXPECT_EQ(kg.quantity, "0.45");
+    EXPECT_EQ(kg.cost, "$2.40");
 
     // With the formulator open only malts go to it.
     frmInventory* inv = frmInventory::instance();
@@ -440,8 +475,21 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
     EXPECT_EQ(grid.text(hop, colCost), "$1.25");
     EXPECT_EQ(grid.text(hop, colUnit), "Oz");
     EXPECT_TRUE(currentRecipe().isChanged());
+    // An other ingredient keeps its own unit, not the preferred one ("Tsp").
+    inv->selectTab(invOther);
+    inv->selectRow(invOther, 0);
+    inv->lvInventory_Click(invOther);
+    inv->toolButtons.value("Add To Recipe")->trigger();
+    int moss = -1;
+    for (int r = 0; r < grid.rows(); ++r)
+        if (grid.text(r, colName) == "Irish Moss") moss = r;
+    ASSERT_GE(moss, 0);
+    EXPECT_EQ(grid.text(moss, colUnit), "Each");
+    EXPECT_EQ(grid.text(moss, colCost), "$2.00");
+    EXPECT_EQ(grid.text(moss, colQuantity), "1.0");
 
-    // Shopping List > Check Inventories: the hop needed once, 2 Oz on hand.
+    // Shopping List > Check Inventories: the hop needed once, 2 Oz on hand;
+    // the moss in the unit it is kept in.
     inventoryUpdatePending = true;
     shoppingListUpdatePending = true;
     bool shown = false;
@@ -449,8 +497,10 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
         auto* check = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
         ASSERT_NE(check, nullptr);
         shown = true;
-        ASSERT_EQ(check->rows().rowCount(), 1);
+        ASSERT_EQ(check->rows().rowCount(), 2);
         EXPECT_EQ(check->rows().cellText(0, 5), "1.0");
+        EXPECT_EQ(check->rows().cellText(1, 3), "Each");
+        EXPECT_EQ(check->rows().cellText(1, 5), "0.0");
         check->close();
     });
     recipe->mnuShopListCheckInventories->trigger(); // the menu entry, as the user chooses it

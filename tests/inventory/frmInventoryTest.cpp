@@ -6,6 +6,9 @@
 #include "inventory/InventoryFixture.h"
 #include "inventory/InventoryPanel.h"
 #include "inventory/dlgInvChange.h"
+#include "inventory/frmInvCheck.h"
+#include "inventory/ShoppingList.h"
+#include "recipe/Recipes.h"
 #include "inventory/frmInventory.h"
 #include "inventory/frmInventoryCmts.h"
 #include "support/QtPrinters.h"
@@ -692,4 +695,98 @@ TEST_F(PanelValuesTest, ARestoreTakesNoValueFromThePanel)
         invMalt, readFile(QDir(paths::backupsFolder()).filePath(kept[0] + QStringLiteral("/QVInvMalt.dat"))));
     ASSERT_EQ(keptMalt.items.size(), 2u);
     EXPECT_EQ(keptMalt.items[0].value(invColumnPosition(invMalt, QStringLiteral("Cost")) - 1), "  $9.00");
+}
+
+// Check Inventory deducts a recipe's need from an item while the inventory
+// window shows it, was closed with it in the panel, or shows another tab: the
+// list and the panel then show the stock as it now stands, and a "±" step
+// starts from it, so the deduction stays.
+TEST_F(frmInventoryTest, ThePanelShowsStockDeductedByCheckInventory)
+{
+    enum class Window { Open, Closed, OtherTab };
+    const struct {
+        const char* name;
+        Window window;
+        int update; // the Check Inventory menu entry: Update Inventory Only, or Inventory & Shopping List
+    } cases[] = {
+        {"open, Update Inventory Only", Window::Open, 0},
+        {"closed, Update Inventory Only", Window::Closed, 0},
+        {"on another tab, Update Inventory Only", Window::OtherTab, 0},
+        {"open, Update Inventory & Shopping List", Window::Open, 2},
+        {"closed, Update Inventory & Shopping List", Window::Closed, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inventory().clear(invOther);
+        inventory().appendItem(invOther, {"Whirlfloc", "3.0", "Each", "$0.50", "", "", "0.", "0."});
+        inventory().appendItem(invOther, {"Irish Moss", "55.0", "Gr", "$0.10", "", "", "0.", "0."});
+        ASSERT_EQ(saveInventory(invOther), 0);
+        w->showWindow();
+        w->selectTab(invOther);
+        click(invOther, 1);
+        ASSERT_EQ(box(invOther, 1)->text(), "55.0");
+        if (c.window == Window::Closed) w->mnuFileClose->trigger();
+        if (c.window == Window::OtherTab) w->selectTab(invMalt);
+
+        inventoryUpdatePending = true;
+        shoppingListUpdatePending = true;
+        {
+            frmInvCheck check;
+            check.addItem(invOther, QStringLiteral("Irish Moss"), 5, 3, 0.1);
+            prompt.answers = {MsgAnswer::Yes};
+            check.mnuFileUpdate[static_cast<size_t>(c.update)]->trigger();
+        }
+        EXPECT_EQ(field(invOther, 1, "Qty"), "50.0");
+        EXPECT_EQ(w->lvInventory[invOther]->model()->index(1, 1).data().toString(), "50.0");
+
+        if (c.window == Window::Closed) w->showWindow();
+        if (c.window == Window::OtherTab) {
+            w->selectTab(invOther);
+            EXPECT_FALSE(w->itemLoaded());
+            click(invOther, 1);
+        }
+        EXPECT_TRUE(w->itemLoaded());
+        EXPECT_EQ(box(invOther, 1)->text(), "50.0");
+        onModal<dlgInvChange>([](dlgInvChange* d) {
+            d->txtQty->setText(QStringLiteral("10"));
+            d->OKButton_Click();
+        });
+        w->cmdDelta[invOther]->click();
+        EXPECT_EQ(box(invOther, 1)->text(), "60.0");
+        EXPECT_EQ(field(invOther, 1, "Qty"), "60.0");
+        EXPECT_EQ(field(invOther, 0, "Qty"), "3.0") << "the other item is left as it was";
+        w->selectTab(invMalt); // writes the category
+        resetInventoryForTests();
+        startUp();
+        EXPECT_EQ(field(invOther, 1, "Qty").trimmed(), "60.0");
+        shoppingList().clear();
+    }
+}
+
+// The item column shows every name whole: one typed or added after the list
+// was fitted, and one longer than the width a close stored before it came.
+TEST_F(frmInventoryTest, TheItemColumnGrowsForANameAddedLater)
+{
+    const QString longName = QStringLiteral("Pilsner Malz (Weyermann) Ernte 2024, Bamberg");
+    const QFontMetrics metrics(w->lvInventory[invMalt]->font());
+    w->showWindow();
+    w->mnuEditAddNew->trigger();
+    box(invMalt, 0)->setText(longName);
+    EXPECT_GT(w->lvInventory[invMalt]->header()->sectionSize(0), metrics.horizontalAdvance(longName));
+    w->close();
+
+    // A width stored before the name came (900 twips), then a longer name added.
+    appClosing = true;
+    w->close();
+    appClosing = false;
+    unloadAllWindows();
+    settings.save(QStringLiteral("Inventory"), QStringLiteral("MaltColWidth"), QStringLiteral("900"));
+    resetInventoryForTests();
+    startUp();
+    w = frmInventory::instance();
+    w->showWindow();
+    EXPECT_GT(w->lvInventory[invMalt]->header()->sectionSize(0), metrics.horizontalAdvance(longName));
+    const QString longer = longName + QStringLiteral(", Charge 7");
+    inventory().appendItem(invMalt, {longer, "    1.0", "Kg", "  $1.00", "1.037", "   1.8", "Yes", "", "", "0.", "0."});
+    EXPECT_GT(w->lvInventory[invMalt]->header()->sectionSize(0), metrics.horizontalAdvance(longer));
 }
