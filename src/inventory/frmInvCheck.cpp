@@ -106,7 +106,10 @@ void frmInvCheck::mnuFileUpdate_Click(int index)
     }
     if (index == 1 || index == 2) {
         const int added = rows_.updateShoppingList();
-        if (frmShoppingLst* w = findForm<frmShoppingLst>()) w->calcTotalCost();
+        // The list's window is loaded hidden by its first use, as for every other
+        // filler: the windows are asked about unsaved work at quitting the most
+        // recently loaded first.
+        frmShoppingLst::instance()->calcTotalCost();
         shoppingListUpdatePending = false;
         done << shoppingListAddedText(added);
     }

@@ -703,7 +703,9 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
 void frmInventory::menuToolsShoppingListScan_Click()
 {
     const int count = scanInventoryForOrders();
-    if (frmShoppingLst* list = findForm<frmShoppingLst>()) list->calcTotalCost();
+    // Loads the list's window hidden, as each filler of the list does (its
+    // place among the windows asked about unsaved work at quitting).
+    frmShoppingLst::instance()->calcTotalCost();
     platform::prompt().message(countOf(count, u"Inventory Item", u"Inventory Items") +
                                    QStringLiteral(" Added to Shopping List"),
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"), MsgDefault::First,

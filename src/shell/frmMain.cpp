@@ -848,9 +848,9 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     const QScopedValueRollback<bool> asking(endAsking_, true);
     const EndUnderWay ending;
-    // The shopping list is filled from the recipe, the inventory's scan and
-    // Check Inventory without its window; the question about a list that
-    // would be lost is its window's, so the window is loaded to ask it.
+    // The question about a shopping list that would be lost is its window's,
+    // which every filler of the list loads; a list filled some other way has
+    // its window loaded here to ask it.
     if (shoppingList().needsKeeping()) frmShoppingLst::instance();
     // Every question about unsaved work comes first: a Cancel keeps every
     // window as it was and the program running. After a restore nothing is

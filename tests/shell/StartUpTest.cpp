@@ -1023,7 +1023,9 @@ protected:
             });
             recipe->mnuShopListCheckInventories->trigger();
             EXPECT_EQ(status, QStringLiteral("2 items added to the Shopping List."));
-            EXPECT_EQ(findForm<frmShoppingLst>(), nullptr); // the list's window was never opened
+            // The list's window is loaded by the list's first use, never shown.
+            ASSERT_NE(findForm<frmShoppingLst>(), nullptr);
+            EXPECT_FALSE(findForm<frmShoppingLst>()->isVisible());
             break;
         }
         case Filling::AddRecipe:
@@ -1038,7 +1040,8 @@ protected:
             main->show();
             inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
             frmInventory::instance()->menuToolsShoppingListScan->trigger();
-            EXPECT_EQ(findForm<frmShoppingLst>(), nullptr);
+            ASSERT_NE(findForm<frmShoppingLst>(), nullptr);
+            EXPECT_FALSE(findForm<frmShoppingLst>()->isVisible());
             break;
         case Filling::EditAfterExport: {
             frmShoppingLst* shop = exportedList();
@@ -1095,6 +1098,66 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, QuitAfterFillingTest,
                          ::testing::Values(Filling::CheckInventory, Filling::AddRecipe, Filling::ReorderScan,
                                            Filling::EditAfterExport, Filling::DeleteAfterExport, Filling::Import),
                          fillingName);
+
+// Quitting asks window by window, the most recently loaded first; the list's
+// window is loaded by the list's first use. A list made from the open recipe
+// (Check Inventory) is asked about before the recipe; a list made before the
+// recipe was opened (the reorder scan), after it. Cancel at the second
+// question keeps everything as it was.
+struct QuitOrderCase {
+    const char* name;
+    bool listFirst; // the list is filled before the recipe window opens
+    QStringList asked;
+};
+
+class QuitOrderTest : public QuitWithShoppingListTest, public ::testing::WithParamInterface<QuitOrderCase> {};
+
+const QString kListQuestion = QStringLiteral(
+    "The Shopping List is not kept when Quintavelo ends, and it has not been Exported or Printed. Export it now?");
+
+TEST_P(QuitOrderTest, TheMostRecentlyLoadedIsAskedFirst)
+{
+    const QuitOrderCase& c = GetParam();
+    Main({});
+    main = mainForm;
+    main->show();
+    inventory().appendItem(invMalt, {"Munich", "    2.0", "Kg", "  $2.00", "1.035", "   9.0", "Yes", "", "", "3.", "5."});
+    if (c.listFirst) frmInventory::instance()->menuToolsShoppingListScan->trigger();
+    frmRecipeList::instance()->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = findForm<frmRecipe>();
+    ASSERT_TRUE(recipe);
+    currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Brew Day"));
+    if (!c.listFirst) {
+        QTimer::singleShot(0, [] {
+            auto* check = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
+            ASSERT_NE(check, nullptr);
+            check->mnuFileUpdate[1]->trigger();
+            check->mnuFileClose->trigger();
+        });
+        recipe->mnuShopListCheckInventories->trigger();
+    }
+    ASSERT_TRUE(shoppingList().needsKeeping());
+    ASSERT_TRUE(currentRecipe().isChanged());
+
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::No, MsgAnswer::Cancel};
+    main->mnuFileExit->trigger();
+    QStringList questions;
+    for (const ShownMessage& m : prompt.shown)
+        if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
+    EXPECT_EQ(questions, c.asked);
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main && recipe);
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_TRUE(shoppingList().needsKeeping());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, QuitOrderTest,
+    ::testing::Values(QuitOrderCase{"ListFromTheOpenRecipe", false, {kListQuestion, kRecipeSaveQuestion}},
+                      QuitOrderCase{"ListBeforeTheRecipe", true, {kRecipeSaveQuestion, kListQuestion}}),
+    [](const ::testing::TestParamInfo<QuitOrderCase>& info) { return std::string(info.param.name); });
 
 // Closing the recipe window (File > Close, Ctrl+W) while the malt formulator
 // holds a formulation: the formulator's question comes first, as at the
