@@ -109,7 +109,10 @@ QStringList itemPairs(const RecipeItemRecord& it)
     case 0:
         p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Extraction", number(it.characteristic, "0.000"))
           << pair("Mash", quoted(it.mash != 0 ? QStringLiteral("Yes") : QStringLiteral("No")))
-          << pair("Color", number(it.colorOrBoilTime, "0"));
+          // A malt's colour as the recipe holds it, no more decimals than it
+          // has: rounded to a whole number (1.8 to 2), the recipe read back
+          // would have another colour.
+          << pair("Color", general(it.colorOrBoilTime));
         break;
     case 1:
         p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Alpha", number(it.characteristic, "0.0"))

@@ -88,9 +88,10 @@ void makeAmberAle(RecipeData& d)
     r.agingUnits = 1;
     r.agingTemp = 55;
     setItems(d, {
-        item(0, QStringLiteral("Pale Malt 2-Row"), 8.5, 0, 1.037, 2, -1, 1.25),
+        // Malt colours with a decimal travel as the recipe holds them.
+        item(0, QStringLiteral("Pale Malt 2-Row"), 8.5, 0, 1.037, 1.8, -1, 1.25),
         item(0, QStringLiteral("Crystal 60, English"), 1, 0, 1.034, 60, -1),
-        item(0, QStringLiteral("Light DME"), 0.5, 2, 1.044, 4, 0, 3.5),
+        item(0, QStringLiteral("Amber DME"), 0.5, 2, 1.044, 8.5, 0, 3.5),
         item(1, QStringLiteral("Cascade"), 1, 1, 5.5, 60, 0, 1.1),
         item(1, QStringLiteral("Saaz"), 14, 3, 3.5, 5),
         item(2, QStringLiteral("Irish Moss"), 1, 5),
