@@ -3,7 +3,9 @@
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace qv {
 
@@ -17,24 +19,54 @@ double poundsOfRow(const IngredientGrid& grid, int row)
     return std::isfinite(pounds) ? pounds : 0.0;
 }
 
+// Whole percentages of the total that sum to 100: each share's whole part,
+// then one point more for each of the largest remainders (the earlier row
+// first among equal ones). Each share rounded on its own may sum to 99 or 101,
+// and the formulator computes only from shares that total 100.
+std::vector<int> wholeShares(const std::vector<double>& weights, double total)
+{
+    std::vector<int> shares(weights.size(), 0);
+    if (!(total > 0)) return shares;
+    std::vector<double> remainders(weights.size(), 0.0);
+    int sum = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        const double share = weights[i] * 100 / total;
+        const double whole = std::floor(share);
+        shares[i] = static_cast<int>(whole);
+        remainders[i] = share - whole;
+        sum += shares[i];
+    }
+    std::vector<size_t> order(weights.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return remainders[a] > remainders[b]; });
+    for (size_t k = 0; k < order.size() && sum < 100; ++k, ++sum) ++shares[order[k]];
+    return shares;
+}
+
 } // namespace
 
 std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
 {
     std::vector<int> rows;
     for (int r = 1; r < grid.rows() && grid.isItemRow(r); ++r) rows.push_back(r);
+    std::vector<double> weights;
     double total = 0;
-    for (int r : rows) total += poundsOfRow(grid, r);
+    for (int r : rows) {
+        weights.push_back(poundsOfRow(grid, r));
+        total += weights.back();
+    }
+    // Without any weight there are no shares to hand over: each is 0.
+    const std::vector<int> shares = wholeShares(weights, total);
 
     std::vector<HandOverMalt> malts;
-    for (int r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
         HandOverMalt m;
         m.name = grid.text(r, colName);
         m.quantity = grid.text(r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
         m.cost = grid.text(r, colCost);
-        // Without any weight there are no shares to hand over.
-        m.targetPct = formatNumber(total > 0 ? poundsOfRow(grid, r) * 100 / total : 0.0, u"0");
+        m.targetPct = QString::number(shares[i]);
         m.color = grid.text(r, colColor);
         m.extraction = grid.text(r, colExtraction);
         m.mash = grid.text(r, colMash);

@@ -18,7 +18,7 @@ struct HandOverMalt {
     QString quantity; // as the grid shows it
     int16_t unitIndex = 0;
     QString cost;     // currency text
-    QString targetPct; // share of the malt weight, "0"
+    QString targetPct; // share of the malt weight, whole percent; the shares sum to 100
     QString color;
     QString extraction;
     QString mash;

@@ -362,6 +362,27 @@ TEST_F(MaltHandOverTest, ASecondOpenBringsItForwardAndAddsNothing)
     EXPECT_EQ(f->txtTargetOG->text(), "1.050");
 }
 
+// A bill of seven malts whose shares, each rounded alone, sum to 101 %: the
+// formulator opens with shares that sum to 100 and computes at once.
+TEST_F(MaltHandOverTest, SharesOfSevenMaltsTotalAHundredAndCompute)
+{
+    const std::pair<const char*, double> bill[] = {{"Pilsner", 5.5}, {"Munich", 1.5},  {"Vienna", 0.85}, {"Wheat", 0.5},
+                                                   {"Carapils", 0.25}, {"Crystal", 0.25}, {"Melanoidin", 0.15}};
+    for (const auto& [name, lbs] : bill)
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, QString::fromLatin1(name), lbs, 0, 1, 1.037, 3, 1));
+    recipe->mnuToolsAdvanced->trigger();
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->maltCount(), 7);
+    QStringList shares;
+    for (const auto& r : f->formulation().rows) shares << r.targetPct;
+    EXPECT_EQ(shares, (QStringList{"61", "17", "9", "5", "3", "3", "2"}));
+    EXPECT_EQ(f->lblTotal->text(), "(100%)");
+    prompt.shown.clear();
+    f->mnuComputeOG->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join("|").toStdString();
+}
+
 TEST_F(MaltHandOverTest, NoMaltsAndNoStyle)
 {
     recipe->mnuToolsAdvanced_Click();

@@ -55,6 +55,39 @@ TEST_F(RecipeToolsTest, HandOverSharesOfTheMaltWeight)
     EXPECT_TRUE(maltsForFormulator(grid).empty());
 }
 
+// Shares each rounded on its own may sum to 99 or 101, which the formulator
+// refuses; handed over, they always sum to 100, the largest remainders taking
+// the points left (the earlier malt first among equal ones).
+TEST_F(RecipeToolsTest, HandOverSharesSumToAHundred)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, int>> malts; // quantity and unit
+        QStringList shares;
+    } cases[] = {
+        {"three, rounded alone 101", {{33.5, 0}, {33.5, 0}, {33, 0}}, {"34", "33", "33"}},
+        {"three equal, rounded alone 99", {{1, 2}, {1, 2}, {1, 2}}, {"34", "33", "33"}},
+        {"seven, rounded alone 101", {{5.5, 0}, {1.5, 0}, {0.85, 0}, {0.5, 0}, {0.25, 0}, {0.25, 0}, {0.15, 0}},
+         {"61", "17", "9", "5", "3", "3", "2"}},
+        {"seven, rounded alone 98", {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}},
+         {"15", "15", "14", "14", "14", "14", "14"}},
+        {"whole shares stay", {{8, 0}, {1, 0}, {1, 0}}, {"80", "10", "10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.reset();
+        for (const auto& [qty, unit] : c.malts) ASSERT_TRUE(grid.addIngredient(kindMalt, "Malt", qty, unit, 1, 1.037, 2, 1));
+        QStringList shares;
+        int sum = 0;
+        for (const HandOverMalt& m : maltsForFormulator(grid)) {
+            shares << m.targetPct;
+            sum += m.targetPct.toInt();
+        }
+        EXPECT_EQ(shares, c.shares);
+        EXPECT_EQ(sum, 100);
+    }
+}
+
 TEST_F(RecipeToolsTest, HandOverTargets)
 {
     StyleRanges style;
