@@ -295,6 +295,10 @@ void newPage(DrawTarget& target)
     target.setCurrentY(0.5);
 }
 
+namespace {
+bool isLineEnd(QChar c) { return c == QChar(13) || c == QChar(10); }
+} // namespace
+
 void printWrappedText(DrawTarget& target, const QString& text, double x1, double x2, const QString& heading)
 {
     if (x1 == -1) x1 = leftMargin;
@@ -331,7 +335,7 @@ void printWrappedText(DrawTarget& target, const QString& text, double x1, double
                 } else {
                     brk = i;
                 }
-            } else if (c == QChar(13)) {
+            } else if (isLineEnd(c)) {
                 brk = i - 1;
                 break;
             }
@@ -356,7 +360,7 @@ void printWrappedText(DrawTarget& target, const QString& text, double x1, double
         // A line never runs past the column: a word wider than the room left
         // (a link, a long number) breaks at the last blank that fits, or
         // after its last character that fits.
-        bool lineEnd = c == QChar(13);
+        bool lineEnd = isLineEnd(c);
         if (brk > 1 && shownWidth(target, text.mid(start - 1, brk)) > width) {
             qsizetype fit = 0;
             for (qsizetype k = brk - 1; k >= 1 && fit == 0; --k)
@@ -382,8 +386,10 @@ void printWrappedText(DrawTarget& target, const QString& text, double x1, double
         target.print(text.mid(start - 1, brk), false);
         lineFeed(target, 1, currentFontSize, x1);
 
-        // A carriage return and the line feed after it are skipped.
-        const qsizetype step = lineEnd ? brk + 2 : brk;
+        // A line end is skipped: a carriage return with the line feed after
+        // it, or either alone (a line break typed into a box is a line feed).
+        const qsizetype endLength = c == QChar(13) && charAt(start + brk + 1) == QChar(10) ? 2 : 1;
+        const qsizetype step = lineEnd ? brk + endLength : brk;
         start += step;
         remaining -= step;
         if (remaining < 1) return;

@@ -481,6 +481,12 @@ TEST_F(BatchLogListTest, PrintedReport)
     EXPECT_NE(t.findText(QStringLiteral(":  Bottles")), nullptr); // container line 0 has no quantity
     EXPECT_NE(t.findText(QStringLiteral(": 48 - 12 US Oz Bottles")), nullptr);
     EXPECT_NE(t.findText(QStringLiteral("General Comments:")), nullptr);
+    // A line break typed into the comments starts a line of its own.
+    const DrawOp* first = t.findText(QStringLiteral("Good day,"));
+    const DrawOp* second = t.findText(QStringLiteral("no trouble."));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->y, first->y);
     const DrawOp* label = t.findText(QStringLiteral("Mash SG"));
     ASSERT_NE(label, nullptr);
     EXPECT_NEAR(label->x, 0.75, 1e-9);

@@ -620,12 +620,12 @@ TEST_F(ImportExportTest, ReportOneDrawnAndAsText)
     EXPECT_NE(t.findText("Hops Inventory"), nullptr);
     EXPECT_EQ(t.findText("Malt Inventory"), nullptr);
     EXPECT_NE(t.findText("Alpha %"), nullptr);
-    EXPECT_NE(t.findText("1.3"), nullptr);
+    EXPECT_NE(t.findText("1.26"), nullptr); // the decimals the list shows
 
     invPrintNonZeroOnly = 1;
     invPrintComments = 1;
     EXPECT_EQ(inventoryReportLines().mid(2),
-              (QStringList{"", "Hops,Quantity,Units,Cost/Unit,Alpha %,Vintage,Comments", "Cascade,1.3,Oz,$1.25,5.5,"}));
+              (QStringList{"", "Hops,Quantity,Units,Cost/Unit,Alpha %,Vintage,Comments", "Cascade,1.26,Oz,$1.25,5.5,"}));
     invPrintCategories = {1, 0, 0, 0, 0};
     invPrintNonZeroOnly = 0;
     EXPECT_EQ(inventoryReportLines()[4], "Pale Malt,10.0,Lbs,$1.20,1.032,3.0,Yes,2008,Base malt");

@@ -2,6 +2,7 @@
 // them, whole, clear of the quantities, and a page that such a name's second
 // line begins still starts with the category's headings.
 #include "inventory/InventoryFixture.h"
+#include "common/TextRules.h"
 #include "inventory/InventoryReport.h"
 #include "services/Printing.h"
 #include "support/RecordingDrawTarget.h"
@@ -79,6 +80,55 @@ TEST_F(InventoryReportTest, LongNamesWrapInTheirColumnOverPageBreaks)
     const auto next = std::find_if(heading, page2.end(), [&](const DrawOp& op) { return op.x == nameX && !op.underline; });
     ASSERT_NE(next, page2.end());
     EXPECT_TRUE(longName.contains(next->text) && !longName.startsWith(next->text)) << next->text.toStdString();
+}
+
+// Values of four digits and more in the desktop's own forms ("1.250,50 €",
+// "CHF 1'250.50", "1 250,50 €") keep their columns apart on every page of
+// the report, on Letter and A4 paper; nothing runs past the right edge, and a
+// quantity prints with the decimals the list shows.
+TEST_F(InventoryReportTest, ColumnsStandApartWithLargeValuesUnderEveryDesktop)
+{
+    for (int c = 0; c < kInvCategoryCount; ++c) invPrintCategories[c] = 1;
+    const auto n = [](int cat, int sub, double v) { return invNumberText(cat, sub, v); };
+    for (const char* locale : kTravelDesktops) {
+        useRegional(locale);
+        for (int c = 0; c < kInvCategoryCount; ++c) inventory().clear(c);
+        inventory().appendItem(invMalt, {"Pilsner Malz (Weyermann)", n(invMalt, 1, 1250.5), "Kg", n(invMalt, 3, 1250.5),
+                                         n(invMalt, 4, 1.037), n(invMalt, 5, 1234.5), "Yes",
+                                         "Ernte 2024, Bamberg, Charge 7", ""});
+        inventory().appendItem(invMalt, {"Carapils", n(invMalt, 1, 0.92), "Kg", n(invMalt, 3, 3.2), n(invMalt, 4, 1.033),
+                                         n(invMalt, 5, 1.5), "Yes", "", ""});
+        inventory().appendItem(invHops, {"Hallertauer Mittelfrüh", n(invHops, 1, 12345.67), "Gr", n(invHops, 3, 99999.99),
+                                         n(invHops, 4, 4.5), "2024"});
+        inventory().appendItem(invOther, {"Irish Moss", n(invOther, 1, 1500), "Imp Fl Oz", n(invOther, 3, 1250.5), "2024"});
+        inventory().appendItem(invYeast, {"Weihenstephan 34/70 Lager", n(invYeast, 1, 1000), "Starter",
+                                          n(invYeast, 3, 1250.5), "83.", "Lager/Ale", "2024"});
+        inventory().appendItem(invSupplies, {"Kronkorken", n(invSupplies, 1, 10000), "Each", n(invSupplies, 3, 1250.5), ""});
+        for (double width : {8.5, 8.27}) {
+            SCOPED_TRACE(std::string(locale) + (width == 8.5 ? " Letter" : " A4"));
+            RecordingDrawTarget t;
+            t.width = width;
+            printJob.pageCount = 1;
+            double scale = 1;
+            printInventory(t, scale);
+            EXPECT_TRUE(t.overlappingTexts().isEmpty()) << t.overlappingTexts().join("; ").toStdString();
+            EXPECT_TRUE(t.textsPast(rightEdge).isEmpty()) << t.textsPast(rightEdge).join("; ").toStdString();
+            EXPECT_NE(t.findText(formatCurrency(1250.5)), nullptr);
+            EXPECT_NE(t.findText(formatCurrency(99999.99)), nullptr);
+            EXPECT_NE(t.findText(formatNumber(0.92, u"0.0#")), nullptr) << "not rounded to one decimal";
+            EXPECT_NE(t.findText(formatNumber(12345.67, u"0.0#")), nullptr);
+            // The last column, wrapped where it would pass the edge, reads whole down its column.
+            const QString harvest = QStringLiteral("Ernte 2024, Bamberg, Charge 7");
+            const DrawOp* first = t.findText(QStringLiteral("Ernte"), true);
+            ASSERT_NE(first, nullptr);
+            QStringList vintage;
+            for (const DrawOp& op : t.texts())
+                if (op.x == first->x && op.page == first->page && harvest.contains(op.text)) vintage << op.text;
+            EXPECT_EQ(vintage.join(QLatin1Char(' ')), harvest);
+        }
+        // The file form gives the quantity the same decimals.
+        EXPECT_TRUE(inventoryReportLines().join(QLatin1Char('\n')).contains(formatNumber(0.92, u"0.0#")));
+    }
 }
 
 } // namespace

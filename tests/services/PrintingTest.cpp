@@ -479,14 +479,19 @@ TEST_F(PrintingTest, WrappedTextBreaksAtTheLastBlankThatFits)
 
 TEST_F(PrintingTest, WrappedTextLineBreaksEmptyTextAndDefaultEdges)
 {
-    target.setCurrentY(2.0);
-    printWrappedText(target, QStringLiteral("ab\r\n\r\ncd"), -1, -1, QStringLiteral("Notes"));
-    QList<DrawOp> lines = bodyTexts();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].text, QStringLiteral("ab"));
-    EXPECT_EQ(lines[1].text, QStringLiteral("cd"));
-    EXPECT_NEAR(lines[0].x, 0.75, kEps) << "-1 means the left margin";
-    EXPECT_NEAR(lines[1].y, 2.0 + 2 * kLine12, kEps) << "two pairs leave one empty line";
+    // A line break kept as CR LF (a file), LF (typed into a box) or CR alone.
+    for (const char* text : {"ab\r\n\r\ncd", "ab\n\ncd", "ab\r\rcd", "ab\n\r\ncd"}) {
+        SCOPED_TRACE(QString::fromLatin1(text).replace('\r', "\\r").replace('\n', "\\n").toStdString());
+        freshTarget();
+        target.setCurrentY(2.0);
+        printWrappedText(target, QString::fromLatin1(text), -1, -1, QStringLiteral("Notes"));
+        const QList<DrawOp> lines = bodyTexts();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].text, QStringLiteral("ab"));
+        EXPECT_EQ(lines[1].text, QStringLiteral("cd")) << "no character is lost with a line end";
+        EXPECT_NEAR(lines[0].x, 0.75, kEps) << "-1 means the left margin";
+        EXPECT_NEAR(lines[1].y, 2.0 + 2 * kLine12, kEps) << "two line ends leave one empty line";
+    }
 
     freshTarget();
     target.setCurrentY(3.0);
