@@ -648,25 +648,47 @@ void frmRecipe::setSelectionHighlight(bool on)
 // ---------------------------------------------------------------------------
 // Window life
 
+void frmRecipe::fitGridColumns()
+{
+    QFont bold = grdIngredients->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int gridWidth = 0;
+    bool grown = false;
+    gridColumnWidths_.resize(kGridColumns, 0);
+    for (int c = 0; c < kGridColumns; ++c) {
+        // A column only grows: one that narrowed again as texts change would move the others about.
+        int& width = gridColumnWidths_[static_cast<size_t>(c)];
+        const int before = width;
+        width = std::max(width, twipsToPixels(kColumnWidthsTwips[c], this));
+        for (int r = 0; r < grid_.rows(); ++r) {
+            // The names' column stretches over what the window gives: only its
+            // captions set its least width, a long name does not widen the window.
+            if (c == colName && grid_.isItemRow(r)) continue;
+            width = std::max(width, fm.horizontalAdvance(grid_.text(r, c)) + 10);
+        }
+        gridWidth += width;
+        if (width == before) continue;
+        grown = true;
+        grdIngredients->setColumnWidth(c, width);
+    }
+    if (!grown) return;
+    grdIngredients->setMinimumWidth(gridWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdIngredients) +
+                                    2 * grdIngredients->frameWidth() + 2);
+}
+
 void frmRecipe::Form_Load()
 {
     // Placement waits until the layout knows the window's size (end of this).
 
     // The grid: its fixed rows (and whatever the recipe holds); the last one ends up current.
     // The designed widths, widened where this screen's bold font needs more
-    // room for a column's captions.
-    QFont bold = grdIngredients->font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
-    int gridWidth = 0;
-    for (int c = 0; c < kGridColumns; ++c) {
-        int width = twipsToPixels(kColumnWidthsTwips[c], this);
-        for (int r = 0; r < grid_.rows(); ++r) width = std::max(width, fm.horizontalAdvance(grid_.text(r, c)) + 10);
-        grdIngredients->setColumnWidth(c, width);
-        gridWidth += width;
-    }
-    grdIngredients->setMinimumWidth(gridWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdIngredients) +
-                                    2 * grdIngredients->frameWidth() + 2);
+    // room for a column's texts, and again whenever a text grows.
+    fitGridColumns();
+    connect(&grid_, &RowModel::rowsReset, this, [this] { fitGridColumns(); });
+    connect(&grid_, &RowModel::cellChanged, this, [this] { fitGridColumns(); });
+    connect(&grid_, &RowModel::rowChanged, this, [this] { fitGridColumns(); });
+    connect(&grid_, &RowModel::rowInserted, this, [this] { fitGridColumns(); });
     // A wider window gives the extra width to the ingredient names.
     grdIngredients->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_.setCurrent(grid_.lastRow(), kGridColumns - 1, 1);

@@ -29,6 +29,7 @@
 #include <QMap>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QAction;
 class QBoxLayout;
@@ -319,6 +320,10 @@ private:
     // panel above the grid).
     void arrangeControls(bool wide);
     void Form_Load();
+    // Each column of the grid but the names' as wide as its widest text (in
+    // bold, as the captions and the total are), never narrower than designed:
+    // a total of "1'022.01 CHF" or a cost in another currency shows whole.
+    void fitGridColumns();
     void Form_Resize();
     // Cancel keeps the window open; otherwise the caller hides or unloads it.
     void Form_Unload(bool& cancel);
@@ -388,6 +393,7 @@ private:
     ProgramInstance<RecipeDocument>::Hold docHold_;
     RecipeDocument& doc_;
     IngredientGrid& grid_;
+    std::vector<int> gridColumnWidths_; // as fitGridColumns last set them
 
     bool isUpdating = false; // the window writes its own controls: their handlers stay quiet
     bool isNewItem = false;  // a just-added row takes the focus to the name box

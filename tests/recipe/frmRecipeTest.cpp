@@ -4,6 +4,7 @@
 #include "kit/UiForm.h"
 #include "kit/UiUpDown.h"
 #include "common/AppState.h"
+#include "common/TextRules.h"
 #include "recipe/frmFermentation.h"
 #include "preferences/Measures.h"
 #include "recipe/frmRecipe.h"
@@ -561,6 +562,26 @@ TEST_F(frmRecipeTest, ViewFollowsWritesFromElsewhere)
               Qt::AlignRight);
     grid().clearIngredientRows();
     expectViewMirrorsModel();
+}
+
+// The grid's columns show their texts whole as they grow: a total of four
+// digits in the desktop's currency form ("CHF 1'250.00") and a cost of its
+// own, in the bold of the total row.
+TEST_F(frmRecipeTest, CostColumnShowsTheTotalWhole)
+{
+    showWindow();
+    QFont bold = w->grdIngredients->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const char* locale : test::kTravelDesktops) {
+        SCOPED_TRACE(locale);
+        test::useRegional(locale);
+        currentRecipe().addIngredients({{kindMalt, QStringLiteral("Pilsner Malz"), 1000, 2, 1.25, 1.037, 1.8, 1}});
+        const QString total = grid().text(grid().lastRow(), colCost);
+        ASSERT_FALSE(total.isEmpty());
+        EXPECT_GT(w->grdIngredients->columnWidth(colCost), metrics.horizontalAdvance(total)) << total.toStdString();
+        EXPECT_GE(w->grdIngredients->columnWidth(colQuantity), metrics.horizontalAdvance(formatNumber(1000, u"0.0#")));
+    }
 }
 
 TEST_F(frmRecipeTest, SizeRule)
