@@ -468,9 +468,12 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
     inv->lvInventory_Click(invHops);
     inv->lvInventory_DblClick(invHops);
     const IngredientGrid& grid = currentRecipe().grid();
-    int hop = -1;
-    for (int r = 0; r < grid.rows(); ++r)
-        if (grid.text(r, colName) == "Cascade") hop = r;
+    const auto rowNamed = [&grid](const char* name) {
+        for (int r = 0; r < grid.rows(); ++r)
+            if (grid.text(r, colName) == QLatin1String(name)) return r;
+        return -1;
+    };
+    const int hop = rowNamed("Cascade");
     ASSERT_GE(hop, 0);
     EXPECT_EQ(grid.text(hop, colCost), "$1.25");
     EXPECT_EQ(grid.text(hop, colUnit), "Oz");
@@ -480,9 +483,7 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
     inv->selectRow(invOther, 0);
     inv->lvInventory_Click(invOther);
     inv->toolButtons.value("Add To Recipe")->trigger();
-    int moss = -1;
-    for (int r = 0; r < grid.rows(); ++r)
-        if (grid.text(r, colName) == "Irish Moss") moss = r;
+    const int moss = rowNamed("Irish Moss");
     ASSERT_GE(moss, 0);
     EXPECT_EQ(grid.text(moss, colUnit), "Each");
     EXPECT_EQ(grid.text(moss, colCost), "$2.00");
