@@ -63,7 +63,8 @@ ColumnLayout layOut(DrawTarget& target, int c)
         if (!admitted(c, i)) continue;
         for (int n = 2; n <= count; ++n) widest[n] = std::max(widest[n], target.textWidth(cellText(c, i, n)));
     }
-    const double gap = target.textWidth(QStringLiteral(" "));
+    // Two blanks between columns: one reads as a blank inside a text ("Each 1.250,50 €").
+    const double gap = target.textWidth(QStringLiteral("  "));
     ColumnLayout l;
     const double nameX = invReportColumnX[c][1];
     l.x[1] = nameX;
@@ -83,6 +84,19 @@ ColumnLayout layOut(DrawTarget& target, int c)
         l.heading[n] = headingLeft + more;
         headingsEnd = l.heading[n] + target.textWidth(invColumnCaption(c, n));
         valuesEnd = rightAligned(n) ? l.x[n] : l.x[n] + widest[n];
+    }
+    // Where the last heading would pass the right edge, the columns move back
+    // left into the name's room (the names wrap the more), as far as that
+    // room and the first heading allow.
+    const double overflow = headingsEnd - rightEdge;
+    const double firstHeadingEnd = l.heading[1] + target.textWidth(invColumnCaption(c, 1));
+    const double back = std::min({overflow, l.nameRoom - kLeastNameRoom, l.heading[2] - gap - firstHeadingEnd});
+    if (back > 0) {
+        for (int n = 2; n <= count; ++n) {
+            l.x[n] -= back;
+            l.heading[n] -= back;
+        }
+        l.nameRoom -= back;
     }
     l.lastRoom = std::max(rightEdge - l.x[count], gap);
     return l;
