@@ -37,9 +37,9 @@ uninstall:
 # Qt: a freed window used through a Qt call passes the first and crashes the
 # second. The two are built one after the other, each with every job (a build
 # keeps the processors busy on its own), then both run; either failing fails.
-# A case stuck on a modal window ends its executable after
-# QV_TEST_CASE_TIMEOUT seconds (60); CTest's own limit is for a whole
-# executable, whose window tests take over a minute in the sanitizer build.
+# A case stuck on a modal window ends its executable once it has waited
+# QV_TEST_CASE_TIMEOUT seconds (60) for events; CTest's own limit is for a
+# whole executable, whose window tests take over a minute in the sanitizer build.
 TEST_ENV = QT_QPA_PLATFORM=offscreen \
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \

@@ -327,7 +327,8 @@ TEST_F(PreferencesStoreTest, RealsAreWrittenOnFifteenDigitsWithAFullStop)
         EXPECT_EQ(stored("Malt Qty"), c.text) << c.value;
         defaultSettings.MaltQty = 0;
         loadSettings();
-        EXPECT_DOUBLE_EQ(defaultSettings.MaltQty, std::stod(c.text)) << c.text;
+        // Read as the store writes it, not by the process's C locale.
+        EXPECT_DOUBLE_EQ(defaultSettings.MaltQty, QByteArray(c.text).toDouble()) << c.text;
     }
 }
 

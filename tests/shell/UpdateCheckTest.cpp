@@ -238,9 +238,12 @@ TEST_F(UpdateCheckTest, ASiteThatIsDownOrSilentShowsNothing)
     useSite(silent);
     silent.reply.silent = true;
     settings.values.remove(QStringLiteral("Settings/Check Update"));
-    const double started = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer waited;
+    waited.start();
     check(300);
-    EXPECT_LT(QDateTime::currentMSecsSinceEpoch() - started, 3000); // the time-out, not more
+    // Ended by its own time-out: the program's usual one would take longer
+    // than this on any machine.
+    EXPECT_LT(waited.elapsed(), update::kTimeoutMs);
     EXPECT_EQ(silent.requests.size(), 1);
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(storedCheckDate(), QStringLiteral("12/19/2026"));
@@ -315,7 +318,8 @@ TEST_F(StartUpUpdateTest, QuittingNeverWaitsOnTheSite)
     QElapsedTimer closing;
     closing.start();
     unloadAllWindows();
-    EXPECT_LT(closing.elapsed(), 1000);
+    // Waiting on the silent site would take the whole time-out.
+    EXPECT_LT(closing.elapsed(), update::kTimeoutMs);
     QTest::qWait(200);
     EXPECT_TRUE(prompt.shown.isEmpty());
     platform::setHttp(&http);

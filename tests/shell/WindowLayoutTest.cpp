@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QGuiApplication>
@@ -285,6 +286,13 @@ class ScreenSizeTest : public ::testing::TestWithParam<QSize> {};
 TEST_P(ScreenSizeTest, EveryWindowOpensWhollyOnTheScreenAndServesIt)
 {
     if (!innerRunScreen().isEmpty()) GTEST_SKIP() << "inner run";
+    // Measured against a screen's size, a window laid out in a font other
+    // than the tests' own could not tell a fault from the font.
+    const QFont font = QApplication::font();
+    if (QFontInfo(font).family() != font.family())
+        GTEST_SKIP() << "windows are measured in " << font.family().toStdString()
+                     << ", which this machine lacks (fonts-dejavu-core); it would lay them out in "
+                     << QFontInfo(font).family().toStdString();
     const QSize size = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

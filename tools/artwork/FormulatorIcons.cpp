@@ -12,11 +12,7 @@ using namespace iconkit;
 
 Painter text(const QString& text, const QColor& color)
 {
-    return [text, color](QPainter& p) {
-        p.setFont(letterFont(text.size() > 2 ? 10 : 16));
-        p.setPen(color);
-        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, text);
-    };
+    return [text, color](QPainter& p) { drawLetters(p, QRectF(0, 0, 32, 32), text, text.size() > 2 ? 10 : 16, color); };
 }
 
 const Painters& painters()

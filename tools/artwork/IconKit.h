@@ -30,6 +30,42 @@ QPen pen(const QColor& c, double width = 1.6);
 // than the desktop's default so that the pictures are the same on every
 // machine that builds the program (the font the build's dependencies install).
 QFont letterFont(int pixelSize);
+// Letters in that font at that size, centred in the rectangle and filled in
+// the colour. They are drawn as the outlines the font file gives, smoothed as
+// every other shape is: the desktop's font settings (hinting, sharp or
+// smoothed letters) have no say in them.
+void drawLetters(QPainter& p, const QRectF& r, const QString& text, int pixelSize, const QColor& colour);
+// The face the letters are drawn in as this machine has it: family, style and
+// the version the font file gives itself ("DejaVu Sans Bold, Version 2.37").
+// Empty when the machine lacks the named family and would draw in another.
+QString letterFace();
+// The tool records the face it drew the letters in beside the resource list,
+// so that a machine with another version of the font can tell its letters
+// apart from a changed drawing. The record's path in the kit folder, its text
+// for a face, and the face it names (empty when there is none).
+QString letterFaceRecordPath(const QString& kitFolder);
+QByteArray letterFaceRecord(const QString& face);
+QString recordedLetterFace(const QString& kitFolder);
+// Tells whether a drawing made on this thread while it lives set letters:
+// those pictures depend on the font's version as well.
+class LetterWatch {
+public:
+    LetterWatch();
+    ~LetterWatch();
+    LetterWatch(const LetterWatch&) = delete;
+    LetterWatch& operator=(const LetterWatch&) = delete;
+    bool sawLetters() const { return saw_; }
+
+private:
+    friend QFont letterFont(int pixelSize);
+// Letters in that font at that size, centred in the rectangle and filled in
+// the colour. They are drawn as the outlines the font file gives, smoothed as
+// every other shape is: the desktop's font settings (hinting, sharp or
+// smoothed letters) have no say in them.
+void drawLetters(QPainter& p, const QRectF& r, const QString& text, int pixelSize, const QColor& colour);
+    LetterWatch* outer_;
+    bool saw_ = false;
+};
 // The sheet's outline, filled with paper; the caller adds its own lines.
 void foldedSheet(QPainter& p, const QRectF& r);
 // How far the folded corner reaches into the sheet.

@@ -233,9 +233,7 @@ QPixmap drawnToolIcon(const QString& key, int s)
         p.setPen(QPen(QColor(20, 60, 130), lw));
         p.setBrush(g);
         p.drawEllipse(r.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
-        p.setFont(iconkit::letterFont(qRound(s * 0.62)));
-        p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+        iconkit::drawLetters(p, r, QStringLiteral("?"), qRound(s * 0.62), Qt::white);
     } else {
         return QPixmap();
     }

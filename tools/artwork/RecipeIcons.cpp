@@ -274,9 +274,7 @@ const Painters& painters()
              p.setPen(pen(QColor(20, 60, 130), 1.2));
              p.setBrush(kBlue);
              p.drawEllipse(QRectF(3, 3, 26, 26));
-             p.setFont(letterFont(20));
-             p.setPen(Qt::white);
-             p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
+             drawLetters(p, QRectF(3, 3, 26, 26), QStringLiteral("?"), 20, Qt::white);
          }},
         {QStringLiteral("Search"), [](QPainter& p) { magnifier(p, QPointF(13, 13), 8, QColor(200, 230, 255)); }},
         {QStringLiteral("Filter"),

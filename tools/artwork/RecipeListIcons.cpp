@@ -35,10 +35,8 @@ void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c)
 
 void letters(QPainter& p, const QString& top, const QString& bottom)
 {
-    p.setFont(letterFont(11));
-    p.setPen(kInk);
-    p.drawText(QRectF(2, 2, 16, 13), Qt::AlignCenter, top);
-    p.drawText(QRectF(2, 17, 16, 13), Qt::AlignCenter, bottom);
+    drawLetters(p, QRectF(2, 2, 16, 13), top, 11, kInk);
+    drawLetters(p, QRectF(2, 17, 16, 13), bottom, 11, kInk);
 }
 
 const Painters& painters()

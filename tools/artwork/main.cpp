@@ -5,8 +5,10 @@
 //   cmake --build <build> --target qv_artwork
 //   QT_QPA_PLATFORM=offscreen <build>/tools/artwork/qv_artwork src/kit
 // writes src/kit/artwork/<set>-<key>-<size>[-disabled].png,
-// src/kit/artwork/picture-<name>-<w>x<h>.png and src/kit/artwork.qrc.
+// src/kit/artwork/picture-<name>-<w>x<h>.png, src/kit/artwork.qrc and
+// src/kit/artwork-letters.txt, the face of the font the letters were drawn in.
 #include "Drawings.h"
+#include "IconKit.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,6 +22,13 @@ int main(int argc, char** argv)
     if (argc != 2) {
         std::fprintf(stderr, "usage: qv_artwork <kit folder>\n");
         return 2;
+    }
+    // Letters in a font other than the named one would be written as if they were right.
+    const QString face = qv::iconkit::letterFace();
+    if (face.isEmpty()) {
+        std::fprintf(stderr, "qv_artwork: the font %s is not installed (fonts-dejavu-core)\n",
+                     qPrintable(qv::iconkit::letterFont(16).family()));
+        return 1;
     }
     const QString kit = QString::fromLocal8Bit(argv[1]);
     const QString folder = kit + QStringLiteral("/artwork");
@@ -62,6 +71,12 @@ int main(int argc, char** argv)
     QSaveFile out(kit + QStringLiteral("/artwork.qrc"));
     if (!out.open(QIODevice::WriteOnly) || out.write(qrc) != qrc.size() || !out.commit()) {
         std::fprintf(stderr, "qv_artwork: cannot write artwork.qrc\n");
+        return 1;
+    }
+    const QByteArray record = qv::iconkit::letterFaceRecord(face);
+    QSaveFile letters(qv::iconkit::letterFaceRecordPath(kit));
+    if (!letters.open(QIODevice::WriteOnly) || letters.write(record) != record.size() || !letters.commit()) {
+        std::fprintf(stderr, "qv_artwork: cannot write %s\n", qPrintable(letters.fileName()));
         return 1;
     }
     return 0;
