@@ -3,7 +3,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -32,12 +37,12 @@ public:
         // The main thread's event loops, nested ones too, report when they
         // go to sleep for want of events and when they wake.
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+        toBlock_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
             std::lock_guard<std::mutex> lock(mutex_);
             blockedSince_ = Clock::now();
             blocked_ = true;
         });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
+        awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
             std::lock_guard<std::mutex> lock(mutex_);
             if (blocked_) waited_ += Clock::now() - blockedSince_;
             blocked_ = false;
@@ -46,6 +51,8 @@ public:
     }
     ~CaseWatchdog() override
     {
+        QObject::disconnect(toBlock_);
+        QObject::disconnect(awake_);
         stop_ = true;
         thread_.join();
     }
@@ -96,6 +103,8 @@ private:
     bool blocked_ = false;
     bool running_ = false;
     std::thread thread_;
+    QMetaObject::Connection toBlock_;
+    QMetaObject::Connection awake_;
 };
 
 // The font windows are laid out in: the one the build's dependencies install
@@ -121,6 +130,18 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     bool ok = false;
     const int limit = qEnvironmentVariableIntValue("QV_TEST_CASE_TIMEOUT", &ok);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseWatchdog(ok && limit > 0 ? limit : 60));
-    return RUN_ALL_TESTS();
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    CaseWatchdog* watchdog = new CaseWatchdog(ok && limit > 0 ? limit : 60);
+    listeners.Append(watchdog);
+    const int result = RUN_ALL_TESTS();
+    // The leak check runs here, with every thread the run started ended and
+    // the pool's workers idle, not among the exit's teardown: the checker
+    // stops the other threads while it reads memory, and one ending under it
+    // now and then crashed the checker itself on a good run.
+    delete listeners.Release(watchdog);
+    QThreadPool::globalInstance()->waitForDone();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
