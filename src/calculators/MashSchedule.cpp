@@ -26,8 +26,7 @@ void MashSchedule::load(const RecipeRecord& recipe)
     celsius = recipe.recipeUnitType == 1;
     for (size_t i = 0; i < recipe.mashTime.size(); ++i) {
         if (!(recipe.mashTime[i] > 0)) continue;
-        // A temperature keeps its decimal ("62,5"): OK stores what the list shows.
-        entries.push_back({wholeText(recipe.mashTime[i]), plainNumber(recipe.mashTemp[i]),
+        entries.push_back({wholeText(recipe.mashTime[i]), wholeText(recipe.mashTemp[i]),
                            trimBlanks(recipe.mashComments[i])});
     }
     current = entries.empty() ? -1 : static_cast<int>(entries.size()) - 1;
