@@ -6,6 +6,7 @@
 
 #include "batchlog/BatchLogRows.h"
 #include "platform/Prompt.h"
+#include "common/TextRules.h"
 
 #include <QHash>
 #include <QList>
@@ -114,9 +115,12 @@ struct BatchLogSave {
 
 // ---- field helpers -----------------------------------------------------------------
 
+// The gravities a log's boxes take: "1.050" and "1,050" are 1.05 in them on every desktop.
+inline constexpr NumberRange kGravityRange{0.95, 1.3};
+
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
-// 0.95 to 1.3 in the form "0.000", anything else "1.000" and the notice to show
-// before the box is reset.
+// 0.95 to 1.3 in the form "0.000", anything else "1.000" (as the desktop
+// writes it) and the notice to show before the box is reset.
 struct GravityReading {
     QString text;
     std::optional<Notice> notice;
@@ -132,9 +136,12 @@ int16_t fermTypeIndex(const QString& text);
 // else as stored.
 QString listDateText(const QString& stored);
 // A date box's text on leaving it: a text that reads as a date becomes
-// "mmm-dd-yyyy"; one of three numbers (or a month name and two numbers) that
-// names no calendar day is refused, so the box can ask again; anything else
-// stays as typed.
+// "mmm-dd-yyyy", the form the log stores and prints on every desktop. It is
+// read as month/day/year (or a month name, day and year) and in the desktop's
+// short date form ("20.12.2026" on a German desktop). Anything else is
+// refused, so the box can ask again: a text that names no calendar day, a
+// run of digits, words, and a date the two forms read as different days
+// ("05/03/2026" where the desktop writes day/month/year). A blank text stays.
 enum class DateText { Unchanged, Reformatted, Invalid };
 DateText reformatDateText(const QString& text, QString& out);
 

@@ -15,8 +15,9 @@ namespace qv {
 
 namespace {
 
-// How a box treats a value of zero as it changes: cleared at once (Z), the
-// same but a lone "." stays so that .5 can be typed (ZPoint), or kept.
+// How a loaded value of zero is shown: an empty box (Z), the same but a lone
+// "." stays (ZPoint), or as it stands. A box the user types in is never
+// cleared while it is typed; it clears a zero when it is left.
 enum class ZeroRule { None, Z, ZPoint };
 
 ZeroRule zeroRuleOf(BatchField f)
@@ -167,7 +168,18 @@ void BatchLogDocument::show(BatchLogRec rec)
         {BatchField::Quantity1, plainNumber(rec.qtyProduced[1])},
         {BatchField::Capacity1, plainNumber(rec.containerCapacity[1])},
     };
-    for (const auto& [field, value] : values) assign(field, value);
+    for (const auto& [field, value] : values) {
+        QString t = value;
+        ZeroRule rule = zeroRuleOf(field);
+        // The grain and the mash volume keep a zero while the extraction points
+        // cannot be worked out from them.
+        const bool mashGravityGiven = val(results_.adjustedMashGravity) > 0;
+        if ((field == BatchField::Grain && !mashGravityGiven) || (field == BatchField::MashVolume && mashGravityGiven))
+            rule = ZeroRule::None;
+        if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
+            t.clear();
+        assign(field, t);
+    }
 
     readingRows_.clear();
     for (int i = 1; i <= rec.readingCount; ++i) {
@@ -278,15 +290,9 @@ bool BatchLogDocument::deleteLog(const QString& key)
 
 QString BatchLogDocument::assign(BatchField f, const QString& typed)
 {
-    QString t = typed;
-    ZeroRule rule = zeroRuleOf(f);
-    // The grain and the mash volume keep a zero while the extraction points
-    // cannot be worked out from them.
-    const bool mashGravityGiven = val(results_.adjustedMashGravity) > 0;
-    if ((f == BatchField::Grain && !mashGravityGiven) || (f == BatchField::MashVolume && mashGravityGiven))
-        rule = ZeroRule::None;
-    if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
-        t.clear();
+    // A text is kept as typed: "0", "0," and "," begin "0,5", and a box
+    // clears a zero when it is left.
+    const QString& t = typed;
     texts_[static_cast<size_t>(f)] = t;
     if (f == BatchField::MashGravity || f == BatchField::MashTemp || f == BatchField::Grain ||
         f == BatchField::MashVolume || f == BatchField::FermentGravity || f == BatchField::FermentTemp)

@@ -234,6 +234,8 @@ void frmBatchLog::buildControls()
     };
     lblMash = caption(QStringLiteral("Lbs of Grain Mashed:"));
     txtLbsGrain = box(Frame1, 5, 6, NumericBox::Keys::Any);
+    // No key filter, but a number all the same: it is shown as it was read.
+    static_cast<NumericBox*>(txtLbsGrain)->setHoldsNumber();
     static_cast<NumericBox*>(txtLbsGrain)->setSelectOnEntry(false);
     lblTargetExt = new QLabel(formatNumber(0, u"0.0"), Frame1);
     g->addWidget(lblMash, row, 0);
@@ -306,7 +308,9 @@ void frmBatchLog::buildControls()
     };
     auto gravityRow = [&](const QString& text, QLineEdit*& gravity, QLineEdit*& temp, QLabel*& tempUnits,
                           QLabel*& adjusted) {
-        gravity = box(Frame1, 5);
+        NumericBox* g = box(Frame1, 5);
+        g->setRange(kGravityRange);
+        gravity = g;
         temp = box(Frame1, 5);
         adjusted = new QLabel(formatNumber(0, u"0.000"), Frame1);
         reserveWidth(adjusted, QStringLiteral("00000"));
@@ -375,6 +379,7 @@ void frmBatchLog::buildControls()
         txtReadTemp = box(fraFerment, 5);
         lblTempUnits[5] = new QLabel(QStringLiteral("\u00B0F"), fraFerment);
         txtReadGravity = box(fraFerment, 5);
+        static_cast<NumericBox*>(txtReadGravity)->setRange(kGravityRange);
         txtReadNote = new QLineEdit(fraFerment);
         holdToLength(txtReadNote, 40);
         f->addWidget(lblRead[0], 0, 1);
@@ -691,7 +696,10 @@ void frmBatchLog::mnuFileSave_Click()
     resetReadingEntry(false);
     resetMashEntry(false);
     // The box that had the focus finishes its own rule first.
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) leaveBox(w);
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this) {
+        if (auto* n = qobject_cast<NumericBox*>(w)) n->settleTyped();
+        leaveBox(w);
+    }
     txtDateBrewed->setFocus();
     saveLog();
 }
@@ -818,7 +826,9 @@ void frmBatchLog::leaveBox(QWidget* w)
         reformat(u"0.0#");
     else if (box == txtMashGravity || box == txtFinalGravity) reformat(u"0.000");
     else if (box == txtSpargeTemp || box == txtMashTemp || box == txtBoilTime || box == txtFGTemp ||
-             box == txtPitchTemp) {
+             box == txtPitchTemp || box == txtQtyProd[0] || box == txtQtyProd[1] || box == txtCapacity[0] ||
+             box == txtCapacity[1]) {
+        // A zero is cleared when the box is left, never while it is typed ("0,5").
         if (val(box->text()) == 0 && !box->text().isEmpty()) box->clear();
     }
 }

@@ -20,6 +20,13 @@ double strictOr(const QString& text, double fallback)
     return v && std::isfinite(*v) ? *v : fallback;
 }
 
+// A gravity or an extraction: "1.050" is 1.05 on every desktop.
+double gravityOr(const QString& text, double fallback)
+{
+    const std::optional<double> v = parseBoxNumber(text, NumberRange{0, 2});
+    return v && std::isfinite(*v) ? *v : fallback;
+}
+
 // A value rounded through its display pattern, as the user then sees it.
 double throughText(double value, QStringView pattern) { return val(formatNumber(value, pattern)); }
 
@@ -34,7 +41,7 @@ double mashEfficiency(const Formulation& f) { return strictOr(f.mashEff, 100); }
 // Extract points of one pound, after the mash for a mashed malt.
 double effectivePoints(const FormulatorRow& r, double efficiency)
 {
-    double p = strictOr(r.extraction, 0) - 1;
+    double p = gravityOr(r.extraction, 0) - 1;
     if (r.mashed()) p *= efficiency / 100;
     return p;
 }
@@ -56,7 +63,7 @@ bool commonChecks(Formulation& f, bool withColor, double& targetOG, double& targ
         messages.append({QStringLiteral("Must have a Non-Zero Volume quantity"), kError});
         return false;
     }
-    targetOG = strictOr(f.targetOG, 0);
+    targetOG = gravityOr(f.targetOG, 0);
     if (targetOG < 1.001) {
         messages.append({QStringLiteral("OG less than 1.001 will not be computed"), kError});
         return false;
@@ -133,7 +140,7 @@ double rawGravity(const Formulation& f)
     for (const FormulatorRow& r : f.rows) {
         const double q = strictOr(r.quantity, 0);
         if (!(q > 0)) continue;
-        double x = strictOr(r.extraction, 0);
+        double x = gravityOr(r.extraction, 0);
         if (r.mashed()) x = (x - 1) * e / 100 + 1;
         if (x > 0) extractSum += (x - 1) * q * poundsPerUnit(r);
     }
@@ -185,7 +192,7 @@ void computeFormulation(Formulation& f)
         const double w = q * poundsPerUnit(r);
         const double share = w / totalPounds * 100;
         if (finite(share)) r.computedPct = formatNumber(share, u"0");
-        double x = strictOr(r.extraction, 0);
+        double x = gravityOr(r.extraction, 0);
         const double c = strictOr(r.color, 0);
         if (r.mashed()) {
             x = (x - 1) * e / 100 + 1;
@@ -382,7 +389,7 @@ SolveOutcome solveForOGAndColor(Formulation& f)
         FormulatorRow& raised = f.rows[k - 1];
         writeQuantity(raised, strictOr(raised.quantity, 0) + step);
         computeFormulation(f);
-        if (strictOr(f.compOG, 0) > targetOG) {
+        if (gravityOr(f.compOG, 0) > targetOG) {
             if (largest < 0 || !(strictOr(f.rows[static_cast<size_t>(largest)].quantity, 0) > 0)) {
                 out.messages.append({closeAsItGets, QString()});
                 return out;

@@ -24,7 +24,7 @@ QStringView patternOf(WaterBox box)
 // The water a hold rule adds, as its box shows it: nothing when the target
 // is already met. A need just below zero would round to "-0.0", which reads
 // back as -0 and so would pass for a real addition.
-QString holdAddition(double needed) { return !(needed > 0) ? QStringLiteral("0.0") : formatNumber(needed, u"0.0"); }
+QString holdAddition(double needed) { return !(needed > 0) ? formatNumber(0, u"0.0") : formatNumber(needed, u"0.0"); }
 
 // A computed volume at full precision, "." as the point.
 QString fullText(double v) { return storedNumber(v); }
@@ -118,7 +118,7 @@ void WaterVolumePlan::chkFullBoil_Click()
 void WaterVolumePlan::chkHoldInitialVolume_Click()
 {
     if (!chkHoldInitialVolume)
-        setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
+        setBox(WaterBox::AddToKettle, formatNumber(0, u"0.0"));
     else
         setFullBoil(false);
     computeWaterVolumes();
@@ -128,7 +128,7 @@ void WaterVolumePlan::chkHoldInitialVolume_Click()
 void WaterVolumePlan::chkHoldFinalVolume_Click()
 {
     if (!chkHoldFinalVolume) {
-        setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
+        setBox(WaterBox::AddToPrimary, formatNumber(0, u"0.0"));
         setFullBoil(false);
     }
     computeWaterVolumes();
@@ -155,7 +155,7 @@ void WaterVolumePlan::computeWaterVolumes()
     const double leftInKettle = measure_.volumeFromGallons(p.LeftInKettle);
     const double kettleCapacity = measure_.volumeFromGallons(p.KettleCapacity);
 
-    if (chkFullBoil) setBox(WaterBox::AddToKettle, QStringLiteral("0.0"));
+    if (chkFullBoil) setBox(WaterBox::AddToKettle, formatNumber(0, u"0.0"));
     const double g = val(lblGrainMass);
     const double t = val(txtBoilTime);
     mashWaterVolume = val(txtMashRate) * g;
@@ -190,7 +190,7 @@ void WaterVolumePlan::computeWaterVolumes()
         setBox(WaterBox::AddToKettle, formatNumber(x / (1 - boiledShare), u"0.0"));
         k = runoff + val(txtAddToKettle);
         b = p.EvaporationRate * k / 100 * t / 60;
-        setBox(WaterBox::AddToPrimary, QStringLiteral("0.0"));
+        setBox(WaterBox::AddToPrimary, formatNumber(0, u"0.0"));
         f = k - b - h - leftInKettle;
     }
 

@@ -259,6 +259,8 @@ void frmAdvMaltFormulator::buildControls()
     lblQuantity->setAlignment(Qt::AlignCenter);
 
     txtTargetOG = number("txtTargetOG", formatNumber(1.045, u"0.000"), 6, 855, false);
+    // "1.050" is a gravity on every desktop.
+    static_cast<NumericBox*>(txtTargetOG)->setRange(NumberRange{0, 2});
     udTargetOG = new UpDown(central);
     picRange1 = new RangeGauge(central);
     picRange1->setToolTip(QStringLiteral("Tool Tip Text"));
@@ -589,7 +591,7 @@ void frmAdvMaltFormulator::txtTargetOG_Change() { rangeChange1(val(txtTargetOG->
 
 void frmAdvMaltFormulator::txtTargetOG_LostFocus()
 {
-    txtTargetOG->setText(formatNumber(boxValue(txtTargetOG->text()), u"0.000"));
+    txtTargetOG->setText(formatNumber(parseBoxNumber(txtTargetOG->text(), NumberRange{0, 2}).value_or(val(txtTargetOG->text())), u"0.000"));
 }
 
 void frmAdvMaltFormulator::txtTargetColor_Change() { rangeChange2(val(txtTargetColor->text())); }

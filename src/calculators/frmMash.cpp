@@ -132,9 +132,12 @@ void frmMash::buildControls()
     txtTemp->setObjectName(QStringLiteral("txtTemp"));
     // No key is refused; Enter moves on as Tab does (eventFilter).
     for (NumericBox* b : {txtTime, txtTemp}) {
-        b->setTypingLimit(3).setSelectOnEntry().setWidthForDigits(4);
+        b->setSelectOnEntry().setHoldsNumber();
         b->installEventFilter(this);
     }
+    txtTime->setTypingLimit(3).setWidthForDigits(4);
+    // Room for a temperature with its decimal: "62,5".
+    txtTemp->setTypingLimit(5).setWidthForDigits(6);
     txtComment = new QLineEdit(entries);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     holdToLength(txtComment, 40);

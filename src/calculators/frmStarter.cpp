@@ -51,6 +51,8 @@ void frmStarter::buildControls()
     txtGravity = new NumericBox(this);
     txtGravity->setObjectName(QStringLiteral("txtGravity"));
     txtGravity->setKeys(NumericBox::Keys::Number).setTypingLimit(5).setSelectOnEntry().setWidthForDigits(6);
+    // "1.050" is a gravity on every desktop.
+    txtGravity->setRange(NumberRange{0, 2});
     txtGravity->setLeaveFormat([](const QString& t) { return formatNumber(val(t), u"0.000"); });
     txtVolume = new NumericBox(this);
     txtVolume->setObjectName(QStringLiteral("txtVolume"));

@@ -1,6 +1,7 @@
 #include "calculators/frmWaterTreatment.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
+#include "kit/UiBoxNumber.h"
 #include "kit/UiMenuKeys.h"
 #include "services/Global.h"
 #include "services/ShowHelp.h"
@@ -515,6 +516,7 @@ bool frmWaterTreatment::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                showBoxNumber(txtEdit);
                 txtEdit->deselect();
                 grdTotals->setFocus();
                 grdTotals_LeaveCell();
@@ -526,7 +528,10 @@ bool frmWaterTreatment::eventFilter(QObject* watched, QEvent* event)
                 if (key == 0) return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) grdTotals_LeaveCell();
+            if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
+                showBoxNumber(txtEdit);
+                grdTotals_LeaveCell();
+            }
         }
         return QDialog::eventFilter(watched, event);
     }
@@ -538,6 +543,7 @@ bool frmWaterTreatment::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, box, [box] { box->setSelection(0, 99); });
         } else if (event->type() == QEvent::FocusOut) {
             if (focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
+                showBoxNumber(box);
                 if (box == txtTsp[i])
                     txtTsp_LostFocus(s);
                 else

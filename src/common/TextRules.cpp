@@ -913,19 +913,75 @@ QString ImportNumbers::problem(QStringView text) const
            QStringLiteral(", and the file does not show which");
 }
 
-std::optional<double> parseBoxNumber(QStringView text)
+namespace {
+
+// A box's text read with `point` as its decimal sign (fileValue's rules). A
+// whole part grouped from a leading 0 ("0,050", "0.800") is no grouping.
+std::optional<double> boxReading(QStringView text, QChar point)
 {
-    // A plain number with "." or the desktop's decimal sign as the point, as
-    // the boxes' keys let it be typed; else the desktop's own form.
+    const std::optional<double> v = fileValue(text, point, regional().currencySymbol);
+    if (!v) return v;
+    QStringView t = trimmedBlanks(text);
+    qsizetype i = 0;
+    while (i < t.size() && !isAsciiDigit(t[i]) && t[i] != point) ++i;
+    if (i + 1 < t.size() && t[i] == QLatin1Char('0') && t[i + 1] != point && isGroupSign(t[i + 1])) return std::nullopt;
+    return v;
+}
+
+bool inRange(double v, NumberRange range) { return v >= range.min && v <= range.max; }
+
+std::optional<double> readBox(QStringView text, const NumberRange* range)
+{
+    const std::optional<double> point = boxReading(text, QLatin1Char('.'));
+    const std::optional<double> comma = boxReading(text, QLatin1Char(','));
+    if (point && comma && *point != *comma) {
+        if (range) {
+            if (const std::optional<double> v = settleByRange(text, *range)) return v;
+            if (inRange(*point, *range) != inRange(*comma, *range)) return inRange(*point, *range) ? point : comma;
+        }
+        const QChar dp = regional().decimalPoint;
+        if (dp == QLatin1Char('.')) return point;
+        if (dp == QLatin1Char(',')) return comma;
+        return parseStrict(text);
+    }
+    if (point) return point;
+    if (comma) return comma;
+    // A desktop whose decimal sign is neither.
+    return parseStrict(text);
+}
+
+// A text with `point` as its decimal sign and `group` alone grouping its whole part.
+std::optional<double> signedReading(QStringView text, QChar point, QChar group)
+{
     QStringView t = trimmedBlanks(text);
     bool negative = false;
     if (!t.isEmpty() && (isMinusSign(t.front()) || t.front() == QLatin1Char('+'))) {
         negative = isMinusSign(t.front());
         t = t.sliced(1);
     }
-    for (const QChar point : {QChar(QLatin1Char('.')), regional().decimalPoint})
-        if (const std::optional<double> v = decimalDigits(t, point, false)) return negative ? -*v : *v;
-    return parseStrict(text);
+    for (const QChar c : t)
+        if (!isAsciiDigit(c) && c != point && c != group) return std::nullopt;
+    const std::optional<double> v = decimalDigits(t, point, true);
+    if (!v) return v;
+    return negative ? -*v : *v;
+}
+
+} // namespace
+
+std::optional<double> parseBoxNumber(QStringView text) { return readBox(text, nullptr); }
+
+std::optional<double> parseBoxNumber(QStringView text, NumberRange range) { return readBox(text, &range); }
+
+std::optional<double> settleByRange(QStringView text, NumberRange range)
+{
+    const std::optional<double> point = signedReading(text, QLatin1Char('.'), QLatin1Char(','));
+    const std::optional<double> comma = signedReading(text, QLatin1Char(','), QLatin1Char('.'));
+    const bool pointIn = point && inRange(*point, range);
+    const bool commaIn = comma && inRange(*comma, range);
+    if (pointIn && commaIn) return *point == *comma ? point : std::nullopt;
+    if (pointIn) return point;
+    if (commaIn) return comma;
+    return std::nullopt;
 }
 
 double boxValue(QStringView text) { return parseBoxNumber(text).value_or(val(text)); }

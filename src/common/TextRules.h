@@ -90,14 +90,32 @@ std::optional<double> parseStrict(QStringView text);
 // exponent, blanks around it allowed). Nothing when the text is not a finite number.
 std::optional<double> parseStoredNumber(QStringView text);
 
-// The number a box holds, read as a box shows it or a user types it: a plain
-// number with "." or the regional decimal sign as the point ("1.5", "1,5"
-// with a decimal comma), else by the regional rules (grouping, currency:
-// "1.234,5" with a decimal comma). Nothing when the whole text is no number.
+struct NumberRange;
+
+// The number a box holds, read as a box shows it or a user types it. The
+// text is read with "." and with "," as its decimal sign, the whole part
+// grouped in threes by any other sign, a currency sign and a sign around it:
+// where one sign alone reads it ("0,8", ",8", "1.234,5", "1250.55") that is
+// its value. A text that reads two ways ("1.500", "1,050") is settled by the
+// field's range when exactly one reading lies in it, else by the desktop's
+// decimal sign. A desktop with another decimal sign has its own form read
+// too. Nothing when the whole text is no number.
 std::optional<double> parseBoxNumber(QStringView text);
+std::optional<double> parseBoxNumber(QStringView text, NumberRange range);
 // A box's number where a window must have one: parseBoxNumber, else the
 // lenient reading (0 for a text that does not begin with a number).
 double boxValue(QStringView text);
+
+// The values a field may hold, both ends included.
+struct NumberRange {
+    double min;
+    double max;
+};
+// A text read with "." as the decimal sign (grouped by ",") and with "," (grouped
+// by "."): the one reading that lies in the range when exactly one does, the
+// value when both readings agree and it lies in the range; nothing otherwise.
+// "1.036" and "1,036" as gravities are 1.036; "1.500" as a weight of up to 999 is 1.5.
+std::optional<double> settleByRange(QStringView text, NumberRange range);
 
 // ---- numbers in comma-separated files -------------------------------------
 
@@ -150,6 +168,7 @@ private:
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
 // then the lenient reading of the text. 0 when neither gives a number.
 double readCurrency(QStringView text);
+
 
 // ---- rounding -------------------------------------------------------------
 

@@ -77,8 +77,12 @@ QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
     if (fieldIndex < 0 || fieldIndex >= static_cast<int>(f.size())) return text;
     const QString& pattern = f[static_cast<size_t>(fieldIndex)].pattern;
     if (pattern.isEmpty()) return text;
-    if (pattern == QLatin1String("Currency")) return formatCurrency(invCostValue(text));
-    return formatNumber(invNumberValue(text), pattern);
+    // Read as a box reads ("1250.55", "0,5", "1.036" as an extract on every
+    // desktop), else as before.
+    const std::optional<double> v = pattern == QLatin1String("0.000") ? parseBoxNumber(text, NumberRange{0, 2})
+                                                                       : parseBoxNumber(text);
+    if (pattern == QLatin1String("Currency")) return formatCurrency(v ? *v : invCostValue(text));
+    return formatNumber(v ? *v : invNumberValue(text), pattern);
 }
 
 const QStringList& yeastTypeNames()

@@ -1,5 +1,7 @@
 #include "inventory/dlgAddToShopLst.h"
 #include "kit/UiLayout.h"
+#include "kit/UiBoxNumber.h"
+#include "kit/UiTextLength.h"
 #include "kit/UiNumericBox.h"
 #include "kit/UiMenuKeys.h"
 #include "services/ShowHelp.h"
@@ -34,9 +36,11 @@ dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner)
     txtItem = new QLineEdit(QStringLiteral("Undefined"), this);
     txtItem->setMaxLength(50);
     txtQty = new QLineEdit(this);
-    txtQty->setMaxLength(7);
+    // A typing limit, never a cut: the cost is shown in the desktop's
+    // currency form, which may be longer than what is typed ("CHF 1’250.55").
+    holdToLength(txtQty, 7);
     txtUnitCost = new QLineEdit(this);
-    txtUnitCost->setMaxLength(7);
+    holdToLength(txtUnitCost, 7);
     lblUnits = new QLabel(QStringLiteral("packets"), this);
     udcQty = new UpDown(this);
     udcUnitCost = new UpDown(this);
@@ -74,13 +78,15 @@ void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)
     itemCategory = cat;
     if (isInvCategory(cat)) lblUnits->setText(invUnitList(cat).value(invFallbackUnit(cat)));
     txtUnitCost->setText(formatCurrency(0));
-    txtQty->setText(qty <= 0 ? QStringLiteral("1.0") : formatNumber(qty, u"0.0#"));
+    txtQty->setText(formatNumber(qty <= 0 ? 1.0 : qty, qty <= 0 ? u"0.0" : u"0.0#"));
 }
 
 void dlgAddToShopLst::OKButton_Click()
 {
-    frmShoppingLst::instance()->addItem(itemCategory, txtItem->text(), val(txtQty->text()), chkAddToItem->isChecked(),
-                                        lblUnits->text(), readCurrency(txtUnitCost->text()));
+    // The boxes as leaving them reads them, whether or not they were left.
+    const QString cost = trimBlanks(txtUnitCost->text());
+    frmShoppingLst::instance()->addItem(itemCategory, txtItem->text(), boxValue(txtQty->text()), chkAddToItem->isChecked(),
+                                        lblUnits->text(), parseBoxNumber(cost).value_or(readCurrency(cost)));
     accept();
 }
 
@@ -89,21 +95,24 @@ void dlgAddToShopLst::CancelButton_Click() { reject(); }
 void dlgAddToShopLst::txtUnitCost_LostFocus()
 {
     const QString t = trimBlanks(txtUnitCost->text());
-    if (parseStrict(t) || (!t.isEmpty() && val(t) != 0)) txtUnitCost->setText(formatCurrency(readCurrency(t)));
+    if (const std::optional<double> v = parseBoxNumber(t))
+        txtUnitCost->setText(formatCurrency(*v));
+    else if (!t.isEmpty() && val(t) != 0)
+        txtUnitCost->setText(formatCurrency(readCurrency(t)));
 }
 
 void dlgAddToShopLst::udcQty_Click(double step)
 {
     const QString t = trimBlanks(txtQty->text());
-    if (!t.isEmpty() && !parseStrict(t) && val(t) == 0) return;
-    txtQty->setText(formatNumber(std::max(0.0, val(t) + step), u"0.0#"));
+    if (!t.isEmpty() && !parseBoxNumber(t) && val(t) == 0) return;
+    txtQty->setText(formatNumber(std::max(0.0, boxValue(t) + step), u"0.0#"));
     txtQty->setFocus();
 }
 
 void dlgAddToShopLst::udcUnitCost_Click(double step)
 {
     const QString t = trimBlanks(txtUnitCost->text());
-    const double v = readCurrency(t);
+    const double v = parseBoxNumber(t).value_or(readCurrency(t));
     txtUnitCost->setText(formatCurrency(std::max(0.0, roundDecimals(v + step, 2))));
     txtUnitCost->setFocus();
 }
@@ -116,9 +125,9 @@ bool dlgAddToShopLst::eventFilter(QObject* watched, QEvent* event)
             filterNumericKey(key, false);
             if (key == 0) return true;
         }
-    } else if (watched == txtUnitCost && event->type() == QEvent::FocusOut &&
-               focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
-        txtUnitCost_LostFocus();
+    } else if (event->type() == QEvent::FocusOut && focusMovedWithinWindow(static_cast<QFocusEvent*>(event))) {
+        if (watched == txtUnitCost) txtUnitCost_LostFocus();
+        if (watched == txtQty) showBoxNumber(txtQty);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,3 +1,5 @@
+#include "kit/UiBoxNumber.h"
+#include "kit/UiTextLength.h"
 #include "inventory/dlgInvChange.h"
 #include "kit/UiLayout.h"
 #include "kit/UiNumericBox.h"
@@ -34,7 +36,8 @@ dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
     g->addWidget(Label1, 0, 0, 1, 3);
     const char* captions[] = {"Increment Qty", "Decrement Qty", "Set to Zero"};
     txtQty = new QLineEdit(formatNumber(1, u"0.0"), this);
-    txtQty->setMaxLength(7);
+    // A typing limit, never a cut of what the program writes.
+    holdToLength(txtQty, 7);
     txtQty->setFixedWidth(twipsToPixels(840, this));
     txtQty->installEventFilter(this);
     udQty = new UpDown(this);
@@ -98,7 +101,11 @@ void dlgInvChange::optDelta_Click(int index)
     }
 }
 
-void dlgInvChange::txtQty_Validate() { udQty_Change(0); }
+void dlgInvChange::txtQty_Validate()
+{
+    showBoxNumber(txtQty);
+    udQty_Change(0);
+}
 
 void dlgInvChange::udQty_Change(int step)
 {
@@ -108,7 +115,7 @@ void dlgInvChange::udQty_Change(int step)
     const bool isNumber = !t.isEmpty() && t != QLatin1String(".");
     if (isNumber || step != 0) {
         // The up-down steps from the box's value, within 0 to 100.
-        const double v = std::clamp(invNumberValue(t) + step, 0.0, step != 0 ? 100.0 : 1e300);
+        const double v = std::clamp(boxValue(t) + step, 0.0, step != 0 ? 100.0 : 1e300);
         txtQty->setText(formatNumber(v, u"0.0"));
     }
     updatingQty_ = false;
@@ -119,9 +126,9 @@ void dlgInvChange::OKButton_Click()
     if (optDelta[2]->isChecked())
         delta_ = kInvQtySetToZero;
     else if (optDelta[1]->isChecked())
-        delta_ = -invNumberValue(txtQty->text());
+        delta_ = -boxValue(txtQty->text());
     else
-        delta_ = invNumberValue(txtQty->text());
+        delta_ = boxValue(txtQty->text());
     accept();
 }
 

@@ -300,8 +300,9 @@ void frmInventory::buildTab(int cat)
         auto* box = new QLineEdit(panel);
         box->setObjectName(QStringLiteral("txt%1Item%2").arg(invCategoryNameList()[cat]).arg(i));
         const QString& key = fields[i].key;
-        // The texts the file keeps to a width take no more; a number box limits what is typed.
-        if (!fields[i].numeric && key != QLatin1String("Comments"))
+        // The texts the file keeps to a width take no more; a number box
+        // limits what is typed and never cuts what it shows ("CHF 1’250.55").
+        if (key != QLatin1String("Comments"))
             holdToLength(box, fields[i].maxLength);
         else
             box->setMaxLength(fields[i].maxLength);

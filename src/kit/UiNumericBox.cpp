@@ -1,5 +1,6 @@
 #include "kit/UiNumericBox.h"
 #include "kit/UiForm.h"
+#include "kit/UiBoxNumber.h"
 #include "kit/UiUpDown.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
@@ -22,8 +23,9 @@ namespace qv {
 
 void filterNumericKey(int& keyAscii, bool allowMinus)
 {
-    // The point, and the regional decimal sign the boxes show numbers with.
-    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8 ||
+    // The point, the comma and the regional decimal sign: a box reads either
+    // sign as its decimal sign and shows the desktop's on leaving.
+    if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == ',' || keyAscii == 8 ||
         keyAscii == regional().decimalPoint.unicode())
         return;
     if (allowMinus && keyAscii == '-') return;
@@ -40,6 +42,9 @@ bool dateKeyFilter(int& keyAscii)
     static const QString allowed = QStringLiteral("0123456789/- abcdefgjlmnoprstuvy");
     if (keyAscii == 8) return false;
     if (keyAscii > 0 && keyAscii <= 0xFFFF && allowed.contains(QChar(keyAscii).toLower())) return false;
+    // The signs between the parts of the desktop's short date.
+    for (const QChar c : regional().shortDateFormat)
+        if (!c.isLetter() && keyAscii == c.unicode()) return false;
     keyAscii = 0;
     platform::prompt().beep();
     return false;
@@ -82,6 +87,12 @@ NumericBox& NumericBox::setHoldsNumber(bool on)
     return *this;
 }
 
+NumericBox& NumericBox::setRange(NumberRange range)
+{
+    range_ = range;
+    return *this;
+}
+
 bool NumericBox::holdsNumber() const
 {
     return holdsNumber_.value_or(keys_ == Keys::Number || keys_ == Keys::WholeNumber || keys_ == Keys::SignedNumber);
@@ -91,12 +102,9 @@ void NumericBox::settleNumber()
 {
     const QString typed = text();
     if (!holdsNumber() || !editing_ || typed == entryText_ || trimBlanks(typed).isEmpty()) return;
-    if (const std::optional<double> v = parseBoxNumber(typed)) {
-        // The windows read their boxes leniently: a grouped or currency text
-        // would read as less than it says.
-        if (val(typed) != *v) setText(plainNumber(*v));
-        return;
-    }
+    // The box shows what it read, in the desktop's form: "1.500" read as 1.5
+    // shows "1,5" with a decimal comma.
+    if (showBoxNumber(this, range_)) return;
     platform::prompt().beep();
     setText(entryText_);
 }
@@ -149,6 +157,14 @@ void NumericBox::stepBy(int direction)
     Q_EMIT stepped(direction);
 }
 
+void NumericBox::settleTyped()
+{
+    settleNumber();
+    editing_ = false;
+    applyLeaveFormat();
+    entryText_ = text();
+}
+
 void NumericBox::applyLeaveFormat()
 {
     if (!leaveFormat_) return;
@@ -178,7 +194,7 @@ bool NumericBox::refusesKey(QKeyEvent* event)
     case Keys::Number: filterNumericKey(key, false); break;
     case Keys::WholeNumber:
         // What follows a decimal sign would be dropped from a whole number without a word.
-        if (key == '.' || key == regional().decimalPoint.unicode()) {
+        if (key == '.' || key == ',' || key == regional().decimalPoint.unicode()) {
             key = 0;
             platform::prompt().beep();
         } else {
@@ -277,9 +293,7 @@ void NumericBox::focusOutEvent(QFocusEvent* event)
         pausedText_ = text();
         return;
     }
-    settleNumber();
-    editing_ = false;
-    applyLeaveFormat();
+    settleTyped();
     Q_EMIT left();
 }
 

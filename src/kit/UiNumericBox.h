@@ -14,10 +14,11 @@
 //   text, so typing replaces the value;
 // - a number held: when the user leaves a box that holds a number (a box of
 //   number keys, or one told so) after changing its text, a text that reads
-//   as no number (parseBoxNumber) is refused with a beep and the text it had
-//   when the user came in comes back; a number written with grouping or a
-//   currency sign is put in its plain form, which every reading of the
-//   window takes as that number ("1.234,5" becomes "1234,5");
+//   as no number (parseBoxNumber, with the box's range) is refused with a
+//   beep and the text it had when the user came in comes back; a number is
+//   shown as it was read, in the desktop's plain form, which every reading of
+//   the window takes as that number ("1.234,5" becomes "1234,5", "0.5" "0,5"
+//   with a decimal comma);
 // - format on leaving: when the user leaves the box within its window, the
 //   text is rewritten by the leave format (when it differs), then `left` fires;
 // - spin steps: a pair of arrow buttons (UpDown) beside the box; each click
@@ -25,6 +26,8 @@
 //   when no step is set and the window decides what a step does.
 // Leaving or entering because another window or a pop-up came up is no move:
 // neither the leave format nor `left`/`entered` run then.
+#include "common/TextRules.h"
+
 #include <QLineEdit>
 #include <functional>
 #include <optional>
@@ -33,13 +36,14 @@ class QHBoxLayout;
 
 namespace qv {
 
-// Key filter of numeric text boxes: digits, "." (and a regional decimal sign
-// that is not ".") and Backspace pass, "-" when allowMinus; any other key
+// Key filter of numeric text boxes: digits, ".", "," (and a regional decimal
+// sign that is neither) and Backspace pass, "-" when allowMinus; any other key
 // becomes 0 with a beep.
 void filterNumericKey(int& keyAscii, bool allowMinus);
 
-// Key filter of date text boxes. Digits, "/", "-", a blank, the letters of the
-// month names (in either case) and Backspace pass; any other key becomes 0 with
+// Key filter of date text boxes. Digits, "/", "-", a blank, the signs of the
+// desktop's short date ("." in "20.12.2026"), the letters of the month names
+// (in either case) and Backspace pass; any other key becomes 0 with
 // a beep. Enter (13) also becomes 0 and the function returns true: the box
 // then moves the focus on as Tab does.
 bool dateKeyFilter(int& keyAscii);
@@ -54,7 +58,7 @@ public:
         Number,       // digits and the decimal point
         WholeNumber,  // digits only: a box that keeps whole numbers refuses the decimal sign
         SignedNumber, // the same and a leading minus
-        Date,         // digits, "/", "-", blank, month letters; Enter moves on as Tab does
+        Date,         // digits, "/", "-", blank, the desktop's date signs, month letters; Enter moves on as Tab does
     };
 
     explicit NumericBox(QWidget* parent = nullptr);
@@ -67,6 +71,9 @@ public:
     NumericBox& setLeaveFormat(std::function<QString(const QString&)> format);
     // Whether the box holds one number (the default for the number keys).
     NumericBox& setHoldsNumber(bool on = true);
+    // The values the box's field may hold: a text that reads two ways
+    // ("1.050", "1,500") is the reading inside them.
+    NumericBox& setRange(NumberRange range);
     bool holdsNumber() const;
     // Right-aligned text, the usual place for numbers (the default).
     NumericBox& setRightAligned(bool right = true);
@@ -87,6 +94,10 @@ public:
     int typingLimit() const { return limit_; }
     // Runs the leave format now (as the window's own code may need it).
     void applyLeaveFormat();
+    // What leaving does to the text, now, without `left`: a typed number is
+    // read and shown in the desktop's form, then the leave format runs (a
+    // command that takes the boxes' values before the user has left one).
+    void settleTyped();
     // One step up (+1) or down (-1), as a click on the arrows does.
     void stepBy(int direction);
 
@@ -118,6 +129,7 @@ private:
     Keys keys_ = Keys::Any;
     int limit_ = 0;
     std::optional<bool> holdsNumber_;
+    std::optional<NumberRange> range_;
     bool editing_ = false; // the user came in and has not left yet
     QString entryText_;
     QString pausedText_; // the text when another window or a pop-up took the focus

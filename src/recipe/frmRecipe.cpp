@@ -1065,6 +1065,8 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
         if (!weightBefore) fillUnits(weightUnits);
         lblExtract->setText(kind == kindMalt ? QStringLiteral("Extraction Rating:") : QStringLiteral("Alpha %:"));
         showLine(lblExtract, txtExtraction, true);
+        // "1.036" is an extraction rating and "1.500" an alpha of 1.5 on every desktop.
+        txtExtraction->setRange(kind == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100});
         txtExtraction->setText(grid_.text(r, colExtraction));
         if (kind == kindMalt) {
             lblExtPct->setText(extractionPercentCaption(val(txtExtraction->text())));
@@ -1086,6 +1088,7 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
     case kindYeast:
         if (previousKind != kind) fillUnits(kind == kindOther ? otherUnits : yeastUnits);
         if (kind == kindYeast) lblExtract->setText(QStringLiteral("Attenuation %:"));
+        txtExtraction->setRange(NumberRange{0, 100});
         showLine(lblExtract, txtExtraction, kind == kindYeast);
         if (kind == kindYeast) txtExtraction->setText(grid_.text(r, colExtraction));
         lblExtPct->hide();

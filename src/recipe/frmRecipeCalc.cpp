@@ -181,7 +181,8 @@ void frmRecipe::txtCost_LostFocus()
 void frmRecipe::txtExtraction_LostFocus()
 {
     if (!txtExtraction->isEnabled() || txtExtraction->isHidden()) return;
-    const double v = boxValue(txtExtraction->text());
+    const QString t = txtExtraction->text();
+    const double v = parseBoxNumber(t, currentItemType == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100}).value_or(val(t));
     switch (currentItemType) {
     case kindMalt: txtExtraction->setText(formatNumber(v, u"0.000")); break;
     case kindHops: txtExtraction->setText(formatNumber(v, u"0.0")); break;

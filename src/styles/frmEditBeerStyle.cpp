@@ -160,9 +160,16 @@ void frmEditBeerStyle::optSource_Click(int index) { styleSourceChoice = static_c
 void frmEditBeerStyle::rangeBox_LostFocus(QLineEdit* box)
 {
     const bool gravity = box == txtOG[1] || box == txtOG[2] || box == txtFG[1] || box == txtFG[2];
-    // Read as every box reads: with "." or the desktop's decimal sign.
-    if (const auto v = parseBoxNumber(box->text()))
-        box->setText(formatNumber(*v, gravity ? u"0.000" : u"0.0"));
+    // Read as every box reads, a text that reads two ways by the values a
+    // style's range may take: "1,050" is a gravity of 1.05 on every desktop,
+    // "1,5" an alcohol of 1.5 %.
+    NumberRange range{0, 100}; // colour and alcohol
+    if (gravity) range = {0.95, 1.3};
+    else if (box == txtIBU[1] || box == txtIBU[2]) range = {0, 200};
+    if (const auto v = parseBoxNumber(box->text(), range)) {
+        const QString shown = formatNumber(*v, gravity ? u"0.000" : u"0.0");
+        if (shown != box->text()) box->setText(shown);
+    }
 }
 
 bool frmEditBeerStyle::eventFilter(QObject* watched, QEvent* event)
@@ -196,6 +203,10 @@ void frmEditBeerStyle::cmdAccept_Click()
     const QString name = trimBlanks(txtBeerStyle->text());
     s.styleName = fixedField(name, 60);
     s.categoryIndex = static_cast<int16_t>(cboCategory->currentIndex() >= 0 ? cboCategory->currentData().toInt() : -1);
+    // A box accepted without being left is read as leaving it reads it.
+    for (int k = 1; k <= 2; ++k)
+        for (const auto* boxes : {&txtOG, &txtFG, &txtIBU, &txtSRM, &txtABV})
+            rangeBox_LostFocus((*boxes)[static_cast<size_t>(k)]);
     for (int k = 1; k <= 2; ++k) {
         const size_t e = static_cast<size_t>(k - 1);
         const size_t b = static_cast<size_t>(k);

@@ -161,24 +161,48 @@ TEST_F(BatchLogCalcTest, ReadingTypeNames)
 namespace qv::test {
 namespace {
 
+// A date box takes month/day/year and the desktop's short date; anything
+// else is refused (a run of digits is never kept as a date), and so is a
+// text the two forms read as different days.
 TEST_F(BatchLogCalcTest, DateBoxTexts)
 {
     const struct {
+        const char* desktop;
         const char* typed;
         DateText outcome;
         const char* result;
     } cases[] = {
-        {"5/3/2004", DateText::Reformatted, "May-03-2004"},  {"may-3-2004", DateText::Reformatted, "May-03-2004"},
-        {"May 3 2004", DateText::Reformatted, "May-03-2004"}, {"12/25/08", DateText::Reformatted, "Dec-25-2008"},
-        {"May-03-2004", DateText::Reformatted, "May-03-2004"}, {"2/30/2008", DateText::Invalid, "2/30/2008"},
-        {"13/1/2008", DateText::Invalid, "13/1/2008"},        {"soon", DateText::Unchanged, "soon"},
-        {"", DateText::Unchanged, ""},                          {"bottled 5/3", DateText::Unchanged, "bottled 5/3"},
+        {"en_US", "5/3/2004", DateText::Reformatted, "May-03-2004"},
+        {"en_US", "may-3-2004", DateText::Reformatted, "May-03-2004"},
+        {"en_US", "May 3 2004", DateText::Reformatted, "May-03-2004"},
+        {"en_US", "12/25/08", DateText::Reformatted, "Dec-25-2008"},
+        {"en_US", "May-03-2004", DateText::Reformatted, "May-03-2004"},
+        {"en_US", "2/30/2008", DateText::Invalid, "2/30/2008"},
+        {"en_US", "13/1/2008", DateText::Invalid, "13/1/2008"},
+        {"en_US", "soon", DateText::Invalid, "soon"},
+        {"en_US", "", DateText::Unchanged, ""},
+        {"en_US", "bottled 5/3", DateText::Invalid, "bottled 5/3"},
+        {"en_US", "20122026", DateText::Invalid, "20122026"},
+        {"en_US", "20.12.2026", DateText::Invalid, "20.12.2026"},
+        {"de_DE", "20.12.2026", DateText::Reformatted, "Dec-20-2026"},
+        {"de_DE", "5.3.2026", DateText::Reformatted, "Mar-05-2026"},
+        {"de_DE", "12/20/2026", DateText::Reformatted, "Dec-20-2026"},
+        {"de_DE", "20/12/2026", DateText::Invalid, "20/12/2026"},
+        {"de_DE", "20122026", DateText::Invalid, "20122026"},
+        {"de_DE", "20.12.26", DateText::Invalid, "20.12.26"},
+        {"de_DE", "Dec-16-2026", DateText::Reformatted, "Dec-16-2026"},
+        {"de_CH", "20.12.2026", DateText::Reformatted, "Dec-20-2026"},
+        {"fr_FR", "20/12/2026", DateText::Reformatted, "Dec-20-2026"},
+        {"fr_FR", "05/03/2026", DateText::Invalid, "05/03/2026"},
+        {"fr_FR", "05/05/2026", DateText::Reformatted, "May-05-2026"},
     };
     for (const auto& c : cases) {
+        useRegional(c.desktop);
         QString out;
-        EXPECT_EQ(reformatDateText(QString::fromLatin1(c.typed), out), c.outcome) << c.typed;
-        EXPECT_EQ(out, QString::fromLatin1(c.result)) << c.typed;
+        EXPECT_EQ(reformatDateText(QString::fromLatin1(c.typed), out), c.outcome) << c.desktop << " " << c.typed;
+        EXPECT_EQ(out, QString::fromLatin1(c.result)) << c.desktop << " " << c.typed;
     }
+    setRegional(Regional::usEnglish());
 }
 
 } // namespace

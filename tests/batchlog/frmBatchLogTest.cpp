@@ -204,14 +204,19 @@ TEST_F(frmBatchLogTest, ListLimitsAndEveryShownMashStepIsSaved)
 TEST_F(frmBatchLogTest, NumericBoxRules)
 {
     frmBatchLog* f = startNew();
-    // Rule Z.: a leading point stays; rule Z: it is emptied; a 0 empties both.
+    // Nothing typed is cleared while it is typed ("0", "0." and "." begin a
+    // number); a box that reads as zero is cleared when it is left.
     type(f->txtSpargeVol, ".");
     EXPECT_EQ(f->txtSpargeVol->text(), ".");
     type(f->txtSpargeVol, "5");
     EXPECT_EQ(f->txtSpargeVol->text(), ".5");
     type(f->txtBoilTime, ".");
+    EXPECT_EQ(f->txtBoilTime->text(), ".");
+    leave(f->txtBoilTime);
     EXPECT_EQ(f->txtBoilTime->text(), "");
     type(f->txtPitchTemp, "0");
+    EXPECT_EQ(f->txtPitchTemp->text(), "0");
+    leave(f->txtPitchTemp);
     EXPECT_EQ(f->txtPitchTemp->text(), "");
 
     // Keys: digits and "." only, with a beep for the rest.

@@ -313,7 +313,9 @@ TEST_F(TextRulesTest, ABoxReadsItsOwnTextOnEveryDesktop)
                 EXPECT_EQ(parseBoxNumber(formatNumber(v, QString::fromLatin1(p.pattern))), roundDecimals(v, p.decimals))
                     << v << " " << p.pattern;
             EXPECT_EQ(parseBoxNumber(plainNumber(v)), v);
-            EXPECT_EQ(parseBoxNumber(storedNumber(v)), v) << "typed with a point";
+            // Typed with a point: "1.037" reads two ways where the desktop
+            // groups with a point, and the field's range settles it.
+            EXPECT_EQ(parseBoxNumber(storedNumber(v), NumberRange{0, 1000}), v) << "typed with a point";
         }
         EXPECT_EQ(parseBoxNumber(u" -2 "), -2);
         for (const char* bad : {"", "abc", "1.2.3", "12 kg", "1,2,3"})
@@ -327,7 +329,63 @@ TEST_F(TextRulesTest, ABoxReadsItsOwnTextOnEveryDesktop)
     EXPECT_EQ(boxValue(u"1.234,5"), 1234.5);
     EXPECT_EQ(boxValue(u"abc"), 0);
     setRegional(Regional::usEnglish());
-    EXPECT_FALSE(parseBoxNumber(u"1,5").has_value()) << "never 15";
+    EXPECT_EQ(parseBoxNumber(u"1,5"), 1.5) << "never 15";
+}
+
+// A typed text that reads two ways goes by the field's range, then by the
+// desktop's decimal sign; one that reads one way is that number everywhere.
+TEST_F(TextRulesTest, ABoxSettlesATextThatReadsTwoWays)
+{
+    const std::optional<NumberRange> none;
+    const NumberRange gravity{0.95, 1.3}, weight{0, 999};
+    const struct {
+        const char* text;
+        std::optional<NumberRange> range;
+        double us, de, ch, fr; // en_US, de_DE, de_CH, fr_FR
+    } cases[] = {
+        {"1.500", none, 1.5, 1500, 1.5, 1500},
+        {"1,500", none, 1500, 1.5, 1500, 1.5},
+        {"1.500", weight, 1.5, 1.5, 1.5, 1.5},
+        {"1.050", gravity, 1.05, 1.05, 1.05, 1.05},
+        {"1,050", gravity, 1.05, 1.05, 1.05, 1.05},
+        {"0,8", none, 0.8, 0.8, 0.8, 0.8},
+        {",8", none, 0.8, 0.8, 0.8, 0.8},
+        {"0.5", none, 0.5, 0.5, 0.5, 0.5},
+        {"0,050", none, 0.05, 0.05, 0.05, 0.05}, // never 50: no grouping starts with 0
+        {"1.234,5", none, 1234.5, 1234.5, 1234.5, 1234.5},
+        {"1250.55", none, 1250.55, 1250.55, 1250.55, 1250.55},
+        {"1\u2019250.55", none, 1250.55, 1250.55, 1250.55, 1250.55},
+        {"12", gravity, 12, 12, 12, 12}, // one reading: the range only settles
+    };
+    for (const auto& c : cases) {
+        const double expected[] = {c.us, c.de, c.ch, c.fr};
+        for (int d = 0; d < 4; ++d) {
+            test::useRegional(test::kTravelDesktops[d]);
+            const QString text = QString::fromUtf8(c.text);
+            const std::optional<double> v = c.range ? parseBoxNumber(text, *c.range) : parseBoxNumber(text);
+            EXPECT_EQ(v, expected[d]) << c.text << " on " << test::kTravelDesktops[d];
+        }
+    }
+    setRegional(Regional::usEnglish());
+}
+
+// The range step alone: "." grouped by ",", "," grouped by "."; the one
+// reading in range, or the value both agree on, else nothing.
+TEST_F(TextRulesTest, SettleByRange)
+{
+    const NumberRange gravity{0.95, 1.3};
+    const struct {
+        const char* text;
+        NumberRange range;
+        std::optional<double> value;
+    } cases[] = {
+        {"1.036", gravity, 1.036},        {"1,044", gravity, 1.044},    {"1,5", {0, 10}, 1.5},
+        {"1.500", {0, 10000}, std::nullopt}, {"1.500", {100, 10000}, 1500}, {"12", {0, 100}, 12},
+        {"12", {0, 10}, std::nullopt},    {"1.036", {2, 3}, std::nullopt}, {"abc", gravity, std::nullopt},
+        {"1.234,5", {0, 5000}, 1234.5},   {"1'234.5", {0, 5000}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settleByRange(QString::fromLatin1(c.text), c.range), c.value) << c.text;
 }
 
 // Qt sets the process's C locale from the desktop at start; a desktop whose

@@ -144,20 +144,20 @@ TEST_F(BatchLogDocumentTest, ValuesFollowEachChangeAndZerosAreCleared)
     EXPECT_EQ(log.results().adjustedFermentGravity, "1.049");
     EXPECT_EQ(changes, QList<bool>{true}); // once, on the first change
 
-    // A zero is cleared at once; a lone point stays where decimals are typed.
+    // A text is kept as typed: "0", "0," and "." begin a number such as
+    // "0,5" (the box clears a zero when it is left).
     const struct {
         BatchField field;
         const char* typed;
         const char* kept;
     } zeros[] = {
         {BatchField::SpargeVolume, ".", "."},
-        {BatchField::SpargeVolume, "0.0", ""},
-        {BatchField::BoilTime, ".", ""},
-        {BatchField::PitchTemp, "0", ""},
-        {BatchField::Quantity1, "0", ""},
+        {BatchField::SpargeVolume, "0.0", "0.0"},
+        {BatchField::BoilTime, ".", "."},
+        {BatchField::PitchTemp, "0", "0"},
+        {BatchField::Quantity1, "0,", "0,"},
         {BatchField::ConditioningDetails, "0", "0"},
-        // The grain keeps its zero only while the extraction points cannot use it.
-        {BatchField::Grain, "0", ""},
+        {BatchField::Grain, "0", "0"},
         {BatchField::MashVolume, "0", "0"},
     };
     for (const auto& z : zeros) {

@@ -496,7 +496,8 @@ TEST_F(frmInventoryTest, AStoredTextWiderThanItsBoxIsShownWholeAndKept)
 
         w->mnuEditAddNew_Click();
         box(cat, 2)->setText(QStringLiteral("$1,523.84"));
-        EXPECT_EQ(box(cat, 2)->text(), "$1,523.") << cat; // what a user can type
+        // The typing limit holds what a user types, never a text the program puts in.
+        EXPECT_EQ(box(cat, 2)->text(), "$1,523.84") << cat;
         dataChanged = false;
     }
 }

@@ -273,7 +273,8 @@ TEST_F(NumericBoxTest, LeavingFormatsThenReportsOnlyForMovesWithinTheWindow)
 }
 
 // A number box left by the user takes its text whole, on every desktop: its
-// own grouped text becomes the plain number every reading takes, a text that
+// own grouped text, or one typed with the other decimal sign, becomes the
+// plain number every reading takes, in the desktop's form; a text that
 // is no number is refused with a beep and the box's value comes back. A box
 // passed through unchanged says nothing, whatever it holds.
 TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrRefused)
@@ -289,7 +290,8 @@ TEST_F(NumericBoxTest, ANumberLeftIsTakenWholeOrRefused)
         } cases[] = {
             {formatNumber(1234.5, u"#,##0.0"), plainNumber(1234.5), 0},
             {formatNumber(3.5, u"0.0"), formatNumber(3.5, u"0.0"), 0},
-            {QStringLiteral("3.5"), QStringLiteral("3.5"), 0},
+            {QStringLiteral("3.5"), plainNumber(3.5), 0}, // shown with the desktop's decimal sign
+            {QStringLiteral("0,5"), plainNumber(0.5), 0},
             {QStringLiteral("1.2.3"), held, 1},
             {QStringLiteral("12 kg"), held, 1},
             {QString(), QString(), 0},
@@ -570,7 +572,7 @@ TEST_F(QvTest, NumericKeyFilter)
         bool allowMinus;
         bool passes;
     } cases[] = {{'0', false, true}, {'9', false, true}, {'.', false, true}, {8, false, true},  {'a', false, false},
-                 {',', false, false}, {'-', false, false}, {'-', true, true}, {'+', true, false}, {' ', false, false}};
+                 {',', false, true}, {'-', false, false}, {'-', true, true}, {'+', true, false}, {' ', false, false}};
     for (const auto& c : cases) {
         int key = c.key;
         const int beepsBefore = prompt.beeps;
@@ -578,7 +580,8 @@ TEST_F(QvTest, NumericKeyFilter)
         EXPECT_EQ(key, c.passes ? c.key : 0) << c.key;
         EXPECT_EQ(prompt.beeps - beepsBefore, c.passes ? 0 : 1) << c.key;
     }
-    // With a decimal comma the comma is typed as the point.
+    // Either sign may be typed as the decimal sign on any desktop; the box
+    // shows the desktop's when it is left.
     test::useGermanRegional();
     for (const int typed : {',', '.'}) {
         int key = typed;

@@ -1,0 +1,28 @@
+#pragma once
+// A plain line box that holds a number shows, on leaving, what it read, as a
+// NumericBox does: the text read as a box reads it (parseBoxNumber, with the
+// field's range where it has one) and written again in the desktop's plain
+// form where the text says it otherwise, which the window's own readings take
+// whole ("0,5" becomes "0.5" on a desktop with a decimal point). A text that
+// is no number stays as typed.
+#include "common/TextRules.h"
+
+#include <QLineEdit>
+#include <optional>
+
+namespace qv {
+
+// The number read; nothing (and the text untouched) when it is no number.
+inline std::optional<double> showBoxNumber(QLineEdit* box, std::optional<NumberRange> range = std::nullopt)
+{
+    const QString typed = box->text();
+    if (trimBlanks(typed).isEmpty()) return std::nullopt;
+    const std::optional<double> v = range ? parseBoxNumber(typed, *range) : parseBoxNumber(typed);
+    if (!v) return v;
+    const QChar dp = regional().decimalPoint;
+    const bool otherSign = typed.contains(dp == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
+    if (val(typed) != *v || otherSign) box->setText(plainNumber(*v));
+    return v;
+}
+
+} // namespace qv

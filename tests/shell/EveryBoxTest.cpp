@@ -1,0 +1,210 @@
+// The number boxes of the calculators, the style editor and the inventory's
+// dialogs typed as brewers type them on a US, German, Swiss German and
+// French desktop: a box shows, once left, the number it hands on, in the
+// desktop's form, and money is read whole.
+#include "EveryWindow.h"
+#include "common/TextRules.h"
+#include "inventory/InventoryPanel.h"
+#include "inventory/ShoppingList.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace qv::test {
+namespace {
+
+class EveryBoxTest : public EveryWindowTest {
+protected:
+    void TearDown() override
+    {
+        setRegional(Regional::usEnglish());
+        EveryWindowTest::TearDown();
+    }
+    static void showActive(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    // The box takes the focus, its text is selected, the keys are typed and Tab leaves it.
+    static void typeAndLeave(QLineEdit* box, const QString& text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+};
+
+// Water Management: the additions the window works out are shown in the
+// desktop's form beside its other figures, and a typed rate goes back to the
+// recipe as it is shown.
+TEST_F(EveryBoxTest, WaterManagementOnEveryDesktop)
+{
+    for (const char* desktop : kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        useRegional(desktop);
+        frmRecipe* r = recipe();
+        auto* w = new frmWaterMgmt(r, currentRecipe().waterMgmtInputs());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        showActive(w);
+        w->setChecked(2, true); // a full boil: nothing is added to the primary
+        EXPECT_EQ(w->boxText(WaterBox::AddToPrimary), formatNumber(0, u"0.0"));
+        const QString kettle = w->boxText(WaterBox::AddToKettle);
+        EXPECT_EQ(kettle, formatNumber(boxValue(kettle), u"0.0")) << "in the desktop's form";
+        auto* rate = w->findChild<QLineEdit*>(QStringLiteral("txtSpargeRate"));
+        ASSERT_NE(rate, nullptr);
+        typeAndLeave(rate, QStringLiteral("0,5"));
+        EXPECT_EQ(rate->text(), formatNumber(0.5, u"0.00"));
+        w->cmdOK_Click();
+        EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeRate, 0.5);
+        QApplication::processEvents();
+    }
+}
+
+// The mash window's temperature box has room for a decimal, and OK keeps it.
+TEST_F(EveryBoxTest, MashTemperatureWithADecimalOnEveryDesktop)
+{
+    for (const char* desktop : kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        useRegional(desktop);
+        currentRecipe().changeRecord([](RecipeRecord& rec) {
+            rec.mashType = 3;
+            rec.mashTime[0] = 10;
+            rec.mashTemp[0] = 150;
+        });
+        auto* w = new frmMash(recipe());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        showActive(w);
+        w->lvMash_Click(0);
+        auto* temp = w->findChild<QLineEdit*>(QStringLiteral("txtTemp"));
+        ASSERT_NE(temp, nullptr);
+        typeAndLeave(temp, QStringLiteral("62,5"));
+        EXPECT_EQ(temp->text(), plainNumber(62.5));
+        EXPECT_EQ(w->listRows().value(0), QStringLiteral("10|") + plainNumber(62.5) + QStringLiteral("|"));
+        w->cmdOK_Click();
+        EXPECT_EQ(currentRecipe().recipe().mashTemp[0], 62.5);
+        QApplication::processEvents();
+    }
+}
+
+// The style editor's ranges: a gravity written with either sign is a gravity
+// on every desktop; the other ranges are settled by what a style may hold.
+TEST_F(EveryBoxTest, StyleRangesOnEveryDesktop)
+{
+    for (const char* desktop : kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        useRegional(desktop);
+        QPointer<frmEditBeerStyle> w = new frmEditBeerStyle(1);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        showActive(w);
+        const struct {
+            QLineEdit* box;
+            const char* typed;
+            double value;
+            const char16_t* pattern;
+        } cases[] = {
+            {w->txtOG[1], "1,050", 1.05, u"0.000"}, {w->txtOG[2], "1.060", 1.06, u"0.000"},
+            {w->txtFG[1], "1.010", 1.01, u"0.000"}, {w->txtABV[1], "4,5", 4.5, u"0.0"},
+            {w->txtABV[2], "5.5", 5.5, u"0.0"},     {w->txtIBU[2], "1,500", 1.5, u"0.0"},
+        };
+        for (const auto& c : cases) {
+            typeAndLeave(c.box, QString::fromLatin1(c.typed));
+            EXPECT_EQ(c.box->text(), formatNumber(c.value, c.pattern)) << c.typed;
+            EXPECT_EQ(val(c.box->text()), c.value) << c.typed << ": what the editor stores";
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// The water treatment's salts: either decimal sign, the grams worked out
+// from the value the box shows.
+TEST_F(EveryBoxTest, WaterTreatmentSaltsOnEveryDesktop)
+{
+    std::optional<double> usGrams;
+    for (const char* desktop : kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        useRegional(desktop);
+        auto* w = new frmWaterTreatment(recipe());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        showActive(w);
+        auto* tsp = w->findChild<QLineEdit*>(QStringLiteral("txtTsp1"));
+        ASSERT_NE(tsp, nullptr);
+        for (const char* typed : {"0,5", "0.5"}) {
+            typeAndLeave(tsp, QString::fromLatin1(typed));
+            EXPECT_EQ(tsp->text(), formatNumber(0.5, u"0.0")) << typed;
+            const double grams = val(w->gramsText(1));
+            EXPECT_GT(grams, 0) << typed;
+            if (!usGrams) usGrams = grams;
+            EXPECT_EQ(grams, *usGrams) << typed;
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// The shopping-list dialog reads a cost and a quantity whole, shows them in
+// the desktop's form and adds what it shows.
+TEST_F(EveryBoxTest, ShoppingListCostIsNeverCut)
+{
+    for (const char* desktop : kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        useRegional(desktop);
+        shoppingList().clear();
+        auto* d = new dlgAddToShopLst();
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->addToShoppingList(0, 1);
+        showActive(d);
+        typeAndLeave(d->txtQty, QStringLiteral("1.234,5"));
+        EXPECT_EQ(d->txtQty->text(), plainNumber(1234.5));
+        typeAndLeave(d->txtUnitCost, QStringLiteral("1250.55"));
+        EXPECT_EQ(d->txtUnitCost->text(), formatCurrency(1250.55)) << "shown whole";
+        d->OKButton->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(shoppingList().rows().empty());
+        const ShopRow& row = shoppingList().rows().back();
+        EXPECT_EQ(boxValue(row.quantity), 1234.5);
+        EXPECT_EQ(parseBoxNumber(row.unitCost), 1250.55) << row.unitCost.toStdString();
+    }
+}
+
+// The inventory change dialog: "0,5" and ",5" are half a unit on every desktop.
+TEST_F(EveryBoxTest, InventoryChangeOnEveryDesktop)
+{
+    for (const char* desktop : kTravelDesktops) {
+        for (const char* typed : {"0,5", ",5", "0.5"}) {
+            SCOPED_TRACE(std::string(desktop) + " " + typed);
+            useRegional(desktop);
+            auto* d = new dlgInvChange();
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            showActive(d);
+            typeAndLeave(d->txtQty, QString::fromLatin1(typed));
+            EXPECT_EQ(d->txtQty->text(), formatNumber(0.5, u"0.0"));
+            d->OKButton_Click();
+            EXPECT_EQ(d->delta(), 0.5);
+            QApplication::processEvents();
+        }
+    }
+}
+
+// The inventory panel's cost and extract boxes on leaving: money read whole
+// ("1250.55" on a Swiss desktop is not cut to seven characters), an extract
+// written with either sign is an extract.
+TEST_F(EveryBoxTest, InventoryPanelBoxesOnLeaving)
+{
+    const int cost = 2, extract = 3; // of a malt
+    for (const char* desktop : kTravelDesktops) {
+        SCOPED_TRACE(desktop);
+        useRegional(desktop);
+        EXPECT_EQ(invFieldTextOnLeaving(invMalt, cost, QStringLiteral("1250.55")), formatCurrency(1250.55));
+        EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1.036")), formatNumber(1.036, u"0.000"));
+        EXPECT_EQ(invFieldTextOnLeaving(invMalt, extract, QStringLiteral("1,036")), formatNumber(1.036, u"0.000"));
+    }
+}
+
+} // namespace
+} // namespace qv::test
