@@ -86,6 +86,10 @@ public:
     virtual void setStageTemp(int stage, const QString& text) = 0;
     // Priming lines.
     virtual void setConditioning(const QString& text) = 0;
+    // Whether the recipe keeps its temperatures in degrees Celsius (a
+    // metric recipe); a temperature written in the other scale is turned
+    // into this one.
+    virtual bool celsius() const { return false; }
 
     // Ingredient lines.
     virtual void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex,

@@ -77,6 +77,7 @@ public:
         if (stage >= 0 && stage <= 2) r_.setStageTemp(stage, t);
     }
     void setConditioning(const QString& t) override { r_.setConditioning(t); }
+    bool celsius() const override { return r_.recipe().recipeUnitType == 1; }
     void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unit, double cost, double ch,
                        double colorOrBoil, int16_t mash) override
     {
@@ -283,19 +284,15 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     if (!list->saveChangesFirst()) return;
     // The new recipe's title is the text's, never the open recipe's.
     if (!list->openNewRecipe(QString())) return;
-    bool readWhole = false;
     {
         const RecipeDocument::Batch reading(recipe);
         RecipeSink sink(recipe);
-        readWhole = reader::readRecipeText(text, sink) && !sink.told();
+        reader::readRecipeText(text, sink);
         // Whatever the text held, the new recipe is not stored yet.
         recipe.recChanged();
     }
-    // The reader has done its work: it makes way for the recipe it made. A
-    // text it could not read whole stays, so the rest is not lost.
-    if (!readWhole) return;
-    close();
-    showActivated(frmRecipe::instance());
+    // The reader stays open with its text whether it was read whole or not,
+    // so the text can be corrected and extracted again.
 }
 
 void frmRecReader::mnuFileImport_Click()
