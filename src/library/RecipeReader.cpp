@@ -1,4 +1,5 @@
 #include "library/RecipeReader.h"
+#include "library/ReaderLexicon.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
@@ -214,156 +215,18 @@ int numberStartBefore(const QString& s, int p)
     return q;
 }
 
-// ---- keyword tables ----
+// ---- keyword tables (ReaderLexicon) ----
 
-enum Kind : int16_t { kNone = -1, kMalt = 0, kHops = 1, kOther = 2, kYeast = 3 };
+using namespace lexicon;
 
-struct KindRow {
-    std::vector<const char*> keywords;
-    int16_t kind;
-    double cupsPerPound;
-    bool extract;
-    bool mashed;
-};
 
-const std::vector<KindRow>& kindTable()
-{
-    static const std::vector<KindRow> t = {
-        {{"malt", "malz"}, kMalt, 3.5, false, true},
-        {{"extract", "dme", "crystal"}, kMalt, 3.5, true, false},
-        {{"syrup"}, kMalt, 1.3, true, false},
-        {{"barley", "row", "flaked", "wheat", "oats"}, kMalt, 3.5, false, true},
-        {{"rice"}, kMalt, 2.5, false, true},
-        {{"rye", "munich", "vienna"}, kMalt, 3.5, false, true},
-        {{"sugar", "dextrose"}, kMalt, 2.0, false, false},
-        {{"cara"}, kMalt, 3.5, false, false},
-        {{"honey"}, kMalt, 1.3, false, false},
-        {{"molasses"}, kMalt, 1.3, true, false},
-        {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
-          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient",
-          // Water salts and spices: never a malt or a hop, whatever their
-          // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
-          "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
-          "zest", "peel", "spice", "cinnamon", "nutmeg", "ginger", "vanilla", "star anise", "peppercorn",
-          // Fruit and the like go into the fermenter or the boil: never a
-          // mashed malt.
-          "raspberr", "strawberr", "blueberr", "blackberr", "cherries", "cherry", "apricot", "mango",
-          "passion fruit", "passionfruit", "fruit", "puree", "plum", "grapefruit", "pineapple",
-          "coconut", "cocoa", "cacao", "coffee", "pumpkin"},
-         kOther, 0, false, false},
-        {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
-        {{"yeast", "pack", "culture", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew", "wlp",
-          "white labs", "mangrove jack", "nottingham", "windsor", "hefe",
-          // Dry yeasts known by their codes.
-          "us-05", "s-04", "s-33", "t-58", "wb-06", "k-97", "be-256", "be-134", "s-23", "w-34/70", "bry-97",
-          "kveik"},
-         kYeast, 0, false, false},
-    };
-    return t;
-}
 
-enum class UnitFlag { None, Weight, Volume, Can };
-enum class UnitEffect { None, TimesThree, Thousandth };
 
-struct UnitWord {
-    const char* word;
-    const char* unit;
-    UnitFlag flag;
-    UnitEffect effect;
-    // Short metric marks ("g", "l", "ml") count only as a word of their own,
-    // or "g" would take "gallons" and "l" would take "light".
-    bool wholeWord = false;
-};
-
-constexpr UnitWord kUnitWords[] = {
-    {"lbs", "lbs", UnitFlag::Weight, UnitEffect::None},
-    {"lb.", "lbs", UnitFlag::Weight, UnitEffect::None},
-    {"lb ", "lbs", UnitFlag::Weight, UnitEffect::None},
-    // "6-Row 2 lb": the word at the end of the line, or before a mark.
-    {"lb", "lbs", UnitFlag::Weight, UnitEffect::None, true},
-    {"pound", "lbs", UnitFlag::Weight, UnitEffect::None},
-    {"oz", "oz", UnitFlag::Weight, UnitEffect::None},
-    {"ounce", "oz", UnitFlag::Weight, UnitEffect::None},
-    {"kg", "kg", UnitFlag::Weight, UnitEffect::None},
-    {"kilogram", "kg", UnitFlag::Weight, UnitEffect::None},
-    {"kilo", "kg", UnitFlag::Weight, UnitEffect::None},
-    // A thousandth of a gram each: the weight lists stop at grams.
-    {"mg", "gr", UnitFlag::Weight, UnitEffect::Thousandth},
-    {"gram", "gr", UnitFlag::Weight, UnitEffect::None},
-    {"gr", "gr", UnitFlag::Weight, UnitEffect::None},
-    {"g.", "gr", UnitFlag::Weight, UnitEffect::None},
-    {"g", "gr", UnitFlag::Weight, UnitEffect::None, true},
-    {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"us gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
-    {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
-    {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
-    {"litre", "Liters", UnitFlag::Volume, UnitEffect::None},
-    {"l", "Liters", UnitFlag::Volume, UnitEffect::None, true},
-    // Millilitres are an amount of an ingredient, never a batch volume.
-    {"ml", "mL", UnitFlag::None, UnitEffect::None, true},
-    {"milliliter", "mL", UnitFlag::None, UnitEffect::None},
-    {"millilitre", "mL", UnitFlag::None, UnitEffect::None},
-    {"cup", "Cups", UnitFlag::None, UnitEffect::None},
-    // "2 c honey"; a temperature ("66 c") is read before a unit.
-    {"c", "Cups", UnitFlag::None, UnitEffect::None, true},
-    {"stick", "each", UnitFlag::None, UnitEffect::None},
-    {"pinch", "each", UnitFlag::None, UnitEffect::None},
-    {"tsp", "tsp", UnitFlag::None, UnitEffect::None},
-    {"teaspoon", "tsp", UnitFlag::None, UnitEffect::None},
-    {"tbs", "tsp", UnitFlag::None, UnitEffect::TimesThree},
-    {"tablespoon", "tsp", UnitFlag::None, UnitEffect::TimesThree},
-    {"aau", "hbu", UnitFlag::None, UnitEffect::None},
-    {"hbu", "hbu", UnitFlag::None, UnitEffect::None},
-    {"ibu", "ibu", UnitFlag::None, UnitEffect::None},
-    {"rind", "each", UnitFlag::None, UnitEffect::None},
-    {"each", "each", UnitFlag::None, UnitEffect::None},
-    {"pack", "packets", UnitFlag::None, UnitEffect::None},
-    {"pkg", "packets", UnitFlag::None, UnitEffect::None},
-    {"pck", "packets", UnitFlag::None, UnitEffect::None},
-    {"pkt", "packets", UnitFlag::None, UnitEffect::None},
-    {"sachet", "packets", UnitFlag::None, UnitEffect::None},
-    {"can", "lbs", UnitFlag::Can, UnitEffect::None},
-    {"jar", "each", UnitFlag::None, UnitEffect::None},
-};
-
-struct DefaultUnit {
-    std::vector<const char*> keywords;
-    const char* unit;
-};
-
-const std::vector<DefaultUnit>& defaultUnitTable()
-{
-    static const std::vector<DefaultUnit> t = {
-        {{"yeast", "culture"}, "packets"},
-        {{"chips"}, "oz"},
-        {{"hops"}, "oz"},
-        {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest", "bean", "stick"}, "each"},
-        {{"malt"}, "lbs"},
-        {{"finings", "lactic"}, "tsp"},
-    };
-    return t;
-}
-
-struct HopAlpha {
-    const char* variety;
-    double alpha;
-};
-constexpr HopAlpha kHopAlpha[] = {
-    {"bullion", 9.0},  {"fuggles", 6.5}, {"brewer", 7.5},     {"nugget", 7.5},   {"saaz", 3.5},
-    {"liberty", 4.0},  {"spalt", 4.0},   {"styrian", 6.0},    {"centennial", 9.5}, {"chinook", 12.0},
-    {"cluster", 6.5},  {"galena", 12.0}, {"perle", 7.5},      {"ringwood", 9.0},
-};
 
 // The first hop variety of the table that the lower-cased text holds.
 const HopAlpha* hopVarietyIn(const QString& lower)
 {
-    for (const HopAlpha& h : kHopAlpha)
+    for (const HopAlpha& h : hopAlphas())
         if (contains(lower, h.variety)) return &h;
     return nullptr;
 }
@@ -380,24 +243,11 @@ bool hasWord(QStringView lower, const char* w)
     return false;
 }
 
-// Hop varieties brewers name without the word hops ("1 oz Cascade", "Citra
-// 30 g"): a weight of one is a hop. Their alpha is the table's above where it
-// has one, else the usual default. Words that are also plain English
-// ("Target", "Summit") are left out.
-constexpr const char* kHopNames[] = {
-    "cascade",   "citra",      "mosaic",     "simcoe",      "amarillo",  "centennial", "columbus",  "ctz",
-    "magnum",    "hallertau",  "hallertauer", "tettnang",   "tettnanger", "goldings",  "ekg",       "fuggle",
-    "fuggles",   "saaz",       "chinook",    "warrior",     "nugget",    "perle",      "willamette", "northern brewer",
-    "galaxy",    "nelson sauvin", "motueka", "sorachi ace", "el dorado", "azacca",     "sabro",     "strata",
-    "cluster",   "liberty",    "mount hood", "sterling",    "spalt",     "spalter",    "styrian",   "challenger",
-    "bramling cross", "herkules", "polaris", "mandarina",   "hersbrucker", "mittelfrueh",
-    "jarrylo",   "ekuanot",    "calypso",    "apollo",      "zeus",      "vic secret", "enigma",    "riwaka",
-    "wakatu",    "nectaron",   "loral",      "galena",      "bullion",   "ringwood",   "idaho 7",   "talus"};
 
 // The first hop variety the lower-cased text names as a word of its own.
 const char* hopNameIn(QStringView lower)
 {
-    for (const char* h : kHopNames)
+    for (const char* h : hopNames())
         if (hasWord(lower, h)) return h;
     return nullptr;
 }
@@ -410,64 +260,22 @@ bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
     return false;
 }
 
-// Base and specialty grains that brewers name without the word malt ("4 kg
-// Maris Otter", "250 g Biscuit"), with the colour of each in degrees
-// Lovibond and its extraction. Every one of them is a mashed grain; a
-// specialty grain is one an extract recipe steeps instead. A more particular
-// name comes before the name it holds ("munich i" before "munich").
-struct NamedGrain {
-    const char* word;
-    double colour;
-    double extraction = 1.033;
-    bool specialty = false;
-};
-constexpr NamedGrain kNamedGrains[] = {
-    {"melanoidin", 25},  {"biscuit", 25},      {"victory", 28},   {"aromatic", 20},     {"special b", 120, 1.033, true},
-    {"munich i", 6},     {"munich ii", 9},     {"munich", 14},    {"vienna", 8, 1.034},  {"wiener", 8, 1.034},        {"mild", 4},
-    {"maris otter", 3},  {"pale ale", 3},      {"golden promise", 2}, {"optic", 2},     {"pilsner", 2},
-    {"pilsener", 2},     {"pilsen", 2},        {"pils", 2},       {"2-row", 2},         {"6-row", 2},
-    {"two-row", 2},      {"six-row", 2},       {"carapils", 1.5, 1.033, true}, {"cara-pils", 1.5, 1.033, true},
-    {"carafoam", 1.5, 1.033, true}, {"acidulated", 2}, {"sauermalz", 2}, {"dextrin malt", 1.5, 1.033, true}, {"black patent", 400, 1.022, true},
-    {"honey malt", 25, 1.033, true},
-};
 
 // The first of those grains the lower-cased line names, or none.
 const NamedGrain* namedGrainIn(QStringView lower)
 {
-    for (const NamedGrain& g : kNamedGrains)
+    for (const NamedGrain& g : namedGrains())
         if (hasWord(lower, g.word)) return &g;
     return nullptr;
 }
 
 bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr; }
 
-// Fermentables that are never mashed: malt extract, syrups, sugars and
-// honey ("Light Dry Malt Extract" holds the word malt as well, "Light Brown
-// Sugar" the word row), with the extraction each gives where brewers know
-// it (0 leaves the extraction to the colour table). Each gives the row of
-// the kind table its line is read by. A more particular name comes first.
-struct Fermentable {
-    const char* word;
-    int kindRow;       // index into kindTable()
-    double extraction; // 0: as the colour table gives it
-    bool wholeWord = false;
-    const char* unless = nullptr; // a grain whose name holds the word ("honey malt")
-};
-constexpr Fermentable kFermentables[] = {
-    {"dry malt extract", 1, 1.044},   {"dry extract", 1, 1.044},        {"spraymalt", 1, 1.044},
-    {"spray malt", 1, 1.044},         {"dme", 1, 1.044},                {"liquid malt extract", 1, 1.036},
-    {"liquid extract", 1, 1.036},     {"lme", 1, 1.036, true},          {"malt syrup", 2, 1.036},
-    {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
-    {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
-    {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
-    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
-    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
-};
 
 // The first fermentable of the table the lower-cased line names.
 const Fermentable* fermentableIn(QStringView lower)
 {
-    for (const Fermentable& f : kFermentables) {
+    for (const Fermentable& f : fermentables()) {
         const QLatin1StringView word(f.word);
         const bool held = f.wholeWord ? hasWord(lower, f.word) : lower.contains(word);
         if (held && !(f.unless && lower.contains(QLatin1StringView(f.unless)))) return &f;
@@ -505,41 +313,13 @@ struct MaltGuess {
     bool mashed = false;
 };
 
-// Colour and extraction of a malt by a word of its name, tested top to
-// bottom: a row with a second word counts only when the name holds that word
-// as well; beside malt extract a row's extract colour, when it has one, is
-// its colour.
-struct ColourWord {
-    const char* word;
-    const char* also;
-    double colour;
-    double extraction;
-    bool mashed = false;
-    double extractColour = 0;
-};
-constexpr ColourWord kColourWords[] = {
-    {"roast", nullptr, 500, 1.026},           {"black", nullptr, 400, 1.022},
-    {"choc", nullptr, 350, 1.029},            {"stout", nullptr, 120, 1.030},
-    {"light brown", nullptr, 20, 1.038},      {"dark brown", nullptr, 60, 1.036},
-    {"honey", nullptr, 2, 1.044},             {"sugar", "corn", 1, 1.033},
-    {"sugar", nullptr, 1, 1.047},             {"molasses", "light", 10, 1.039},
-    {"molasses", nullptr, 60, 1.039},         {"dark", nullptr, 120, 1.030, false, 60},
-    {"amber", nullptr, 30, 1.031, false, 10}, {"munich", nullptr, 14, 1.033, true},
-    // German names: Muenchner or Münchner, Wiener.
-    {"nchner", nullptr, 14, 1.033, true},     {"wiener", nullptr, 8, 1.034, true},
-    {"vienna", nullptr, 8, 1.034, true},      {"flaked", "barley", 1, 1.028, true},
-    {"flaked", nullptr, 1, 1.037, true},      {"caramel", nullptr, 60, 1.033},
-    {"wheat", nullptr, 2, 1.037},             {"oats", nullptr, 1, 1.037},
-    {"rice", nullptr, 1, 1.037},              {"rye", nullptr, 1.5, 1.032},
-    {"crystal", "light", 20, 1.033},          {"crystal", nullptr, 40, 1.033},
-};
 
 std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
 {
     // Grains known by their own name first: "Munich I" is no Munich of 14,
     // "Honey Malt" no honey.
     if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
-    for (const ColourWord& c : kColourWords) {
+    for (const ColourWord& c : colourWords()) {
         if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
         return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
     }
@@ -559,10 +339,10 @@ const QString& unitText(const UnitWord& u)
 {
     static const std::vector<QString> texts = [] {
         std::vector<QString> t;
-        for (const UnitWord& w : kUnitWords) t.push_back(QString::fromLatin1(w.unit));
+        for (const UnitWord& w : unitWords()) t.push_back(QString::fromLatin1(w.unit));
         return t;
     }();
-    return texts[&u - kUnitWords];
+    return texts[&u - unitWords().data()];
 }
 
 const QString& unitText(int defaultUnitRow)
@@ -761,7 +541,7 @@ const UnitWord* unitWordAt(QStringView lower)
     if (first >= 0x80) return nullptr;
     static const std::array<std::vector<const UnitWord*>, 0x80> byFirst = [] {
         std::array<std::vector<const UnitWord*>, 0x80> t;
-        for (const UnitWord& u : kUnitWords) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
+        for (const UnitWord& u : unitWords()) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
         return t;
     }();
     for (const UnitWord* w : byFirst[first]) {
@@ -1796,7 +1576,8 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     static const char* const words[] = {"day", "week", "month"};
     std::optional<std::pair<double, int>> duration;
     std::optional<std::pair<double, Scale>> marked;
-    std::optional<double> atTemp;
+    double atTemp = 0;
+    bool atGiven = false; // a number after " at "
     const int at = instr(text, QStringLiteral(" at "));
     for (int p = findNumber(1, text, 1); p > 0;) {
         int e = p;
@@ -1818,10 +1599,17 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
         if (!isDuration) {
             const Scale scale = scaleAt(text, e - 1);
             if (scale != Scale::None && !marked) marked = std::pair{v, scale};
-            if (at > 0 && p > at && !atTemp) atTemp = v;
+            if (at > 0 && p > at && !atGiven) {
+                atTemp = v;
+                atGiven = true;
+            }
         }
         p = findNumber(std::max(e, p + 1), text, 1);
     }
+    // A number no recipe holds sets nothing.
+    if (duration && !holdsInRecipe(duration->first)) duration.reset();
+    if (marked && !holdsInRecipe(inRecipeScale(marked->first, marked->second, sink.celsius()))) marked.reset();
+    if (atGiven && !holdsInRecipe(atTemp)) atGiven = false;
     if (duration) sink.setStageDuration(stage, formatNumber(duration->first, u"0"), duration->second);
     int vessel = 0;
     if (contains(text, "plastic"))
@@ -1833,8 +1621,8 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     sink.setStageVessel(stage, vessel);
     if (marked)
         sink.setStageTemp(stage, formatNumber(inRecipeScale(marked->first, marked->second, sink.celsius()), u"0"));
-    else if (atTemp)
-        sink.setStageTemp(stage, formatNumber(*atTemp, u"0"));
+    else if (atGiven)
+        sink.setStageTemp(stage, formatNumber(atTemp, u"0"));
 }
 
 namespace {
@@ -2203,7 +1991,7 @@ bool isProse(QStringView line)
 bool namesIngredient(QStringView lower)
 {
     if (namedGrainIn(lower) || hopNameIn(lower)) return true;
-    for (const Fermentable& f : kFermentables)
+    for (const Fermentable& f : fermentables())
         if (hasWord(lower, f.word)) return true;
     for (const KindRow& row : kindTable()) {
         for (const char* w : row.keywords) {
@@ -2708,7 +2496,7 @@ QStringList listItems(QStringView line)
 bool textHoldsExtract(QStringView all)
 {
     const QString lower = lowerKeepingPlaces(all);
-    for (const Fermentable& f : kFermentables) {
+    for (const Fermentable& f : fermentables()) {
         if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
         if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
     }

@@ -1,9 +1,12 @@
 #pragma once
 // The recipe reader: free text (one ingredient per line, as brewers type or
-// paste it) into the current recipe. There is no grammar; a line is
-// recognised by keywords found anywhere in it, so the order of the tests
-// decides. The reader writes only through a RecipeLineSink, which the reader
-// window implements over the current recipe.
+// paste it) into the current recipe. A line is recognised by the words of the
+// reader's tables (ReaderLexicon.h) and its amount, unit and temperatures;
+// each line gives an ingredient, a fact of the recipe (title, batch, boil,
+// efficiency, stages) or nothing, and a line with an amount of nothing known,
+// or an ingredient without an amount, is told, never made a row. The reader
+// writes only through a RecipeLineSink, which the reader window implements
+// over the current recipe.
 //
 // Positions in this interface are 1-based character positions; 0 means none.
 #include <QList>
