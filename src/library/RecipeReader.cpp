@@ -2794,6 +2794,91 @@ private:
 
 } // namespace
 
+RecipeShown shownBy(const RecipeLineSink& sink)
+{
+    return RecipeShown{sink.fermentVolume(), sink.initialBoilVolume(), sink.boilTimeShown(),
+                       sink.volumeUnitsShown(), sink.mashType(), sink.celsius()};
+}
+
+// Keeps every change of a reading, and shows what the recipe would show
+// after each: what the recipe's own boxes would read back.
+class KeptReading : public RecipeLineSink {
+public:
+    explicit KeptReading(TextReading& out) : out_(out), shown_(out.start_) {}
+
+    double fermentVolume() const override { return shown_.fermentVolume; }
+    double initialBoilVolume() const override { return shown_.initialBoilVolume; }
+    double boilTimeShown() const override { return shown_.boilTimeShown; }
+    int ingredientCount() const override { return out_.rows_; }
+    int16_t volumeUnitsShown() const override { return shown_.volumeUnits; }
+    int16_t mashType() const override { return shown_.mashType; }
+    bool celsius() const override { return shown_.celsius; }
+
+    void setFermentVolume(const QString& t) override
+    {
+        shown_.fermentVolume = val(t);
+        keep([t](RecipeLineSink& s) { s.setFermentVolume(t); });
+    }
+    void setInitialBoilVolume(const QString& t) override
+    {
+        shown_.initialBoilVolume = val(t);
+        keep([t](RecipeLineSink& s) { s.setInitialBoilVolume(t); });
+    }
+    void setVolumeUnits(int16_t i) override
+    {
+        shown_.volumeUnits = i;
+        keep([i](RecipeLineSink& s) { s.setVolumeUnits(i); });
+    }
+    void setMashEfficiency(double p) override { keep([p](RecipeLineSink& s) { s.setMashEfficiency(p); }); }
+    void setBoilTime(double m) override
+    {
+        // The recipe shows its boil time as a whole number.
+        shown_.boilTimeShown = val(formatNumber(m, u"0"));
+        keep([m](RecipeLineSink& s) { s.setBoilTime(m); });
+    }
+    void setMashType(int16_t t) override
+    {
+        shown_.mashType = t;
+        keep([t](RecipeLineSink& s) { s.setMashType(t); });
+    }
+    void setStageDuration(int st, const QString& t, int u) override
+    {
+        keep([st, t, u](RecipeLineSink& s) { s.setStageDuration(st, t, u); });
+    }
+    void setStageVessel(int st, int v) override { keep([st, v](RecipeLineSink& s) { s.setStageVessel(st, v); }); }
+    void setStageTemp(int st, const QString& t) override { keep([st, t](RecipeLineSink& s) { s.setStageTemp(st, t); }); }
+    void setConditioning(const QString& t) override { keep([t](RecipeLineSink& s) { s.setConditioning(t); }); }
+    void addIngredient(int16_t kind, const QString& name, double q, int16_t unit, double cost, double ch, double col,
+                       int16_t mash) override
+    {
+        ++out_.rows_;
+        keep([=](RecipeLineSink& s) { s.addIngredient(kind, name, q, unit, cost, ch, col, mash); });
+    }
+    void recChanged() override { keep([](RecipeLineSink& s) { s.recChanged(); }); }
+    void recompute() override { keep([](RecipeLineSink& s) { s.recompute(); }); }
+    void setTitle(const QString& t) override { keep([t](RecipeLineSink& s) { s.setTitle(t); }); }
+    void takeDefaultMashTemps() override { keep([](RecipeLineSink& s) { s.takeDefaultMashTemps(); }); }
+    void showMessage(const QString& text, const QString& title) override { out_.told_.append({text, title}); }
+
+private:
+    void keep(std::function<void(RecipeLineSink&)> change) { out_.changes_.push_back(std::move(change)); }
+    TextReading& out_;
+    RecipeShown shown_;
+};
+
+TextReading::TextReading(const QString& text, const RecipeShown& start) : start_(start)
+{
+    KeptReading kept(*this);
+    readRecipeText(text, kept);
+    // A reading that tells is never written: its changes are not kept.
+    if (!told_.isEmpty()) changes_.clear();
+}
+
+void TextReading::writeInto(RecipeLineSink& sink) const
+{
+    for (const auto& change : changes_) change(sink);
+}
+
 bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told)
 {
     ProbeSink probe(told);

@@ -13,8 +13,10 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace qv::reader {
 
@@ -170,6 +172,43 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink);
 // pairs when given. The reader window reads no text whose reading tells
 // anything, so that a recipe gets all the rows of its text or none.
 bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told = nullptr);
+
+// What a recipe shows that the reading of a text asks of it.
+struct RecipeShown {
+    double fermentVolume = 0;
+    double initialBoilVolume = 0;
+    double boilTimeShown = 0;
+    int16_t volumeUnits = -1;
+    int16_t mashType = 0;
+    bool celsius = false;
+    bool operator==(const RecipeShown&) const = default;
+};
+
+// What the sink's recipe shows now.
+RecipeShown shownBy(const RecipeLineSink& sink);
+
+// A text read once, against a recipe that shows `start`, and kept as the
+// changes it makes: the reader window writes them into a new recipe only
+// when the reading told nothing and gave an ingredient, so the text is read
+// once whether or not it makes a recipe.
+class TextReading {
+public:
+    TextReading(const QString& text, const RecipeShown& start);
+    bool hasIngredients() const { return rows_ > 0; }
+    // What the reading told, as (text, title) pairs.
+    const QList<std::pair<QString, QString>>& told() const { return told_; }
+    const RecipeShown& start() const { return start_; }
+    // The changes, in the order the text gave them, into a recipe that shows
+    // what the reading started from.
+    void writeInto(RecipeLineSink& sink) const;
+
+private:
+    RecipeShown start_;
+    int rows_ = 0;
+    QList<std::pair<QString, QString>> told_;
+    std::vector<std::function<void(RecipeLineSink&)>> changes_;
+    friend class KeptReading;
+};
 
 // What the reader tells when a text gives no ingredient.
 QString noIngredientsMessage();

@@ -8,6 +8,7 @@
 #include "recipe/UiCommentFiles.h"
 #include "library/NewRecipeWizard.h"
 #include "library/RecipeReader.h"
+#include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -102,6 +103,18 @@ private:
     RecipeDocument& r_;
     bool told_ = false;
 };
+
+// What a new recipe shows, as the recipe window shows it, that the reading
+// of a text asks of it.
+reader::RecipeShown newRecipeShows()
+{
+    RecipeData fresh;
+    RecipeStore::initNewRecipe(fresh);
+    const RecipeRecord& r = fresh.recipe;
+    return reader::RecipeShown{val(formatNumber(r.finalVolume, u"0.0")), val(formatNumber(r.initialVolume, u"0.0")),
+                               val(formatNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
+                               r.recipeUnitType == 1};
+}
 
 QString boxFullMessage(const QString& what)
 {
@@ -253,8 +266,11 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     // and nothing is asked. Nor does a text the reader cannot take whole (a
     // value refused, more ingredients than a recipe holds): a recipe gets
     // all the rows of its text or none, and the user is told which line.
-    QList<std::pair<QString, QString>> told;
-    const bool found = reader::textHasIngredients(text, &told);
+    // The text is read once, against what a new recipe shows, and kept as
+    // the changes it makes.
+    const reader::TextReading read(text, newRecipeShows());
+    const QList<std::pair<QString, QString>>& told = read.told();
+    const bool found = read.hasIngredients();
     if (!told.isEmpty()) {
         // A few are told; a text of hundreds of such lines gives their count.
         constexpr qsizetype kShown = 5;
@@ -287,7 +303,13 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     {
         const RecipeDocument::Batch reading(recipe);
         RecipeSink sink(recipe);
-        reader::readRecipeText(text, sink);
+        // Should the new recipe show other than the reading assumed, the
+        // text is read again into it, so that it gets what a reading of its
+        // own gives.
+        if (reader::shownBy(sink) == read.start())
+            read.writeInto(sink);
+        else
+            reader::readRecipeText(text, sink);
         // Whatever the text held, the new recipe is not stored yet.
         recipe.recChanged();
     }

@@ -1258,6 +1258,16 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
         readRecipeText(text, sink);
         EXPECT_EQ(lines(sink.log), lines(expected));
+
+        // Read once and kept, then written: the same changes, or the same told.
+        RecordingSink later;
+        later.celsiusScale = sink.celsiusScale;
+        const TextReading reading(text, shownBy(later));
+        EXPECT_EQ(reading.told().size(), sink.messages.size());
+        if (reading.told().isEmpty()) {
+            reading.writeInto(later);
+            EXPECT_EQ(lines(later.log), lines(expected));
+        }
     }
 }
 
