@@ -412,12 +412,13 @@ public:
     {
         eachNumber(text, [this](QStringView number) { numbers_.survey(number); });
     }
-    // The line with every number that holds a comma written with a point
-    // ("4,5" as "4.5"), and every number a point groups in a text of decimal
-    // commas as its value; nothing when a number of it reads two ways.
-    std::optional<QString> read(QStringView line) const
+    // The line into `out` with every number that holds a comma written with
+    // a point ("4,5" as "4.5"), and every number a point groups in a text of
+    // decimal commas as its value; `out` stays empty where the line has no
+    // such number. False when a number of it reads two ways.
+    bool read(QStringView line, QString& out) const
     {
-        QString out;
+        out.clear();
         qsizetype copied = 0;
         bool unread = false;
         const bool commaText = numbers_.sign() == DecimalSign::Comma;
@@ -435,10 +436,9 @@ public:
             out += storedNumber(*v);
             copied = at + number.size();
         });
-        if (unread) return std::nullopt;
-        if (copied == 0) return line.toString();
-        out += line.sliced(copied);
-        return out;
+        if (unread) return false;
+        if (copied > 0) out += line.sliced(copied);
+        return true;
     }
 
 private:
@@ -2012,13 +2012,11 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     if (trimmed.contains(u',') || trimmed.contains(u'.')) {
         TextNumbers own;
         if (!notes) own.survey(trimmed);
-        const std::optional<QString> read = (notes ? notes->numbers : own).read(trimmed);
-        if (!read) {
+        if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
             sink.showMessage(problemText(notes), QStringLiteral("Error"));
             return LineResult::Done;
         }
-        readNumbers = *read;
-        trimmed = readNumbers;
+        if (!readNumbers.isEmpty()) trimmed = readNumbers;
     }
     // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
     static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
