@@ -93,15 +93,11 @@ public:
     }
     void showMessage(const QString& text, const QString& title) override
     {
-        told_ = true;
         platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, title);
     }
-    // The reader told the user something about the text (a part not read, a value it could not take).
-    bool told() const { return told_; }
 
 private:
     RecipeDocument& r_;
-    bool told_ = false;
 };
 
 // What a new recipe shows, as the recipe window shows it, that the reading
