@@ -196,7 +196,7 @@ void BM_ReaderWindow(benchmark::State& state)
     NoSavePrompt prompt;
     platform::setPrompt(&prompt);
     const QString text = readerText(reader::kReaderMaxText, true);
-    // The reader makes way for the recipe it made: each run opens one.
+    // Each run opens a reader of its own and closes it after Extract.
     auto open = [&text] {
         auto* window = new frmRecReader();
         window->show();

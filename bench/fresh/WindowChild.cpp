@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         w->show();
         w->txtComment->setPlainText(text);
         w->cmdExtract->click();
-        // The reader makes way for the recipe window it filled.
+        // The reader stays open over the recipe window it filled.
         ok = currentRecipe().ingredientRowCount() > 0 && painted(frmRecipe::instance());
     } else if (mode == QLatin1String("import")) {
         importInventoryCsv(invMalt, arg, true);

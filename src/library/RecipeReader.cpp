@@ -1,4 +1,5 @@
 #include "library/RecipeReader.h"
+#include "library/ReaderLexicon.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
@@ -214,146 +215,18 @@ int numberStartBefore(const QString& s, int p)
     return q;
 }
 
-// ---- keyword tables ----
+// ---- keyword tables (ReaderLexicon) ----
 
-enum Kind : int16_t { kNone = -1, kMalt = 0, kHops = 1, kOther = 2, kYeast = 3 };
+using namespace lexicon;
 
-struct KindRow {
-    std::vector<const char*> keywords;
-    int16_t kind;
-    double cupsPerPound;
-    bool extract;
-    bool mashed;
-};
 
-const std::vector<KindRow>& kindTable()
-{
-    static const std::vector<KindRow> t = {
-        {{"malt"}, kMalt, 3.5, false, true},
-        {{"extract", "dme", "crystal"}, kMalt, 3.5, true, false},
-        {{"syrup"}, kMalt, 1.3, true, false},
-        {{"barley", "row", "flaked", "wheat", "oats"}, kMalt, 3.5, false, true},
-        {{"rice"}, kMalt, 2.5, false, true},
-        {{"rye", "munich", "vienna"}, kMalt, 3.5, false, true},
-        {{"sugar", "dextrose"}, kMalt, 2.0, false, false},
-        {{"cara"}, kMalt, 3.5, false, false},
-        {{"honey"}, kMalt, 1.3, false, false},
-        {{"molasses"}, kMalt, 1.3, true, false},
-        {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
-          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient",
-          // Water salts and spices: never a malt or a hop, whatever their
-          // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
-          "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
-          "zest", "peel", "spice", "cinnamon", "nutmeg", "ginger", "vanilla", "star anise", "peppercorn"},
-         kOther, 0, false, false},
-        {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
-        {{"yeast", "pack", "culture", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew", "wlp",
-          "white labs", "mangrove jack", "nottingham", "windsor"},
-         kYeast, 0, false, false},
-    };
-    return t;
-}
 
-enum class UnitFlag { None, Weight, Volume, Can };
-enum class UnitEffect { None, TimesThree, Thousandth };
 
-struct UnitWord {
-    const char* word;
-    const char* unit;
-    UnitFlag flag;
-    UnitEffect effect;
-    // Short metric marks ("g", "l", "ml") count only as a word of their own,
-    // or "g" would take "gallons" and "l" would take "light".
-    bool wholeWord = false;
-};
-
-constexpr UnitWord kUnitWords[] = {
-    {"lbs", "lbs", UnitFlag::Weight, UnitEffect::None},
-    {"lb.", "lbs", UnitFlag::Weight, UnitEffect::None},
-    {"lb ", "lbs", UnitFlag::Weight, UnitEffect::None},
-    // "6-Row 2 lb": the word at the end of the line, or before a mark.
-    {"lb", "lbs", UnitFlag::Weight, UnitEffect::None, true},
-    {"pound", "lbs", UnitFlag::Weight, UnitEffect::None},
-    {"oz", "oz", UnitFlag::Weight, UnitEffect::None},
-    {"ounce", "oz", UnitFlag::Weight, UnitEffect::None},
-    {"kg", "kg", UnitFlag::Weight, UnitEffect::None},
-    {"kilogram", "kg", UnitFlag::Weight, UnitEffect::None},
-    {"kilo", "kg", UnitFlag::Weight, UnitEffect::None},
-    // A thousandth of a gram each: the weight lists stop at grams.
-    {"mg", "gr", UnitFlag::Weight, UnitEffect::Thousandth},
-    {"gram", "gr", UnitFlag::Weight, UnitEffect::None},
-    {"gr", "gr", UnitFlag::Weight, UnitEffect::None},
-    {"g.", "gr", UnitFlag::Weight, UnitEffect::None},
-    {"g", "gr", UnitFlag::Weight, UnitEffect::None, true},
-    {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"us gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
-    {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
-    {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
-    {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
-    {"litre", "Liters", UnitFlag::Volume, UnitEffect::None},
-    {"l", "Liters", UnitFlag::Volume, UnitEffect::None, true},
-    // Millilitres are an amount of an ingredient, never a batch volume.
-    {"ml", "mL", UnitFlag::None, UnitEffect::None, true},
-    {"milliliter", "mL", UnitFlag::None, UnitEffect::None},
-    {"millilitre", "mL", UnitFlag::None, UnitEffect::None},
-    {"cup", "Cups", UnitFlag::None, UnitEffect::None},
-    // "2 c honey"; a temperature ("66 c") is read before a unit.
-    {"c", "Cups", UnitFlag::None, UnitEffect::None, true},
-    {"stick", "each", UnitFlag::None, UnitEffect::None},
-    {"pinch", "each", UnitFlag::None, UnitEffect::None},
-    {"tsp", "tsp", UnitFlag::None, UnitEffect::None},
-    {"teaspoon", "tsp", UnitFlag::None, UnitEffect::None},
-    {"tbs", "tsp", UnitFlag::None, UnitEffect::TimesThree},
-    {"tablespoon", "tsp", UnitFlag::None, UnitEffect::TimesThree},
-    {"aau", "hbu", UnitFlag::None, UnitEffect::None},
-    {"hbu", "hbu", UnitFlag::None, UnitEffect::None},
-    {"ibu", "ibu", UnitFlag::None, UnitEffect::None},
-    {"rind", "each", UnitFlag::None, UnitEffect::None},
-    {"each", "each", UnitFlag::None, UnitEffect::None},
-    {"pack", "packets", UnitFlag::None, UnitEffect::None},
-    {"pkg", "packets", UnitFlag::None, UnitEffect::None},
-    {"sachet", "packets", UnitFlag::None, UnitEffect::None},
-    {"can", "lbs", UnitFlag::Can, UnitEffect::None},
-    {"jar", "each", UnitFlag::None, UnitEffect::None},
-};
-
-struct DefaultUnit {
-    std::vector<const char*> keywords;
-    const char* unit;
-};
-
-const std::vector<DefaultUnit>& defaultUnitTable()
-{
-    static const std::vector<DefaultUnit> t = {
-        {{"yeast", "culture"}, "packets"},
-        {{"chips"}, "oz"},
-        {{"hops"}, "oz"},
-        {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest", "bean", "stick"}, "each"},
-        {{"malt"}, "lbs"},
-        {{"finings", "lactic"}, "tsp"},
-    };
-    return t;
-}
-
-struct HopAlpha {
-    const char* variety;
-    double alpha;
-};
-constexpr HopAlpha kHopAlpha[] = {
-    {"bullion", 9.0},  {"fuggles", 6.5}, {"brewer", 7.5},     {"nugget", 7.5},   {"saaz", 3.5},
-    {"liberty", 4.0},  {"spalt", 4.0},   {"styrian", 6.0},    {"centennial", 9.5}, {"chinook", 12.0},
-    {"cluster", 6.5},  {"galena", 12.0}, {"perle", 7.5},      {"ringwood", 9.0},
-};
 
 // The first hop variety of the table that the lower-cased text holds.
 const HopAlpha* hopVarietyIn(const QString& lower)
 {
-    for (const HopAlpha& h : kHopAlpha)
+    for (const HopAlpha& h : hopAlphas())
         if (contains(lower, h.variety)) return &h;
     return nullptr;
 }
@@ -370,6 +243,15 @@ bool hasWord(QStringView lower, const char* w)
     return false;
 }
 
+
+// The first hop variety the lower-cased text names as a word of its own.
+const char* hopNameIn(QStringView lower)
+{
+    for (const char* h : hopNames())
+        if (hasWord(lower, h)) return h;
+    return nullptr;
+}
+
 // Whether the text holds any of the words.
 bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
 {
@@ -378,64 +260,22 @@ bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
     return false;
 }
 
-// Base and specialty grains that brewers name without the word malt ("4 kg
-// Maris Otter", "250 g Biscuit"), with the colour of each in degrees
-// Lovibond and its extraction. Every one of them is a mashed grain; a
-// specialty grain is one an extract recipe steeps instead. A more particular
-// name comes before the name it holds ("munich i" before "munich").
-struct NamedGrain {
-    const char* word;
-    double colour;
-    double extraction = 1.033;
-    bool specialty = false;
-};
-constexpr NamedGrain kNamedGrains[] = {
-    {"melanoidin", 25},  {"biscuit", 25},      {"victory", 28},   {"aromatic", 20},     {"special b", 120, 1.033, true},
-    {"munich i", 6},     {"munich ii", 9},     {"munich", 14},    {"vienna", 8, 1.034},        {"mild", 4},
-    {"maris otter", 3},  {"pale ale", 3},      {"golden promise", 2}, {"optic", 2},     {"pilsner", 2},
-    {"pilsener", 2},     {"pilsen", 2},        {"pils", 2},       {"2-row", 2},         {"6-row", 2},
-    {"two-row", 2},      {"six-row", 2},       {"carapils", 1.5, 1.033, true}, {"cara-pils", 1.5, 1.033, true},
-    {"carafoam", 1.5, 1.033, true}, {"dextrin malt", 1.5, 1.033, true}, {"black patent", 400, 1.022, true},
-    {"honey malt", 25, 1.033, true},
-};
 
 // The first of those grains the lower-cased line names, or none.
 const NamedGrain* namedGrainIn(QStringView lower)
 {
-    for (const NamedGrain& g : kNamedGrains)
+    for (const NamedGrain& g : namedGrains())
         if (hasWord(lower, g.word)) return &g;
     return nullptr;
 }
 
 bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr; }
 
-// Fermentables that are never mashed: malt extract, syrups, sugars and
-// honey ("Light Dry Malt Extract" holds the word malt as well, "Light Brown
-// Sugar" the word row), with the extraction each gives where brewers know
-// it (0 leaves the extraction to the colour table). Each gives the row of
-// the kind table its line is read by. A more particular name comes first.
-struct Fermentable {
-    const char* word;
-    int kindRow;       // index into kindTable()
-    double extraction; // 0: as the colour table gives it
-    bool wholeWord = false;
-    const char* unless = nullptr; // a grain whose name holds the word ("honey malt")
-};
-constexpr Fermentable kFermentables[] = {
-    {"dry malt extract", 1, 1.044},   {"dry extract", 1, 1.044},        {"spraymalt", 1, 1.044},
-    {"spray malt", 1, 1.044},         {"dme", 1, 1.044},                {"liquid malt extract", 1, 1.036},
-    {"liquid extract", 1, 1.036},     {"lme", 1, 1.036, true},          {"malt syrup", 2, 1.036},
-    {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
-    {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
-    {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
-    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
-    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
-};
 
 // The first fermentable of the table the lower-cased line names.
 const Fermentable* fermentableIn(QStringView lower)
 {
-    for (const Fermentable& f : kFermentables) {
+    for (const Fermentable& f : fermentables()) {
         const QLatin1StringView word(f.word);
         const bool held = f.wholeWord ? hasWord(lower, f.word) : lower.contains(word);
         if (held && !(f.unless && lower.contains(QLatin1StringView(f.unless)))) return &f;
@@ -473,39 +313,13 @@ struct MaltGuess {
     bool mashed = false;
 };
 
-// Colour and extraction of a malt by a word of its name, tested top to
-// bottom: a row with a second word counts only when the name holds that word
-// as well; beside malt extract a row's extract colour, when it has one, is
-// its colour.
-struct ColourWord {
-    const char* word;
-    const char* also;
-    double colour;
-    double extraction;
-    bool mashed = false;
-    double extractColour = 0;
-};
-constexpr ColourWord kColourWords[] = {
-    {"roast", nullptr, 500, 1.026},           {"black", nullptr, 400, 1.022},
-    {"choc", nullptr, 350, 1.029},            {"stout", nullptr, 120, 1.030},
-    {"light brown", nullptr, 20, 1.038},      {"dark brown", nullptr, 60, 1.036},
-    {"honey", nullptr, 2, 1.044},             {"sugar", "corn", 1, 1.033},
-    {"sugar", nullptr, 1, 1.047},             {"molasses", "light", 10, 1.039},
-    {"molasses", nullptr, 60, 1.039},         {"dark", nullptr, 120, 1.030, false, 60},
-    {"amber", nullptr, 30, 1.031, false, 10}, {"munich", nullptr, 14, 1.033, true},
-    {"vienna", nullptr, 8, 1.034, true},      {"flaked", "barley", 1, 1.028, true},
-    {"flaked", nullptr, 1, 1.037, true},      {"caramel", nullptr, 60, 1.033},
-    {"wheat", nullptr, 2, 1.037},             {"oats", nullptr, 1, 1.037},
-    {"rice", nullptr, 1, 1.037},              {"rye", nullptr, 1.5, 1.032},
-    {"crystal", "light", 20, 1.033},          {"crystal", nullptr, 40, 1.033},
-};
 
 std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
 {
     // Grains known by their own name first: "Munich I" is no Munich of 14,
     // "Honey Malt" no honey.
     if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
-    for (const ColourWord& c : kColourWords) {
+    for (const ColourWord& c : colourWords()) {
         if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
         return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
     }
@@ -525,10 +339,10 @@ const QString& unitText(const UnitWord& u)
 {
     static const std::vector<QString> texts = [] {
         std::vector<QString> t;
-        for (const UnitWord& w : kUnitWords) t.push_back(QString::fromLatin1(w.unit));
+        for (const UnitWord& w : unitWords()) t.push_back(QString::fromLatin1(w.unit));
         return t;
     }();
-    return texts[&u - kUnitWords];
+    return texts[&u - unitWords().data()];
 }
 
 const QString& unitText(int defaultUnitRow)
@@ -585,6 +399,80 @@ HopUse useIn(QStringView lower)
 }
 
 QString problemMessage() { return QStringLiteral("Problem processing Values"); }
+
+// The numbers of a text written with either decimal sign ("4,5 kg", "(4,2%)",
+// "1.250,5 g"), read as the program reads the numbers of an import: a number
+// that one sign alone reads is read so; one that reads two ways ("1,500 g")
+// is read as the text's other numbers show its sign, and where they show
+// none it is not read at all.
+class TextNumbers {
+public:
+    // Each number of the text that holds a decimal sign or a grouping sign.
+    void survey(QStringView text)
+    {
+        eachNumber(text, [this](QStringView number) { numbers_.survey(number); });
+    }
+    // The line into `out` with every number that holds a comma written with
+    // a point ("4,5" as "4.5"), and every number a point groups in a text of
+    // decimal commas as its value; `out` stays empty where the line has no
+    // such number. False when a number of it reads two ways.
+    bool read(QStringView line, QString& out) const
+    {
+        out.clear();
+        qsizetype copied = 0;
+        bool unread = false;
+        const bool commaText = numbers_.sign() == DecimalSign::Comma;
+        eachNumber(line, [&](QStringView number) {
+            const bool comma = number.contains(u',');
+            if (!comma && !commaText) return;
+            const std::optional<double> v = numbers_.read(number);
+            if (!v) {
+                if (numbers_.isNumber(number)) unread = true;
+                return;
+            }
+            if (!comma && *v == valueFrom(number.toString(), 1)) return;
+            const qsizetype at = number.data() - line.data();
+            out += line.sliced(copied, at - copied);
+            out += storedNumber(*v);
+            copied = at + number.size();
+        });
+        if (unread) return false;
+        if (copied > 0) out += line.sliced(copied);
+        return true;
+    }
+
+private:
+    // Runs of digits joined by single points or commas ("4,5", "1.250,5"),
+    // never a piece of a longer run.
+    template <typename F>
+    static void eachNumber(QStringView s, F f)
+    {
+        const qsizetype n = s.size();
+        auto sign = [](QChar c) { return c == u'.' || c == u','; };
+        for (qsizetype i = 0; i < n;) {
+            if (!s[i].isDigit() || (i > 0 && (s[i - 1].isDigit() || sign(s[i - 1])))) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            bool joined = false;
+            while (j < n) {
+                if (s[j].isDigit()) {
+                    ++j;
+                } else if (sign(s[j]) && j + 1 < n && s[j + 1].isDigit()) {
+                    joined = true;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            if (joined) f(s.sliced(i, j - i));
+            i = j;
+        }
+    }
+
+    ImportNumbers numbers_;
+};
 
 // The line is read where it stands (its caller keeps the text); it is cut as
 // views into it and into its lower case, which the line holds: a line is
@@ -653,7 +541,7 @@ const UnitWord* unitWordAt(QStringView lower)
     if (first >= 0x80) return nullptr;
     static const std::array<std::vector<const UnitWord*>, 0x80> byFirst = [] {
         std::array<std::vector<const UnitWord*>, 0x80> t;
-        for (const UnitWord& u : kUnitWords) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
+        for (const UnitWord& u : unitWords()) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
         return t;
     }();
     for (const UnitWord* w : byFirst[first]) {
@@ -1142,8 +1030,11 @@ void findUnit(Line& l)
 {
     const LowerPiece& lower = l.lower;
     const UnitWord* u = unitWordAt(lower.text);
-    // "66 c" is a temperature, "2 c" a cup.
-    if (u && l.amountIsTemperature && qstrcmp(u->word, "c") == 0) u = nullptr;
+    // "66 c" is a temperature, "2 c" a cup; on a line of a fermentation
+    // stage ("Primary at 20 C") a "c" is a temperature's scale.
+    if (u && qstrcmp(u->word, "c") == 0 &&
+        (l.amountIsTemperature || holdsAny(l.wholeLower.text, {"primary", "second", "tertiary", "ferment"})))
+        u = nullptr;
     if (u) {
         const QLatin1String word(u->word);
         l.unit = unitText(*u);
@@ -1167,8 +1058,9 @@ void findUnit(Line& l)
     static const Keywords keywords = keywordsOf(defaultUnitTable());
     const Keyword* k = firstHeld(lower, keywords);
     // The words before an amount that does not start the line count as well
-    // ("zest of 1 orange").
-    if (!k && l.amountAt > 1) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
+    // for an other ingredient ("zest of 1 orange"); a yeast named before its
+    // product number ("Yeast 1056 American Ale") takes the user's yeast unit.
+    if (!k && l.amountAt > 1 && l.kind == kOther) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
     if (k) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
@@ -1639,33 +1531,86 @@ double valueFrom(const QString& text, int p)
 // ---------------------------------------------------------------------------
 // Lines
 
+namespace {
+
+// The scale a temperature is written in: "66C", "66 °C", "152 F", "20 degrees C".
+enum class Scale { None, Celsius, Fahrenheit, Degrees };
+
+// The scale written right behind the number that ends before index e of the
+// lower-cased text; None when no temperature mark follows it.
+Scale scaleAt(QStringView lower, qsizetype e)
+{
+    const qsizetype n = lower.size();
+    qsizetype k = e;
+    while (k < n && lower[k] == u' ') ++k;
+    bool marked = false;
+    if (k < n && (lower[k] == u'\u00B0' || lower[k] == u'\u00BA')) {
+        marked = true;
+        ++k;
+    } else if (lower.sliced(k).startsWith(u"degrees") || lower.sliced(k).startsWith(u"deg")) {
+        marked = true;
+        k += lower.sliced(k).startsWith(u"degrees") ? 7 : 3;
+        while (k < n && lower[k] == u' ') ++k;
+    }
+    if (k < n && (lower[k] == u'c' || lower[k] == u'f') && (k + 1 >= n || !lower[k + 1].isLetter()))
+        return lower[k] == u'c' ? Scale::Celsius : Scale::Fahrenheit;
+    return marked ? Scale::Degrees : Scale::None;
+}
+
+// A temperature in the scale the recipe keeps (a temperature of no scale
+// stays as written).
+double inRecipeScale(double t, Scale scale, bool celsius)
+{
+    if (scale == Scale::Celsius && !celsius) return t * 9 / 5 + 32;
+    if (scale == Scale::Fahrenheit && celsius) return (t - 32) * 5 / 9;
+    return t;
+}
+
+} // namespace
+
 void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
 {
-    double duration = 0;
-    double temperature = 0;
-    bool unitFound = false;
-    const int p = findNumber(1, text, 1);
-    if (p > 0) {
-        duration = valueFrom(text, p);
-        const int a = skipNumber(p + 1, text);
-        if (a > 0) {
-            const int t = findNumber(a, text, 1);
-            if (t > 0) temperature = valueFrom(text, t);
-        }
-    }
-    if (duration > 0) {
-        // Only the first of the three words present is tried.
-        static const char* const words[] = {"day", "week", "month"};
-        for (int u = 0; u < 3; ++u) {
-            const int w = instr(p, text, QLatin1String(words[u]));
-            if (w == 0) continue;
-            if (w - p < 6) {
-                sink.setStageDuration(stage, formatNumber(duration, u"0"), u);
-                unitFound = true;
+    // The numbers of the line: the first with a time word close behind it is
+    // the duration; the first with a temperature mark, else the first after
+    // " at ", is the temperature.
+    static const char* const words[] = {"day", "week", "month"};
+    std::optional<std::pair<double, int>> duration;
+    std::optional<std::pair<double, Scale>> marked;
+    double atTemp = 0;
+    bool atGiven = false; // a number after " at "
+    const int at = instr(text, QStringLiteral(" at "));
+    for (int p = findNumber(1, text, 1); p > 0;) {
+        int e = p;
+        while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
+        const double v = valueFrom(text.mid(p - 1, e - p), 1);
+        bool isDuration = false;
+        if (!duration && v > 0) {
+            // Only the first of the three words present is tried.
+            for (int u = 0; u < 3; ++u) {
+                const int w = instr(p, text, QLatin1String(words[u]));
+                if (w == 0) continue;
+                if (w - p < 6) {
+                    duration = std::pair{v, u};
+                    isDuration = true;
+                }
+                break;
             }
-            break;
         }
+        if (!isDuration) {
+            const Scale scale = scaleAt(text, e - 1);
+            if (scale != Scale::None && !marked) marked = std::pair{v, scale};
+            if (at > 0 && p > at && !atGiven) {
+                atTemp = v;
+                atGiven = true;
+            }
+        }
+        p = findNumber(std::max(e, p + 1), text, 1);
     }
+    // A number no recipe holds sets nothing.
+    if (duration && !holdsInRecipe(duration->first)) duration.reset();
+    if (marked && !holdsInRecipe(inRecipeScale(marked->first, marked->second, sink.celsius()))) marked.reset();
+    if (atGiven && !holdsInRecipe(atTemp)) atGiven = false;
+    if (duration) sink.setStageDuration(stage, formatNumber(duration->first, u"0"), duration->second);
     int vessel = 0;
     if (contains(text, "plastic"))
         vessel = 0;
@@ -1674,7 +1619,10 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     else if (contains(text, "stainless"))
         vessel = 2;
     sink.setStageVessel(stage, vessel);
-    if (contains(text, " at ")) sink.setStageTemp(stage, formatNumber(unitFound ? temperature : duration, u"0"));
+    if (marked)
+        sink.setStageTemp(stage, formatNumber(inRecipeScale(marked->first, marked->second, sink.celsius()), u"0"));
+    else if (atGiven)
+        sink.setStageTemp(stage, formatNumber(atTemp, u"0"));
 }
 
 namespace {
@@ -1705,6 +1653,8 @@ struct TextNotes {
     // The line being read, to name it when a value of it is refused.
     int lineNumber = 0;
     QString lineText;
+    // The text's numbers, which show its decimal sign.
+    TextNumbers numbers;
 };
 
 bool namesMaltExtract(const QString& lowerName)
@@ -1972,7 +1922,7 @@ bool isHopAddition(const Line& l, bool billHasShares)
     if (l.atTime) return true;
     if (l.flag != UnitFlag::Weight) return false;
     const QString& lower = l.wholeLower.text;
-    if (hopVarietyIn(lower)) return true;
+    if (hopVarietyIn(lower) || hopNameIn(lower)) return true;
     // A time in minutes written on to its number ("Magnum 20g 60min"); with
     // a blank before it the kind table has found it already.
     static const QRegularExpression minutes(QStringLiteral("[0-9]min(?:s|utes?)?(?![a-z])"));
@@ -1983,10 +1933,91 @@ bool isHopAddition(const Line& l, bool billHasShares)
     return small && alphaGiven && !maltFromName(lower, false);
 }
 
+// The stage a hop or an other ingredient goes in at, as its name keeps it.
+QString stageNote(const Line& l)
+{
+    const QStringView lower = l.wholeLower.text;
+    if (l.kind == kHops) {
+        if (l.use == HopUse::Dry) return QStringLiteral("Dry Hop");
+        // Hops at flameout are the boil's last addition; a whirlpool or hop
+        // stand, named on the line or by its heading, is a stage of its own.
+        if (l.use == HopUse::Whirlpool &&
+            (holdsAny(lower, {"whirlpool", "hop stand", "hopstand", "hop-stand"}) ||
+             !holdsAny(lower, {"flameout", "flame out", "flame-out", "knockout", "knock out", "knock-out"})))
+            return QStringLiteral("Whirlpool");
+        return QString();
+    }
+    if (l.kind == kOther) {
+        static const std::pair<const char*, const char*> stages[] = {
+            {"secondary", "Secondary"}, {"primary", "Primary"}, {"tertiary", "Tertiary"}};
+        for (const auto& [word, note] : stages)
+            if (hasWord(lower, word)) return QString::fromLatin1(note);
+    }
+    return QString();
+}
+
+// What the reader tells about a line, with the line when it is one of a text.
+QString toldLine(const TextNotes* notes, const QString& what)
+{
+    if (!notes || notes->lineText.isEmpty()) return what;
+    return what + QStringLiteral("\n\nLine %1: %2").arg(notes->lineNumber).arg(shownValue(notes->lineText));
+}
+
+QString unknownIngredientMessage()
+{
+    return QStringLiteral("A line with an amount names no ingredient the Recipe Reader knows. Write its kind "
+                          "with its name (2 oz Galena hops, 1 lb Special Roast malt).");
+}
+
+QString noAmountMessage()
+{
+    return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
+                          "(1 tsp Irish Moss).");
+}
+
+// A sentence, not an ingredient line: it ends as a sentence does, or runs to
+// more words than any ingredient's name.
+bool isProse(QStringView line)
+{
+    // A line that begins with its amount is an ingredient's, whatever ends it.
+    if (!line.isEmpty() && line[0].isDigit()) return false;
+    if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026'))
+        return !line.endsWith(u"oz.") && !line.endsWith(u"lbs.") && !line.endsWith(u"lb.");
+    return line.count(u' ') >= 5;
+}
+
+// Whether a lower-cased line holds a word of an ingredient as a word of its
+// own ("Irish moss", "Light brown sugar"), not inside another ("malty").
+bool namesIngredient(QStringView lower)
+{
+    if (namedGrainIn(lower) || hopNameIn(lower)) return true;
+    for (const Fermentable& f : fermentables())
+        if (hasWord(lower, f.word)) return true;
+    for (const KindRow& row : kindTable()) {
+        for (const char* w : row.keywords) {
+            if (w[0] == ' ') continue; // marks, not words (" aa", " min")
+            if (hasWord(lower, w) || hasWord(lower, (QByteArray(w) + 's').constData())) return true;
+        }
+    }
+    return false;
+}
+
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
 LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
 {
     if (isHeadingLine(trimmed)) return LineResult::Done;
+    // Numbers with a decimal comma are read as the text writes them; a line
+    // alone shows its sign by its own numbers.
+    QString readNumbers;
+    if (trimmed.contains(u',') || trimmed.contains(u'.')) {
+        TextNumbers own;
+        if (!notes) own.survey(trimmed);
+        if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
+            sink.showMessage(problemText(notes), QStringLiteral("Error"));
+            return LineResult::Done;
+        }
+        if (!readNumbers.isEmpty()) trimmed = readNumbers;
+    }
     // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
     static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
     QString unnumbered;
@@ -2048,7 +2079,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
             {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
         for (const auto& [word, stage] : stages) {
             if (contains(lower, word)) {
-                fermentationDetails(lower.text, stage, sink);
+                // "Mash at 66C, ferment at 18C": the mash's temperature is not the stage's.
+                const int from = isMashLine(lower.text) ? instr(lower.text, QLatin1String(word)) : 1;
+                fermentationDetails(lower.text.mid(from - 1), stage, sink);
                 return LineResult::Done;
             }
         }
@@ -2076,10 +2109,36 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         l.kind = kHops;
     // A starter belongs to a yeast; a line about a starter that names none is a note.
     if (starter && l.kind != kYeast && !l.productCode) return LineResult::Done;
-    if (l.kind == kNone)
-        l.kind = isHopAddition(l, billHasShares)                                                        ? kHops
-                 : l.flag == UnitFlag::Weight || (l.quantity > 0 && namesMashedGrain(l.wholeLower.text)) ? kMalt
-                                                                                                         : kYeast;
+    // No line falls through to a malt or a yeast: a line with an amount whose
+    // words name no ingredient is told; one without an amount is a yeast only
+    // where it names one (below), else nothing.
+    // Whether the line gives an amount (a point that ends a sentence is none).
+    const bool numbered =
+        l.amountAt > 0 && std::any_of(l.whole.begin(), l.whole.end(), [](QChar c) { return c.isDigit(); });
+    if (l.kind == kNone) {
+        if (isHopAddition(l, billHasShares))
+            l.kind = kHops;
+        else if (l.quantity > 0 && namesMashedGrain(l.wholeLower.text))
+            l.kind = kMalt;
+        // A weight of a malt known by its colour word ("100 g Pale Chocolate").
+        else if (l.flag == UnitFlag::Weight && maltFromName(l.wholeLower.text, false))
+            l.kind = kMalt;
+        else if (isProse(l.whole))
+            return LineResult::Done;
+        else if (numbered || l.unitWord) {
+            sink.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
+            return LineResult::Done;
+        } else
+            l.kind = kYeast;
+    }
+    // A malt, a hop or an other ingredient without an amount gets none made
+    // up: a line that names one is told, a sentence or a note ("Malty and
+    // clean", "Crystal clear after a week") is no ingredient.
+    if (l.kind != kYeast && !numbered && !l.unitWord) {
+        if (isProse(l.whole) || !namesIngredient(l.wholeLower.text)) return LineResult::Done;
+        sink.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        return LineResult::Done;
+    }
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -2175,6 +2234,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
                                            QStringLiteral("Yeast")};
         if (l.kind >= kMalt && l.kind <= kYeast) l.name = defaults[l.kind];
     }
+    // Where the recipe has no field for it, the stage an ingredient goes in
+    // at stays in its name: a dry hop and a whirlpool hop both boil 0 minutes.
+    if (const QString stage = stageNote(l); !stage.isEmpty() && !l.name.contains(stage, Qt::CaseInsensitive))
+        l.name += QStringLiteral(" (%1)").arg(stage);
     // A number no recipe holds (a colour, an alpha, a time read from the name,
     // or an amount grown by its unit) adds no row.
     if (addRow && !(holdsInRecipe(l.quantity) && holdsInRecipe(l.extraction) && holdsInRecipe(l.colour) &&
@@ -2312,6 +2375,13 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
             out.title = trimBlanks(out.title.chopped(1));
         if (out.title.isEmpty() || out.size.isEmpty()) return std::nullopt;
         if (findNumber(1, out.title, 1) > 0 && !namesTheRecipe(out.title)) return std::nullopt;
+        // "For 23 litres", "Batch size 5 gal": a batch line, not a name.
+        static const char* const batchWords[] = {"for", "makes", "yield", "yields", "batch", "batch size", "size",
+                                                 "volume", "brew length", "final volume", "into fermenter"};
+        const QString titleLower = lowerKeepingPlaces(out.title);
+        if (std::any_of(std::begin(batchWords), std::end(batchWords),
+                        [&](const char* w) { return titleLower == QLatin1StringView(w); }))
+            return std::nullopt;
         Line l(out.size);
         findKind(l);
         if (l.kind != kNone || !findQuantity(l) || !(l.quantity > 0)) return std::nullopt;
@@ -2334,8 +2404,18 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
         QRegularExpression::CaseInsensitiveOption);
     const QString text = line.toString();
     const QRegularExpressionMatch m = size.match(text);
-    if (!m.hasMatch() || m.capturedStart(1) == 0) return std::nullopt;
-    return take(QStringView(text).first(m.capturedStart(1)), m.captured(1));
+    if (m.hasMatch() && m.capturedStart(1) > 0)
+        return take(QStringView(text).first(m.capturedStart(1)), m.captured(1));
+    // A name, a mark, and a batch line after it ("Munich Helles - 23 litres
+    // into the fermenter, 72% BHE"): the batch line is read whole.
+    static const QRegularExpression nameThenBatch(QStringLiteral(
+        "^(.*?\\S)\\s*(?:\\s[-\u2013\u2014|]|[:|])\\s+([0-9][0-9.,/]*\\s*(?:us |imperial |imp )?(?:gal|gals|gallons?|l|ltrs?|"
+        "liters?|litres?)\\b\\.?.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch b = nameThenBatch.match(text);
+    if (!b.hasMatch()) return std::nullopt;
+    std::optional<TitleAndSize> out = take(b.captured(1), b.captured(2));
+    return out;
 }
 
 // The part of a recipe a heading or a label names, from its words
@@ -2414,11 +2494,133 @@ QStringList listItems(QStringView line)
 bool textHoldsExtract(QStringView all)
 {
     const QString lower = lowerKeepingPlaces(all);
-    for (const Fermentable& f : kFermentables) {
+    for (const Fermentable& f : fermentables()) {
         if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
         if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
     }
     return false;
+}
+
+// A table pasted from a page or a sheet: a header row of column names
+// ("Hop<TAB>Amount<TAB>Time<TAB>Alpha", "| Malt | Amount | Color |") and rows
+// of cells, which are read by their columns, never by where a number stands.
+struct Table {
+    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour };
+    QChar separator;
+    QList<Role> roles;
+    QString amountUnit; // a unit the header gives its amounts ("Amount (g)")
+    int16_t kind = kNone;
+};
+
+// The cells of a line parted by the separator; the marks at the ends of a
+// row of "|" are no cells.
+QStringList cellsOf(QStringView line, QChar separator)
+{
+    QString t = trimBlanks(line);
+    if (separator == u'|') {
+        if (t.startsWith(u'|')) t.remove(0, 1);
+        if (t.endsWith(u'|')) t.chop(1);
+    }
+    QStringList cells = t.split(separator);
+    for (QString& c : cells) c = oneBlankEach(c.replace(u'\t', u' '));
+    return cells;
+}
+
+// The header of a table: every cell a column name, a name and an amount among them.
+std::optional<Table> tableHeader(QStringView line)
+{
+    const QChar separator = line.contains(u'\t') ? QChar(u'\t') : line.contains(u'|') ? QChar(u'|') : QChar();
+    if (separator.isNull()) return std::nullopt;
+    const QStringList cells = cellsOf(line, separator);
+    if (cells.size() < 2) return std::nullopt;
+    Table t;
+    t.separator = separator;
+    static const QRegularExpression unitInBrackets(QStringLiteral("\\(([^)]*)\\)"));
+    bool name = false, amount = false;
+    for (const QString& cell : cells) {
+        QString lower = lowerKeepingPlaces(cell);
+        QString unit;
+        if (const QRegularExpressionMatch m = unitInBrackets.match(lower); m.hasMatch()) {
+            unit = trimBlanks(m.captured(1));
+            lower = trimBlanks(lower.remove(unitInBrackets));
+        }
+        static const std::pair<const char*, Table::Role> names[] = {
+            {"hop", Table::Name},      {"hops", Table::Name},       {"variety", Table::Name},
+            {"name", Table::Name},     {"ingredient", Table::Name}, {"malt", Table::Name},
+            {"grain", Table::Name},    {"fermentable", Table::Name}, {"fermentables", Table::Name},
+            {"amount", Table::Amount}, {"qty", Table::Amount},      {"quantity", Table::Amount},
+            {"weight", Table::Amount}, {"amt", Table::Amount},      {"time", Table::Time},
+            {"boil time", Table::Time}, {"min", Table::Time},       {"mins", Table::Time},
+            {"minutes", Table::Time},  {"alpha", Table::Alpha},     {"aa", Table::Alpha},
+            {"aa%", Table::Alpha},     {"%aa", Table::Alpha},       {"alpha %", Table::Alpha},
+            {"alpha acid", Table::Alpha}, {"a.a.", Table::Alpha},   {"use", Table::Use},
+            {"type", Table::Use},      {"stage", Table::Use},       {"addition", Table::Use},
+            {"color", Table::Colour},  {"colour", Table::Colour},   {"lovibond", Table::Colour},
+            {"ibu", Table::Unused},    {"ibus", Table::Unused},     {"%", Table::Unused},
+            {"percent", Table::Unused}, {"share", Table::Unused},   {"ebc", Table::Unused},
+            {"srm", Table::Unused},    {"ppg", Table::Unused},      {"form", Table::Unused}};
+        const auto it = std::find_if(std::begin(names), std::end(names),
+                                     [&](const auto& n) { return lower == QLatin1StringView(n.first); });
+        if (it == std::end(names)) return std::nullopt;
+        Table::Role role = it->second;
+        // A colour in degrees Lovibond only: another scale is not turned into it.
+        if (role == Table::Colour && !(unit.isEmpty() || unit == u"l" || unit == u"\u00B0l" || unit == u"lovibond"))
+            role = Table::Unused;
+        if (role == Table::Amount) t.amountUnit = unit;
+        if (role == Table::Name) {
+            if (lower.startsWith(u"hop") || lower == u"variety") t.kind = kHops;
+            else if (lower != u"name" && lower != u"ingredient") t.kind = kMalt;
+        }
+        name = name || role == Table::Name;
+        amount = amount || role == Table::Amount;
+        t.roles << role;
+    }
+    if (!name || !amount) return std::nullopt;
+    return t;
+}
+
+// A row of the table as the line it stands for ("1 oz Columbus (15% AA) -
+// 60 min"); none when the line has not the table's columns.
+std::optional<QString> tableRow(const Table& t, QStringView line)
+{
+    const QStringList cells = cellsOf(line, t.separator);
+    if (cells.size() != t.roles.size()) return std::nullopt;
+    // The rule under a header of "|" ("|---|:--:|").
+    if (std::all_of(cells.begin(), cells.end(), [](const QString& c) {
+            return std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'-' || ch == u':' || ch == u' '; });
+        }))
+        return QString();
+    QString name, amount, time, alpha, use, colour;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QString& c = cells[i];
+        switch (t.roles[i]) {
+        case Table::Name: name = c; break;
+        case Table::Amount: amount = c; break;
+        case Table::Time: time = c; break;
+        case Table::Alpha: alpha = c; break;
+        case Table::Use: use = c; break;
+        case Table::Colour: colour = c; break;
+        case Table::Unused: break;
+        }
+    }
+    if (name.isEmpty() && amount.isEmpty()) return QString();
+    // A bare amount takes the header's unit.
+    if (!t.amountUnit.isEmpty() && !amount.isEmpty() && !hasLetter(amount)) amount += QLatin1Char(' ') + t.amountUnit;
+    QString out = amount + QLatin1Char(' ') + name;
+    auto bare = [](QString v, QStringView mark) {
+        v = trimBlanks(v);
+        if (v.endsWith(mark, Qt::CaseInsensitive)) v = trimBlanks(v.chopped(mark.size()));
+        return v;
+    };
+    if (!colour.isEmpty()) out += QStringLiteral(" (%1L)").arg(bare(colour, u"L"));
+    if (!alpha.isEmpty()) out += QStringLiteral(" (%1% AA)").arg(bare(alpha, u"%"));
+    if (!time.isEmpty()) {
+        const QString minutes = bare(bare(time, u"minutes"), u"min");
+        if (!minutes.isEmpty() && !hasLetter(minutes)) out += QStringLiteral(" - %1 min").arg(minutes);
+        else use = trimBlanks(use + QLatin1Char(' ') + time);
+    }
+    if (!use.isEmpty() && lowerKeepingPlaces(use) != u"boil") out += QStringLiteral(" ") + use;
+    return oneBlankEach(out);
 }
 
 } // namespace
@@ -2427,6 +2629,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
     TextNotes notes;
+    notes.numbers.survey(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
     notes.billHasShares = textGivesBillShares(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
@@ -2460,6 +2663,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         return r;
     };
     bool first = true;
+    std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
     // Lines end at CR LF; the text's end ends the last one.
@@ -2487,12 +2691,38 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             }
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();
+            // A table's rows are read by its header's columns; a line without
+            // its columns ends it.
+            QString row;
+            if (table) {
+                if (const std::optional<QString> r = tableRow(*table, piece)) {
+                    row = *r;
+                    line = row;
+                    if (row.isEmpty()) {
+                        start = pos + 2;
+                        continue;
+                    }
+                } else {
+                    table.reset();
+                }
+            }
+            if (!table && (piece.contains(u'\t') || piece.contains(u'|'))) {
+                if ((table = tableHeader(piece))) {
+                    first = false;
+                    start = pos + 2;
+                    continue;
+                }
+            }
+            const Section outside = notes.section;
+            if (table && table->kind != kNone) notes.section.kind = table->kind;
             // A heading adds nothing and names no recipe; the lines below it
             // are of its part.
             if (!line.isEmpty() && isHeadingLine(line)) notes.section = sectionOf(lowerKeepingPlaces(line));
             if (!line.isEmpty() && !isHeadingLine(line)) {
                 LineResult r = LineResult::Done;
-                if (first) {
+                if (first && isProse(line) && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) {
+                    // A sentence before the recipe names nothing.
+                } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();
                     if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
@@ -2514,6 +2744,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     return done(false);
                 }
             }
+            if (table) notes.section = outside;
         }
         start = pos + 2;
     }
@@ -2560,6 +2791,91 @@ private:
 };
 
 } // namespace
+
+RecipeShown shownBy(const RecipeLineSink& sink)
+{
+    return RecipeShown{sink.fermentVolume(), sink.initialBoilVolume(), sink.boilTimeShown(),
+                       sink.volumeUnitsShown(), sink.mashType(), sink.celsius()};
+}
+
+// Keeps every change of a reading, and shows what the recipe would show
+// after each: what the recipe's own boxes would read back.
+class KeptReading : public RecipeLineSink {
+public:
+    explicit KeptReading(TextReading& out) : out_(out), shown_(out.start_) {}
+
+    double fermentVolume() const override { return shown_.fermentVolume; }
+    double initialBoilVolume() const override { return shown_.initialBoilVolume; }
+    double boilTimeShown() const override { return shown_.boilTimeShown; }
+    int ingredientCount() const override { return out_.rows_; }
+    int16_t volumeUnitsShown() const override { return shown_.volumeUnits; }
+    int16_t mashType() const override { return shown_.mashType; }
+    bool celsius() const override { return shown_.celsius; }
+
+    void setFermentVolume(const QString& t) override
+    {
+        shown_.fermentVolume = val(t);
+        keep([t](RecipeLineSink& s) { s.setFermentVolume(t); });
+    }
+    void setInitialBoilVolume(const QString& t) override
+    {
+        shown_.initialBoilVolume = val(t);
+        keep([t](RecipeLineSink& s) { s.setInitialBoilVolume(t); });
+    }
+    void setVolumeUnits(int16_t i) override
+    {
+        shown_.volumeUnits = i;
+        keep([i](RecipeLineSink& s) { s.setVolumeUnits(i); });
+    }
+    void setMashEfficiency(double p) override { keep([p](RecipeLineSink& s) { s.setMashEfficiency(p); }); }
+    void setBoilTime(double m) override
+    {
+        // The recipe shows its boil time as a whole number.
+        shown_.boilTimeShown = val(formatNumber(m, u"0"));
+        keep([m](RecipeLineSink& s) { s.setBoilTime(m); });
+    }
+    void setMashType(int16_t t) override
+    {
+        shown_.mashType = t;
+        keep([t](RecipeLineSink& s) { s.setMashType(t); });
+    }
+    void setStageDuration(int st, const QString& t, int u) override
+    {
+        keep([st, t, u](RecipeLineSink& s) { s.setStageDuration(st, t, u); });
+    }
+    void setStageVessel(int st, int v) override { keep([st, v](RecipeLineSink& s) { s.setStageVessel(st, v); }); }
+    void setStageTemp(int st, const QString& t) override { keep([st, t](RecipeLineSink& s) { s.setStageTemp(st, t); }); }
+    void setConditioning(const QString& t) override { keep([t](RecipeLineSink& s) { s.setConditioning(t); }); }
+    void addIngredient(int16_t kind, const QString& name, double q, int16_t unit, double cost, double ch, double col,
+                       int16_t mash) override
+    {
+        ++out_.rows_;
+        keep([=](RecipeLineSink& s) { s.addIngredient(kind, name, q, unit, cost, ch, col, mash); });
+    }
+    void recChanged() override { keep([](RecipeLineSink& s) { s.recChanged(); }); }
+    void recompute() override { keep([](RecipeLineSink& s) { s.recompute(); }); }
+    void setTitle(const QString& t) override { keep([t](RecipeLineSink& s) { s.setTitle(t); }); }
+    void takeDefaultMashTemps() override { keep([](RecipeLineSink& s) { s.takeDefaultMashTemps(); }); }
+    void showMessage(const QString& text, const QString& title) override { out_.told_.append({text, title}); }
+
+private:
+    void keep(std::function<void(RecipeLineSink&)> change) { out_.changes_.push_back(std::move(change)); }
+    TextReading& out_;
+    RecipeShown shown_;
+};
+
+TextReading::TextReading(const QString& text, const RecipeShown& start) : start_(start)
+{
+    KeptReading kept(*this);
+    readRecipeText(text, kept);
+    // A reading that tells is never written: its changes are not kept.
+    if (!told_.isEmpty()) changes_.clear();
+}
+
+void TextReading::writeInto(RecipeLineSink& sink) const
+{
+    for (const auto& change : changes_) change(sink);
+}
 
 bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told)
 {

@@ -1,17 +1,22 @@
 #pragma once
 // The recipe reader: free text (one ingredient per line, as brewers type or
-// paste it) into the current recipe. There is no grammar; a line is
-// recognised by keywords found anywhere in it, so the order of the tests
-// decides. The reader writes only through a RecipeLineSink, which the reader
-// window implements over the current recipe.
+// paste it) into the current recipe. A line is recognised by the words of the
+// reader's tables (ReaderLexicon.h) and its amount, unit and temperatures;
+// each line gives an ingredient, a fact of the recipe (title, batch, boil,
+// efficiency, stages) or nothing, and a line with an amount of nothing known,
+// or an ingredient without an amount, is told, never made a row. The reader
+// writes only through a RecipeLineSink, which the reader window implements
+// over the current recipe.
 //
 // Positions in this interface are 1-based character positions; 0 means none.
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace qv::reader {
 
@@ -86,6 +91,10 @@ public:
     virtual void setStageTemp(int stage, const QString& text) = 0;
     // Priming lines.
     virtual void setConditioning(const QString& text) = 0;
+    // Whether the recipe keeps its temperatures in degrees Celsius (a
+    // metric recipe); a temperature written in the other scale is turned
+    // into this one.
+    virtual bool celsius() const { return false; }
 
     // Ingredient lines.
     virtual void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unitIndex,
@@ -163,6 +172,43 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink);
 // pairs when given. The reader window reads no text whose reading tells
 // anything, so that a recipe gets all the rows of its text or none.
 bool textHasIngredients(const QString& text, QList<std::pair<QString, QString>>* told = nullptr);
+
+// What a recipe shows that the reading of a text asks of it.
+struct RecipeShown {
+    double fermentVolume = 0;
+    double initialBoilVolume = 0;
+    double boilTimeShown = 0;
+    int16_t volumeUnits = -1;
+    int16_t mashType = 0;
+    bool celsius = false;
+    bool operator==(const RecipeShown&) const = default;
+};
+
+// What the sink's recipe shows now.
+RecipeShown shownBy(const RecipeLineSink& sink);
+
+// A text read once, against a recipe that shows `start`, and kept as the
+// changes it makes: the reader window writes them into a new recipe only
+// when the reading told nothing and gave an ingredient, so the text is read
+// once whether or not it makes a recipe.
+class TextReading {
+public:
+    TextReading(const QString& text, const RecipeShown& start);
+    bool hasIngredients() const { return rows_ > 0; }
+    // What the reading told, as (text, title) pairs.
+    const QList<std::pair<QString, QString>>& told() const { return told_; }
+    const RecipeShown& start() const { return start_; }
+    // The changes, in the order the text gave them, into a recipe that shows
+    // what the reading started from.
+    void writeInto(RecipeLineSink& sink) const;
+
+private:
+    RecipeShown start_;
+    int rows_ = 0;
+    QList<std::pair<QString, QString>> told_;
+    std::vector<std::function<void(RecipeLineSink&)>> changes_;
+    friend class KeptReading;
+};
 
 // What the reader tells when a text gives no ingredient.
 QString noIngredientsMessage();

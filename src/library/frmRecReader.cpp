@@ -8,6 +8,7 @@
 #include "recipe/UiCommentFiles.h"
 #include "library/NewRecipeWizard.h"
 #include "library/RecipeReader.h"
+#include "library/RecipeStore.h"
 #include "library/frmRecipeList.h"
 #include "platform/Platform.h"
 #include "preferences/Preferences.h"
@@ -77,6 +78,7 @@ public:
         if (stage >= 0 && stage <= 2) r_.setStageTemp(stage, t);
     }
     void setConditioning(const QString& t) override { r_.setConditioning(t); }
+    bool celsius() const override { return r_.recipe().recipeUnitType == 1; }
     void addIngredient(int16_t kind, const QString& name, double quantity, int16_t unit, double cost, double ch,
                        double colorOrBoil, int16_t mash) override
     {
@@ -91,16 +93,24 @@ public:
     }
     void showMessage(const QString& text, const QString& title) override
     {
-        told_ = true;
         platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, title);
     }
-    // The reader told the user something about the text (a part not read, a value it could not take).
-    bool told() const { return told_; }
 
 private:
     RecipeDocument& r_;
-    bool told_ = false;
 };
+
+// What a new recipe shows, as the recipe window shows it, that the reading
+// of a text asks of it.
+reader::RecipeShown newRecipeShows()
+{
+    RecipeData fresh;
+    RecipeStore::initNewRecipe(fresh);
+    const RecipeRecord& r = fresh.recipe;
+    return reader::RecipeShown{val(formatNumber(r.finalVolume, u"0.0")), val(formatNumber(r.initialVolume, u"0.0")),
+                               val(formatNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
+                               r.recipeUnitType == 1};
+}
 
 QString boxFullMessage(const QString& what)
 {
@@ -252,8 +262,11 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     // and nothing is asked. Nor does a text the reader cannot take whole (a
     // value refused, more ingredients than a recipe holds): a recipe gets
     // all the rows of its text or none, and the user is told which line.
-    QList<std::pair<QString, QString>> told;
-    const bool found = reader::textHasIngredients(text, &told);
+    // The text is read once, against what a new recipe shows, and kept as
+    // the changes it makes.
+    const reader::TextReading read(text, newRecipeShows());
+    const QList<std::pair<QString, QString>>& told = read.told();
+    const bool found = read.hasIngredients();
     if (!told.isEmpty()) {
         // A few are told; a text of hundreds of such lines gives their count.
         constexpr qsizetype kShown = 5;
@@ -283,19 +296,21 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     if (!list->saveChangesFirst()) return;
     // The new recipe's title is the text's, never the open recipe's.
     if (!list->openNewRecipe(QString())) return;
-    bool readWhole = false;
     {
         const RecipeDocument::Batch reading(recipe);
         RecipeSink sink(recipe);
-        readWhole = reader::readRecipeText(text, sink) && !sink.told();
+        // Should the new recipe show other than the reading assumed, the
+        // text is read again into it, so that it gets what a reading of its
+        // own gives.
+        if (reader::shownBy(sink) == read.start())
+            read.writeInto(sink);
+        else
+            reader::readRecipeText(text, sink);
         // Whatever the text held, the new recipe is not stored yet.
         recipe.recChanged();
     }
-    // The reader has done its work: it makes way for the recipe it made. A
-    // text it could not read whole stays, so the rest is not lost.
-    if (!readWhole) return;
-    close();
-    showActivated(frmRecipe::instance());
+    // The reader stays open with its text whether it was read whole or not,
+    // so the text can be corrected and extracted again.
 }
 
 void frmRecReader::mnuFileImport_Click()

@@ -44,8 +44,8 @@ protected:
         reader = frmRecReader::showFor(w);
     }
 
-    // Extract closes the reader once it has made a recipe: the next text goes
-    // into a new one.
+    // The reader stays open after Extract; the next text goes into a new
+    // recipe from the same window.
     void extract(const QString& text)
     {
         if (!reader || !reader->isVisible()) reader = frmRecReader::showFor(w);
@@ -133,10 +133,11 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     // A new recipe, not stored yet.
     EXPECT_TRUE(currentRecipe().isChanged());
     EXPECT_TRUE(currentRecipe().isNewRecipe());
-    // The reader makes way for the recipe it made.
-    EXPECT_FALSE(reader->isVisible());
+    // The reader stays open with its text, to be corrected and extracted again.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(reader.isNull());
+    ASSERT_FALSE(reader.isNull());
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(reader->txtComment->toPlainText(), QStringLiteral("\"New Ale\"\n8 lbs pale malt"));
 
     // An empty recipe is replaced without a question; a first line that is an
     // ingredient leaves the new recipe its own title, never the open one's.
@@ -239,9 +240,9 @@ TEST_F(RecReaderWindowTest, APastedForumRecipeBecomesTheRecipeShownBehindTheRead
     EXPECT_EQ(w->lblMashEfficiency->text(), QStringLiteral("80"));
     EXPECT_EQ(w->lblOG->text(), QStringLiteral("1.050"));
 
-    // Out of the way of the recipe it made.
-    EXPECT_FALSE(reader->isVisible());
-    EXPECT_TRUE(w->isVisible());
+    // Still open with the text it read.
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_TRUE(reader->txtComment->toPlainText().endsWith(QStringLiteral("1 x WB-06 (11.5g)")));
 }
 
 // The Smart Instructions of a recipe the reader made, as the comments window writes them.
@@ -419,6 +420,39 @@ TEST_F(RecReaderWindowTest, WholeRecipesGiveTheRowsAndGravityOfTheText)
         EXPECT_EQ(rowsShown(), read);
         EXPECT_EQ(w->lblOG->text(), og);
         EXPECT_EQ(w->lblColor->text(), colour);
+    }
+}
+
+// The lines brewers are shown as examples of what the reader takes, each
+// extracted through the window into a recipe of its own: the rows the grid
+// shows. The user's yeast unit is a slant, so a yeast line without a unit
+// shows whose unit it took.
+TEST_F(RecReaderWindowTest, ExampleLinesGiveTheirRowsThroughTheWindow)
+{
+    defaultSettings.YeastUnits = 1;
+    const struct {
+        const char* line;
+        QStringList rows;
+    } cases[] = {
+        {"2 lbs. Pale Malt", {"0|Pale Malt|2.0 Lbs|1.033|2.0|Yes"}},
+        {"1 lb Crystal (60L)", {"0|Crystal|1.0 Lbs|1.033|60.0|Yes"}},
+        {"2 cans light malt extract", {"0|Light Malt Extract|6.6 Lbs|1.036|2.0|No"}},
+        {"1 oz Cascade pellets (5.5% AA) - 60 min", {"1|Cascade Pellets|1.0 Oz|5.5|60|"}},
+        {"10 AAU Cascade", {"1|Cascade|2.0 Oz|5.0|60|"}},
+        {"1 tbs gypsum", {"2|Gypsum|3.0 Tsp|||"}},
+        {"Yeast 1056 American Ale", {"3|Yeast 1056 American Ale|1.0 Slant|70||"}},
+        {"2 packs yeast", {"3|Yeast|2.0 Packet|70||"}},
+        {"4,5 kg Munich malt", {"0|Munich Malt|4.5 Kg|1.033|14.0|Yes"}},
+        {"3 lb raspberries in secondary", {"2|Raspberries (Secondary)|3.0 Lbs|||"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        currentRecipe().initRecipeForm(QString());
+        currentRecipe().recReset();
+        prompt.shown.clear();
+        extract(QStringLiteral("\"Example\"\n") + QString::fromUtf8(c.line));
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        EXPECT_EQ(rowsShown(), c.rows);
     }
 }
 
@@ -806,8 +840,9 @@ TEST_F(ReaderPostsTest, WholePostsGiveEveryRowAndFigureTheBrewerMeant)
          "Hazy Daze NEIPA v3", "6.0", "7.5", "US Gallons", "Step Infusion", "70",
          {"0|Pilsner Malt|10.0 Lbs|1.033|2.0|Yes", "0|Flaked Oats|3.0 Lbs|1.037|1.0|Yes",
           "0|White Wheat Malt|2.0 Lbs|1.037|2.0|Yes", "0|Honey Malt|8.0 Oz|1.033|25.0|Yes", "1|Magnum|0.5 Oz|12.0|60|",
-          "1|Citra|3.0 Oz|5.0|0|", "1|Mosaic|2.0 Oz|5.0|0|", "1|Citra|50.0 Gr|5.0|0|", "1|Galaxy|50.0 Gr|5.0|0|",
-          "1|Citra|2.0 Oz|5.0|0|", "1|Mosaic|1.0 Oz|5.0|0|", "2|CaCl2|5.0 Gr|||", "2|Gypsum|2.0 Gr|||",
+          "1|Citra (Whirlpool)|3.0 Oz|5.0|0|", "1|Mosaic (Whirlpool)|2.0 Oz|5.0|0|",
+          "1|Citra (Dry Hop)|50.0 Gr|5.0|0|", "1|Galaxy (Dry Hop)|50.0 Gr|5.0|0|", "1|Citra (Dry Hop)|2.0 Oz|5.0|0|",
+          "1|Mosaic (Dry Hop)|1.0 Oz|5.0|0|", "2|CaCl2|5.0 Gr|||", "2|Gypsum|2.0 Gr|||",
           "3|Imperial A38 Juice|1.0 Packet|70||"},
          // The bitterness is the Magnum's alone.
          "1.062", "22"},
@@ -859,7 +894,7 @@ TEST_F(ReaderPostsTest, WholePostsGiveEveryRowAndFigureTheBrewerMeant)
         EXPECT_EQ(w->lblMashEfficiency->text(), QString::fromLatin1(post.efficiency));
         EXPECT_EQ(w->lblOG->text(), QString::fromLatin1(post.og));
         EXPECT_EQ(w->lblIBU->text(), QString::fromLatin1(post.ibu));
-        EXPECT_FALSE(reader->isVisible());
+        EXPECT_TRUE(reader->isVisible());
     }
 }
 

@@ -8,6 +8,8 @@
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace qv::test {
@@ -71,6 +73,8 @@ public:
     void setStageVessel(int s, int v) override { log << QStringLiteral("vessel%1 %2").arg(s).arg(v); }
     void setStageTemp(int s, const QString& t) override { log << QStringLiteral("temp%1 %2").arg(s).arg(t); }
     void setConditioning(const QString& t) override { log << QStringLiteral("conditioning ") + t; }
+    bool celsiusScale = false;
+    bool celsius() const override { return celsiusScale; }
     void addIngredient(int16_t kind, const QString& name, double qty, int16_t unit, double cost, double ch,
                        double col, int16_t mash) override
     {
@@ -206,10 +210,11 @@ TEST_F(RecipeReaderTest, LineTable)
         // An extract or a sugar is never mashed, whatever other words it holds
         // ("malt", the "row" inside brown); the colour comes from sugar.
         {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.036|2|0"}},
-        {"light brown sugar", {"malt|Light Brown Sugar|1 Lbs|0|1.038|20|0"}},
+        // A line without an amount gets none made up: it is told.
+        {"light brown sugar", {"message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"8 oz Brown Sugar", {"malt|Brown Sugar|8 Oz|0|1.047|1|0"}},
         // "rice" inside licorice, "each" inside peach.
-        {"licorice stick", {"malt|Licorice Stick|1 Lbs|0|1.037|1|1"}},
+        {"licorice stick", {"message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"1 peach", {"other|Peach|1 Tsp|0|0|0|0"}},
         {"1 lb Munich", {"malt|Munich|1 Lbs|0|1.033|14|1"}},
         {"1 1/2 lbs crystal 40L", {"malt|Crystal 40L|1.5 Lbs|0|1.033|40|0"}},
@@ -217,7 +222,8 @@ TEST_F(RecipeReaderTest, LineTable)
         {"2.5 kg Pilsner malt", {"malt|Pilsner Malt|2.5 Kg|0|1.033|2|1"}},
         {"1 cup dark molasses", {"malt|Dark Molasses|0.769230769230769 Lbs|0|1.039|60|0"}},
         {"8 oz black patent malt color: 500", {"malt|Black Patent Malt|8 Oz|0|1.022|500|1"}},
-        {"1 oz Cascade", {"malt|Cascade|1 Oz|0|1.033|2|0"}},
+        // A hop known by its variety is a hop without the word.
+        {"1 oz Cascade", {"boil time 60", "hops|Cascade|1 Oz|0|5|60|0"}},
         {"1 oz Cascade hops", {"boil time 60", "hops|Cascade Hops|1 Oz|0|5|60|0"}},
         // The worked line.
         {"1 oz Cascade pellets (5.5% AA) - 60 min", {"boil time 60", "hops|Cascade Pellets|1 Oz|0|5.5|60|0"}},
@@ -225,7 +231,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"1.5 oz Hallertau hops, boil 45 minutes", {"boil time 45", "hops|Hallertau Hops|1.5 Oz|0|5|45|0"}},
         {"30 gr Hallertau hops 60 min", {"boil time 60", "hops|Hallertau Hops|30 Gr|0|5|60|0"}},
         {"1 oz Saaz hops - finish", {"boil time 15", "hops|Saaz Hops - Finish|1 Oz|0|3.5|15|0"}},
-        {"1 oz Cascade (dry hop)", {"hops|Cascade|1 Oz|0|5|0|0"}},
+        {"1 oz Cascade (dry hop)", {"hops|Cascade (Dry Hop)|1 Oz|0|5|0|0"}},
         {"10 AAU Cascade", {"boil time 60", "hops|Cascade|2 Oz|0|5|60|0"}},
         // Int(5 x 40 x 1.34 / 10.5) / 10; the "aa" inside Saaz is no alpha mark.
         {"40 IBU Saaz", {"boil time 60", "hops|Saaz|2.5 Oz|0|3.5|60|0"}},
@@ -235,7 +241,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"3/4 cup corn sugar", {"conditioning 0.75 Cups - Corn Sugar"}},
         {"5 lbs corn sugar", {"malt|Corn Sugar|5 Lbs|0|1.042|1|0"}},
         {"1 tbs gypsum", {"other|Gypsum|3 Tsp|0|0|0|0"}},
-        {"Irish moss", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"Irish moss", {"message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"1 chips oak", {"other|Chips Oak|8 Oz|0|0|0|0"}},
         {"Yeast 1056 American Ale", {"yeast|Yeast 1056 American Ale|1 Packet|0|0.7|0|0"}},
         {"2 packs yeast", {"yeast|Yeast|2 Packet|0|0.7|0|0"}},
@@ -279,7 +285,7 @@ TEST_F(RecipeReaderTest, LinesCutBehindTheirAmountWithLettersBeyondAscii)
     };
     const Case cases[] = {
         {"2 LBS. PÂLE MALT", {"malt|PÂLE MALT|2 Lbs|0|1.033|2|1"}},
-        {"2 lbs Münchner Malz", {"malt|Münchner Malz|2 Lbs|0|1.033|2|0"}},
+        {"2 lbs Münchner Malz", {"malt|Münchner Malz|2 Lbs|0|1.033|14|1"}},
         {"2 lbs pale malt İ", {"malt|Pale Malt İ|2 Lbs|0|1.033|2|1"}},
         {"2 LBS ΩMEGA MALT", {"malt|ΩMEGA MALT|2 Lbs|0|1.033|2|1"}},
         {"1 oz Cascade hops Ω", {"boil time 60", "hops|Cascade Hops Ω|1 Oz|0|5|60|0"}},
@@ -307,7 +313,7 @@ TEST_F(RecipeReaderTest, LettersWithALongerLowerCaseMoveNoCut)
         {"İ 2 lbs pale malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
         {"İİ 2 lbs pale malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
         {"İ 3 gallons", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
-        {"1 oz İzmir Saaz (dry hop)", {"hops|İzmir Saaz|1 Oz|0|3.5|0|0"}},
+        {"1 oz İzmir Saaz (dry hop)", {"hops|İzmir Saaz (Dry Hop)|1 Oz|0|3.5|0|0"}},
         {"1 pack İzmir ale yeast attenuation:75", {"yeast|İzmir Ale Yeast|1 Packet|0|0.75|0|0"}},
         {"1 oz Žaaz hops 4.5", {"boil time 60", "hops|Žaaz Hops 4.5|1 Oz|0|5|60|0"}},
     };
@@ -330,7 +336,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
     };
     const Case cases[] = {
         // Metric amounts, stored in the matching units of the lists.
-        {"20 g Cascade", {"malt|Cascade|20 Gr|0|1.033|2|0"}},
+        {"20 g Cascade", {"boil time 60", "hops|Cascade|20 Gr|0|5|60|0"}},
         {"20 g Cascade hops", {"boil time 60", "hops|Cascade Hops|20 Gr|0|5|60|0"}},
         {"20g Cascade pellets - 60 min", {"boil time 60", "hops|Cascade Pellets|20 Gr|0|5|60|0"}},
         {"15 grams Saaz hops - 15 min", {"boil time 15", "hops|Saaz Hops|15 Gr|0|3.5|15|0"}},
@@ -439,7 +445,7 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         {"50 g Mosaic pellets @ knockout", {"hops|Mosaic Pellets|50 Gr|0|5|0|0"}},
         {"1 oz Amarillo @ flame out", {"hops|Amarillo|1 Oz|0|5|0|0"}},
         // "@" that gives no time is dropped, and the line reads as without it.
-        {"1 oz Cascade @ dry hop", {"hops|Cascade|1 Oz|0|5|0|0"}},
+        {"1 oz Cascade @ dry hop", {"hops|Cascade (Dry Hop)|1 Oz|0|5|0|0"}},
         {"1 lb light DME @ 15 min", {"malt|Light DME|1 Lbs|0|1.044|2|0"}},
         {"1 tsp Irish moss @ 15 min", {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"Mash @ 66C for 60 min", {}},
@@ -451,7 +457,7 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         // the share is no part of the name.
         {"5 kg Maris Otter (85%)", {"malt|Maris Otter|5 Kg|0|1.033|3|1"}},
         {"100 g Pale Chocolate (2%)", {"malt|Pale Chocolate|100 Gr|0|1.029|350|0"}},
-        {"1 oz Cascade", {"malt|Cascade|1 Oz|0|1.033|2|0"}},
+        {"1 oz Cascade", {"boil time 60", "hops|Cascade|1 Oz|0|5|60|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -484,10 +490,11 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         {"0.50 tsp Irish Moss (Boil 10.0 mins)", {"other|Irish Moss|0.5 Tsp|0|0|0|0"}},
         {"Magnum 20g 60min", {"boil time 60", "hops|Magnum|20 Gr|0|5|60|0"}},
         {"Saaz 50g 0min", {"hops|Saaz|50 Gr|0|3.5|0|0"}},
-        {"Citra 30g dry hop day 3", {"hops|Citra|30 Gr|0|5|0|0"}},
+        {"Citra 30g dry hop day 3", {"hops|Citra (Dry Hop)|30 Gr|0|5|0|0"}},
         // ... and is never empty or only a bracket.
         {"1 tsp", {"other|Other|1 Tsp|0|0|0|0"}},
-        {"2 kg (80%)", {"malt|Malt|2 Kg|0|1.033|2|0"}},
+        // An amount of nothing named is told, not made a malt.
+        {"2 kg (80%)", {"message Recipe Reader: A line with an amount names no ingredient the Recipe Reader knows. Write its kind with its name (2 oz Galena hops, 1 lb Special Roast malt)."}},
         // A number of the name stays in it; the amount is the number a unit
         // follows or that starts the line.
         {"6-Row 2 lb", {"malt|6-Row|2 Lbs|0|1.033|2|1"}},
@@ -583,9 +590,9 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"1 oz crushed coriander @ 5 min", {"other|Crushed Coriander|1 Oz|0|0|0|0"}},
         {"1/4 tsp grains of paradise @ 5 min", {"other|Grains Of Paradise|0.25 Tsp|0|0|0|0"}},
         {"zest of 1 orange", {"other|Zest Of Orange|1 Each|0|0|0|0"}},
-        {"1 oz Citra - whirlpool 20 min", {"hops|Citra|1 Oz|0|5|0|0"}},
+        {"1 oz Citra - whirlpool 20 min", {"hops|Citra (Whirlpool)|1 Oz|0|5|0|0"}},
         {"1 oz Amarillo hops at flameout", {"hops|Amarillo Hops|1 Oz|0|5|0|0"}},
-        {"50 g Citra hops, dry hop 3 days", {"hops|Citra Hops|50 Gr|0|5|0|0"}},
+        {"50 g Citra hops, dry hop 3 days", {"hops|Citra Hops (Dry Hop)|50 Gr|0|5|0|0"}},
         {"Wyeast 1084 Irish Ale with a 1.5 L starter", {"yeast|Wyeast 1084 Irish Ale|1 Packet|0|0.7|0|0"}},
         {"Safale US-05, 2L starter", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"WLP001 California Ale (1.5 L starter)", {"yeast|WLP001 California Ale|1 Packet|0|0.7|0|0"}},
@@ -615,7 +622,7 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"Boil time: 1.5 hours", {"boil time 90"}},
         {"90 min boil", {"boil time 90"}},
         // An ingredient of the secondary is no stage of the fermentation.
-        {"1 vanilla bean in secondary", {"other|Vanilla Bean|1 Each|0|0|0|0"}},
+        {"1 vanilla bean in secondary", {"other|Vanilla Bean (Secondary)|1 Each|0|0|0|0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -679,11 +686,12 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                    "title Session IPA",
                                    "boil time 60",
                                    "hops|Cascade|1 Oz|0|5|60|0",
-                                   "hops|Citra|2 Oz|0|5|0|0",
-                                   "hops|Citra|3 Oz|0|5|0|0",
-                                   "hops|Mosaic|2 Oz|0|5|0|0",
-                                   "hops|Citra|50 Gr|0|5|0|0",
-                                   "hops|Galaxy|50 Gr|0|5|0|0",
+                                   // Dry and whirlpool hops keep their stage in the name.
+                                   "hops|Citra (Dry Hop)|2 Oz|0|5|0|0",
+                                   "hops|Citra (Whirlpool)|3 Oz|0|5|0|0",
+                                   "hops|Mosaic (Whirlpool)|2 Oz|0|5|0|0",
+                                   "hops|Citra (Dry Hop)|50 Gr|0|5|0|0",
+                                   "hops|Galaxy (Dry Hop)|50 Gr|0|5|0|0",
                                    "yeast|Imperial A38 Juice|1 Packet|0|0.7|0|0",
                                    "yeast|London Ale III|1 Packet|0|0.7|0|0",
                                    "other|Gypsum|5 Gr|0|0|0|0",
@@ -887,7 +895,7 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         {"Irish Red Ale\r\n1 lb Munich", {"title Irish Red Ale", "malt|Munich|1 Lbs|0|1.033|14|1", "mash Step Infusion"}},
         {"\"Irish\" Red Ale", {"title \"Irish\" Red Ale"}},
         {"8 lbs Pale Malt\r\nIrish moss",
-         {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "other|Irish Moss|1 Tsp|0|0|0|0", "mash Step Infusion"}},
+         {"malt|Pale Malt|8 Lbs|0|1.033|2|1", "message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss).", "mash Step Infusion"}},
         // A number or point in a line that reads as nothing else still names the recipe.
         {"St. Patrick's Stout", {"title St. Patrick's Stout"}},
         {"Best Bitter 2024\r\n1 lb Munich", {"title Best Bitter 2024", "malt|Munich|1 Lbs|0|1.033|14|1", "mash Step Infusion"}},
@@ -898,15 +906,15 @@ TEST_F(RecipeReaderTest, TextSplitsAtCrLfAndTakesTheTitleLine)
         {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
         {"Mash at 66C", {}},
         // Blank lines are no first line.
-        {"\r\n   \r\nMy Ale\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"\r\n   \r\nMy Ale\r\nIrish moss", {"title My Ale", "message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         // A lone LF stays inside its line.
         {"My Ale\nIrish Moss", {"title My Ale\nIrish Moss"}},
         // A line of tabs is blank too; a tab in a line is one blank.
-        {"\t \t\r\nMy\tAle\r\nIrish moss", {"title My Ale", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"\t \t\r\nMy\tAle\r\nIrish moss", {"title My Ale", "message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"\r\n\r\n", {}},
         // A name with its batch size in brackets: the size is the recipe's volume.
         {"Summer Wheat (23 L)\r\nIrish moss",
-         {"title Summer Wheat", "ferment 23.0", "boil 23.0", "units Liters", "other|Irish Moss|1 Tsp|0|0|0|0"}},
+         {"title Summer Wheat", "ferment 23.0", "boil 23.0", "units Liters", "message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"Best Bitter [5.5 gallons]", {"title Best Bitter", "ferment 5.5", "boil 5.5", "units US Gallons"}},
         {"Porter (19 litres)", {"title Porter", "ferment 19.0", "boil 19.0", "units Liters"}},
         // Brackets that hold no batch size are left to the rules above.
@@ -1029,7 +1037,7 @@ TEST_F(RecipeReaderTest, SharesOfTheBillAreNoAlpha)
                                    "malt|Pilsner Malt|4 Kg|0|1.033|2|1",
                                    "malt|Melanoidin|250 Gr|0|1.033|25|1",
                                    "malt|Special B|8 Oz|0|1.033|120|1",
-                                   "malt|Acidulated|200 Gr|0|1.033|2|0",
+                                   "malt|Acidulated|200 Gr|0|1.033|2|1",
                                    "boil time 60",
                                    "hops|Cascade|28 Gr|0|5.5|60|0",
                                    "hops|Citra|20 Gr|0|12|5|0",
@@ -1040,9 +1048,12 @@ TEST_F(RecipeReaderTest, SharesOfTheBillAreNoAlpha)
     RecordingSink alone;
     readRecipeText(QStringLiteral("250 g Melanoidin (5%)"), alone);
     EXPECT_EQ(lines(alone.log), lines(QStringList{"malt|Melanoidin|250 Gr|0|1.033|25|1", "mash Step Infusion"}));
+    RecordingSink acid;
+    readRecipeText(QStringLiteral("200 g Acidulated (2%)"), acid);
+    EXPECT_EQ(lines(acid.log), lines(QStringList{"malt|Acidulated|200 Gr|0|1.033|2|1", "mash Step Infusion"}));
     RecordingSink hop;
-    readRecipeText(QStringLiteral("200 g Acidulated (2%)"), hop);
-    EXPECT_EQ(lines(hop.log), lines(QStringList{"boil time 60", "hops|Acidulated|200 Gr|0|2|60|0"}));
+    readRecipeText(QStringLiteral("200 g Zythos (2%)"), hop);
+    EXPECT_EQ(lines(hop.log), lines(QStringList{"boil time 60", "hops|Zythos|200 Gr|0|2|60|0"}));
 }
 
 // A recipe without a mash that the text gives mashed grain gets the mash of
@@ -1114,7 +1125,7 @@ TEST_F(RecipeReaderTest, TwentySixIngredientLinesStopWithAMessage)
     // A line that adds no row still passes when the recipe is full.
     sink.log.clear();
     EXPECT_EQ(parseRecipeLine(QStringLiteral("5 gallons"), sink), LineResult::Done);
-    EXPECT_EQ(parseRecipeLine(QStringLiteral("Irish moss"), sink), LineResult::RecipeFull);
+    EXPECT_EQ(parseRecipeLine(QStringLiteral("1 tsp Irish moss"), sink), LineResult::RecipeFull);
 }
 
 // The reader reads so much text and no more: a huge paste ends at once.
@@ -1143,6 +1154,120 @@ TEST_F(RecipeReaderTest, TextPastTheMostTheReaderReadsStopsWithAMessage)
         EXPECT_EQ(sink.rows, c.rows);
         EXPECT_EQ(sink.log.filter(QStringLiteral("Cascade")).size(), c.rows == 2 ? 1 : 0);
         EXPECT_EQ(sink.log.filter(QStringLiteral("message")), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+} // namespace
+} // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// The reader's number and quantity rules on single lines: either decimal
+// sign, fractions, ranges, pounds and ounces, temperatures in either scale
+// (into a recipe kept in °F, and one kept in °C), alphas in brackets.
+TEST_F(RecipeReaderTest, TokenRulesOnSingleLines)
+{
+    struct Case {
+        const char* line;
+        bool celsius;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"4,5 kg Munich malt", false, {"malt|Munich Malt|4.5 Kg|0|1.033|14|1"}},
+        {"4.5 kg Munich malt", false, {"malt|Munich Malt|4.5 Kg|0|1.033|14|1"}},
+        {"0,2 kg Wiener Malz", false, {"malt|Wiener Malz|0.2 Kg|0|1.034|8|1"}},
+        {"1.250,5 g Pale Malt", false, {"malt|Pale Malt|1250.5 Gr|0|1.033|2|1"}},
+        // Read two ways, and nothing else on the line shows which.
+        {"1,500 g Pale Malt", false, {"message Error: Problem processing Values"}},
+        {"30 g Hallertau hops (4,2%) - 60 min", false, {"boil time 60", "hops|Hallertau Hops|30 Gr|0|4.2|60|0"}},
+        {"1 oz Cascade (5.5% AA)", false, {"boil time 60", "hops|Cascade|1 Oz|0|5.5|60|0"}},
+        {"1/2 lb Crystal 60L", false, {"malt|Crystal 60L|0.5 Lbs|0|1.033|60|0"}},
+        {"1 1/2 lbs Pale Malt", false, {"malt|Pale Malt|1.5 Lbs|0|1.033|2|1"}},
+        {"1-1/2 lbs Pale Malt", false, {"malt|Pale Malt|1.5 Lbs|0|1.033|2|1"}},
+        {"3-4 lbs Pale Malt", false, {"malt|Pale Malt|3.5 Lbs|0|1.033|2|1"}},
+        {"7 lb 8 oz Pale Malt", false, {"malt|Pale Malt|7.5 Lbs|0|1.033|2|1"}},
+        {"Primary: 14 days at 10 \u00B0C", false, {"stage0 14 Days", "vessel0 0", "temp0 50"}},
+        {"Primary at 20 C", false, {"vessel0 0", "temp0 68"}},
+        {"Primary at 20C", true, {"vessel0 0", "temp0 20"}},
+        {"Primary at 68F", false, {"vessel0 0", "temp0 68"}},
+        {"Primary at 68 \u00B0F", true, {"vessel0 0", "temp0 20"}},
+        {"Secondary 2 weeks at 12 degrees C", false, {"stage1 2 Weeks", "vessel1 0", "temp1 54"}},
+        // The mash's temperature is not the fermentation's.
+        {"Mash at 66C, then ferment at 18C", false, {"vessel0 0", "temp0 64"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        sink.celsiusScale = c.celsius;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// Sentences, notes and headings give no ingredient; a line that names an
+// ingredient without its amount, or an amount of nothing the reader knows,
+// is told and gives none either.
+TEST_F(RecipeReaderTest, ProseAndHeadingsGiveNoIngredient)
+{
+    for (const char* line : {"Would brew again.", "Crystal clear after a week in the keg", "Malty and clean",
+                             "The roast is sharp\u2026", "Will post pics of the pour soon. Cheers!", "Hops:",
+                             "Grain bill", "== Yeast ==", "[Fermentables]", "Bottle when done"}) {
+        SCOPED_TRACE(line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(line), sink);
+        EXPECT_EQ(sink.rows, 0);
+        EXPECT_TRUE(sink.messages.isEmpty());
+    }
+    for (const char* line : {"Irish moss", "light brown sugar", "2 lb Frobnicator", "3 Zorgs"}) {
+        SCOPED_TRACE(line);
+        RecordingSink sink;
+        parseRecipeLine(QString::fromUtf8(line), sink);
+        EXPECT_EQ(sink.rows, 0);
+        EXPECT_EQ(sink.messages.size(), 1);
+    }
+}
+
+// Whole posts as brewers write them, each beside the rows and recipe facts it
+// gives (tests/data/recipe-posts: NAME.txt and NAME.expected, one change of
+// the recipe a line, as the recording sink writes it). A line "# scale C" at
+// the top of the expected file reads the post into a recipe kept in degrees
+// Celsius.
+TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
+{
+    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
+    const QStringList posts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(posts.isEmpty());
+    auto read = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    for (const QString& post : posts) {
+        SCOPED_TRACE(post.toStdString());
+        const QString base = post.chopped(4);
+        QStringList expected = read(dir.filePath(base + QStringLiteral(".expected"))).split(u'\n');
+        while (!expected.isEmpty() && expected.back().isEmpty()) expected.removeLast();
+        RecordingSink sink;
+        if (!expected.isEmpty() && expected.front() == u"# scale C") {
+            sink.celsiusScale = true;
+            expected.removeFirst();
+        }
+        // The reader's lines end at CR LF, as the window gives them.
+        QString text = read(dir.filePath(post));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+        readRecipeText(text, sink);
+        EXPECT_EQ(lines(sink.log), lines(expected));
+
+        // Read once and kept, then written: the same changes, or the same told.
+        RecordingSink later;
+        later.celsiusScale = sink.celsiusScale;
+        const TextReading reading(text, shownBy(later));
+        EXPECT_EQ(reading.told().size(), sink.messages.size());
+        if (reading.told().isEmpty()) {
+            reading.writeInto(later);
+            EXPECT_EQ(lines(later.log), lines(expected));
+        }
     }
 }
 

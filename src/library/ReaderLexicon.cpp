@@ -1,0 +1,177 @@
+#include "library/ReaderLexicon.h"
+
+namespace qv::reader::lexicon {
+
+const std::vector<KindRow>& kindTable()
+{
+    static const std::vector<KindRow> t = {
+        {{"malt", "malz"}, kMalt, 3.5, false, true},
+        {{"extract", "dme", "crystal"}, kMalt, 3.5, true, false},
+        {{"syrup"}, kMalt, 1.3, true, false},
+        {{"barley", "row", "flaked", "wheat", "oats"}, kMalt, 3.5, false, true},
+        {{"rice"}, kMalt, 2.5, false, true},
+        {{"rye", "munich", "vienna"}, kMalt, 3.5, false, true},
+        {{"sugar", "dextrose"}, kMalt, 2.0, false, false},
+        {{"cara"}, kMalt, 3.5, false, false},
+        {{"honey"}, kMalt, 1.3, false, false},
+        {{"molasses"}, kMalt, 1.3, true, false},
+        {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
+          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient",
+          // Water salts and spices: never a malt or a hop, whatever their
+          // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
+          "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
+          "zest", "peel", "spice", "cinnamon", "nutmeg", "ginger", "vanilla", "star anise", "peppercorn",
+          // Fruit and the like go into the fermenter or the boil: never a
+          // mashed malt.
+          "raspberr", "strawberr", "blueberr", "blackberr", "cherries", "cherry", "apricot", "mango",
+          "passion fruit", "passionfruit", "fruit", "puree", "plum", "grapefruit", "pineapple",
+          "coconut", "cocoa", "cacao", "coffee", "pumpkin"},
+         kOther, 0, false, false},
+        {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
+        {{"yeast", "pack", "culture", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew", "wlp",
+          "white labs", "mangrove jack", "nottingham", "windsor", "hefe",
+          // Dry yeasts known by their codes.
+          "us-05", "s-04", "s-33", "t-58", "wb-06", "k-97", "be-256", "be-134", "s-23", "w-34/70", "bry-97",
+          "kveik"},
+         kYeast, 0, false, false},
+    };
+    return t;
+}
+
+const UnitWord kUnitWords[] = {
+    {"lbs", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"lb.", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"lb ", "lbs", UnitFlag::Weight, UnitEffect::None},
+    // "6-Row 2 lb": the word at the end of the line, or before a mark.
+    {"lb", "lbs", UnitFlag::Weight, UnitEffect::None, true},
+    {"pound", "lbs", UnitFlag::Weight, UnitEffect::None},
+    {"oz", "oz", UnitFlag::Weight, UnitEffect::None},
+    {"ounce", "oz", UnitFlag::Weight, UnitEffect::None},
+    {"kg", "kg", UnitFlag::Weight, UnitEffect::None},
+    {"kilogram", "kg", UnitFlag::Weight, UnitEffect::None},
+    {"kilo", "kg", UnitFlag::Weight, UnitEffect::None},
+    // A thousandth of a gram each: the weight lists stop at grams.
+    {"mg", "gr", UnitFlag::Weight, UnitEffect::Thousandth},
+    {"gram", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"gr", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"g.", "gr", UnitFlag::Weight, UnitEffect::None},
+    {"g", "gr", UnitFlag::Weight, UnitEffect::None, true},
+    {"imperial gallon", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"imp gal", "Imperial Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"gallon", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
+    {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
+    {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
+    {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
+    {"litre", "Liters", UnitFlag::Volume, UnitEffect::None},
+    {"l", "Liters", UnitFlag::Volume, UnitEffect::None, true},
+    // Millilitres are an amount of an ingredient, never a batch volume.
+    {"ml", "mL", UnitFlag::None, UnitEffect::None, true},
+    {"milliliter", "mL", UnitFlag::None, UnitEffect::None},
+    {"millilitre", "mL", UnitFlag::None, UnitEffect::None},
+    {"cup", "Cups", UnitFlag::None, UnitEffect::None},
+    // "2 c honey"; a temperature ("66 c") is read before a unit.
+    {"c", "Cups", UnitFlag::None, UnitEffect::None, true},
+    {"stick", "each", UnitFlag::None, UnitEffect::None},
+    {"pinch", "each", UnitFlag::None, UnitEffect::None},
+    {"tsp", "tsp", UnitFlag::None, UnitEffect::None},
+    {"teaspoon", "tsp", UnitFlag::None, UnitEffect::None},
+    {"tbs", "tsp", UnitFlag::None, UnitEffect::TimesThree},
+    {"tablespoon", "tsp", UnitFlag::None, UnitEffect::TimesThree},
+    {"aau", "hbu", UnitFlag::None, UnitEffect::None},
+    {"hbu", "hbu", UnitFlag::None, UnitEffect::None},
+    {"ibu", "ibu", UnitFlag::None, UnitEffect::None},
+    {"rind", "each", UnitFlag::None, UnitEffect::None},
+    {"each", "each", UnitFlag::None, UnitEffect::None},
+    {"pack", "packets", UnitFlag::None, UnitEffect::None},
+    {"pkg", "packets", UnitFlag::None, UnitEffect::None},
+    {"pck", "packets", UnitFlag::None, UnitEffect::None},
+    {"pkt", "packets", UnitFlag::None, UnitEffect::None},
+    {"sachet", "packets", UnitFlag::None, UnitEffect::None},
+    {"can", "lbs", UnitFlag::Can, UnitEffect::None},
+    {"jar", "each", UnitFlag::None, UnitEffect::None},
+};
+
+std::span<const UnitWord> unitWords() { return kUnitWords; }
+
+const std::vector<DefaultUnit>& defaultUnitTable()
+{
+    static const std::vector<DefaultUnit> t = {
+        {{"yeast", "culture"}, "packets"},
+        {{"chips"}, "oz"},
+        {{"hops"}, "oz"},
+        {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
+        {{"tablet", "zest", "bean", "stick"}, "each"},
+        {{"malt"}, "lbs"},
+        {{"finings", "lactic"}, "tsp"},
+    };
+    return t;
+}
+
+const HopAlpha kHopAlpha[] = {
+    {"bullion", 9.0},  {"fuggles", 6.5}, {"brewer", 7.5},     {"nugget", 7.5},   {"saaz", 3.5},
+    {"liberty", 4.0},  {"spalt", 4.0},   {"styrian", 6.0},    {"centennial", 9.5}, {"chinook", 12.0},
+    {"cluster", 6.5},  {"galena", 12.0}, {"perle", 7.5},      {"ringwood", 9.0},
+};
+
+std::span<const HopAlpha> hopAlphas() { return kHopAlpha; }
+
+const char* const kHopNames[] = {
+    "cascade",   "citra",      "mosaic",     "simcoe",      "amarillo",  "centennial", "columbus",  "ctz",
+    "magnum",    "hallertau",  "hallertauer", "tettnang",   "tettnanger", "goldings",  "ekg",       "fuggle",
+    "fuggles",   "saaz",       "chinook",    "warrior",     "nugget",    "perle",      "willamette", "northern brewer",
+    "galaxy",    "nelson sauvin", "motueka", "sorachi ace", "el dorado", "azacca",     "sabro",     "strata",
+    "cluster",   "liberty",    "mount hood", "sterling",    "spalt",     "spalter",    "styrian",   "challenger",
+    "bramling cross", "herkules", "polaris", "mandarina",   "hersbrucker", "mittelfrueh",
+    "jarrylo",   "ekuanot",    "calypso",    "apollo",      "zeus",      "vic secret", "enigma",    "riwaka",
+    "wakatu",    "nectaron",   "loral",      "galena",      "bullion",   "ringwood",   "idaho 7",   "talus"};
+
+std::span<const char* const> hopNames() { return kHopNames; }
+
+const NamedGrain kNamedGrains[] = {
+    {"melanoidin", 25},  {"biscuit", 25},      {"victory", 28},   {"aromatic", 20},     {"special b", 120, 1.033, true},
+    {"munich i", 6},     {"munich ii", 9},     {"munich", 14},    {"vienna", 8, 1.034},  {"wiener", 8, 1.034},        {"mild", 4},
+    {"maris otter", 3},  {"pale ale", 3},      {"golden promise", 2}, {"optic", 2},     {"pilsner", 2},
+    {"pilsener", 2},     {"pilsen", 2},        {"pils", 2},       {"2-row", 2},         {"6-row", 2},
+    {"two-row", 2},      {"six-row", 2},       {"carapils", 1.5, 1.033, true}, {"cara-pils", 1.5, 1.033, true},
+    {"carafoam", 1.5, 1.033, true}, {"acidulated", 2}, {"sauermalz", 2}, {"dextrin malt", 1.5, 1.033, true}, {"black patent", 400, 1.022, true},
+    {"honey malt", 25, 1.033, true},
+};
+
+std::span<const NamedGrain> namedGrains() { return kNamedGrains; }
+
+const Fermentable kFermentables[] = {
+    {"dry malt extract", 1, 1.044},   {"dry extract", 1, 1.044},        {"spraymalt", 1, 1.044},
+    {"spray malt", 1, 1.044},         {"dme", 1, 1.044},                {"liquid malt extract", 1, 1.036},
+    {"liquid extract", 1, 1.036},     {"lme", 1, 1.036, true},          {"malt syrup", 2, 1.036},
+    {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
+    {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
+    {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
+    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
+    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
+};
+
+std::span<const Fermentable> fermentables() { return kFermentables; }
+
+const ColourWord kColourWords[] = {
+    {"roast", nullptr, 500, 1.026},           {"black", nullptr, 400, 1.022},
+    {"choc", nullptr, 350, 1.029},            {"stout", nullptr, 120, 1.030},
+    {"light brown", nullptr, 20, 1.038},      {"dark brown", nullptr, 60, 1.036},
+    {"honey", nullptr, 2, 1.044},             {"sugar", "corn", 1, 1.033},
+    {"sugar", nullptr, 1, 1.047},             {"molasses", "light", 10, 1.039},
+    {"molasses", nullptr, 60, 1.039},         {"dark", nullptr, 120, 1.030, false, 60},
+    {"amber", nullptr, 30, 1.031, false, 10}, {"munich", nullptr, 14, 1.033, true},
+    // German names: Muenchner or Münchner, Wiener.
+    {"nchner", nullptr, 14, 1.033, true},     {"wiener", nullptr, 8, 1.034, true},
+    {"vienna", nullptr, 8, 1.034, true},      {"flaked", "barley", 1, 1.028, true},
+    {"flaked", nullptr, 1, 1.037, true},      {"caramel", nullptr, 60, 1.033},
+    {"wheat", nullptr, 2, 1.037},             {"oats", nullptr, 1, 1.037},
+    {"rice", nullptr, 1, 1.037},              {"rye", nullptr, 1.5, 1.032},
+    {"crystal", "light", 20, 1.033},          {"crystal", nullptr, 40, 1.033},
+};
+
+std::span<const ColourWord> colourWords() { return kColourWords; }
+
+} // namespace qv::reader::lexicon

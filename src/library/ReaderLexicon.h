@@ -1,0 +1,105 @@
+#pragma once
+// The recipe reader's words, one table per kind: the kinds of ingredient and
+// their keywords, unit words and default units, hop varieties with their
+// alpha, grains and fermentables brewers know by name with their extraction
+// and colour, and the colour words of malts. The reader's rules look words up
+// here and nowhere else.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qv::reader::lexicon {
+
+enum Kind : int16_t { kNone = -1, kMalt = 0, kHops = 1, kOther = 2, kYeast = 3 };
+
+struct KindRow {
+    std::vector<const char*> keywords;
+    int16_t kind;
+    double cupsPerPound;
+    bool extract;
+    bool mashed;
+};
+
+// The kinds a line may name, with the malt values of each, tested top to
+// bottom: the first row with a keyword the line holds gives its kind.
+const std::vector<KindRow>& kindTable();
+
+enum class UnitFlag { None, Weight, Volume, Can };
+enum class UnitEffect { None, TimesThree, Thousandth };
+
+struct UnitWord {
+    const char* word;
+    const char* unit;
+    UnitFlag flag;
+    UnitEffect effect;
+    // Short metric marks ("g", "l", "ml") count only as a word of their own,
+    // or "g" would take "gallons" and "l" would take "light".
+    bool wholeWord = false;
+};
+
+// The unit words an amount is written with, tested top to bottom.
+std::span<const UnitWord> unitWords();
+
+struct DefaultUnit {
+    std::vector<const char*> keywords;
+    const char* unit;
+};
+
+// The unit a line takes when no unit word follows its amount.
+const std::vector<DefaultUnit>& defaultUnitTable();
+
+struct HopAlpha {
+    const char* variety;
+    double alpha;
+};
+// Hop varieties with the alpha a line takes when it gives none.
+std::span<const HopAlpha> hopAlphas();
+
+// Hop varieties brewers name without the word hops ("1 oz Cascade", "Citra
+// 30 g"): a weight of one is a hop. Their alpha is the table's above where it
+// has one, else the usual default. Words that are also plain English
+// ("Target", "Summit") are left out.
+std::span<const char* const> hopNames();
+
+// Base and specialty grains that brewers name without the word malt ("4 kg
+// Maris Otter", "250 g Biscuit"), with the colour of each in degrees
+// Lovibond and its extraction. Every one of them is a mashed grain; a
+// specialty grain is one an extract recipe steeps instead. A more particular
+// name comes before the name it holds ("munich i" before "munich").
+struct NamedGrain {
+    const char* word;
+    double colour;
+    double extraction = 1.033;
+    bool specialty = false;
+};
+std::span<const NamedGrain> namedGrains();
+
+// Fermentables that are never mashed: malt extract, syrups, sugars and
+// honey ("Light Dry Malt Extract" holds the word malt as well, "Light Brown
+// Sugar" the word row), with the extraction each gives where brewers know
+// it (0 leaves the extraction to the colour table). Each gives the row of
+// the kind table its line is read by. A more particular name comes first.
+struct Fermentable {
+    const char* word;
+    int kindRow;       // index into kindTable()
+    double extraction; // 0: as the colour table gives it
+    bool wholeWord = false;
+    const char* unless = nullptr; // a grain whose name holds the word ("honey malt")
+};
+std::span<const Fermentable> fermentables();
+
+// Colour and extraction of a malt by a word of its name, tested top to
+// bottom: a row with a second word counts only when the name holds that word
+// as well; beside malt extract a row's extract colour, when it has one, is
+// its colour.
+struct ColourWord {
+    const char* word;
+    const char* also;
+    double colour;
+    double extraction;
+    bool mashed = false;
+    double extractColour = 0;
+};
+std::span<const ColourWord> colourWords();
+
+} // namespace qv::reader::lexicon
