@@ -547,7 +547,9 @@ TEST_F(ShoppingAndCheckTest, AListedQuantityTakesAnAdditionInAUnitItConvertsInto
         shoppingList().addItem(invOther, "Item", c.had, true, c.hadUnits, 1.0);
         const std::optional<double> had = ShoppingList::quantityIn(shoppingList().row(0), c.units);
         ASSERT_EQ(had.has_value(), c.hadInUnits.has_value());
-        if (had) EXPECT_NEAR(*had, *c.hadInUnits, 1e-6);
+        if (had) {
+            EXPECT_NEAR(*had, *c.hadInUnits, 1e-6);
+        }
         shoppingList().addItem(invOther, "Item", c.added, true, c.units, 1.0);
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colQuantity), c.quantity);
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnits), c.units);
@@ -699,7 +701,9 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
             return out.join(QLatin1String(" / ")).toStdString();
         };
         EXPECT_EQ(shown(seen.before), shown(c.rows));
-        if (c.stockQty) EXPECT_EQ(field(c.kind, 0, "Qty").toStdString(), c.stored);
+        if (c.stockQty) {
+            EXPECT_EQ(field(c.kind, 0, "Qty").toStdString(), c.stored);
+        }
         const int listed = shoppingList().findRow(name);
         if (c.listed) {
             ASSERT_GE(listed, 0);
