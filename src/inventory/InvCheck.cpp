@@ -51,9 +51,20 @@ CellLook InvCheckList::cellLook(int, int col) const
 void InvCheckList::addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost)
 {
     const QString type = invCategoryNameList().value(cat);
+    const QStringList& units = unitsOf(cat);
+    const int unit = checkedIndex(units, unitIndex, 0);
+    const QString unitName = units.value(unit);
+    // 1 Kg and then 1 Lbs of a malt is 3.2 Lbs of it; a teaspoon and a piece
+    // of the same thing are two needs.
     int at = -1;
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].type == type && rows_[i].item == name) at = static_cast<int>(i);
+    double before = 0;
+    for (size_t i = 0; i < rows_.size() && at < 0; ++i) {
+        if (rows_[i].type != type || rows_[i].item != name) continue;
+        if (const auto had = convertUnitQuantity(val(rows_[i].needed), rows_[i].units, unitName)) {
+            at = static_cast<int>(i);
+            before = *had;
+        }
+    }
     if (at < 0) {
         CheckRow r;
         r.type = type;
@@ -64,27 +75,39 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
         Q_EMIT rowInserted(at);
     }
     CheckRow& r = rows_[static_cast<size_t>(at)];
-    r.needed = formatNumber(val(r.needed) + qty, u"0.0#");
+    r.needed = formatNumber(before + qty, u"0.0#");
     const double needed = val(r.needed);
-    const QStringList& units = unitsOf(cat);
-    r.unitIndex = checkedIndex(units, unitIndex, 0);
-    r.units = units.value(r.unitIndex);
+    r.unitIndex = unit;
+    r.units = unitName;
 
-    double cost = unitCost;
-    const double onHand = findInInventory(cat, name, r.unitIndex, cost);
-    // A weight's cost is per the stock item's unit: brought to the row's unit.
-    const int row = inventory().findByName(cat, name);
-    if (row >= 0 && cost != unitCost && (cat == invMalt || cat == invHops)) {
-        const int itemUnit = invItemUnitIndex(cat, row);
-        if (itemUnit != r.unitIndex) cost /= weightConversion[itemUnit][r.unitIndex];
+    double stockCost = 0;
+    const std::optional<double> onHand = findInInventory(cat, name, unit, stockCost);
+    const int stockRow = inventory().findByName(cat, name);
+    r.cost = unitCost;
+    if (!onHand) {
+        r.comparable = false;
+        r.stockUnits = invItemUnitName(cat, stockRow);
+        r.onHand = formatNumber(invNumberValue(inventory().text(cat, stockRow, QStringLiteral("Qty"))), u"0.0#") +
+                   QLatin1Char(' ') + r.stockUnits;
+        r.left = r.toShop = QStringLiteral("Not comparable");
+        Q_EMIT rowChanged(at);
+        return;
     }
-    r.cost = cost;
-    r.onHand = formatNumber(onHand, u"0.0#");
-    if (needed - onHand <= 0) {
-        r.left = formatNumber(onHand - needed, u"0.0#");
+    r.comparable = true;
+    r.stockUnits.clear();
+    // The stock's cost is per the item's unit: brought to the row's unit.
+    if (stockCost > 0) {
+        const double perItemUnit =
+            stockRow >= 0 && cat != invSupplies ? convertUnitQuantity(1, invItemUnitName(cat, stockRow), unitName).value_or(1)
+                                                : 1;
+        r.cost = stockCost / perItemUnit;
+    }
+    r.onHand = formatNumber(*onHand, u"0.0#");
+    if (needed - *onHand <= 0) {
+        r.left = formatNumber(*onHand - needed, u"0.0#");
         r.toShop.clear();
     } else {
-        r.toShop = formatNumber(needed - onHand, u"0.0#");
+        r.toShop = formatNumber(needed - *onHand, u"0.0#");
         r.left.clear();
     }
     Q_EMIT rowChanged(at);
@@ -95,18 +118,20 @@ std::vector<int> InvCheckList::updateInventory()
     std::set<int> changed;
     for (size_t i = 0; i < rows_.size(); ++i) {
         CheckRow& r = rows_[i];
-        if (r.left.isEmpty() || r.category < invMalt || r.category > invYeast) continue;
+        if (!r.comparable || r.left.isEmpty() || r.category < invMalt || r.category > invYeast) continue;
         double stock = val(r.left);
+        // What is left goes back in the unit the item is kept in.
         const int row = inventory().findByName(r.category, r.item);
-        if (row >= 0 && (r.category == invMalt || r.category == invHops)) {
-            const int itemUnit = invItemUnitIndex(r.category, row);
-            if (itemUnit != r.unitIndex) stock *= weightConversion[r.unitIndex][itemUnit];
+        if (row >= 0) {
+            const std::optional<double> kept = convertUnitQuantity(stock, r.units, invItemUnitName(r.category, row));
+            if (!kept) continue; // the stock changed its unit since the check
+            stock = *kept;
         }
         changeInventoryQty(r.category, r.item, stock);
         changed.insert(r.category);
         // The row shows the stock as it now stands, in the row's unit.
-        double cost = r.cost;
-        r.onHand = formatNumber(findInInventory(r.category, r.item, r.unitIndex, cost), u"0.0#");
+        double cost = 0;
+        r.onHand = formatNumber(findInInventory(r.category, r.item, r.unitIndex, cost).value_or(0), u"0.0#");
         Q_EMIT rowChanged(static_cast<int>(i));
     }
     std::vector<int> written;
@@ -117,18 +142,37 @@ std::vector<int> InvCheckList::updateInventory()
     return written;
 }
 
-int InvCheckList::updateShoppingList()
+CheckShopUpdate InvCheckList::updateShoppingList()
 {
-    int added = 0;
+    CheckShopUpdate done;
+    ShoppingList& list = shoppingList();
     for (const CheckRow& r : rows_) {
-        if (r.toShop.isEmpty()) continue;
-        ++added;
+        if (!r.comparable || r.toShop.isEmpty()) continue;
+        // An entry kept in teaspoons takes no grams: the list says whether it can.
+        const int listed = list.findRow(r.item);
+        if (listed >= 0 && !ShoppingList::quantityIn(list.row(listed), r.units)) {
+            done.notAdded << r.item + QStringLiteral(" is listed in ") + list.row(listed).units +
+                                 QStringLiteral(", which does not convert into ") + r.units;
+            continue;
+        }
+        ++done.added;
         // What is missing is bought, not the whole need.
-        shoppingList().addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, val(r.toShop), true, r.units,
-                               r.cost);
+        list.addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, val(r.toShop), true, r.units, r.cost);
     }
-    shoppingList().calcTotalCost();
-    return added;
+    list.calcTotalCost();
+    return done;
+}
+
+QString InvCheckList::notComparableText() const
+{
+    QStringList items;
+    for (const CheckRow& r : rows_)
+        if (!r.comparable)
+            items << r.item + QStringLiteral(" is needed in ") + r.units + QStringLiteral(" and kept in ") + r.stockUnits;
+    if (items.isEmpty()) return {};
+    return QStringLiteral("Not comparable: ") + items.join(QStringLiteral("; ")) +
+           QStringLiteral(", units that do not convert. These items are neither taken from the Inventory nor put on "
+                          "the Shopping List.");
 }
 
 void InvCheckList::clear()

@@ -6,6 +6,7 @@
 #include "common/ItemModels.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qv {
@@ -21,6 +22,17 @@ struct CheckRow {
     double cost = 0; // unit cost for the shopping list, in the row's unit
     int category = 0;
     int unitIndex = 0;
+    // The stock is kept in a unit the need's does not convert into: onHand
+    // shows it in its own unit, and neither update touches the row's item.
+    bool comparable = true;
+    QString stockUnits; // the unit the stock is kept in, when not comparable
+};
+
+// What the shopping-list update did.
+struct CheckShopUpdate {
+    int added = 0;
+    // Shortfalls not added, each with the reason.
+    QStringList notAdded;
 };
 
 class InvCheckList : public RowModel {
@@ -34,12 +46,17 @@ public:
     const CheckRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
 
     // Adds an ingredient of the recipe: the quantity in the recipe row's unit.
+    // An ingredient met again is one need with the earlier where the units
+    // convert (summed in the later unit), else a row of its own.
     void addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost);
     // Sets the stock of every covered row to what is left and writes each
     // changed category. Returns the categories written.
     std::vector<int> updateInventory();
-    // Sends every shortfall to the shopping list. Returns how many items went.
-    int updateShoppingList();
+    // Sends every shortfall to the shopping list, except to an entry the list
+    // keeps in a unit the shortfall's does not convert into.
+    CheckShopUpdate updateShoppingList();
+    // Names the rows whose units do not convert and why; empty when none.
+    QString notComparableText() const;
     void clear();
 
 private:

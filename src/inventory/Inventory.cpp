@@ -163,17 +163,19 @@ int invItemUnitIndex(int category, int row)
     return findUnitIndex(list, static_cast<int>(list.size()) - 1, units, invFallbackUnit(category));
 }
 
-double findInInventory(int category, const QString& itemName, int recipeUnit, double& cost)
+QString invItemUnitName(int category, int row) { return invUnitList(category).value(invItemUnitIndex(category, row)); }
+
+std::optional<double> findInInventory(int category, const QString& itemName, int recipeUnit, double& cost)
 {
     const int row = inventory().findByName(category, itemName);
-    if (row < 0) return 0;
+    if (row < 0) return 0.0;
     const double itemCost = invCostValue(inventory().text(category, row, QStringLiteral("Cost")));
     if (itemCost > 0) cost = itemCost;
-    const int u = category == invSupplies ? 0 : invItemUnitIndex(category, row);
     const double q = invNumberValue(inventory().text(category, row, QStringLiteral("Qty")));
-    const bool weight = category == invMalt || category == invHops;
-    if (weight && u != recipeUnit && recipeUnit >= 0 && recipeUnit < 4) return q * weightConversion[u][recipeUnit];
-    return q;
+    if (category == invSupplies) return q;
+    // A stock in grams is no answer to a need in teaspoons: the numbers are
+    // never compared.
+    return convertUnitQuantity(q, invItemUnitName(category, row), invUnitList(category).value(recipeUnit));
 }
 
 void changeInventoryQty(int category, const QString& itemName, double quantity)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace qv {
 
@@ -81,9 +82,14 @@ inline bool& inventoryRestorePending = inventoryState.restorePending;
 
 // ---- look-ups (first item whose text equals the name, both lower-cased) ----
 
-// Quantity on hand in the recipe's unit (malt and hops converted by weight);
-// cost takes the item's unit cost when that is above 0. 0 when not found.
-double findInInventory(int category, const QString& itemName, int recipeUnit, double& cost);
+// Quantity on hand in the recipe's unit (an index into the category's unit
+// list), converted where both units are weights or both volumes; none when
+// the item is kept in a unit that does not convert into the recipe's. cost
+// takes the item's unit cost, per the item's own unit, when that is above 0.
+// 0 when not found.
+std::optional<double> findInInventory(int category, const QString& itemName, int recipeUnit, double& cost);
+// The name of the unit an item is kept in.
+QString invItemUnitName(int category, int row);
 // Sets the quantity on hand ("0.0#", no padding). Does not mark the list changed.
 void changeInventoryQty(int category, const QString& itemName, double quantity);
 // By name, else the first item whose Mash column is mashText and whose colour

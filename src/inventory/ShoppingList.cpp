@@ -14,12 +14,6 @@ namespace {
 
 QString money(double v) { return formatCurrency(v); }
 
-// The index of a weight unit name, -1 for any other unit.
-int weightIndex(const QString& units)
-{
-    return findUnitIndex(weightUnits, static_cast<int>(weightUnits.size()) - 1, units, -1);
-}
-
 } // namespace
 
 QString ShoppingList::cellText(int row, int col) const
@@ -50,10 +44,16 @@ CellLook ShoppingList::cellLook(int, int col) const
     return look;
 }
 
-int ShoppingList::findShopItem(int cat, const QString& name)
+int ShoppingList::findRow(const QString& name) const
 {
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].item == name) return static_cast<int>(i);
+    return -1;
+}
+
+int ShoppingList::findShopItem(int cat, const QString& name)
+{
+    if (const int found = findRow(name); found >= 0) return found;
     const ShopRow r = newRow(cat, name);
     int at = rowCount();
     if (sorted_) {
@@ -82,17 +82,23 @@ ShopRow ShoppingList::newRow(int cat, const QString& name)
 void ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units, double unitCost)
 {
     if (addToExisting) {
-        double had = val(row.quantity);
         // The same malt bought in pounds and kilograms is one amount of malt.
-        const int from = weightIndex(row.units);
-        const int to = weightIndex(units);
-        if (had != 0 && from >= 0 && to >= 0 && from != to) had *= weightConversion[from][to];
-        qty += had;
+        // Units that do not convert are added as numbers, as the add dialog,
+        // the reorder scan and the import have always had them; Check
+        // Inventory asks quantityIn before it adds.
+        qty += quantityIn(row, units).value_or(val(row.quantity));
     }
     row.quantity = formatNumber(qty, u"0.0#");
     row.units = units;
     row.unitCost = money(unitCost);
     row.total = money(qty * unitCost);
+}
+
+std::optional<double> ShoppingList::quantityIn(const ShopRow& row, const QString& units)
+{
+    const double had = val(row.quantity);
+    if (had == 0) return 0.0;
+    return convertUnitQuantity(had, row.units, units);
 }
 
 void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,

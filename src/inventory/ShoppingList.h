@@ -6,6 +6,7 @@
 #include "common/ItemModels.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -33,9 +34,17 @@ public:
     const ShopRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
     const std::vector<ShopRow>& rows() const { return rows_; }
 
-    // Adds or updates the row of `name` and recomputes the total. A weight
-    // added to a weight in another unit is converted into the new unit first.
+    // Adds or updates the row of `name` and recomputes the total. What the
+    // row holds is brought into the new unit by quantityIn first; a quantity
+    // in a unit that does not convert is added as its number.
     void addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
+    // A row's quantity in `units`: converted where both are weights or both
+    // volumes, as it is in the same unit, 0 for an empty row; none where the
+    // units do not convert, so the row takes no addition in `units` as a
+    // quantity of the same thing.
+    static std::optional<double> quantityIn(const ShopRow& row, const QString& units);
+    // The row of `name` (exact comparison), -1 when the list has none.
+    int findRow(const QString& name) const;
     // What addItem does to a row: the quantity (added to the row's own when
     // addToExisting), units, unit cost and cost. For a copy of the rows that
     // an import fills before the list takes them.

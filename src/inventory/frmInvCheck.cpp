@@ -84,6 +84,15 @@ void frmInvCheck::addItem(int16_t cat, const QString& name, double qty, int16_t 
     rows_.addItem(cat, name, qty, unitIndex, unitCost);
     // A row's figures may be filled in after it arrived.
     fitColumnsToContents(lvCheck);
+    showStatus({});
+}
+
+void frmInvCheck::showStatus(QStringList done)
+{
+    // The rows that cannot be compared stay named whatever was done.
+    const QString notComparable = rows_.notComparableText();
+    if (!notComparable.isEmpty()) done << notComparable;
+    lblStatus->setText(done.join(QLatin1Char(' ')));
 }
 
 void frmInvCheck::showModal() { exec(); }
@@ -105,15 +114,18 @@ void frmInvCheck::mnuFileUpdate_Click(int index)
         inventoryUpdatePending = false;
     }
     if (index == 1 || index == 2) {
-        const int added = rows_.updateShoppingList();
+        const CheckShopUpdate added = rows_.updateShoppingList();
         // The list's window is loaded hidden by its first use, as for every other
         // filler: the windows are asked about unsaved work at quitting the most
         // recently loaded first.
         frmShoppingLst::instance()->calcTotalCost();
         shoppingListUpdatePending = false;
-        done << shoppingListAddedText(added);
+        done << shoppingListAddedText(added.added);
+        if (!added.notAdded.isEmpty())
+            done << QStringLiteral("Not added to the Shopping List: ") + added.notAdded.join(QStringLiteral("; ")) +
+                        QLatin1Char('.');
     }
-    lblStatus->setText(done.join(QLatin1Char(' ')));
+    showStatus(done);
     enableUpdates();
 }
 

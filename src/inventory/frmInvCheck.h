@@ -44,6 +44,8 @@ protected:
 
 private:
     void enableUpdates();
+    // What was done, then the rows that cannot be compared.
+    void showStatus(QStringList done);
     InvCheckList rows_;
     FormLife life_;
 };

@@ -122,6 +122,50 @@ double convertVolume(double quantity, int from, int to)
     return quantity * volumeConversion[from][to];
 }
 
+namespace {
+
+// What a unit of otherUnits measures: a weight (its index in weightUnits) or
+// a volume (its index in volumeUnits and how many of that unit one holds).
+struct UnitMeasure {
+    enum class Kind { None, Weight, Volume } kind = Kind::None;
+    int unit = -1;
+    double per = 1;
+};
+
+UnitMeasure measureOfUnit(const QString& name)
+{
+    // otherUnits 0..3 are the weights; 4 (Each) and 5 (Tsp) measure nothing
+    // that converts; 6..13 are volumes.
+    static const struct {
+        int volume;
+        double per;
+    } kVolumes[] = {{1, 1}, {2, 1}, {2, 1.0 / 32}, {4, 1}, {4, 0.001}, {6, 1}, {7, 1}, {7, 1.0 / 40}};
+    const int i = findUnitIndex(otherUnits, static_cast<int>(otherUnits.size()) - 1, name, -1);
+    if (validWeight(i)) return {UnitMeasure::Kind::Weight, i, 1};
+    if (i >= 6 && i < 14) return {UnitMeasure::Kind::Volume, kVolumes[i - 6].volume, kVolumes[i - 6].per};
+    return {};
+}
+
+QStringView withoutBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return QStringView(s).sliced(b, e - b);
+}
+
+} // namespace
+
+std::optional<double> convertUnitQuantity(double quantity, const QString& from, const QString& to)
+{
+    if (withoutBlanks(from).compare(withoutBlanks(to), Qt::CaseInsensitive) == 0) return quantity;
+    const UnitMeasure a = measureOfUnit(from);
+    const UnitMeasure b = measureOfUnit(to);
+    if (a.kind == UnitMeasure::Kind::None || a.kind != b.kind) return std::nullopt;
+    if (a.kind == UnitMeasure::Kind::Weight) return convertWeight(quantity, a.unit, b.unit);
+    return convertVolume(quantity * a.per, a.unit, b.unit) / b.per;
+}
+
 double fahrenheitToCelsius(double degrees) { return (degrees - 32.0) * 5.0 / 9.0; }
 double celsiusToFahrenheit(double degrees) { return degrees * 9.0 / 5.0 + 32.0; }
 

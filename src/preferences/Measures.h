@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace qv {
 
@@ -43,6 +44,14 @@ int16_t checkedIndex(const QStringList& list, int index, int16_t fallback);
 // matrix. The same unit, or an index outside the list, leaves it as it is.
 double convertWeight(double quantity, int from, int to);
 double convertVolume(double quantity, int from, int to);
+
+// A quantity of an ingredient in the unit named `from` expressed in the unit
+// named `to` (names as in otherUnits): weights convert among themselves and
+// volumes among themselves, a fluid ounce through its quart and a millilitre
+// through the liter; the same unit (blanks around it and letter case aside)
+// keeps the quantity. None where the two do not convert, as a teaspoon and a
+// gram, or a packet and a tube: such quantities are never added or subtracted.
+std::optional<double> convertUnitQuantity(double quantity, const QString& from, const QString& to);
 
 double fahrenheitToCelsius(double degrees);
 double celsiusToFahrenheit(double degrees);

@@ -59,14 +59,16 @@ protected:
 TEST_F(ShoppingAndCheckTest, LookUpsByNameAndByColour)
 {
     double cost = 9;
-    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "pale malt", 1, cost), 160);
+    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "pale malt", 1, cost).value_or(-1), 160);
     EXPECT_DOUBLE_EQ(cost, 1.2);
-    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "pale malt", 0, cost), 10);
+    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "pale malt", 0, cost).value_or(-1), 10);
     cost = 9;
-    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "Pale Malt ", 0, cost), 0); // not trimmed
+    EXPECT_DOUBLE_EQ(findInInventory(invMalt, "Pale Malt ", 0, cost).value_or(-1), 0); // not trimmed
     EXPECT_DOUBLE_EQ(cost, 9);
-    EXPECT_DOUBLE_EQ(findInInventory(invYeast, "london ale", 0, cost), 1); // a cost of $0.00 is not taken
+    EXPECT_DOUBLE_EQ(findInInventory(invYeast, "london ale", 0, cost).value_or(-1), 1); // a cost of $0.00 is not taken
     EXPECT_DOUBLE_EQ(cost, 9);
+    // Kept in "Each", asked for in "Tsp": no quantity to compare.
+    EXPECT_FALSE(findInInventory(invOther, "irish moss", 5, cost).has_value());
 
     changeInventoryQty(invHops, "CASCADE", 0);
     EXPECT_EQ(field(invHops, 0, "Qty"), "0.0");
@@ -150,7 +152,7 @@ TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
     check.addItem(invMalt, "Munich", 3, 0, 1.0);     // 2 Kg on hand = 4.41 Lbs
     check.addItem(invHops, "Cascade", 1.5, 1, 1.0);
     check.addItem(invHops, "Cascade", 1.5, 1, 1.0);  // the same hop twice: one row, 3.0 needed
-    check.addItem(invOther, "Irish Moss", 2, 5, 0.1); // kept in "Each", needed in "Tsp": no conversion
+    check.addItem(invOther, "Irish Moss", 2, 5, 0.1); // kept in "Each", needed in "Tsp": not comparable
     check.addItem(invYeast, "Kveik", 1, 0, 4.0);     // not in stock
     ASSERT_EQ(check.rowCount(), 5);
     auto cells = [&](int r) {
@@ -161,7 +163,7 @@ TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
     EXPECT_EQ(cells(0), (QStringList{"Malt", "Pale Malt", "3.0", "Lbs", "10.0", "7.0", ""}));
     EXPECT_EQ(cells(1), (QStringList{"Malt", "Munich", "3.0", "Lbs", "4.41", "1.41", ""}));
     EXPECT_EQ(cells(2), (QStringList{"Hops", "Cascade", "3.0", "Oz", "2.0", "", "1.0"}));
-    EXPECT_EQ(cells(3), (QStringList{"Other", "Irish Moss", "2.0", "Tsp", "1.0", "", "1.0"}));
+    EXPECT_EQ(cells(3), (QStringList{"Other", "Irish Moss", "2.0", "Tsp", "1.0 Each", "Not comparable", "Not comparable"}));
     EXPECT_EQ(cells(4), (QStringList{"Yeast", "Kveik", "1.0", "Packet", "0.0", "", "1.0"}));
 
     const std::vector<int> written = check.updateInventory();
@@ -179,10 +181,9 @@ TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
     // Shortfalls go to the shopping list: what is missing, at the stock's unit cost.
     check.updateShoppingList();
     const ShoppingList& l = shoppingList();
-    ASSERT_EQ(l.rowCount(), 3);
+    ASSERT_EQ(l.rowCount(), 2);
     EXPECT_EQ(row(l, 0), (QStringList{"Hops", "Cascade", "1.0", "Oz", "$1.25", "$1.25"}));
-    EXPECT_EQ(row(l, 1), (QStringList{"Other", "Irish Moss", "1.0", "Tsp", "$2.00", "$2.00"}));
-    EXPECT_EQ(row(l, 2), (QStringList{"Yeast", "Kveik", "1.0", "Packet", "$4.00", "$4.00"}));
+    EXPECT_EQ(row(l, 1), (QStringList{"Yeast", "Kveik", "1.0", "Packet", "$4.00", "$4.00"}));
 
     // Checked again after the deduction, the malt now falls short.
     InvCheckList again;
@@ -511,6 +512,225 @@ TEST_F(ShoppingAndCheckTest, RecipeWindowAddsFromAndChecksAgainstTheInventory)
     appClosing = false;
     recipe->close();
     EXPECT_FALSE(inv->addToRecipeEnabled());
+}
+
+// Whether an entry of the list takes a quantity in another unit as more of
+// the same thing: weights and volumes convert, the rest only in its own unit.
+TEST_F(ShoppingAndCheckTest, AListedQuantityTakesAnAdditionInAUnitItConvertsInto)
+{
+    const struct {
+        double had;
+        const char* hadUnits;
+        double added;
+        const char* units;
+        std::optional<double> hadInUnits;
+        const char* quantity; // after addItem
+    } cases[] = {
+        {500, "mL", 0.1, "Liters", 0.5, "0.6"},
+        {16, "US Fl Oz", 1, "US Qts", 0.5, "1.5"},
+        {1, "Imp Gal", 2, "Imp Qts", 4, "6.0"},
+        {1, "Imp Qts", 0, "Imp Fl Oz", 40, "40.0"},
+        {1, "Liters", 1, "US Gal", 0.264172037284185, "1.26"},
+        {5, "Lbs", 2.5, "Kg", 2.267962, "4.77"},
+        {2, "kg", 1, "Kg", 2, "3.0"},
+        {1, "Packet", 1, "Packet", 1, "2.0"},
+        {0, "Each", 5, "Tsp", 0, "5.0"}, // nothing listed yet
+        // Units that do not convert: no quantity in the new unit; the add
+        // dialog, the scan and the import still add the numbers.
+        {1, "Each", 2, "Tsp", std::nullopt, "3.0"},
+        {1, "Liters", 1, "Kg", std::nullopt, "2.0"},
+        {1, "Packet", 1, "Starter", std::nullopt, "2.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hadUnits) + " + " + c.units);
+        shoppingList().clear();
+        shoppingList().addItem(invOther, "Item", c.had, true, c.hadUnits, 1.0);
+        const std::optional<double> had = ShoppingList::quantityIn(shoppingList().row(0), c.units);
+        ASSERT_EQ(had.has_value(), c.hadInUnits.has_value());
+        if (had) {
+            EXPECT_NEAR(*had, *c.hadInUnits, 1e-6);
+        }
+        shoppingList().addItem(invOther, "Item", c.added, true, c.units, 1.0);
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colQuantity), c.quantity);
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnits), c.units);
+    }
+}
+
+// Shopping List > Check Inventories on a recipe, then the window's update
+// entries, for stock kept in a unit that converts into the recipe's, in one
+// that does not, and in the same unit.
+class CheckInventoryUnitsTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        startUp();
+        LoadHopsUtilization();
+    }
+    static QStringList stockFields(int cat, const QString& name, const QString& qty, const QString& units)
+    {
+        switch (cat) {
+        case invMalt: return {name, qty, units, "$1.00", "1.036", "2.0", "Yes", "", "", "0.", "0."};
+        case invHops: return {name, qty, units, "$1.00", "5.5", "", "", "0.", "0."};
+        case invYeast: return {name, qty, units, "$1.00", "72.", "Ale", "", "", "0.", "0."};
+        default: return {name, qty, units, "$1.00", "", "", "0.", "0."};
+        }
+    }
+    struct Need {
+        double qty;
+        int unit; // in the kind's unit list
+    };
+    struct Seen {
+        std::vector<QStringList> before; // Qty Needed .. To Shopping List of each row
+        std::vector<QStringList> after;  // the same after both updates
+        QString status; // after each update, " | " between
+        bool shown = false;
+    };
+    // The recipe's rows, then Shopping List > Check Inventories, Update
+    // Inventory Only and Update Shopping List Only.
+    Seen check(int kind, const QString& name, const std::vector<Need>& needs)
+    {
+        frmRecipe* recipe = frmRecipe::instance();
+        currentRecipe().recReset();
+        currentRecipe().grid().clearIngredientRows();
+        for (const Need& n : needs)
+            EXPECT_TRUE(currentRecipe().AddIngredient(static_cast<int16_t>(kind), name, n.qty,
+                                                      static_cast<int16_t>(n.unit), 2.0, kind == invMalt ? 1.036 : 5.5,
+                                                      kind == invMalt ? 2 : 60, 0));
+        inventoryUpdatePending = true;
+        shoppingListUpdatePending = true;
+        Seen seen;
+        QTimer::singleShot(0, [&seen, this] {
+            auto* w = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen.shown = true;
+            const auto rows = [w] {
+                std::vector<QStringList> out;
+                const QAbstractItemModel* m = w->lvCheck->model();
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 2; c < 7; ++c) cells << m->index(r, c).data().toString();
+                    out.push_back(cells);
+                }
+                return out;
+            };
+            seen.before = rows();
+            prompt.answers = {MsgAnswer::Yes};
+            w->mnuFileUpdate[0]->trigger();
+            seen.status = w->lblStatus->text();
+            w->mnuFileUpdate[1]->trigger();
+            seen.after = rows();
+            seen.status += QStringLiteral(" | ") + w->lblStatus->text();
+            w->mnuFileClose->trigger();
+        });
+        recipe->mnuShopListCheckInventories->trigger();
+        return seen;
+    }
+};
+
+TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
+{
+    using Rows = std::vector<QStringList>;
+    const struct {
+        const char* what;
+        int kind;
+        const char* stockQty; // nullptr: not in stock
+        const char* stockUnits;
+        std::vector<Need> needs;
+        double listedQty; // on the list before the check; listedUnits nullptr: not listed
+        const char* listedUnits;
+        Rows rows;            // Qty Needed, Units, Qty on Hand, Qty Left, To Shopping List
+        const char* stored;   // the stock's Qty afterwards
+        const char* listed;   // the list's quantity and unit afterwards; nullptr: not listed
+        const char* statusHas;
+    } cases[] = {
+        {"grams against teaspoons", invOther, "55", "Gr", {{5, 5}}, 0, nullptr,
+         Rows{{"5.0", "Tsp", "55.0 Gr", "Not comparable", "Not comparable"}}, "55", nullptr,
+         "Not comparable: Moss is needed in Tsp and kept in Gr, units that do not convert."},
+        {"grams against grams", invOther, "55", "Gr", {{5, 3}}, 0, nullptr, Rows{{"5.0", "Gr", "55.0", "50.0", ""}},
+         "50.0", nullptr, "Inventory updated."},
+        {"kilograms against grams", invOther, "1", "Kg", {{250, 3}}, 0, nullptr,
+         Rows{{"250.0", "Gr", "1000.0", "750.0", ""}}, "0.75", nullptr, "Inventory updated."},
+        {"a liter against millilitres", invOther, "1", "Liters", {{500, 10}}, 0, nullptr,
+         Rows{{"500.0", "mL", "1000.0", "500.0", ""}}, "0.5", nullptr, "Inventory updated."},
+        {"a US gallon against liters", invOther, "1", "US Gal", {{1, 9}}, 0, nullptr,
+         Rows{{"1.0", "Liters", "3.79", "2.79", ""}}, "0.74", nullptr, "Inventory updated."},
+        {"an imperial quart against fluid ounces", invOther, "1", "Imp Qts", {{30, 13}}, 0, nullptr,
+         Rows{{"30.0", "Imp Fl Oz", "40.0", "10.0", ""}}, "0.25", nullptr, "Inventory updated."},
+        {"a liter against a kilogram", invOther, "1", "Liters", {{1, 2}}, 0, nullptr,
+         Rows{{"1.0", "Kg", "1.0 Liters", "Not comparable", "Not comparable"}}, "1", nullptr,
+         "Moss is needed in Kg and kept in Liters"},
+        {"pieces against pieces, short", invOther, "2", "Each", {{3, 4}}, 0, nullptr, Rows{{"3.0", "Each", "2.0", "", "1.0"}},
+         "2", "1.0 Each", "1 item added to the Shopping List."},
+        {"a packet against a packet", invYeast, "1", "Packet", {{1, 0}}, 0, nullptr,
+         Rows{{"1.0", "Packet", "1.0", "0.0", ""}}, "0.0", nullptr, "Inventory updated."},
+        {"a starter against a packet", invYeast, "1", "Starter", {{1, 0}}, 0, nullptr,
+         Rows{{"1.0", "Packet", "1.0 Starter", "Not comparable", "Not comparable"}}, "1", nullptr,
+         "Moss is needed in Packet and kept in Starter"},
+        {"a malt in kilograms against pounds", invMalt, "2", "Kg", {{3, 0}}, 0, nullptr,
+         Rows{{"3.0", "Lbs", "4.41", "1.41", ""}}, "0.64", nullptr, "Inventory updated."},
+        {"a hop in ounces against grams, short", invHops, "1", "Oz", {{56.7, 3}}, 0, nullptr,
+         Rows{{"56.7", "Gr", "28.35", "", "28.35"}}, "1", "28.35 Gr", "1 item added to the Shopping List."},
+        // The same ingredient twice is one need where the units convert.
+        {"a malt listed in kilograms and in pounds", invMalt, "10", "Lbs", {{1, 2}, {1, 0}}, 0, nullptr,
+         Rows{{"3.2", "Lbs", "10.0", "6.8", ""}}, "6.8", nullptr, "Inventory updated."},
+        {"a moss listed in teaspoons and in pieces", invOther, "5", "Each", {{1, 5}, {2, 4}}, 0, nullptr,
+         Rows{{"1.0", "Tsp", "5.0 Each", "Not comparable", "Not comparable"}, {"2.0", "Each", "5.0", "3.0", ""}}, "3.0",
+         nullptr, "Moss is needed in Tsp and kept in Each"},
+        // A shortfall goes to a listed entry only in a unit the entry converts into.
+        {"short in teaspoons, listed in pieces", invOther, nullptr, nullptr, {{1, 5}}, 2, "Each",
+         Rows{{"1.0", "Tsp", "0.0", "", "1.0"}}, nullptr, "2.0 Each",
+         "0 items added to the Shopping List. Not added to the Shopping List: Moss is listed in Each, which does not "
+         "convert into Tsp."},
+        {"short in liters, listed in millilitres", invOther, nullptr, nullptr, {{0.1, 9}}, 500, "mL",
+         Rows{{"0.1", "Liters", "0.0", "", "0.1"}}, nullptr, "0.6 Liters", "1 item added to the Shopping List."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int cat = 0; cat < kInvCategoryCount; ++cat) inventory().clear(cat);
+        shoppingList().clear();
+        const QString name = QStringLiteral("Moss");
+        if (c.stockQty) inventory().appendItem(c.kind, stockFields(c.kind, name, c.stockQty, c.stockUnits));
+        if (c.listedUnits) shoppingList().addItem(c.kind, name, c.listedQty, true, c.listedUnits, 1.0);
+
+        const Seen seen = check(c.kind, name, c.needs);
+        ASSERT_TRUE(seen.shown);
+        const auto shown = [](const Rows& rows) {
+            QStringList out;
+            for (const QStringList& r : rows) out << r.join(QLatin1String(" | "));
+            return out.join(QLatin1String(" / ")).toStdString();
+        };
+        EXPECT_EQ(shown(seen.before), shown(c.rows));
+        if (c.stockQty) {
+            EXPECT_EQ(field(c.kind, 0, "Qty").toStdString(), c.stored);
+        }
+        const int listed = shoppingList().findRow(name);
+        if (c.listed) {
+            ASSERT_GE(listed, 0);
+            EXPECT_EQ((shoppingList().cellText(listed, ShoppingList::colQuantity) + " " +
+                       shoppingList().cellText(listed, ShoppingList::colUnits))
+                          .toStdString(),
+                      c.listed);
+        } else {
+            EXPECT_EQ(listed, -1);
+        }
+        EXPECT_TRUE(seen.status.contains(QLatin1String(c.statusHas))) << seen.status.toStdString();
+        // A row not compared stays as it was and is named; a row the stock
+        // covered shows the stock now left, read back from the inventory.
+        bool anyNotComparable = false;
+        ASSERT_EQ(seen.after.size(), seen.before.size());
+        for (size_t r = 0; r < seen.before.size(); ++r) {
+            const QStringList& was = seen.before[r];
+            if (was[3] == QLatin1String("Not comparable")) {
+                anyNotComparable = true;
+                EXPECT_EQ(seen.after[r], was);
+            } else if (!was[3].isEmpty()) {
+                // Within the two decimals the stock is kept with.
+                EXPECT_NEAR(seen.after[r][2].toDouble(), was[3].toDouble(), 0.011);
+            }
+        }
+        EXPECT_EQ(seen.status.contains(QLatin1String("Not comparable")), anyNotComparable) << seen.status.toStdString();
+    }
 }
 
 } // namespace
