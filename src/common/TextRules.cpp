@@ -763,7 +763,8 @@ std::optional<double> decimalDigits(QStringView t, QChar point, bool grouping)
         group = kind;
         groupDigits = 0;
     }
-    if (!group.isNull() && groupDigits != 3) return std::nullopt;
+    // Grouping in threes never starts with a 0: "0,250" is no 250.
+    if (!group.isNull() && (groupDigits != 3 || num.front() == '0')) return std::nullopt;
     if (i < n && t[i] == point) {
         num += '.';
         for (++i; i < n && isAsciiDigit(t[i]); ++i) {
@@ -852,8 +853,6 @@ QString fileCurrency(double value)
     return withFilePoint(currencyText(value, r.currencyDigits, false, known && held ? s : QString()));
 }
 
-ImportNumbers::ImportNumbers(DecimalSign formatSign) : formatSign_(formatSign) {}
-
 namespace {
 
 // A text without a point or a comma reads alike with either as the decimal sign.
@@ -864,33 +863,82 @@ bool hasDecimalCandidate(QStringView text)
     return false;
 }
 
+bool inRange(double v, NumberRange r) { return v >= r.min && v <= r.max; }
+
+// A value of a file read both ways: with "." and with "," as the decimal sign.
+struct Readings {
+    std::optional<double> point, comma;
+    // Whether the two readings give different numbers.
+    bool differ() const { return point && comma && *point != *comma; }
+    // The one number the text reads as, when it reads as one.
+    std::optional<double> single() const { return differ() ? std::nullopt : point ? point : comma; }
+};
+
+Readings readings(QStringView text)
+{
+    const QString& own = regional().currencySymbol;
+    const std::optional<double> point = fileValue(text, QLatin1Char('.'), own);
+    if (!hasDecimalCandidate(text)) return {point, point};
+    return {point, fileValue(text, QLatin1Char(','), own)};
+}
+
+std::optional<double> settled(const Readings& r, NumberRange range)
+{
+    if (const std::optional<double> v = r.single()) return inRange(*v, range) ? v : std::nullopt;
+    if (!r.point || !r.comma) return std::nullopt;
+    const bool point = inRange(*r.point, range), comma = inRange(*r.comma, range);
+    if (point == comma) return std::nullopt;
+    return point ? r.point : r.comma;
+}
+
 } // namespace
 
-void ImportNumbers::survey(QStringView text)
+std::optional<double> settleByRange(QStringView text, NumberRange range) { return settled(readings(text), range); }
+
+ImportNumbers::ImportNumbers(std::vector<NumberRange> ranges, DecimalSign formatSign) : formatSign_(formatSign)
 {
-    if (!hasDecimalCandidate(text)) return;
-    const QString& own = regional().currencySymbol;
-    const bool point = fileValue(text, QLatin1Char('.'), own).has_value();
-    const bool comma = fileValue(text, QLatin1Char(','), own).has_value();
-    if (point != comma) (point ? point_ : comma_) = true;
+    columns_.reserve(ranges.size());
+    for (const NumberRange& r : ranges) columns_.push_back({r});
 }
 
-DecimalSign ImportNumbers::sign() const
+const ImportNumbers::Column* ImportNumbers::column(int c) const
 {
-    if (point_ != comma_) return point_ ? DecimalSign::Point : DecimalSign::Comma;
-    return point_ ? DecimalSign::None : formatSign_;
+    return c >= 0 && size_t(c) < columns_.size() ? &columns_[size_t(c)] : nullptr;
 }
 
-std::optional<double> ImportNumbers::read(QStringView text) const
+void ImportNumbers::survey(int c, QStringView text)
 {
-    const QString& own = regional().currencySymbol;
-    if (!hasDecimalCandidate(text)) return fileValue(text, QLatin1Char('.'), own);
-    const std::optional<double> point = fileValue(text, QLatin1Char('.'), own);
-    const std::optional<double> comma = fileValue(text, QLatin1Char(','), own);
-    if (!point || !comma || *point == *comma) return point ? point : comma;
-    switch (sign()) {
-    case DecimalSign::Point: return point;
-    case DecimalSign::Comma: return comma;
+    if (!column(c) || !hasDecimalCandidate(text)) return;
+    Column& col = columns_[size_t(c)];
+    const Readings r = readings(text);
+    // A value one sign alone reads, or reads inside the column's range, shows the column's sign.
+    bool point = r.point.has_value(), comma = r.comma.has_value();
+    if (r.differ()) {
+        point = inRange(*r.point, col.range);
+        comma = inRange(*r.comma, col.range);
+    }
+    if (point != comma) (point ? col.point : col.comma) = true;
+}
+
+DecimalSign ImportNumbers::sign(int c) const
+{
+    const Column* col = column(c);
+    if (!col) return DecimalSign::None;
+    if (col->point != col->comma) return col->point ? DecimalSign::Point : DecimalSign::Comma;
+    return col->point ? DecimalSign::None : formatSign_;
+}
+
+std::optional<double> ImportNumbers::read(int c, QStringView text) const
+{
+    const Column* col = column(c);
+    if (!col) return std::nullopt;
+    const Readings r = readings(text);
+    if (const std::optional<double> v = settled(r, col->range)) return v;
+    // Both readings lie in the range: the column's sign decides.
+    if (!r.differ() || !inRange(*r.point, col->range) || !inRange(*r.comma, col->range)) return std::nullopt;
+    switch (sign(c)) {
+    case DecimalSign::Point: return r.point;
+    case DecimalSign::Comma: return r.comma;
     case DecimalSign::None: break;
     }
     return std::nullopt;
@@ -898,19 +946,26 @@ std::optional<double> ImportNumbers::read(QStringView text) const
 
 bool ImportNumbers::isNumber(QStringView text) const
 {
-    const QString& own = regional().currencySymbol;
-    return fileValue(text, QLatin1Char('.'), own) || fileValue(text, QLatin1Char(','), own);
+    const Readings r = readings(text);
+    return r.point || r.comma;
 }
 
-QString ImportNumbers::problem(QStringView text) const
+QString ImportNumbers::problem(int c, QStringView text) const
 {
-    if (read(text)) return QString();
-    const QString& own = regional().currencySymbol;
-    const std::optional<double> point = fileValue(text, QLatin1Char('.'), own);
-    const std::optional<double> comma = fileValue(text, QLatin1Char(','), own);
-    if (!point || !comma) return QStringLiteral("is not a number");
-    return QStringLiteral("could be ") + plainNumber(*point) + QStringLiteral(" or ") + plainNumber(*comma) +
-           QStringLiteral(", and the file does not show which");
+    if (read(c, text)) return QString();
+    const Column* col = column(c);
+    const Readings r = readings(text);
+    if (!col || (!r.point && !r.comma)) return QStringLiteral("is not a number");
+    const NumberRange range = col->range;
+    if (r.differ() && inRange(*r.point, range) && inRange(*r.comma, range))
+        return QStringLiteral("could be ") + plainNumber(*r.point) + QStringLiteral(" or ") + plainNumber(*r.comma) +
+               QStringLiteral(", and its column does not show which");
+    if (r.differ())
+        return QStringLiteral("could be ") + plainNumber(*r.point) + QStringLiteral(" or ") + plainNumber(*r.comma) +
+               QStringLiteral(", and neither lies between ") + plainNumber(range.min) + QStringLiteral(" and ") +
+               plainNumber(range.max);
+    if (*r.single() > range.max) return QStringLiteral("is above ") + plainNumber(range.max) + QStringLiteral(", the most it can be");
+    return QStringLiteral("is below ") + plainNumber(range.min) + QStringLiteral(", the least it can be");
 }
 
 namespace {

@@ -3,6 +3,23 @@
 // strict reading, Str-style number text, currency, dates, 16-bit rounding,
 // fixed-width fields and Windows-1252. Windows and modules call these; no
 // window keeps a copy of a rule.
+//
+// Which reading of a number serves which use:
+// - val, the lenient reading (the longest leading number, 0 when none), only
+//   where the program's own rules read a text that way; never for a file from
+//   elsewhere, and never to decide what a brewer meant.
+// - storedNumber and parseStoredNumber: the numbers the program keeps for
+//   itself (settings, its own records), "." as the point on every desktop,
+//   read back exactly.
+// - parseBoxNumber and boxValue: what a box shows or a user types on this
+//   desktop, "." or the desktop's decimal sign, else the desktop's full form
+//   (parseStrict: grouping, currency).
+// - ImportNumbers: the values of a file another desktop or program wrote,
+//   read with "." and with "," as the decimal sign. A value that reads two
+//   ways is settled by its field's range, then by the other values of its own
+//   column, else left out and told; nothing outside its field's range is kept.
+// settleByRange is the one rule that settles a text by its field's range,
+// for a box as for an import.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 class QLocale;
 
@@ -128,42 +146,63 @@ QString fileNumber(double value, QStringView pattern);
 // and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
 QString fileCurrency(double value);
 
+// The values a number field can hold, both ends included.
+struct NumberRange { double min; double max; };
+
+// A text that may read two ways ("1.036", "1,044") settled by the range of
+// its field: of the reading with "." as the decimal sign and the one with ","
+// (each with its whole part grouped in threes by the other sign), the one
+// that lies in the range when exactly one does; the value when both read it
+// alike and it lies in the range; nothing otherwise.
+std::optional<double> settleByRange(QStringView text, NumberRange range);
+
 // The decimal sign a file writes its numbers with.
 enum class DecimalSign { None, Point, Comma };
 
-// The numbers of one import file, whatever desktop or program wrote it. A
-// value is read with "." and with "," as its decimal sign; any other of ",",
-// ".", a blank or an apostrophe may group its whole part in threes; a
-// currency sign or code ("$", "€", "CHF") may stand before or after it, a
-// sign before or after it, parentheses around it. Where one sign alone reads
-// the value ("1,5", "1.688,18 €", "$1,250.00", "12.345.678") that is its
-// value, and the file shows its decimal sign; where both read it alike ("12",
-// "1 250") that is its value. Where they differ ("1.500", "1,037") the sign
-// the file's values show decides, else the sign of the file's format; a file
-// that shows both, or neither and has no format sign, leaves it unread.
+// The numbers of one import file, whatever desktop or program wrote it, each
+// number column settled by its own values. A value is read with "." and with
+// "," as its decimal sign; any other of ",", ".", a blank or an apostrophe may
+// group its whole part in threes (a group never starts the number with a 0:
+// "0,250" is a quarter); a currency sign or code ("$", "€", "CHF") may stand
+// before or after it, a sign before or after it, parentheses around it.
+// A value that reads two ways is settled first by its column's range
+// (settleByRange), then by the sign the column's other values show ("2,5"
+// alone shows the comma, an extract "1.036" the point), else by the sign of
+// the file's format; a column that shows both, or neither without a format
+// sign, leaves it unread. A value outside its column's range is never read.
 class ImportNumbers {
 public:
-    // formatSign: the sign a format writes by definition, holding where the
-    // file's values show none.
-    explicit ImportNumbers(DecimalSign formatSign = DecimalSign::None);
-    // A number field of the file, looked at before the import reads any.
-    void survey(QStringView text);
-    // The decimal sign the file settles; None when it settles none.
-    DecimalSign sign() const;
-    // The value of a field; nothing when it is no number, or when it reads
-    // two ways and the file does not settle which.
-    std::optional<double> read(QStringView text) const;
+    // ranges: what each number column of the file holds, by the import's own
+    // numbering of them; formatSign: the sign a format writes by definition,
+    // holding where a column's values show none.
+    explicit ImportNumbers(std::vector<NumberRange> ranges, DecimalSign formatSign = DecimalSign::None);
+    // A value of a column, looked at before the import reads any.
+    void survey(int column, QStringView text);
+    // The decimal sign a column settles; None when it settles none.
+    DecimalSign sign(int column) const;
+    // The value of a field of the column; nothing when it is no number, lies
+    // outside the column's range, or reads two ways the column does not settle.
+    std::optional<double> read(int column, QStringView text) const;
     // Whether either decimal sign reads the text as a number (settled or not).
     bool isNumber(QStringView text) const;
     // Why read() gives nothing ("is not a number", "could be 1.5 or 1500,
-    // and the file does not show which"); empty when it gives a value.
-    QString problem(QStringView text) const;
+    // and its column does not show which", "is above 2, the most it can
+    // be"); empty when it gives a value.
+    QString problem(int column, QStringView text) const;
 
 private:
+    struct Column {
+        NumberRange range;
+        bool point = false; // a value only "." reads, or only "." reads in range
+        bool comma = false;
+    };
+    const Column* column(int c) const;
+    std::vector<Column> columns_;
     DecimalSign formatSign_;
-    bool point_ = false; // a value read with "." alone
-    bool comma_ = false; // a value read with "," alone
 };
+
+// Any finite number: a field that holds whatever a file gives it.
+inline constexpr NumberRange kAnyNumber{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
 
 // A currency text ("$1,250.00", "($2.50)") or a plain number: strict first,
 // then the lenient reading of the text. 0 when neither gives a number.

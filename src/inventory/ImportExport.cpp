@@ -3,6 +3,7 @@
 #include "services/Global.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/NumberKinds.h"
 #include "common/TextRules.h"
 #include "inventory/Inventory.h"
 #include "inventory/ShoppingList.h"
@@ -314,7 +315,7 @@ void storeImportRecord(int recordLayout, int fieldCount, const std::vector<int>&
         const QString& text = f[k];
         const bool number = fieldFormats.at(static_cast<size_t>(k - 1)) < 0 && !trimBlanks(text).isEmpty();
         if (number && invNumberColumn(category, at))
-            row.setNumber(at, numbers.read(text).value_or(0));
+            row.setNumber(at, numbers.read(k - 1, text).value_or(0));
         else
             item[at] = text;
     };
@@ -401,7 +402,7 @@ bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, cons
         const int code = fieldFormats.at(static_cast<size_t>(k - 1));
         // A number field is read by the file's own number forms: one it reads
         // is no format finding, whatever desktop wrote it.
-        const QString problem = code < 0 && !trimBlanks(field).isEmpty() ? numbers.problem(field) : QString();
+        const QString problem = code < 0 && !trimBlanks(field).isEmpty() ? numbers.problem(k - 1, field) : QString();
         if (!problem.isEmpty() && notNumber.isEmpty())
             notNumber = fieldNames.value(k - 1) + QStringLiteral("='") + field + QStringLiteral("' ") + problem;
         if (code < 0 && problem.isEmpty()) continue;
@@ -440,7 +441,7 @@ bool surveyNumbers(CsvLineReader& file, int fieldCount, const std::vector<int>& 
         if (tag == lineTag) {
             for (int k = 1; k <= fieldCount && more; ++k) {
                 const QStringView field = csvFieldAt(line, pos, more);
-                if (fieldFormats.at(static_cast<size_t>(k - 1)) < 0) numbers.survey(field);
+                if (fieldFormats.at(static_cast<size_t>(k - 1)) < 0) numbers.survey(k - 1, field);
             }
         } else if (tag == endTag) {
             break;
@@ -448,6 +449,20 @@ bool surveyNumbers(CsvLineReader& file, int fieldCount, const std::vector<int>& 
     }
     if (file.rewind()) file.next(line);
     return true;
+}
+
+// The number fields of the inventory files, in both layouts, and the kind of
+// number each holds.
+NumberRange inventoryFieldRange(const QString& fieldName)
+{
+    static const QHash<QString, NumberRange> fields = {
+        {QStringLiteral("Quantity"), kQuantityRange},   {QStringLiteral("Qty"), kQuantityRange},
+        {QStringLiteral("Cost/Unit"), kMoneyRange},      {QStringLiteral("Extract"), kGravityRange},
+        {QStringLiteral("Color"), kColourRange},         {QStringLiteral("Alpha %"), kPercentRange},
+        {QStringLiteral("Atten %"), kPercentRange},      {QStringLiteral("Atten"), kPercentRange},
+        {QStringLiteral("Reorder At"), kQuantityRange},  {QStringLiteral("Reorder Qty"), kQuantityRange},
+    };
+    return fields.value(fieldName, kAnyNumber);
 }
 
 } // namespace
@@ -469,7 +484,9 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
     if (s.clearTargetFirst) target.clear();
     // The older layout's numbers are written with a point; the current one's
     // as the desktop that wrote them showed them.
-    ImportNumbers numbers(recordLayout == 0 ? DecimalSign::Point : DecimalSign::None);
+    std::vector<NumberRange> ranges;
+    for (int k = 1; k <= fieldCount; ++k) ranges.push_back(inventoryFieldRange(fieldNames.value(k - 1)));
+    ImportNumbers numbers(std::move(ranges), recordLayout == 0 ? DecimalSign::Point : DecimalSign::None);
     if (!surveyNumbers(file, fieldCount, fieldFormats, lineTag, endTag, numbers, progress)) return kImportCanceled;
     QString line;
     if (!file.next(line)) return -1;
@@ -821,6 +838,10 @@ private:
     bool headerRead_ = false;
 };
 
+// The number columns of a shopping-list file, read and settled each by its own values.
+enum ShopNumberColumn { kShopQuantity, kShopCost };
+ImportNumbers shopNumbers() { return ImportNumbers({kQuantityRange, kMoneyRange}); }
+
 // The quantities and costs of the file's rows, looked at before any is read,
 // for the decimal sign the file writes; then the file stands at its start
 // again. False when the user stopped the import meanwhile.
@@ -833,8 +854,8 @@ bool surveyShoppingNumbers(CsvLineReader& in, ImportNumbers& numbers, ImportProg
         if (readValueAt(record, pos) != QLatin1String("qv")) continue;
         QString fields[6]; // type, item, quantity, units, cost per unit, total
         for (QString& f : fields) f = readValueAt(record, pos);
-        numbers.survey(fields[2]);
-        numbers.survey(fields[4]);
+        numbers.survey(kShopQuantity, fields[2]);
+        numbers.survey(kShopCost, fields[4]);
     }
     in.rewind();
     return true;
@@ -860,7 +881,7 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
     bool canceled = false;
     QString expected, read;
     const ShoppingList& list = shoppingList();
-    ImportNumbers numbers;
+    ImportNumbers numbers = shopNumbers();
     if (!surveyShoppingNumbers(in, numbers, progress)) {
         ExchangeOutcome outcome = canceledImport(log);
         log.save();
@@ -929,8 +950,8 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
             if (status == 0) {
                 const QString type = next(), item = next(), qty = next(), units = next(), cost = next();
                 next(); // the row's total is worked out again
-                const auto q = numbers.read(qty);
-                const auto c = numbers.read(cost);
+                const auto q = numbers.read(kShopQuantity, qty);
+                const auto c = numbers.read(kShopCost, cost);
                 auto row = rowOf.constFind(item);
                 if (q && c && row == rowOf.cend() && rows.size() >= size_t(kMaxImportItems)) {
                     // The list holds no more: the rest of the file is not read.
@@ -955,8 +976,8 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
                     s.tally.leaveOut(tagLine);
                     QString why = QStringLiteral("its Quantity or Cost/Unit is not a number");
                     if (numbers.isNumber(qty) && numbers.isNumber(cost))
-                        why = q ? QStringLiteral("its Cost/Unit '") + cost + QStringLiteral("' ") + numbers.problem(cost)
-                                : QStringLiteral("its Quantity '") + qty + QStringLiteral("' ") + numbers.problem(qty);
+                        why = q ? QStringLiteral("its Cost/Unit '") + cost + QStringLiteral("' ") + numbers.problem(kShopCost, cost)
+                                : QStringLiteral("its Quantity '") + qty + QStringLiteral("' ") + numbers.problem(kShopQuantity, qty);
                     log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) + QStringLiteral(" not imported, ") +
                              why + QStringLiteral(": ") + trimBlanks(item));
                 }

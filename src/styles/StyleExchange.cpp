@@ -2,7 +2,10 @@
 
 #include "services/Global.h"
 #include "common/FileIO.h"
+#include "common/NumberKinds.h"
 #include "common/TextRules.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -127,44 +130,69 @@ namespace {
 
 // A number field, read by the number forms of its file: an empty one is 0.
 // Why it holds no number ("is not a number", ...), empty when it holds one.
-QString numberField(const ImportNumbers& numbers, const QString& text, double& value)
+QString numberField(const ImportNumbers& numbers, int column, const QString& text, double& value)
 {
     const QString t = text.trimmed();
     value = 0;
     if (t.isEmpty()) return QString();
-    if (const std::optional<double> v = numbers.read(t)) {
+    if (const std::optional<double> v = numbers.read(column, t)) {
         value = *v;
         return QString();
     }
-    return numbers.problem(t);
+    return numbers.problem(column, t);
 }
 
-QString integerField(const ImportNumbers& numbers, const QString& text, int16_t& value)
+QString integerField(const ImportNumbers& numbers, int column, const QString& text, int16_t& value)
 {
     double v = 0;
     value = 0;
-    QString problem = numberField(numbers, text, v);
+    QString problem = numberField(numbers, column, text, v);
     if (problem.isEmpty() && !fitsInt16(v)) problem = QStringLiteral("is not a number");
     if (problem.isEmpty()) value = toInt16(v);
     return problem;
 }
 
 // The exchange files write their numbers with a point.
-const ImportNumbers kPointNumbers(DecimalSign::Point);
+const ImportNumbers kPointNumbers({kAnyNumber}, DecimalSign::Point);
+
+// The number fields of the style files, in both formats, and the kind of
+// number each holds. A text field holds no number.
+std::optional<NumberRange> styleFieldRange(const QString& fieldName)
+{
+    static const QHash<QString, NumberRange> fields = {
+        {QStringLiteral("Style Source"), kInt16Range}, {QStringLiteral("Category Index"), kInt16Range},
+        {QStringLiteral("Category"), kInt16Range},     {QStringLiteral("Category Source"), kInt16Range},
+        {QStringLiteral("OG Low"), kGravityRange},      {QStringLiteral("OG High"), kGravityRange},
+        {QStringLiteral("FG Low"), kGravityRange},      {QStringLiteral("FG High"), kGravityRange},
+        {QStringLiteral("IBU Low"), kBitternessRange},  {QStringLiteral("IBU High"), kBitternessRange},
+        {QStringLiteral("SRM Low"), kColourRange},      {QStringLiteral("SRM High"), kColourRange},
+        {QStringLiteral("Alcohol Low"), kPercentRange}, {QStringLiteral("Alcohol High"), kPercentRange},
+    };
+    const auto it = fields.constFind(fieldName);
+    return it == fields.cend() ? std::nullopt : std::optional<NumberRange>(*it);
+}
+
+// The number columns of one kind of row, by the position of their fields in it.
+std::vector<NumberRange> rowRanges(const QStringList& fieldNames)
+{
+    std::vector<NumberRange> out;
+    for (const QString& name : fieldNames) out.push_back(styleFieldRange(name).value_or(kAnyNumber));
+    return out;
+}
 
 } // namespace
 
 double StyleFieldReader::number(bool& ok)
 {
     double v = 0;
-    ok = numberField(kPointNumbers, text(), v).isEmpty();
+    ok = numberField(kPointNumbers, 0, text(), v).isEmpty();
     return v;
 }
 
 int16_t StyleFieldReader::integer(bool& ok)
 {
     int16_t v = 0;
-    ok = integerField(kPointNumbers, text(), v).isEmpty();
+    ok = integerField(kPointNumbers, 0, text(), v).isEmpty();
     return v;
 }
 
@@ -324,20 +352,21 @@ private:
         rowDone_ = in_.lineEnded();
         return t;
     }
-    // Number fields; the first that holds no number is remembered as
-    // "name='text' is not a number" (or why else it is none) and reads 0.
-    double num(const QString& name)
+    // Number fields, the column of a row's numbers and its name; the first
+    // that holds no number it can take is remembered as "name='text' is not a
+    // number" (or why else it is none) and reads 0.
+    double num(const ImportNumbers& numbers, int column, const QString& name)
     {
         const QString t = field();
         double v = 0;
-        noteNotNumber(name, t, numberField(numbers_, t, v));
+        noteNotNumber(name, t, numberField(numbers, column, t, v));
         return v;
     }
-    int16_t int16(const QString& name)
+    int16_t int16(const ImportNumbers& numbers, int column, const QString& name)
     {
         const QString t = field();
         int16_t v = 0;
-        noteNotNumber(name, t, integerField(numbers_, t, v));
+        noteNotNumber(name, t, integerField(numbers, column, t, v));
         return v;
     }
     void noteNotNumber(const QString& name, const QString& text, const QString& problem)
@@ -351,6 +380,12 @@ private:
     bool surveyNumbers()
     {
         const bool old = in_.text() == kOldStyleCsvFileFirstLine;
+        const auto& styleNames = BeerStyles::StyleFieldNames[old ? 0 : 1];
+        // The exchange formats write a point; a file a spreadsheet saved may show another sign.
+        styleNumbers_ = ImportNumbers(rowRanges(QStringList(styleNames.begin(), styleNames.end())), DecimalSign::Point);
+        categoryNumbers_ = ImportNumbers(
+            rowRanges(QStringList(BeerStyles::CategoryFieldNames.begin(), BeerStyles::CategoryFieldNames.end())),
+            DecimalSign::Point);
         while (!in_.lineEnded() && !in_.atEnd()) in_.text();
         while (!in_.atEnd()) {
             // This look takes the first half of the way.
@@ -363,14 +398,18 @@ private:
             while (!in_.lineEnded() && !in_.atEnd()) fields << in_.text();
             // Old styles: name, category, the eight ranges; styles: name, ID,
             // source, category, the ten ranges, comment; categories: index, source.
+            // Each field as the column of its place in the row.
             int first = 0, last = -1;
+            ImportNumbers* numbers = nullptr;
             if (tag == QLatin1String("qv")) {
                 first = old ? 1 : 2;
                 last = old ? 9 : 13;
+                numbers = &styleNumbers_;
             } else if (tag == QLatin1String("cat")) {
                 last = 1;
+                numbers = &categoryNumbers_;
             }
-            for (int i = first; i <= last && i < fields.size(); ++i) numbers_.survey(fields[i]);
+            for (int i = first; numbers && i <= last && i < fields.size(); ++i) numbers->survey(i, fields[i]);
         }
         in_.rewind();
         return true;
@@ -428,8 +467,9 @@ private:
     int missing_ = 0;
     QString notNumber_;
     ImportTally tally_;
-    // The exchange formats write a point; a file a spreadsheet saved may show another sign.
-    ImportNumbers numbers_{DecimalSign::Point};
+    // The number columns of the style rows and of the category rows, each settled by its own values.
+    ImportNumbers styleNumbers_{{}};
+    ImportNumbers categoryNumbers_{{}};
 };
 
 StyleImport Importer::run(const QString& path, const QDateTime& now)
@@ -617,30 +657,32 @@ void Importer::handleQv()
     const bool old = format_ == StyleCsvFormat::OldStyleCsvFile;
     const auto& names = BeerStyles::StyleFieldNames[old ? 0 : 1];
     auto name = [&](int i) { return names[static_cast<size_t>(i)]; };
+    auto num = [&](int i) { return this->num(styleNumbers_, i, name(i)); };
+    auto int16 = [&](int i) { return this->int16(styleNumbers_, i, name(i)); };
     BeerStyleRec s;
     QString comment;
     const QString styleName = field();
     s.styleName = fixedField(styleName, 60);
     QString id;
     if (old) {
-        s.categoryIndex = int16(name(1));
-        s.og = {num(name(2)), num(name(3))};
-        s.abv = {num(name(4)), num(name(5))};
-        s.ibu = {num(name(6)), num(name(7))};
-        s.srm = {num(name(8)), num(name(9))};
+        s.categoryIndex = int16(1);
+        s.og = {num(2), num(3)};
+        s.abv = {num(4), num(5)};
+        s.ibu = {num(6), num(7)};
+        s.srm = {num(8), num(9)};
         s.styleId = fixedField(QString(), 20);
         s.fg = {1.0, 1.0};
         s.styleSource = static_cast<int16_t>(source_);
     } else {
         id = field();
         s.styleId = fixedField(id, 20);
-        s.styleSource = int16(name(2));
-        s.categoryIndex = int16(name(3));
-        s.og = {num(name(4)), num(name(5))};
-        s.fg = {num(name(6)), num(name(7))};
-        s.ibu = {num(name(8)), num(name(9))};
-        s.srm = {num(name(10)), num(name(11))};
-        s.abv = {num(name(12)), num(name(13))};
+        s.styleSource = int16(2);
+        s.categoryIndex = int16(3);
+        s.og = {num(4), num(5)};
+        s.fg = {num(6), num(7)};
+        s.ibu = {num(8), num(9)};
+        s.srm = {num(10), num(11)};
+        s.abv = {num(12), num(13)};
         comment = field();
         // A style without a category stays without one.
         if (s.categoryIndex != -1) s.categoryIndex = static_cast<int16_t>(s.categoryIndex + offset_);
@@ -738,8 +780,8 @@ void Importer::handleCat()
     }
     startRecord();
     const auto& names = BeerStyles::CategoryFieldNames;
-    const double index = num(names[0]);
-    const int16_t source = int16(names[1]);
+    const double index = num(categoryNumbers_, 0, names[0]);
+    const int16_t source = int16(categoryNumbers_, 1, names[1]);
     const QString id = field();
     const QString category = field();
     const QString sub = field();

@@ -1,3 +1,4 @@
+#include "common/NumberKinds.h"
 #include "common/TextRules.h"
 #include "support/QvTest.h"
 
@@ -178,8 +179,8 @@ TEST_F(TextRulesTest, RegionalSettingsApplyToPointGroupingAndCurrency)
 
 // A value of an import file is read the same on every desktop: as the one
 // number it can be, or, where a point and a comma as the decimal sign read it
-// differently, by the sign the rest of the file shows; a file that shows none
-// leaves it unread and says why. Never the desktop's guess.
+// differently, by the sign the rest of its column shows; a column that shows
+// none leaves it unread and says why. Never the desktop's guess.
 TEST_F(TextRulesTest, ImportValuesReadTheSameOnEveryDesktop)
 {
     const std::optional<double> none;
@@ -218,32 +219,37 @@ TEST_F(TextRulesTest, ImportValuesReadTheSameOnEveryDesktop)
         {"1,2,3", none, none, none},
         {"1.2.3", none, none, none},
         {"1,2345", 1.2345, 1.2345, 1.2345}, // no grouping: a decimal comma alone reads it
+        {"0,250", 0.25, 0.25, 0.25},        // a group never starts with 0: no 250
+        {"0.250", 0.25, 0.25, 0.25},
         {"$", none, none, none},
     };
     for (const char* desktop : test::kTravelDesktops) {
         test::useRegional(desktop);
-        ImportNumbers unsettled, pointFile, commaFile;
-        pointFile.survey(u"2.5");
-        commaFile.survey(u"2,5");
-        ASSERT_EQ(pointFile.sign(), DecimalSign::Point);
-        ASSERT_EQ(commaFile.sign(), DecimalSign::Comma);
+        // Column 0 shows nothing, 1 a point, 2 a comma.
+        ImportNumbers numbers({kAnyNumber, kAnyNumber, kAnyNumber});
+        numbers.survey(1, u"2.5");
+        numbers.survey(2, u"2,5");
+        ASSERT_EQ(numbers.sign(0), DecimalSign::None);
+        ASSERT_EQ(numbers.sign(1), DecimalSign::Point);
+        ASSERT_EQ(numbers.sign(2), DecimalSign::Comma);
         for (const auto& c : cases) {
             const QString text = QString::fromUtf8(c.text);
             SCOPED_TRACE(std::string(desktop) + ", " + c.text);
-            EXPECT_EQ(unsettled.read(text), c.unsettled);
-            EXPECT_EQ(pointFile.read(text), c.pointFile);
-            EXPECT_EQ(commaFile.read(text), c.commaFile);
-            EXPECT_EQ(unsettled.problem(text).isEmpty(), c.unsettled.has_value());
+            EXPECT_EQ(numbers.read(0, text), c.unsettled);
+            EXPECT_EQ(numbers.read(1, text), c.pointFile);
+            EXPECT_EQ(numbers.read(2, text), c.commaFile);
+            EXPECT_EQ(numbers.problem(0, text).isEmpty(), c.unsettled.has_value());
         }
         // Why a value is left out: it is none, or it could be either.
-        EXPECT_EQ(unsettled.problem(u"abc"), "is not a number");
-        EXPECT_EQ(unsettled.problem(u"1.500"), "could be " + plainNumber(1.5) + " or 1500, and the file does not show which");
+        EXPECT_EQ(numbers.problem(0, u"abc"), "is not a number");
+        EXPECT_EQ(numbers.problem(0, u"1.500"),
+                  "could be " + plainNumber(1.5) + " or 1500, and its column does not show which");
     }
 }
 
-// What settles a file: values that one sign alone reads, all of one sign; a
+// What settles a column: values that one sign alone reads, all of one sign; a
 // format's own sign where the values show none.
-TEST_F(TextRulesTest, AFileSettlesItsDecimalSignByItsValues)
+TEST_F(TextRulesTest, AColumnSettlesItsDecimalSignByItsValues)
 {
     const struct {
         std::vector<const char*> values;
@@ -261,10 +267,57 @@ TEST_F(TextRulesTest, AFileSettlesItsDecimalSignByItsValues)
         {{"4,5"}, DecimalSign::Point, DecimalSign::Comma}, // a style file a German spreadsheet saved
     };
     for (const auto& c : cases) {
-        ImportNumbers numbers(c.format);
-        for (const char* v : c.values) numbers.survey(QString::fromUtf8(v));
-        EXPECT_EQ(numbers.sign(), c.settled) << (c.values.empty() ? "" : c.values.front());
+        ImportNumbers numbers({kAnyNumber}, c.format);
+        for (const char* v : c.values) numbers.survey(0, QString::fromUtf8(v));
+        EXPECT_EQ(numbers.sign(0), c.settled) << (c.values.empty() ? "" : c.values.front());
     }
+}
+
+// A text that reads two ways is settled by what its field can hold, the same
+// on every desktop; one the range cannot settle, or that lies outside it, is
+// none. Each column of a file is settled by its own values, never another's.
+TEST_F(TextRulesTest, ARangeAndItsOwnColumnSettleAValue)
+{
+    const std::optional<double> none;
+    const struct {
+        const char* text;
+        NumberRange range;
+        std::optional<double> read;
+    } cases[] = {
+        {"1.036", kGravityRange, 1.036},   {"1,036", kGravityRange, 1.036}, {"1,044", kGravityRange, 1.044},
+        {"1036", kGravityRange, none},     {"1.234,5", kGravityRange, none}, {"1.500", kColourRange, none},
+        {"1.500", kPercentRange, 1.5},     {"12", kPercentRange, 12},       {"150", kPercentRange, none},
+        {"1,5", kAnyNumber, 1.5},          {"$1.35", kMoneyRange, 1.35},    {"abc", kAnyNumber, none},
+        {"-0,5", kGravityRange, none},     {"1e39", kQuantityRange, none},
+    };
+    for (const char* desktop : test::kTravelDesktops) {
+        test::useRegional(desktop);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + ", " + c.text);
+            EXPECT_EQ(settleByRange(QString::fromUtf8(c.text), c.range), c.read);
+        }
+    }
+
+    setRegional(Regional::usEnglish()); // the numbers of the messages below
+    // A quantity column that shows a comma, an extract column whose values
+    // show a point only by their range, a cost column with a currency sign.
+    enum { quantity, extract, cost };
+    ImportNumbers numbers({kQuantityRange, kGravityRange, kMoneyRange});
+    numbers.survey(quantity, u"0,250");
+    numbers.survey(extract, u"1.036");
+    numbers.survey(cost, u"$1.35");
+    EXPECT_EQ(numbers.sign(quantity), DecimalSign::Comma);
+    EXPECT_EQ(numbers.sign(extract), DecimalSign::Point);
+    EXPECT_EQ(numbers.sign(cost), DecimalSign::Point);
+    EXPECT_EQ(numbers.read(quantity, u"1,500"), 1.5);
+    EXPECT_EQ(numbers.read(quantity, u"1.500"), 1500);
+    EXPECT_EQ(numbers.read(extract, u"1,040"), 1.04); // its range, before its column
+    EXPECT_EQ(numbers.read(cost, u"1,500"), 1500);
+    // Outside the range, whatever the column shows: told, never read.
+    EXPECT_EQ(numbers.read(extract, u"1036"), none);
+    EXPECT_EQ(numbers.problem(extract, u"1036"), "is above 2, the most it can be");
+    EXPECT_EQ(numbers.problem(extract, u"-1"), "is below 0, the least it can be");
+    EXPECT_EQ(numbers.problem(extract, u"2,500"), "could be 2500 or 2.5, and neither lies between 0 and 2");
 }
 
 // What an export writes reads back the same on every other desktop: no
@@ -291,7 +344,7 @@ TEST_F(TextRulesTest, ExportedNumbersHoldTheirValueAndTheirCodePage)
         EXPECT_EQ(fileNumber(1.037, u"0.000"), QString::fromUtf8(c.extract));
         for (const char* reader : test::kTravelDesktops) {
             test::useRegional(reader);
-            EXPECT_EQ(ImportNumbers().read(cost), 1688.18) << reader;
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, cost), 1688.18) << reader;
         }
     }
 }

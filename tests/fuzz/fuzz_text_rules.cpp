@@ -23,10 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)parseStrict(text);
     (void)readCurrency(text);
     (void)parseBoxNumber(text);
-    ImportNumbers numbers;
-    numbers.survey(text);
-    (void)numbers.read(text);
-    (void)numbers.problem(text);
+    ImportNumbers numbers({kAnyNumber, NumberRange{0, 2}});
+    for (int column : {0, 1}) {
+        numbers.survey(column, text);
+        (void)numbers.read(column, text);
+        (void)numbers.problem(column, text);
+    }
+    (void)settleByRange(text, NumberRange{0, 2});
     if (std::isfinite(lenient)) {
         const QString stored = storedNumber(lenient);
         const std::optional<double> back = parseStoredNumber(stored);
@@ -38,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // An amount as an export writes it reads back as that amount on any file.
         if (std::fabs(lenient) < 1e12) {
             const QString money = fileCurrency(lenient);
-            const std::optional<double> read = ImportNumbers().read(money);
+            const std::optional<double> read = ImportNumbers({kAnyNumber}).read(0, money);
             QV_FUZZ_CHECK(read && *read == roundDecimals(lenient, 2));
         }
         (void)strNumber(lenient);

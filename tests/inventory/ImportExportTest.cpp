@@ -375,15 +375,15 @@ TEST_F(ImportExportTest, ShoppingListExchange)
 }
 
 // A value that a point and a comma as the decimal sign read differently is
-// read by the sign the rest of its file shows, the same on every desktop; in
-// a file that shows none it is left out and told with its line, never
+// read by the sign the rest of its column shows, the same on every desktop; in
+// a column that shows none it is left out and told with its line, never
 // guessed. The shopping list and the inventory read by the one rule.
-TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirFileOrLeftOut)
+TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirColumnOrLeftOut)
 {
     const std::optional<double> out;
     const struct {
         const char* text; // UTF-8
-        const char* other; // another row's quantity: what else the file shows
+        const char* other; // another row's value in the same column: what else the column shows
         std::optional<double> read;
     } cases[] = {
         {"1.500", "1", out},          {"1.500", "2,5", 1500},     {"1.500", "2.5", 1.5},
@@ -404,8 +404,8 @@ TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirFileOrLeftOut)
             for (const bool asCost : {false, true}) {
                 shoppingList().replaceRows({});
                 const QByteArray row = asCost ? "qv,Malt,Pale,1,Lbs," + v + ",x\r\n" : "qv,Malt,Pale," + v + ",Lbs,1,x\r\n";
-                ExchangeOutcome in = importShoppingListCsv(
-                    csv("shop.csv", shopHead + "qv,Hops,Saaz," + other + ",Oz,1,x\r\n" + row), true);
+                const QByteArray otherRow = asCost ? "qv,Hops,Saaz,1,Oz," + other + ",x\r\n" : "qv,Hops,Saaz," + other + ",Oz,1,x\r\n";
+                ExchangeOutcome in = importShoppingListCsv(csv("shop.csv", shopHead + otherRow + row), true);
                 const int good = 1; // the other row
                 if (c.read) {
                     ASSERT_EQ(shoppingList().rowCount(), good + 1) << in.text.toStdString();
@@ -419,9 +419,9 @@ TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirFileOrLeftOut)
 
                 const QByteArray invRow = asCost ? "qv,Pale,1,Lbs," + v + ",1,2,Yes,,,0,0\r\n"
                                                  : "qv,Pale," + v + ",Lbs,1,1,2,Yes,,,0,0\r\n";
-                in = importInventoryCsv(
-                    invMalt, csv("inv.csv", malthead.toLatin1() + "qv,Good," + other + ",Lbs,1,1,2,Yes,,,0,0\r\n" + invRow),
-                    true);
+                const QByteArray otherInvRow = asCost ? "qv,Good,1,Lbs," + other + ",1,2,Yes,,,0,0\r\n"
+                                                      : "qv,Good," + other + ",Lbs,1,1,2,Yes,,,0,0\r\n";
+                in = importInventoryCsv(invMalt, csv("inv.csv", malthead.toLatin1() + otherInvRow + invRow), true);
                 if (c.read) {
                     ASSERT_EQ(inventory().count(invMalt), good + 1) << in.text.toStdString();
                     const QString kept = field(invMalt, good, asCost ? "Cost" : "Qty");
@@ -440,7 +440,79 @@ TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirFileOrLeftOut)
     setRegional(Regional::usEnglish());
     importInventoryCsv(invMalt, csv("inv.csv", malthead.toLatin1() + "qv,Pale,1.500,Lbs,1,1,2,Yes,,,0,0\r\n"), true);
     EXPECT_TRUE(statusLog().contains(
-        "Warning: Line  2  not imported: Quantity='1.500' could be 1.5 or 1500, and the file does not show which"));
+        "Warning: Line  2  not imported: Quantity='1.500' could be 1.5 or 1500, and its column does not show which"));
+}
+
+// Sheets as brewers make them by hand, on each desktop: each column is read
+// by its own values and what its field can hold, never by another column. A
+// value that stays open, or lies outside what its field holds, is left out
+// and told with its line and field.
+TEST_F(ImportExportTest, HandMadeSheetsReadEachColumnAsMeantOnEveryDesktop)
+{
+    struct Kept {
+        const char* item;
+        double qty, cost, extract;
+    };
+    for (const char* desktop : kTravelDesktops) {
+        useRegional(desktop);
+        const struct {
+            const char* name;
+            const char* rows; // UTF-8, after the header
+            std::vector<Kept> kept;
+            QString logLine; // the line left out, or none
+        } cases[] = {
+            {"German: extracts with a point beside prices with a comma",
+             "qv,Pale,\"12,5\",Kg,\"1,35 €\",1.036,\"3,5\",Yes,,,0,0\r\n"
+             "qv,Munich,3,Kg,\"2,10 €\",1.037,9,Yes,,,0,0\r\n",
+             {{"Pale", 12.5, 1.35, 1.036}, {"Munich", 3, 2.1, 1.037}}, QString()},
+            {"US: amounts with a comma beside prices with a point",
+             "qv,Pale,\"1,500\",Kg,$1.35,1.036,3.5,Yes,,,0,0\r\n"
+             "qv,Munich,\"0,250\",Kg,$2.10,1.037,9,Yes,,,0,0\r\n",
+             {{"Pale", 1.5, 1.35, 1.036}, {"Munich", 0.25, 2.1, 1.037}}, QString()},
+            {"a gravity with a comma and nothing else",
+             "qv,Pale,2,Kg,3,\"1,044\",3,Yes,,,0,0\r\n", {{"Pale", 2, 3, 1.044}}, QString()},
+            {"a quantity column that shows nothing, beside a cost column that shows a comma",
+             "qv,Pale,\"1.500\",Kg,\"1,35 €\",1.036,3,Yes,,,0,0\r\n"
+             "qv,Munich,2,Kg,\"2,10 €\",1.037,9,Yes,,,0,0\r\n",
+             {{"Munich", 2, 2.1, 1.037}},
+             "Warning: Line  2  not imported: Quantity='1.500' could be " + plainNumber(1.5) +
+                 " or 1500, and its column does not show which"},
+            {"an extract of a thousand",
+             "qv,Pale,2,Kg,$1.35,1036,3,Yes,,,0,0\r\n"
+             "qv,Munich,2,Kg,$2.10,1.037,9,Yes,,,0,0\r\n",
+             {{"Munich", 2, 2.1, 1.037}}, "Warning: Line  2  not imported: Extract='1036' is above 2, the most it can be"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + ", " + c.name);
+            const QByteArray bytes = toCp1252(malthead + QString::fromUtf8(c.rows));
+            const ExchangeOutcome in = importInventoryCsv(invMalt, csv("sheet.csv", bytes), true);
+            if (!c.logLine.isEmpty()) {
+                EXPECT_EQ(in.text, "Imported 1 Record\n\n1 Record Left Out (Line 2)\n\nSee QVStatus.log for Details");
+                EXPECT_TRUE(statusLog().contains(c.logLine)) << statusLog().join('\n').toStdString();
+            } else {
+                EXPECT_EQ(in.text, "Successfully Imported " + countOf(qint64(c.kept.size()), u"Record", u"Records"));
+            }
+            ASSERT_EQ(inventory().count(invMalt), int(c.kept.size()));
+            for (int row = 0; row < int(c.kept.size()); ++row) {
+                const Kept& k = c.kept[size_t(row)];
+                EXPECT_EQ(field(invMalt, row, "Item"), k.item);
+                EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, row, "Qty")), k.qty);
+                EXPECT_DOUBLE_EQ(invCostValue(field(invMalt, row, "Cost")), k.cost);
+                EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, row, "Extract")), k.extract);
+            }
+        }
+
+        // The shopping list by the same rule: the US sheet's amounts are 1.5 and 0.25 kg.
+        const ExchangeOutcome shop = importShoppingListCsv(
+            csv("shop.csv", "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
+                            "qv,Malt,Pale,\"1,500\",Kg,$1.35,x\r\nqv,Malt,Munich,\"0,250\",Kg,$2.10,x\r\n"),
+            true);
+        EXPECT_EQ(shop.text, "Successfully Imported 2 Record(s)");
+        ASSERT_EQ(shoppingList().rowCount(), 2);
+        EXPECT_DOUBLE_EQ(val(shoppingList().row(0).quantity), 1.5);
+        EXPECT_DOUBLE_EQ(val(shoppingList().row(1).quantity), 0.25);
+        EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(0).unitCost), 1.35);
+    }
 }
 
 namespace {

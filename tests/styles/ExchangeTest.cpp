@@ -350,22 +350,24 @@ TEST_F(ExchangeTest, RowsThatCannotBeStoredAsTheyStandAreLeftOutAndTold)
 
 // Number texts as spreadsheets and people write them, in a style's gravity
 // beside an alcohol figure: read the same on every desktop, by the one rule
-// every import follows. A value two decimal signs read differently takes the
-// sign the file shows, else the point the format writes; a file that shows
-// both leaves it out and says so. Never multiplied, never the desktop's guess.
-TEST_F(ExchangeTest, NumberTextsAreReadByTheirFileOnEveryDesktop)
+// every import follows. A value two decimal signs read differently is first
+// what its field can hold (a gravity is never 1250), then what its own
+// column shows, else the point the format writes; the alcohol's column never
+// settles the gravity's. A value no reading puts in its field's range is left
+// out and told. Never multiplied, never the desktop's guess.
+TEST_F(ExchangeTest, NumberTextsAreReadByTheirColumnOnEveryDesktop)
 {
     const std::optional<double> out;
     const struct {
         const char* text; // the style's OG High
         const char* abv;  // its Alcohol High
-        std::optional<double> read;
+        std::optional<double> read, abvRead;
     } cases[] = {
-        {"1.5", "5", 1.5},        {"1,5", "5", 1.5},         {"1.250", "5", 1.25},     {"1,250", "5", 1250},
-        {"1.250", "5,5", 1250},   {"1,250", "5,5", 1.25},    {"1,250", "5.5", 1250},   {"1.250,5", "5", 1250.5},
-        {"$1,234.50", "5", 1234.5}, {"12.345.678", "5", 12345678},
-        {"1,5", "5.5", out}, // both signs: its OG Low of 1.040 could be 1040
-        {"abc", "5", out},
+        {"1.5", "5", 1.5, 5},          {"1,5", "5", 1.5, 5},           {"1.250", "5", 1.25, 5},
+        {"1,250", "5", 1.25, 5},       {"1.250", "5,5", 1.25, 5.5},    {"1,250", "5,5", 1.25, 5.5},
+        {"1,250", "5.5", 1.25, 5.5},   {"1,5", "5.5", 1.5, 5.5},       {"1.050", "4.500", 1.05, 4.5},
+        {"1250", "5", out, {}},        {"1.250,5", "5", out, {}},      {"$1,234.50", "5", out, {}},
+        {"12.345.678", "5", out, {}},  {"abc", "5", out, {}},          {"1.050", "150", out, {}},
     };
     for (const char* desktop : test::kTravelDesktops) {
         test::useRegional(desktop);
@@ -379,10 +381,66 @@ TEST_F(ExchangeTest, NumberTextsAreReadByTheirFileOnEveryDesktop)
             if (c.read) {
                 ASSERT_EQ(trimBlanks(work->styles[pale].styleName), "Pale");
                 EXPECT_DOUBLE_EQ(work->styles[pale].og[1], *c.read);
+                EXPECT_DOUBLE_EQ(work->styles[pale].abv[1], *c.abvRead);
+                EXPECT_TRUE(in.message.contains("Successfully Imported 2 Beer Styles")) << in.message.toStdString();
             } else {
                 EXPECT_TRUE(pale < 0 || trimBlanks(work->styles[pale].styleName) != "Pale");
-                EXPECT_TRUE(in.message.contains("Left Out")) << in.message.toStdString();
+                EXPECT_TRUE(in.message.contains("1 Record Left Out (Line 6)")) << in.message.toStdString();
                 EXPECT_FALSE(in.log.filter("WARNING: Line 6 not imported, ").isEmpty());
+            }
+        }
+    }
+}
+
+// Style files made by hand on each desktop: gravities written with a comma
+// and no other decimal are gravities, kept without a warning; a figure no
+// reading puts in its field's range is refused with its line and field, not
+// kept with a warning.
+TEST_F(ExchangeTest, HandMadeStyleFilesReadEachFigureAsMeant)
+{
+    const QByteArray head = crlf(QStringLiteral(
+        "Beer Styles 2\n"
+        "catdef,Category Index,Category Source,ID,Category,SubCategory\n"
+        "cat,0,2,1,Ales,\n"
+        "qvdef,Style Name,Style ID,Style Source,Category Index,OG Low,OG High,FG Low,FG High,IBU Low,IBU High,"
+        "SRM Low,SRM High,Alcohol Low,Alcohol High,Comments\n"));
+    const QByteArray pale = "qv,Pale,1A,2,0,\"1,044\",\"1,048\",\"1,008\",\"1,012\",20,30,3,5,4,5,\r\n";
+    const QByteArray dark = "qv,Dark,1B,2,0,\"1,050\",\"1,060\",\"1,010\",\"1,016\",30,40,20,30,5,6,\r\n";
+    using Ranges = std::array<std::array<double, 2>, 2>; // OG, FG
+    const struct {
+        const char* name;
+        QByteArray rows;
+        std::vector<std::pair<const char*, Ranges>> kept;
+        QString message, logLine;
+    } cases[] = {
+        {"gravities alone, with a comma", pale + dark,
+         {{"Pale", {{{1.044, 1.048}, {1.008, 1.012}}}}, {"Dark", {{{1.05, 1.06}, {1.01, 1.016}}}}},
+         "Successfully Imported 2 Beer Styles", ""},
+        {"an original gravity of a thousand", "qv,Thick,1C,2,0,1044,1.048,1.008,1.012,20,30,3,5,4,5,\r\n" + dark,
+         {{"Dark", {{{1.05, 1.06}, {1.01, 1.016}}}}},
+         "Imported 1 Beer Style\n\n1 Record Left Out (Line 5)\n\nSee QVStatus.log for Details",
+         "WARNING: Line 5 not imported, OG Low='1044' is above 2, the most it can be: Thick"},
+    };
+    for (const char* desktop : test::kTravelDesktops) {
+        test::useRegional(desktop);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + ", " + c.name);
+            auto work = std::make_unique<StyleDatabase>();
+            const StyleImport in = import(*work, head + c.rows);
+            ASSERT_EQ(in.result, StyleImport::Result::Imported) << in.log.join('\n').toStdString();
+            EXPECT_EQ(in.message, c.message);
+            EXPECT_EQ(in.warnings, 0);
+            EXPECT_TRUE(in.log.filter("out of Range").isEmpty()) << in.log.join('\n').toStdString();
+            if (!c.logLine.isEmpty()) {
+                EXPECT_TRUE(in.log.contains(c.logLine)) << in.log.join('\n').toStdString();
+            }
+            ASSERT_EQ(work->styleCount, int(c.kept.size()));
+            for (int i = 0; i < work->styleCount; ++i) {
+                EXPECT_EQ(trimBlanks(work->styles[i].styleName), c.kept[size_t(i)].first);
+                for (int k = 0; k < 2; ++k) {
+                    EXPECT_DOUBLE_EQ(work->styles[i].og[k], c.kept[size_t(i)].second[0][k]);
+                    EXPECT_DOUBLE_EQ(work->styles[i].fg[k], c.kept[size_t(i)].second[1][k]);
+                }
             }
         }
     }
