@@ -116,7 +116,7 @@ struct BatchLogSave {
 // ---- field helpers -----------------------------------------------------------------
 
 // The gravities a log's boxes take: "1.050" and "1,050" are 1.05 in them on every desktop.
-inline constexpr NumberRange kGravityRange{0.95, 1.3};
+inline constexpr NumberRange kLogGravityRange{0.95, 1.3};
 
 // The text for a reading-gravity box on leaving it: "" stays "", a value from
 // 0.95 to 1.3 in the form "0.000", anything else "1.000" (as the desktop

@@ -309,7 +309,7 @@ void frmBatchLog::buildControls()
     auto gravityRow = [&](const QString& text, QLineEdit*& gravity, QLineEdit*& temp, QLabel*& tempUnits,
                           QLabel*& adjusted) {
         NumericBox* g = box(Frame1, 5);
-        g->setRange(kGravityRange);
+        g->setRange(kLogGravityRange);
         gravity = g;
         temp = box(Frame1, 5);
         adjusted = new QLabel(formatNumber(0, u"0.000"), Frame1);
@@ -379,7 +379,7 @@ void frmBatchLog::buildControls()
         txtReadTemp = box(fraFerment, 5);
         lblTempUnits[5] = new QLabel(QStringLiteral("\u00B0F"), fraFerment);
         txtReadGravity = box(fraFerment, 5);
-        static_cast<NumericBox*>(txtReadGravity)->setRange(kGravityRange);
+        static_cast<NumericBox*>(txtReadGravity)->setRange(kLogGravityRange);
         txtReadNote = new QLineEdit(fraFerment);
         holdToLength(txtReadNote, 40);
         f->addWidget(lblRead[0], 0, 1);

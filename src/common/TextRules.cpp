@@ -983,8 +983,6 @@ std::optional<double> boxReading(QStringView text, QChar point)
     return v;
 }
 
-bool inRange(double v, NumberRange range) { return v >= range.min && v <= range.max; }
-
 std::optional<double> readBox(QStringView text, const NumberRange* range)
 {
     const std::optional<double> point = boxReading(text, QLatin1Char('.'));
@@ -992,7 +990,6 @@ std::optional<double> readBox(QStringView text, const NumberRange* range)
     if (point && comma && *point != *comma) {
         if (range) {
             if (const std::optional<double> v = settleByRange(text, *range)) return v;
-            if (inRange(*point, *range) != inRange(*comma, *range)) return inRange(*point, *range) ? point : comma;
         }
         const QChar dp = regional().decimalPoint;
         if (dp == QLatin1Char('.')) return point;
@@ -1005,39 +1002,11 @@ std::optional<double> readBox(QStringView text, const NumberRange* range)
     return parseStrict(text);
 }
 
-// A text with `point` as its decimal sign and `group` alone grouping its whole part.
-std::optional<double> signedReading(QStringView text, QChar point, QChar group)
-{
-    QStringView t = trimmedBlanks(text);
-    bool negative = false;
-    if (!t.isEmpty() && (isMinusSign(t.front()) || t.front() == QLatin1Char('+'))) {
-        negative = isMinusSign(t.front());
-        t = t.sliced(1);
-    }
-    for (const QChar c : t)
-        if (!isAsciiDigit(c) && c != point && c != group) return std::nullopt;
-    const std::optional<double> v = decimalDigits(t, point, true);
-    if (!v) return v;
-    return negative ? -*v : *v;
-}
-
 } // namespace
 
 std::optional<double> parseBoxNumber(QStringView text) { return readBox(text, nullptr); }
 
 std::optional<double> parseBoxNumber(QStringView text, NumberRange range) { return readBox(text, &range); }
-
-std::optional<double> settleByRange(QStringView text, NumberRange range)
-{
-    const std::optional<double> point = signedReading(text, QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<double> comma = signedReading(text, QLatin1Char(','), QLatin1Char('.'));
-    const bool pointIn = point && inRange(*point, range);
-    const bool commaIn = comma && inRange(*comma, range);
-    if (pointIn && commaIn) return *point == *comma ? point : std::nullopt;
-    if (pointIn) return point;
-    if (commaIn) return comma;
-    return std::nullopt;
-}
 
 double boxValue(QStringView text) { return parseBoxNumber(text).value_or(val(text)); }
 

@@ -108,7 +108,8 @@ std::optional<double> parseStrict(QStringView text);
 // exponent, blanks around it allowed). Nothing when the text is not a finite number.
 std::optional<double> parseStoredNumber(QStringView text);
 
-struct NumberRange;
+// The values a number field can hold, both ends included.
+struct NumberRange { double min; double max; };
 
 // The number a box holds, read as a box shows it or a user types it. The
 // text is read with "." and with "," as its decimal sign, the whole part
@@ -124,16 +125,6 @@ std::optional<double> parseBoxNumber(QStringView text, NumberRange range);
 // lenient reading (0 for a text that does not begin with a number).
 double boxValue(QStringView text);
 
-// The values a field may hold, both ends included.
-struct NumberRange {
-    double min;
-    double max;
-};
-// A text read with "." as the decimal sign (grouped by ",") and with "," (grouped
-// by "."): the one reading that lies in the range when exactly one does, the
-// value when both readings agree and it lies in the range; nothing otherwise.
-// "1.036" and "1,036" as gravities are 1.036; "1.500" as a weight of up to 999 is 1.5.
-std::optional<double> settleByRange(QStringView text, NumberRange range);
 
 // ---- numbers in comma-separated files -------------------------------------
 
@@ -146,12 +137,10 @@ QString fileNumber(double value, QStringView pattern);
 // and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
 QString fileCurrency(double value);
 
-// The values a number field can hold, both ends included.
-struct NumberRange { double min; double max; };
-
 // A text that may read two ways ("1.036", "1,044") settled by the range of
 // its field: of the reading with "." as the decimal sign and the one with ","
-// (each with its whole part grouped in threes by the other sign), the one
+// (each with its whole part grouped in threes by the other sign, a blank or an
+// apostrophe, as an import reads it), the one
 // that lies in the range when exactly one does; the value when both read it
 // alike and it lies in the range; nothing otherwise.
 std::optional<double> settleByRange(QStringView text, NumberRange range);

@@ -410,7 +410,7 @@ public:
     // Each number of the text that holds a decimal sign or a grouping sign.
     void survey(QStringView text)
     {
-        eachNumber(text, [this](QStringView number) { numbers_.survey(number); });
+        eachNumber(text, [this](QStringView number) { numbers_.survey(0, number); });
     }
     // The line into `out` with every number that holds a comma written with
     // a point ("4,5" as "4.5"), and every number a point groups in a text of
@@ -421,11 +421,11 @@ public:
         out.clear();
         qsizetype copied = 0;
         bool unread = false;
-        const bool commaText = numbers_.sign() == DecimalSign::Comma;
+        const bool commaText = numbers_.sign(0) == DecimalSign::Comma;
         eachNumber(line, [&](QStringView number) {
             const bool comma = number.contains(u',');
             if (!comma && !commaText) return;
-            const std::optional<double> v = numbers_.read(number);
+            const std::optional<double> v = numbers_.read(0, number);
             if (!v) {
                 if (numbers_.isNumber(number)) unread = true;
                 return;
@@ -471,7 +471,8 @@ private:
         }
     }
 
-    ImportNumbers numbers_;
+    // The whole text is one column: its numbers show one decimal sign.
+    ImportNumbers numbers_{{kAnyNumber}};
 };
 
 // The line is read where it stands (its caller keeps the text); it is cut as

@@ -422,7 +422,8 @@ TEST_F(TextRulesTest, ABoxSettlesATextThatReadsTwoWays)
     setRegional(Regional::usEnglish());
 }
 
-// The range step alone: "." grouped by ",", "," grouped by "."; the one
+// The range step alone: "." grouped by ",", "," grouped by "." (a blank or an
+// apostrophe groups for either); the one
 // reading in range, or the value both agree on, else nothing.
 TEST_F(TextRulesTest, SettleByRange)
 {
@@ -435,7 +436,7 @@ TEST_F(TextRulesTest, SettleByRange)
         {"1.036", gravity, 1.036},        {"1,044", gravity, 1.044},    {"1,5", {0, 10}, 1.5},
         {"1.500", {0, 10000}, std::nullopt}, {"1.500", {100, 10000}, 1500}, {"12", {0, 100}, 12},
         {"12", {0, 10}, std::nullopt},    {"1.036", {2, 3}, std::nullopt}, {"abc", gravity, std::nullopt},
-        {"1.234,5", {0, 5000}, 1234.5},   {"1'234.5", {0, 5000}, std::nullopt},
+        {"1.234,5", {0, 5000}, 1234.5},   {"1'234.5", {0, 5000}, 1234.5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(settleByRange(QString::fromLatin1(c.text), c.range), c.value) << c.text;
