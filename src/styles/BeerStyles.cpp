@@ -4,6 +4,7 @@
 #include "services/Printing.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/Transaction.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "styles/StyleReport.h"
@@ -504,15 +505,16 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
                        failedFile, committed);
 }
 
-int recoverStyleFiles(const QString& dataFolder, QString* failedFile)
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile, QString* notice)
 {
     const QDir dir(dataFolder);
     const QString journal = dir.filePath(QString::fromLatin1(kStyleJournalFileName));
-    if (failedFile) *failedFile = journal;
-    return recoverFileSet(journal,
-                          {dir.filePath(QString::fromLatin1(kCategoryFileName)),
-                           dir.filePath(QString::fromLatin1(kStyleFileName))},
-                          {}, failedFile);
+    const TransactionOutcome out = finishTransaction(journal, {dir.filePath(QString::fromLatin1(kCategoryFileName)),
+                                                               dir.filePath(QString::fromLatin1(kStyleFileName))});
+    if (failedFile) *failedFile = out.error != errNone ? out.failedFile : journal;
+    if (notice && (out.putBack || out.foreign))
+        *notice = transactionNotice(QStringLiteral("The Last Save of the Beer Styles"), out);
+    return out.error;
 }
 
 int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::dataFolder(), failedFile); }
@@ -526,6 +528,9 @@ int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
 {
     // The save renumbers what it writes; each try starts from the change as made.
     StyleDatabase written;
+    // Set by the first try whose journal stands and never cleared: a later
+    // try finishes that journal first, so the files hold the change whatever
+    // that try then meets.
     bool committed = false;
     const int err = runWithRetryOnFiles(
         [&](QString& failedFile) {

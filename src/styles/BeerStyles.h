@@ -201,8 +201,9 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
 
 // Finishes or drops a save of the pair that the end of the program cut
 // short, so the folder holds the old pair or the new one. Returns 0 or the
-// error, and names in *failedFile the file it is about.
-int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr);
+// error, and names in *failedFile the file it is about; a save that could not
+// be finished is put back and told in *notice.
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr, QString* notice = nullptr);
 
 // ---- records and files (no global state) ----
 QByteArray encodeCategory(const BeerCategoryRec& r);
