@@ -543,8 +543,7 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
         }
         const Journal j = parseJournal(text);
         Finisher f{place, QFileInfo(place).absoluteDir(), paths, asideNames, unfinishedBaseFor(journalPath, unfinishedBase),
-                   out};
-        // The version before kept its journal beside the first real file; names are from there.
+                   out, {}};
         if (j.kind == Journal::Current) {
             if (!f.finishCurrent(j)) return out;
         } else {
@@ -674,7 +673,7 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
     }
     QStringList asideNames;
     for (const QString& path : aside) asideNames << QFileInfo(path).fileName();
-    Finisher f{journalPath, dir, paths, asideNames, unfinishedBaseFor(journalPath, {}), out};
+    Finisher f{journalPath, dir, paths, asideNames, unfinishedBaseFor(journalPath, {}), out, {}};
     f.finishCurrent(j);
     out.committed = true;
     return out;

@@ -142,7 +142,6 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                 const bool journalStands = QFileInfo::exists(paths::dataFile(change.journal));
                 const bool newCounts = journalStands || dataFilesIn(paths::dataFolder()) == change.newSet;
                 const bool newFilesLeft = !newFilesIn(paths::dataFolder()).isEmpty();
-                const QString firstFile = paths::dataFile(change.first);
                 bool expectPutBack = false;
                 switch (before.what) {
                 case Before::Nothing: break;
@@ -170,7 +169,6 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                     expectPutBack = journalStands && newFilesLeft;
                     break;
                 }
-                (void)firstFile;
                 const FileSet original = dataFilesIn(firstRoot() + QStringLiteral("/Data"));
 
                 const StartRecovery r = removeLeftoverSaveFiles();
@@ -206,11 +204,17 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                     EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(QLatin1Char('\n')).toStdString();
                 }
                 // Nothing is written outside the data root in use.
-                if (before.what == Before::Moved) EXPECT_FALSE(QFileInfo::exists(firstRoot()));
-                if (before.what == Before::Copied) EXPECT_EQ(dataFilesIn(firstRoot() + QStringLiteral("/Data")), original);
+                if (before.what == Before::Moved) {
+                    EXPECT_FALSE(QFileInfo::exists(firstRoot()));
+                }
+                if (before.what == Before::Copied) {
+                    EXPECT_EQ(dataFilesIn(firstRoot() + QStringLiteral("/Data")), original);
+                }
                 if (!ended) break;
             }
-            if (before.what == Before::Edited) EXPECT_TRUE(sawPutBack) << change.name;
+            if (before.what == Before::Edited) {
+                EXPECT_TRUE(sawPutBack) << change.name;
+            }
         }
     }
 }
