@@ -524,24 +524,17 @@ int saveStyleDatabaseReported(const QString& procName)
     return runWithRetryOnFiles([](QString& failedFile) { return saveStyleDatabase(&failedFile); }, procName);
 }
 
-int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
+StyleSaveTry trySaveStyleChange(const StyleDatabase& changed, bool& committed)
 {
     // The save renumbers what it writes; each try starts from the change as made.
-    StyleDatabase written;
-    // Set by the first try whose journal stands and never cleared: a later
-    // try finishes that journal first, so the files hold the change whatever
-    // that try then meets.
-    bool committed = false;
-    const int err = runWithRetryOnFiles(
-        [&](QString& failedFile) {
-            written = changed;
-            return writeStyleFiles(written, paths::dataFolder(), &failedFile, &committed);
-        },
-        procName);
-    // A save whose journal stands counts, though a step after it failed (that
-    // was told): the files hold the change, or the next start puts it there.
-    if (err == errNone || committed) db = std::move(written);
-    return committed ? errNone : err;
+    StyleSaveTry t;
+    StyleDatabase written = changed;
+    const bool earlier = committed;
+    t.error = writeStyleFiles(written, paths::dataFolder(), &t.failedFile, &committed);
+    // A save whose journal stands counts, though a step after it failed: the
+    // files hold the change, or the next start puts it there.
+    if (t.error == errNone || (committed && !earlier)) db = std::move(written);
+    return t;
 }
 
 bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)
