@@ -23,7 +23,8 @@ constexpr ErrorCodeEntry kErrors[] = {
     {53, "File not found", "{F} Not Found in {P}", B::OK, "Terminating", true},
     {54, "Bad file mode", nullptr, B::OK, nullptr, true},
     {55, "File already open", "{F} Is Already Open in {P} at Line {S}", B::OK, nullptr, true},
-    {57, "Device I/O error", nullptr, B::OK, nullptr, true},
+    // A read the device failed names its file: the brewer must know which one to look at.
+    {57, "Device I/O error", "Error #{N}({D}) on File {F} in {P} at Line {S}", B::OK, "Terminate Program", true},
     {58, "File already exists", nullptr, B::OK, nullptr, true},
     {59, "Bad record length", nullptr, B::OK, nullptr, true},
     {61, "Disk full", "The Disk is Full", B::OKCancel, nullptr, false},

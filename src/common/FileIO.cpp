@@ -1,4 +1,5 @@
 #include "common/FileIO.h"
+#include "common/FileIODetail.h"
 #include "common/ErrorCodes.h"
 #include "platform/Platform.h"
 
@@ -20,7 +21,7 @@
 
 namespace qv {
 
-namespace {
+namespace fileio {
 
 // Every byte goes through the platform's file writes (the seam tests use to
 // fill the disk or end the process part-way). `growth`: how many of the n
@@ -66,7 +67,8 @@ int writeErrorNumber()
     }
 }
 
-} // namespace
+} // namespace fileio
+using namespace fileio;
 
 QString platformErrorDescription(int code)
 {
@@ -297,12 +299,12 @@ int FileCopy::read(const QString& path)
     return errNone;
 }
 
-namespace {
+namespace fileio {
 
 // The name a save's temporary file gets: "<file>.qvsave-" and six letters or
-// digits. The marker is what lets a start remove a leftover of an interrupted
-// save without ever touching a brewer's own copies ("QVRecipe.dat.backup").
-const QLatin1StringView kSaveMarker(".qvsave-");
+// digits (kSaveMarker). The marker is what lets a start remove a leftover of
+// an interrupted save without ever touching a brewer's own copies
+// ("QVRecipe.dat.backup").
 constexpr int kSaveTail = 6;
 
 QString temporaryPathFor(const QString& path)
@@ -401,13 +403,6 @@ int followLinks(const QString& path, QString& end, bool& dangling)
     return errNone;
 }
 
-// The file a save of a path writes, and the protection it must keep.
-struct SaveTarget {
-    QString path; // the file at the end of the path's links
-    bool exists = false;
-    struct stat st{};
-};
-
 // Every check a save makes of its real target before it writes anything: its
 // links lead somewhere, its folder is there, it is a file, and one the user
 // may write (a file made read-only, or another user's, is not replaced
@@ -502,7 +497,17 @@ int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarg
     return errNone;
 }
 
-} // namespace
+// Where a file really is (its set's new file lies beside it); the path itself
+// when its links cannot be followed.
+QString setFileTarget(const QString& path)
+{
+    QString end;
+    bool dangling = false;
+    return followLinks(path, end, dangling) == errNone ? end : path;
+}
+
+} // namespace fileio
+using namespace fileio;
 
 int saveWholeFile(const QString& path, const QByteArray& data)
 {
@@ -519,252 +524,6 @@ int copyWholeFile(const QString& from, const QString& to)
     return saveWholeFile(to, bytes);
 }
 
-namespace {
-
-// A set's new file carries the save marker too: a start that finds one
-// without its journal may remove it, as nobody but a save makes that name.
-QString newFilePath(const QString& path) { return path + kSaveMarker + QStringLiteral("new"); }
-// What an earlier version named it; only an earlier version's journal looks for it.
-QString olderNewFilePath(const QString& path) { return path + QStringLiteral(".new"); }
-
-// The first line of a journal this version writes. Earlier versions wrote only
-// the set's file names, so a journal without it is theirs, and only such a
-// journal may have left its new files under their earlier names.
-const QByteArray kJournalMark("#qvsave-set");
-
-// Moves a file over another in one step (the old one is replaced, never
-// missing). A new file an earlier version left beside a link may lie on
-// another device than the file the link names: it is then saved there.
-int moveOver(const QString& from, const QString& to)
-{
-    errno = 0;
-    if (renameStep(from, to) == 0) return errNone;
-    if (errno != EXDEV) return writeErrorNumber();
-    QByteArray bytes;
-    if (const int err = readWholeFile(from, bytes); err != errNone) return err;
-    if (const int err = saveWholeFile(to, bytes); err != errNone) return err;
-    return removeOwnFile(from) ? errNone : openErrorNumber(from, true);
-}
-
-// Where a set's file really is (its journal and new file lie beside it); the
-// path itself when its links cannot be followed.
-QString setFileTarget(const QString& path)
-{
-    QString end;
-    bool dangling = false;
-    return followLinks(path, end, dangling) == errNone ? end : path;
-}
-
-// The journal lies beside the set's first real file.
-QString journalBeside(const QString& firstTarget, const QString& journalPath)
-{
-    return QFileInfo(firstTarget).dir().filePath(QFileInfo(journalPath).fileName());
-}
-
-// What a set's save or recovery tells: a file of the set that went while it
-// was being finished (another program moved it) is a path no longer there,
-// and a read the device failed is a drive not ready; never the end of the
-// program.
-int setError(int err)
-{
-    if (err == errFileNotFound) return errPathNotFound;
-    if (err == errDeviceIO) return errDiskNotReady;
-    return err;
-}
-
-// What a journal holds. Its first line is the mark; then the set's file names,
-// one a line. A set that keeps the old files (replaceFileSet) adds lines of
-// its own, which no file name starts with and an earlier reader passes over:
-//   "#keep <folder>"              where the set as it stood is kept
-//   "#aside <name>"               an entry moved whole into that folder
-//   "#was <name> <state>"         a file's state when the journal was written
-// (names and the folder percent-encoded; the state is device, inode, size and
-// modification time, or "-" for no file).
-struct SetJournal {
-    bool own = false;
-    QStringList names;
-    QString keptFolder;
-    QStringList aside;
-    QList<std::pair<QString, FileStamp>> was;
-    std::optional<FileStamp> stateOf(const QString& name) const
-    {
-        for (const auto& [n, stamp] : was)
-            if (n == name) return stamp;
-        return std::nullopt;
-    }
-};
-
-QByteArray encodedName(const QString& text) { return text.toUtf8().toPercentEncoding(); }
-QString decodedName(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
-
-QByteArray stampText(const FileStamp& s)
-{
-    if (!s.exists()) return "-";
-    return QByteArray::number(s.device) + ' ' + QByteArray::number(s.inode) + ' ' + QByteArray::number(s.size) + ' ' +
-           QByteArray::number(s.modifiedNs);
-}
-
-SetJournal parseSetJournal(const QByteArray& text)
-{
-    SetJournal j;
-    const QList<QByteArray> lines = text.split('\n');
-    j.own = !lines.isEmpty() && lines.first().trimmed() == kJournalMark;
-    for (const QByteArray& raw : lines) {
-        const QByteArray line = raw.trimmed();
-        if (!line.startsWith('#')) {
-            if (!line.isEmpty()) j.names << QString::fromUtf8(line);
-            continue;
-        }
-        if (!j.own) continue;
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 2 && f[0] == "#keep") j.keptFolder = decodedName(f[1]);
-        if (f.size() == 2 && f[0] == "#aside") j.aside << decodedName(f[1]);
-        if (f[0] == "#was" && (f.size() == 3 || f.size() == 6)) {
-            FileStamp s;
-            if (f.size() == 6) {
-                s.device = f[2].toULongLong();
-                s.inode = f[3].toULongLong();
-                s.size = f[4].toLongLong();
-                s.modifiedNs = f[5].toLongLong();
-            }
-            j.was.append({decodedName(f[1]), s});
-        }
-    }
-    return j;
-}
-
-// Whether two entries are one file moved part-way: two links naming the same
-// file, or two files of the same bytes (a move to another device copies first).
-bool sameEntry(const QString& a, const QString& b)
-{
-    const QFileInfo ia(a), ib(b);
-    if (ia.isSymLink() != ib.isSymLink()) return false;
-    if (ia.isSymLink()) return ia.symLinkTarget() == ib.symLinkTarget();
-    QByteArray x, y;
-    return readWholeFile(a, x) == errNone && readWholeFile(b, y) == errNone && x == y;
-}
-
-// Whether a marked journal beside `newFile` or in `setFolder`, other than
-// `ownJournal`, names the file that new file is for: it is that journal's, for
-// it to finish (a restore's journal lies in the data folder, its new file may
-// lie beside the file a link names).
-bool claimedByAnotherJournal(const QString& newFile, const QString& setFolder, const QString& ownJournal)
-{
-    const QFileInfo info(newFile);
-    const QString name = info.fileName().chopped(int(kSaveMarker.size()) + 3);
-    QStringList folders{info.absolutePath(), QDir(setFolder).absolutePath()};
-    folders.removeDuplicates();
-    for (const QString& folder : folders) {
-        const QDir dir(folder);
-        for (const QString& entry : dir.entryList({QStringLiteral("*.jnl")}, QDir::Files | QDir::Hidden)) {
-            if (!ownJournal.isEmpty() && entry == QFileInfo(ownJournal).fileName()) continue;
-            QByteArray text;
-            if (readWholeFile(dir.filePath(entry), text) != errNone) continue;
-            const SetJournal j = parseSetJournal(text);
-            if (j.own && j.names.contains(name)) return true;
-        }
-    }
-    return false;
-}
-
-// Finishes a set by its journal: the entries it sets aside are moved into its
-// keeping folder, each named file's new file is moved over the file, the
-// folders are made durable, and only then the journal goes. A journal that
-// recorded the state of its files is never finished over a file changed since
-// (58, naming that file; nothing is moved).
-int finishFileSet(const QString& journal, const QStringList& paths, const QStringList& targets,
-                  const QStringList& asideNames, QString* failedFile)
-{
-    const auto failed = [&](const QString& file, int err) {
-        if (failedFile) *failedFile = file;
-        return err;
-    };
-    QByteArray text;
-    if (const int err = readWholeFile(journal, text); err != errNone) return failed(journal, err);
-    const SetJournal j = parseSetJournal(text);
-    const QDir setFolder = paths.isEmpty() ? QDir() : QFileInfo(paths.first()).dir();
-    QStringList aside;
-    for (const QString& name : j.aside)
-        if (asideNames.contains(name) && !j.keptFolder.isEmpty()) aside << name;
-    // A keeping folder the brewer moved away since is made again where the journal says.
-    if (!aside.isEmpty() && !QFileInfo(j.keptFolder).isDir() && !QDir().mkpath(j.keptFolder))
-        return failed(j.keptFolder, errPathNotFound);
-
-    // Nothing is done over data that changed after the journal was written.
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString name = QFileInfo(paths[i]).fileName();
-        const std::optional<FileStamp> was = j.stateOf(name);
-        if (!j.names.contains(name) || !was || !QFileInfo::exists(newFilePath(targets[i]))) continue;
-        if (FileStamp::of(targets[i]) != *was) return failed(paths[i], errFileAlreadyExists);
-    }
-    for (const QString& name : aside) {
-        const QString from = setFolder.filePath(name);
-        const QString kept = QDir(j.keptFolder).filePath(name);
-        if (entryThere(from) && entryThere(kept) && !sameEntry(from, kept)) return failed(from, errFileAlreadyExists);
-    }
-
-    QStringList folders;
-    for (const QString& name : aside) {
-        const QString from = setFolder.filePath(name);
-        if (!entryThere(from)) continue; // moved before the end came
-        // A move cut off after its copy was made: the copy is whole.
-        if (entryThere(QDir(j.keptFolder).filePath(name))) {
-            if (!removeOwnFile(from)) return failed(from, openErrorNumber(from, true));
-        } else if (const int err = moveIntoFolder(from, j.keptFolder); err != errNone) {
-            return failed(from, err);
-        }
-        folders << setFolder.absolutePath() << j.keptFolder;
-    }
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        // Only the set's own files, and only those the journal names.
-        if (!j.names.contains(QFileInfo(paths[i]).fileName())) continue;
-        QStringList candidates{newFilePath(targets[i])};
-        // An earlier version wrote its new files beside the path it was given,
-        // under this marker or, before that, as "<file>.new". A journal of this
-        // version never serves those: a "<file>.new" may be the brewer's own.
-        if (!j.own) candidates << newFilePath(paths[i]) << olderNewFilePath(paths[i]);
-        for (const QString& written : candidates) {
-            if (!QFileInfo::exists(written)) continue;
-            if (const int err = moveOver(written, targets[i]); err != errNone) return failed(targets[i], err);
-            folders << QFileInfo(targets[i]).absolutePath() << QFileInfo(written).absolutePath();
-            break;
-        }
-        // None there: moved before the end came.
-    }
-    folders.removeDuplicates();
-    for (const QString& folder : folders) syncFolder(folder);
-    if (!removeOwnFile(journal)) return failed(journal, openErrorNumber(journal, true));
-    syncFolderOf(journal);
-    return errNone;
-}
-
-// Where a set's journal may lie: this version's beside the set's first real
-// file, an earlier version's at the journal's own path (the same place where
-// no link leads away).
-QStringList journalPlaces(const QString& journalPath, const QString& firstTarget)
-{
-    QStringList journals{journalBeside(firstTarget, journalPath), setFileTarget(journalPath)};
-    journals.removeDuplicates();
-    return journals;
-}
-
-// Every real target of a set checked before anything is written; two files
-// of the set that are one file (a link of one names the other) could only
-// keep one of them. 0, or the error with the path it is about.
-int checkSetTargets(const QStringList& paths, QList<SaveTarget>& targets, QString& failedPath)
-{
-    for (const QString& path : paths) {
-        SaveTarget target;
-        failedPath = path;
-        if (const int err = checkSaveTarget(path, target); err != errNone) return err;
-        for (const SaveTarget& other : targets)
-            if (other.path == target.path) return errPathFileAccess;
-        targets << target;
-    }
-    return errNone;
-}
-
-} // namespace
 
 // Whether anything stands at a path, a link to nothing included.
 bool entryThere(const QString& path)
@@ -773,207 +532,11 @@ bool entryThere(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files, QString* failedFile,
-                bool* committed)
-{
-    if (committed) *committed = false;
-    const auto failed = [&](const QString& file, int err) {
-        if (failedFile) *failedFile = file;
-        return setError(err);
-    };
-    if (files.isEmpty()) return errNone;
-    QStringList paths;
-    for (const auto& [path, unused] : files) paths << path;
-    // A set that an earlier end of the program left half moved is finished
-    // first: its journal must never commit the new files written below.
-    if (const int err = recoverFileSet(journalPath, paths); err != errNone) return failed(journalPath, err);
-    QList<SaveTarget> targets;
-    QString checked;
-    if (const int err = checkSetTargets(paths, targets, checked); err != errNone) return failed(checked, err);
-    const auto dropNewFiles = [&] {
-        for (const SaveTarget& target : targets) removeOwnFile(newFilePath(target.path));
-    };
-    QStringList names;
-    QStringList targetPaths;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (const int err = writeReplacement(newFilePath(targets[i].path), files[i].second, targets[i]); err != errNone) {
-            dropNewFiles();
-            return failed(paths[i], err);
-        }
-        names << QFileInfo(paths[i]).fileName();
-        targetPaths << targets[i].path;
-    }
-    // The journal is the moment the new set counts: before it the old set stands.
-    const QString journal = journalBeside(targetPaths.first(), journalPath);
-    const QByteArray text = kJournalMark + '\n' + (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (const int err = saveWholeFile(journal, text); err != errNone) {
-        // A journal that reached its place (its folder's sync failed) counts.
-        if (!entryThere(journal)) {
-            dropNewFiles();
-            return failed(journal, err);
-        }
-    }
-    if (committed) *committed = true;
-    if (const int err = finishFileSet(journal, paths, targetPaths, {}, nullptr); err != errNone)
-        return failed(journal, setError(err));
-    return errNone;
-}
-
-int replaceFileSet(const QString& journalPath, const FileSetReplacement& r, QString* failedFile, bool* committed)
-{
-    if (committed) *committed = false;
-    const auto failed = [&](const QString& file, int err) {
-        if (failedFile) *failedFile = file;
-        return setError(err);
-    };
-    if (r.files.isEmpty()) return errNone;
-    QStringList paths;
-    for (const auto& [path, unused] : r.files) paths << path;
-    const QString journal = journalBeside(setFileTarget(paths.first()), journalPath);
-    // A journal still there belongs to data a start has not finished: nothing
-    // may be replaced under it.
-    for (const QString& place : journalPlaces(journalPath, setFileTarget(paths.first())))
-        if (entryThere(place)) return failed(place, errFileAlreadyExists);
-
-    // Every check before anything is written.
-    QList<SaveTarget> targets;
-    QString checked;
-    if (const int err = checkSetTargets(paths, targets, checked); err != errNone) return failed(checked, err);
-    if (!QFileInfo(r.keptFolder).isDir()) return failed(r.keptFolder, errPathNotFound);
-    const QDir kept(r.keptFolder);
-    QStringList aside;
-    for (const QString& path : r.setAside) {
-        const QByteArray native = QFile::encodeName(path);
-        struct stat st{};
-        if (::lstat(native.constData(), &st) != 0) continue; // nothing there to keep
-        // Moved as it stands: a file the brewer protected, or a folder, is not.
-        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return failed(path, errPathFileAccess);
-        if (S_ISREG(st.st_mode) && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
-            return failed(path, errPermissionDenied);
-        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-        if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-            return failed(path, errPermissionDenied);
-        aside << path;
-    }
-    QStringList keptNames;
-    for (const QString& path : paths + aside) keptNames << QFileInfo(path).fileName();
-    for (const QString& name : keptNames)
-        if (entryThere(kept.filePath(name))) return failed(kept.filePath(name), errFileAlreadyExists);
-
-    // What the new files and the copies leave when the set cannot be committed.
-    QStringList made;
-    const auto dropMade = [&] {
-        for (const QString& file : made) removeOwnFile(file);
-    };
-    // The files the set replaces are kept whole: copies first, so nothing of
-    // the old set lies only in the keeping folder before the journal.
-    QList<FileStamp> was;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        was << FileStamp::of(targets[i].path);
-        if (!targets[i].exists) continue;
-        QByteArray bytes;
-        if (const int err = readWholeFile(targets[i].path, bytes); err != errNone) {
-            dropMade();
-            return failed(paths[i], err);
-        }
-        const QString copy = kept.filePath(QFileInfo(paths[i]).fileName());
-        if (const int err = saveWholeFile(copy, bytes); err != errNone) {
-            dropMade();
-            return failed(copy, err);
-        }
-        made << copy;
-    }
-    QStringList targetPaths;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString written = newFilePath(targets[i].path);
-        if (const int err = writeReplacement(written, r.files[i].second, targets[i]); err != errNone) {
-            dropMade();
-            return failed(paths[i], err);
-        }
-        made << written;
-        targetPaths << targets[i].path;
-    }
-
-    // The journal says what replaces what and what is set aside where; once it
-    // is on disk the new set counts, and a start finishes it.
-    QByteArray text = kJournalMark + '\n';
-    for (const QString& path : paths) text += QFileInfo(path).fileName().toUtf8() + '\n';
-    text += "#keep " + encodedName(kept.absolutePath()) + '\n';
-    for (const QString& path : aside) text += "#aside " + encodedName(QFileInfo(path).fileName()) + '\n';
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        text += "#was " + encodedName(QFileInfo(paths[i]).fileName()) + ' ' + stampText(was[i]) + '\n';
-    // The keeping folder's own entry is made durable before the journal
-    // relies on it (the copies in it are already).
-    syncFolderOf(kept.absolutePath());
-    if (const int err = saveWholeFile(journal, text); err != errNone) {
-        if (!entryThere(journal)) {
-            dropMade();
-            return failed(journal, err);
-        }
-    }
-    if (committed) *committed = true;
-    QStringList asideNames;
-    for (const QString& path : aside) asideNames << QFileInfo(path).fileName();
-    QString finishFailed;
-    if (const int err = finishFileSet(journal, paths, targetPaths, asideNames, &finishFailed); err != errNone)
-        return failed(finishFailed, err);
-    return errNone;
-}
-
-int recoverFileSet(const QString& journalPath, const QStringList& paths, const QStringList& asideNames,
-                   QString* failedFile)
-{
-    if (paths.isEmpty()) return errNone;
-    QStringList targets;
-    for (const QString& path : paths) targets << setFileTarget(path);
-    const QStringList journals = journalPlaces(journalPath, targets.first());
-    bool found = false;
-    for (const QString& journal : journals) {
-        if (!QFileInfo::exists(journal)) continue;
-        found = true;
-        if (const int err = finishFileSet(journal, paths, targets, asideNames, failedFile); err != errNone)
-            return setError(err);
-    }
-    if (found) return errNone;
-    // No journal: a save that stopped before it; its new files never counted,
-    // unless another set's journal beside them names them.
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        for (const QString& written : {newFilePath(targets[i]), newFilePath(paths[i])})
-            if (QFileInfo::exists(written) &&
-                !claimedByAnotherJournal(written, QFileInfo(journalPath).absolutePath(), journalPath))
-                removeOwnFile(written);
-    // The temporaries of a journal that was never written.
-    const QFileInfo beside(journals.first());
-    if (journals.size() > 1) removeLeftoverTemporaries(beside.absolutePath(), {beside.fileName()});
-    return errNone;
-}
-
-int readSetJournalInfo(const QString& path, SetJournalInfo& info)
-{
-    info = {};
-    QByteArray text;
-    if (const int err = readWholeFile(path, text); err != errNone) return err;
-    const SetJournal j = parseSetJournal(text);
-    info.marked = j.own;
-    info.keptFolder = j.keptFolder;
-    return errNone;
-}
-
-int removeUnclaimedNewFiles(const QStringList& paths)
-{
-    int removed = 0;
-    for (const QString& path : paths)
-        for (const QString& written : {newFilePath(setFileTarget(path)), newFilePath(path)})
-            if (QFileInfo::exists(written) && !claimedByAnotherJournal(written, QFileInfo(path).absolutePath(), QString()) &&
-                removeOwnFile(written))
-                ++removed;
-    return removed;
-}
 
 bool isLeftoverTemporary(const QString& fileName, const QStringList& ownNames)
 {
-    // A set's "<own name>.qvsave-new" is not one: its journal decides (recoverFileSet).
-    static const QRegularExpression tail(QStringLiteral("^(.+?)(\\.qvsave-new)?\\.qvsave-[A-Za-z0-9]{6}$"));
+    // A set's "<own name>.qvsave-new" is not one: its journal decides (finishTransaction).
+    static const QRegularExpression tail(QStringLiteral("^(.+?)(\\.qvsave-(?:new|old))?\\.qvsave-[A-Za-z0-9]{6}$"));
     const QRegularExpressionMatch m = tail.match(fileName);
     return m.hasMatch() && ownNames.contains(m.captured(1));
 }

@@ -162,65 +162,6 @@ int copyWholeFile(const QString& from, const QString& to);
 // Whether anything stands at a path, a link to nothing included.
 bool entryThere(const QString& path);
 
-// Files that must change together (a set such as the two style files). Every
-// file's real target is checked as saveWholeFile checks it before anything is
-// written; then each new content is saved beside its target as
-// "<target>.qvsave-new", a journal naming them is saved beside the first
-// target, and only then is each moved over its target. A failure before the
-// journal leaves every old file; after it the set is finished by
-// recoverFileSet. Returns 0 or the error number, and names in *failedFile the
-// file it failed on; *committed tells that the journal stands: the new set
-// counts though something failed after it, and otherwise the old files stand.
-int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files,
-                QString* failedFile = nullptr, bool* committed = nullptr);
-
-// A set replaced as one while the set as it stood is kept whole (a restore).
-struct FileSetReplacement {
-    QList<std::pair<QString, QByteArray>> files; // each file of the set and its new content
-    // Entries beside the set's first file that the new set has no place for:
-    // moved whole into keptFolder (a link as a link), never deleted.
-    QStringList setAside;
-    // An existing folder of the caller's, with nothing of these names in it:
-    // a copy of each file the set replaces goes there too.
-    QString keptFolder;
-};
-// Like saveFileSet, as a transaction: every check first (each target may be
-// written, each entry set aside may be moved, nothing in keptFolder is in the
-// way), then the copies of the old files into keptFolder and the new files
-// beside their targets, then the journal, which names the files, the folder,
-// the entries set aside and the state of each file it replaces. Only after it
-// are entries moved and files replaced, and a start that finds the journal
-// (recoverFileSet) does the rest. A failure before the journal removes what it
-// made and leaves every old file; *committed tells that the journal stands (the
-// new set counts, though something failed after it). Returns 0 or the error
-// number, and names in *failedFile the file it is about.
-int replaceFileSet(const QString& journalPath, const FileSetReplacement& replacement, QString* failedFile = nullptr,
-                   bool* committed = nullptr);
-
-// At a start: a journal finishes its set (the entries it sets aside moved
-// into its folder, every new file moved over its file, the folders made
-// durable, then the journal removed), and new files of a set that never
-// reached its journal are removed, unless another set's journal beside them
-// names them. `paths` are the set's files; `asideNames` the only entries its
-// journal may set aside. A journal that recorded the state of the files it
-// replaces is never finished over a file changed since: that gives 58 and
-// changes nothing. A journal that an earlier version left at `journalPath` is
-// finished as that version would have. Returns 0 or the error number, and names
-// in *failedFile the file it is about.
-int recoverFileSet(const QString& journalPath, const QStringList& paths, const QStringList& asideNames = {},
-                   QString* failedFile = nullptr);
-// What a set's journal says of itself: whether it begins with the mark that
-// every journal of this program's sets carries, and the folder where it keeps
-// the set as it stood (replaceFileSet). 0, or the error of reading it.
-struct SetJournalInfo {
-    bool marked = false;
-    QString keptFolder;
-};
-int readSetJournalInfo(const QString& path, SetJournalInfo& info);
-// Removes the new files of sets ("<file>.qvsave-new" beside each path and
-// beside its real file) that no journal beside them names: saves that stopped
-// before their journal. Returns how many were removed.
-int removeUnclaimedNewFiles(const QStringList& paths);
 
 // Whether a file name is one of a save's temporary files left behind by an
 // end of the program part-way: "<own name>.qvsave-XXXXXX" or

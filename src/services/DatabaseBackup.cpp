@@ -4,6 +4,7 @@
 #include "services/SelectFolder.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/Transaction.h"
 #include "common/DialogFolders.h"
 #include "platform/Platform.h"
 
@@ -184,9 +185,11 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
         r.restored.clear();
         return fail(keptBase, errPathNotFound);
     }
-    bool committed = false;
-    QString failedFile;
-    const int err = replaceFileSet(inFolder(dataFolder, kind.journalName), set, &failedFile, &committed);
+    const TransactionOutcome out = runTransaction(inFolder(dataFolder, kind.journalName), set);
+    // Put back at once (a file changed under it): the old set stands.
+    const bool committed = out.committed && !out.putBack;
+    const QString failedFile = out.failedFile;
+    const int err = out.error != errNone ? out.error : out.putBack ? errFileAlreadyExists : errNone;
     if (err != errNone && !committed) {
         // Nothing changed: the folder made for the old data goes again (it
         // holds nothing once the copies in it are removed).
@@ -215,11 +218,10 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
 RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreSet& set)
 {
     RestoreRecovery r;
-    // Only a journal on disk says the new files are the restore's: without
-    // one, a "<file>.qvsave-new" may be the style pair's, which its own
-    // journal finishes. The journal lies in the data folder or beside the
-    // first file the restore replaced, at the end of its links: the file that
-    // marks a backup, or else any file of the set.
+    // Only a journal on disk says the new files are the restore's. It lies in
+    // the data folder; the version before left it beside the first file it
+    // replaced, at the end of its links: the file that marks a backup, or
+    // else any file of the set.
     const QString name = set.journalName;
     const QString journal = inFolder(dataFolder, name);
     QStringList paths = dataPaths(dataFolder, set.fileNames);
@@ -234,8 +236,7 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreS
         besideFile << i;
     }
     // A journal is never acted on unless it is the program's own; one that is
-    // not, or that would be finished over data changed since, is moved out
-    // of the way, whole, and told.
+    // not is moved out of the way, whole, and told.
     const auto keepAside = [&r](const QString& place) {
         const QString folder = makeDatedFolder(paths::backupsFolder(), QStringLiteral("Unfinished restore"));
         const int err = folder.isEmpty() ? errPathNotFound : moveIntoFolder(place, folder);
@@ -261,43 +262,40 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreS
             if (!keepAside(place)) return r;
             continue;
         }
-        // The set's files are finished with the one its journal lies beside first.
+        // The earlier version's journal beside a file: that file goes first.
         if (!pending && besideFile[p] > 0) paths.move(besideFile[p], 0);
         pending = true;
     }
     if (!pending) return r;
-    QString failedFile;
-    const int err = recoverFileSet(journal, paths, restoreAsideNames(set), &failedFile);
-    if (err == errFileAlreadyExists) {
-        // Data saved after the journal was written: never replaced by it.
-        for (const QString& place : places) {
-            if (!entryThere(place)) continue;
-            SetJournalInfo info;
-            if (readSetJournalInfo(place, info) == errNone && !info.keptFolder.isEmpty()) r.keptFolder = info.keptFolder;
-            if (!keepAside(place)) return r;
-        }
-        r.changedFile = failedFile;
-        return r;
+    const TransactionOutcome out =
+        finishTransaction(journal, paths, restoreAsideNames(set), paths::backupsFolder());
+    r.error = out.error;
+    r.failedFile = out.failedFile;
+    if (out.putBack || out.foreign) {
+        r.journalKeptAt = out.keptAt;
+        r.putBack = out.putBack;
+        r.problems = out.problems;
+        r.keptFolder = out.keptFolder;
     }
-    r.error = err;
-    r.failedFile = failedFile;
     return r;
 }
 
 QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r)
 {
     const QString where = QDir::toNativeSeparators(r.journalKeptAt);
-    if (r.changedFile.isEmpty())
-        return QStringLiteral("The Restore Journal %1 in the Data Folder Was Not Written by Quintavelo, So It Was Not "
-                              "Acted On and No Data File Was Changed.  It Was Moved to %2.")
-            .arg(journalName, where);
-    QString text = QStringLiteral("A Restore Begun Earlier Was Not Finished, Because %1 Was Changed After It Began; No "
-                                  "Data File Was Changed Now.  Its Journal Was Moved to %2")
-                       .arg(QDir::toNativeSeparators(r.changedFile), where);
-    if (!r.keptFolder.isEmpty())
-        text += QStringLiteral(", and the Data Files It Had Set Aside Are in %1")
-                    .arg(QDir::toNativeSeparators(r.keptFolder));
-    return text + QLatin1Char('.');
+    if (r.putBack) {
+        TransactionOutcome told;
+        told.putBack = true;
+        told.problems = r.problems;
+        told.keptAt = r.journalKeptAt;
+        return transactionNotice(journalName == QLatin1String(kInventoryRestoreJournalFileName)
+                                             ? QStringLiteral("The Restore of Your Inventory from a Backup")
+                                             : QStringLiteral("The Restore of Your Data from a Backup"),
+                                 told);
+    }
+    return QStringLiteral("The Restore Journal %1 in the Data Folder Was Not Written by Quintavelo, So It Was Not "
+                          "Acted On and No Data File Was Changed.  It Was Moved to %2.")
+        .arg(journalName, where);
 }
 
 QString failureLines(const QList<FileCopyFailure>& failed)

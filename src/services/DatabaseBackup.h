@@ -2,6 +2,7 @@
 // Backup and restore of the program's data files as one set, and the
 // remembered backup folder that the inventory's own backup shares.
 #include "services/SelectFolder.h"
+#include "common/Transaction.h"
 
 #include <QList>
 #include <QString>
@@ -105,12 +106,14 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
 struct RestoreRecovery {
     int error = 0;      // 0: no restore is pending any more
     QString failedFile; // the file finishing it stopped at
-    // A journal that was not acted on, moved out of the data folder: one
-    // without the program's mark, or one whose data files changed after it
-    // was written (never finished over that newer data).
+    // A journal that was not acted on (one without the program's mark), or
+    // of a restore put back, moved out of the data folder.
     QString journalKeptAt; // where it was moved (empty: none)
-    QString changedFile;   // the data file changed since (empty: the journal lacks the mark)
     QString keptFolder;    // that restore's folder of set-aside files
+    // A restore that could not be finished (a file changed since, a new file
+    // gone) put back whole: the files and why. journalKeptAt holds what was found.
+    bool putBack = false;
+    QList<std::pair<QString, ChangeProblem>> problems;
 };
 // At a start (and before another restore): finishes a restore of the set
 // that its journal shows committed.

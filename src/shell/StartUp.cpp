@@ -2,6 +2,7 @@
 #include "common/AppPaths.h"
 #include "common/AppState.h"
 #include "common/FileIO.h"
+#include "common/Transaction.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "services/DatabaseBackup.h"
@@ -64,8 +65,10 @@ StartRecovery removeLeftoverSaveFiles()
         if (restore.error != errNone) return stop(restore.error, restore.failedFile, what);
     }
     QString failedFile;
-    if (const int err = BeerStyles::recoverStyleFiles(paths::dataFolder(), &failedFile); err != errNone)
-        return stop(err, failedFile, "the Last Save of the Beer Styles");
+    QString styleNotice;
+    const int styleErr = BeerStyles::recoverStyleFiles(paths::dataFolder(), &failedFile, &styleNotice);
+    if (!styleNotice.isEmpty()) r.notices << styleNotice;
+    if (styleErr != errNone) return stop(styleErr, failedFile, "the Last Save of the Beer Styles");
     if (const int err = recoverRecipeFiles(); err != errNone)
         return stop(err, paths::dataFile(QString::fromLatin1(kRecipeJournalFileName)),
                     "Undoing a Recipe Change That Was Cut Off");

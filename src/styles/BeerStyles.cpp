@@ -4,6 +4,7 @@
 #include "services/Printing.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
+#include "common/Transaction.h"
 #include "common/RecordCodec.h"
 #include "common/TextRules.h"
 #include "styles/StyleReport.h"
@@ -504,15 +505,16 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
                        failedFile, committed);
 }
 
-int recoverStyleFiles(const QString& dataFolder, QString* failedFile)
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile, QString* notice)
 {
     const QDir dir(dataFolder);
     const QString journal = dir.filePath(QString::fromLatin1(kStyleJournalFileName));
-    if (failedFile) *failedFile = journal;
-    return recoverFileSet(journal,
-                          {dir.filePath(QString::fromLatin1(kCategoryFileName)),
-                           dir.filePath(QString::fromLatin1(kStyleFileName))},
-                          {}, failedFile);
+    const TransactionOutcome out = finishTransaction(journal, {dir.filePath(QString::fromLatin1(kCategoryFileName)),
+                                                               dir.filePath(QString::fromLatin1(kStyleFileName))});
+    if (failedFile) *failedFile = out.error != errNone ? out.failedFile : journal;
+    if (notice && (out.putBack || out.foreign))
+        *notice = transactionNotice(QStringLiteral("The Last Save of the Beer Styles"), out);
+    return out.error;
 }
 
 int saveStyleDatabase(QString* failedFile) { return writeStyleFiles(db, paths::dataFolder(), failedFile); }
@@ -522,21 +524,17 @@ int saveStyleDatabaseReported(const QString& procName)
     return runWithRetryOnFiles([](QString& failedFile) { return saveStyleDatabase(&failedFile); }, procName);
 }
 
-int commitStyleDatabase(const StyleDatabase& changed, const QString& procName)
+StyleSaveTry trySaveStyleChange(const StyleDatabase& changed, bool& committed)
 {
     // The save renumbers what it writes; each try starts from the change as made.
-    StyleDatabase written;
-    bool committed = false;
-    const int err = runWithRetryOnFiles(
-        [&](QString& failedFile) {
-            written = changed;
-            return writeStyleFiles(written, paths::dataFolder(), &failedFile, &committed);
-        },
-        procName);
-    // A save whose journal stands counts, though a step after it failed (that
-    // was told): the files hold the change, or the next start puts it there.
-    if (err == errNone || committed) db = std::move(written);
-    return committed ? errNone : err;
+    StyleSaveTry t;
+    StyleDatabase written = changed;
+    const bool earlier = committed;
+    t.error = writeStyleFiles(written, paths::dataFolder(), &t.failedFile, &committed);
+    // A save whose journal stands counts, though a step after it failed: the
+    // files hold the change, or the next start puts it there.
+    if (t.error == errNone || (committed && !earlier)) db = std::move(written);
+    return t;
 }
 
 bool installInitialStyles(const QString& initialDataFolder, const QString& dataFolder, int* error, QString* failedFile)

@@ -162,13 +162,19 @@ int saveStyleDatabase(QString* failedFile = nullptr);
 // The same, with a failure reported under procName naming that file and
 // retried as the report's answer asks.
 int saveStyleDatabaseReported(const QString& procName);
-// A change made on a copy of db (an edit, a delete, an import, the category
-// editor's work) becomes db only once both files are written from it, as
-// saveStyleDatabaseReported writes them: after a refused save db is as it
-// was, the database the files hold. A save whose journal stands counts,
-// though a later step failed and was told: db takes the change and 0 is
-// returned. Returns 0 or the error number.
-int commitStyleDatabase(const StyleDatabase& changed, const QString& procName);
+// One try at making a change made on a copy of db (an edit, a delete, an
+// import, the category editor's work) the files' and db's: both files are
+// written from it, and db takes it once the files hold it or the pair's
+// journal stood (the next start puts it there). What happened comes back as
+// a value; the window asks whether to try again (commitStyleDatabase in
+// UiStyleSave.h). `committed` is kept across the tries of one change: set by
+// the try whose journal stood, cleared only if a later try found that change
+// put back.
+struct StyleSaveTry {
+    int error = 0;      // 0, or the error number of this try
+    QString failedFile; // the file it failed on
+};
+StyleSaveTry trySaveStyleChange(const StyleDatabase& changed, bool& committed);
 
 int findCategory(int indexNumber);
 int findStyle(int indexNumber);
@@ -201,8 +207,9 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
 
 // Finishes or drops a save of the pair that the end of the program cut
 // short, so the folder holds the old pair or the new one. Returns 0 or the
-// error, and names in *failedFile the file it is about.
-int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr);
+// error, and names in *failedFile the file it is about; a save that could not
+// be finished is put back and told in *notice.
+int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr, QString* notice = nullptr);
 
 // ---- records and files (no global state) ----
 QByteArray encodeCategory(const BeerCategoryRec& r);

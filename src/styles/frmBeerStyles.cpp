@@ -18,6 +18,7 @@
 #include "kit/UiRecipeListIcons.h"
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
+#include "styles/UiStyleSave.h"
 #include "styles/StyleExchange.h"
 #include "styles/StyleListModels.h"
 #include "styles/StyleMatch.h"

@@ -9,6 +9,7 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
+#include "styles/UiStyleSave.h"
 
 #include <QComboBox>
 #include <QEvent>

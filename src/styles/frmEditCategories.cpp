@@ -10,6 +10,7 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "styles/BeerStyles.h"
+#include "styles/UiStyleSave.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,6 +1,7 @@
 // The checked whole-file writer on a full disk, the saves of file sets, and
 // the temporary files that a save cut short leaves behind.
 #include "common/FileIO.h"
+#include "common/Transaction.h"
 #include "platform/Platform.h"
 #include "support/FullDisk.h"
 #include "support/QvTest.h"
@@ -115,6 +116,9 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
             }
         } watching;
         platform::setFileWrites(&watching);
+        // The journal records each file by its content before and after.
+        writeFile(a, "old a");
+        writeFile(b, "old b");
         ASSERT_EQ(saveFileSet(journal, {{a, "new a"}, {b, "new b"}}), 0);
         platform::setFileWrites(&qv::testing::faultyFileWrites());
         ours = watching.seen;
@@ -144,7 +148,7 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
         if (!c.aMoved) writeFile(a + ".qvsave-new", "new a");
         if (!c.bMoved) writeFile(b + ".qvsave-new", "new b");
         if (!c.journal.isEmpty()) writeFile(journal, c.journal);
-        ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
+        ASSERT_EQ(finishTransaction(journal, {a, b}).error, 0);
         EXPECT_EQ(readFile(a), c.a);
         EXPECT_EQ(readFile(b), c.b);
         EXPECT_EQ(readFile(a + ".new"), "my draft");
@@ -154,7 +158,7 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
     // A journal never moves a file that is not of the set.
     writeFile(dataPath(QStringLiteral("C.dat.qvsave-new")), "other");
     writeFile(journal, "C.dat\n");
-    ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
+    ASSERT_EQ(finishTransaction(journal, {a, b}).error, 0);
     EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("C.dat"))));
     QFile::remove(dataPath(QStringLiteral("C.dat.qvsave-new")));
 
@@ -162,10 +166,10 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
     // stays; a journal written by an earlier version still finishes its set,
     // whose new files that version named so.
     writeFile(a + ".new", "my copy");
-    ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
+    ASSERT_EQ(finishTransaction(journal, {a, b}).error, 0);
     EXPECT_EQ(readFile(a + ".new"), "my copy");
     writeFile(journal, "A.dat\n");
-    ASSERT_EQ(recoverFileSet(journal, {a, b}), 0);
+    ASSERT_EQ(finishTransaction(journal, {a, b}).error, 0);
     EXPECT_EQ(readFile(a), "my copy");
 }
 

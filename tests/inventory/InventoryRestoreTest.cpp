@@ -327,14 +327,14 @@ TEST_F(InventoryRestoreTest, ARestoreEndedOrFailingAtAnyStepLeavesTheOldInventor
 }
 
 // An inventory file kept as a link elsewhere is replaced where the link ends,
-// the link staying a link; the restore's journal lies there too, and a start
-// finds it and finishes the restore cut off after it.
+// the link staying a link; the restore's journal lies in the data folder, and
+// a start finds it and finishes the restore cut off after it.
 TEST_F(InventoryRestoreTest, AFileKeptAsALinkIsReplacedWhereItEndsAlsoByTheNextStart)
 {
     const QString malt = QStringLiteral("QVInvMalt.dat");
     const QString elsewhere = path(QStringLiteral("Elsewhere"));
     const Files saved = writeBackup({invMalt});
-    const QString journal = QDir(elsewhere).filePath(QString::fromLatin1(kInventoryRestoreJournalFileName));
+    const QString journal = dataPath(QString::fromLatin1(kInventoryRestoreJournalFileName));
     bool cutOff = false;
     for (int step = 0; step < 200 && !cutOff; ++step) {
         QDir(elsewhere).removeRecursively();
@@ -351,7 +351,7 @@ TEST_F(InventoryRestoreTest, AFileKeptAsALinkIsReplacedWhereItEndsAlsoByTheNextS
         cutOff = QFileInfo::exists(journal);
     }
     ASSERT_TRUE(cutOff);
-    EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kInventoryRestoreJournalFileName))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere).filePath(QString::fromLatin1(kInventoryRestoreJournalFileName))));
 
     const StartRecovery start = removeLeftoverSaveFiles();
     EXPECT_EQ(start.error, 0);

@@ -65,6 +65,7 @@ TEST_F(GlobalTest, EachCodeHasItsBoxAndFatality)
         {7, "Out of Memory", "Terminating", MsgButtons::OK, true},
         {53, "F.dat Not Found in P!q", "Terminating", MsgButtons::OK, true},
         {55, "F.dat Is Already Open in P!q at Line  0", "Error", MsgButtons::OK, true},
+        {57, "Error # 57(Device I/O error) on File F.dat in P!q at Line  0", "Terminate Program", MsgButtons::OK, true},
         {61, "The Disk is Full", "Error", MsgButtons::OKCancel, false},
         {70, "Permission Denied on File F.dat", "Error", MsgButtons::OK, false},
         {71, "Disk Drive is Not Ready", "Error", MsgButtons::OKCancel, false},

@@ -515,13 +515,14 @@ TEST_F(DatabaseBackupTest, ARestoreJournalIsNeverFinishedOverALaterSave)
     const StartRecovery start = removeLeftoverSaveFiles();
     EXPECT_EQ(start.error, 0);
     ASSERT_EQ(start.notices.size(), 1);
+    // Put back (here nothing was replaced yet) and told with the file and why;
+    // never "nothing changed".
     EXPECT_EQ(start.notices.first(),
-              QStringLiteral("A Restore Begun Earlier Was Not Finished, Because %1 Was Changed After It Began; No Data "
-                             "File Was Changed Now.  Its Journal Was Moved to %2, and the Data Files It Had Set Aside "
-                             "Are in %3.")
+              QStringLiteral("The Restore of Your Data from a Backup, Begun Earlier, Could Not Be Finished, So Every Data "
+                             "File It Had Replaced Was Put Back as It Was Before It Began:\n\n    %1: Was Changed After "
+                             "It Began\n\nIts Journal and What Was Found of It Were Moved to %2.")
                   .arg(supplies,
-                       QDir(paths::backupsFolder()).filePath(QStringLiteral("Unfinished restore 2026-12-14 10.00.00")),
-                       keptFolder()));
+                       QDir(paths::backupsFolder()).filePath(QStringLiteral("Unfinished change 2026-12-14 10.00.00"))));
     EXPECT_EQ(readFile(supplies), "supplies bought since");
     for (const QString& name : databaseFileNames()) {
         if (name == QLatin1String("QVInvSupplies.dat")) continue;

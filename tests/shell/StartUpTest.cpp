@@ -67,6 +67,7 @@
 #include <functional>
 #include <thread>
 #include "styles/BeerStyles.h"
+#include "styles/UiStyleSave.h"
 #include "styles/frmBeerStyles.h"
 #include "services/DatabaseBackup.h"
 #include "services/dlgSelectFolder.h"

@@ -557,6 +557,52 @@ TEST_F(BrowserTest, AStyleEditFailingAtAnyStepLeavesMemoryAsTheFilesHoldIt)
     EXPECT_GT(steps, 8);
 }
 
+// A save that fails, is tried again and fails again, then is given up: a
+// change whose journal stood in either try counts, so memory holds the edit
+// exactly when the files (after the next start) do. Each step of the first try
+// failed in turn, and with it each step of the second.
+TEST_F(BrowserTest, AStyleEditRetriedThenCanceledLeavesMemoryAsTheFilesHoldIt)
+{
+    bool sawEditKept = false, sawEditDropped = false;
+    for (int first = 0;; ++first) {
+        bool firstReached = true;
+        for (int second = 0;; ++second) {
+            SCOPED_TRACE(QStringLiteral("first try failing at step %1, the second at %2").arg(first).arg(second).toStdString());
+            loadSmallDatabase();
+            int messages = 0;
+            prompt.answers = {MsgAnswer::OK, MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Cancel};
+            prompt.onMessage = [&](const ShownMessage&) {
+                // The box of the first failure: the try after it fails at its own
+                // step (after the one write of the error log that follows the box).
+                if (messages++ == 0) qv::testing::failStepOnce(second + 1);
+            };
+            qv::testing::failStepOnce(first);
+            {
+                frmEditBeerStyle edit(0);
+                edit.txtComments->setPlainText(QStringLiteral("Changed."));
+                edit.cmdAccept->click();
+            }
+            // Steps counted from the last arming: the first try's, or the second's.
+            const int steps = qv::testing::stepsTaken();
+            qv::testing::failStepOnce(-1);
+            prompt.onMessage = nullptr;
+            const bool secondFailed = messages > 1;
+            const QString held = BeerStyles::db.list.value(BeerStyles::db.listRow(QStringLiteral("B0"))).tag;
+            BeerStyles::LoadBeerStyles(); // the next start
+            EXPECT_EQ(BeerStyles::db.list.value(BeerStyles::db.listRow(QStringLiteral("B0"))).tag, held);
+            if (secondFailed) (held == QLatin1String("Changed.") ? sawEditKept : sawEditDropped) = true;
+            // A step whose failure is only a folder's sync tells nothing: go on
+            // until the fault lies past the last step.
+            if (messages == 0) firstReached = steps > first;
+            if (messages == 0 || (messages == 1 && steps <= second + 1)) break;
+        }
+        if (!firstReached) break;
+    }
+    // Both ends are met: a journal that stood in the first try, and none.
+    EXPECT_TRUE(sawEditKept);
+    EXPECT_TRUE(sawEditDropped);
+}
+
 TEST_F(BrowserTest, ReportGroupsRowsUnderCategories)
 {
     QList<StyleDef> specs;

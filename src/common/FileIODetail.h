@@ -1,0 +1,44 @@
+#pragma once
+// The steps of the file code that the changes of several files (Transaction.cpp)
+// share with the whole-file saves. Every rename, sync, removal and write goes
+// through the platform's file-write seam.
+#include <QLatin1StringView>
+#include <QString>
+#include <sys/stat.h>
+
+namespace qv::fileio {
+
+// What every save's own files carry after their file's name: a temporary one
+// is "<file>.qvsave-XXXXXX", a set's new copy "<file>.qvsave-new".
+inline constexpr QLatin1StringView kSaveMarker(".qvsave-");
+
+int renameStep(const QString& from, const QString& to);
+int syncStep(int fd, const QString& path);
+int removeStep(const QString& path);
+// Removes a file of the program's own; true when it is gone.
+bool removeOwnFile(const QString& path);
+// The error number of the failed write or step (errno).
+int writeErrorNumber();
+int createErrorNumber(const QString& path, int error);
+int lookupErrorNumber(int error);
+// Makes the renames in a folder durable (a folder that cannot be synced still holds them).
+void syncFolder(const QString& folder);
+void syncFolderOf(const QString& path);
+// Where a chain of links from `path` ends (see FileIO.cpp).
+int followLinks(const QString& path, QString& end, bool& dangling);
+// The same, or the path itself when its links cannot be followed.
+QString setFileTarget(const QString& path);
+
+// The file a save of a path writes, and the protection it must keep.
+struct SaveTarget {
+    QString path; // the file at the end of the path's links
+    bool exists = false;
+    struct stat st{};
+};
+// Every check a save makes of its real target before it writes anything.
+int checkSaveTarget(const QString& path, SaveTarget& target);
+// Writes `data` as `dest` through a temporary file beside it, durable before
+// its rename, with the protection of `like`.
+int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like);
+
+} // namespace qv::fileio
