@@ -1599,7 +1599,12 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
     EXPECT_EQ(thirdAnsweredWhileUp, -1); // waiting its turn while the box was up
     EXPECT_EQ(thirdAnswered, int(InstanceServer::HandOver::Taken));
     EXPECT_EQ(handledWhileUp, QStringList{QStringLiteral("notes.txt")});
-    EXPECT_EQ(handled, (QStringList{QStringLiteral("notes.txt"), QStringLiteral("stout.txt"), QStringLiteral("porter.qvr")}));
+    // The two that came while the box was up started side by side: each in its turn, in either order.
+    ASSERT_EQ(handled.size(), 3);
+    EXPECT_EQ(handled.first(), QStringLiteral("notes.txt"));
+    QStringList waited = handled.mid(1);
+    waited.sort();
+    EXPECT_EQ(waited, (QStringList{QStringLiteral("porter.qvr"), QStringLiteral("stout.txt")}));
     EXPECT_EQ(deepest, 1);
     const QString notRecognized = QStringLiteral(": Not a Recognized Quintavelo Recipe File");
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt") + notRecognized,
