@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -228,5 +229,39 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, TypedValuesAtTheEndTest, ::testing::ValuesIn(e
                              return std::string(info.param.dialog.name) + requestName(info.param.request) +
                                     answerName(info.param.answer);
                          });
+
+} // namespace
+
+namespace {
+
+// A file dialog of the system cannot be answered for the brewer: the end is
+// refused, the dialog comes to the front, nothing closes and nothing is asked.
+class SystemDialogAtTheEndTest : public MainWindowTest {};
+
+TEST_F(SystemDialogAtTheEndTest, TheEndIsRefusedAndTheProgramGoesOn)
+{
+    start();
+    QPointer<frmMain> main = mainForm;
+    QFileDialog files(main, QStringLiteral("Export Beer Styles to CSV File"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    bool looked = false;
+    QTimer::singleShot(0, &files, [&] {
+        main->mnuFileExit->trigger();
+        QTest::qWait(50);
+        looked = true;
+        EXPECT_TRUE(files.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &files);
+        EXPECT_FALSE(programEnd::underWay());
+        EXPECT_TRUE(main && main->isVisible());
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        files.reject();
+    });
+    files.exec();
+    EXPECT_TRUE(looked);
+    QTest::qWait(50);
+    EXPECT_FALSE(programEnd::underWay());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+}
 
 } // namespace
