@@ -8,6 +8,19 @@
 #include "MainWindowFixture.h"
 #include "../styles/StyleFixture.h"
 #include "common/AppState.h"
+#include "inventory/Inventory.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvChange.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/frmInventory.h"
+#include "library/frmRecipeList.h"
+#include "recipe/RecipeDocument.h"
+#include "recipe/Recipes.h"
+#include "recipe/dlgFilterBeerStyles.h"
+#include "recipe/dlgScale.h"
+#include "recipe/frmRecipe.h"
+#include "recipe/frmUnitMashData.h"
 #include "kit/UiForm.h"
 #include "kit/UiTypedValues.h"
 #include "preferences/Preferences.h"
@@ -23,6 +36,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -51,16 +66,59 @@ const char* answerName(MsgAnswer a)
     return a == MsgAnswer::Yes ? "Keep" : a == MsgAnswer::No ? "Discard" : "Cancel";
 }
 
-// A dialog with typed input: how the brewer opens it, what is typed, its
-// title, and whether what was typed is stored.
+// A dialog with typed input: how the brewer opens it, its title, the box
+// typed into and what is typed, and where its OK stores the value: `read`
+// gives what is stored now, and the value counts as stored when it reads
+// `stored` at the dialog's close, at a question of the end or after the end.
 struct TypedDialog {
     const char* name;
     QString title;
     std::function<void(frmMain*)> open; // runs the dialog's exec()
     std::function<QLineEdit*(QDialog*)> box;
     QString typed;
-    std::function<bool()> stored;
+    std::function<QString()> read;
+    QString stored;
 };
+
+// The dialog's box held in that member.
+template <class Dialog, class Box>
+std::function<QLineEdit*(QDialog*)> member(Box* Dialog::*box)
+{
+    return [box](QDialog* d) -> QLineEdit* {
+        auto* dialog = dynamic_cast<Dialog*>(d);
+        return dialog ? dialog->*box : nullptr;
+    };
+}
+
+// The dialog's box of that name.
+std::function<QLineEdit*(QDialog*)> named(const char* name)
+{
+    return [name](QDialog* d) { return d->findChild<QLineEdit*>(QLatin1String(name)); };
+}
+
+// A new recipe in the recipe window, opened from the recipe list.
+frmRecipe* newRecipe(frmMain* m)
+{
+    m->mnuViewRecipeList->trigger();
+    frmRecipeList::instance()->mnuFileNew->trigger();
+    return frmRecipe::instance();
+}
+
+// What the open recipe holds; nothing once its window has gone.
+QString fromRecipe(const std::function<QString(const RecipeDocument&)>& field)
+{
+    return findForm<frmRecipe>() ? field(currentRecipe()) : QString();
+}
+
+// An empty malt item in the inventory window's edit panel.
+frmInventory* newMaltItem(frmMain* m)
+{
+    m->mnuViewInventory->trigger();
+    frmInventory* inv = frmInventory::instance();
+    inv->selectTab(invMalt);
+    inv->mnuEditAddNew->trigger();
+    return inv;
+}
 
 std::vector<TypedDialog> typedDialogs()
 {
@@ -73,15 +131,55 @@ std::vector<TypedDialog> typedDialogs()
                  if (a->text() == QStringLiteral("&Add New Beer Style")) return a->trigger();
              ADD_FAILURE() << "no Add New Beer Style command";
          },
-         [](QDialog* d) { return static_cast<frmEditBeerStyle*>(d)->txtBeerStyle; }, QStringLiteral("Handed Porter"),
+         member(&frmEditBeerStyle::txtBeerStyle), QStringLiteral("Handed Porter"),
          [] {
              for (const StyleListItem& item : BeerStyles::db.list)
-                 if (item.styleName == QStringLiteral("Handed Porter")) return true;
-             return false;
-         }},
+                 if (item.styleName == QStringLiteral("Handed Porter")) return item.styleName;
+             return QString();
+         },
+         QStringLiteral("Handed Porter")},
         {"Properties", QStringLiteral("Quintavelo Properties"), [](frmMain* m) { m->mnuFileProperties->trigger(); },
-         [](QDialog* d) { return static_cast<frmProperties*>(d)->txtUserName; }, QStringLiteral("Brewer Bob"),
-         [] { return defaultSettings.UserName.trimmed() == QStringLiteral("Brewer Bob"); }},
+         member(&frmProperties::txtUserName), QStringLiteral("Brewer Bob"), [] { return defaultSettings.UserName.trimmed(); },
+         QStringLiteral("Brewer Bob")},
+        {"WaterManagement", QStringLiteral("Water Management"),
+         [](frmMain* m) {
+             frmRecipe* recipe = newRecipe(m);
+             // Water management belongs to a recipe with a mash.
+             currentRecipe().changeRecord([](RecipeRecord& r) { r.mashType = 1; });
+             currentRecipe().recReset();
+             recipe->mnuInstructWaterMgmt->trigger();
+         },
+         named("txtSpargeTemp"), QStringLiteral("165"),
+         [] { return fromRecipe([](const RecipeDocument& d) { return QString::number(d.recipe().spargeTemp); }); },
+         QStringLiteral("165")},
+        {"Scale", QStringLiteral("Scale Recipe Quantities"),
+         [](frmMain* m) { newRecipe(m)->mnuFileScaleQuantities->trigger(); }, member(&dlgScale::txtVolume), QStringLiteral("10"),
+         [] { return fromRecipe([](const RecipeDocument& d) { return d.fermentVolumeText(); }); },
+         QStringLiteral("10.0")},
+        {"UnitsMashData", QStringLiteral("Recipe Units/Mash Data"),
+         [](frmMain* m) { newRecipe(m)->cmdChgUnitMash->click(); }, named("txtBoilTime"), QStringLiteral("75"),
+         [] { return fromRecipe([](const RecipeDocument& d) { return QString::number(d.recipe().boilTime); }); },
+         QStringLiteral("75")},
+        {"InventoryChange", QStringLiteral("Inventory Change"),
+         [](frmMain* m) { newMaltItem(m)->cmdDelta[invMalt]->click(); }, member(&dlgInvChange::txtQty), QStringLiteral("2.5"),
+         // Added to the new item's 1.0.
+         [] { return inventory().count(invMalt) > 0 ? inventory().text(invMalt, 0, QStringLiteral("Qty")).trimmed() : QString(); },
+         QStringLiteral("3.5")},
+        {"AddToShoppingList", QStringLiteral("Add to Shopping List"),
+         [](frmMain* m) {
+             m->mnuViewInventory->trigger();
+             frmInventory::instance()->mnuToolsShoppingListAdd->trigger();
+         },
+         member(&dlgAddToShopLst::txtItem), QStringLiteral("Handed Hops"),
+         [] {
+             for (const ShopRow& row : shoppingList().rows())
+                 if (row.item == QStringLiteral("Handed Hops")) return row.item;
+             return QString();
+         },
+         QStringLiteral("Handed Hops")},
+        {"FilterBeerStyles", QStringLiteral("Filter the Beer Styles"),
+         [](frmMain* m) { newRecipe(m)->cmdFilter->click(); }, member(&dlgFilterBeerStyles::txtFilter), QStringLiteral("Porter"),
+         [] { return styleFilterText; }, QStringLiteral("Porter")},
     };
 }
 
@@ -117,6 +215,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        resetInventoryForTests();
         BeerStyles::db = StyleDatabase();
         writeFile(dataPath(QString::fromLatin1(kCategoryFileName)),
                   BeerStyles::encodeCategory(makeCategory(QStringLiteral("1A"), QStringLiteral("Ale"))));
@@ -127,6 +226,9 @@ protected:
     {
         MainWindowTest::TearDown();
         BeerStyles::db = StyleDatabase();
+        resetInventoryForTests();
+        shoppingList().clear();
+        clearStyleFilter();
     }
 
     // The request of the case, made as the brewer or the desktop makes it.
@@ -157,9 +259,15 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
     start();
     QPointer<frmMain> main = mainForm;
     const QString question = QStringLiteral("Keep the Values Entered in \"%1\"?").arg(c.dialog.title);
-    // Cancel keeps the dialog: a close of every window asks at the dialog's
-    // own close and again as the end makes way for it.
-    prompt.answers = {c.answer, c.answer};
+    // The dialog's question takes the case's answer (a close of every window
+    // asks it at the dialog's own close and, after a Cancel, again as the end
+    // makes way); a window's question about its own work is answered No.
+    // What the dialog stored is read at each question, as the end runs.
+    QStringList seen;
+    prompt.onMessage = [&](const ShownMessage& m) {
+        seen << c.dialog.read();
+        if (m.buttons == MsgButtons::YesNoCancel) prompt.answers.push_front(m.text == question ? c.answer : MsgAnswer::No);
+    };
     bool typed = false;
     bool stayedWhole = false;
     QTimer watch;
@@ -168,7 +276,11 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
         if (typed || !dialog || !dynamic_cast<TypedValues*>(dialog)) return;
         typed = true;
+        // Its OK has stored the value by the time it is closed.
+        QObject::connect(dialog, &QDialog::finished, [&] { seen << c.dialog.read(); });
         QLineEdit* box = c.dialog.box(dialog);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, c.dialog.typed);
         ASSERT_TRUE(dynamic_cast<TypedValues*>(dialog)->holdsTypedValues());
@@ -198,9 +310,10 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
     EXPECT_EQ(prompt.texts().value(0), question);
     EXPECT_EQ(prompt.shown.value(0).defaultButton, MsgDefault::First);
 
+    const auto stored = [&] { return seen.contains(c.dialog.stored) || c.dialog.read() == c.dialog.stored; };
     if (c.answer == MsgAnswer::Cancel) {
         EXPECT_TRUE(stayedWhole);
-        EXPECT_FALSE(c.dialog.stored());
+        EXPECT_FALSE(stored()) << seen.join(u'|').toStdString();
         ASSERT_TRUE(main);
         EXPECT_TRUE(main->isVisible());
         QTest::qWait(50);
@@ -208,7 +321,7 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         return;
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
-    EXPECT_EQ(c.dialog.stored(), c.answer == MsgAnswer::Yes);
+    EXPECT_EQ(stored(), c.answer == MsgAnswer::Yes) << seen.join(u'|').toStdString();
     EXPECT_FALSE(session.cancelled);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(main);
