@@ -12,6 +12,7 @@
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "recipe/RecipeDocument.h"
+#include "recipe/frmRecipe.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -524,7 +525,7 @@ void frmHopsUtilization::saveHopsUtilization()
     grdUtil_LeaveCell();
     qv::saveHopsUtilization(edit_.values());
     // The open recipe's bitterness follows the new curve at once.
-    if (isFormLoaded(QStringLiteral("frmRecipe"))) currentRecipe().computeRecipeBitterness();
+    if (findForm<frmRecipe>()) currentRecipe().computeRecipeBitterness();
 }
 
 void frmHopsUtilization::cmdAccept_Click()

@@ -85,7 +85,7 @@ private:
 
 } // namespace
 
-frmWaterMgmt::frmWaterMgmt(QWidget* owner, const WaterMgmtInputs& in) : QDialog(owner)
+frmWaterMgmt::frmWaterMgmt(QWidget* owner, const WaterMgmtInputs& in) : QDialog(owner), TypedValues(this)
 {
     setObjectName(QStringLiteral("frmWaterMgmt"));
     setWindowTitle(QStringLiteral("Water Management"));

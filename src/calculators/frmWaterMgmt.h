@@ -6,6 +6,8 @@
 #include "kit/UiForm.h"
 #include "calculators/WaterVolumes.h"
 
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -18,9 +20,11 @@ namespace qv {
 
 class NumericBox;
 
-class frmWaterMgmt : public QDialog {
+class frmWaterMgmt : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { cmdOK_Click(); }
     frmWaterMgmt(QWidget* owner, const WaterMgmtInputs& in);
     ~frmWaterMgmt() override;
     static int showModal(QWidget* owner, const WaterMgmtInputs& in);

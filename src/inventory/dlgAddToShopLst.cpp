@@ -25,7 +25,7 @@
 
 namespace qv {
 
-dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner)
+dlgAddToShopLst::dlgAddToShopLst(QWidget* owner) : QDialog(owner), TypedValues(this)
 {
     setObjectName(QStringLiteral("dlgAddToShopLst"));
     setWindowTitle(QStringLiteral("Add to Shopping List"));

@@ -1,6 +1,8 @@
 #pragma once
 // "Add to Shopping List": puts one entry on the shopping list, or changes
 // one ("Edit Shopping List Entry").
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -13,9 +15,11 @@ namespace qv {
 
 class UpDown;
 
-class dlgAddToShopLst : public QDialog {
+class dlgAddToShopLst : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { OKButton_Click(); }
     explicit dlgAddToShopLst(QWidget* owner = nullptr);
 
     int16_t itemCategory = 0;

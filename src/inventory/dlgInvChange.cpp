@@ -25,7 +25,7 @@
 
 namespace qv {
 
-dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner)
+dlgInvChange::dlgInvChange(QWidget* owner) : QDialog(owner), TypedValues(this)
 {
     setObjectName(QStringLiteral("dlgInvChange"));
     setWindowTitle(QStringLiteral("Inventory Change"));

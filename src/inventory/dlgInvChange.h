@@ -1,6 +1,8 @@
 #pragma once
 // "Inventory Change": add to, subtract from or zero the current item's
 // quantity. The dialog only reports the choice as a signed change.
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <array>
 
@@ -13,9 +15,11 @@ namespace qv {
 
 class UpDown;
 
-class dlgInvChange : public QDialog {
+class dlgInvChange : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { OKButton_Click(); }
     explicit dlgInvChange(QWidget* owner = nullptr);
 
     // Shows the dialog modal and returns its change.

@@ -8,6 +8,11 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QInputDialog>
+#include <QAbstractPrintDialog>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPageSetupDialog>
 #include <QMessageBox>
 #include <QApplication>
 #include <QThread>
@@ -492,6 +497,13 @@ bool isQuestionBox(const QWidget* w)
     return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w);
 }
 
+bool isSystemDialog(const QWidget* w)
+{
+    return qobject_cast<const QFileDialog*>(w) || qobject_cast<const QAbstractPrintDialog*>(w) ||
+           qobject_cast<const QPageSetupDialog*>(w) || qobject_cast<const QColorDialog*>(w) ||
+           qobject_cast<const QFontDialog*>(w);
+}
+
 // What the busy state is made of, to tell whether it changed since a look.
 struct BusyState {
     int loopLevel = 0;
@@ -621,6 +633,14 @@ bool makeWayForEnd()
     QList<QPointer<QWidget>> tried;
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (isQuestionBox(modal)) return true;
+        // A file, print or page dialog of the system cannot be answered for
+        // the brewer: it comes to the front and the end is refused.
+        if (isSystemDialog(modal)) {
+            modal->raise();
+            modal->activateWindow();
+            ++cancels;
+            return false;
+        }
         // One that comes back after its close stays open.
         if (tried.contains(modal)) return false;
         tried.append(modal);
@@ -636,15 +656,7 @@ bool makeWayForEnd()
 
 int cancelsSoFar() { return cancels; }
 
-namespace {
-int endsUnderWay = 0;
-} // namespace
-
-EndUnderWay::EndUnderWay() { ++endsUnderWay; }
-
-EndUnderWay::~EndUnderWay() { --endsUnderWay; }
-
-bool programEnding() { return endsUnderWay > 0 || appClosing; }
+void countCancel() { ++cancels; }
 
 FormLife::FormLife(QWidget* window, const QString& className, const QString& section, PlacementKeys keys, bool hideOnly,
                    FormOwner owner)

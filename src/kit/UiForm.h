@@ -24,20 +24,21 @@
 // ends them once it returns; those with a window life are listed in the
 // registry (FormOwner::Caller), and the kit never deletes one. A box that
 // stands over its window while its command returns (About, the style
-// statistics) is handed to Qt to delete at its close. The program's end (the
-// main window's close) waits while the program is busy (programBusy: a
-// dialog's, a box's or a menu's own loop, an import's progress loop, a modal
-// window): it first makes way (makeWayForEnd: menus close, every modal window
-// closes as its own close does, imports are cancelled, a question box is left
-// to its answer) and goes on from the event loop once the program is free;
-// then every window with unsaved work asks its question (settleUnsavedWorkOf,
-// the one routine for every "save changes?"), and every loaded window closes,
-// the most recently loaded first (unloadFormsForQuit). A tool that works on
-// a document (the formulator on its recipe) names it
+// statistics) is handed to Qt to delete at its close. The program's end is
+// decided in one place in the shell (UiProgramEnd.h); the kit gives it its
+// steps. It waits while the program is busy (programBusy: a dialog's, a
+// box's or a menu's own loop, an import's progress loop, a modal window),
+// first making way (makeWayForEnd: menus close, every modal window closes as
+// its own close does, a dialog holding typed values asking whether to keep
+// them, imports are cancelled, a question box is left to its answer) and
+// going on from the event loop once the program is free; then every window
+// with unsaved work asks its question (settleUnsavedWorkOf, the one routine
+// for every "save changes?"), and every loaded window closes, the most
+// recently loaded first (unloadFormsForQuit). A tool that works on a
+// document (the formulator on its recipe) names it
 // (UnsavedWork::workDocument): whatever closes or replaces the document
 // settles the tool first and closes it (settleWorkOn). A window is found in
-// the one registry: findForm<T>() by its class, or isFormLoaded(name) by its
-// class name where the code cannot name the class.
+// the one registry by its class: findForm<T>().
 #include "platform/Prompt.h"
 
 #include <QCloseEvent>
@@ -147,30 +148,22 @@ void whenIdle(QObject* context, std::function<void()> call);
 
 // Makes way for the program's end in whatever keeps it busy: running imports
 // are cancelled, open menus close, and the modal windows close, the topmost
-// first, each as its own close does (a dialog with values to keep asks about
-// them; an import's progress dialog cancels its import). A box waiting for
-// its answer is left to be answered: the end waits for it. False when a
-// window stays open that was asked to close (its question was answered
-// Cancel): the end is then called off.
+// first, each as its own close does (a dialog holding typed values asks
+// whether to keep them, see UiTypedValues.h; one with a question of its own
+// asks it; an import's progress dialog cancels its import). A box waiting
+// for its answer is left to be answered: the end waits for it. A file, print
+// or page dialog of the system is not answered for the brewer: it comes to
+// the front and the end is refused. False when a window stays open that was
+// asked to close (its question was answered Cancel): the end is then called
+// off.
 bool makeWayForEnd();
-// The program's end is under way while one of these lives: its questions
-// are asked, it waits to make way, or a restore that ends the program runs.
-// A hand-over that comes meanwhile is refused: the program would not get to it.
-class EndUnderWay {
-public:
-    EndUnderWay();
-    ~EndUnderWay();
-    EndUnderWay(const EndUnderWay&) = delete;
-    EndUnderWay& operator=(const EndUnderWay&) = delete;
-};
-// An EndUnderWay lives, or the program has ended (appClosing).
-bool programEnding();
-
 // How many times a question about unsaved work was answered Cancel, or a
 // window stayed open as the end made way: an end that waits for the program
 // to be free is called off by a Cancel that comes meanwhile (the desktop's
 // log-out closes the recipe window, which asks, while the end waits).
 int cancelsSoFar();
+// Counts a Cancel given at a question a close asked (a dialog's typed values).
+void countCancel();
 
 enum class PlacementKeys {
     None,          // remembers nothing

@@ -72,7 +72,7 @@ QString waterUnitCaption(const RecipeMeasure& m, bool rate)
 
 } // namespace
 
-frmProperties::frmProperties(QWidget* owner) : QDialog(owner)
+frmProperties::frmProperties(QWidget* owner) : QDialog(owner), TypedValues(this)
 {
     setObjectName(QStringLiteral("frmProperties"));
     setWindowTitle(kCaption);

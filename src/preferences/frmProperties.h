@@ -7,6 +7,8 @@
 #include "preferences/Measures.h"
 #include "preferences/PropertiesBoxes.h"
 
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <QHash>
 #include <array>
@@ -27,9 +29,11 @@ namespace qv {
 
 class NumericBox;
 
-class frmProperties : public QDialog {
+class frmProperties : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { cmdOK_Click(); }
     explicit frmProperties(QWidget* owner = nullptr);
     ~frmProperties() override;
 

@@ -19,7 +19,7 @@
 
 namespace qv {
 
-dlgFilterBeerStyles::dlgFilterBeerStyles(QWidget* parent) : QDialog(parent)
+dlgFilterBeerStyles::dlgFilterBeerStyles(QWidget* parent) : QDialog(parent), TypedValues(this)
 {
     setWindowTitle(QStringLiteral("Filter the Beer Styles"));
     auto* v = new QVBoxLayout(this);

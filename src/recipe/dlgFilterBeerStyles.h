@@ -1,6 +1,8 @@
 #pragma once
 // "Filter the Beer Styles": which sources and which text the recipe window's
 // style list offers (styleFilterSources, styleFilterText).
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <array>
 
@@ -10,9 +12,11 @@ class QPushButton;
 
 namespace qv {
 
-class dlgFilterBeerStyles : public QDialog {
+class dlgFilterBeerStyles : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { cmdOK_Click(); }
     explicit dlgFilterBeerStyles(QWidget* parent = nullptr);
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -27,7 +27,7 @@
 
 namespace qv {
 
-dlgScale::dlgScale(QWidget* owner) : QDialog(owner)
+dlgScale::dlgScale(QWidget* owner) : QDialog(owner), TypedValues(this)
 {
     setObjectName(QStringLiteral("dlgScale"));
     setWindowTitle(QStringLiteral("Scale Recipe Quantities"));

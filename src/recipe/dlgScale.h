@@ -3,6 +3,8 @@
 // in the recipe window to a new fermentation volume, optionally moving the
 // recipe to another measure system. Modal over the recipe window; nothing is
 // saved here, the recipe is only marked changed.
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -16,9 +18,11 @@ class QRadioButton;
 
 namespace qv {
 
-class dlgScale : public QDialog {
+class dlgScale : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { OKButton_Click(); }
     explicit dlgScale(QWidget* owner = nullptr);
     ~dlgScale() override;
 

@@ -63,7 +63,7 @@ bool holdsNumber(const QString& text)
 
 } // namespace
 
-frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner)
+frmUnitMashData::frmUnitMashData(QWidget* owner) : QDialog(owner), TypedValues(this)
 {
     setObjectName(QStringLiteral("frmUnitMashData"));
     setWindowTitle(QStringLiteral("Recipe Units/Mash Data"));

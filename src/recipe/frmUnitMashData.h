@@ -7,6 +7,8 @@
 #include "kit/UiForm.h"
 #include "kit/UiNumericBox.h"
 
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -20,9 +22,11 @@ namespace qv {
 struct RecipeRecord;
 struct UnitMashData;
 
-class frmUnitMashData : public QDialog {
+class frmUnitMashData : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { cmdOK_Click(); }
     explicit frmUnitMashData(QWidget* owner = nullptr);
     ~frmUnitMashData() override;
 

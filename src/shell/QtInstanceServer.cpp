@@ -1,5 +1,6 @@
 #include "shell/QtInstanceServer.h"
 #include "kit/UiForm.h"
+#include "shell/UiProgramEnd.h"
 
 #include <QDebug>
 #include <QDir>
@@ -30,13 +31,22 @@ namespace qv {
 namespace {
 // One line from the second start: the arguments as a JSON array of strings (a
 // path may hold blanks, quotes and even line breaks of its own). The program
-// answers "WAIT" at once (taken in, the answer follows), then "OK" once it
-// handles them, or "ENDING" when it ends before it could: the program is
-// ending, and the second start runs once it has ended.
+// answers "WAIT" at once (taken in, its turn comes), then "READY" once it is
+// free to handle them. Only a start that is still there and still wants them
+// (it answers "GO") has them handled; a start that gave up, timed out or was
+// killed has closed its end and never says it, so its file is never taken
+// behind its back. "OK" follows once they have been handled, or "ENDING" when
+// the program ends before it could: the second start runs once it has ended.
 constexpr qsizetype kMaxMessage = 64 * 1024;
 const QByteArray kWait("WAIT\n");
+const QByteArray kReady("READY\n");
+const QByteArray kGo("GO\n");
 const QByteArray kTaken("OK\n");
 const QByteArray kEnding("ENDING\n");
+// How long the program waits for a start's "GO" after its "READY": a start
+// that waits answers at once; one that went has closed its end, which tells
+// at once too.
+constexpr int kGoWaitMs = 2000;
 
 // The arguments a line carries; anything but an array of strings carries none.
 QStringList argumentsOfLine(const QByteArray& line)
@@ -155,6 +165,31 @@ public:
     void answer(const QByteArray& line)
     {
         if (fd_ >= 0) ::send(fd_, line.constData(), size_t(line.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    // Tells the start the program is ready for its arguments and waits for
+    // its "GO": false when the start has gone (its end closed) or says
+    // nothing in time.
+    bool stillWanted()
+    {
+        answer(kReady);
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray reply;
+        while (fd_ >= 0) {
+            char chunk[16];
+            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!waitFor(fd_, POLLIN, timer, kGoWaitMs)) return false;
+                continue;
+            }
+            if (n <= 0) return false;
+            reply.append(chunk, n);
+            const qsizetype end = reply.indexOf('\n');
+            if (end >= 0) return reply.left(end + 1) == kGo;
+            if (reply.size() > kGo.size()) return false;
+        }
+        return false;
     }
     // Done with: closed now, deleted by the event loop.
     void finish()
@@ -289,7 +324,7 @@ void InstanceServer::arrived(QObject* connection, const QByteArray& line)
 {
     auto* c = static_cast<Connection*>(connection);
     // A program on its way to its end would not get to it.
-    if (programEnding()) {
+    if (programEnd::underWay()) {
         c->answer(kEnding);
         c->finish();
         return;
@@ -316,7 +351,7 @@ void InstanceServer::deliver()
     // the program is busy (a dialog, a box or a menu waits for its answer, an
     // import runs): the code that opened it still runs.
     if (!handler_ || delivering_ || waiting_.isEmpty()) return;
-    if (programEnding()) return refuseWaiting();
+    if (programEnd::underWay()) return refuseWaiting();
     if (programBusy()) {
         if (!waitingForIdle_) {
             waitingForIdle_ = true;
@@ -330,13 +365,23 @@ void InstanceServer::deliver()
     delivering_ = true;
     // A hand-over that leaves the program busy (a window it opened stays
     // modal) holds the next back until it is free again.
-    while (!waiting_.isEmpty() && !programBusy() && !programEnding()) {
+    while (!waiting_.isEmpty() && !programBusy() && !programEnd::underWay()) {
         const Arrival next = waiting_.takeFirst();
-        // Taken: the start that sent it may end now.
         auto* c = static_cast<Connection*>(next.connection.data());
-        if (c) c->answer(kTaken);
+        // A start that has gone handed nothing over: its brewer was told
+        // the program does not answer, or the start was ended.
+        if (!c) continue;
+        if (!c->stillWanted()) {
+            c->finish();
+            continue;
+        }
+        const QPointer<QObject> connection = next.connection;
         handler_(next.args);
-        if (next.connection) c->finish();
+        // Taken once handled: the start that sent it may end now.
+        if (connection) {
+            c->answer(kTaken);
+            c->finish();
+        }
     }
     delivering_ = false;
     if (!waiting_.isEmpty()) deliver();
@@ -401,6 +446,11 @@ InstanceServer::HandOver InstanceServer::handOver(const QString& serverName, con
             answers.remove(0, end + 1);
             if (line == kWait.trimmed()) {
                 waiting = true;
+                continue;
+            }
+            // The program is ready: this start still wants its file handled.
+            if (line == kReady.trimmed()) {
+                ::send(fd, kGo.constData(), size_t(kGo.size()), MSG_NOSIGNAL);
                 continue;
             }
             if (line == kTaken.trimmed()) result = HandOver::Taken;

@@ -39,9 +39,11 @@ public:
     // window may still be loading); each start's are handed over once. They
     // are handed over one at a time, from the program's own event loop: never
     // inside another's handling, nor while the program is busy (those wait
-    // their turn). The start that sent them is answered as they are handed
-    // over; those that come while the program's end is under way, or that
-    // still wait when the server goes, are refused as the program ends.
+    // their turn). At its turn the start that sent them is asked whether it
+    // still waits: one that has gone (it gave up, timed out or was ended)
+    // has nothing handled. The start is answered once they have been
+    // handled; those that come while the program's end is under way, or
+    // that still wait when the server goes, are refused as the program ends.
     void setHandler(const std::function<void(const QStringList&)>& handler);
 
     // The second start: sends its arguments to the program listening under

@@ -3,6 +3,7 @@
 #include "services/UiBackupCopy.h"
 #include "services/dlgSelectFolder.h"
 #include "kit/UiForm.h"
+#include "shell/UiProgramEnd.h"
 #include "common/AppInfo.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -114,7 +115,7 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     if (replace != MsgAnswer::Yes) return false;
     // From here the program ends, unless a question is answered Cancel: a
     // file handed over meanwhile waits for the next start.
-    const EndUnderWay ending;
+    const programEnd::RestoreUnderWay ending;
 
     // A restore ends the program: first every window with unsaved work asks
     // its question, as quitting does. A Cancel (or a save that failed) leaves
@@ -169,11 +170,8 @@ void mnuFileBackupDB_Click(QWidget* owner)
 void mnuFileRestoreDB_Click(QWidget* owner)
 {
     if (!restoreAllDatabases([owner](const FolderRequest& r) { return dlgSelectFolder::showModal(owner, r); })) return;
-    dataRestored = true;
-    // Closing the main window runs the program's shutdown, which now saves no data.
-    QPointer<QWidget> main = owner ? owner->window() : nullptr;
-    if (main) main->close();
-    QCoreApplication::quit();
+    // The program ends, saving nothing: the files are newer than memory.
+    programEnd::afterRestore();
 }
 
 } // namespace qv

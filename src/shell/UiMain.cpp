@@ -5,6 +5,7 @@
 #include "shell/QtInstanceServer.h"
 #include "shell/StartUp.h"
 #include "shell/UiWindowLinks.h"
+#include "shell/UiProgramEnd.h"
 #include "shell/UiWindowSystemCloses.h"
 #include "kit/UiArtwork.h"
 #include "kit/UiForm.h"
@@ -20,6 +21,7 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <memory>
 
 namespace qv {
@@ -105,11 +107,20 @@ int runProgram(QApplication& app)
     server.setHandler([](const QStringList& handed) {
         if (mainForm) mainForm->acceptHandOver(handed);
     });
-    // The program ends with its main window, whatever window may be left:
-    // it never runs on without one.
-    QObject::connect(mainForm.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
-    watchWindowSystemCloses(mainForm, [] {
-        if (mainForm) mainForm->windowLost();
+    watchWindowSystemCloses(mainForm, programEnd::mainWindowLost);
+    // At the desktop's log-out the session manager asks the program to save
+    // its data: the program's end, whose Cancel cancels the log-out.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
+        class Session : public SessionEnd {
+        public:
+            explicit Session(QSessionManager& m) : m_(m) {}
+            bool allowsInteraction() override { return m_.allowsInteraction(); }
+            void cancel() override { m_.cancel(); }
+
+        private:
+            QSessionManager& m_;
+        } session(manager);
+        programEnd::logOut(session);
     });
     // From here on the program's events are handled inside app.exec(): a
     // dialog's exec() runs a loop deeper.

@@ -47,6 +47,7 @@ void connectStyles()
         const frmRecipe* recipe = findForm<frmRecipe>();
         return recipe && recipe->isVisible();
     };
+    styleLinks.recipeWindowLoaded = [] { return findForm<frmRecipe>() != nullptr; };
     styleLinks.newRecipeFromStyle = [](const NewRecipeFromStyle& n) {
         dlgNewRecipe* dlg = dlgNewRecipe::instance();
         dlg->setStyle(n.styleName, n.targetColor, n.stylePosition);

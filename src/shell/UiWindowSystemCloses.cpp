@@ -6,39 +6,39 @@
 #include <QLibrary>
 #include <QWindow>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <xcb/xproto.h>
 
 namespace qv {
 
 namespace {
 
-// X11 event codes and the fields read, at their places in the protocol's
-// 32-byte events.
-constexpr uint8_t kDestroyNotify = 17;
-constexpr uint8_t kClientMessage = 33;
-uint32_t field32(const uint8_t* event, int offset)
-{
-    uint32_t v = 0;
-    std::memcpy(&v, event + offset, sizeof v);
-    return v;
-}
-
 // The atoms of a window manager's close: WM_PROTOCOLS with WM_DELETE_WINDOW.
-// They are looked up through Xlib, which the platform plugin has loaded; 0
-// when that cannot be done.
+// They are looked up on the platform plugin's own connection, through the
+// X protocol library it has loaded; 0 when that cannot be done.
 struct CloseAtoms {
-    unsigned long protocols = 0;
-    unsigned long deleteWindow = 0;
+    xcb_atom_t protocols = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindow = XCB_ATOM_NONE;
 };
 CloseAtoms closeAtoms()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    void* display = x11 ? static_cast<void*>(x11->display()) : nullptr;
-    if (!display) return {};
-    using InternAtom = unsigned long (*)(void*, const char*, int);
-    const auto intern = reinterpret_cast<InternAtom>(QLibrary::resolve(QStringLiteral("X11"), 6, "XInternAtom"));
-    if (!intern) return {};
-    return {intern(display, "WM_PROTOCOLS", 1), intern(display, "WM_DELETE_WINDOW", 1)};
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return {};
+    using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
+    using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t, xcb_generic_error_t**);
+    const auto intern = reinterpret_cast<InternAtom>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_intern_atom"));
+    const auto reply =
+        reinterpret_cast<InternAtomReply>(QLibrary::resolve(QStringLiteral("xcb"), 1, "xcb_intern_atom_reply"));
+    if (!intern || !reply) return {};
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* r = reply(connection, intern(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return a;
+    };
+    return {atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW")};
 }
 
 class WindowSystemCloses : public QObject, public QAbstractNativeEventFilter {
@@ -50,20 +50,23 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t" || !main_) return false;
-        const auto* event = static_cast<const uint8_t*>(message);
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const WId id = main_->internalWinId();
         if (!id) return false;
-        switch (event[0] & 0x7f) {
-        case kClientMessage:
+        switch (event->response_type & ~0x80) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
             // Qt drops it itself once it has passed this filter.
-            if (field32(event, 4) == id && atoms_.protocols && field32(event, 8) == atoms_.protocols &&
-                field32(event, 12) == atoms_.deleteWindow && closeHeldBack(main_))
+            if (m->window == id && m->format == 32 && atoms_.protocols != XCB_ATOM_NONE && m->type == atoms_.protocols &&
+                m->data.data32[0] == atoms_.deleteWindow && closeHeldBack(main_))
                 closeHeldBackMainWindow(main_);
             break;
-        case kDestroyNotify:
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
             // Destroyed by another program: not a window Qt replaced or
             // destroyed itself, which by then has another id or none.
-            if (field32(event, 8) == id)
+            if (d->window == id)
                 QMetaObject::invokeMethod(
                     this,
                     [this, id] {
@@ -71,6 +74,7 @@ public:
                     },
                     Qt::QueuedConnection);
             break;
+        }
         default: break;
         }
         return false;

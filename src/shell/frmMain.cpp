@@ -10,6 +10,7 @@
 #include "shell/StartUp.h"
 #include "kit/UiArtwork.h"
 #include "shell/UiDatabaseBackup.h"
+#include "shell/UiProgramEnd.h"
 #include "kit/UiMenuKeys.h"
 #include "shell/UiUpdateCheck.h"
 #include "shell/frmAbout.h"
@@ -823,93 +824,19 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    // Ended already: nothing is asked or closed again.
-    if (appClosing) {
-        e->accept();
-        return;
-    }
-    // A close that comes while the end asks its questions is that same end.
-    if (endAsking_) {
+    // Its close is the program's end, which decides whether it comes now.
+    if (!programEnd::mainWindowCloses()) {
         e->ignore();
         return;
     }
-    // A close that comes while the program is busy (a dialog, a box or a
-    // menu waits in its own loop, an import's progress runs; the desktop's
-    // session end closes every window): the code that opened it is still
-    // running and uses its windows. The end makes way first (menus and
-    // dialogs close, each dialog as its own close does, imports are
-    // cancelled as their Cancel does, a box is left to its answer) and runs
-    // from the event loop once the program is free. A Cancel on the way
-    // keeps the program running.
-    if (programBusy()) {
-        e->ignore();
-        endWhenFree();
-        return;
-    }
-    const QScopedValueRollback<bool> asking(endAsking_, true);
-    const EndUnderWay ending;
-    // The question about a shopping list that would be lost is its window's,
-    // which every filler of the list loads; a list filled some other way has
-    // its window loaded here to ask it.
-    if (shoppingList().needsKeeping()) frmShoppingLst::instance();
-    // Every question about unsaved work comes first: a Cancel keeps every
-    // window as it was and the program running. After a restore nothing is
-    // saved, so nothing is asked (the restore asked before it copied).
-    if (!dataRestored && !settleUnsavedWorkBeforeQuitting()) {
-        e->ignore();
-        return;
-    }
-    appClosing = true;
-    // Every other window unloads, the most recently loaded first; each saves what it keeps.
-    unloadFormsForQuit(this);
     life_.finishClose(e);
     topicReader_.close();
 }
 
-void frmMain::endWhenFree()
+void frmMain::bringBack(bool windowLost)
 {
-    if (endWaiting_) return;
-    if (!makeWayForEnd()) return endCalledOff();
-    endWaiting_.emplace();
-    const int cancels = cancelsSoFar();
-    untilDone(this, [this, cancels] {
-        // A Cancel meanwhile keeps the program running.
-        if (cancelsSoFar() != cancels) {
-            endWaiting_.reset();
-            endCalledOff();
-            return true;
-        }
-        if (!programBusy()) {
-            endWaiting_.reset();
-            if (!close() && !endWaiting_) endCalledOff();
-            return true;
-        }
-        if (makeWayForEnd()) return false;
-        // A window stayed open at its own question's Cancel: the program runs on.
-        endWaiting_.reset();
-        endCalledOff();
-        return true;
-    });
-}
-
-void frmMain::endCalledOff()
-{
-    if (lost_) bringBack();
-}
-
-void frmMain::windowLost()
-{
-    lost_ = true;
-    // Not while the end waits: when it comes the program ends, else the
-    // window comes back then.
-    if (!close() && !endWaiting_) endCalledOff();
-}
-
-void frmMain::bringBack()
-{
-    if (appClosing) return;
-    if (lost_) {
-        lost_ = false;
+    if (programEnd::ended()) return;
+    if (windowLost) {
         // Its native window is gone: a new one is made as the window shows again.
         if (QWindow* native = windowHandle()) native->destroy();
         hide();

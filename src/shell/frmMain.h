@@ -2,7 +2,7 @@
 #include <functional>
 // The main window: menus, tool bar and status bar, and the encyclopedia
 // browser (topic tabs with five trees, the Also See and Search panels, Go Back
-// and the topic page). Closing it ends the program.
+// and the topic page). Closing it ends the program (UiProgramEnd.h).
 #include "shell/Encyclopedia.h"
 #include "kit/UiForm.h"
 
@@ -45,13 +45,12 @@ public:
     // library, as at start-up (nothing for arguments that name no file).
     void importCommandLineFile(const QStringList& args);
     // A second start handed over its arguments: come to the front (given
-    // back, should the window have been lost or hidden) and import the file
-    // they name, selected in the recipe list.
+    // back, should the window have been hidden) and import the file they
+    // name, selected in the recipe list.
     void acceptHandOver(const QStringList& args);
-    // The window system lost the main window (another program destroyed it):
-    // the program ends as at its close; when it does not end (a Cancel at a
-    // question), the window is given back.
-    void windowLost();
+    // Shows the window again, in front; one whose native window another
+    // program destroyed gets a new one.
+    void bringBack(bool windowLost = false);
 
     // The check for a newer version, when due: asked in the background once
     // the main window shows; the answer is shown when it comes.
@@ -169,12 +168,6 @@ private:
     void navigateTopic();
     bool updateCheckRunning_ = false;
     void refreshStatusClock();
-    // The end put off while the program is busy: it makes way and waits.
-    void endWhenFree();
-    // The end did not come: a window that was lost is given back.
-    void endCalledOff();
-    // Shows the window again, in front; one whose native window was lost gets a new one.
-    void bringBack();
     QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, int at, const enc::TopicNode& node);
 
     FormLife life_;
@@ -184,9 +177,6 @@ private:
     bool painted_ = false;
     QList<std::function<void()>> afterPaint_;
     bool pageWaiting_ = false;
-    std::optional<EndUnderWay> endWaiting_; // an end waits for the program to be free
-    bool endAsking_ = false;  // the end asks its questions
-    bool lost_ = false;       // the native window was destroyed by another program
 };
 
 // The one main window, created by the start procedure.

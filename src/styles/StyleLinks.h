@@ -20,6 +20,8 @@ struct StyleLinks {
     Link<void(const NewRecipeFromStyle&)> newRecipeFromStyle{"styleLinks.newRecipeFromStyle"};
     // Whether the recipe window is on the screen (a style can go to its recipe).
     Link<bool()> recipeWindowShown{"styleLinks.recipeWindowShown"};
+    // Whether the recipe window is loaded (it holds a recipe, shown or hidden).
+    Link<bool()> recipeWindowLoaded{"styleLinks.recipeWindowLoaded"};
 };
 inline StyleLinks styleLinks;
 

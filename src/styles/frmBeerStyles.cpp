@@ -421,7 +421,7 @@ void frmBeerStyles::mnuToolsSortBy_Click(int index)
 // The open recipe finds its style again in a changed table (its list follows).
 static void tellCurrentRecipe()
 {
-    if (isFormLoaded(QStringLiteral("frmRecipe"))) styleLinks.styleTableChanged();
+    if (styleLinks.recipeWindowLoaded()) styleLinks.styleTableChanged();
 }
 
 void frmBeerStyles::lvBeerStyles_DblClick() { mnuEditEdit_Click(); }
@@ -627,7 +627,7 @@ void frmBeerStyles::mnuToolsCreate_Click()
 
 void frmBeerStyles::mnuToolsSetRecipe_Click()
 {
-    if (!isFormLoaded(QStringLiteral("frmRecipe"))) return;
+    if (!styleLinks.recipeWindowLoaded()) return;
     const int row = selectedRow();
     if (row < 0) return;
     const int p = BeerStyles::db.styleOfRow(row);

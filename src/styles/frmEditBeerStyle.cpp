@@ -31,7 +31,7 @@ namespace {
 constexpr int kMaxCommentChars = 10000;
 } // namespace
 
-frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(parent), position_(position)
+frmEditBeerStyle::frmEditBeerStyle(int position, QWidget* parent) : QDialog(parent), TypedValues(this), position_(position)
 {
     setWindowTitle(QStringLiteral("Edit Beer Style"));
     auto* grid = new QGridLayout(this);

@@ -1,6 +1,8 @@
 #pragma once
 // "Edit Beer Style": one style entered or changed. Opened modal by the
 // browser's Edit (a table position) and Add New (-1).
+#include "kit/UiTypedValues.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -13,9 +15,11 @@ class QRadioButton;
 
 namespace qv {
 
-class frmEditBeerStyle : public QDialog {
+class frmEditBeerStyle : public QDialog, public TypedValues {
     Q_OBJECT
 public:
+    // The end and the title bar settle typed values: Yes keeps them as OK does.
+    void keepTypedValues() override { cmdAccept_Click(); }
     // position: the style's table position, -1 for a new style.
     explicit frmEditBeerStyle(int position, QWidget* parent = nullptr);
     ~frmEditBeerStyle() override;

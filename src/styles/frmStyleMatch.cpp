@@ -131,7 +131,7 @@ void frmStyleMatch::cmdSetRecipe_Click()
     const int row = selectedRow();
     if (row < 0 || row >= model_->rows.size()) return;
     // Only a recipe open in the recipe window takes a style.
-    if (!isFormLoaded(QStringLiteral("frmRecipe"))) return;
+    if (!styleLinks.recipeWindowLoaded()) return;
     // The style of that row, also where two guides give one name.
     styleLinks.setRecipeStyle(model_->rows[row].name, model_->rows[row].position);
     close();

@@ -2,6 +2,8 @@
 #include "services/Global.h"
 #include "services/SelectFolder.h"
 #include "shell/UiDatabaseBackup.h"
+#include "shell/UiProgramEnd.h"
+#include "shell/frmMain.h"
 #include "services/dlgSelectFolder.h"
 #include "common/AppPaths.h"
 #include "common/AppState.h"
@@ -720,8 +722,10 @@ TEST_F(DatabaseBackupTest, RestoreFromTheMenuEndsTheProgramWithoutSaving)
     for (const QString& name : databaseFileNames()) writeFile(QDir(backup).filePath(name), "saved");
     settings.save(QStringLiteral("Settings"), QStringLiteral("Backup Path"), backup);
 
-    QWidget mainWindow;
-    mainWindow.show();
+    // The program's main window: the restore ends the program through it.
+    mainForm = new frmMain;
+    const QPointer<frmMain> mainWindow = mainForm;
+    mainWindow->show();
     QString shownCaption;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<dlgSelectFolder*>(QApplication::activeModalWidget());
@@ -729,7 +733,7 @@ TEST_F(DatabaseBackupTest, RestoreFromTheMenuEndsTheProgramWithoutSaving)
         shownCaption = dlg->windowTitle();
         dlg->cmdSave->click();
     });
-    mnuFileRestoreDB_Click(&mainWindow);
+    mnuFileRestoreDB_Click(mainWindow);
 
     EXPECT_EQ(shownCaption, QStringLiteral("Restore All Quintavelo Databases"));
     EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), "saved");
@@ -737,7 +741,9 @@ TEST_F(DatabaseBackupTest, RestoreFromTheMenuEndsTheProgramWithoutSaving)
                                                  "Your Data Files As They Were Before the Restore Are Kept in ") +
                                       keptFolder() + QStringLiteral(".\n\n") + kRestartLine);
     EXPECT_TRUE(dataRestored);
-    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_TRUE(programEnd::ended());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(mainWindow);
 }
 
 TEST_F(DatabaseBackupTest, CancelledRestoreFromTheMenuKeepsTheProgramRunning)

@@ -1,7 +1,12 @@
 #pragma once
-// A second start that hands its command line over and ends at once, without
-// waiting for the answer (its user closed it, or the file manager that
-// started it let it go): it connects, sends its line and closes.
+// Second starts as the tests need them: one that waits for its answer as a
+// real start does, on a thread of its own, and one that hands its line over
+// and ends at once, without waiting (it was ended, or gave up): the program
+// must never handle that one's file.
+#include "shell/QtInstanceServer.h"
+
+#include <atomic>
+#include <thread>
 #include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +20,28 @@
 #include <unistd.h>
 
 namespace qv::test {
+
+// A start that waits for the running program's answer: answer() is -1 until
+// it has one, then the InstanceServer::HandOver it got.
+class WaitingStart {
+public:
+    WaitingStart(const QString& serverName, const QStringList& args, int timeoutMs = 5000)
+        : thread_([this, serverName, args, timeoutMs] { answer_ = int(InstanceServer::handOver(serverName, args, timeoutMs)); })
+    {
+    }
+    ~WaitingStart() { join(); }
+    WaitingStart(const WaitingStart&) = delete;
+    WaitingStart& operator=(const WaitingStart&) = delete;
+    int answer() const { return answer_; }
+    void join()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<int> answer_{-1};
+    std::thread thread_;
+};
 
 inline bool handOverAndGo(const QString& socketPath, const QStringList& args)
 {

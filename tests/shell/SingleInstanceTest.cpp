@@ -1,5 +1,6 @@
 #include "shell/UiInstanceLock.h"
 #include "shell/QtInstanceServer.h"
+#include "shell/UiProgramEnd.h"
 #include "kit/UiForm.h"
 #include "HandOverClient.h"
 #include "support/QvTest.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <csignal>
@@ -157,7 +159,7 @@ TEST(SingleInstanceHolder, DISABLED_HoldsTheDataRootUntilKilled)
     InstanceServer server;
     ASSERT_TRUE(server.listen(InstanceLock::serverName(root)));
     // A program whose end is under way: it refuses what it is handed.
-    std::optional<EndUnderWay> ending;
+    std::optional<programEnd::RestoreUnderWay> ending;
     if (qEnvironmentVariableIsSet("QV_TEST_HOLD_ENDING")) ending.emplace();
     server.setHandler([](const QStringList& handed) {
         std::printf("handed %s\n", qPrintable(handed.join(u'|')));
@@ -291,8 +293,8 @@ TEST_F(SingleInstanceTest, HandedOverCommandLineReachesTheRunningProgramOnce)
 
 // A hand-over that comes while a dialog or a box waits for its answer is
 // answered at once but handed on only once the dialog has gone: the code that
-// opened it still runs. The start that sent it ended at once; the server
-// lives on and takes the next.
+// opened it still runs. The start waits its turn; the server lives on and
+// takes the next.
 TEST_F(SingleInstanceTest, AHandOverWaitsWhileADialogIsUp)
 {
     QTemporaryDir root;
@@ -303,21 +305,78 @@ TEST_F(SingleInstanceTest, AHandOverWaitsWhileADialogIsUp)
     server.setHandler([&](const QStringList& handed) { received.append(handed); });
 
     QDialog dialog; // waits for its answer in its own loop
-    bool sent = false;
+    std::optional<test::WaitingStart> start;
     QList<QStringList> receivedWhileUp{{QStringLiteral("(not looked at)")}};
-    QTimer::singleShot(0, [&] { sent = test::handOverAndGo(InstanceServer::socketPath(name), {QStringLiteral("stout.qvr")}); });
+    int answeredWhileUp = -2;
+    QTimer::singleShot(0, [&] { start.emplace(name, QStringList{QStringLiteral("stout.qvr")}); });
     QTimer::singleShot(500, &dialog, [&] {
         receivedWhileUp = received;
+        answeredWhileUp = start ? start->answer() : -2;
         dialog.reject();
     });
     dialog.exec();
-    EXPECT_TRUE(sent);
     EXPECT_TRUE(receivedWhileUp.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(answeredWhileUp, -1);
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return start->answer() >= 0; }, 5000));
+    EXPECT_EQ(start->answer(), int(InstanceServer::HandOver::Taken));
     EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("stout.qvr")}});
 
     EXPECT_TRUE(handOverMeanwhile(name, {QStringLiteral("porter.qvr")}));
     EXPECT_EQ(received, (QList<QStringList>{{QStringLiteral("stout.qvr")}, {QStringLiteral("porter.qvr")}}));
+}
+
+// A start that has gone before the program got to its line (it gave up
+// waiting and told its brewer the program does not answer, or it was ended
+// right after sending) handed nothing over: once the program is free again
+// its file is not imported, so starting again imports it once. A start that
+// waits has its file handled once and is told "taken" only after that.
+TEST_F(SingleInstanceTest, OnlyAStartThatStillWaitsHasItsFileHandledAndOnce)
+{
+    QTemporaryDir root;
+    const QString name = InstanceLock::serverName(root.path());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    QStringList received;
+    int answerWhileHandled = -2;
+    std::optional<test::WaitingStart> waiting;
+    server.setHandler([&](const QStringList& handed) {
+        received += handed;
+        if (waiting) answerWhileHandled = waiting->answer();
+    });
+
+    const struct {
+        const char* name;
+        std::function<void()> goneStart;
+    } gone[] = {
+        {"gave up waiting",
+         [&] {
+             // The program is stuck in a long step: the start waits its time and gives up.
+             std::atomic<int> answer{-1};
+             std::thread start([&] { answer = int(InstanceServer::handOver(name, {QStringLiteral("porter.qvr")}, 200)); });
+             start.join();
+             EXPECT_EQ(answer, int(InstanceServer::HandOver::NoAnswer));
+         }},
+        {"ended after sending",
+         [&] { ASSERT_TRUE(test::handOverAndGo(InstanceServer::socketPath(name), {QStringLiteral("porter.qvr")})); }},
+    };
+    for (const auto& c : gone) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        c.goneStart();
+        // The program becomes free and reads what came meanwhile.
+        QTest::qWait(300);
+        EXPECT_TRUE(received.isEmpty());
+
+        waiting.emplace(name, QStringList{QStringLiteral("porter.qvr")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return waiting->answer() >= 0; }, 5000));
+        waiting->join();
+        EXPECT_EQ(waiting->answer(), int(InstanceServer::HandOver::Taken));
+        EXPECT_EQ(answerWhileHandled, -1) << "told before its file was handled";
+        QTest::qWait(100);
+        EXPECT_EQ(received, QStringList{QStringLiteral("porter.qvr")});
+        waiting.reset();
+    }
 }
 
 // The socket lies where the name puts it, only its owner may reach it, a

@@ -36,6 +36,7 @@
 #include "recipe/frmUnitMashData.h"
 #include "shell/QtInstanceServer.h"
 #include "HandOverClient.h"
+#include <optional>
 #include "kit/UiForm.h"
 #include "platform/ButtonNames.h"
 #include "platform/Platform.h"
@@ -1573,6 +1574,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
 
     std::atomic<int> thirdAnswered{-1};
     int thirdAnsweredWhileUp = -2;
+    std::optional<test::WaitingStart> second;
     std::thread third;
     bool secondSent = false;
     QStringList handledWhileUp;
@@ -1581,7 +1583,8 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
     prompt.onMessage = [&](const ShownMessage&) {
         if (++boxes > 1) return;
         // The box serves events while it is up, as a real one does.
-        secondSent = test::handOverAndGo(socket, {stout});
+        second.emplace(socket, QStringList{stout});
+        secondSent = true;
         third = std::thread([&] { thirdAnswered = int(InstanceServer::handOver(socket, {porter})); });
         QEventLoop box;
         QTimer::singleShot(500, &box, &QEventLoop::quit);
@@ -1589,7 +1592,7 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
         handledWhileUp = handled;
         thirdAnsweredWhileUp = thirdAnswered;
     };
-    ASSERT_TRUE(test::handOverAndGo(socket, {notes}));
+    test::WaitingStart first(socket, {notes});
     EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 3; }, 15000));
     prompt.onMessage = nullptr;
     if (third.joinable()) third.join();
@@ -1597,7 +1600,12 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
     EXPECT_EQ(thirdAnsweredWhileUp, -1); // waiting its turn while the box was up
     EXPECT_EQ(thirdAnswered, int(InstanceServer::HandOver::Taken));
     EXPECT_EQ(handledWhileUp, QStringList{QStringLiteral("notes.txt")});
-    EXPECT_EQ(handled, (QStringList{QStringLiteral("notes.txt"), QStringLiteral("stout.txt"), QStringLiteral("porter.qvr")}));
+    // The two that came while the box was up started side by side: each in its turn, in either order.
+    ASSERT_EQ(handled.size(), 3);
+    EXPECT_EQ(handled.first(), QStringLiteral("notes.txt"));
+    QStringList waited = handled.mid(1);
+    waited.sort();
+    EXPECT_EQ(waited, (QStringList{QStringLiteral("porter.qvr"), QStringLiteral("stout.txt")}));
     EXPECT_EQ(deepest, 1);
     const QString notRecognized = QStringLiteral(": Not a Recognized Quintavelo Recipe File");
     EXPECT_EQ(prompt.texts(), (QStringList{QStringLiteral("notes.txt") + notRecognized,
@@ -1607,9 +1615,14 @@ TEST_F(StartUpTest, HandOversWhileABoxIsUpWaitTheirTurnAndTheProgramLivesOn)
     EXPECT_EQ(list->tvRecipes->model()->rowCount(), 1);
     EXPECT_TRUE(list->findNode(QStringLiteral("R1")).isValid());
 
+    first.join();
+    second->join();
+    EXPECT_EQ(first.answer(), int(InstanceServer::HandOver::Taken));
+    EXPECT_EQ(second->answer(), int(InstanceServer::HandOver::Taken));
+
     // The program takes the next hand-over as ever.
-    ASSERT_TRUE(test::handOverAndGo(socket, {}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 4; }, 5000));
+    test::WaitingStart next(socket, {});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 4 && next.answer() >= 0; }, 5000));
     ASSERT_TRUE(mainForm);
     EXPECT_TRUE(mainForm->isVisible());
 }

@@ -1,0 +1,103 @@
+#include "kit/UiTypedValues.h"
+#include "kit/UiForm.h"
+#include "kit/UiUpDown.h"
+#include "platform/Platform.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace qv {
+
+namespace {
+
+// Watches one dialog: only what the brewer does marks it (a box's text
+// edited, a list item chosen, a box ticked, an arrow clicked, a comment
+// typed), never what the dialog itself fills in.
+class TypingWatch : public QObject {
+public:
+    explicit TypingWatch(QDialog* dialog) : QObject(dialog), dialog_(dialog) { dialog->installEventFilter(this); }
+
+    bool typed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != dialog_) return false;
+        if (e->type() == QEvent::Show && !connected_) connectBoxes();
+        if (e->type() == QEvent::Close && !settling_) {
+            const QScopedValueRollback<bool> settling(settling_, true);
+            if (!settleTypedValues(dialog_)) {
+                e->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void connectBoxes()
+    {
+        connected_ = true;
+        const auto mark = [this] { typed = true; };
+        for (QLineEdit* box : dialog_->findChildren<QLineEdit*>()) connect(box, &QLineEdit::textEdited, this, mark);
+        for (QComboBox* list : dialog_->findChildren<QComboBox*>()) connect(list, &QComboBox::activated, this, mark);
+        for (QAbstractButton* button : dialog_->findChildren<QAbstractButton*>())
+            if (button->isCheckable()) connect(button, &QAbstractButton::clicked, this, mark);
+        for (UpDown* arrows : dialog_->findChildren<UpDown*>()) {
+            connect(arrows, &UpDown::upClicked, this, mark);
+            connect(arrows, &UpDown::downClicked, this, mark);
+        }
+        for (QPlainTextEdit* text : dialog_->findChildren<QPlainTextEdit*>())
+            connect(text->document(), &QTextDocument::undoCommandAdded, this, mark);
+        for (QTextEdit* text : dialog_->findChildren<QTextEdit*>())
+            if (!text->isReadOnly()) connect(text->document(), &QTextDocument::undoCommandAdded, this, mark);
+    }
+
+    QDialog* dialog_;
+    bool connected_ = false;
+    bool settling_ = false;
+};
+
+} // namespace
+
+TypedValues::TypedValues(QDialog* dialog) : watch_(new TypingWatch(dialog)) {}
+
+TypedValues::~TypedValues() = default;
+
+bool TypedValues::holdsTypedValues() const
+{
+    const auto* watch = static_cast<const TypingWatch*>(watch_.data());
+    return watch && watch->typed;
+}
+
+bool settleTypedValues(QDialog* dialog)
+{
+    auto* values = dynamic_cast<TypedValues*>(dialog);
+    if (!values || !values->holdsTypedValues() || !dialog->isVisible()) return true;
+    const QString title = dialog->windowTitle();
+    const MsgAnswer a =
+        platform::prompt().message(QStringLiteral("Keep the Values Entered in \"%1\"?").arg(title),
+                                   MsgButtons::YesNoCancel, MsgIcon::Question, title, MsgDefault::First);
+    const QPointer<QDialog> guard(dialog);
+    if (!guard) return true;
+    if (a == MsgAnswer::No) return true;
+    if (a == MsgAnswer::Yes) {
+        values->keepTypedValues();
+        // Kept: the OK closed it. One whose values could not be kept stays
+        // open with them, and whatever asked for the close is called off.
+        if (!guard || !guard->isVisible()) return true;
+    }
+    countCancel();
+    guard->raise();
+    guard->activateWindow();
+    return false;
+}
+
+} // namespace qv

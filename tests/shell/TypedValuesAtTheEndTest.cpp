@@ -1,0 +1,380 @@
+// A modal dialog holding values the brewer typed, met by the program's end:
+// File > Exit, the main window's close (held back by the dialog, as the
+// window manager's close is), a close of every window (the desktop's
+// closes, the dialog's first) and the log-out's request to save. The
+// dialog asks whether to keep its values: Yes stores them as its OK does,
+// No drops them, Cancel keeps the program whole with the dialog and what
+// was typed in it.
+#include "MainWindowFixture.h"
+#include "../styles/StyleFixture.h"
+#include "common/AppState.h"
+#include "inventory/Inventory.h"
+#include "inventory/dlgAddToShopLst.h"
+#include "inventory/dlgInvChange.h"
+#include "inventory/InventoryModel.h"
+#include "inventory/ShoppingList.h"
+#include "inventory/frmInventory.h"
+#include "library/frmRecipeList.h"
+#include "recipe/RecipeDocument.h"
+#include "recipe/Recipes.h"
+#include "recipe/dlgFilterBeerStyles.h"
+#include "recipe/dlgScale.h"
+#include "recipe/frmRecipe.h"
+#include "recipe/frmUnitMashData.h"
+#include "kit/UiForm.h"
+#include "kit/UiTypedValues.h"
+#include "preferences/Preferences.h"
+#include "preferences/frmProperties.h"
+#include "shell/UiProgramEnd.h"
+#include "shell/UiWindowSystemCloses.h"
+#include "styles/BeerStyles.h"
+#include "styles/frmBeerStyles.h"
+#include "styles/frmEditBeerStyle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+enum class Request { FileExit, MainWindowClose, CloseEveryWindow, LogOut };
+
+const char* requestName(Request r)
+{
+    switch (r) {
+    case Request::FileExit: return "FileExit";
+    case Request::MainWindowClose: return "MainWindowClose";
+    case Request::CloseEveryWindow: return "CloseEveryWindow";
+    case Request::LogOut: return "LogOut";
+    }
+    return "";
+}
+
+const char* answerName(MsgAnswer a)
+{
+    return a == MsgAnswer::Yes ? "Keep" : a == MsgAnswer::No ? "Discard" : "Cancel";
+}
+
+// A dialog with typed input: how the brewer opens it, its title, the box
+// typed into and what is typed, and where its OK stores the value: `read`
+// gives what is stored now, and the value counts as stored when it reads
+// `stored` at the dialog's close, at a question of the end or after the end.
+struct TypedDialog {
+    const char* name;
+    QString title;
+    std::function<void(frmMain*)> open; // runs the dialog's exec()
+    std::function<QLineEdit*(QDialog*)> box;
+    QString typed;
+    std::function<QString()> read;
+    QString stored;
+};
+
+// The dialog's box held in that member.
+template <class Dialog, class Box>
+std::function<QLineEdit*(QDialog*)> member(Box* Dialog::*box)
+{
+    return [box](QDialog* d) -> QLineEdit* {
+        auto* dialog = dynamic_cast<Dialog*>(d);
+        return dialog ? dialog->*box : nullptr;
+    };
+}
+
+// The dialog's box of that name.
+std::function<QLineEdit*(QDialog*)> named(const char* name)
+{
+    return [name](QDialog* d) { return d->findChild<QLineEdit*>(QLatin1String(name)); };
+}
+
+// A new recipe in the recipe window, opened from the recipe list.
+frmRecipe* newRecipe(frmMain* m)
+{
+    m->mnuViewRecipeList->trigger();
+    frmRecipeList::instance()->mnuFileNew->trigger();
+    return frmRecipe::instance();
+}
+
+// What the open recipe holds; nothing once its window has gone.
+QString fromRecipe(const std::function<QString(const RecipeDocument&)>& field)
+{
+    return findForm<frmRecipe>() ? field(currentRecipe()) : QString();
+}
+
+// An empty malt item in the inventory window's edit panel.
+frmInventory* newMaltItem(frmMain* m)
+{
+    m->mnuViewInventory->trigger();
+    frmInventory* inv = frmInventory::instance();
+    inv->selectTab(invMalt);
+    inv->mnuEditAddNew->trigger();
+    return inv;
+}
+
+std::vector<TypedDialog> typedDialogs()
+{
+    return {
+        {"AddNewBeerStyle", QStringLiteral("Edit Beer Style"),
+         [](frmMain* m) {
+             m->mnuViewBeerStyles->trigger();
+             // Edit > Add New Beer Style in the browser's menu.
+             for (QAction* a : frmBeerStyles::instance()->findChildren<QAction*>())
+                 if (a->text() == QStringLiteral("&Add New Beer Style")) return a->trigger();
+             ADD_FAILURE() << "no Add New Beer Style command";
+         },
+         member(&frmEditBeerStyle::txtBeerStyle), QStringLiteral("Handed Porter"),
+         [] {
+             for (const StyleListItem& item : BeerStyles::db.list)
+                 if (item.styleName == QStringLiteral("Handed Porter")) return item.styleName;
+             return QString();
+         },
+         QStringLiteral("Handed Porter")},
+        {"Properties", QStringLiteral("Quintavelo Properties"), [](frmMain* m) { m->mnuFileProperties->trigger(); },
+         member(&frmProperties::txtUserName), QStringLiteral("Brewer Bob"), [] { return defaultSettings.UserName.trimmed(); },
+         QStringLiteral("Brewer Bob")},
+        {"WaterManagement", QStringLiteral("Water Management"),
+         [](frmMain* m) {
+             frmRecipe* recipe = newRecipe(m);
+             // Water management belongs to a recipe with a mash.
+             currentRecipe().changeRecord([](RecipeRecord& r) { r.mashType = 1; });
+             currentRecipe().recReset();
+             recipe->mnuInstructWaterMgmt->trigger();
+         },
+         named("txtSpargeTemp"), QStringLiteral("165"),
+         [] { return fromRecipe([](const RecipeDocument& d) { return QString::number(d.recipe().spargeTemp); }); },
+         QStringLiteral("165")},
+        {"Scale", QStringLiteral("Scale Recipe Quantities"),
+         [](frmMain* m) { newRecipe(m)->mnuFileScaleQuantities->trigger(); }, member(&dlgScale::txtVolume), QStringLiteral("10"),
+         [] { return fromRecipe([](const RecipeDocument& d) { return d.fermentVolumeText(); }); },
+         QStringLiteral("10.0")},
+        {"UnitsMashData", QStringLiteral("Recipe Units/Mash Data"),
+         [](frmMain* m) { newRecipe(m)->cmdChgUnitMash->click(); }, named("txtBoilTime"), QStringLiteral("75"),
+         [] { return fromRecipe([](const RecipeDocument& d) { return QString::number(d.recipe().boilTime); }); },
+         QStringLiteral("75")},
+        {"InventoryChange", QStringLiteral("Inventory Change"),
+         [](frmMain* m) { newMaltItem(m)->cmdDelta[invMalt]->click(); }, member(&dlgInvChange::txtQty), QStringLiteral("2.5"),
+         // Added to the new item's 1.0.
+         [] { return inventory().count(invMalt) > 0 ? inventory().text(invMalt, 0, QStringLiteral("Qty")).trimmed() : QString(); },
+         QStringLiteral("3.5")},
+        {"AddToShoppingList", QStringLiteral("Add to Shopping List"),
+         [](frmMain* m) {
+             m->mnuViewInventory->trigger();
+             frmInventory::instance()->mnuToolsShoppingListAdd->trigger();
+         },
+         member(&dlgAddToShopLst::txtItem), QStringLiteral("Handed Hops"),
+         [] {
+             for (const ShopRow& row : shoppingList().rows())
+                 if (row.item == QStringLiteral("Handed Hops")) return row.item;
+             return QString();
+         },
+         QStringLiteral("Handed Hops")},
+        {"FilterBeerStyles", QStringLiteral("Filter the Beer Styles"),
+         [](frmMain* m) { newRecipe(m)->cmdFilter->click(); }, member(&dlgFilterBeerStyles::txtFilter), QStringLiteral("Porter"),
+         [] { return styleFilterText; }, QStringLiteral("Porter")},
+    };
+}
+
+struct EndCase {
+    TypedDialog dialog;
+    Request request;
+    MsgAnswer answer;
+};
+
+// The desktop's session asking the program to save at log-out.
+class LogOutSession : public SessionEnd {
+public:
+    bool allowsInteraction() override { return true; }
+    void cancel() override { cancelled = true; }
+    bool cancelled = false;
+};
+
+// A close the window system asks for: Qt passes it to a window no modal
+// window blocks; the main window's, which the dialog blocks, becomes its
+// close through the program's watch on the window system.
+void closeAsTheWindowSystemDoes(QWidget* w)
+{
+    if (!closeHeldBack(w)) {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
+    } else if (w == mainForm) {
+        closeHeldBackMainWindow(w);
+    }
+}
+
+class TypedValuesAtTheEndTest : public MainWindowTest, public ::testing::WithParamInterface<EndCase> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        resetInventoryForTests();
+        BeerStyles::db = StyleDatabase();
+        writeFile(dataPath(QString::fromLatin1(kCategoryFileName)),
+                  BeerStyles::encodeCategory(makeCategory(QStringLiteral("1A"), QStringLiteral("Ale"))));
+        writeFile(dataPath(QString::fromLatin1(kStyleFileName)),
+                  styleEntry(makeStyle({QStringLiteral("Pale Ale"), 0, 2}), QByteArray()));
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        BeerStyles::db = StyleDatabase();
+        resetInventoryForTests();
+        shoppingList().clear();
+        clearStyleFilter();
+    }
+
+    // The request of the case, made as the brewer or the desktop makes it.
+    void request(QDialog* dialog)
+    {
+        switch (GetParam().request) {
+        case Request::FileExit: mainForm->mnuFileExit->trigger(); break;
+        case Request::MainWindowClose: closeAsTheWindowSystemDoes(mainForm); break;
+        case Request::CloseEveryWindow: {
+            QList<QPointer<QWidget>> windows{dialog};
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() != Qt::Popup && !windows.contains(w)) windows << w;
+            for (const QPointer<QWidget>& w : windows)
+                QMetaObject::invokeMethod(
+                    qApp, [w] { if (w && w->isVisible()) closeAsTheWindowSystemDoes(w); }, Qt::QueuedConnection);
+            break;
+        }
+        case Request::LogOut: programEnd::logOut(session); break;
+        }
+    }
+
+    LogOutSession session;
+};
+
+TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgramEndsOrStaysWhole)
+{
+    const EndCase& c = GetParam();
+    start();
+    QPointer<frmMain> main = mainForm;
+    const QString question = QStringLiteral("Keep the Values Entered in \"%1\"?").arg(c.dialog.title);
+    // The dialog's question takes the case's answer (a close of every window
+    // asks it at the dialog's own close and, after a Cancel, again as the end
+    // makes way); a window's question about its own work is answered No.
+    // What the dialog stored is read at each question, as the end runs.
+    QStringList seen;
+    prompt.onMessage = [&](const ShownMessage& m) {
+        seen << c.dialog.read();
+        if (m.buttons == MsgButtons::YesNoCancel) prompt.answers.push_front(m.text == question ? c.answer : MsgAnswer::No);
+    };
+    bool typed = false;
+    bool stayedWhole = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+        if (typed || !dialog || !dynamic_cast<TypedValues*>(dialog)) return;
+        typed = true;
+        // Its OK has stored the value by the time it is closed.
+        QObject::connect(dialog, &QDialog::finished, [&] { seen << c.dialog.read(); });
+        QLineEdit* box = c.dialog.box(dialog);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.dialog.typed);
+        ASSERT_TRUE(dynamic_cast<TypedValues*>(dialog)->holdsTypedValues());
+        const QPointer<QDialog> guard(dialog);
+        request(dialog);
+        if (c.answer != MsgAnswer::Cancel) return;
+        // The question was answered Cancel: nothing closes, the program goes on.
+        // A close of every window asks at the dialog's own close and again as the end makes way.
+        const int questions = c.request == Request::CloseEveryWindow ? 2 : 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return prompt.texts().count(question) == questions && !programEnd::underWay(); }, 5000));
+        QTest::qWait(50);
+        ASSERT_TRUE(guard);
+        EXPECT_TRUE(guard->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), guard.data());
+        EXPECT_EQ(box->text(), c.dialog.typed);
+        EXPECT_TRUE(main && main->isVisible());
+        EXPECT_FALSE(programEnd::ended());
+        EXPECT_EQ(session.cancelled, c.request == Request::LogOut);
+        stayedWhole = true;
+        guard->reject();
+    });
+    watch.start();
+    c.dialog.open(main);
+    watch.stop();
+    ASSERT_TRUE(typed) << "the dialog did not open";
+    EXPECT_EQ(prompt.texts().value(0), question);
+    EXPECT_EQ(prompt.shown.value(0).defaultButton, MsgDefault::First);
+
+    const auto stored = [&] { return seen.contains(c.dialog.stored) || c.dialog.read() == c.dialog.stored; };
+    if (c.answer == MsgAnswer::Cancel) {
+        EXPECT_TRUE(stayedWhole);
+        EXPECT_FALSE(stored()) << seen.join(u'|').toStdString();
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(main->isVisible());
+        QTest::qWait(50);
+        EXPECT_FALSE(programEnd::underWay()) << "the end was called off";
+        return;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
+    EXPECT_EQ(stored(), c.answer == MsgAnswer::Yes) << seen.join(u'|').toStdString();
+    EXPECT_FALSE(session.cancelled);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main);
+    EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+std::vector<EndCase> endCases()
+{
+    std::vector<EndCase> cases;
+    for (const TypedDialog& d : typedDialogs())
+        for (Request r : {Request::FileExit, Request::MainWindowClose, Request::CloseEveryWindow, Request::LogOut})
+            for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}) cases.push_back({d, r, a});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, TypedValuesAtTheEndTest, ::testing::ValuesIn(endCases()),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.dialog.name) + requestName(info.param.request) +
+                                    answerName(info.param.answer);
+                         });
+
+} // namespace
+
+namespace {
+
+// A file dialog of the system cannot be answered for the brewer: the end is
+// refused, the dialog comes to the front, nothing closes and nothing is asked.
+class SystemDialogAtTheEndTest : public MainWindowTest {};
+
+TEST_F(SystemDialogAtTheEndTest, TheEndIsRefusedAndTheProgramGoesOn)
+{
+    start();
+    QPointer<frmMain> main = mainForm;
+    QFileDialog files(main, QStringLiteral("Export Beer Styles to CSV File"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    bool looked = false;
+    QTimer::singleShot(0, &files, [&] {
+        main->mnuFileExit->trigger();
+        QTest::qWait(50);
+        looked = true;
+        EXPECT_TRUE(files.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &files);
+        EXPECT_FALSE(programEnd::underWay());
+        EXPECT_TRUE(main && main->isVisible());
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        files.reject();
+    });
+    files.exec();
+    EXPECT_TRUE(looked);
+    QTest::qWait(50);
+    EXPECT_FALSE(programEnd::underWay());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+}
+
+} // namespace
