@@ -26,8 +26,9 @@ void MashSchedule::load(const RecipeRecord& recipe)
     celsius = recipe.recipeUnitType == 1;
     for (size_t i = 0; i < recipe.mashTime.size(); ++i) {
         if (!(recipe.mashTime[i] > 0)) continue;
-        entries.push_back({wholeText(recipe.mashTime[i]), wholeText(recipe.mashTemp[i]),
-                           trimBlanks(recipe.mashComments[i])});
+        const double temp = recipe.mashTemp[i];
+        entries.push_back({wholeText(recipe.mashTime[i]), wholeText(temp), trimBlanks(recipe.mashComments[i]),
+                           std::floor(temp) != temp ? std::optional<double>(temp) : std::nullopt});
     }
     current = entries.empty() ? -1 : static_cast<int>(entries.size()) - 1;
     currentDeleted = false;
@@ -48,29 +49,26 @@ void MashSchedule::setMode(bool toFromStart)
     const int n = static_cast<int>(entries.size());
     if (n == 0) return;
     double prevTime = val(entries[0].time);
-    QString prevTemp = entries[0].temp;
-    QString prevComment = entries[0].comment;
-    const QString firstTemp = prevTemp;
-    const QString firstComment = prevComment;
-    QString curTemp, curComment;
+    // A step's temperature moves with its text and the value it keeps.
+    MashEntry prev = entries[0];
+    const MashEntry first = prev;
+    MashEntry cur;
     for (int i = 1; i < n; ++i) {
         const double curTime = val(entries[static_cast<size_t>(i)].time);
-        curTemp = entries[static_cast<size_t>(i)].temp;
-        curComment = entries[static_cast<size_t>(i)].comment;
+        cur = entries[static_cast<size_t>(i)];
         MashEntry& before = entries[static_cast<size_t>(i - 1)];
         if (toFromStart) {
-            before = {plainNumber(prevTime), curTemp, curComment};
+            before = {plainNumber(prevTime), cur.temp, cur.comment, cur.keptTemp};
             prevTime += curTime;
         } else {
-            before = {plainNumber(curTime - prevTime), prevTemp, prevComment};
+            before = {plainNumber(curTime - prevTime), prev.temp, prev.comment, prev.keptTemp};
             prevTime = curTime;
-            prevTemp = curTemp;
-            prevComment = curComment;
+            prev = cur;
         }
     }
     if (toFromStart) {
-        if (n > 1) entries.back() = {plainNumber(prevTime), curTemp, QString()};
-        entries.insert(entries.begin(), MashEntry{QStringLiteral("0"), firstTemp, firstComment});
+        if (n > 1) entries.back() = {plainNumber(prevTime), cur.temp, QString(), cur.keptTemp};
+        entries.insert(entries.begin(), MashEntry{QStringLiteral("0"), first.temp, first.comment, first.keptTemp});
         current = 0;
         currentDeleted = false;
     } else if (n >= 2) {
@@ -78,7 +76,7 @@ void MashSchedule::setMode(bool toFromStart)
         // The removed entry was the one being edited: New goes after the first.
         if (current >= static_cast<int>(entries.size())) currentDeleted = true;
     } else {
-        entries[0] = {QStringLiteral("0"), entries[0].temp, entries[0].comment};
+        entries[0].time = QStringLiteral("0");
     }
 }
 
@@ -162,6 +160,7 @@ void MashSchedule::setTemp(const QString& text)
 {
     if (!currentEntry()) return;
     entries[static_cast<size_t>(current)].temp = text;
+    entries[static_cast<size_t>(current)].keptTemp.reset();
     mashChanged = true;
 }
 
@@ -180,7 +179,7 @@ void MashSchedule::store(RecipeRecord& recipe)
         const auto k = static_cast<size_t>(i);
         if (i < count) {
             recipe.mashTime[k] = val(entries[k].time);
-            recipe.mashTemp[k] = val(entries[k].temp);
+            recipe.mashTemp[k] = entries[k].keptTemp.value_or(val(entries[k].temp));
             recipe.mashComments[k] = fixedField(entries[k].comment, 40);
         } else {
             recipe.mashTime[k] = 0;

@@ -25,13 +25,14 @@ TEST_F(MashScheduleTest, LoadSkipsFreeSlotsAndOkPacksThem)
     slot(0, 10.7, 151.9, "Protein rest");
     slot(2, 30, 158);
     m.load(recipe);
-    EXPECT_EQ(m.entries, (Entries{{"10", "151", "Protein rest"}, {"30", "158", ""}}));
+    // 151.9 shows as its whole degrees and is kept as it was.
+    EXPECT_EQ(m.entries, (Entries{{"10", "151", "Protein rest", 151.9}, {"30", "158", ""}}));
     EXPECT_EQ(m.current, 0);
     EXPECT_FALSE(m.mashChanged);
     EXPECT_FALSE(m.editing);
     m.store(recipe);
     EXPECT_EQ(recipe.mashTime[0], 10);
-    EXPECT_EQ(recipe.mashTemp[0], 151);
+    EXPECT_EQ(recipe.mashTemp[0], 151.9);
     EXPECT_EQ(recipe.mashComments[0], fixedField("Protein rest", 40));
     EXPECT_EQ(recipe.mashTime[1], 30);
     for (size_t i = 2; i < 13; ++i) {
@@ -144,6 +145,35 @@ TEST_F(MashScheduleTest, MovesAndOkInFromStartMode)
     again.load(recipe);
     EXPECT_TRUE(again.entries.empty());
     EXPECT_EQ(again.current, -1);
+}
+
+// A temperature with a fraction (typed as 62.5, or converted between scales)
+// is stored as it was through OK, whichever mode and order the steps went
+// through; only a temperature typed again replaces it.
+TEST_F(MashScheduleTest, ATemperatureWithAFractionIsStoredAsItWasUntilTypedAgain)
+{
+    slot(0, 20, 62.5, "A");
+    slot(1, 40, 66.666666666666671, "B");
+    slot(2, 10, 78, "C");
+    m.load(recipe);
+    m.setMode(true);
+    m.setMode(false);
+    m.select(2);
+    m.cmdMoveUp();
+    m.cmdMoveDn();
+    m.setMode(true);
+    m.store(recipe);
+    EXPECT_EQ(recipe.mashTemp[0], 62.5);
+    EXPECT_EQ(recipe.mashTemp[1], 66.666666666666671);
+    EXPECT_EQ(recipe.mashTemp[2], 78);
+
+    MashSchedule typed;
+    typed.load(recipe);
+    typed.select(0);
+    typed.setTemp(QStringLiteral("64"));
+    typed.store(recipe);
+    EXPECT_EQ(recipe.mashTemp[0], 64);
+    EXPECT_EQ(recipe.mashTemp[1], 66.666666666666671);
 }
 
 TEST_F(MashScheduleTest, ChartScalesAndTicks)
