@@ -5,6 +5,7 @@
 #include "BatchLogFixture.h"
 #include "batchlog/frmBatchLog.h"
 #include "common/TextRules.h"
+#include "support/WindowControls.h"
 
 #include <QPointer>
 #include <QTest>
@@ -12,19 +13,7 @@
 namespace qv::test {
 namespace {
 
-class BatchLogBoxesTest : public BatchLogTest {
-protected:
-    // The box takes the focus, its text is selected, the keys are typed and Tab leaves it.
-    static void typeAndLeave(QLineEdit* box, const QString& text)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-};
+class BatchLogBoxesTest : public BatchLogTest {};
 
 TEST_F(BatchLogBoxesTest, EachBoxShowsWhatTheLogStoresOnEveryDesktop)
 {

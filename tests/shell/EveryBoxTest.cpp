@@ -6,6 +6,7 @@
 #include "common/TextRules.h"
 #include "inventory/InventoryPanel.h"
 #include "inventory/ShoppingList.h"
+#include "support/WindowControls.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -25,16 +26,6 @@ protected:
     {
         w->show();
         QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
-    // The box takes the focus, its text is selected, the keys are typed and Tab leaves it.
-    static void typeAndLeave(QLineEdit* box, const QString& text)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
     }
 };

@@ -9,6 +9,7 @@
 #include "recipe/frmUnitMashData.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,11 +18,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <array>
 #include <gtest/gtest.h>
 
 namespace qv::test {
+
+// Types into a box as a user does: the box takes the focus, its text is
+// selected, the keys are typed and Tab leaves it.
+inline void typeAndLeave(QLineEdit* box, const QString& text)
+{
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+}
 
 // The control of that name inside the window; a missing one fails the test.
 template <class T>
