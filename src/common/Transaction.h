@@ -1,10 +1,11 @@
 #pragma once
 // A change of several files made as one, of two kinds. A set replaced whole:
 // the full restore, the inventory restore, the style pair. Records written in
-// place: the recipe store's new, re-save and delete. A set's journal lies in the data folder and names every
-// file relative to the journal's own folder, each by its content (size and
-// SHA-256), never by device, inode or time: a data folder copied or moved
-// after a cut-off finishes the same way as in place.
+// place: the recipe store's new, re-save and delete. A set's journal lies in
+// the data folder and names every file relative to the journal's own folder,
+// each by its content (size and SHA-256), never by device, inode or time: a
+// data folder copied or moved after a cut-off finishes the same way as in
+// place.
 //
 //   state         on disk                                   a start that finds it
 //   -----------   ---------------------------------------   ---------------------------

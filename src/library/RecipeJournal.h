@@ -18,7 +18,8 @@ public:
 
 // Undoes a recipe change the end of the process cut off, if its journal is
 // there. 0, or the error that kept the files from being put back. A file
-// changed since is left as found, and *notice (when given) says which.
+// changed since is left as found, and *notice says which (when not given,
+// it is told as a warning).
 int recoverRecipeFiles(QString* notice = nullptr);
 
 } // namespace qv
