@@ -1,9 +1,11 @@
 #pragma once
-// A change of several files made as one: the full restore, the inventory
-// restore, the style pair. Its journal lies in the data folder and names every
-// file relative to the journal's own folder, each by its content (size and
-// SHA-256), never by device, inode or time: a data folder copied or moved
-// after a cut-off finishes the same way as in place.
+// A change of several files made as one, of two kinds. A set replaced whole:
+// the full restore, the inventory restore, the style pair. Records written in
+// place: the recipe store's new, re-save and delete. A set's journal lies in
+// the data folder and names every file relative to the journal's own folder,
+// each by its content (size and SHA-256), never by device, inode or time: a
+// data folder copied or moved after a cut-off finishes the same way as in
+// place.
 //
 //   state         on disk                                   a start that finds it
 //   -----------   ---------------------------------------   ---------------------------
@@ -25,9 +27,30 @@
 //                 was left of the change kept under Backups
 //                 in "Unfinished change <date time>"
 //
+// Records written in place (InPlaceChange) count the other way round: the
+// journal guards the old set, and its removal is the commit.
+//
+//   state         on disk                                   a start (or the next
+//                                                           change) that finds it
+//   -----------   ---------------------------------------   ---------------------------
+//   kept          the journal written and synced: each      writes the old bytes back,
+//                 file's length and the old bytes of every  cuts each file to its old
+//                 place about to be written; no record      length: the old set stands
+//                 changed yet
+//   writing       records written over, one by one          the same
+//   committed     every file synced, the journal removed:   -
+//                 the new set counts from here on
+//   undone        a write failed: the old bytes written     -
+//                 back, the journal removed
+// A journal not written whole guards nothing (no record had changed): it goes.
+// Files are named by plain name in the journal's own folder, so a data folder
+// copied or moved after a cut-off is undone the same way as in place.
+//
 // Only a journal of this program is acted on. One written by the version
 // before (device and inode states) is rolled forward only where its own files
 // show that to be safe; otherwise the old set is put back and told.
+#include "common/FileIO.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -110,5 +133,50 @@ int readSetJournalInfo(const QString& path, SetJournalInfo& info);
 // "<file>.qvsave-old" beside each path and its real file) that no journal
 // beside them or in their folder names. Returns how many were removed.
 int removeUnclaimedNewFiles(const QStringList& paths);
+
+// Records written in place as one change.
+class InPlaceChange {
+public:
+    explicit InPlaceChange(QString journalPath) : journalPath_(std::move(journalPath)) {}
+    // Files are named by their name in the journal's folder and must be open for writing.
+    void addFile(const QString& name, RandomAccessFile* file);
+    // A place about to be written in a file added before.
+    void protect(RandomAccessFile* file, qint64 offset, qint64 length);
+
+    // Reads the old bytes and writes the journal to disk (kept). On failure
+    // nothing is left behind and the error is returned.
+    int begin();
+    // Makes the writes durable and removes the journal (committed).
+    int commit();
+    // Puts every protected place back, cuts every file to its old length and
+    // removes the journal (undone). The journal stays when that failed, so
+    // the next start or change tries again.
+    int rollback();
+
+private:
+    struct File {
+        QString name;
+        RandomAccessFile* file;
+        qint64 oldSize = 0;
+    };
+    struct Place {
+        int file;
+        qint64 offset;
+        QByteArray old;
+        qint64 length;
+    };
+    int indexOf(RandomAccessFile* file) const;
+    QString journalPath_;
+    QList<File> files_;
+    QList<Place> places_;
+};
+
+// Undoes an in-place change the end of the process cut off, if its journal
+// is at `journalPath`. A file that changed since (undoing it would not give
+// back what it held) is left as found and named in the outcome (putBack), the
+// journal then kept under `unfinishedBase` (empty: "Backups" beside the
+// journal's folder). `error` is what kept the files from being put back: the
+// journal then stays, and no change may be made to the files until it is gone.
+TransactionOutcome undoInPlaceChange(const QString& journalPath, const QString& unfinishedBase = {});
 
 } // namespace qv

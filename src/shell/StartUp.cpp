@@ -69,7 +69,10 @@ StartRecovery removeLeftoverSaveFiles()
     const int styleErr = BeerStyles::recoverStyleFiles(paths::dataFolder(), &failedFile, &styleNotice);
     if (!styleNotice.isEmpty()) r.notices << styleNotice;
     if (styleErr != errNone) return stop(styleErr, failedFile, "the Last Save of the Beer Styles");
-    if (const int err = recoverRecipeFiles(); err != errNone)
+    QString recipeNotice;
+    const int recipeErr = recoverRecipeFiles(&recipeNotice);
+    if (!recipeNotice.isEmpty()) r.notices << recipeNotice;
+    if (const int err = recipeErr; err != errNone)
         return stop(err, paths::dataFile(QString::fromLatin1(kRecipeJournalFileName)),
                     "Undoing a Recipe Change That Was Cut Off");
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+#include <tuple>
 
 using namespace qv;
 
@@ -252,3 +254,106 @@ TEST_F(TransactionTest, AJournalOfTheVersionBeforeIsRolledForwardOnlyWhereItsFil
 }
 
 } // namespace
+
+namespace {
+
+// The journal the version before wrote for records written in place: each
+// file's name and old length and the old bytes of each place, no content hash.
+QByteArray firstVersionInPlaceJournal(const QList<std::pair<QByteArray, qint64>>& files,
+                                      const QList<std::tuple<quint32, qint64, QByteArray>>& places)
+{
+    const auto u32 = [](QByteArray& out, quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    const auto i64 = [](QByteArray& out, qint64 v) {
+        char b[8];
+        qToLittleEndian(v, b);
+        out.append(b, 8);
+    };
+    QByteArray out("QVJ1");
+    u32(out, quint32(files.size()));
+    for (const auto& [name, size] : files) {
+        u32(out, quint32(name.size()));
+        out += name;
+        i64(out, size);
+    }
+    u32(out, quint32(places.size()));
+    for (const auto& [file, offset, old] : places) {
+        u32(out, file);
+        i64(out, offset);
+        u32(out, quint32(old.size()));
+        out += old;
+    }
+    quint32 h = 2166136261u;
+    for (char c : out) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    u32(out, h);
+    return out + "QVJ$";
+}
+
+} // namespace
+
+TEST_F(TransactionTest, AnInPlaceChangeCutOffIsUndoneOnlyWhereThatGivesBackWhatTheFileHeld)
+{
+    enum class Then { Nothing, OneFileEdited, OneFileGone, WrittenByTheVersionBefore };
+    const struct {
+        const char* name;
+        Then then;
+        QByteArray a, b; // the files after the start
+        bool told;
+    } cases[] = {
+        {"nothing", Then::Nothing, "old a", "old b", false},
+        {"one file edited", Then::OneFileEdited, "edited", "old b", true},
+        {"one file gone", Then::OneFileGone, "-", "old b", true},
+        {"a journal of the version before", Then::WrittenByTheVersionBefore, "old a", "old b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(data());
+        writeFile(at("A.dat"), "old a");
+        writeFile(at("B.dat"), "old b");
+        const QString jnl = at("R.jnl");
+        {
+            RandomAccessFile a(at("A.dat"), 1), b(at("B.dat"), 1);
+            ASSERT_EQ(a.open(), 0);
+            ASSERT_EQ(b.open(), 0);
+            InPlaceChange change(jnl);
+            change.addFile(QStringLiteral("A.dat"), &a);
+            change.addFile(QStringLiteral("B.dat"), &b);
+            change.protect(&a, 0, 3);
+            change.protect(&b, 4, 4); // over the end: the cut puts it back
+            ASSERT_EQ(change.begin(), 0);
+            ASSERT_EQ(a.writeAt(0, "NEW"), 0);
+            ASSERT_EQ(b.writeAt(4, "NEWB"), 0);
+            // Ended here: neither committed nor rolled back.
+        }
+        switch (c.then) {
+        case Then::Nothing: break;
+        case Then::OneFileEdited: writeFile(at("A.dat"), "edited"); break;
+        case Then::OneFileGone: ASSERT_TRUE(QFile::remove(at("A.dat"))); break;
+        case Then::WrittenByTheVersionBefore:
+            writeFile(jnl, firstVersionInPlaceJournal({{"A.dat", 5}, {"B.dat", 5}}, {{0, 0, "old"}, {1, 4, "b"}}));
+            break;
+        }
+        const TransactionOutcome out = undoInPlaceChange(jnl);
+        EXPECT_EQ(out.error, 0);
+        EXPECT_EQ(out.putBack, c.told);
+        EXPECT_EQ(QFileInfo::exists(at("A.dat")) ? readFile(at("A.dat")) : QByteArray("-"), c.a);
+        EXPECT_EQ(readFile(at("B.dat")), c.b);
+        EXPECT_FALSE(QFileInfo::exists(jnl));
+        if (c.told) {
+            ASSERT_EQ(out.problems.size(), 1);
+            EXPECT_EQ(out.problems.first().first, at("A.dat"));
+            // The journal, holding what the file held, is kept.
+            ASSERT_EQ(unfinished().size(), 1);
+            EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/R.jnl")));
+        } else {
+            EXPECT_TRUE(unfinished().isEmpty());
+        }
+    }
+}

@@ -1143,3 +1143,46 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsBeforeDamagedRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecipeStoreTest, ChangeCutOffThenAFileChangedElsewhereIsUndoneWhereItCanBeAndTold)
+{
+    storeNew(QStringLiteral("One"), {"1a"}, QStringLiteral("aaaaaaaa"));
+    storeNew(QStringLiteral("Two"), {"2a"}, QStringLiteral("bbbbbbbb"));
+    const Files before = files();
+    {
+        // A change cut off after writing over the second recipe's record.
+        RandomAccessFile recipes(file(kRecipeFileName), kRecipeRecordLength);
+        RandomAccessFile comments(file(kCommentFileName), kCommentRecordLength);
+        ASSERT_EQ(recipes.open(), 0);
+        ASSERT_EQ(comments.open(), 0);
+        RecipeJournal journal;
+        journal.addFile(QString::fromLatin1(kRecipeFileName), &recipes);
+        journal.addFile(QString::fromLatin1(kCommentFileName), &comments);
+        journal.protect(&recipes, kRecipeRecordLength, kRecipeRecordLength);
+        ASSERT_EQ(journal.begin(), 0);
+        ASSERT_EQ(recipes.writeAt(kRecipeRecordLength, QByteArray(kRecipeRecordLength, '\0')), 0);
+    }
+    // Then another program changes the comment file where the change had not written.
+    QByteArray edited = before.comments;
+    const qsizetype at = edited.indexOf("aaaa");
+    ASSERT_GE(at, 0);
+    edited[at] = 'z';
+    writeFile(file(kCommentFileName), edited);
+
+    // The next operation undoes the recipe file, leaves the comment file as found, and tells it.
+    ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
+    EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Two"));
+    EXPECT_EQ(files().recipes, before.recipes);
+    EXPECT_EQ(files().comments, edited);
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))));
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_TRUE(prompt.shown.first().text.contains(QLatin1String("Left as Found")));
+    EXPECT_TRUE(prompt.shown.first().text.contains(QLatin1String(kCommentFileName)));
+    const QStringList kept = QDir(paths::backupsFolder()).entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(paths::backupsFolder()).filePath(kept.first()) + QStringLiteral("/QVRecipe.jnl")));
+}
+
+} // namespace

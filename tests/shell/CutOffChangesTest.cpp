@@ -5,6 +5,7 @@
 #include "common/FileIO.h"
 #include "common/Transaction.h"
 #include "inventory/InventoryBackup.h"
+#include "library/RecipeStore.h"
 #include "services/DatabaseBackup.h"
 #include "shell/StartUp.h"
 #include "styles/BeerStyles.h"
@@ -69,6 +70,49 @@ public:
     }
 };
 
+// Stores a new recipe the way New and Save do.
+void storeNew(RecipeStore& store, const QString& name, const QStringList& items, const QString& comment)
+{
+    RecipeData r;
+    RecipeStore::initNewRecipe(r);
+    r.recipe.recipeName = name;
+    r.recipe.itemCount = static_cast<int16_t>(items.size());
+    for (int i = 0; i < items.size(); ++i) r.items[i + 1].itemName = items[i];
+    r.comments = comment;
+    r.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+    ASSERT_TRUE(store.saveRecipe(r, SaveKind::FirstSave).saved) << name.toStdString();
+}
+
+// Three recipes; the middle one is re-saved or deleted.
+void storeThreeRecipes()
+{
+    RecipeStore store;
+    storeNew(store, QStringLiteral("Before"), {QStringLiteral("b1"), QStringLiteral("b2")}, QString(130, QLatin1Char('b')));
+    storeNew(store, QStringLiteral("Mine"), {QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m3")},
+             QStringLiteral("old note"));
+    storeNew(store, QStringLiteral("After"), {QStringLiteral("a1")}, QStringLiteral("after note"));
+}
+
+void addRecipe()
+{
+    RecipeStore store;
+    storeNew(store, QStringLiteral("New"), {QStringLiteral("n1"), QStringLiteral("n2")}, QString(300, QLatin1Char('n')));
+}
+
+void resaveRecipe()
+{
+    RecipeStore store;
+    RecipeData r;
+    if (store.loadRecipe(2, r) != LoadOutcome::Loaded) return;
+    r.recipe.recipeName = QStringLiteral("Mine, changed");
+    r.recipe.itemCount = 5; // three in place, two appended
+    for (int i = 1; i <= 5; ++i) r.items[i].itemName = QStringLiteral("r%1").arg(i);
+    r.comments = QString(300, QLatin1Char('r'));
+    store.saveRecipe(r);
+}
+
+void deleteRecipe() { RecipeStore().deleteRecipe(2); }
+
 struct Change {
     const char* name;
     FileSet old;    // the data files before
@@ -77,6 +121,8 @@ struct Change {
     QString journal;
     QString first; // the file touched or edited
     std::function<void(CutOffChangesTest&)> run;
+    // Records written in place: the journal keeps the old set, and its removal is the commit.
+    bool inPlace = false;
 };
 
 enum class Before { Nothing, Copied, Moved, Touched, Edited, NewFilesDeleted };
@@ -94,6 +140,22 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                             {"QVInvYeast.dat", "backup yeast"}};
     const FileSet pairOld{{"QVCategory.dat", "old categories"}, {"QVStyle.dat", "old styles"}};
     const FileSet pairNew{{"QVCategory.dat", "new categories"}, {"QVStyle.dat", "new styles"}};
+    // The recipe files as the store leaves them, before and after each change made whole.
+    const auto recipeFiles = [this](void (*change)()) {
+        freshRoot({});
+        storeThreeRecipes();
+        if (change) change();
+        return dataFilesIn(paths::dataFolder());
+    };
+    const FileSet recipesOld = recipeFiles(nullptr);
+    const FileSet recipesAdded = recipeFiles(addRecipe);
+    const FileSet recipesResaved = recipeFiles(resaveRecipe);
+    const FileSet recipesDeleted = recipeFiles(deleteRecipe);
+    ASSERT_EQ(recipesOld.size(), 3);
+    for (const FileSet* after : {&recipesAdded, &recipesResaved, &recipesDeleted})
+        ASSERT_NE(*after, recipesOld);
+    const QString recipeJournal = QStringLiteral("QVRecipe.jnl");
+    const QString recipeFile = QStringLiteral("QVRecipe.dat");
     const Change changes[] = {
         {"full restore", fullOld, fullBackup, fullBackup, QStringLiteral("QVRestore.jnl"), QStringLiteral("QVRecipe.dat"),
          [](CutOffChangesTest& t) { restoreDataSet(t.backup(), paths::dataFolder(), paths::backupsFolder()); }},
@@ -108,6 +170,12 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                          {{paths::dataFile(QStringLiteral("QVCategory.dat")), "new categories"},
                           {paths::dataFile(QStringLiteral("QVStyle.dat")), "new styles"}});
          }},
+        {"recipe store: new", recipesOld, {}, recipesAdded, recipeJournal, recipeFile,
+         [](CutOffChangesTest&) { addRecipe(); }, true},
+        {"recipe store: re-save", recipesOld, {}, recipesResaved, recipeJournal, recipeFile,
+         [](CutOffChangesTest&) { resaveRecipe(); }, true},
+        {"recipe store: delete", recipesOld, {}, recipesDeleted, recipeJournal, recipeFile,
+         [](CutOffChangesTest&) { deleteRecipe(); }, true},
     };
     const struct {
         const char* name;
@@ -140,7 +208,9 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                 qv::testing::crashAfterSteps(-1);
 
                 const bool journalStands = QFileInfo::exists(paths::dataFile(change.journal));
-                const bool newCounts = journalStands || dataFilesIn(paths::dataFolder()) == change.newSet;
+                const bool newCounts = change.inPlace
+                                           ? !journalStands && dataFilesIn(paths::dataFolder()) == change.newSet
+                                           : journalStands || dataFilesIn(paths::dataFolder()) == change.newSet;
                 const bool newFilesLeft = !newFilesIn(paths::dataFolder()).isEmpty();
                 bool expectPutBack = false;
                 switch (before.what) {
@@ -161,7 +231,10 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                 }
                 case Before::Edited:
                     writeFile(paths::dataFile(change.first), "edited");
-                    expectPutBack = journalStands;
+                    // An in-place journal ended before its bytes were written guards
+                    // nothing: no record had changed yet, and the edit simply stands.
+                    expectPutBack = journalStands &&
+                                    (!change.inPlace || QFileInfo(paths::dataFile(change.journal)).size() > 0);
                     break;
                 case Before::NewFilesDeleted:
                     for (const QString& name : newFilesIn(paths::dataFolder()))
