@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 
 using namespace qv;
 using namespace qv::test;
@@ -96,9 +97,10 @@ std::function<QLineEdit*(QDialog*)> named(const char* name)
     return [name](QDialog* d) { return d->findChild<QLineEdit*>(QLatin1String(name)); };
 }
 
-// A new recipe in the recipe window, opened from the recipe list.
+// The recipe window already open, or a new recipe in it, opened from the recipe list.
 frmRecipe* newRecipe(frmMain* m)
 {
+    if (frmRecipe* open = findForm<frmRecipe>()) return open;
     m->mnuViewRecipeList->trigger();
     frmRecipeList::instance()->mnuFileNew->trigger();
     return frmRecipe::instance();
@@ -187,7 +189,13 @@ struct EndCase {
     TypedDialog dialog;
     Request request;
     MsgAnswer answer;
+    // A recipe changed beside the dialog, and the answer to its own question
+    // (none: no recipe is changed, and any window's question is answered No).
+    std::optional<MsgAnswer> recipe = std::nullopt;
 };
+
+const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
+const QString kBesideRecipe = QStringLiteral("Beside Brown");
 
 // The desktop's session asking the program to save at log-out.
 class LogOutSession : public SessionEnd {
@@ -266,7 +274,10 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
     QStringList seen;
     prompt.onMessage = [&](const ShownMessage& m) {
         seen << c.dialog.read();
-        if (m.buttons == MsgButtons::YesNoCancel) prompt.answers.push_front(m.text == question ? c.answer : MsgAnswer::No);
+        if (m.buttons != MsgButtons::YesNoCancel) return;
+        prompt.answers.push_front(m.text == question                         ? c.answer
+                                  : m.text == kRecipeQuestion && c.recipe ? *c.recipe
+                                                                          : MsgAnswer::No);
     };
     bool typed = false;
     bool stayedWhole = false;
@@ -285,7 +296,22 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         QTest::keyClicks(box, c.dialog.typed);
         ASSERT_TRUE(dynamic_cast<TypedValues*>(dialog)->holdsTypedValues());
         const QPointer<QDialog> guard(dialog);
+        if (c.recipe) {
+            findForm<frmRecipe>()->txtRecipeTitle->setText(kBesideRecipe);
+            ASSERT_TRUE(currentRecipe().isChanged());
+        }
         request(dialog);
+        if (c.recipe) {
+            // The session may end the program as soon as its request returns:
+            // the recipe has been asked about and saved or dropped by then,
+            // though the dialog's caller is still on the stack.
+            EXPECT_TRUE(prompt.texts().contains(kRecipeQuestion));
+            const bool onDisk = readFile(dataPath(QStringLiteral("QVRecipe.dat"))).contains(kBesideRecipe.toLatin1());
+            EXPECT_EQ(onDisk, *c.recipe == MsgAnswer::Yes);
+            ASSERT_TRUE(findForm<frmRecipe>());
+            EXPECT_EQ(currentRecipe().isChanged(), *c.recipe == MsgAnswer::Cancel);
+            EXPECT_EQ(session.cancelled, *c.recipe == MsgAnswer::Cancel);
+        }
         if (c.answer != MsgAnswer::Cancel) return;
         // The question was answered Cancel: nothing closes, the program goes on.
         // A close of every window asks at the dialog's own close and again as the end makes way.
@@ -304,6 +330,7 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         guard->reject();
     });
     watch.start();
+    if (c.recipe) newRecipe(main);
     c.dialog.open(main);
     watch.stop();
     ASSERT_TRUE(typed) << "the dialog did not open";
@@ -320,6 +347,17 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         EXPECT_FALSE(programEnd::underWay()) << "the end was called off";
         return;
     }
+    if (c.recipe == MsgAnswer::Cancel) {
+        // The dialog settled as answered; the recipe and the program stay.
+        EXPECT_EQ(stored(), c.answer == MsgAnswer::Yes) << seen.join(u'|').toStdString();
+        QTest::qWait(50);
+        EXPECT_FALSE(programEnd::underWay()) << "the end was called off";
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(main->isVisible());
+        ASSERT_TRUE(findForm<frmRecipe>());
+        EXPECT_TRUE(currentRecipe().isChanged());
+        return;
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
     EXPECT_EQ(stored(), c.answer == MsgAnswer::Yes) << seen.join(u'|').toStdString();
     EXPECT_FALSE(session.cancelled);
@@ -331,16 +369,26 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
 std::vector<EndCase> endCases()
 {
     std::vector<EndCase> cases;
-    for (const TypedDialog& d : typedDialogs())
+    for (const TypedDialog& d : typedDialogs()) {
         for (Request r : {Request::FileExit, Request::MainWindowClose, Request::CloseEveryWindow, Request::LogOut})
             for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}) cases.push_back({d, r, a});
+        // At log-out a recipe changed beside the dialog is settled within the request.
+        for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No})
+            for (MsgAnswer recipe : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel})
+                cases.push_back({d, Request::LogOut, a, recipe});
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, TypedValuesAtTheEndTest, ::testing::ValuesIn(endCases()),
                          [](const ::testing::TestParamInfo<EndCase>& info) {
+                             const std::optional<MsgAnswer>& recipe = info.param.recipe;
                              return std::string(info.param.dialog.name) + requestName(info.param.request) +
-                                    answerName(info.param.answer);
+                                    answerName(info.param.answer) +
+                                    (!recipe                        ? ""
+                                     : *recipe == MsgAnswer::Yes ? "RecipeSaved"
+                                     : *recipe == MsgAnswer::No  ? "RecipeDiscarded"
+                                                                 : "RecipeKept");
                          });
 
 } // namespace
