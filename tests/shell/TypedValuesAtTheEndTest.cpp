@@ -36,6 +36,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -423,6 +424,47 @@ TEST_F(SystemDialogAtTheEndTest, TheEndIsRefusedAndTheProgramGoesOn)
     EXPECT_FALSE(programEnd::underWay());
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A question box waiting for its answer at log-out cannot be answered before
+// the session's request returns: the log-out is cancelled, the box stays in
+// front, and once it is answered the program goes on with its work unsaved
+// and unasked, rather than ending after the session stopped waiting.
+class QuestionBoxAtLogOutTest : public MainWindowTest {};
+
+TEST_F(QuestionBoxAtLogOutTest, TheLogOutIsCancelledAndTheProgramGoesOn)
+{
+    start();
+    QPointer<frmMain> main = mainForm;
+    newRecipe(main)->txtRecipeTitle->setText(kBesideRecipe);
+    ASSERT_TRUE(currentRecipe().isChanged());
+    prompt.shown.clear();
+    LogOutSession session;
+    QMessageBox box;
+    bool looked = false;
+    QTimer::singleShot(0, &box, [&] {
+        programEnd::logOut(session);
+        looked = true;
+        EXPECT_TRUE(session.cancelled);
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        EXPECT_FALSE(programEnd::underWay());
+        box.done(0);
+    });
+    box.exec();
+    ASSERT_TRUE(looked);
+    QTest::qWait(50);
+    EXPECT_FALSE(programEnd::underWay());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(findForm<frmRecipe>());
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 } // namespace
