@@ -103,8 +103,8 @@ void makeWayAndWait()
 // it, and the session manager may end the program once the request returns.
 // Way is made and every question asked and every save done now; the windows
 // close once the program is free, asking only about what changed meanwhile.
-// False when nothing could be settled: a Cancel, a save that failed, or a
-// question box waiting for its answer (it comes to the front).
+// False when the end is refused: a Cancel, a save that failed, or a question
+// box waiting for its answer (it comes to the front).
 bool settleBeforeTheRequestReturns()
 {
     // A restore asking, or the end's own questions, are answered in their boxes.
