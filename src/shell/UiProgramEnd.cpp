@@ -61,12 +61,10 @@ bool settleUnloadAndEnd()
     return true;
 }
 
-// Step 1 while the program is busy: the code that opened a dialog, a box or
-// a menu is still on the stack and uses its windows. What keeps it busy is
-// made to close, and the rest runs from the event loop once it is free.
-void makeWayAndWait()
+// Waits for the program to be free, making way again meanwhile; then the
+// main window's close runs the rest of the end.
+void waitUntilFree()
 {
-    if (!makeWayForEnd()) return calledOff();
     stage = Stage::Waiting;
     const int cancels = cancelsSoFar();
     untilDone(qApp, [cancels] {
@@ -89,6 +87,47 @@ void makeWayAndWait()
         calledOff();
         return true;
     });
+}
+
+// Step 1 while the program is busy: the code that opened a dialog, a box or
+// a menu is still on the stack and uses its windows. What keeps it busy is
+// made to close, and the rest runs from the event loop once it is free.
+void makeWayAndWait()
+{
+    if (!makeWayForEnd()) return calledOff();
+    waitUntilFree();
+}
+
+// The log-out's request while the program is busy: the code that opened a
+// dialog is still on the stack below the request, so the end cannot wait for
+// it, and the session manager may end the program once the request returns.
+// Way is made and every question asked and every save done now; the windows
+// close once the program is free, asking only about what changed meanwhile.
+// False when the end is refused: a Cancel, a save that failed, or a question
+// box waiting for its answer (it comes to the front).
+bool settleBeforeTheRequestReturns()
+{
+    // A restore asking, or the end's own questions, are answered in their boxes.
+    if (stage == Stage::Restoring || stage == Stage::Settling) return false;
+    if (!makeWayForEnd()) {
+        calledOff();
+        return false;
+    }
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        // Left to its answer: an end that waited for it goes on waiting.
+        box->raise();
+        box->activateWindow();
+        return false;
+    }
+    stage = Stage::Settling;
+    if (shoppingList().needsKeeping()) frmShoppingLst::instance();
+    if (!dataRestored && !settleUnsavedWorkBeforeQuitting()) {
+        calledOff();
+        return false;
+    }
+    // A wait from before has ended meanwhile, at the questions.
+    waitUntilFree();
+    return true;
 }
 
 // Whether the end would ask the brewer anything.
@@ -135,8 +174,12 @@ void logOut(SessionEnd& session)
         else mainForm->close();
         return;
     }
-    mainForm->close();
-    if (stage == Stage::None) session.cancel();
+    if (stage == Stage::None && !programBusy()) {
+        mainForm->close();
+        if (stage == Stage::None) session.cancel();
+        return;
+    }
+    if (!settleBeforeTheRequestReturns()) session.cancel();
 }
 
 void afterRestore()

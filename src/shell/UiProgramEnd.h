@@ -41,9 +41,12 @@ bool mainWindowCloses();
 // ends, or gives the window back when the end is called off.
 void mainWindowLost();
 // The desktop's log-out: the end runs as at the main window's close; when it
-// is called off the session's end is cancelled. Without the right to ask, an
-// end that would have questions cancels the session's end rather than drop
-// or keep work unasked.
+// is called off the session's end is cancelled. Every question is asked and
+// every save done before this returns, also while a dialog's caller is on
+// the stack below the request, as the session may end the program at once;
+// a question box waiting for its answer cancels the session's end. Without
+// the right to ask, an end that would have questions cancels the session's
+// end rather than drop or keep work unasked.
 void logOut(SessionEnd& session);
 // Restore All replaced the data files: the program ends, saving nothing.
 void afterRestore();

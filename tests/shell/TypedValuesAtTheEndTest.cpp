@@ -36,12 +36,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 
 using namespace qv;
 using namespace qv::test;
@@ -96,9 +98,10 @@ std::function<QLineEdit*(QDialog*)> named(const char* name)
     return [name](QDialog* d) { return d->findChild<QLineEdit*>(QLatin1String(name)); };
 }
 
-// A new recipe in the recipe window, opened from the recipe list.
+// The recipe window already open, or a new recipe in it, opened from the recipe list.
 frmRecipe* newRecipe(frmMain* m)
 {
+    if (frmRecipe* open = findForm<frmRecipe>()) return open;
     m->mnuViewRecipeList->trigger();
     frmRecipeList::instance()->mnuFileNew->trigger();
     return frmRecipe::instance();
@@ -187,7 +190,13 @@ struct EndCase {
     TypedDialog dialog;
     Request request;
     MsgAnswer answer;
+    // A recipe changed beside the dialog, and the answer to its own question
+    // (none: no recipe is changed, and any window's question is answered No).
+    std::optional<MsgAnswer> recipe = std::nullopt;
 };
+
+const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
+const QString kBesideRecipe = QStringLiteral("Beside Brown");
 
 // The desktop's session asking the program to save at log-out.
 class LogOutSession : public SessionEnd {
@@ -266,7 +275,10 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
     QStringList seen;
     prompt.onMessage = [&](const ShownMessage& m) {
         seen << c.dialog.read();
-        if (m.buttons == MsgButtons::YesNoCancel) prompt.answers.push_front(m.text == question ? c.answer : MsgAnswer::No);
+        if (m.buttons != MsgButtons::YesNoCancel) return;
+        prompt.answers.push_front(m.text == question                         ? c.answer
+                                  : m.text == kRecipeQuestion && c.recipe ? *c.recipe
+                                                                          : MsgAnswer::No);
     };
     bool typed = false;
     bool stayedWhole = false;
@@ -285,7 +297,22 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         QTest::keyClicks(box, c.dialog.typed);
         ASSERT_TRUE(dynamic_cast<TypedValues*>(dialog)->holdsTypedValues());
         const QPointer<QDialog> guard(dialog);
+        if (c.recipe) {
+            findForm<frmRecipe>()->txtRecipeTitle->setText(kBesideRecipe);
+            ASSERT_TRUE(currentRecipe().isChanged());
+        }
         request(dialog);
+        if (c.recipe) {
+            // The session may end the program as soon as its request returns:
+            // the recipe has been asked about and saved or dropped by then,
+            // though the dialog's caller is still on the stack.
+            EXPECT_TRUE(prompt.texts().contains(kRecipeQuestion));
+            const bool onDisk = readFile(dataPath(QStringLiteral("QVRecipe.dat"))).contains(kBesideRecipe.toLatin1());
+            EXPECT_EQ(onDisk, *c.recipe == MsgAnswer::Yes);
+            ASSERT_TRUE(findForm<frmRecipe>());
+            EXPECT_EQ(currentRecipe().isChanged(), *c.recipe == MsgAnswer::Cancel);
+            EXPECT_EQ(session.cancelled, *c.recipe == MsgAnswer::Cancel);
+        }
         if (c.answer != MsgAnswer::Cancel) return;
         // The question was answered Cancel: nothing closes, the program goes on.
         // A close of every window asks at the dialog's own close and again as the end makes way.
@@ -304,6 +331,7 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         guard->reject();
     });
     watch.start();
+    if (c.recipe) newRecipe(main);
     c.dialog.open(main);
     watch.stop();
     ASSERT_TRUE(typed) << "the dialog did not open";
@@ -320,6 +348,17 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
         EXPECT_FALSE(programEnd::underWay()) << "the end was called off";
         return;
     }
+    if (c.recipe == MsgAnswer::Cancel) {
+        // The dialog settled as answered; the recipe and the program stay.
+        EXPECT_EQ(stored(), c.answer == MsgAnswer::Yes) << seen.join(u'|').toStdString();
+        QTest::qWait(50);
+        EXPECT_FALSE(programEnd::underWay()) << "the end was called off";
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(main->isVisible());
+        ASSERT_TRUE(findForm<frmRecipe>());
+        EXPECT_TRUE(currentRecipe().isChanged());
+        return;
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return programEnd::ended(); }, 5000));
     EXPECT_EQ(stored(), c.answer == MsgAnswer::Yes) << seen.join(u'|').toStdString();
     EXPECT_FALSE(session.cancelled);
@@ -331,16 +370,26 @@ TEST_P(TypedValuesAtTheEndTest, TheValueIsStoredOrDiscardedAsChosenAndTheProgram
 std::vector<EndCase> endCases()
 {
     std::vector<EndCase> cases;
-    for (const TypedDialog& d : typedDialogs())
+    for (const TypedDialog& d : typedDialogs()) {
         for (Request r : {Request::FileExit, Request::MainWindowClose, Request::CloseEveryWindow, Request::LogOut})
             for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}) cases.push_back({d, r, a});
+        // At log-out a recipe changed beside the dialog is settled within the request.
+        for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::No})
+            for (MsgAnswer recipe : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel})
+                cases.push_back({d, Request::LogOut, a, recipe});
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, TypedValuesAtTheEndTest, ::testing::ValuesIn(endCases()),
                          [](const ::testing::TestParamInfo<EndCase>& info) {
+                             const std::optional<MsgAnswer>& recipe = info.param.recipe;
                              return std::string(info.param.dialog.name) + requestName(info.param.request) +
-                                    answerName(info.param.answer);
+                                    answerName(info.param.answer) +
+                                    (!recipe                        ? ""
+                                     : *recipe == MsgAnswer::Yes ? "RecipeSaved"
+                                     : *recipe == MsgAnswer::No  ? "RecipeDiscarded"
+                                                                 : "RecipeKept");
                          });
 
 } // namespace
@@ -375,6 +424,47 @@ TEST_F(SystemDialogAtTheEndTest, TheEndIsRefusedAndTheProgramGoesOn)
     EXPECT_FALSE(programEnd::underWay());
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A question box waiting for its answer at log-out cannot be answered before
+// the session's request returns: the log-out is cancelled, the box stays in
+// front, and once it is answered the program goes on with its work unsaved
+// and unasked, rather than ending after the session stopped waiting.
+class QuestionBoxAtLogOutTest : public MainWindowTest {};
+
+TEST_F(QuestionBoxAtLogOutTest, TheLogOutIsCancelledAndTheProgramGoesOn)
+{
+    start();
+    QPointer<frmMain> main = mainForm;
+    newRecipe(main)->txtRecipeTitle->setText(kBesideRecipe);
+    ASSERT_TRUE(currentRecipe().isChanged());
+    prompt.shown.clear();
+    LogOutSession session;
+    QMessageBox box;
+    bool looked = false;
+    QTimer::singleShot(0, &box, [&] {
+        programEnd::logOut(session);
+        looked = true;
+        EXPECT_TRUE(session.cancelled);
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        EXPECT_TRUE(prompt.shown.isEmpty());
+        EXPECT_FALSE(programEnd::underWay());
+        box.done(0);
+    });
+    box.exec();
+    ASSERT_TRUE(looked);
+    QTest::qWait(50);
+    EXPECT_FALSE(programEnd::underWay());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(findForm<frmRecipe>());
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 } // namespace
