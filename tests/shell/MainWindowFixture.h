@@ -4,16 +4,33 @@
 #include "ReferenceFiles.h"
 #include "shell/Encyclopedia.h"
 #include "shell/Main.h"
+#include "shell/UiWindowSystemCloses.h"
 #include "shell/frmMain.h"
 #include "common/AppPaths.h"
 #include "support/QvTest.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace qv::test {
+
+// A close the window system asks for, as the desktop delivers it: Qt passes
+// it to a window that no modal window blocks; for the main window it holds
+// back, the program's watch on the window system makes it the main window's
+// close; Qt drops the others.
+inline void closeAsTheWindowSystemDoes(QWidget* w)
+{
+    if (!closeHeldBack(w)) {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(w->windowHandle(), &e);
+    } else if (w == mainForm) {
+        closeHeldBackMainWindow(w);
+    }
+}
 
 class MainWindowTest : public QvTest {
 protected:

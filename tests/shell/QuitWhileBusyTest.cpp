@@ -53,20 +53,6 @@ struct BusyCase {
     bool ends = true;
 };
 
-// A close the window system asks for, as the desktop delivers it: Qt passes
-// it to a window that no modal window blocks; for the main window it holds
-// back, the program's watch on the window system makes it the main window's
-// close; Qt drops the others.
-void closeAsTheWindowSystemDoes(QWidget* w)
-{
-    if (!closeHeldBack(w)) {
-        QCloseEvent e;
-        QCoreApplication::sendEvent(w->windowHandle(), &e);
-    } else if (w == mainForm) {
-        closeHeldBackMainWindow(w);
-    }
-}
-
 const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
 const QString kImportCanceled = QStringLiteral("Import Canceled at User Request");
 

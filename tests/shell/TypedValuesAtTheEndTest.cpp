@@ -206,19 +206,6 @@ public:
     bool cancelled = false;
 };
 
-// A close the window system asks for: Qt passes it to a window no modal
-// window blocks; the main window's, which the dialog blocks, becomes its
-// close through the program's watch on the window system.
-void closeAsTheWindowSystemDoes(QWidget* w)
-{
-    if (!closeHeldBack(w)) {
-        QCloseEvent e;
-        QCoreApplication::sendEvent(w->windowHandle(), &e);
-    } else if (w == mainForm) {
-        closeHeldBackMainWindow(w);
-    }
-}
-
 class TypedValuesAtTheEndTest : public MainWindowTest, public ::testing::WithParamInterface<EndCase> {
 protected:
     void SetUp() override
