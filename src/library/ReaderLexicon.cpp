@@ -174,4 +174,42 @@ const ColourWord kColourWords[] = {
 
 std::span<const ColourWord> colourWords() { return kColourWords; }
 
+const StageWord kStageWords[] = {
+    {u"primary", 0},     {u"second", 1},      {u"tertiary", 2},    {u"ferment", 0},
+    {u"hauptgärung", 0}, {u"nachgärung", 1},  {u"gärung", 0},      {u"lagerung", 1},
+    {u"lagering", 1, false, true}, {u"lager", 1, true, true},
+};
+std::span<const StageWord> stageWords() { return kStageWords; }
+
+const TimeWord kTimeWords[] = {
+    {u"day", 0}, {u"tag", 0}, {u"week", 1}, {u"woche", 1}, {u"month", 2}, {u"monat", 2},
+};
+std::span<const TimeWord> timeWords() { return kTimeWords; }
+
+const char16_t* const kAtWords[] = {u" at ", u" bei "};
+std::span<const char16_t* const> atWords() { return kAtWords; }
+
+const char16_t* const kBoilWords[] = {u"boil", u"boiling", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
+std::span<const char16_t* const> boilWords() { return kBoilWords; }
+const char16_t* const kMinuteWords[] = {u"min", u"mins", u"minute", u"minutes", u"minuten"};
+std::span<const char16_t* const> minuteWords() { return kMinuteWords; }
+const char16_t* const kHourWords[] = {u"hr", u"hrs", u"hour", u"hours", u"std", u"stunde", u"stunden"};
+std::span<const char16_t* const> hourWords() { return kHourWords; }
+
+// Mash and sparge water: u"Hauptguss" and u"Nachguss" in German.
+const char16_t* const kMashWords[] = {u"mash", u"sparge", u"strike", u"hauptguss", u"nachguss", u"maische", u"einmaischen"};
+std::span<const char16_t* const> mashWords() { return kMashWords; }
+
+const EfficiencyWord kEfficiencyWords[] = {
+    {u"eff"}, {u"bhe"}, {u"brewhouse"}, {u"ausbeute"}, {u"sha", true},
+};
+std::span<const EfficiencyWord> efficiencyWords() { return kEfficiencyWords; }
+
+const char16_t* const kSentenceWords[] = {
+    u"i'm",   u"i've",  u"i'd",    u"we",      u"we're",           
+    u"next",   u"maybe", u"would", u"will",   u"was",     u"were",   u"is",     u"it",    u"it's",   
+      u"love",  u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi",     u"hey",
+    u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen"};
+std::span<const char16_t* const> sentenceWords() { return kSentenceWords; }
+
 } // namespace qv::reader::lexicon

@@ -102,4 +102,48 @@ struct ColourWord {
 };
 std::span<const ColourWord> colourWords();
 
+// Words that name a stage of the fermentation (0 primary, 1 secondary, 2
+// tertiary), tested top to bottom: a more particular word comes before the
+// word it holds ("hauptgärung" before "gärung"). A word that is also a kind
+// of beer counts only as a word of its own and beside a number.
+struct StageWord {
+    const char16_t* word;
+    int stage;
+    bool wholeWord = false;
+    bool needsNumber = false;
+};
+std::span<const StageWord> stageWords();
+
+// Words of the length of a stage: days, weeks and months (the fermentation
+// window's time units 0, 1 and 2).
+struct TimeWord {
+    const char16_t* word;
+    int unit;
+};
+std::span<const TimeWord> timeWords();
+
+// Words that put a temperature after them in a line of the fermentation
+// (" at ", " bei ").
+std::span<const char16_t* const> atWords();
+
+// Words of the length of the boil, and of its minutes and hours.
+std::span<const char16_t* const> boilWords();
+std::span<const char16_t* const> minuteWords();
+std::span<const char16_t* const> hourWords();
+
+// Words that begin a line of the mash or sparge, or of their water.
+std::span<const char16_t* const> mashWords();
+
+// Words that say an efficiency; a short one counts only as a word of its own.
+struct EfficiencyWord {
+    const char16_t* word;
+    bool wholeWord = false;
+};
+std::span<const EfficiencyWord> efficiencyWords();
+
+// Words of sentences and greetings that no ingredient's name holds ("I",
+// "would", "next", "cheers", "hallo"): a line that holds one as a word of its
+// own is chatter around a recipe, not a line of it.
+std::span<const char16_t* const> sentenceWords();
+
 } // namespace qv::reader::lexicon

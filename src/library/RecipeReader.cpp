@@ -1,5 +1,6 @@
 #include "library/RecipeReader.h"
 #include "library/ReaderLexicon.h"
+#include "library/ReaderTokens.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
@@ -32,13 +33,6 @@ int instr(int start, const QString& s, const QString& w)
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 int instr(const QString& s, const QString& w) { return instr(1, s, w); }
-int instr(int start, const QString& s, QLatin1String w)
-{
-    if (start < 1) start = 1;
-    if (start > len(s)) return 0;
-    const qsizetype i = s.indexOf(w, start - 1);
-    return i < 0 ? 0 : static_cast<int>(i) + 1;
-}
 
 // Whether s holds the word w (Latin-1). Every line is tested against a few
 // dozen keywords, so the word is compared in place rather than converted.
@@ -231,17 +225,6 @@ const HopAlpha* hopVarietyIn(const QString& lower)
     return nullptr;
 }
 
-// Whether the lower-cased text holds w as a word of its own (no letter
-// right before or after it).
-bool hasWord(QStringView lower, const char* w)
-{
-    const QLatin1StringView word(w);
-    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
-        const qsizetype end = i + word.size();
-        if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
-    }
-    return false;
-}
 
 
 // The first hop variety the lower-cased text names as a word of its own.
@@ -479,12 +462,13 @@ private:
 // views into it and into its lower case, which the line holds: a line is
 // never copied.
 struct Line {
-    explicit Line(QStringView trimmed) : whole(trimmed), wholeLower(LowerText::of(whole)) {}
+    explicit Line(QStringView trimmed) : whole(trimmed), wholeLower(LowerText::of(whole)), tokens(tokenize(wholeLower.text)) {}
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
     const QStringView whole; // the line, trimmed (the caller keeps its text)
     const LowerText wholeLower;
+    const LineTokens tokens; // the numbers of the whole line
     QStringView line{whole};                     // cut behind the quantity
     LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
     int16_t kind = kNone;
@@ -532,115 +516,6 @@ struct Line {
     bool extractText = false;
 };
 
-// The unit word the lower-cased text begins with.
-const UnitWord* unitWordAt(QStringView lower)
-{
-    if (lower.isEmpty()) return nullptr;
-    const char16_t first = lower[0].unicode();
-    // Every unit word begins with a plain letter: the words are tried in
-    // their order among those that begin with the text's first character.
-    if (first >= 0x80) return nullptr;
-    static const std::array<std::vector<const UnitWord*>, 0x80> byFirst = [] {
-        std::array<std::vector<const UnitWord*>, 0x80> t;
-        for (const UnitWord& u : unitWords()) t[static_cast<unsigned char>(u.word[0]) & 0x7F].push_back(&u);
-        return t;
-    }();
-    for (const UnitWord* w : byFirst[first]) {
-        const UnitWord& u = *w;
-        const QLatin1String word(u.word);
-        if (!lower.startsWith(word)) continue;
-        if (u.wholeWord && lower.size() > word.size() && lower[word.size()].isLetter()) continue;
-        return &u;
-    }
-    return nullptr;
-}
-
-// A run of number characters right behind letters, or behind letters and a
-// hyphen, names a product (WLP004, US-05, S-04): it is no amount. A lone
-// point behind a word (an abbreviation) is not such a run.
-bool isProductCode(const QString& lower, int p)
-{
-    QChar before = charAt(lower, p - 1);
-    if (before == QLatin1Char('-')) before = charAt(lower, p - 2);
-    if (before.isNull() || !before.isLetter()) return false;
-    for (int q = p; q <= len(lower) && isNumberChar(lower[q - 1]); ++q)
-        if (lower[q - 1].isDigit()) return true;
-    return false;
-}
-
-// Where the number that starts at position p ends: its digits and point,
-// then a fraction or range joined to it ("1/2", "3-4", "1-1/2") and the
-// fraction of a mixed number ("1 1/2"). Another number after a blank is a
-// number of its own ("Crystal 120 250 g").
-int amountEnd(const QString& lower, int p)
-{
-    auto run = [&lower](int q) {
-        while (q <= len(lower) && isNumberChar(lower[q - 1])) ++q;
-        return q;
-    };
-    int e = run(p);
-    for (;;) {
-        const QChar c = charAt(lower, e);
-        if ((c == QLatin1Char('/') || c == QLatin1Char('-')) && charAt(lower, e + 1).isDigit()) {
-            e = run(e + 1);
-            continue;
-        }
-        if (c == QLatin1Char(' ') && charAt(lower, e + 1).isDigit()) {
-            const int f = run(e + 1);
-            if (charAt(lower, f) == QLatin1Char('/')) {
-                e = f;
-                continue;
-            }
-        }
-        return e;
-    }
-}
-
-// The unit word that follows the number ending before position e, blanks
-// between skipped; none when a word of another kind follows.
-const UnitWord* unitAfter(const QString& lower, int e)
-{
-    while (charAt(lower, e) == QLatin1Char(' ')) ++e;
-    return e <= len(lower) ? unitWordAt(QStringView(lower).sliced(e - 1)) : nullptr;
-}
-
-// A number that names no amount of the line's ingredient: part of a name
-// ("6-Row", "2-row") or a percentage (a share of the bill, an alpha).
-bool isNameOrShareNumber(const QString& lower, int p)
-{
-    int e = p;
-    while (e <= len(lower) && isNumberChar(lower[e - 1])) ++e;
-    if (charAt(lower, e) == QLatin1Char('-') && charAt(lower, e + 1).isLetter()) return true;
-    while (charAt(lower, e) == QLatin1Char(' ')) ++e;
-    return charAt(lower, e) == QLatin1Char('%');
-}
-
-// The amount of the line: the number that starts it, else the first number
-// a weight follows ("Golden Promise 4 kg", "Crystal 120 250 g"), else the
-// first a unit follows, else the first number. Numbers of product codes,
-// names and percentages are none of these. 0 when the line holds no number.
-int findAmount(Line& l, const QString& lower)
-{
-    int first = 0;
-    int anyUnit = 0;
-    for (int p = findNumber(1, lower, 1); p > 0;) {
-        const bool code = isProductCode(lower, p);
-        // A code before any other number names the line's product (yeast).
-        if (code && first == 0) l.productCode = true;
-        if (!code && !isNameOrShareNumber(lower, p)) {
-            if (p == 1) return p;
-            if (first == 0) first = p;
-            if (const UnitWord* u = unitAfter(lower, amountEnd(lower, p))) {
-                if (u->flag == UnitFlag::Weight) return p;
-                if (anyUnit == 0) anyUnit = p;
-            }
-        }
-        int q = p;
-        while (q <= len(lower) && oneOf(lower[q - 1], "0123456789./-")) ++q;
-        p = findNumber(q, lower, 1);
-    }
-    return anyUnit > 0 ? anyUnit : first;
-}
 
 // Whether the text holds no tab, no run of blanks and no blank at either end,
 // as most lines do: they are read as they are.
@@ -727,47 +602,61 @@ bool isTargetLine(const QString& lower)
     return target;
 }
 
-// Whether a temperature follows the number that starts at index i of the
-// lower-cased text: "66c", "152f", "66 °c", "66°", "152 degrees", or "66 c"
-// from 30 on (a smaller number before a lone "c" is more likely cups).
-bool temperatureAt(QStringView lower, qsizetype i)
-{
-    const qsizetype n = lower.size();
-    qsizetype k = i;
-    while (k < n && isNumberChar(lower[k])) ++k;
-    if (k == i) return false;
-    const double v = valueFrom(lower.sliced(i, k - i).toString(), 1);
-    const bool blank = k < n && lower[k] == u' ';
-    const qsizetype p = blank ? k + 1 : k;
-    if (p >= n) return false;
-    if (lower[p] == u'\u00B0' || lower[p] == u'\u00BA' || lower.sliced(p).startsWith(u"deg")) return true;
-    if (lower[p] != u'c' && lower[p] != u'f') return false;
-    // "c." is a cup; "cups" and "fuggles" are words.
-    if (p + 1 < n && (lower[p + 1].isLetter() || lower[p + 1] == u'.')) return false;
-    return v >= (blank ? 30 : 5);
-}
 
 // The minutes of a line that gives the length of the boil and nothing else
 // ("Boil: 60 minutes", "Boil time: 1.5 hours", "60 minute boil"); none for
 // any other line.
+// The words of a list as one alternative of a pattern, the longest first.
+QString alternatives(std::span<const char16_t* const> words)
+{
+    QStringList list;
+    for (const char16_t* w : words) list << QRegularExpression::escape(QString::fromUtf16(w));
+    std::sort(list.begin(), list.end(), [](const QString& x, const QString& y) { return x.size() > y.size(); });
+    return QStringLiteral("(?:%1)").arg(list.join(u'|'));
+}
+
 std::optional<double> boilLength(const QString& lower)
 {
-    static const QRegularExpression length(QStringLiteral(
-        "^(?:(?:total\\s+)?boil(?:ing)?(?:\\s+(?:time|length))?\\s*[:=-]?\\s*)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
-        "(min|mins|minutes?|hrs?|hours?)\\.?(?:\\s+(?:total\\s+)?boil(?:ing)?(?:\\s+time)?)?$"));
+    static const QString boil = alternatives(boilWords());
+    static const QString minutes = alternatives(minuteWords());
+    static const QString hours = alternatives(hourWords());
+    static const QRegularExpression length(
+        QStringLiteral("^(?:(?:total\\s+)?%1(?:\\s+(?:time|length))?\\s*[:=-]?\\s*)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
+                       "(%2|%3)\\.?(?:\\s+(?:total\\s+)?%1(?:\\s+time)?)?$")
+            .arg(boil, minutes, hours));
+    static const QRegularExpression hour(QStringLiteral("^%1$").arg(hours));
     const QRegularExpressionMatch m = length.match(lower);
     // The boil must be named, before the time or after it.
-    if (!m.hasMatch() || !lower.contains(u"boil")) return std::nullopt;
+    if (!m.hasMatch() || !std::any_of(boilWords().begin(), boilWords().end(),
+                                      [&](const char16_t* w) { return lower.contains(QStringView(w)); }))
+        return std::nullopt;
     const double v = valueFrom(m.captured(1), 1);
-    return m.captured(2).startsWith(u'h') ? v * 60 : v;
+    return hour.match(m.captured(2)).hasMatch() ? v * 60 : v;
 }
 
 // A step of the mash or sparge ("Mash 66C for 60 min", "Sparge with 12 L"):
 // the brewing of the recipe, not its ingredients or its batch.
 bool isMashLine(QStringView lower)
 {
-    for (const char* w : {"mash", "sparge", "strike"})
-        if (lower.startsWith(QLatin1String(w))) return true;
+    for (const char16_t* w : mashWords())
+        if (lower.startsWith(QStringView(w))) return true;
+    return false;
+}
+
+// Whether a piece of a lower-cased line speaks of the water of the mash or
+// sparge, or of a yeast's starter: its volume is no batch.
+bool namesMashWater(QStringView piece)
+{
+    for (const char16_t* w : mashWords())
+        if (piece.contains(QStringView(w))) return true;
+    return piece.contains(u"starter");
+}
+
+// Whether a piece of a lower-cased line says an efficiency ("72% BHE", "SHA 65 %").
+bool namesEfficiency(QStringView piece)
+{
+    for (const EfficiencyWord& w : efficiencyWords())
+        if (w.wholeWord ? hasWord(piece, QStringView(w.word)) : piece.contains(QStringView(w.word))) return true;
     return false;
 }
 
@@ -996,10 +885,12 @@ bool findQuantity(Line& l)
 {
     // The line is not cut yet.
     const QString& lower = l.wholeLower.text;
-    const int p = findAmount(l, lower);
-    if (p == 0) return true;
+    l.productCode = l.tokens.productCodeFirst;
+    const NumberToken* amount = l.tokens.amountToken();
+    if (!amount) return true;
+    const int p = static_cast<int>(amount->begin) + 1;
     l.amountAt = p;
-    l.amountIsTemperature = temperatureAt(lower, p - 1);
+    l.amountIsTemperature = amount->temperature;
     const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
     // A number no recipe holds (a run of hundreds of digits reads as
     // infinite, two of them in a fraction as no number at all) is refused
@@ -1534,29 +1425,6 @@ double valueFrom(const QString& text, int p)
 
 namespace {
 
-// The scale a temperature is written in: "66C", "66 °C", "152 F", "20 degrees C".
-enum class Scale { None, Celsius, Fahrenheit, Degrees };
-
-// The scale written right behind the number that ends before index e of the
-// lower-cased text; None when no temperature mark follows it.
-Scale scaleAt(QStringView lower, qsizetype e)
-{
-    const qsizetype n = lower.size();
-    qsizetype k = e;
-    while (k < n && lower[k] == u' ') ++k;
-    bool marked = false;
-    if (k < n && (lower[k] == u'\u00B0' || lower[k] == u'\u00BA')) {
-        marked = true;
-        ++k;
-    } else if (lower.sliced(k).startsWith(u"degrees") || lower.sliced(k).startsWith(u"deg")) {
-        marked = true;
-        k += lower.sliced(k).startsWith(u"degrees") ? 7 : 3;
-        while (k < n && lower[k] == u' ') ++k;
-    }
-    if (k < n && (lower[k] == u'c' || lower[k] == u'f') && (k + 1 >= n || !lower[k + 1].isLetter()))
-        return lower[k] == u'c' ? Scale::Celsius : Scale::Fahrenheit;
-    return marked ? Scale::Degrees : Scale::None;
-}
 
 // A temperature in the scale the recipe keeps (a temperature of no scale
 // stays as written).
@@ -1574,12 +1442,15 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     // The numbers of the line: the first with a time word close behind it is
     // the duration; the first with a temperature mark, else the first after
     // " at ", is the temperature.
-    static const char* const words[] = {"day", "week", "month"};
     std::optional<std::pair<double, int>> duration;
     std::optional<std::pair<double, Scale>> marked;
     double atTemp = 0;
     bool atGiven = false; // a number after " at "
-    const int at = instr(text, QStringLiteral(" at "));
+    int at = 0;
+    for (const char16_t* w : atWords()) {
+        const qsizetype i = text.indexOf(QStringView(w));
+        if (i >= 0 && (at == 0 || i + 1 < at)) at = static_cast<int>(i) + 1;
+    }
     for (int p = findNumber(1, text, 1); p > 0;) {
         int e = p;
         while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
@@ -1588,7 +1459,12 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
         if (!duration && v > 0) {
             // Only the first of the three words present is tried.
             for (int u = 0; u < 3; ++u) {
-                const int w = instr(p, text, QLatin1String(words[u]));
+                int w = 0;
+                for (const TimeWord& t : timeWords()) {
+                    if (t.unit != u) continue;
+                    const qsizetype i = text.indexOf(QStringView(t.word), p - 1);
+                    if (i >= 0 && (w == 0 || i + 1 < w)) w = static_cast<int>(i) + 1;
+                }
                 if (w == 0) continue;
                 if (w - p < 6) {
                     duration = std::pair{v, u};
@@ -1814,36 +1690,26 @@ struct BatchSaid {
 BatchSaid batchIn(const QString& lower)
 {
     BatchSaid out;
-    for (int p = findNumber(1, lower, 1); p > 0;) {
-        const int e = amountEnd(lower, p);
-        if (!isProductCode(lower, p)) {
-            const QStringView piece = pieceAround(lower, p - 1, e - 1);
-            const UnitWord* u = unitAfter(lower, e);
-            if (u && u->flag == UnitFlag::Volume) {
-                const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1, e - p));
-                // The water of the mash or sparge and a yeast's starter are no batch.
-                if (!holdsAny(piece, {"mash", "sparge", "strike", "starter"}) && v.value > 0) {
-                    const int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(u->unit)),
-                                                       defaultSettings.VolumeUnits);
-                    if (!holdsInRecipe(v.value)) out.refused = true;
-                    if (holdsAny(piece, {"boil", "kettle", "initial"})) {
-                        if (!out.boil) out.boil = std::pair{v.value, unit};
-                    } else if (!out.batch) {
-                        out.batch = std::pair{v.value, unit};
-                        out.finalOnly = piece.contains(u"final");
-                    }
-                }
-            } else {
-                int k = e;
-                while (charAt(lower, k) == QLatin1Char(' ')) ++k;
-                if (charAt(lower, k) == QLatin1Char('%') && !out.efficiency &&
-                    holdsAny(piece, {"eff", "bhe", "brewhouse"})) {
-                    const double v = valueFrom(lower.mid(p - 1, e - p), 1);
-                    if (v > 0 && v <= 100) out.efficiency = v;
+    for (const NumberToken& t : tokenize(lower).numbers) {
+        const QStringView piece = pieceAround(lower, t.begin, t.end);
+        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) {
+            const ParsedValue v = parseValue(QStringView(lower).sliced(t.begin, t.end - t.begin));
+            // The water of the mash or sparge and a yeast's starter are no batch.
+            if (!namesMashWater(piece) && v.value > 0) {
+                const int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t.unit->unit)),
+                                                   defaultSettings.VolumeUnits);
+                if (!holdsInRecipe(v.value)) out.refused = true;
+                if (holdsAny(piece, {"boil", "kettle", "initial"})) {
+                    if (!out.boil) out.boil = std::pair{v.value, unit};
+                } else if (!out.batch) {
+                    out.batch = std::pair{v.value, unit};
+                    out.finalOnly = piece.contains(u"final");
                 }
             }
+        } else if (t.role == NumberToken::Role::Percent && !out.efficiency && namesEfficiency(piece)) {
+            const double v = valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
+            if (v > 0 && v <= 100) out.efficiency = v;
         }
-        p = findNumber(std::max(e, p + 1), lower, 1);
     }
     return out;
 }
@@ -1851,7 +1717,7 @@ BatchSaid batchIn(const QString& lower)
 // Whether a lower-cased line states an efficiency ("72% BHE", "Efficiency: 70%").
 bool statesEfficiency(const QString& lower)
 {
-    return lower.contains(u'%') && holdsAny(lower, {"eff", "bhe", "brewhouse"}) && batchIn(lower).efficiency;
+    return lower.contains(u'%') && namesEfficiency(lower) && batchIn(lower).efficiency;
 }
 
 // The batch and boil volumes and the efficiency of a batch line. The recipe
@@ -1984,7 +1850,12 @@ bool isProse(QStringView line)
     if (!line.isEmpty() && line[0].isDigit()) return false;
     if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026'))
         return !line.endsWith(u"oz.") && !line.endsWith(u"lbs.") && !line.endsWith(u"lb.");
-    return line.count(u' ') >= 5;
+    if (line.count(u' ') >= 5) return true;
+    // A greeting or a remark ("Hallo zusammen,", "Next time more Crystal maybe").
+    const QString lower = lowerKeepingPlaces(line);
+    for (const char16_t* w : sentenceWords())
+        if (hasWord(lower, QStringView(w))) return true;
+    return false;
 }
 
 // Whether a lower-cased line holds a word of an ingredient as a word of its
@@ -2003,143 +1874,187 @@ bool namesIngredient(QStringView lower)
     return false;
 }
 
-// A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
+// The stage word a lower-cased piece of a line names, in the table's order;
+// a word that is also a kind of beer ("Lager") counts only beside a number.
+const StageWord* stageWordIn(QStringView lower)
 {
-    if (isHeadingLine(trimmed)) return LineResult::Done;
-    // Numbers with a decimal comma are read as the text writes them; a line
-    // alone shows its sign by its own numbers.
-    QString readNumbers;
-    if (trimmed.contains(u',') || trimmed.contains(u'.')) {
-        TextNumbers own;
-        if (!notes) own.survey(trimmed);
-        if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
-            sink.showMessage(problemText(notes), QStringLiteral("Error"));
-            return LineResult::Done;
-        }
-        if (!readNumbers.isEmpty()) trimmed = readNumbers;
+    for (const StageWord& w : stageWords()) {
+        const bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
+            return &w;
     }
-    // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
-    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
-    QString unnumbered;
-    if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
-        if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
-            unnumbered = trimmed.sliced(m.capturedEnd()).toString();
-            trimmed = unnumbered;
-        }
-    }
-    // A yeast's starter is taken out of its line: a line that is nothing but
-    // a starter adds nothing.
-    QString edited;
-    const bool starter = trimmed.contains(u"starter", Qt::CaseInsensitive);
-    if (starter) {
-        edited = withoutStarter(trimmed);
-        trimmed = edited;
-        if (!hasLetter(trimmed)) return LineResult::Done;
-    }
-    std::optional<double> atTime;
-    if (trimmed.contains(u'@')) {
-        edited = withoutAtMarks(trimmed, atTime);
-        trimmed = edited;
-    }
-    Line l(trimmed);
-    l.atTime = atTime;
-    l.inText = notes != nullptr;
-    l.extractText = notes && notes->extractText;
-    const Section section = notes ? notes->section : Section{};
-    l.use = useIn(l.wholeLower.text);
-    if (l.use == HopUse::None) l.use = section.use;
+    return nullptr;
+}
 
+// Whether the line's amount is the length of a time ("7 days", "6 Wochen").
+bool amountIsDuration(const Line& l)
+{
+    const NumberToken* t = l.tokens.amountToken();
+    if (!t) return false;
+    const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
+    for (const TimeWord& w : timeWords())
+        if (rest.startsWith(QStringView(w.word))) return true;
+    return false;
+}
+
+// A line of the fermentation: it names a stage, gives no unit of an
+// ingredient, and an amount it gives is a time or a temperature ("Primary:
+// 14 days at 10 °C", "Secondary: 7 days on the fruit", "Lager 6 weeks at 34F").
+bool isStageLine(const Line& l)
+{
+    if (l.flag == UnitFlag::Volume || l.unitWord) return false;
+    const bool duration = amountIsDuration(l);
+    if (!duration && (!l.unit.isEmpty() || (l.kind == kOther && l.quantity > 0))) return false;
+    return stageWordIn(l.wholeLower.text) != nullptr;
+}
+
+// The stages a lower-cased line of the fermentation gives: one for each piece
+// of it that names its own stage ("Primary 10 days at 65F, then secondary 5
+// days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
+// A piece that names none belongs to the piece before it ("..., in glass"),
+// or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
+void stageLine(const QString& lower, RecipeLineSink& sink)
+{
+    static const QRegularExpression marks(
+        QStringLiteral("\\s*(?:[,;]|\\bthen\\b|\\bdanach\\b|\\bdann\\b|\\bfollowed by\\b)\\s*"));
+    QStringList pieces;
+    QString pending;
+    qsizetype from = 0;
+    auto take = [&](QStringView piece) {
+        const QString text = pending.isEmpty() ? piece.toString() : pending + QLatin1Char(' ') + piece.toString();
+        if (stageWordIn(text)) {
+            pieces << text;
+            pending.clear();
+        } else if (!pieces.isEmpty()) {
+            pieces.back() += QLatin1Char(' ') + piece.toString();
+        } else {
+            pending = text;
+        }
+    };
+    for (QRegularExpressionMatchIterator it = marks.globalMatch(lower); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        take(QStringView(lower).sliced(from, m.capturedStart() - from));
+        from = m.capturedEnd();
+    }
+    take(QStringView(lower).sliced(from));
+    for (const QString& piece : pieces) {
+        const StageWord* w = stageWordIn(piece);
+        // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
+        const qsizetype at = isMashLine(piece) ? piece.indexOf(QStringView(w->word)) : 0;
+        fermentationDetails(piece.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
+    }
+}
+
+// What a line of a recipe is. Every line is exactly one of these, decided
+// in one place (decideLine) from its tokens and the reader's word tables. A
+// line that no rule claims is a note, or is told; it is never made an
+// ingredient by default.
+enum class LineOutcome {
+    Heading,       // adds nothing; gives the lines below it their part
+    Batch,         // the batch and boil volumes, the efficiency
+    Target,        // what the beer should come to: nothing for the recipe
+    BoilLength,    // the recipe's boil time
+    Stage,         // one fermentation stage or more
+    BrewingStep,   // a step of the mash or sparge, a yeast's starter: nothing
+    Note,          // a sentence or a note: nothing
+    Refused,       // a number no recipe holds: told
+    UnknownAmount, // an amount of nothing the reader knows: told
+    MissingAmount, // an ingredient without its amount: told
+    Ingredient,    // one ingredient row, or the priming of the fermentation
+};
+
+// What the text around a line tells about it.
+struct LineContext {
+    Section section;
+    bool billHasShares = false;
+    bool starter = false; // the line spoke of a yeast's starter, taken out of it
+};
+
+// Whether the line gives an amount with a unit word behind it ("1 lb", "30 g").
+bool amountWithUnit(const Line& l)
+{
+    const NumberToken* t = l.tokens.amountToken();
+    return t && t->unit;
+}
+
+// Decides what the line is, reading its kind, amount and unit on the way.
+LineOutcome decideLine(Line& l, const LineContext& c)
+{
+    const QString& lower = l.wholeLower.text;
     findKind(l);
     findQuantity(l);
-    // A number no recipe holds: told, and nothing else is read from the line.
-    if (l.refused || l.problem) sink.showMessage(problemText(notes), QStringLiteral("Error"));
-    if (l.refused) return LineResult::Done;
+    if (l.refused) return LineOutcome::Refused;
     findUnit(l);
 
-    // What the line is. The water of the mash or sparge is no batch volume.
-    const bool mashLine = isMashLine(l.wholeLower.text);
-    if (!starter &&
-        ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine) || statesEfficiency(l.wholeLower.text))) {
-        batchLine(l, sink, notes);
-        return LineResult::Done;
-    }
+    // A volume of the batch or the boil, or the efficiency; the water of the
+    // mash or sparge is none, nor is a volume of a juice or a fruit (an
+    // ingredient measured by volume).
+    const bool mashLine = isMashLine(lower);
+    if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && l.kind != kOther) ||
+                       statesEfficiency(lower)))
+        return LineOutcome::Batch;
     // A target of the beer (a batch size with its volume unit was read just above).
-    if (isTargetLine(l.wholeLower.text)) return LineResult::Done;
+    if (isTargetLine(lower)) return LineOutcome::Target;
     // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
     // recipe's boil time, not 60 ounces of a hop.
-    if (const std::optional<double> minutes = boilLength(l.wholeLower.text)) {
-        if (*minutes > 0 && holdsInRecipe(*minutes)) sink.setBoilTime(*minutes);
-        return LineResult::Done;
-    }
-    // An ingredient that goes into the secondary ("1 vanilla bean in
-    // secondary") is an ingredient, not a stage of the fermentation.
-    if (l.flag != UnitFlag::Volume && l.unit.isEmpty() && !(l.kind == kOther && l.quantity > 0)) {
-        const LowerText& lower = l.wholeLower;
-        static const std::pair<const char*, int> stages[] = {
-            {"primary", 0}, {"second", 1}, {"tertiary", 2}, {"ferment", 0}};
-        for (const auto& [word, stage] : stages) {
-            if (contains(lower, word)) {
-                // "Mash at 66C, ferment at 18C": the mash's temperature is not the stage's.
-                const int from = isMashLine(lower.text) ? instr(lower.text, QLatin1String(word)) : 1;
-                fermentationDetails(lower.text.mid(from - 1), stage, sink);
-                return LineResult::Done;
-            }
-        }
-    }
+    if (boilLength(lower)) return LineOutcome::BoilLength;
+    if (isStageLine(l)) return LineOutcome::Stage;
     // A step of the brewing ("Mash 66C for 60 min", "Sparge at 168F", "Rest
     // at 72C") is no ingredient: a temperature is no amount.
     if ((mashLine && l.flag != UnitFlag::Weight) || (l.amountIsTemperature && !l.unitWord && l.kind != kYeast))
-        return LineResult::Done;
+        return LineOutcome::BrewingStep;
+    // A sentence is a note unless it gives an amount with its unit ("Came
+    // 2nd in the bitter class", "Cold crash and keg at day 10.").
+    if (isProse(l.whole) && !amountWithUnit(l)) return LineOutcome::Note;
 
-    // An ingredient line. A grain known by its name, with an amount, is a
-    // malt under any heading ("4.5 kg Optic", "Maris Otter 4"); a grain named
-    // only in a note in brackets, or on a plain hop addition, makes no malt
-    // ("14 g Hersbrucker (mild)", "1 oz Amarillo @ 10 (great in a pale ale)").
-    // A line whose words name no kind takes its heading's, when it gives an
-    // amount or names a product.
-    const bool billHasShares = notes && notes->billHasShares;
+    // The kind of an ingredient its words name no kind of. A grain known by
+    // its name, with an amount, is a malt under any heading ("4.5 kg
+    // Optic", "Maris Otter 4"); a grain named only in a note in brackets, or
+    // on a plain hop addition, makes no malt ("14 g Hersbrucker (mild)",
+    // "1 oz Amarillo @ 10 (great in a pale ale)"). A line whose words name
+    // no kind takes its heading's, when it gives an amount or names a product.
+    const bool billHasShares = c.billHasShares;
     if (l.kind == kNone && l.quantity > 0 && !isHopAddition(l, billHasShares)) {
         static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
-        if (namedGrainIn(QString(l.wholeLower.text).remove(note))) l.kind = kMalt;
+        if (namedGrainIn(QString(lower).remove(note))) l.kind = kMalt;
     }
-    if (l.kind == kNone && section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = section.kind;
+    if (l.kind == kNone && c.section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = c.section.kind;
     // A weight added dry or in the whirlpool ("1 oz Mosaic at flameout") is a
     // hop, whatever its variety.
     if (l.kind == kNone && l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool))
         l.kind = kHops;
     // A starter belongs to a yeast; a line about a starter that names none is a note.
-    if (starter && l.kind != kYeast && !l.productCode) return LineResult::Done;
-    // No line falls through to a malt or a yeast: a line with an amount whose
-    // words name no ingredient is told; one without an amount is a yeast only
-    // where it names one (below), else nothing.
+    if (c.starter && l.kind != kYeast && !l.productCode) return LineOutcome::BrewingStep;
     // Whether the line gives an amount (a point that ends a sentence is none).
-    const bool numbered =
-        l.amountAt > 0 && std::any_of(l.whole.begin(), l.whole.end(), [](QChar c) { return c.isDigit(); });
+    const bool numbered = l.amountAt > 0;
     if (l.kind == kNone) {
         if (isHopAddition(l, billHasShares))
             l.kind = kHops;
-        else if (l.quantity > 0 && namesMashedGrain(l.wholeLower.text))
+        else if (l.quantity > 0 && namesMashedGrain(lower))
             l.kind = kMalt;
         // A weight of a malt known by its colour word ("100 g Pale Chocolate").
-        else if (l.flag == UnitFlag::Weight && maltFromName(l.wholeLower.text, false))
+        else if (l.flag == UnitFlag::Weight && maltFromName(lower, false))
             l.kind = kMalt;
-        else if (isProse(l.whole))
-            return LineResult::Done;
-        else if (numbered || l.unitWord) {
-            sink.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
-            return LineResult::Done;
-        } else
+        else if (numbered || l.unitWord)
+            return LineOutcome::UnknownAmount;
+        // Without an amount, a yeast named by its maker or code ("Wyeast
+        // London Ale III", "WLP001"), or a name under a yeast heading.
+        else if (l.productCode || namesYeastMaker(lower) || (c.section.kind == kYeast && isYeastName(l.whole)))
             l.kind = kYeast;
+        else
+            return LineOutcome::Note;
     }
     // A malt, a hop or an other ingredient without an amount gets none made
-    // up: a line that names one is told, a sentence or a note ("Malty and
-    // clean", "Crystal clear after a week") is no ingredient.
-    if (l.kind != kYeast && !numbered && !l.unitWord) {
-        if (isProse(l.whole) || !namesIngredient(l.wholeLower.text)) return LineResult::Done;
-        sink.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
-        return LineResult::Done;
-    }
+    // up: a line that names one is told, a note ("Malty and clean",
+    // "Crystal clear after a week") is no ingredient.
+    if (l.kind != kYeast && !numbered && !l.unitWord)
+        return namesIngredient(lower) ? LineOutcome::MissingAmount : LineOutcome::Note;
+    return LineOutcome::Ingredient;
+}
+
+// An ingredient line into its row (or into the priming of the fermentation).
+LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const Section& section)
+{
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -2280,6 +2195,94 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     return LineResult::Done;
 }
 
+// A line with one blank each (see oneBlankEach) into one change of the recipe.
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
+{
+    if (isHeadingLine(trimmed)) return LineResult::Done;
+    // Numbers with a decimal comma are read as the text writes them; a line
+    // alone shows its sign by its own numbers.
+    QString readNumbers;
+    if (trimmed.contains(u',') || trimmed.contains(u'.')) {
+        TextNumbers own;
+        if (!notes) own.survey(trimmed);
+        if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
+            sink.showMessage(problemText(notes), QStringLiteral("Error"));
+            return LineResult::Done;
+        }
+        if (!readNumbers.isEmpty()) trimmed = readNumbers;
+    }
+    // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
+    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
+    QString unnumbered;
+    if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
+        if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
+            unnumbered = trimmed.sliced(m.capturedEnd()).toString();
+            trimmed = unnumbered;
+        }
+    }
+    // A yeast's starter is taken out of its line: a line that is nothing but
+    // a starter adds nothing.
+    QString edited;
+    const bool starter = trimmed.contains(u"starter", Qt::CaseInsensitive);
+    if (starter) {
+        edited = withoutStarter(trimmed);
+        trimmed = edited;
+        if (!hasLetter(trimmed)) return LineResult::Done;
+    }
+    std::optional<double> atTime;
+    if (trimmed.contains(u'@')) {
+        edited = withoutAtMarks(trimmed, atTime);
+        trimmed = edited;
+    }
+    Line l(trimmed);
+    l.atTime = atTime;
+    l.inText = notes != nullptr;
+    l.extractText = notes && notes->extractText;
+    const Section section = notes ? notes->section : Section{};
+    l.use = useIn(l.wholeLower.text);
+    if (l.use == HopUse::None) l.use = section.use;
+
+    LineContext context;
+    context.section = section;
+    context.billHasShares = notes && notes->billHasShares;
+    context.starter = starter;
+    const LineOutcome outcome = decideLine(l, context);
+    // An amount that could not be read whole is told; the line is read with none.
+    if (l.problem && outcome != LineOutcome::Refused) sink.showMessage(problemText(notes), QStringLiteral("Error"));
+    switch (outcome) {
+    case LineOutcome::Heading:
+    case LineOutcome::Target:
+    case LineOutcome::BrewingStep:
+        break;
+    case LineOutcome::Note:
+        // Nothing is added, and the recipe's figures are worked out as after any line of it.
+        sink.recompute();
+        break;
+    case LineOutcome::Refused:
+        sink.showMessage(problemText(notes), QStringLiteral("Error"));
+        break;
+    case LineOutcome::Batch:
+        batchLine(l, sink, notes);
+        break;
+    case LineOutcome::BoilLength:
+        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes > 0 && holdsInRecipe(*minutes))
+            sink.setBoilTime(*minutes);
+        break;
+    case LineOutcome::Stage:
+        stageLine(l.wholeLower.text, sink);
+        break;
+    case LineOutcome::UnknownAmount:
+        sink.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
+        break;
+    case LineOutcome::MissingAmount:
+        sink.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        break;
+    case LineOutcome::Ingredient:
+        return ingredientLine(l, sink, notes, section);
+    }
+    return LineResult::Done;
+}
+
 } // namespace
 
 LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
@@ -2343,15 +2346,12 @@ bool namesTheRecipe(QStringView line)
     Line l(line);
     findKind(l);
     if (isTargetLine(l.wholeLower.text) || isMashLine(l.wholeLower.text)) return false;
-    const QString& lower = l.wholeLower.text;
     for (const char* w : {"primary", "second", "tertiary", "ferment"})
         if (contains(l.wholeLower, w)) return false;
-    for (int p = findAmount(l, lower); p > 0; p = findNumber(skipNumber(p, lower), lower, 1)) {
-        if (temperatureAt(lower, p - 1)) return false;
-        const int a = skipNumber(p, lower);
-        if (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1))) return false;
-        if (a == 0) break;
-    }
+    const std::vector<NumberToken>& numbers = l.tokens.numbers;
+    for (std::size_t i = std::max(l.tokens.amount, 0); l.tokens.amount >= 0 && i < numbers.size(); ++i)
+        if (numbers[i].role == NumberToken::Role::Amount && (numbers[i].temperature || numbers[i].unit)) return false;
+    l.productCode = l.tokens.productCodeFirst;
     // A product code names the yeast of a line that names one ("Safale
     // US-05"); in a name ("Hazy IPA v3") it is part of the name.
     return !(l.productCode && l.kind == kYeast);
@@ -2484,7 +2484,7 @@ QStringList listItems(QStringView line)
     for (const QString& item : items) {
         const QString lower = lowerKeepingPlaces(item);
         if (!lower[0].isDigit() && !(lower[0] == u'.' && charAt(lower, 2).isDigit())) return {};
-        const UnitWord* u = unitAfter(lower, amountEnd(lower, 1));
+        const UnitWord* u = unitAfter(lower, numberEnd(lower, 0));
         if (!u || u->flag == UnitFlag::Volume || !hasLetter(QStringView(lower).sliced(1))) return {};
     }
     return items;

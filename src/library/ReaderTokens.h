@@ -1,0 +1,81 @@
+#pragma once
+// The tokens of one line of a pasted recipe, read once: its numbers, each
+// with what it is (an amount with the unit word behind it, a product code, a
+// number that is part of a name, a percentage, a temperature with its scale),
+// and its words. The line is lower-cased one character for one, so a token's
+// place is its place in the line as written. Every rule of the reader that
+// asks where a line's amount, temperature, percentage or unit stands asks
+// these tokens; the words they are compared with live in ReaderLexicon.
+#include "library/ReaderLexicon.h"
+
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace qv::reader {
+
+// The scale a temperature is written in: "66C", "66 °C", "152 F", "20 degrees C".
+enum class Scale : uint8_t { None, Celsius, Fahrenheit, Degrees };
+
+struct NumberToken {
+    enum class Role : uint8_t {
+        Amount,      // may be the line's amount
+        ProductCode, // right behind letters: WLP004, US-05, S-04
+        NamePart,    // joined to a word behind it: 6-Row, 2-row
+        Percent,     // a share or an alpha: 85%, 4,2 %
+        Point,       // a lone point, no digit: the end of a sentence, "lbs."
+    };
+    qsizetype begin = 0; // 0-based place of its first character
+    qsizetype end = 0;   // behind it, with the fraction, range or mixed part joined to it ("1/2", "3-4", "1 1/2")
+    Role role = Role::Amount;
+    // The unit word right behind it, blanks between skipped (amounts only).
+    const lexicon::UnitWord* unit = nullptr;
+    // A temperature mark behind it ("66c", "152 °f", "66°", "20 degrees"), and its scale.
+    bool temperature = false;
+    Scale scale = Scale::None;
+};
+
+struct LineTokens {
+    std::vector<NumberToken> numbers;
+    // The number that is the line's amount: the one that starts the line,
+    // else the first a weight follows ("Golden Promise 4 kg", "Crystal 120
+    // 250 g"), else the first any unit follows, else the first amount; -1
+    // when the line holds none.
+    int amount = -1;
+    // A product code stands before any other number (it names the line's yeast).
+    bool productCodeFirst = false;
+
+    const NumberToken* amountToken() const { return amount >= 0 ? &numbers[std::size_t(amount)] : nullptr; }
+};
+
+// The tokens of a lower-cased line (see the top of this file).
+LineTokens tokenize(QStringView lower);
+
+// Where a number that starts at index i ends: its digits and points, then a
+// fraction or range joined to it ("1/2", "3-4", "1-1/2") and the fraction of
+// a mixed number ("1 1/2"). Another number after a blank is one of its own.
+qsizetype numberEnd(QStringView lower, qsizetype i);
+
+// The unit word the lower-cased text begins with: a word of the unit table,
+// or one of its plurals and spellings ("pounds", "grams", "tbsp", "packets");
+// none when the word goes on into another ("gruß", "grind", "canned").
+const lexicon::UnitWord* unitWordAt(QStringView lower);
+
+// The unit word behind index e, blanks between skipped.
+const lexicon::UnitWord* unitAfter(QStringView lower, qsizetype e);
+
+// The scale written right behind the number that ends before index e; None
+// when no temperature mark follows it.
+Scale scaleAt(QStringView lower, qsizetype e);
+
+// Whether a temperature follows the number that starts at index i: "66c",
+// "152f", "66 °c", "66°", "152 degrees", or "66 c" from 30 on (a smaller
+// number before a lone "c" is more likely cups).
+bool temperatureAt(QStringView lower, qsizetype i);
+
+// Whether the lower-cased text holds w as a word of its own (no letter right
+// before or after it).
+bool hasWord(QStringView lower, const char* w);
+bool hasWord(QStringView lower, QStringView w);
+
+} // namespace qv::reader
