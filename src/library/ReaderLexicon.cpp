@@ -150,7 +150,7 @@ const Fermentable kFermentables[] = {
     {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
     {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
     {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
-    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
+    {"candi", 6, 1.047},              {"lactose", 6, 0},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
 };
 
 std::span<const Fermentable> fermentables() { return kFermentables; }
@@ -211,5 +211,8 @@ const char16_t* const kSentenceWords[] = {
       u"love",  u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi",     u"hey",
     u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen"};
 std::span<const char16_t* const> sentenceWords() { return kSentenceWords; }
+
+const char16_t* const kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
+std::span<const char16_t* const> volumeIngredientWords() { return kVolumeIngredientWords; }
 
 } // namespace qv::reader::lexicon

@@ -146,4 +146,8 @@ std::span<const EfficiencyWord> efficiencyWords();
 // own is chatter around a recipe, not a line of it.
 std::span<const char16_t* const> sentenceWords();
 
+// Ingredients measured by volume ("4 gallons apple juice"): such a volume is
+// an ingredient of the kind other, never the batch.
+std::span<const char16_t* const> volumeIngredientWords();
+
 } // namespace qv::reader::lexicon

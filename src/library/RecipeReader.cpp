@@ -310,6 +310,18 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
 }
 
 // Two unit names of the reader stand for entries their lists spell otherwise.
+QString listSpelling(const QString& unit);
+
+// The volume units as the list of other ingredients' units spells them
+// ("4 gallons apple juice").
+QString otherListSpelling(const QString& unit)
+{
+    if (unit == QLatin1String("US Gallons")) return QStringLiteral("US Gal");
+    if (unit == QLatin1String("US Quarts")) return QStringLiteral("US Qts");
+    if (unit == QLatin1String("Imperial Gallons")) return QStringLiteral("Imp Gal");
+    return listSpelling(unit);
+}
+
 QString listSpelling(const QString& unit)
 {
     if (unit == QLatin1String("Imperial Gallons")) return QStringLiteral("Imp Gallons");
@@ -501,6 +513,12 @@ struct Line {
     // The time of an addition given after "@" ("@ 60 min", "@ flameout"),
     // taken out of the line.
     std::optional<double> atTime;
+    // The line named a whirlpool or hop stand, or the end of the boil
+    // (flameout, knockout), before a time after "@" was taken out of it.
+    bool whirlpoolNamed = false;
+    bool boilEndNamed = false;
+    // The stage the heading above the line names (0 primary, 1 secondary, 2 tertiary); -1 none.
+    int sectionStage = -1;
     // The line names an extract, a syrup or a sugar: never mashed.
     bool neverMashed = false;
     // The amount is a number no recipe holds: the line adds nothing.
@@ -851,8 +869,14 @@ void findKind(Line& l)
         row = &kindTable()[n->kindRow];
     }
     // An extract, a syrup or a sugar is read as one whatever other words its
-    // line holds (malt, wheat, rice, the row in brown).
-    if (row->kind == kMalt) {
+    // line holds (malt, wheat, rice, the row in brown), and whatever time it
+    // is added at ("1 lb Lactose (last 10 min of boil)"): only the word hop
+    // and the forms of hops make a hop of it.
+    static const char* const hopWords[] = {"hop", "pellet", "plug", "leaf"};
+    const bool hopByItsTime = row->kind == kHops && k && std::none_of(std::begin(hopWords), std::end(hopWords), [&](const char* w) {
+                                  return qstrcmp(k->word, w) == 0;
+                              });
+    if (row->kind == kMalt || hopByItsTime) {
         if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
             row = &kindTable()[n->kindRow];
             l.neverMashed = true;
@@ -1510,6 +1534,7 @@ namespace {
 struct Section {
     int16_t kind = kNone;
     HopUse use = HopUse::None;
+    int stage = -1; // a stage of the fermentation its heading names
 };
 
 // What a text has said so far, and what its rows say about its mash.
@@ -1527,6 +1552,8 @@ struct TextNotes {
     // volumeUnits), and the boil it gave with its unit.
     int16_t batchUnit = -1;
     std::optional<std::pair<double, int16_t>> boil;
+    // Lines read under the present heading.
+    int linesInSection = 0;
     // The line being read, to name it when a value of it is refused.
     int lineNumber = 0;
     QString lineText;
@@ -1597,7 +1624,8 @@ QString cleanName(const QString& name, int16_t kind)
         "^(?:aa|a\\.a\\.|alpha(?: acids?)?)[:\\s]*[0-9]+(?:[.,][0-9]+)?\\s*%?$"));
     static const QRegularExpression amount(QStringLiteral(
         "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?)\\.?$|"
-        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at)\\s+)?[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?)\\.?$"));
+        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at|last|final)\\s+)?[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?)\\.?"
+        "(?:\\s+(?:of\\s+)?(?:the\\s+)?boil)?$"));
     static const QRegularExpression bareShare(
         QStringLiteral("(?:^|(?<=\\s))~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?)(?![a-z]))?"));
     // When or where an ingredient goes in ("(added at flameout)", "in the
@@ -1644,7 +1672,12 @@ QString cleanName(const QString& name, int16_t kind)
     out = oneBlankEach(kept);
     out.remove(useTail);
     // Marks left at either end by what was cut.
-    auto mark = [](QChar c) { return c == u' ' || c == u',' || c == u';' || c == u':' || c == u'-' || c == u'/' || c == u'@'; };
+    // A point too: a sentence's end ("1 lb honey after stabilizing.") or a
+    // unit's ("1 Pck.").
+    auto mark = [](QChar c) {
+        return c == u' ' || c == u',' || c == u';' || c == u':' || c == u'-' || c == u'/' || c == u'@' ||
+               c == u'.' || c == u'\u2013' || c == u'\u2014';
+    };
     qsizetype b = 0, e = out.size();
     while (b < e && mark(out[b])) ++b;
     while (e > b && mark(out[e - 1])) --e;
@@ -1773,7 +1806,12 @@ QString withoutStarter(QStringView line)
                        "(?:[0-9]+(?:[.,][0-9]+)?\\s*(?:l|ltr|liters?|litres?|ml|qt|quarts?|gal|gallons?|cups?)\\.?\\s+)?"
                        "(?:yeast\\s+)?starters?\\b[^,;()]*\\)?"),
         QRegularExpression::CaseInsensitiveOption);
+    // A note in brackets that speaks of the starter goes whole ("(no
+    // starter)", "(made a 1.5 l starter)").
+    static const QRegularExpression note(QStringLiteral("\\s*\\([^()]*\\bstarters?\\b[^()]*\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
     QString s = line.toString();
+    s.replace(note, QStringLiteral(" "));
     s.replace(starter, QStringLiteral(" "));
     return oneBlankEach(s);
 }
@@ -1808,10 +1846,7 @@ QString stageNote(const Line& l)
         if (l.use == HopUse::Dry) return QStringLiteral("Dry Hop");
         // Hops at flameout are the boil's last addition; a whirlpool or hop
         // stand, named on the line or by its heading, is a stage of its own.
-        if (l.use == HopUse::Whirlpool &&
-            (holdsAny(lower, {"whirlpool", "hop stand", "hopstand", "hop-stand"}) ||
-             !holdsAny(lower, {"flameout", "flame out", "flame-out", "knockout", "knock out", "knock-out"})))
-            return QStringLiteral("Whirlpool");
+        if (l.use == HopUse::Whirlpool && (l.whirlpoolNamed || !l.boilEndNamed)) return QStringLiteral("Whirlpool");
         return QString();
     }
     if (l.kind == kOther) {
@@ -1819,6 +1854,9 @@ QString stageNote(const Line& l)
             {"secondary", "Secondary"}, {"primary", "Primary"}, {"tertiary", "Tertiary"}};
         for (const auto& [word, note] : stages)
             if (hasWord(lower, word)) return QString::fromLatin1(note);
+        // Under a heading of a stage ("Secondary additions:", "Secondary, 10 days:").
+        static const char* const notes[] = {"Primary", "Secondary", "Tertiary"};
+        if (l.sectionStage >= 0 && l.sectionStage <= 2) return QString::fromLatin1(notes[l.sectionStage]);
     }
     return QString();
 }
@@ -1846,8 +1884,11 @@ QString noAmountMessage()
 // more words than any ingredient's name.
 bool isProse(QStringView line)
 {
-    // A line that begins with its amount is an ingredient's, whatever ends it.
-    if (!line.isEmpty() && line[0].isDigit()) return false;
+    // A line that begins with its amount is an ingredient's, whatever ends it
+    // (a mark of a list before it aside: "* 2 vanilla beans, split and scraped").
+    qsizetype b = 0;
+    while (b < line.size() && !line[b].isLetterOrNumber()) ++b;
+    if (b < line.size() && line[b].isDigit()) return false;
     if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026'))
         return !line.endsWith(u"oz.") && !line.endsWith(u"lbs.") && !line.endsWith(u"lb.");
     if (line.count(u' ') >= 5) return true;
@@ -1990,6 +2031,10 @@ LineOutcome decideLine(Line& l, const LineContext& c)
     // mash or sparge is none, nor is a volume of a juice or a fruit (an
     // ingredient measured by volume).
     const bool mashLine = isMashLine(lower);
+    if (l.flag == UnitFlag::Volume && l.kind == kNone &&
+        std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
+                    [&](const char16_t* w) { return hasWord(lower, QStringView(w)); }))
+        l.kind = kOther;
     if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && l.kind != kOther) ||
                        statesEfficiency(lower)))
         return LineOutcome::Batch;
@@ -2182,7 +2227,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         }
         case kOther:
             sink.addIngredient(kOther, l.name, l.quantity == 0 ? 1 : l.quantity,
-                               findUnitIndex(otherUnits, 13, unit, prefs.OtherUnits), 0, 0, 0, 0);
+                               findUnitIndex(otherUnits, 13, otherListSpelling(l.unit), prefs.OtherUnits), 0, 0, 0, 0);
             break;
         default:
             sink.addIngredient(kYeast, l.name, l.quantity == 0 ? 1 : l.quantity,
@@ -2229,6 +2274,12 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         trimmed = edited;
         if (!hasLetter(trimmed)) return LineResult::Done;
     }
+    // The use is read before a time after "@" is taken out ("@ whirlpool 20 min").
+    const QString lowerLine = lowerKeepingPlaces(trimmed);
+    const HopUse use = useIn(lowerLine);
+    const bool whirlpoolNamed = holdsAny(lowerLine, {"whirlpool", "hop stand", "hopstand", "hop-stand"});
+    const bool boilEndNamed =
+        holdsAny(lowerLine, {"flameout", "flame out", "flame-out", "knockout", "knock out", "knock-out"});
     std::optional<double> atTime;
     if (trimmed.contains(u'@')) {
         edited = withoutAtMarks(trimmed, atTime);
@@ -2239,8 +2290,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     l.inText = notes != nullptr;
     l.extractText = notes && notes->extractText;
     const Section section = notes ? notes->section : Section{};
-    l.use = useIn(l.wholeLower.text);
-    if (l.use == HopUse::None) l.use = section.use;
+    l.use = use != HopUse::None ? use : section.use;
+    l.whirlpoolNamed = whirlpoolNamed;
+    l.boilEndNamed = boilEndNamed;
+    l.sectionStage = section.stage;
 
     LineContext context;
     context.section = section;
@@ -2426,6 +2479,14 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
 Section sectionOf(QStringView lower)
 {
     Section s;
+    static const std::pair<const char16_t*, int> stages[] = {
+        {u"primary", 0}, {u"secondary", 1}, {u"tertiary", 2}, {u"hauptgärung", 0}, {u"nachgärung", 1}};
+    for (const auto& [word, stage] : stages) {
+        if (hasWord(lower, QStringView(word))) {
+            s.stage = stage;
+            break;
+        }
+    }
     s.use = useIn(lower);
     if (s.use == HopUse::Steep)
         s.kind = kMalt;
@@ -2646,6 +2707,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
     // Citra, 50 g Galaxy", "Yeast: Safale US-05") is of that part; a list of
     // amounts gives one row each.
     const auto readLine = [&](QStringView line) {
+        ++notes.linesInSection;
         const Section heading = notes.section;
         const qsizetype colon = line.indexOf(u':');
         if (colon > 0 && colon + 1 < line.size()) {
@@ -2680,7 +2742,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             return done(true);
         }
         taken += pos - start;
-        if (pos > start) {
+        // A blank line ends a table, and the part of a heading that lines were read under.
+        if (std::all_of(all.begin() + start, all.begin() + pos, [](QChar c) { return c == u' ' || c == u'\t'; })) {
+            table.reset();
+            if (notes.linesInSection > 0) notes.section = Section{};
+            start = pos + 2;
+            continue;
+        }
+        {
             // The line is read where it stands in the text unless its blanks
             // must be made one each.
             const QStringView piece = all.sliced(start, pos - start);
@@ -2718,7 +2787,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             if (table && table->kind != kNone) notes.section.kind = table->kind;
             // A heading adds nothing and names no recipe; the lines below it
             // are of its part.
-            if (!line.isEmpty() && isHeadingLine(line)) notes.section = sectionOf(lowerKeepingPlaces(line));
+            if (!line.isEmpty() && isHeadingLine(line)) {
+                const QString lower = lowerKeepingPlaces(line);
+                notes.section = sectionOf(lower);
+                notes.linesInSection = 0;
+                // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
+                if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
+                    stageLine(lower, sink);
+            }
             if (!line.isEmpty() && !isHeadingLine(line)) {
                 LineResult r = LineResult::Done;
                 if (first && isProse(line) && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) {

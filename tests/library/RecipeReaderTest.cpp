@@ -441,7 +441,7 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         {"1 oz Columbus @60min", {"boil time 60", "hops|Columbus|1 Oz|0|5|60|0"}},
         {"0.5 oz Cascade hops @ 7.5 minutes", {"boil time 7.5", "hops|Cascade Hops|0.5 Oz|0|5|7.5|0"}},
         {"1 oz Citra (@ 10 min)", {"boil time 10", "hops|Citra|1 Oz|0|5|10|0"}},
-        {"2 oz Citra @ whirlpool", {"hops|Citra|2 Oz|0|5|0|0"}},
+        {"2 oz Citra @ whirlpool", {"hops|Citra (Whirlpool)|2 Oz|0|5|0|0"}},
         {"50 g Mosaic pellets @ knockout", {"hops|Mosaic Pellets|50 Gr|0|5|0|0"}},
         {"1 oz Amarillo @ flame out", {"hops|Amarillo|1 Oz|0|5|0|0"}},
         // "@" that gives no time is dropped, and the line reads as without it.
