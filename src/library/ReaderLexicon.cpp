@@ -215,4 +215,23 @@ std::span<const char16_t* const> sentenceWords() { return kSentenceWords; }
 const char16_t* const kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
 std::span<const char16_t* const> volumeIngredientWords() { return kVolumeIngredientWords; }
 
+const TableColumn kTableColumns[] = {
+    {u"hop", 1, kHops},         {u"hops", 1, kHops},        {u"variety", 1, kHops},     {u"hopfen", 1, kHops},
+    {u"name", 1},               {u"ingredient", 1},         {u"sorte", 1},              {u"zutat", 1},
+    {u"malt", 1, kMalt},        {u"grain", 1, kMalt},       {u"fermentable", 1, kMalt}, {u"fermentables", 1, kMalt},
+    {u"malz", 1, kMalt},        {u"yeast", 1, kYeast},      {u"hefe", 1, kYeast},
+    {u"amount", 2},             {u"qty", 2},                {u"quantity", 2},           {u"weight", 2},
+    {u"amt", 2},                {u"menge", 2},              {u"gewicht", 2},
+    {u"time", 3},               {u"boil time", 3},          {u"min", 3},                {u"mins", 3},
+    {u"minutes", 3},            {u"zeit", 3},               {u"kochzeit", 3},
+    {u"alpha", 4},              {u"aa", 4},                 {u"aa%", 4},                {u"%aa", 4},
+    {u"alpha %", 4},            {u"alpha acid", 4},         {u"a.a.", 4},               {u"alphasäure", 4},
+    {u"use", 5},                {u"type", 5},               {u"stage", 5},              {u"addition", 5},
+    {u"color", 6},              {u"colour", 6},             {u"lovibond", 6},           {u"farbe", 6},
+    {u"ebc", 6, kNone, u"ebc"}, {u"srm", 6, kNone, u"srm"},
+    {u"ibu", 0},                {u"ibus", 0},               {u"%", 0},                  {u"percent", 0},
+    {u"share", 0},              {u"anteil", 0},             {u"ppg", 0},                {u"form", 0},
+};
+std::span<const TableColumn> tableColumns() { return kTableColumns; }
+
 } // namespace qv::reader::lexicon

@@ -150,4 +150,16 @@ std::span<const char16_t* const> sentenceWords();
 // an ingredient of the kind other, never the batch.
 std::span<const char16_t* const> volumeIngredientWords();
 
+// The column names of a table pasted from a page or a program, and what each
+// column holds (its role: 0 unused, 1 name, 2 amount, 3 time, 4 alpha, 5 use,
+// 6 colour). A name column gives the table's kind; a colour column may give
+// its scale ("ebc", "srm").
+struct TableColumn {
+    const char16_t* word;
+    int role;
+    int16_t kind = kNone;
+    const char16_t* scale = nullptr;
+};
+std::span<const TableColumn> tableColumns();
+
 } // namespace qv::reader::lexicon

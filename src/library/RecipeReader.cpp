@@ -1207,6 +1207,10 @@ void maltRules(Line& l)
             l.extraction = g->extraction;
             if (g->mashed) l.mashed = true;
         }
+    } else if (const std::optional<MaltGuess> g = maltFromName(l.lowerName, l.extract)) {
+        // A colour the text states is the malt's; its extraction is still its kind's
+        // ("Chocolate Malt (338L)" extracts as chocolate malt does).
+        l.extraction = g->extraction;
     }
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
@@ -2568,9 +2572,13 @@ bool textHoldsExtract(QStringView all)
 // of cells, which are read by their columns, never by where a number stands.
 struct Table {
     enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour };
+    // The scale of a colour column: degrees Lovibond, as the recipe keeps
+    // them, or EBC or SRM, which are turned into them.
+    enum class Scale { Lovibond, Ebc, Srm };
     QChar separator;
     QList<Role> roles;
     QString amountUnit; // a unit the header gives its amounts ("Amount (g)")
+    Scale colourScale = Scale::Lovibond;
     int16_t kind = kNone;
 };
 
@@ -2599,6 +2607,7 @@ std::optional<Table> tableHeader(QStringView line)
     t.separator = separator;
     static const QRegularExpression unitInBrackets(QStringLiteral("\\(([^)]*)\\)"));
     bool name = false, amount = false;
+    QList<qsizetype> typeColumns; // "Type" says the use of a hop, or the kind of a malt
     for (const QString& cell : cells) {
         QString lower = lowerKeepingPlaces(cell);
         QString unit;
@@ -2606,44 +2615,37 @@ std::optional<Table> tableHeader(QStringView line)
             unit = trimBlanks(m.captured(1));
             lower = trimBlanks(lower.remove(unitInBrackets));
         }
-        static const std::pair<const char*, Table::Role> names[] = {
-            {"hop", Table::Name},      {"hops", Table::Name},       {"variety", Table::Name},
-            {"name", Table::Name},     {"ingredient", Table::Name}, {"malt", Table::Name},
-            {"grain", Table::Name},    {"fermentable", Table::Name}, {"fermentables", Table::Name},
-            {"amount", Table::Amount}, {"qty", Table::Amount},      {"quantity", Table::Amount},
-            {"weight", Table::Amount}, {"amt", Table::Amount},      {"time", Table::Time},
-            {"boil time", Table::Time}, {"min", Table::Time},       {"mins", Table::Time},
-            {"minutes", Table::Time},  {"alpha", Table::Alpha},     {"aa", Table::Alpha},
-            {"aa%", Table::Alpha},     {"%aa", Table::Alpha},       {"alpha %", Table::Alpha},
-            {"alpha acid", Table::Alpha}, {"a.a.", Table::Alpha},   {"use", Table::Use},
-            {"type", Table::Use},      {"stage", Table::Use},       {"addition", Table::Use},
-            {"color", Table::Colour},  {"colour", Table::Colour},   {"lovibond", Table::Colour},
-            {"ibu", Table::Unused},    {"ibus", Table::Unused},     {"%", Table::Unused},
-            {"percent", Table::Unused}, {"share", Table::Unused},   {"ebc", Table::Unused},
-            {"srm", Table::Unused},    {"ppg", Table::Unused},      {"form", Table::Unused}};
-        const auto it = std::find_if(std::begin(names), std::end(names),
-                                     [&](const auto& n) { return lower == QLatin1StringView(n.first); });
-        if (it == std::end(names)) return std::nullopt;
-        Table::Role role = it->second;
-        // A colour in degrees Lovibond only: another scale is not turned into it.
-        if (role == Table::Colour && !(unit.isEmpty() || unit == u"l" || unit == u"\u00B0l" || unit == u"lovibond"))
-            role = Table::Unused;
-        if (role == Table::Amount) t.amountUnit = unit;
-        if (role == Table::Name) {
-            if (lower.startsWith(u"hop") || lower == u"variety") t.kind = kHops;
-            else if (lower != u"name" && lower != u"ingredient") t.kind = kMalt;
+        const TableColumn* column = nullptr;
+        for (const TableColumn& c : tableColumns())
+            if (lower == QStringView(c.word)) column = &c;
+        if (!column) return std::nullopt;
+        Table::Role role = static_cast<Table::Role>(column->role);
+        if (role == Table::Colour) {
+            const QString scale = column->scale ? QString::fromUtf16(column->scale) : unit;
+            if (scale == u"ebc")
+                t.colourScale = Table::Scale::Ebc;
+            else if (scale == u"srm")
+                t.colourScale = Table::Scale::Srm;
+            else if (!(scale.isEmpty() || scale == u"l" || scale == u"\u00B0l" || scale == u"lovibond"))
+                role = Table::Unused; // a scale the reader does not know is not turned into one
         }
+        if (role == Table::Amount) t.amountUnit = unit;
+        if (role == Table::Name && column->kind != kNone) t.kind = column->kind;
+        if (lower == u"type") typeColumns << t.roles.size();
         name = name || role == Table::Name;
         amount = amount || role == Table::Amount;
         t.roles << role;
     }
     if (!name || !amount) return std::nullopt;
+    // A malt's type ("Grain", "Adjunct") is no use of it.
+    if (t.kind != kHops)
+        for (const qsizetype i : typeColumns) t.roles[i] = Table::Unused;
     return t;
 }
 
 // A row of the table as the line it stands for ("1 oz Columbus (15% AA) -
 // 60 min"); none when the line has not the table's columns.
-std::optional<QString> tableRow(const Table& t, QStringView line)
+std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumbers& numbers)
 {
     const QStringList cells = cellsOf(line, t.separator);
     if (cells.size() != t.roles.size()) return std::nullopt;
@@ -2674,7 +2676,21 @@ std::optional<QString> tableRow(const Table& t, QStringView line)
         if (v.endsWith(mark, Qt::CaseInsensitive)) v = trimBlanks(v.chopped(mark.size()));
         return v;
     };
-    if (!colour.isEmpty()) out += QStringLiteral(" (%1L)").arg(bare(colour, u"L"));
+    if (!colour.isEmpty()) {
+        QString value = bare(colour, u"L");
+        if (t.colourScale != Table::Scale::Lovibond) {
+            // EBC and SRM into degrees Lovibond; a number read two ways gives none.
+            QString read;
+            if (numbers.read(value, read) && !hasLetter(value)) {
+                const double v = valueFrom(read.isEmpty() ? value : read, 1);
+                const double srm = t.colourScale == Table::Scale::Ebc ? v * 0.508 : v;
+                value = plainNumber(std::round((srm + 0.76) / 1.3546 * 10) / 10);
+            } else {
+                value.clear();
+            }
+        }
+        if (!value.isEmpty()) out += QStringLiteral(" (%1L)").arg(value);
+    }
     if (!alpha.isEmpty()) out += QStringLiteral(" (%1% AA)").arg(bare(alpha, u"%"));
     if (!time.isEmpty()) {
         const QString minutes = bare(bare(time, u"minutes"), u"min");
@@ -2765,7 +2781,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             // its columns ends it.
             QString row;
             if (table) {
-                if (const std::optional<QString> r = tableRow(*table, piece)) {
+                if (const std::optional<QString> r = tableRow(*table, piece, notes.numbers)) {
                     row = *r;
                     line = row;
                     if (row.isEmpty()) {
