@@ -234,4 +234,19 @@ const TableColumn kTableColumns[] = {
 };
 std::span<const TableColumn> tableColumns() { return kTableColumns; }
 
+const UseWord kUseWords[] = {
+    {u"steep", 1},
+    {u"dry hop", 2},           {u"dry-hop", 2},        {u"dryhop", 2},          {u"dry hopped", 2},
+    {u"dry-hopped", 2},        {u"hopfenstopfen", 2},  {u"kalthopfung", 2},     {u"gestopft", 2},
+    {u"whirlpool", 3},         {u"hop stand", 3},      {u"hopstand", 3},        {u"hop-stand", 3},
+    {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
+    {u"knock out", 3, true},   {u"knock-out", 3, true}, {u"bei kochende", 3, true}, {u"zum kochende", 3, true},
+    {u"am kochende", 3, true},
+    {u"first wort", 4},        {u"fwh", 4},            {u"vorderwürze", 4},
+};
+std::span<const UseWord> useWords() { return kUseWords; }
+
+const char16_t* const kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum"};
+std::span<const char16_t* const> noteWords() { return kNoteWords; }
+
 } // namespace qv::reader::lexicon

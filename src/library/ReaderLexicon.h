@@ -162,4 +162,19 @@ struct TableColumn {
 };
 std::span<const TableColumn> tableColumns();
 
+// Words that say how an ingredient is used (1 steeped, 2 dry hopped, 3 in
+// the whirlpool or at the end of the boil, 4 first wort), tested top to
+// bottom; `boilEnd` marks the words of the end of the boil itself (flameout),
+// which is the boil's last addition rather than a stage of its own.
+struct UseWord {
+    const char16_t* word;
+    int use;
+    bool boilEnd = false;
+};
+std::span<const UseWord> useWords();
+
+// Words that open a note on an ingredient after its amount rather than its
+// name ("at 15 min", "pitched at 37 °C", "bei 20 °C").
+std::span<const char16_t* const> noteWords();
+
 } // namespace qv::reader::lexicon

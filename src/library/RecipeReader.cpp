@@ -378,19 +378,25 @@ bool namesYeastMaker(QStringView lower)
 
 // How an ingredient is used where its line or heading says so: steeped
 // grains are not mashed; dry hops and hops of the whirlpool or at flameout
-// are not boiled, so they give no bitterness.
-enum class HopUse { None, Steep, Dry, Whirlpool };
+// are not boiled, so they give no bitterness; a first wort hop boils as long
+// as the wort does.
+enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort };
 
-// The use a lower-cased text names.
+// The use a lower-cased text names: the first row of the table it holds.
 HopUse useIn(QStringView lower)
 {
-    if (lower.contains(u"steep")) return HopUse::Steep;
-    for (const char* w : {"dry hop", "dry-hop", "dryhop", "dry hopped", "dry-hopped"})
-        if (lower.contains(QLatin1StringView(w))) return HopUse::Dry;
-    for (const char* w : {"whirlpool", "hop stand", "hopstand", "hop-stand", "flameout", "flame out", "flame-out",
-                          "knockout", "knock out", "knock-out"})
-        if (lower.contains(QLatin1StringView(w))) return HopUse::Whirlpool;
+    for (const UseWord& w : useWords())
+        if (lower.contains(QStringView(w.word))) return static_cast<HopUse>(w.use);
     return HopUse::None;
+}
+
+// Whether a lower-cased text names the end of the boil (flameout, knockout)
+// or, when `whirlpool`, a whirlpool or hop stand.
+bool namesBoilEnd(QStringView lower, bool whirlpool)
+{
+    for (const UseWord& w : useWords())
+        if (w.use == int(HopUse::Whirlpool) && w.boilEnd != whirlpool && lower.contains(QStringView(w.word))) return true;
+    return false;
 }
 
 QString problemMessage() { return QStringLiteral("Problem processing Values"); }
@@ -1106,6 +1112,9 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     // A dry hop, or a hop of the whirlpool or at flameout, is not boiled:
     // the minutes of its stand or the days of its dry hop are no boil time.
     if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool) l.boilTime = QStringLiteral("0");
+    // A first wort hop boils as long as the recipe's boil.
+    if (l.use == HopUse::FirstWort)
+        l.boilTime = shortest(sink.boilTimeShown() > 0 ? sink.boilTimeShown() : 60);
     // F. Cut the name at its time word.
     std::optional<QString> cut;
     if (k > 0)
@@ -1117,8 +1126,9 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (cut) name = trim(*cut);
     // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
     static const QRegularExpression useWords(
-        QStringLiteral("[\\s,;:@-]+(?:(?:at|in|the|for)\\s+)*(?:whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*$"),
-        QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:whirlpool|hop ?stand|flame ?-?out|"
+                       "knock ?-?out|first wort(?: hops?)?|fwh|vorderwürze|kochende)(?![\\w]).*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (!cut) name.remove(useWords);
     // G.
     if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
@@ -1579,6 +1589,17 @@ bool hasLetter(QStringView s)
 
 // Whether a lower-cased text begins with a word that says how or when an
 // ingredient is used rather than what it is ("dry hop", "whirlpool").
+// Whether a lower-cased text begins with a word that opens a note on an
+// ingredient rather than its name ("at 15 min", "pitched at 37 °C").
+bool startsWithNoteWord(QStringView lower)
+{
+    for (const char16_t* w : noteWords()) {
+        const QStringView word(w);
+        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
+    }
+    return false;
+}
+
 bool startsWithUseWord(QStringView lower)
 {
     static const char* const uses[] = {"dry", "boil", "steep", "whirlpool", "hopstand", "hop stand", "flameout",
@@ -1587,7 +1608,7 @@ bool startsWithUseWord(QStringView lower)
         const QLatin1StringView w(u);
         if (lower.startsWith(w) && (lower.size() == w.size() || !lower[w.size()].isLetter())) return true;
     }
-    return false;
+    return startsWithNoteWord(lower);
 }
 
 // A heading of a recipe's parts ("Grain bill:", "Hops", "Yeast"): a line that
@@ -1721,20 +1742,35 @@ struct BatchSaid {
     std::optional<std::pair<double, int16_t>> boil;
     bool finalOnly = false; // a "final volume": the boil does not follow it
     std::optional<double> efficiency;
+    std::optional<double> boilMinutes; // "5 gallons, 60 minute boil"
     bool refused = false; // a volume no recipe holds
 };
 
 BatchSaid batchIn(const QString& lower)
 {
     BatchSaid out;
-    for (const NumberToken& t : tokenize(lower).numbers) {
+    const LineTokens tokens = tokenize(lower);
+    // A line that gives one volume in imperial gallons gives its bare
+    // gallons in them too ("5 imperial gallons (boil 6.5 gallons)").
+    const int16_t imperial = findUnitIndex(volumeUnits, 7, QStringLiteral("Imp Gallons"), -1);
+    const bool imperialLine = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& t) {
+        return t.unit && qstrcmp(t.unit->unit, "Imperial Gallons") == 0;
+    });
+    // The length of the boil, in a piece of its own.
+    static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
+    for (const QString& part : lower.split(parts, Qt::SkipEmptyParts))
+        if (const std::optional<double> minutes = boilLength(trimBlanks(part)); minutes && !out.boilMinutes)
+            out.boilMinutes = minutes;
+    for (const NumberToken& t : tokens.numbers) {
         const QStringView piece = pieceAround(lower, t.begin, t.end);
         if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) {
             const ParsedValue v = parseValue(QStringView(lower).sliced(t.begin, t.end - t.begin));
             // The water of the mash or sparge and a yeast's starter are no batch.
             if (!namesMashWater(piece) && v.value > 0) {
-                const int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t.unit->unit)),
-                                                   defaultSettings.VolumeUnits);
+                int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t.unit->unit)),
+                                             defaultSettings.VolumeUnits);
+                const bool bareGallons = qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0;
+                if (imperialLine && bareGallons && imperial >= 0) unit = imperial;
                 if (!holdsInRecipe(v.value)) out.refused = true;
                 if (holdsAny(piece, {"boil", "kettle", "initial"})) {
                     if (!out.boil) out.boil = std::pair{v.value, unit};
@@ -1797,6 +1833,7 @@ void batchLine(const Line& l, RecipeLineSink& sink, TextNotes* notes)
         if (said.boil) notes->boil = said.boil;
     }
     if (said.efficiency) sink.setMashEfficiency(*said.efficiency);
+    if (said.boilMinutes && *said.boilMinutes > 0 && holdsInRecipe(*said.boilMinutes)) sink.setBoilTime(*said.boilMinutes);
     sink.recompute();
 }
 
@@ -2135,6 +2172,10 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));
         // The line was not cut where the amount ends it: the head is the name.
         if (l.amountEndsLine) l.name.clear();
+        // A note behind the unit ("Irish Moss 1 tsp at 15 min", "Voss kveik, 1
+        // sachet, pitched at 37 °C") is no part of the name; a hop's keeps
+        // its time and use, which its rules take out.
+        if (hasLetter(head) && l.kind != kHops && startsWithNoteWord(lowerKeepingPlaces(l.name))) l.name.clear();
         if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
@@ -2281,9 +2322,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // The use is read before a time after "@" is taken out ("@ whirlpool 20 min").
     const QString lowerLine = lowerKeepingPlaces(trimmed);
     const HopUse use = useIn(lowerLine);
-    const bool whirlpoolNamed = holdsAny(lowerLine, {"whirlpool", "hop stand", "hopstand", "hop-stand"});
-    const bool boilEndNamed =
-        holdsAny(lowerLine, {"flameout", "flame out", "flame-out", "knockout", "knock out", "knock-out"});
+    const bool whirlpoolNamed = namesBoilEnd(lowerLine, true);
+    const bool boilEndNamed = namesBoilEnd(lowerLine, false);
     std::optional<double> atTime;
     if (trimmed.contains(u'@')) {
         edited = withoutAtMarks(trimmed, atTime);
