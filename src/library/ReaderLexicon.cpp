@@ -249,4 +249,52 @@ std::span<const UseWord> useWords() { return kUseWords; }
 const char16_t* const kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum"};
 std::span<const char16_t* const> noteWords() { return kNoteWords; }
 
+const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
+                                    "white labs", "mangrove jack", "imperial yeast", "omega yeast"};
+std::span<const char* const> yeastMakers() { return kYeastMakers; }
+
+const char* const kTargetWords[] = {"og",      "fg",         "sg",         "ibu",   "ibus",   "srm",     "ebc",
+                                    "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size"};
+std::span<const char* const> targetWords() { return kTargetWords; }
+const char* const kTargetQualifiers[] = {
+    "original", "final",    "specific", "starting", "est",        "estimated", "target",
+    "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
+    "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
+    "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
+std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
+
+const char16_t* const kHeadingWords[] = {
+    u"grain bill", u"grain", u"grains", u"grist", u"fermentables", u"fermentable", u"malt bill", u"malt", u"malts",
+    u"hops", u"hop", u"hop schedule", u"hop additions", u"yeast", u"yeasts", u"other", u"others",
+    u"other ingredients", u"extras", u"misc", u"miscellaneous", u"adjuncts", u"water", u"water additions", u"mash",
+    u"mash schedule", u"ingredients", u"boil", u"fermentation", u"steeping grains", u"steeping grain", u"steeping",
+    u"specialty grains", u"dry hop", u"dry hops", u"dry hopping", u"whirlpool", u"whirlpool hops", u"hop stand",
+    u"hopstand", u"spices", u"salts", u"water salts", u"kettle additions", u"boil additions",
+    // German
+    u"schüttung", u"malz", u"malze", u"hopfen", u"hopfengabe", u"hopfengaben", u"hefe", u"wasser", u"gewürze",
+    u"zutaten", u"maischplan", u"gärung"};
+std::span<const char16_t* const> headingWords() { return kHeadingWords; }
+
+const char16_t* const kSectionLabelWords[] = {
+    u"dry",      u"hop",      u"hops",     u"hopping",  u"hopped",   u"day",       u"days",    u"whirlpool",
+    u"hopstand", u"stand",    u"flameout", u"flame",    u"out",      u"knockout",  u"min",     u"mins",
+    u"minute",   u"minutes",  u"at",       u"for",      u"f",        u"c",         u"yeast",   u"yeasts",
+    u"water",    u"salts",    u"salt",     u"additions", u"addition", u"grain",    u"grains",  u"bill",
+    u"malt",     u"malts",    u"fermentables", u"steeping", u"steeped", u"steep",  u"specialty", u"other",
+    u"others",   u"misc",     u"miscellaneous", u"spices", u"extras", u"adjuncts", u"the",     u"in",
+    u"to",       u"mash",     u"kettle",   u"late",     u"aroma",    u"bittering", u"and",     u"schedule",
+    u"profile",  u"chemistry", u"of",
+    // German
+    u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
+    u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze"};
+std::span<const char16_t* const> sectionLabelWords() { return kSectionLabelWords; }
+
+const SectionWord kSectionWords[] = {
+    {u"grain", kMalt},  {u"grist", kMalt},   {u"malt", kMalt},    {u"fermentable", kMalt}, {u"adjunct", kMalt},
+    {u"schüttung", kMalt}, {u"malz", kMalt}, {u"hefe", kYeast},   {u"water", kOther},      {u"salt", kOther},
+    {u"spice", kOther}, {u"other", kOther},  {u"misc", kOther},   {u"extra", kOther},      {u"finings", kOther},
+    {u"addition", kOther}, {u"wasser", kOther}, {u"gewürz", kOther},
+};
+std::span<const SectionWord> sectionWords() { return kSectionWords; }
+
 } // namespace qv::reader::lexicon

@@ -177,4 +177,28 @@ std::span<const UseWord> useWords();
 // name ("at 15 min", "pitched at 37 °C", "bei 20 °C").
 std::span<const char16_t* const> noteWords();
 
+// Makers of yeast: a line that names one without an amount names a yeast.
+std::span<const char* const> yeastMakers();
+
+// Words of a line that states what the beer should come to (its gravities,
+// bitterness, colour, alcohol or size), and the words that may qualify them.
+std::span<const char* const> targetWords();
+std::span<const char* const> targetQualifiers();
+
+// Headings of a recipe's parts ("Grain bill", "Hops", "Hefe"), as a line of
+// their own, marks around them aside.
+std::span<const char16_t* const> headingWords();
+
+// The words of a label of a part of a recipe before a colon ("Dry hop day 2:",
+// "Whirlpool 20 min @ 170F:"): every word of a label is one of them.
+std::span<const char16_t* const> sectionLabelWords();
+
+// Words of a heading or label that give its lines their kind, tested top to
+// bottom after the uses and the words hop and yeast.
+struct SectionWord {
+    const char16_t* word;
+    int16_t kind;
+};
+std::span<const SectionWord> sectionWords();
+
 } // namespace qv::reader::lexicon

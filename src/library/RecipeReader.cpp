@@ -372,8 +372,9 @@ bool isYeastName(QStringView line)
 // Whether a lower-cased line names a maker of yeast.
 bool namesYeastMaker(QStringView lower)
 {
-    return holdsAny(lower, {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
-                            "white labs", "mangrove jack", "imperial yeast", "omega yeast"});
+    for (const char* w : yeastMakers())
+        if (lower.contains(QLatin1StringView(w))) return true;
+    return false;
 }
 
 // How an ingredient is used where its line or heading says so: steeped
@@ -388,6 +389,18 @@ HopUse useIn(QStringView lower)
     for (const UseWord& w : useWords())
         if (lower.contains(QStringView(w.word))) return static_cast<HopUse>(w.use);
     return HopUse::None;
+}
+
+// The stage word a lower-cased piece of a line names, in the table's order;
+// a word that is also a kind of beer ("Lager") counts only beside a number.
+const StageWord* stageWordIn(QStringView lower)
+{
+    for (const StageWord& w : stageWords()) {
+        const bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
+            return &w;
+    }
+    return nullptr;
 }
 
 // Whether a lower-cased text names the end of the boil (flameout, knockout)
@@ -588,17 +601,10 @@ QString oneBlankEach(QStringView text)
 // ingredient line.
 bool isTargetLine(const QString& lower)
 {
-    static const char* const targets[] = {"og",      "fg",         "sg",    "ibu",    "ibus",    "srm",  "ebc",
-                                          "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size"};
-    static const char* const qualifiers[] = {
-        "original", "final",    "specific", "starting", "est",        "estimated", "target",
-        "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
-        "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
-        "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
     // Each word of a line is compared with these lists: their lengths are
     // counted once.
-    static const std::vector<QLatin1String> targetWords(std::begin(targets), std::end(targets));
-    static const std::vector<QLatin1String> qualifierWords(std::begin(qualifiers), std::end(qualifiers));
+    static const std::vector<QLatin1String> targetWords(lexicon::targetWords().begin(), lexicon::targetWords().end());
+    static const std::vector<QLatin1String> qualifierWords(targetQualifiers().begin(), targetQualifiers().end());
     auto oneOfWords = [](QStringView word, const std::vector<QLatin1String>& list) {
         for (const QLatin1String w : list) {
             if (w.size() != word.size()) continue;
@@ -713,10 +719,9 @@ qsizetype atTimeLength(QStringView lower, qsizetype at, double& time)
         }
         return 0;
     }
-    static const char* const boilEnd[] = {"flameout", "flame out", "flame-out", "knockout",
-                                          "knock out", "knock-out", "whirlpool"};
-    for (const char* w : boilEnd) {
-        const QLatin1String word(w);
+    for (const UseWord& w : useWords()) {
+        if (w.use != int(HopUse::Whirlpool)) continue;
+        const QStringView word(w.word);
         if (!lower.sliced(j).startsWith(word)) continue;
         if (j + word.size() < n && lower[j + word.size()].isLetter()) continue;
         time = 0;
@@ -955,7 +960,7 @@ void findUnit(Line& l)
     // "66 c" is a temperature, "2 c" a cup; on a line of a fermentation
     // stage ("Primary at 20 C") a "c" is a temperature's scale.
     if (u && qstrcmp(u->word, "c") == 0 &&
-        (l.amountIsTemperature || holdsAny(l.wholeLower.text, {"primary", "second", "tertiary", "ferment"})))
+        (l.amountIsTemperature || stageWordIn(l.wholeLower.text)))
         u = nullptr;
     if (u) {
         const QLatin1String word(u->word);
@@ -1624,15 +1629,8 @@ bool isHeadingLine(QStringView line)
     // No heading word is longer.
     if (b == e || e - b > 20) return false;
     const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
-    static const char* const headings[] = {
-        "grain bill", "grain", "grains", "grist", "fermentables", "fermentable", "malt bill", "malt", "malts",
-        "hops", "hop", "hop schedule", "hop additions", "yeast", "yeasts", "other", "others", "other ingredients",
-        "extras", "misc", "miscellaneous", "adjuncts", "water", "water additions", "mash", "mash schedule",
-        "ingredients", "boil", "fermentation", "steeping grains", "steeping grain", "steeping", "specialty grains",
-        "dry hop", "dry hops", "dry hopping", "whirlpool", "whirlpool hops", "hop stand", "hopstand", "spices",
-        "salts", "water salts", "kettle additions", "boil additions"};
-    for (const char* h : headings)
-        if (word == QLatin1StringView(h)) return true;
+    for (const char16_t* h : headingWords())
+        if (word == QStringView(h)) return true;
     return false;
 }
 
@@ -1956,17 +1954,6 @@ bool namesIngredient(QStringView lower)
     return false;
 }
 
-// The stage word a lower-cased piece of a line names, in the table's order;
-// a word that is also a kind of beer ("Lager") counts only beside a number.
-const StageWord* stageWordIn(QStringView lower)
-{
-    for (const StageWord& w : stageWords()) {
-        const bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
-        if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
-            return &w;
-    }
-    return nullptr;
-}
 
 // Whether the line's amount is the length of a time ("7 days", "6 Wochen").
 bool amountIsDuration(const Line& l)
@@ -2538,10 +2525,12 @@ Section sectionOf(QStringView lower)
         s.kind = kHops;
     else if (lower.contains(u"yeast"))
         s.kind = kYeast;
-    else if (holdsAny(lower, {"grain", "grist", "malt", "fermentable", "adjunct"}))
-        s.kind = kMalt;
-    else if (holdsAny(lower, {"water", "salt", "spice", "other", "misc", "extra", "finings", "addition"}))
-        s.kind = kOther;
+    else
+        for (const SectionWord& w : sectionWords())
+            if (lower.contains(QStringView(w.word))) {
+                s.kind = w.kind;
+                break;
+            }
     return s;
 }
 
@@ -2551,14 +2540,6 @@ Section sectionOf(QStringView lower)
 // name an ingredient instead.
 bool isSectionLabel(QStringView lower)
 {
-    static const char* const words[] = {
-        "dry",      "hop",   "hops",     "hopping",     "hopped",    "day",       "days",    "whirlpool", "hopstand",
-        "stand",    "flameout", "flame", "out",         "knockout",  "min",       "mins",    "minute",    "minutes",
-        "at",       "for",   "f",        "c",           "yeast",     "yeasts",    "water",   "salts",     "salt",
-        "additions", "addition", "grain", "grains",     "bill",      "malt",      "malts",   "fermentables",
-        "steeping", "steeped", "steep",  "specialty",   "other",     "others",    "misc",    "miscellaneous",
-        "spices",   "extras", "adjuncts", "the",        "in",        "to",        "mash",    "kettle",    "late",
-        "aroma",    "bittering", "and",  "schedule",    "profile",   "chemistry", "of"};
     bool any = false;
     for (qsizetype i = 0; i < lower.size();) {
         if (!lower[i].isLetter()) {
@@ -2568,7 +2549,8 @@ bool isSectionLabel(QStringView lower)
         qsizetype e = i;
         while (e < lower.size() && lower[e].isLetter()) ++e;
         const QStringView word = lower.sliced(i, e - i);
-        if (std::none_of(std::begin(words), std::end(words), [&](const char* w) { return word == QLatin1StringView(w); }))
+        if (std::none_of(sectionLabelWords().begin(), sectionLabelWords().end(),
+                         [&](const char16_t* w) { return word == QStringView(w); }))
             return false;
         any = true;
         i = e;
