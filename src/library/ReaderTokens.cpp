@@ -161,8 +161,9 @@ LineTokens tokenize(QStringView lower)
         }
         if (t.role == NumberToken::Role::Amount) {
             t.end = numberEnd(lower, i);
-            t.unit = unitAfter(lower, t.end);
             t.temperature = temperatureAt(lower, i);
+            // "66 c" is a temperature, "2 c" a cup.
+            t.unit = t.temperature ? nullptr : unitAfter(lower, t.end);
             t.scale = scaleAt(lower, run);
         }
         const int index = static_cast<int>(out.numbers.size());

@@ -28,7 +28,8 @@ struct NumberToken {
     qsizetype begin = 0; // 0-based place of its first character
     qsizetype end = 0;   // behind it, with the fraction, range or mixed part joined to it ("1/2", "3-4", "1 1/2")
     Role role = Role::Amount;
-    // The unit word right behind it, blanks between skipped (amounts only).
+    // The unit word right behind it, blanks between skipped (amounts that
+    // are no temperature only).
     const lexicon::UnitWord* unit = nullptr;
     // A temperature mark behind it ("66c", "152 °f", "66°", "20 degrees"), and its scale.
     bool temperature = false;

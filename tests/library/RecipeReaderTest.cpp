@@ -3,6 +3,7 @@
 #include "common/RecipeRecords.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
+#include "library/ReaderTokens.h"
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
@@ -1212,7 +1213,12 @@ TEST_F(RecipeReaderTest, ProseAndHeadingsGiveNoIngredient)
 {
     for (const char* line : {"Would brew again.", "Crystal clear after a week in the keg", "Malty and clean",
                              "The roast is sharp\u2026", "Will post pics of the pour soon. Cheers!", "Hops:",
-                             "Grain bill", "== Yeast ==", "[Fermentables]", "Bottle when done"}) {
+                             "Grain bill", "== Yeast ==", "[Fermentables]", "Bottle when done",
+                             // Sentences with a number, a word of a hop or of a time in them.
+                             "Came 2nd in the bitter class, the judges wanted a touch more hop.",
+                             "Cold crash and keg at day 10.", "Next time more Crystal maybe",
+                             // Greetings: "gr" begins no unit here.
+                             "Gru\u00DF, Jens", "Hallo zusammen,", "Cheers"}) {
         SCOPED_TRACE(line);
         RecordingSink sink;
         parseRecipeLine(QString::fromUtf8(line), sink);
@@ -1225,6 +1231,92 @@ TEST_F(RecipeReaderTest, ProseAndHeadingsGiveNoIngredient)
         parseRecipeLine(QString::fromUtf8(line), sink);
         EXPECT_EQ(sink.rows, 0);
         EXPECT_EQ(sink.messages.size(), 1);
+    }
+}
+
+// The numbers of a line as the reader's tokens: what each is, where it
+// ends, the unit word behind an amount and the scale of a temperature; and
+// the one the line's amount is.
+TEST_F(RecipeReaderTest, TheNumbersOfALineAreReadAsTokens)
+{
+    auto describe = [](const QString& line) {
+        const QString lower = line.toLower();
+        const LineTokens tokens = tokenize(lower);
+        QStringList out;
+        for (std::size_t i = 0; i < tokens.numbers.size(); ++i) {
+            const NumberToken& t = tokens.numbers[i];
+            static const char* const roles[] = {"amount", "code", "name", "percent", "point"};
+            QString d = QString::fromLatin1(roles[int(t.role)]) + QLatin1Char(' ') + lower.mid(t.begin, t.end - t.begin);
+            if (t.unit) d += QStringLiteral(" [%1]").arg(QString::fromLatin1(t.unit->unit));
+            if (t.temperature) d += t.scale == Scale::Celsius ? QStringLiteral(" \u00B0C") : t.scale == Scale::Fahrenheit ? QStringLiteral(" \u00B0F") : QStringLiteral(" \u00B0");
+            if (int(i) == tokens.amount) d += QStringLiteral(" *");
+            out << d;
+        }
+        return out.join(QStringLiteral(" | ")).toStdString();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 1/2 lbs Pale Malt", "amount 1 1/2 [lbs] *"},
+        {"3-4 lb Munich", "amount 3-4 [lbs] *"},
+        {"7 lb 8 oz Pale Malt", "amount 7 [lbs] * | amount 8 [oz]"},
+        {"Golden Promise 4 kg", "amount 4 [kg] *"},
+        {"Crystal 120 250 g", "amount 120 | amount 250 [gr] *"},
+        {"6-Row 2 lb", "name 6 | amount 2 [lbs] *"},
+        {"1 pack Safale US-05", "amount 1 [packets] * | code 05"},
+        {"WLP001 California Ale 1 vial", "code 001 | amount 1 *"},
+        {"30 g Hallertau (4.2%) - 60 min", "amount 30 [gr] * | percent 4.2 | amount 60"},
+        {"Mash at 66C for 60 min", "amount 66 \u00B0C * | amount 60"},
+        {"Primary: 14 days at 10 \u00B0C", "amount 14 * | amount 10 \u00B0C"},
+        {"Sparge at 168 F", "amount 168 \u00B0F *"},
+        {"2 c honey", "amount 2 [Cups] *"},
+        // A point that ends a sentence or a unit is no number; "gr" begins no "Gru\u00DF".
+        {"Would brew again.", "point ."},
+        {"2 lbs. Pale Malt", "amount 2 [lbs] * | point ."},
+        {"2 Gru\u00DFe", "amount 2 *"},
+    };
+    for (const auto& [line, expected] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(describe(QString::fromUtf8(line)), std::string(expected));
+    }
+}
+
+// What a line is decides what it changes: a length of the boil, the water of
+// the mash, an efficiency, stages of the fermentation (one line may give two),
+// a volume of an ingredient. Lines in German as well.
+TEST_F(RecipeReaderTest, EachLineIsOneThingOfTheRecipe)
+{
+    struct Case {
+        const char* line;
+        bool celsius;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"Kochzeit: 70 Minuten", true, {"boil time 70"}},
+        {"Boil time: 1.5 hours", false, {"boil time 90"}},
+        {"Hauptguss: 16 l", true, {}},
+        {"Sparge with 4 gallons at 168F", false, {}},
+        {"SHA 65 %", true, {"efficiency 65"}},
+        {"Efficiency: 72%", false, {"efficiency 72"}},
+        {"Primary 10 days at 65F, then secondary 5 days.", false,
+         {"stage0 10 Days", "vessel0 0", "temp0 65", "stage1 5 Days", "vessel1 0"}},
+        {"G\u00E4rung: 14 Tage bei 11 \u00B0C, danach 4 Wochen Lagerung bei 1 \u00B0C", true,
+         {"stage0 14 Days", "vessel0 0", "temp0 11", "stage1 4 Weeks", "vessel1 0", "temp1 1"}},
+        {"Fermented 12 days at 18 \u00B0C then 2 weeks in secondary at 14 \u00B0C.", true,
+         {"stage0 12 Days", "vessel0 0", "temp0 18", "stage1 2 Weeks", "vessel1 0", "temp1 14"}},
+        {"Lager 6 weeks at 34F", false, {"stage1 6 Weeks", "vessel1 0", "temp1 34"}},
+        {"Secondary: 7 days on the fruit", false, {"stage1 7 Days", "vessel1 0"}},
+        {"1 vanilla bean in secondary", false, {"other|Vanilla Bean (Secondary)|1 Each|0|0|0|0"}},
+        {"4 gallons apple juice", false, {"other|Apple Juice|4 US Gal|0|0|0|0"}},
+        {"1 lb Lactose (last 10 min of boil)", false, {"malt|Lactose|1 Lbs|0|1.033|2|0"}},
+        {"Irish Moss 1 tsp at 15 min", false, {"other|Irish Moss|1 Tsp|0|0|0|0"}},
+        {"Tettnanger 15 g \u2013 bei Kochende", true, {"hops|Tettnanger|15 Gr|0|5|0|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        sink.celsiusScale = c.celsius;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+        EXPECT_TRUE(sink.messages.isEmpty());
     }
 }
 
