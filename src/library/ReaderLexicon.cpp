@@ -186,34 +186,34 @@ const TimeWord kTimeWords[] = {
 };
 std::span<const TimeWord> timeWords() { return kTimeWords; }
 
-const char16_t* const kAtWords[] = {u" at ", u" bei "};
-std::span<const char16_t* const> atWords() { return kAtWords; }
+const std::u16string_view kAtWords[] = {u" at ", u" bei "};
+std::span<const std::u16string_view> atWords() { return kAtWords; }
 
-const char16_t* const kBoilWords[] = {u"boil", u"boiling", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
-std::span<const char16_t* const> boilWords() { return kBoilWords; }
-const char16_t* const kMinuteWords[] = {u"min", u"mins", u"minute", u"minutes", u"minuten"};
-std::span<const char16_t* const> minuteWords() { return kMinuteWords; }
-const char16_t* const kHourWords[] = {u"hr", u"hrs", u"hour", u"hours", u"std", u"stunde", u"stunden"};
-std::span<const char16_t* const> hourWords() { return kHourWords; }
+const std::u16string_view kBoilWords[] = {u"boil", u"boiling", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
+std::span<const std::u16string_view> boilWords() { return kBoilWords; }
+const std::u16string_view kMinuteWords[] = {u"min", u"mins", u"minute", u"minutes", u"minuten"};
+std::span<const std::u16string_view> minuteWords() { return kMinuteWords; }
+const std::u16string_view kHourWords[] = {u"hr", u"hrs", u"hour", u"hours", u"std", u"stunde", u"stunden"};
+std::span<const std::u16string_view> hourWords() { return kHourWords; }
 
 // Mash and sparge water: u"Hauptguss" and u"Nachguss" in German.
-const char16_t* const kMashWords[] = {u"mash", u"sparge", u"strike", u"hauptguss", u"nachguss", u"maische", u"einmaischen"};
-std::span<const char16_t* const> mashWords() { return kMashWords; }
+const std::u16string_view kMashWords[] = {u"mash", u"sparge", u"strike", u"hauptguss", u"nachguss", u"maische", u"einmaischen"};
+std::span<const std::u16string_view> mashWords() { return kMashWords; }
 
 const EfficiencyWord kEfficiencyWords[] = {
     {u"eff"}, {u"bhe"}, {u"brewhouse"}, {u"ausbeute"}, {u"sha", true},
 };
 std::span<const EfficiencyWord> efficiencyWords() { return kEfficiencyWords; }
 
-const char16_t* const kSentenceWords[] = {
+const std::u16string_view kSentenceWords[] = {
     u"i'm",   u"i've",  u"i'd",    u"we",      u"we're",           
     u"next",   u"maybe", u"would", u"will",   u"was",     u"were",   u"is",     u"it",    u"it's",   
       u"love",  u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi",     u"hey",
     u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen"};
-std::span<const char16_t* const> sentenceWords() { return kSentenceWords; }
+std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
-const char16_t* const kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
-std::span<const char16_t* const> volumeIngredientWords() { return kVolumeIngredientWords; }
+const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
+std::span<const std::u16string_view> volumeIngredientWords() { return kVolumeIngredientWords; }
 
 const TableColumn kTableColumns[] = {
     {u"hop", 1, kHops},         {u"hops", 1, kHops},        {u"variety", 1, kHops},     {u"hopfen", 1, kHops},
@@ -246,8 +246,8 @@ const UseWord kUseWords[] = {
 };
 std::span<const UseWord> useWords() { return kUseWords; }
 
-const char16_t* const kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum"};
-std::span<const char16_t* const> noteWords() { return kNoteWords; }
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum"};
+std::span<const std::u16string_view> noteWords() { return kNoteWords; }
 
 const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
                                     "white labs", "mangrove jack", "imperial yeast", "omega yeast"};
@@ -263,7 +263,7 @@ const char* const kTargetQualifiers[] = {
     "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
-const char16_t* const kHeadingWords[] = {
+const std::u16string_view kHeadingWords[] = {
     u"grain bill", u"grain", u"grains", u"grist", u"fermentables", u"fermentable", u"malt bill", u"malt", u"malts",
     u"hops", u"hop", u"hop schedule", u"hop additions", u"yeast", u"yeasts", u"other", u"others",
     u"other ingredients", u"extras", u"misc", u"miscellaneous", u"adjuncts", u"water", u"water additions", u"mash",
@@ -273,9 +273,9 @@ const char16_t* const kHeadingWords[] = {
     // German
     u"schüttung", u"malz", u"malze", u"hopfen", u"hopfengabe", u"hopfengaben", u"hefe", u"wasser", u"gewürze",
     u"zutaten", u"maischplan", u"gärung"};
-std::span<const char16_t* const> headingWords() { return kHeadingWords; }
+std::span<const std::u16string_view> headingWords() { return kHeadingWords; }
 
-const char16_t* const kSectionLabelWords[] = {
+const std::u16string_view kSectionLabelWords[] = {
     u"dry",      u"hop",      u"hops",     u"hopping",  u"hopped",   u"day",       u"days",    u"whirlpool",
     u"hopstand", u"stand",    u"flameout", u"flame",    u"out",      u"knockout",  u"min",     u"mins",
     u"minute",   u"minutes",  u"at",       u"for",      u"f",        u"c",         u"yeast",   u"yeasts",
@@ -287,7 +287,7 @@ const char16_t* const kSectionLabelWords[] = {
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze"};
-std::span<const char16_t* const> sectionLabelWords() { return kSectionLabelWords; }
+std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
 const SectionWord kSectionWords[] = {
     {u"grain", kMalt},  {u"grist", kMalt},   {u"malt", kMalt},    {u"fermentable", kMalt}, {u"adjunct", kMalt},

@@ -6,6 +6,7 @@
 // here and nowhere else.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace qv::reader::lexicon {
@@ -107,7 +108,7 @@ std::span<const ColourWord> colourWords();
 // word it holds ("hauptgärung" before "gärung"). A word that is also a kind
 // of beer counts only as a word of its own and beside a number.
 struct StageWord {
-    const char16_t* word;
+    std::u16string_view word;
     int stage;
     bool wholeWord = false;
     bool needsNumber = false;
@@ -117,26 +118,26 @@ std::span<const StageWord> stageWords();
 // Words of the length of a stage: days, weeks and months (the fermentation
 // window's time units 0, 1 and 2).
 struct TimeWord {
-    const char16_t* word;
+    std::u16string_view word;
     int unit;
 };
 std::span<const TimeWord> timeWords();
 
 // Words that put a temperature after them in a line of the fermentation
 // (" at ", " bei ").
-std::span<const char16_t* const> atWords();
+std::span<const std::u16string_view> atWords();
 
 // Words of the length of the boil, and of its minutes and hours.
-std::span<const char16_t* const> boilWords();
-std::span<const char16_t* const> minuteWords();
-std::span<const char16_t* const> hourWords();
+std::span<const std::u16string_view> boilWords();
+std::span<const std::u16string_view> minuteWords();
+std::span<const std::u16string_view> hourWords();
 
 // Words that begin a line of the mash or sparge, or of their water.
-std::span<const char16_t* const> mashWords();
+std::span<const std::u16string_view> mashWords();
 
 // Words that say an efficiency; a short one counts only as a word of its own.
 struct EfficiencyWord {
-    const char16_t* word;
+    std::u16string_view word;
     bool wholeWord = false;
 };
 std::span<const EfficiencyWord> efficiencyWords();
@@ -144,21 +145,21 @@ std::span<const EfficiencyWord> efficiencyWords();
 // Words of sentences and greetings that no ingredient's name holds ("I",
 // "would", "next", "cheers", "hallo"): a line that holds one as a word of its
 // own is chatter around a recipe, not a line of it.
-std::span<const char16_t* const> sentenceWords();
+std::span<const std::u16string_view> sentenceWords();
 
 // Ingredients measured by volume ("4 gallons apple juice"): such a volume is
 // an ingredient of the kind other, never the batch.
-std::span<const char16_t* const> volumeIngredientWords();
+std::span<const std::u16string_view> volumeIngredientWords();
 
 // The column names of a table pasted from a page or a program, and what each
 // column holds (its role: 0 unused, 1 name, 2 amount, 3 time, 4 alpha, 5 use,
 // 6 colour). A name column gives the table's kind; a colour column may give
 // its scale ("ebc", "srm").
 struct TableColumn {
-    const char16_t* word;
+    std::u16string_view word;
     int role;
     int16_t kind = kNone;
-    const char16_t* scale = nullptr;
+    std::u16string_view scale{};
 };
 std::span<const TableColumn> tableColumns();
 
@@ -167,7 +168,7 @@ std::span<const TableColumn> tableColumns();
 // bottom; `boilEnd` marks the words of the end of the boil itself (flameout),
 // which is the boil's last addition rather than a stage of its own.
 struct UseWord {
-    const char16_t* word;
+    std::u16string_view word;
     int use;
     bool boilEnd = false;
 };
@@ -175,7 +176,7 @@ std::span<const UseWord> useWords();
 
 // Words that open a note on an ingredient after its amount rather than its
 // name ("at 15 min", "pitched at 37 °C", "bei 20 °C").
-std::span<const char16_t* const> noteWords();
+std::span<const std::u16string_view> noteWords();
 
 // Makers of yeast: a line that names one without an amount names a yeast.
 std::span<const char* const> yeastMakers();
@@ -187,16 +188,16 @@ std::span<const char* const> targetQualifiers();
 
 // Headings of a recipe's parts ("Grain bill", "Hops", "Hefe"), as a line of
 // their own, marks around them aside.
-std::span<const char16_t* const> headingWords();
+std::span<const std::u16string_view> headingWords();
 
 // The words of a label of a part of a recipe before a colon ("Dry hop day 2:",
 // "Whirlpool 20 min @ 170F:"): every word of a label is one of them.
-std::span<const char16_t* const> sectionLabelWords();
+std::span<const std::u16string_view> sectionLabelWords();
 
 // Words of a heading or label that give its lines their kind, tested top to
 // bottom after the uses and the words hop and yeast.
 struct SectionWord {
-    const char16_t* word;
+    std::u16string_view word;
     int16_t kind;
 };
 std::span<const SectionWord> sectionWords();

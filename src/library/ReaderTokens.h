@@ -74,6 +74,39 @@ Scale scaleAt(QStringView lower, qsizetype e);
 // number before a lone "c" is more likely cups).
 bool temperatureAt(QStringView lower, qsizetype i);
 
+// The plain (ASCII) characters a text holds: a table of words is tested
+// against a line, and a word with a character the line lacks is passed by
+// without a search.
+class Letters {
+public:
+    explicit Letters(QStringView text)
+    {
+        for (const QChar c : text)
+            if (c.unicode() < 128) bits_[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+    }
+    // Whether the text may hold w: it holds each plain character of w.
+    template <typename Word>
+    bool mayHold(const Word& w) const
+    {
+        for (const auto c : QStringView(w)) {
+            const char16_t u = c.unicode();
+            if (u < 128 && !(bits_[u >> 6] & (quint64(1) << (u & 63)))) return false;
+        }
+        return true;
+    }
+    bool mayHold(const char* w) const
+    {
+        for (; *w; ++w) {
+            const unsigned char u = static_cast<unsigned char>(*w);
+            if (u < 128 && !(bits_[u >> 6] & (quint64(1) << (u & 63)))) return false;
+        }
+        return true;
+    }
+
+private:
+    quint64 bits_[2] = {0, 0};
+};
+
 // Whether the lower-cased text holds w as a word of its own (no letter right
 // before or after it).
 bool hasWord(QStringView lower, const char* w);

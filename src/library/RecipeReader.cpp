@@ -220,8 +220,9 @@ using namespace lexicon;
 // The first hop variety of the table that the lower-cased text holds.
 const HopAlpha* hopVarietyIn(const QString& lower)
 {
+    const Letters held(lower);
     for (const HopAlpha& h : hopAlphas())
-        if (contains(lower, h.variety)) return &h;
+        if (held.mayHold(h.variety) && contains(lower, h.variety)) return &h;
     return nullptr;
 }
 
@@ -230,8 +231,9 @@ const HopAlpha* hopVarietyIn(const QString& lower)
 // The first hop variety the lower-cased text names as a word of its own.
 const char* hopNameIn(QStringView lower)
 {
+    const Letters held(lower);
     for (const char* h : hopNames())
-        if (hasWord(lower, h)) return h;
+        if (held.mayHold(h) && hasWord(lower, h)) return h;
     return nullptr;
 }
 
@@ -247,8 +249,9 @@ bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
 // The first of those grains the lower-cased line names, or none.
 const NamedGrain* namedGrainIn(QStringView lower)
 {
+    const Letters held(lower);
     for (const NamedGrain& g : namedGrains())
-        if (hasWord(lower, g.word)) return &g;
+        if (held.mayHold(g.word) && hasWord(lower, g.word)) return &g;
     return nullptr;
 }
 
@@ -258,7 +261,9 @@ bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr
 // The first fermentable of the table the lower-cased line names.
 const Fermentable* fermentableIn(QStringView lower)
 {
+    const Letters held(lower);
     for (const Fermentable& f : fermentables()) {
+        if (!held.mayHold(f.word)) continue;
         const QLatin1StringView word(f.word);
         const bool held = f.wholeWord ? hasWord(lower, f.word) : lower.contains(word);
         if (held && !(f.unless && lower.contains(QLatin1StringView(f.unless)))) return &f;
@@ -386,8 +391,9 @@ enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort };
 // The use a lower-cased text names: the first row of the table it holds.
 HopUse useIn(QStringView lower)
 {
+    const Letters held(lower);
     for (const UseWord& w : useWords())
-        if (lower.contains(QStringView(w.word))) return static_cast<HopUse>(w.use);
+        if (held.mayHold(w.word) && lower.contains(QStringView(w.word))) return static_cast<HopUse>(w.use);
     return HopUse::None;
 }
 
@@ -395,7 +401,9 @@ HopUse useIn(QStringView lower)
 // a word that is also a kind of beer ("Lager") counts only beside a number.
 const StageWord* stageWordIn(QStringView lower)
 {
+    const Letters letters(lower);
     for (const StageWord& w : stageWords()) {
+        if (!letters.mayHold(w.word)) continue;
         const bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
         if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
             return &w;
@@ -407,8 +415,11 @@ const StageWord* stageWordIn(QStringView lower)
 // or, when `whirlpool`, a whirlpool or hop stand.
 bool namesBoilEnd(QStringView lower, bool whirlpool)
 {
+    const Letters held(lower);
     for (const UseWord& w : useWords())
-        if (w.use == int(HopUse::Whirlpool) && w.boilEnd != whirlpool && lower.contains(QStringView(w.word))) return true;
+        if (w.use == int(HopUse::Whirlpool) && w.boilEnd != whirlpool && held.mayHold(w.word) &&
+            lower.contains(QStringView(w.word)))
+            return true;
     return false;
 }
 
@@ -637,10 +648,10 @@ bool isTargetLine(const QString& lower)
 // ("Boil: 60 minutes", "Boil time: 1.5 hours", "60 minute boil"); none for
 // any other line.
 // The words of a list as one alternative of a pattern, the longest first.
-QString alternatives(std::span<const char16_t* const> words)
+QString alternatives(std::span<const std::u16string_view> words)
 {
     QStringList list;
-    for (const char16_t* w : words) list << QRegularExpression::escape(QString::fromUtf16(w));
+    for (const std::u16string_view w : words) list << QRegularExpression::escape(QStringView(w).toString());
     std::sort(list.begin(), list.end(), [](const QString& x, const QString& y) { return x.size() > y.size(); });
     return QStringLiteral("(?:%1)").arg(list.join(u'|'));
 }
@@ -658,7 +669,7 @@ std::optional<double> boilLength(const QString& lower)
     const QRegularExpressionMatch m = length.match(lower);
     // The boil must be named, before the time or after it.
     if (!m.hasMatch() || !std::any_of(boilWords().begin(), boilWords().end(),
-                                      [&](const char16_t* w) { return lower.contains(QStringView(w)); }))
+                                      [&](const std::u16string_view w) { return lower.contains(QStringView(w)); }))
         return std::nullopt;
     const double v = valueFrom(m.captured(1), 1);
     return hour.match(m.captured(2)).hasMatch() ? v * 60 : v;
@@ -668,7 +679,7 @@ std::optional<double> boilLength(const QString& lower)
 // the brewing of the recipe, not its ingredients or its batch.
 bool isMashLine(QStringView lower)
 {
-    for (const char16_t* w : mashWords())
+    for (const std::u16string_view w : mashWords())
         if (lower.startsWith(QStringView(w))) return true;
     return false;
 }
@@ -677,7 +688,7 @@ bool isMashLine(QStringView lower)
 // sparge, or of a yeast's starter: its volume is no batch.
 bool namesMashWater(QStringView piece)
 {
-    for (const char16_t* w : mashWords())
+    for (const std::u16string_view w : mashWords())
         if (piece.contains(QStringView(w))) return true;
     return piece.contains(u"starter");
 }
@@ -1490,7 +1501,7 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     double atTemp = 0;
     bool atGiven = false; // a number after " at "
     int at = 0;
-    for (const char16_t* w : atWords()) {
+    for (const std::u16string_view w : atWords()) {
         const qsizetype i = text.indexOf(QStringView(w));
         if (i >= 0 && (at == 0 || i + 1 < at)) at = static_cast<int>(i) + 1;
     }
@@ -1598,7 +1609,7 @@ bool hasLetter(QStringView s)
 // ingredient rather than its name ("at 15 min", "pitched at 37 °C").
 bool startsWithNoteWord(QStringView lower)
 {
-    for (const char16_t* w : noteWords()) {
+    for (const std::u16string_view w : noteWords()) {
         const QStringView word(w);
         if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
     }
@@ -1629,7 +1640,7 @@ bool isHeadingLine(QStringView line)
     // No heading word is longer.
     if (b == e || e - b > 20) return false;
     const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
-    for (const char16_t* h : headingWords())
+    for (const std::u16string_view h : headingWords())
         if (word == QStringView(h)) return true;
     return false;
 }
@@ -1933,8 +1944,9 @@ bool isProse(QStringView line)
     if (line.count(u' ') >= 5) return true;
     // A greeting or a remark ("Hallo zusammen,", "Next time more Crystal maybe").
     const QString lower = lowerKeepingPlaces(line);
-    for (const char16_t* w : sentenceWords())
-        if (hasWord(lower, QStringView(w))) return true;
+    const Letters held(lower);
+    for (const std::u16string_view w : sentenceWords())
+        if (held.mayHold(w) && hasWord(lower, QStringView(w))) return true;
     return false;
 }
 
@@ -2061,7 +2073,7 @@ LineOutcome decideLine(Line& l, const LineContext& c)
     const bool mashLine = isMashLine(lower);
     if (l.flag == UnitFlag::Volume && l.kind == kNone &&
         std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
-                    [&](const char16_t* w) { return hasWord(lower, QStringView(w)); }))
+                    [&](const std::u16string_view w) { return hasWord(lower, QStringView(w)); }))
         l.kind = kOther;
     if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && l.kind != kOther) ||
                        statesEfficiency(lower)))
@@ -2510,7 +2522,7 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
 Section sectionOf(QStringView lower)
 {
     Section s;
-    static const std::pair<const char16_t*, int> stages[] = {
+    static const std::pair<std::u16string_view, int> stages[] = {
         {u"primary", 0}, {u"secondary", 1}, {u"tertiary", 2}, {u"hauptgärung", 0}, {u"nachgärung", 1}};
     for (const auto& [word, stage] : stages) {
         if (hasWord(lower, QStringView(word))) {
@@ -2550,7 +2562,7 @@ bool isSectionLabel(QStringView lower)
         while (e < lower.size() && lower[e].isLetter()) ++e;
         const QStringView word = lower.sliced(i, e - i);
         if (std::none_of(sectionLabelWords().begin(), sectionLabelWords().end(),
-                         [&](const char16_t* w) { return word == QStringView(w); }))
+                         [&](const std::u16string_view w) { return word == QStringView(w); }))
             return false;
         any = true;
         i = e;
@@ -2643,7 +2655,7 @@ std::optional<Table> tableHeader(QStringView line)
         if (!column) return std::nullopt;
         Table::Role role = static_cast<Table::Role>(column->role);
         if (role == Table::Colour) {
-            const QString scale = column->scale ? QString::fromUtf16(column->scale) : unit;
+            const QString scale = !column->scale.empty() ? QStringView(column->scale).toString() : unit;
             if (scale == u"ebc")
                 t.colourScale = Table::Scale::Ebc;
             else if (scale == u"srm")
