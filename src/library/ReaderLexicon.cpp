@@ -25,7 +25,9 @@ const std::vector<KindRow>& kindTable()
           // mashed malt.
           "raspberr", "strawberr", "blueberr", "blackberr", "cherries", "cherry", "apricot", "mango",
           "passion fruit", "passionfruit", "fruit", "puree", "plum", "grapefruit", "pineapple",
-          "coconut", "cocoa", "cacao", "coffee", "pumpkin"},
+          "coconut", "cocoa", "cacao", "coffee", "pumpkin",
+          // German spices.
+          "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat"},
          kOther, 0, false, false},
         {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
         {{"yeast", "pack", "culture", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew", "wlp",
@@ -52,6 +54,7 @@ const UnitWord kUnitWords[] = {
     {"kilo", "kg", UnitFlag::Weight, UnitEffect::None},
     // A thousandth of a gram each: the weight lists stop at grams.
     {"mg", "gr", UnitFlag::Weight, UnitEffect::Thousandth},
+    {"gramm", "gr", UnitFlag::Weight, UnitEffect::None},
     {"gram", "gr", UnitFlag::Weight, UnitEffect::None},
     {"gr", "gr", UnitFlag::Weight, UnitEffect::None},
     {"g.", "gr", UnitFlag::Weight, UnitEffect::None},
@@ -90,8 +93,16 @@ const UnitWord kUnitWords[] = {
     {"pck", "packets", UnitFlag::None, UnitEffect::None},
     {"pkt", "packets", UnitFlag::None, UnitEffect::None},
     {"sachet", "packets", UnitFlag::None, UnitEffect::None},
+    {"zakje", "packets", UnitFlag::None, UnitEffect::None},
     {"can", "lbs", UnitFlag::Can, UnitEffect::None},
     {"jar", "each", UnitFlag::None, UnitEffect::None},
+    // "10# 2-row": pounds.
+    {"#", "lbs", UnitFlag::Weight, UnitEffect::None},
+    // German: teaspoons, tablespoons and pieces.
+    {"tl", "tsp", UnitFlag::None, UnitEffect::None, true},
+    {"el", "tsp", UnitFlag::None, UnitEffect::TimesThree, true},
+    {"st\xfc" "ck", "each", UnitFlag::None, UnitEffect::None},
+    {"stk", "each", UnitFlag::None, UnitEffect::None, true},
 };
 
 std::span<const UnitWord> unitWords() { return kUnitWords; }
@@ -197,11 +208,12 @@ const std::u16string_view kHourWords[] = {u"hr", u"hrs", u"hour", u"hours", u"st
 std::span<const std::u16string_view> hourWords() { return kHourWords; }
 
 // Mash and sparge water: u"Hauptguss" and u"Nachguss" in German.
-const std::u16string_view kMashWords[] = {u"mash", u"sparge", u"strike", u"hauptguss", u"nachguss", u"maische", u"einmaischen"};
+const std::u16string_view kMashWords[] = {u"mash",      u"sparge",  u"strike",  u"hauptguss", u"nachguss",
+                                          u"maische",   u"einmaischen", u"water", u"wasser"};
 std::span<const std::u16string_view> mashWords() { return kMashWords; }
 
 const EfficiencyWord kEfficiencyWords[] = {
-    {u"eff"}, {u"bhe"}, {u"brewhouse"}, {u"ausbeute"}, {u"sha", true},
+    {u"eff"}, {u"bhe"}, {u"brewhouse"}, {u"ausbeute"}, {u"sha", true}, {u"rendement"},
 };
 std::span<const EfficiencyWord> efficiencyWords() { return kEfficiencyWords; }
 
@@ -242,11 +254,11 @@ const UseWord kUseWords[] = {
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
     {u"knock out", 3, true},   {u"knock-out", 3, true}, {u"bei kochende", 3, true}, {u"zum kochende", 3, true},
     {u"am kochende", 3, true},
-    {u"first wort", 4},        {u"fwh", 4},            {u"vorderwürze", 4},
+    {u"first wort", 4},        {u"fwh", 4},            {u"vorderwürze", 4},     {u"kochbeginn", 4},
 };
 std::span<const UseWord> useWords() { return kUseWords; }
 
-const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum"};
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0"};
 std::span<const std::u16string_view> noteWords() { return kNoteWords; }
 
 const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
@@ -290,8 +302,8 @@ const std::u16string_view kSectionLabelWords[] = {
 std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
 const SectionWord kSectionWords[] = {
-    {u"grain", kMalt},  {u"grist", kMalt},   {u"malt", kMalt},    {u"fermentable", kMalt}, {u"adjunct", kMalt},
-    {u"schüttung", kMalt}, {u"malz", kMalt}, {u"hefe", kYeast},   {u"water", kOther},      {u"salt", kOther},
+    {u"grain", kMalt, true}, {u"grist", kMalt, true}, {u"fermentable", kMalt}, {u"adjunct", kMalt},
+    {u"malt", kMalt, true},  {u"schüttung", kMalt, true}, {u"malz", kMalt, true}, {u"hefe", kYeast},   {u"water", kOther},      {u"salt", kOther},
     {u"spice", kOther}, {u"other", kOther},  {u"misc", kOther},   {u"extra", kOther},      {u"finings", kOther},
     {u"addition", kOther}, {u"wasser", kOther}, {u"gewürz", kOther},
 };

@@ -199,6 +199,7 @@ std::span<const std::u16string_view> sectionLabelWords();
 struct SectionWord {
     std::u16string_view word;
     int16_t kind;
+    bool grain = false; // a grain bill's: its malts are mashed
 };
 std::span<const SectionWord> sectionWords();
 

@@ -20,9 +20,22 @@ bool unitEnding(QStringView rest)
     qsizetype n = 0;
     while (n < rest.size() && rest[n].isLetter()) ++n;
     const QStringView tail = rest.first(n);
-    static const char* const endings[] = {"", "s", "es", "ets", "age", "ages", "p", "ps", "lon", "lons", "ung"};
+    static const char* const endings[] = {"", "s", "es", "et", "ets", "age", "ages", "p", "ps", "lon", "lons", "ung"};
     for (const char* e : endings)
         if (tail == QLatin1StringView(e)) return true;
+    return false;
+}
+
+// Whether a word of minutes or hours stands at the start of the text, as a
+// word of its own ("min", "minutes", "Std.").
+bool timeWordAt(QStringView lower)
+{
+    for (const auto& words : {minuteWords(), hourWords()}) {
+        for (const std::u16string_view w : words) {
+            const QStringView word(w);
+            if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
+        }
+    }
     return false;
 }
 
@@ -129,6 +142,43 @@ bool hasWord(QStringView lower, QStringView word)
     return false;
 }
 
+QString plainNumbers(QStringView line)
+{
+    static const std::pair<char16_t, const char*> fractions[] = {
+        {u'\u00BD', "1/2"}, {u'\u2153', "1/3"}, {u'\u2154', "2/3"}, {u'\u00BC', "1/4"}, {u'\u00BE', "3/4"},
+        {u'\u2155', "1/5"}, {u'\u215B', "1/8"}, {u'\u215C', "3/8"}, {u'\u215D', "5/8"}, {u'\u215E', "7/8"}};
+    auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\u00BD' || u == u'\u00BC' || u == u'\u00BE' || (u >= u'\u2153' && u <= u'\u215E') ||
+               u == u'\u2044' || u == u'\'' || u == u'\u2019' || u == u'\u03B1';
+    };
+    if (std::none_of(line.begin(), line.end(), special)) return line.toString();
+    QString out;
+    out.reserve(line.size() + 8);
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = line[i];
+        const char* fraction = nullptr;
+        for (const auto& [sign, text] : fractions)
+            if (c.unicode() == sign) fraction = text;
+        if (fraction) {
+            if (i > 0 && line[i - 1].isDigit()) out += QLatin1Char(' ');
+            out += QLatin1StringView(fraction);
+        } else if (c.unicode() == u'\u2044') {
+            out += QLatin1Char('/');
+        } else if ((c == u'\'' || c.unicode() == u'\u2019') && i > 0 && line[i - 1].isDigit() && i + 3 < n &&
+                   line[i + 1].isDigit() && line[i + 2].isDigit() && line[i + 3].isDigit() &&
+                   (i + 4 >= n || !line[i + 4].isDigit())) {
+            // "4'800": the apostrophe parts thousands.
+        } else if (c.unicode() == u'\u03B1') {
+            out += QLatin1StringView("alpha");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 LineTokens tokenize(QStringView lower)
 {
     LineTokens out;
@@ -161,6 +211,11 @@ LineTokens tokenize(QStringView lower)
         }
         if (t.role == NumberToken::Role::Amount) {
             t.end = numberEnd(lower, i);
+            qsizetype k = t.end;
+            while (k < n && lower[k] == u' ') ++k;
+            if (timeWordAt(lower.sliced(k))) t.role = NumberToken::Role::Time;
+        }
+        if (t.role == NumberToken::Role::Amount) {
             t.temperature = temperatureAt(lower, i);
             // "66 c" is a temperature, "2 c" a cup.
             t.unit = t.temperature ? nullptr : unitAfter(lower, t.end);

@@ -8,6 +8,7 @@
 // these tokens; the words they are compared with live in ReaderLexicon.
 #include "library/ReaderLexicon.h"
 
+#include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,7 @@ struct NumberToken {
         NamePart,    // joined to a word behind it: 6-Row, 2-row
         Percent,     // a share or an alpha: 85%, 4,2 %
         Point,       // a lone point, no digit: the end of a sentence, "lbs."
+        Time,        // minutes or hours: "60 min", "1.5 hours", "10 Minuten"
     };
     qsizetype begin = 0; // 0-based place of its first character
     qsizetype end = 0;   // behind it, with the fraction, range or mixed part joined to it ("1/2", "3-4", "1 1/2")
@@ -48,6 +50,12 @@ struct LineTokens {
 
     const NumberToken* amountToken() const { return amount >= 0 ? &numbers[std::size_t(amount)] : nullptr; }
 };
+
+// A line with the numbers brewers paste in other spellings written plainly:
+// fractions of one character ("1½" as "1 1/2", "¼" as "1/4"), thousands
+// parted by an apostrophe ("4'800" as "4800"), and the alpha sign ("α 5%" as
+// "alpha 5%"). The text itself when it holds none.
+QString plainNumbers(QStringView line);
 
 // The tokens of a lower-cased line (see the top of this file).
 LineTokens tokenize(QStringView lower);

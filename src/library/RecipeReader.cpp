@@ -411,6 +411,18 @@ const StageWord* stageWordIn(QStringView lower)
     return nullptr;
 }
 
+// The stage of the fermentation a lower-cased text names as a word of its
+// own, for the note of an ingredient added in it: 0 primary, 1 secondary, 2
+// tertiary; -1 none.
+int namedStage(QStringView lower)
+{
+    static const std::pair<std::u16string_view, int> stages[] = {
+        {u"secondary", 1}, {u"primary", 0}, {u"tertiary", 2}, {u"nachgärung", 1}, {u"hauptgärung", 0}};
+    for (const auto& [word, stage] : stages)
+        if (hasWord(lower, QStringView(word))) return stage;
+    return -1;
+}
+
 // Whether a lower-cased text names the end of the boil (flameout, knockout)
 // or, when `whirlpool`, a whirlpool or hop stand.
 bool namesBoilEnd(QStringView lower, bool whirlpool)
@@ -884,6 +896,11 @@ void findKind(Line& l)
     static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
     const KindRow* row = k ? &kindTable()[k->row] : nullptr;
+    // A time ("- 5 min") or the boil makes no hop of a line that names none:
+    // "10 g sinaasappelschil - 5 min" is told, not made a hop.
+    if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
+        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text))
+        row = nullptr;
     // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
     if (!row) {
         const Fermentable* n = fermentableIn(l.wholeLower.text);
@@ -925,6 +942,17 @@ void cutLine(Line& l, int p)
     l.lower.text = l.lower.text.sliced(start, end - start);
 }
 
+// The minutes a time token of the line gives; none for hours (a time of the
+// boil's length, not of an addition).
+std::optional<double> minutesOf(const QString& lower, const NumberToken& t)
+{
+    qsizetype k = t.end;
+    while (k < lower.size() && lower[k] == u' ') ++k;
+    for (const std::u16string_view w : minuteWords())
+        if (QStringView(lower).sliced(k).startsWith(QStringView(w))) return valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
+    return std::nullopt;
+}
+
 // Reads the amount and cuts the line behind it. Returns false when the
 // quantity could not be read (the line's refused or problem flag says how).
 bool findQuantity(Line& l)
@@ -934,6 +962,11 @@ bool findQuantity(Line& l)
     l.productCode = l.tokens.productCodeFirst;
     const NumberToken* amount = l.tokens.amountToken();
     if (!amount) return true;
+    // A time before the amount is the addition's ("15 min - 0.5 oz Tettnang").
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.begin >= amount->begin) break;
+        if (t.role == NumberToken::Role::Time && !l.atTime && minutesOf(lower, t)) l.atTime = minutesOf(lower, t);
+    }
     const int p = static_cast<int>(amount->begin) + 1;
     l.amountAt = p;
     l.amountIsTemperature = amount->temperature;
@@ -1143,7 +1176,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
     static const QRegularExpression useWords(
         QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:whirlpool|hop ?stand|flame ?-?out|"
-                       "knock ?-?out|first wort(?: hops?)?|fwh|vorderwürze|kochende)(?![\\w]).*$"),
+                       "knock ?-?out|first wort(?: hops?)?|fwh|vorderwürze|kochende|kochbeginn|hopfenstopfen|kalthopfung)(?![\\w]).*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (!cut) name.remove(useWords);
     // G.
@@ -1152,7 +1185,9 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (l.boilTime.isEmpty()) l.boilTime = QStringLiteral("60");
     // I. Alpha of a known variety.
     if (l.alpha == -1) {
-        const HopAlpha* h = hopVarietyIn(lowerKeepingPlaces(name));
+        // A variety named in brackets is a note ("Cascade (or Centennial)").
+        static const QRegularExpression note(QStringLiteral("\\([^()]*\\)"));
+        const HopAlpha* h = hopVarietyIn(lowerKeepingPlaces(name).remove(note));
         l.alpha = h ? h->alpha : 5.0;
     }
     // J. Bitterness units into ounces.
@@ -1161,7 +1196,12 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         if (l.alpha != 0) l.quantity = l.quantity / l.alpha;
         l.unit = QStringLiteral("oz");
     } else if (l.unit == QLatin1String("ibu")) {
-        if (l.alpha != 0) l.quantity = std::floor(sink.fermentVolume() * l.quantity * 1.34 / (3 * l.alpha)) / 10;
+        // The rule counts the batch in US gallons: a batch in another unit is turned into them first.
+        const int16_t gallons = findUnitIndex(volumeUnits, 7, QStringLiteral("US Gallons"), 1);
+        const int16_t shown = sink.volumeUnitsShown();
+        const double volume = shown >= 0 && shown != gallons ? sink.fermentVolume() * volumeConversion[shown][gallons]
+                                                              : sink.fermentVolume();
+        if (l.alpha != 0) l.quantity = std::floor(volume * l.quantity * 1.34 / (3 * l.alpha)) / 10;
         l.unit = QStringLiteral("oz");
     }
 }
@@ -1175,6 +1215,14 @@ void yeastRules(Line& l)
     }
 }
 
+// A colour in EBC or SRM in degrees Lovibond, as the recipe keeps colours,
+// to a tenth.
+double lovibondOf(double value, bool ebc)
+{
+    const double srm = ebc ? value * 0.508 : value;
+    return std::round((srm + 0.76) / 1.3546 * 10) / 10;
+}
+
 void maltRules(Line& l)
 {
     QString& name = l.name;
@@ -1183,15 +1231,24 @@ void maltRules(Line& l)
         l.unit = QStringLiteral("lbs");
         if (l.cupsPerPound != 0) l.quantity = l.quantity / l.cupsPerPound;
     }
-    // Colour from a number before a capital L, or before "lovi".
+    // Colour from a number before a capital L, or before "lovi"; or in EBC
+    // or SRM, which the name then no longer holds ("Crystal Malt (150 EBC)").
     l.colour = 0;
-    int c = instr(name, QStringLiteral("L"));
+    static const QRegularExpression scale(
+        QStringLiteral("\\s*(\\()?\\s*([0-9]+(?:\\.[0-9]+)?)\\s*(ebc|srm)\\b\\s*(?(1)\\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = scale.match(name); m.hasMatch()) {
+        l.colour = lovibondOf(valueFrom(m.captured(2), 1), m.captured(3).compare(u"ebc", Qt::CaseInsensitive) == 0);
+        name = trim(name.remove(m.capturedStart(), m.capturedLength()));
+        l.lowerName = lowerKeepingPlaces(name);
+    }
+    int c = l.colour > 0 ? 0 : instr(name, QStringLiteral("L"));
     if (c > 1) {
         if (charAt(name, c - 1) == QLatin1Char(' ')) --c;
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
     }
     if (c == 1) c = 0;
-    if (c == 0) c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
+    if (c == 0 && l.colour == 0) c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
     if (c > 0) {
         --c;
         while (c >= 2) {
@@ -1565,6 +1622,8 @@ struct Section {
     int16_t kind = kNone;
     HopUse use = HopUse::None;
     int stage = -1; // a stage of the fermentation its heading names
+    bool water = false; // a label of the water ("Water: 8 gal"): its volume is no batch
+    bool grain = false; // a heading of the grain bill: its malts are mashed
 };
 
 // What a text has said so far, and what its rows say about its mash.
@@ -1665,9 +1724,16 @@ QString cleanName(const QString& name, int16_t kind)
     // When or where an ingredient goes in ("(added at flameout)", "in the
     // mash"): no part of its name.
     static const QRegularExpression useNote(QStringLiteral(
-        "^(?:add|added|adding|at|in|into|late|last|during|steeped|steep)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
+        "^(?:add|added|adding|at|in|into|late|last|during|steeped|steep|bitter(?:ing)?\\s+to)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
     static const QRegularExpression useTail(
-        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into)\\s+(?:the\\s+)?(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary)$"),
+        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into|zur|zum)\\s+(?:the\\s+|die\\s+|den\\s+)?"
+                       "(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary|nachgärung|hauptgärung|gärung)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    // The time an other ingredient goes in at ("Koriander, 10 Minuten vor
+    // Ende", "koriander – 5 min"): its row has no field for it.
+    static const QRegularExpression timeTail(
+        QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:at\\s+|@\\s*|\u00E0\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*"
+                       "(?:min|mins|minutes?|minuten)\\b.*$"),
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
@@ -1705,6 +1771,7 @@ QString cleanName(const QString& name, int16_t kind)
     }
     out = oneBlankEach(kept);
     out.remove(useTail);
+    if (kind == kOther) out.remove(timeTail);
     // Marks left at either end by what was cut.
     // A point too: a sentence's end ("1 lb honey after stabilizing.") or a
     // unit's ("1 Pck.").
@@ -1716,6 +1783,19 @@ QString cleanName(const QString& name, int16_t kind)
     while (b < e && mark(out[b])) ++b;
     while (e > b && mark(out[e - 1])) --e;
     out = out.mid(b, e - b);
+    // A word that opened a note, left at the end of a name by what was cut
+    // ("Hallertau Mittelfrüh à", "Saaz at").
+    for (bool cut = true; cut && !out.isEmpty();) {
+        cut = false;
+        const qsizetype blank = out.lastIndexOf(u' ');
+        const QString last = lowerKeepingPlaces(QStringView(out).sliced(blank + 1));
+        if (blank > 0 && std::any_of(noteWords().begin(), noteWords().end(),
+                                     [&](std::u16string_view w) { return last == QStringView(w); })) {
+            out = trimBlanks(out.first(blank));
+            while (!out.isEmpty() && mark(out.back())) out.chop(1);
+            cut = true;
+        }
+    }
     // A name of marks only is none.
     if (!std::any_of(out.begin(), out.end(), [](QChar c) { return c.isLetterOrNumber(); })) out.clear();
     return out;
@@ -1852,8 +1932,8 @@ void batchLine(const Line& l, RecipeLineSink& sink, TextNotes* notes)
 QString withoutStarter(QStringView line)
 {
     static const QRegularExpression starter(
-        QStringLiteral("\\s*(?:[,;+]\\s*|\\b(?:with|plus|and|in|on|use|make)\\s+)?\\(?\\s*(?:an?\\s+)?"
-                       "(?:[0-9]+(?:[.,][0-9]+)?\\s*(?:l|ltr|liters?|litres?|ml|qt|quarts?|gal|gallons?|cups?)\\.?\\s+)?"
+        QStringLiteral("\\s*(?:[,;+]\\s*)?(?:\\b(?:with|plus|and|in|on|use|make|made|making)\\s+)?\\(?\\s*(?:an?\\s+)?"
+                       "(?:[0-9]+(?:[.,][0-9]+)?\\s*(?:l|ltr|liters?|litres?|ml|qt|quarts?|pints?|pt|gal|gallons?|cups?)\\.?\\s+)?"
                        "(?:yeast\\s+)?starters?\\b[^,;()]*\\)?"),
         QRegularExpression::CaseInsensitiveOption);
     // A note in brackets that speaks of the starter goes whole ("(no
@@ -1900,13 +1980,10 @@ QString stageNote(const Line& l)
         return QString();
     }
     if (l.kind == kOther) {
-        static const std::pair<const char*, const char*> stages[] = {
-            {"secondary", "Secondary"}, {"primary", "Primary"}, {"tertiary", "Tertiary"}};
-        for (const auto& [word, note] : stages)
-            if (hasWord(lower, word)) return QString::fromLatin1(note);
-        // Under a heading of a stage ("Secondary additions:", "Secondary, 10 days:").
+        // Named on the line, or by the heading above it ("Secondary additions:", "Secondary, 10 days:").
         static const char* const notes[] = {"Primary", "Secondary", "Tertiary"};
-        if (l.sectionStage >= 0 && l.sectionStage <= 2) return QString::fromLatin1(notes[l.sectionStage]);
+        const int stage = namedStage(lower) >= 0 ? namedStage(lower) : l.sectionStage;
+        if (stage >= 0 && stage <= 2) return QString::fromLatin1(notes[stage]);
     }
     return QString();
 }
@@ -1941,6 +2018,16 @@ bool isProse(QStringView line)
     if (b < line.size() && line[b].isDigit()) return false;
     if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026'))
         return !line.endsWith(u"oz.") && !line.endsWith(u"lbs.") && !line.endsWith(u"lb.");
+    // A line that begins with a hop or a grain brewers know by name is an
+    // ingredient's, however long ("Citra - whatever was left in the freezer").
+    const QString from = lowerKeepingPlaces(line.sliced(b));
+    auto begins = [&](const char* w) {
+        const QLatin1StringView word(w);
+        return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
+    };
+    if (std::any_of(hopNames().begin(), hopNames().end(), begins) ||
+        std::any_of(namedGrains().begin(), namedGrains().end(), [&](const NamedGrain& g) { return begins(g.word); }))
+        return false;
     if (line.count(u' ') >= 5) return true;
     // A greeting or a remark ("Hallo zusammen,", "Next time more Crystal maybe").
     const QString lower = lowerKeepingPlaces(line);
@@ -2075,9 +2162,16 @@ LineOutcome decideLine(Line& l, const LineContext& c)
         std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
                     [&](const std::u16string_view w) { return hasWord(lower, QStringView(w)); }))
         l.kind = kOther;
-    if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && l.kind != kOther) ||
+    if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && !c.section.water && l.kind != kOther &&
+                        l.kind != kMalt) ||
                        statesEfficiency(lower)))
         return LineOutcome::Batch;
+    // The water of a recipe ("Water: 8 gal") is no ingredient and no batch.
+    if (c.section.water && l.flag == UnitFlag::Volume) return LineOutcome::BrewingStep;
+    // A malt or a sugar is weighed: a volume of one ("Crystal 60L 7%", where
+    // the L is its colour, or "1 gallon honey") gives no amount the recipe
+    // can take.
+    if (l.kind == kMalt && l.flag == UnitFlag::Volume) return LineOutcome::MissingAmount;
     // A target of the beer (a batch size with its volume unit was read just above).
     if (isTargetLine(lower)) return LineOutcome::Target;
     // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
@@ -2103,7 +2197,11 @@ LineOutcome decideLine(Line& l, const LineContext& c)
         static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
         if (namedGrainIn(QString(lower).remove(note))) l.kind = kMalt;
     }
-    if (l.kind == kNone && c.section.kind != kNone && (l.quantity > 0 || l.productCode)) l.kind = c.section.kind;
+    if (l.kind == kNone && c.section.kind != kNone && (l.quantity > 0 || l.productCode)) {
+        l.kind = c.section.kind;
+        // A grain of the grain bill is mashed ("Grains: 2 kg froment cru").
+        if (c.section.grain) l.mashed = true;
+    }
     // A weight added dry or in the whirlpool ("1 oz Mosaic at flameout") is a
     // hop, whatever its variety.
     if (l.kind == kNone && l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool))
@@ -2186,7 +2284,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     if (p == 0) p = instr(l.lowerName, QStringLiteral("priming"));
     if (p > 0) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
-        if (const auto head = leftOf(l.name, p - 2))
+        // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
+        const std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
+        if (head)
             sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
                                  QStringLiteral(" - ") + *head);
         return LineResult::Done;
@@ -2288,6 +2388,8 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
 LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
 {
     if (isHeadingLine(trimmed)) return LineResult::Done;
+    const QString plain = plainNumbers(trimmed);
+    trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
     // alone shows its sign by its own numbers.
     QString readNumbers;
@@ -2300,14 +2402,26 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         }
         if (!readNumbers.isEmpty()) trimmed = readNumbers;
     }
-    // The number of a numbered list ("1. 10 lb Maris Otter") is no part of the amount.
-    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.])"));
+    // The number of a numbered list ("1. 10 lb Maris Otter", "3. Add the
+    // hops") is no part of the amount.
+    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.]|[^\\W\\d])"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     QString unnumbered;
     if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
         if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
             trimmed = unnumbered;
         }
+    }
+    // A count of amounts ("2 x 1.5 oz Citra") is their sum.
+    static const QRegularExpression times(
+        QStringLiteral("^([0-9]+)\\s*[x\u00D7]\\s*([0-9]+(?:\\.[0-9]+)?)(?=\\s*[^\\W\\d])"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString counted;
+    if (const QRegularExpressionMatch m = times.match(trimmed); m.hasMatch()) {
+        const double total = valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1);
+        counted = storedNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
+        trimmed = counted;
     }
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
@@ -2522,14 +2636,8 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
 Section sectionOf(QStringView lower)
 {
     Section s;
-    static const std::pair<std::u16string_view, int> stages[] = {
-        {u"primary", 0}, {u"secondary", 1}, {u"tertiary", 2}, {u"hauptgärung", 0}, {u"nachgärung", 1}};
-    for (const auto& [word, stage] : stages) {
-        if (hasWord(lower, QStringView(word))) {
-            s.stage = stage;
-            break;
-        }
-    }
+    s.stage = namedStage(lower);
+    s.water = isMashLine(lower);
     s.use = useIn(lower);
     if (s.use == HopUse::Steep)
         s.kind = kMalt;
@@ -2541,6 +2649,7 @@ Section sectionOf(QStringView lower)
         for (const SectionWord& w : sectionWords())
             if (lower.contains(QStringView(w.word))) {
                 s.kind = w.kind;
+                s.grain = w.grain;
                 break;
             }
     return s;
@@ -2717,8 +2826,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
             QString read;
             if (numbers.read(value, read) && !hasLetter(value)) {
                 const double v = valueFrom(read.isEmpty() ? value : read, 1);
-                const double srm = t.colourScale == Table::Scale::Ebc ? v * 0.508 : v;
-                value = plainNumber(std::round((srm + 0.76) / 1.3546 * 10) / 10);
+                value = plainNumber(lovibondOf(v, t.colourScale == Table::Scale::Ebc));
             } else {
                 value.clear();
             }
@@ -2736,6 +2844,21 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
 }
 
 } // namespace
+
+// A line before a recipe that is no title: a greeting ("Hallo zusammen,",
+// "Salut à tous,") or a sentence that gives no amount with its unit ("Cream
+// ale for the 4th of July cookout. Simple and crushable.").
+bool isChatter(QStringView line)
+{
+    if (line.endsWith(u',')) return true;
+    if (!isProse(line)) return false;
+    // A long name with a number is a title ("Amber Ale #2 (extract with steeping grains)").
+    const bool sentence = line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?');
+    if (!sentence && std::any_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) return false;
+    const LineTokens tokens = tokenize(lowerKeepingPlaces(line));
+    return std::none_of(tokens.numbers.begin(), tokens.numbers.end(),
+                        [](const NumberToken& t) { return t.role == NumberToken::Role::Amount && t.unit; });
+}
 
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
@@ -2847,8 +2970,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             }
             if (!line.isEmpty() && !isHeadingLine(line)) {
                 LineResult r = LineResult::Done;
-                if (first && isProse(line) && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) {
-                    // A sentence before the recipe names nothing.
+                if (first && isChatter(line)) {
+                    // A sentence or a greeting before the recipe names nothing.
                 } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();

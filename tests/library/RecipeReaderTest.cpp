@@ -371,7 +371,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"Batch size: 20", {}},
         // ... but a word of anything else makes an ingredient.
         {"40 IBU Saaz", {"boil time 60", "hops|Saaz|2.5 Oz|0|3.5|60|0"}},
-        {"1 lb Chocolate Malt (350 SRM)", {"malt|Chocolate Malt (350 SRM)|1 Lbs|0|1.029|350|1"}},
+        {"1 lb Chocolate Malt (350 SRM)", {"malt|Chocolate Malt|1 Lbs|0|1.029|258.9|1"}},
         // A number inside a product code is no amount.
         {"WLP004 Irish Ale Yeast", {"yeast|WLP004 Irish Ale Yeast|1 Packet|0|0.7|0|0"}},
         {"Safale US-05", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
@@ -1245,7 +1245,7 @@ TEST_F(RecipeReaderTest, TheNumbersOfALineAreReadAsTokens)
         QStringList out;
         for (std::size_t i = 0; i < tokens.numbers.size(); ++i) {
             const NumberToken& t = tokens.numbers[i];
-            static const char* const roles[] = {"amount", "code", "name", "percent", "point"};
+            static const char* const roles[] = {"amount", "code", "name", "percent", "point", "time"};
             QString d = QString::fromLatin1(roles[int(t.role)]) + QLatin1Char(' ') + lower.mid(t.begin, t.end - t.begin);
             if (t.unit) d += QStringLiteral(" [%1]").arg(QString::fromLatin1(t.unit->unit));
             if (t.temperature) d += t.scale == Scale::Celsius ? QStringLiteral(" \u00B0C") : t.scale == Scale::Fahrenheit ? QStringLiteral(" \u00B0F") : QStringLiteral(" \u00B0");
@@ -1263,8 +1263,9 @@ TEST_F(RecipeReaderTest, TheNumbersOfALineAreReadAsTokens)
         {"6-Row 2 lb", "name 6 | amount 2 [lbs] *"},
         {"1 pack Safale US-05", "amount 1 [packets] * | code 05"},
         {"WLP001 California Ale 1 vial", "code 001 | amount 1 *"},
-        {"30 g Hallertau (4.2%) - 60 min", "amount 30 [gr] * | percent 4.2 | amount 60"},
-        {"Mash at 66C for 60 min", "amount 66 \u00B0C * | amount 60"},
+        {"30 g Hallertau (4.2%) - 60 min", "amount 30 [gr] * | percent 4.2 | time 60"},
+        {"Mash at 66C for 60 min", "amount 66 \u00B0C * | time 60"},
+        {"60 min - 1 oz Magnum", "time 60 | amount 1 [oz] *"},
         {"Primary: 14 days at 10 \u00B0C", "amount 14 * | amount 10 \u00B0C"},
         {"Sparge at 168 F", "amount 168 \u00B0F *"},
         {"2 c honey", "amount 2 [Cups] *"},
