@@ -668,8 +668,18 @@ QString alternatives(std::span<const std::u16string_view> words)
     return QStringLiteral("(?:%1)").arg(list.join(u'|'));
 }
 
+// Whether the lower-cased text names the boil.
+bool namesBoil(QStringView lower)
+{
+    const Letters held(lower);
+    return std::any_of(boilWords().begin(), boilWords().end(),
+                       [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); });
+}
+
 std::optional<double> boilLength(const QString& lower)
 {
+    // The boil must be named, before the time or after it.
+    if (!namesBoil(lower)) return std::nullopt;
     static const QString boil = alternatives(boilWords());
     static const QString minutes = alternatives(minuteWords());
     static const QString hours = alternatives(hourWords());
@@ -679,10 +689,7 @@ std::optional<double> boilLength(const QString& lower)
             .arg(boil, minutes, hours));
     static const QRegularExpression hour(QStringLiteral("^%1$").arg(hours));
     const QRegularExpressionMatch m = length.match(lower);
-    // The boil must be named, before the time or after it.
-    if (!m.hasMatch() || !std::any_of(boilWords().begin(), boilWords().end(),
-                                      [&](const std::u16string_view w) { return lower.contains(QStringView(w)); }))
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     const double v = valueFrom(m.captured(1), 1);
     return hour.match(m.captured(2)).hasMatch() ? v * 60 : v;
 }
@@ -1847,9 +1854,10 @@ BatchSaid batchIn(const QString& lower)
     });
     // The length of the boil, in a piece of its own.
     static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
-    for (const QString& part : lower.split(parts, Qt::SkipEmptyParts))
-        if (const std::optional<double> minutes = boilLength(trimBlanks(part)); minutes && !out.boilMinutes)
-            out.boilMinutes = minutes;
+    if (namesBoil(lower))
+        for (const QString& part : lower.split(parts, Qt::SkipEmptyParts))
+            if (const std::optional<double> minutes = boilLength(trimBlanks(part)); minutes && !out.boilMinutes)
+                out.boilMinutes = minutes;
     for (const NumberToken& t : tokens.numbers) {
         const QStringView piece = pieceAround(lower, t.begin, t.end);
         if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) {
@@ -2085,6 +2093,15 @@ void stageLine(const QString& lower, RecipeLineSink& sink)
 {
     static const QRegularExpression marks(
         QStringLiteral("\\s*(?:[,;]|\\bthen\\b|\\bdanach\\b|\\bdann\\b|\\bfollowed by\\b)\\s*"));
+    // Most lines give one stage.
+    if (!lower.contains(u',') && !lower.contains(u';') && !lower.contains(u"then") && !lower.contains(u"dann") &&
+        !lower.contains(u"followed by")) {
+        if (const StageWord* w = stageWordIn(lower)) {
+            const qsizetype at = isMashLine(lower) ? lower.indexOf(QStringView(w->word)) : 0;
+            fermentationDetails(lower.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
+        }
+        return;
+    }
     QStringList pieces;
     QString pending;
     qsizetype from = 0;
