@@ -309,4 +309,13 @@ const SectionWord kSectionWords[] = {
 };
 std::span<const SectionWord> sectionWords() { return kSectionWords; }
 
+const std::u16string_view kBatchWords[] = {
+    u"batch",  u"size",    u"volume", u"vol",     u"fermenter", u"fermentor", u"makes",    u"make",   u"yield",
+    u"length", u"for",     u"into",   u"final",   u"boil",      u"kettle",    u"initial",  u"brew",    u"total",  u"sud",     u"ausschlag", u"gärvolumen", u"anstellw", u"volumen", u"für",
+    u"menge",  u"ausbeute"};
+std::span<const std::u16string_view> batchWords() { return kBatchWords; }
+
+const std::u16string_view kEquipmentWords[] = {u"equipment", u"pot", u"cooler", u"tun", u"capacity", u"topf"};
+std::span<const std::u16string_view> equipmentWords() { return kEquipmentWords; }
+
 } // namespace qv::reader::lexicon

@@ -203,4 +203,11 @@ struct SectionWord {
 };
 std::span<const SectionWord> sectionWords();
 
+// Words of the volume of a batch or its boil: a volume of a line is the
+// batch's when its piece of the line names one of them, or holds nothing else.
+std::span<const std::u16string_view> batchWords();
+
+// The pots and vessels of a brewery: their volumes are no batch.
+std::span<const std::u16string_view> equipmentWords();
+
 } // namespace qv::reader::lexicon

@@ -1831,6 +1831,30 @@ QStringView pieceAround(QStringView lower, qsizetype from, qsizetype to)
     return lower.sliced(b, e - b);
 }
 
+// Whether a piece of a lower-cased line names the batch or the boil ("Batch
+// size", "into the fermenter", "Sudgröße", "Ausschlagwürze", "boil").
+bool namesBatch(QStringView piece)
+{
+    const Letters held(piece);
+    return std::any_of(batchWords().begin(), batchWords().end(), [&](std::u16string_view w) {
+        return held.mayHold(w) && piece.contains(QStringView(w));
+    });
+}
+
+// Whether the piece holds nothing but the volume of the token: its number,
+// its unit word and marks.
+bool bareVolume(QStringView lower, QStringView piece, const NumberToken& t)
+{
+    qsizetype unitEnd = t.end;
+    while (unitEnd < lower.size() && lower[unitEnd] == u' ') ++unitEnd;
+    unitEnd = std::min<qsizetype>(lower.size(), unitEnd + qsizetype(qstrlen(t.unit->word)));
+    while (unitEnd < lower.size() && (lower[unitEnd].isLetter() || lower[unitEnd] == u'.')) ++unitEnd;
+    const qsizetype start = piece.data() - lower.data();
+    for (qsizetype i = start; i < start + piece.size(); ++i)
+        if (lower[i].isLetter() && (i < t.begin || i >= unitEnd)) return false;
+    return true;
+}
+
 // What a batch line says: the batch (into the fermenter) and the boil, each
 // with the volume unit it is written in, and the efficiency.
 struct BatchSaid {
@@ -1862,8 +1886,10 @@ BatchSaid batchIn(const QString& lower)
         const QStringView piece = pieceAround(lower, t.begin, t.end);
         if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) {
             const ParsedValue v = parseValue(QStringView(lower).sliced(t.begin, t.end - t.begin));
-            // The water of the mash or sparge and a yeast's starter are no batch.
-            if (!namesMashWater(piece) && v.value > 0) {
+            // The water of the mash or sparge and a yeast's starter are no
+            // batch; a volume is one when its piece names the batch or the
+            // boil, or holds nothing but the volume ("5 gallons", "(23 L)").
+            if (!namesMashWater(piece) && v.value > 0 && (namesBatch(piece) || bareVolume(lower, piece, t))) {
                 int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t.unit->unit)),
                                              defaultSettings.VolumeUnits);
                 const bool bareGallons = qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0;
@@ -2179,10 +2205,21 @@ LineOutcome decideLine(Line& l, const LineContext& c)
         std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
                     [&](const std::u16string_view w) { return hasWord(lower, QStringView(w)); }))
         l.kind = kOther;
+    // The pots and vessels of a brewery ("Equipment: Pot and Cooler (10 Gal/40 L)").
+    if (l.flag == UnitFlag::Volume && std::any_of(equipmentWords().begin(), equipmentWords().end(), [&](std::u16string_view w) {
+            return hasWord(lower, QStringView(w));
+        }))
+        return LineOutcome::Note;
     if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && !c.section.water && l.kind != kOther &&
                         l.kind != kMalt) ||
-                       statesEfficiency(lower)))
-        return LineOutcome::Batch;
+                       statesEfficiency(lower))) {
+        // A volume of nothing the reader knows ("Speise: 1,2 l vor dem Hopfen
+        // abgezogen") is told, never taken as the batch.
+        const BatchSaid said = batchIn(lower);
+        if (said.batch || said.boil || said.efficiency || said.refused) return LineOutcome::Batch;
+        // Water for the mash or the sparge ("Heat 2.5 gallons of water to 155F").
+        return namesMashWater(lower) ? LineOutcome::BrewingStep : LineOutcome::UnknownAmount;
+    }
     // The water of a recipe ("Water: 8 gal") is no ingredient and no batch.
     if (c.section.water && l.flag == UnitFlag::Volume) return LineOutcome::BrewingStep;
     // A malt or a sugar is weighed: a volume of one ("Crystal 60L 7%", where

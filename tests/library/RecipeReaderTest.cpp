@@ -290,7 +290,7 @@ TEST_F(RecipeReaderTest, LinesCutBehindTheirAmountWithLettersBeyondAscii)
         {"2 lbs pale malt İ", {"malt|Pale Malt İ|2 Lbs|0|1.033|2|1"}},
         {"2 LBS ΩMEGA MALT", {"malt|ΩMEGA MALT|2 Lbs|0|1.033|2|1"}},
         {"1 oz Cascade hops Ω", {"boil time 60", "hops|Cascade Hops Ω|1 Oz|0|5|60|0"}},
-        {"3 GALLONS ÉTÉ", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
+        {"3 GALLONS BATCH ÉTÉ", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -313,7 +313,7 @@ TEST_F(RecipeReaderTest, LettersWithALongerLowerCaseMoveNoCut)
     const Case cases[] = {
         {"İ 2 lbs pale malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
         {"İİ 2 lbs pale malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
-        {"İ 3 gallons", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
+        {"İ batch 3 gallons", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
         {"1 oz İzmir Saaz (dry hop)", {"hops|İzmir Saaz (Dry Hop)|1 Oz|0|3.5|0|0"}},
         {"1 pack İzmir ale yeast attenuation:75", {"yeast|İzmir Ale Yeast|1 Packet|0|0.75|0|0"}},
         {"1 oz Žaaz hops 4.5", {"boil time 60", "hops|Žaaz Hops 4.5|1 Oz|0|5|60|0"}},
