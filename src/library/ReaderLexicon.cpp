@@ -94,6 +94,12 @@ const UnitWord kUnitWords[] = {
     {"pkt", "packets", UnitFlag::None, UnitEffect::None},
     {"sachet", "packets", UnitFlag::None, UnitEffect::None},
     {"zakje", "packets", UnitFlag::None, UnitEffect::None},
+    {"vial", "packets", UnitFlag::None, UnitEffect::None},
+    {"pouch", "packets", UnitFlag::None, UnitEffect::None},
+    {"beutel", "packets", UnitFlag::None, UnitEffect::None},
+    {"packerl", "packets", UnitFlag::None, UnitEffect::None},
+    {"p\xe4" "ckchen", "packets", UnitFlag::None, UnitEffect::None},
+    {"item", "each", UnitFlag::None, UnitEffect::None},
     {"can", "lbs", UnitFlag::Can, UnitEffect::None},
     {"jar", "each", UnitFlag::None, UnitEffect::None},
     // "10# 2-row": pounds.
@@ -114,7 +120,7 @@ const std::vector<DefaultUnit>& defaultUnitTable()
         {{"chips"}, "oz"},
         {{"hops"}, "oz"},
         {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest", "bean", "stick"}, "each"},
+        {{"tablet", "zest", "bean", "stick", "whirlfloc"}, "each"},
         {{"malt"}, "lbs"},
         {{"finings", "lactic"}, "tsp"},
     };
@@ -160,8 +166,8 @@ const Fermentable kFermentables[] = {
     {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
     {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
     {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
-    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
-    {"candi", 6, 1.047},              {"lactose", 6, 0},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
+    {"lactose", 6, 0},                {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
+    {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
 };
 
 std::span<const Fermentable> fermentables() { return kFermentables; }
@@ -250,6 +256,7 @@ const UseWord kUseWords[] = {
     {u"steep", 1},
     {u"dry hop", 2},           {u"dry-hop", 2},        {u"dryhop", 2},          {u"dry hopped", 2},
     {u"dry-hopped", 2},        {u"hopfenstopfen", 2},  {u"kalthopfung", 2},     {u"gestopft", 2},
+    {u"dh", 2, false, true},
     {u"whirlpool", 3},         {u"hop stand", 3},      {u"hopstand", 3},        {u"hop-stand", 3},
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
     {u"knock out", 3, true},   {u"knock-out", 3, true}, {u"bei kochende", 3, true}, {u"zum kochende", 3, true},
@@ -295,7 +302,7 @@ const std::u16string_view kSectionLabelWords[] = {
     u"malt",     u"malts",    u"fermentables", u"steeping", u"steeped", u"steep",  u"specialty", u"other",
     u"others",   u"misc",     u"miscellaneous", u"spices", u"extras", u"adjuncts", u"the",     u"in",
     u"to",       u"mash",     u"kettle",   u"late",     u"aroma",    u"bittering", u"and",     u"schedule",
-    u"profile",  u"chemistry", u"of",
+    u"profile",  u"chemistry", u"of",      u"dh",
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze"};
@@ -317,5 +324,8 @@ std::span<const std::u16string_view> batchWords() { return kBatchWords; }
 
 const std::u16string_view kEquipmentWords[] = {u"equipment", u"pot", u"cooler", u"tun", u"capacity", u"topf"};
 std::span<const std::u16string_view> equipmentWords() { return kEquipmentWords; }
+
+const std::u16string_view kLauterAids[] = {u"rice hull", u"oat hull", u"hulls", u"spelzen"};
+std::span<const std::u16string_view> lauterAids() { return kLauterAids; }
 
 } // namespace qv::reader::lexicon

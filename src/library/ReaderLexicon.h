@@ -171,6 +171,7 @@ struct UseWord {
     std::u16string_view word;
     int use;
     bool boilEnd = false;
+    bool wholeWord = false; // a short word: as a word of its own ("DH1", "DH 2")
 };
 std::span<const UseWord> useWords();
 
@@ -209,5 +210,9 @@ std::span<const std::u16string_view> batchWords();
 
 // The pots and vessels of a brewery: their volumes are no batch.
 std::span<const std::u16string_view> equipmentWords();
+
+// What helps the mash run off ("rice hulls", "Reisspelzen"): an other
+// ingredient, never a fermentable, whatever grain word it holds.
+std::span<const std::u16string_view> lauterAids();
 
 } // namespace qv::reader::lexicon

@@ -197,9 +197,15 @@ LineTokens tokenize(QStringView lower)
         t.begin = i;
         t.end = run;
         QChar before = i > 0 ? lower[i - 1] : QChar();
-        if (before == u'-' && i > 1) before = lower[i - 2];
+        const bool hyphen = before == u'-';
+        if (hyphen && i > 1) before = lower[i - 2];
+        // A version glued to a name ("NEIPA v6") is part of the name, no
+        // product code (as "A38" or "M44" are).
+        const bool oneLetter = !hyphen && before == u'v' && (i < 2 || !lower[i - 2].isLetter());
         if (!digit) {
             t.role = NumberToken::Role::Point;
+        } else if (before.isLetter() && oneLetter) {
+            t.role = NumberToken::Role::NamePart;
         } else if (before.isLetter()) {
             t.role = NumberToken::Role::ProductCode;
         } else if (run + 1 < n && lower[run] == u'-' && lower[run + 1].isLetter()) {

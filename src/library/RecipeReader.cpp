@@ -393,7 +393,9 @@ HopUse useIn(QStringView lower)
 {
     const Letters held(lower);
     for (const UseWord& w : useWords())
-        if (held.mayHold(w.word) && lower.contains(QStringView(w.word))) return static_cast<HopUse>(w.use);
+        if (held.mayHold(w.word) &&
+            (w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
+            return static_cast<HopUse>(w.use);
     return HopUse::None;
 }
 
@@ -900,6 +902,12 @@ const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
 
 void findKind(Line& l)
 {
+    // What helps the mash run off ("rice hulls") is no fermentable.
+    for (const std::u16string_view w : lauterAids())
+        if (l.wholeLower.text.contains(QStringView(w))) {
+            l.kind = kOther;
+            return;
+        }
     static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
     const KindRow* row = k ? &kindTable()[k->row] : nullptr;
@@ -1249,7 +1257,9 @@ void maltRules(Line& l)
         name = trim(name.remove(m.capturedStart(), m.capturedLength()));
         l.lowerName = lowerKeepingPlaces(name);
     }
+    // The L of a weight ("(3.3 Lb)") marks no colour.
     int c = l.colour > 0 ? 0 : instr(name, QStringLiteral("L"));
+    while (c > 0 && (charAt(name, c + 1) == u'b' || charAt(name, c + 1) == u'B')) c = instr(c + 1, name, QStringLiteral("L"));
     if (c > 1) {
         if (charAt(name, c - 1) == QLatin1Char(' ')) --c;
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
@@ -1299,8 +1309,10 @@ void maltRules(Line& l)
         }
     } else if (const std::optional<MaltGuess> g = maltFromName(l.lowerName, l.extract)) {
         // A colour the text states is the malt's; its extraction is still its kind's
-        // ("Chocolate Malt (338L)" extracts as chocolate malt does).
+        // ("Chocolate Malt (338L)" extracts as chocolate malt does), and a
+        // mashed kind stays mashed ("Münchner Typ 2 (22 EBC)").
         l.extraction = g->extraction;
+        if (g->mashed) l.mashed = true;
     }
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
@@ -1696,10 +1708,19 @@ bool startsWithUseWord(QStringView lower)
 // A heading of a recipe's parts ("Grain bill:", "Hops", "Yeast"): a line that
 // ends in a colon, or that is only a heading word (marks around it, such as
 // "== Hops ==" or "[Yeast]", aside). It adds nothing.
+bool isSectionLabel(QStringView lower);
+
 bool isHeadingLine(QStringView line)
 {
     const QString t = trimBlanks(line);
     if (t.endsWith(QLatin1Char(':'))) return true;
+    // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
+    // "DH1 day 3"): every word of it a word of such labels.
+    if (t.size() <= 40 && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
+        const QString lower = lowerKeepingPlaces(t);
+        const HopUse use = useIn(lower);
+        if ((use == HopUse::Dry || use == HopUse::Whirlpool) && isSectionLabel(lower)) return true;
+    }
     qsizetype b = 0, e = t.size();
     while (b < e && !t[b].isLetterOrNumber()) ++b;
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
@@ -2260,8 +2281,6 @@ LineOutcome decideLine(Line& l, const LineContext& c)
     // hop, whatever its variety.
     if (l.kind == kNone && l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool))
         l.kind = kHops;
-    // A starter belongs to a yeast; a line about a starter that names none is a note.
-    if (c.starter && l.kind != kYeast && !l.productCode) return LineOutcome::BrewingStep;
     // Whether the line gives an amount (a point that ends a sentence is none).
     const bool numbered = l.amountAt > 0;
     if (l.kind == kNone) {
@@ -2281,6 +2300,8 @@ LineOutcome decideLine(Line& l, const LineContext& c)
         else
             return LineOutcome::Note;
     }
+    // A starter belongs to a yeast; a line about a starter that names none is a note.
+    if (c.starter && l.kind != kYeast && !l.productCode) return LineOutcome::BrewingStep;
     // A malt, a hop or an other ingredient without an amount gets none made
     // up: a line that names one is told, a note ("Malty and clean",
     // "Crystal clear after a week") is no ingredient.
@@ -2438,11 +2459,28 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     return LineResult::Done;
 }
 
+// The line without the marks a quoted mail ("> ", "> > ") and a list ("* ",
+// "- ", "• ", "– ") put before it.
+QStringView withoutListMark(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u'>' || (line[i] == u' ' && i > 0))) ++i;
+    if (i < line.size()) {
+        const QChar c = line[i];
+        const bool bullet = c == u'*' || c == u'\u2022' || c == u'\u00B7';
+        const bool dash = c == u'-' || c == u'\u2013' || c == u'\u2014';
+        if ((bullet || dash) && i + 1 < line.size() && line[i + 1] == u' ') i += 2;
+        else if (bullet && i + 1 < line.size() && line[i + 1].isLetterOrNumber()) i += 1;
+    }
+    while (i < line.size() && line[i] == u' ') ++i;
+    return line.sliced(i);
+}
+
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
 LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
 {
     if (isHeadingLine(trimmed)) return LineResult::Done;
-    const QString plain = plainNumbers(trimmed);
+    const QString plain = plainNumbers(withoutListMark(trimmed));
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
     // alone shows its sign by its own numbers.
@@ -2905,6 +2943,10 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
 bool isChatter(QStringView line)
 {
     if (line.endsWith(u',')) return true;
+    // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …").
+    static const QRegularExpression subject(QStringLiteral("^(?:re|fwd?|aw|wg|tr)\\s*:"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (subject.match(line).hasMatch()) return true;
     if (!isProse(line)) return false;
     // A long name with a number is a title ("Amber Ale #2 (extract with steeping grains)").
     const bool sentence = line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?');
@@ -2986,6 +3028,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 made = oneBlankEach(piece);
                 line = made;
             }
+            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• ").
+            line = withoutListMark(line);
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();
             // A table's rows are read by its header's columns; a line without
