@@ -249,6 +249,9 @@ const TableColumn kTableColumns[] = {
     {u"ebc", 6, kNone, u"ebc"}, {u"srm", 6, kNone, u"srm"},
     {u"ibu", 0},                {u"ibus", 0},               {u"%", 0},                  {u"percent", 0},
     {u"share", 0},              {u"anteil", 0},             {u"ppg", 0},                {u"form", 0},
+    {u"#", 0},                  {u"%/ibu", 0},              {u"notes", 0},              {u"note", 0},
+    {u"comment", 0},            {u"bemerkung", 0},          {u"\u03B1-s\u00E4ure", 4},  {u"alpha-s\u00E4ure", 4},
+    {u"\u03B1", 4},             {u"unit", 7},               {u"einheit", 7},
 };
 std::span<const TableColumn> tableColumns() { return kTableColumns; }
 

@@ -2806,7 +2806,7 @@ bool textHoldsExtract(QStringView all)
 // ("Hop<TAB>Amount<TAB>Time<TAB>Alpha", "| Malt | Amount | Color |") and rows
 // of cells, which are read by their columns, never by where a number stands.
 struct Table {
-    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour };
+    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour, Unit };
     // The scale of a colour column: degrees Lovibond, as the recipe keeps
     // them, or EBC or SRM, which are turned into them.
     enum class Scale { Lovibond, Ebc, Srm };
@@ -2815,7 +2815,16 @@ struct Table {
     QString amountUnit; // a unit the header gives its amounts ("Amount (g)")
     Scale colourScale = Scale::Lovibond;
     int16_t kind = kNone;
+    bool blankColumns = false; // its columns are parted by runs of blanks
 };
+
+// A line of a printout whose columns runs of two blanks or more part, with a
+// tab between its cells.
+QString columnsOfBlanks(QStringView line)
+{
+    static const QRegularExpression runs(QStringLiteral(" {2,}"));
+    return line.toString().trimmed().replace(runs, QStringLiteral("\t"));
+}
 
 // The cells of a line parted by the separator; the marks at the ends of a
 // row of "|" are no cells.
@@ -2853,6 +2862,17 @@ std::optional<Table> tableHeader(QStringView line)
         const TableColumn* column = nullptr;
         for (const TableColumn& c : tableColumns())
             if (lower == QStringView(c.word)) column = &c;
+        // A column headed by a unit of weight ("kg", "g") holds amounts in it.
+        if (!column && unit.isEmpty()) {
+            static const TableColumn amountIn{u"", 2};
+            if (const UnitWord* u = unitWordAt(lower); u && u->flag == UnitFlag::Weight && !hasLetter(QStringView(lower).sliced(qstrlen(u->word)))) {
+                column = &amountIn;
+                unit = lower;
+            }
+        }
+        // An empty cell heads a column of nothing the reader reads.
+        static const TableColumn empty{u"", 0};
+        if (!column && lower.isEmpty()) column = &empty;
         if (!column) return std::nullopt;
         Table::Role role = static_cast<Table::Role>(column->role);
         if (role == Table::Colour) {
@@ -2889,7 +2909,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
             return std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'-' || ch == u':' || ch == u' '; });
         }))
         return QString();
-    QString name, amount, time, alpha, use, colour;
+    QString name, amount, time, alpha, use, colour, unit;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QString& c = cells[i];
         switch (t.roles[i]) {
@@ -2899,10 +2919,13 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         case Table::Alpha: alpha = c; break;
         case Table::Use: use = c; break;
         case Table::Colour: colour = c; break;
+        case Table::Unit: unit = c; break;
         case Table::Unused: break;
         }
     }
     if (name.isEmpty() && amount.isEmpty()) return QString();
+    // A unit in a column of its own follows the amount.
+    if (!unit.isEmpty() && !amount.isEmpty() && !hasLetter(amount)) amount += QLatin1Char(' ') + unit;
     // A bare amount takes the header's unit.
     if (!t.amountUnit.isEmpty() && !amount.isEmpty() && !hasLetter(amount)) amount += QLatin1Char(' ') + t.amountUnit;
     QString out = amount + QLatin1Char(' ') + name;
@@ -3035,8 +3058,18 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             // A table's rows are read by its header's columns; a line without
             // its columns ends it.
             QString row;
+            // A rule under a header ("------", "=== ==="), of a table or not, adds nothing.
+            if (std::all_of(piece.begin(), piece.end(), [](QChar c) {
+                    return c == u'-' || c == u'=' || c == u'_' || c == u' ' || c == u'\t' || c == u'|' || c == u'+';
+                })) {
+                start = pos + 2;
+                continue;
+            }
+            // Columns a printout aligns with runs of blanks are read as cells.
+            const QString blankCells = piece.contains(u"  ") ? columnsOfBlanks(piece) : QString();
             if (table) {
-                if (const std::optional<QString> r = tableRow(*table, piece, notes.numbers)) {
+                if (const std::optional<QString> r =
+                        tableRow(*table, table->blankColumns ? QStringView(blankCells) : piece, notes.numbers)) {
                     row = *r;
                     line = row;
                     if (row.isEmpty()) {
@@ -3049,6 +3082,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             }
             if (!table && (piece.contains(u'\t') || piece.contains(u'|'))) {
                 if ((table = tableHeader(piece))) {
+                    first = false;
+                    start = pos + 2;
+                    continue;
+                }
+            }
+            if (!table && !blankCells.isEmpty()) {
+                if ((table = tableHeader(blankCells))) {
+                    table->blankColumns = true;
                     first = false;
                     start = pos + 2;
                     continue;
