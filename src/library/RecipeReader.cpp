@@ -1190,7 +1190,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (cut) name = trim(*cut);
     // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
     static const QRegularExpression useWords(
-        QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:whirlpool|hop ?stand|flame ?-?out|"
+        QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:steep\\s*/\\s*)?(?:whirlpool|hop ?stand|flame ?-?out|"
                        "knock ?-?out|first wort(?: hops?)?|fwh|vorderwürze|kochende|kochbeginn|hopfenstopfen|kalthopfung)(?![\\w]).*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (!cut) name.remove(useWords);
@@ -1987,7 +1987,7 @@ void batchLine(const Line& l, RecipeLineSink& sink, TextNotes* notes)
 QString withoutStarter(QStringView line)
 {
     static const QRegularExpression starter(
-        QStringLiteral("\\s*(?:[,;+]\\s*)?(?:\\b(?:with|plus|and|in|on|use|make|made|making)\\s+)?\\(?\\s*(?:an?\\s+)?"
+        QStringLiteral("\\s*(?:[,;+]\\s*)?(?:\\b(?:with|plus|and|in|on|use|make|made|making|no|without|mit|ohne)\\s+)?\\(?\\s*(?:an?\\s+)?"
                        "(?:[0-9]+(?:[.,][0-9]+)?\\s*(?:l|ltr|liters?|litres?|ml|qt|quarts?|pints?|pt|gal|gallons?|cups?)\\.?\\s+)?"
                        "(?:yeast\\s+)?starters?\\b[^,;()]*\\)?"),
         QRegularExpression::CaseInsensitiveOption);
@@ -2366,7 +2366,11 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
                                  QStringLiteral(" - ") + *head);
         return LineResult::Done;
     }
-    if (contains(l.lowerName, "corn sugar") && l.unit != QLatin1String("lbs") && l.quantity < 5) {
+    // Less than five pounds of corn sugar is the priming: five ounces are
+    // less than five pounds too.
+    const double perPound = l.unit == QLatin1String("oz") ? 16 : l.unit == QLatin1String("gr") ? 453.59 : 1;
+    if (contains(l.lowerName, "corn sugar") && l.unit != QLatin1String("lbs") && l.unit != QLatin1String("kg") &&
+        l.quantity / perPound < 5) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
                              QStringLiteral(" - Corn Sugar"));
@@ -2776,16 +2780,28 @@ bool isSectionLabel(QStringView lower)
 // weight or measure. None when the line is no such list of two or more.
 QStringList listItems(QStringView line)
 {
-    if (!line.contains(u',') && !line.contains(u';') && !line.contains(u'+') && !line.contains(u" and "))
+    if (!line.contains(u',') && !line.contains(u';') && !line.contains(u'+') && !line.contains(u" and ") &&
+        !line.contains(u" / "))
         return {};
-    static const QRegularExpression separator(QStringLiteral("\\s*(?:[,;+&]|\\band\\b)\\s*"));
+    static const QRegularExpression separator(QStringLiteral("\\s*(?:[,;+&]|\\band\\b|\\s/\\s)\\s*"));
     const QStringList items = line.toString().split(separator, Qt::SkipEmptyParts);
     if (items.size() < 2) return {};
+    // Each item gives one amount with a weight or measure ("3 oz Citra",
+    // "Gypsum 3g"), and a name.
     for (const QString& item : items) {
         const QString lower = lowerKeepingPlaces(item);
-        if (!lower[0].isDigit() && !(lower[0] == u'.' && charAt(lower, 2).isDigit())) return {};
-        const UnitWord* u = unitAfter(lower, numberEnd(lower, 0));
-        if (!u || u->flag == UnitFlag::Volume || !hasLetter(QStringView(lower).sliced(1))) return {};
+        const LineTokens tokens = tokenize(lower);
+        const NumberToken* t = tokens.amountToken();
+        if (!t || !t->unit || t->unit->flag == UnitFlag::Volume) return {};
+        if (std::count_if(tokens.numbers.begin(), tokens.numbers.end(),
+                          [](const NumberToken& n) {
+                              // "Crystal 60L": a colour, not a second amount.
+                              return n.role == NumberToken::Role::Amount && n.unit && n.unit->flag != UnitFlag::Volume;
+                          }) != 1)
+            return {};
+        QString rest = lower;
+        rest.remove(t->begin, t->end - t->begin);
+        if (!hasLetter(rest.remove(QLatin1StringView(t->unit->word)))) return {};
     }
     return items;
 }
