@@ -166,7 +166,7 @@ const Fermentable kFermentables[] = {
     {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
     {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
     {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
-    {"lactose", 6, 0},                {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
+    {"lactose", 6, 1.033},                {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
     {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
 };
 
@@ -194,7 +194,7 @@ std::span<const ColourWord> colourWords() { return kColourWords; }
 const StageWord kStageWords[] = {
     {u"primary", 0},     {u"second", 1},      {u"tertiary", 2},    {u"ferment", 0},
     {u"hauptgärung", 0}, {u"nachgärung", 1},  {u"gärung", 0},      {u"lagerung", 1},
-    {u"lagering", 1, false, true}, {u"lager", 1, true, true},
+    {u"lagering", 1, false, true}, {u"lager", 1, true, true}, {u"gärtemp", 0}, {u"reifung", 1},
 };
 std::span<const StageWord> stageWords() { return kStageWords; }
 
@@ -227,7 +227,7 @@ const std::u16string_view kSentenceWords[] = {
     u"i'm",   u"i've",  u"i'd",    u"we",      u"we're",           
     u"next",   u"maybe", u"would", u"will",   u"was",     u"were",   u"is",     u"it",    u"it's",   
       u"love",  u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi",     u"hey",
-    u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen"};
+    u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen", u"grüezi", u"servus", u"moin"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
@@ -268,7 +268,7 @@ const UseWord kUseWords[] = {
 };
 std::span<const UseWord> useWords() { return kUseWords; }
 
-const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0"};
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur"};
 std::span<const std::u16string_view> noteWords() { return kNoteWords; }
 
 const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",

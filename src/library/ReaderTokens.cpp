@@ -210,6 +210,13 @@ LineTokens tokenize(QStringView lower)
             t.role = NumberToken::Role::ProductCode;
         } else if (run + 1 < n && lower[run] == u'-' && lower[run + 1].isLetter()) {
             t.role = NumberToken::Role::NamePart;
+        } else if (run < n && lower[run].isLetter() && lower[run] != u'x' && lower[run] != u'\u00D7' &&
+                   !unitWordAt(lower.sliced(run)) && !temperatureAt(lower, i)) {
+            // Glued to letters that make no unit: a word ("2nd", "18B"), not an amount.
+            t.role = NumberToken::Role::NamePart;
+        } else if (std::count(lower.begin() + i, lower.begin() + run, u'.') >= 2) {
+            // A date ("03.05.2025") or a version ("2.0.1"): no amount.
+            t.role = NumberToken::Role::NamePart;
         } else {
             qsizetype k = run;
             while (k < n && lower[k] == u' ') ++k;

@@ -1596,7 +1596,9 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
                     if (i >= 0 && (w == 0 || i + 1 < w)) w = static_cast<int>(i) + 1;
                 }
                 if (w == 0) continue;
-                if (w - p < 6) {
+                // Close behind the number's start, or right behind its end
+                // ("14.00 days").
+                if (w - p < 6 || (w > e && w - e <= 1)) {
                     duration = std::pair{v, u};
                     isDuration = true;
                 }
@@ -2128,7 +2130,21 @@ bool isStageLine(const Line& l)
     if (l.flag == UnitFlag::Volume || l.unitWord) return false;
     const bool duration = amountIsDuration(l);
     if (!duration && (!l.unit.isEmpty() || (l.kind == kOther && l.quantity > 0))) return false;
-    return stageWordIn(l.wholeLower.text) != nullptr;
+    if (stageWordIn(l.wholeLower.text)) return true;
+    // A temperature held for days names no stage but can only be the
+    // fermentation's ("66F for 3 days, then ramp to 70F").
+    // A rest or a crash on the way ("Diacetyl rest: 3 days at 65F") is none.
+    static const char* const rests[] = {"rest", "rast", "diacetyl", "crash", "pitch", "anstell"};
+    if (std::any_of(std::begin(rests), std::end(rests), [&](const char* w) { return l.wholeLower.text.contains(QLatin1StringView(w)); }))
+        return false;
+    return l.kind == kNone && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [](const NumberToken& t) {
+               return t.temperature && t.scale != Scale::None;
+           }) && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [&](const NumberToken& t) {
+               const QStringView rest = QStringView(l.wholeLower.text).sliced(t.end).trimmed();
+               return t.role == NumberToken::Role::Amount &&
+                      std::any_of(timeWords().begin(), timeWords().end(),
+                                  [&](const TimeWord& w) { return rest.startsWith(QStringView(w.word)); });
+           });
 }
 
 // The stages a lower-cased line of the fermentation gives: one for each piece
@@ -2140,6 +2156,11 @@ void stageLine(const QString& lower, RecipeLineSink& sink)
 {
     static const QRegularExpression marks(
         QStringLiteral("\\s*(?:[,;]|\\bthen\\b|\\bdanach\\b|\\bdann\\b|\\bfollowed by\\b)\\s*"));
+    // A line that names no stage is the primary's.
+    if (!stageWordIn(lower)) {
+        fermentationDetails(lower, 0, sink);
+        return;
+    }
     // Most lines give one stage.
     if (!lower.contains(u',') && !lower.contains(u';') && !lower.contains(u"then") && !lower.contains(u"dann") &&
         !lower.contains(u"followed by")) {
@@ -2252,6 +2273,9 @@ LineOutcome decideLine(Line& l, const LineContext& c)
     // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
     // recipe's boil time, not 60 ounces of a hop.
     if (boilLength(lower)) return LineOutcome::BoilLength;
+    // A schedule by days ("Day 1-7: 50F", "Tag 3: Hopfenstopfen") is no amount of anything.
+    static const QRegularExpression dayOf(QStringLiteral("^(?:day|tag)\\s*[0-9]"));
+    if (dayOf.match(lower).hasMatch()) return LineOutcome::Note;
     if (isStageLine(l)) return LineOutcome::Stage;
     // A step of the brewing ("Mash 66C for 60 min", "Sparge at 168F", "Rest
     // at 72C") is no ingredient: a temperature is no amount.
