@@ -256,7 +256,6 @@ const TableColumn kTableColumns[] = {
 std::span<const TableColumn> tableColumns() { return kTableColumns; }
 
 const UseWord kUseWords[] = {
-    {u"steep", 1},
     {u"dry hop", 2},           {u"dry-hop", 2},        {u"dryhop", 2},          {u"dry hopped", 2},
     {u"dry-hopped", 2},        {u"hopfenstopfen", 2},  {u"kalthopfung", 2},     {u"gestopft", 2},
     {u"dh", 2, false, true},
@@ -264,6 +263,7 @@ const UseWord kUseWords[] = {
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
     {u"knock out", 3, true},   {u"knock-out", 3, true}, {u"bei kochende", 3, true}, {u"zum kochende", 3, true},
     {u"am kochende", 3, true},
+    {u"steep", 1},
     {u"first wort", 4},        {u"fwh", 4},            {u"vorderwürze", 4},     {u"kochbeginn", 4},
 };
 std::span<const UseWord> useWords() { return kUseWords; }
@@ -305,7 +305,7 @@ const std::u16string_view kSectionLabelWords[] = {
     u"malt",     u"malts",    u"fermentables", u"steeping", u"steeped", u"steep",  u"specialty", u"other",
     u"others",   u"misc",     u"miscellaneous", u"spices", u"extras", u"adjuncts", u"the",     u"in",
     u"to",       u"mash",     u"kettle",   u"late",     u"aroma",    u"bittering", u"and",     u"schedule",
-    u"profile",  u"chemistry", u"of",      u"dh",
+    u"profile",  u"chemistry", u"of",      u"dh",      u"ro",
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze"};

@@ -251,7 +251,9 @@ const NamedGrain* namedGrainIn(QStringView lower)
 {
     const Letters held(lower);
     for (const NamedGrain& g : namedGrains())
-        if (held.mayHold(g.word) && hasWord(lower, g.word)) return &g;
+        if (held.mayHold(g.word) &&
+            (hasWord(lower, g.word) || hasWord(lower, (QByteArray(g.word) + "malz").constData())))
+            return &g;
     return nullptr;
 }
 
@@ -1747,7 +1749,8 @@ QString cleanName(const QString& name, int16_t kind)
         "^(?:aa|a\\.a\\.|alpha(?: acids?)?)[:\\s]*[0-9]+(?:[.,][0-9]+)?\\s*%?$"));
     static const QRegularExpression amount(QStringLiteral(
         "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?)\\.?$|"
-        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at|last|final)\\s+)?[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?)\\.?"
+        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at|last|final|mash|primary|secondary|tertiary)\\s+)?"
+        "[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?|days?)\\.?"
         "(?:\\s+(?:of\\s+)?(?:the\\s+)?boil)?$"));
     static const QRegularExpression bareShare(
         QStringLiteral("(?:^|(?<=\\s))~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?)(?![a-z]))?"));
@@ -1802,6 +1805,11 @@ QString cleanName(const QString& name, int16_t kind)
     out = oneBlankEach(kept);
     out.remove(useTail);
     if (kind == kOther) out.remove(timeTail);
+    if (kind == kOther || kind == kYeast) {
+        const qsizetype comma = out.indexOf(u',');
+        if (comma > 0 && startsWithNoteWord(lowerKeepingPlaces(QStringView(out).sliced(comma + 1).trimmed())))
+            out.truncate(comma);
+    }
     // Marks left at either end by what was cut.
     // A point too: a sentence's end ("1 lb honey after stabilizing.") or a
     // unit's ("1 Pck.").
