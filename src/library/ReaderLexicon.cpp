@@ -227,7 +227,7 @@ const std::u16string_view kSentenceWords[] = {
     u"i'm",   u"i've",  u"i'd",    u"we",      u"we're",           
     u"next",   u"maybe", u"would", u"will",   u"was",     u"were",   u"is",     u"it",    u"it's",   
       u"love",  u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi",     u"hey",
-    u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen", u"grüezi", u"servus", u"moin"};
+    u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen", u"grüezi", u"servus", u"moin", u"notes", u"notizen"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
@@ -276,13 +276,16 @@ const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "
 std::span<const char* const> yeastMakers() { return kYeastMakers; }
 
 const char* const kTargetWords[] = {"og",      "fg",         "sg",         "ibu",   "ibus",   "srm",     "ebc",
-                                    "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size"};
+                                    "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size",
+                                    "carbonation", "type"};
 std::span<const char* const> targetWords() { return kTargetWords; }
 const char* const kTargetQualifiers[] = {
     "original", "final",    "specific", "starting", "est",        "estimated", "target",
     "expected", "measured", "actual",   "approx",   "calculated", "pre",       "post",
     "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
-    "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey"};
+    "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey",     "vols",
+    "volumes",  "co",       "extract",  "all",      "grain",      "partial",   "mash",
+    "biab"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
 const std::u16string_view kHeadingWords[] = {

@@ -1609,7 +1609,11 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
         }
         if (!isDuration) {
             const Scale scale = scaleAt(text, e - 1);
-            if (scale != Scale::None && !marked) marked = std::pair{v, scale};
+            // The temperature the yeast is pitched at is not the stage's
+            // ("pitch at 48F, hold 50F for 10 days").
+            const QString before = text.mid(std::max(0, p - 14), std::min(p - 1, 13));
+            const bool pitch = before.contains(u"pitch") || before.contains(u"anstell");
+            if (scale != Scale::None && !marked && !pitch) marked = std::pair{v, scale};
             if (at > 0 && p > at && !atGiven) {
                 atTemp = v;
                 atGiven = true;
@@ -2198,6 +2202,13 @@ void stageLine(const QString& lower, RecipeLineSink& sink)
         from = m.capturedEnd();
     }
     take(QStringView(lower).sliced(from));
+    // Pieces of one stage are one ("Gärtemperatur 10 °C, Hauptgärung 12 Tage").
+    for (qsizetype i = pieces.size() - 1; i > 0; --i) {
+        if (stageWordIn(pieces[i])->stage == stageWordIn(pieces[i - 1])->stage) {
+            pieces[i - 1] += QLatin1Char(' ') + pieces[i];
+            pieces.removeAt(i);
+        }
+    }
     for (const QString& piece : pieces) {
         const StageWord* w = stageWordIn(piece);
         // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
@@ -2281,6 +2292,8 @@ LineOutcome decideLine(Line& l, const LineContext& c)
     // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
     // recipe's boil time, not 60 ounces of a hop.
     if (boilLength(lower)) return LineOutcome::BoilLength;
+    // A sum of the lines above ("Total grain 12.5 lb") adds nothing.
+    if (lower.startsWith(u"total ") || lower.startsWith(u"gesamt")) return LineOutcome::Note;
     // A schedule by days ("Day 1-7: 50F", "Tag 3: Hopfenstopfen") is no amount of anything.
     static const QRegularExpression dayOf(QStringLiteral("^(?:day|tag)\\s*[0-9]"));
     if (dayOf.match(lower).hasMatch()) return LineOutcome::Note;
