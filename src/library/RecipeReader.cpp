@@ -2076,6 +2076,16 @@ QString noAmountMessage()
                           "(1 tsp Irish Moss).");
 }
 
+// Whether the line holds a word of sentences and greetings as a word of its own.
+bool holdsSentenceWord(QStringView line)
+{
+    const QString lower = lowerKeepingPlaces(line);
+    const Letters held(lower);
+    for (const std::u16string_view w : sentenceWords())
+        if (held.mayHold(w) && hasWord(lower, QStringView(w))) return true;
+    return false;
+}
+
 // A sentence, not an ingredient line: it ends as a sentence does, or runs to
 // more words than any ingredient's name.
 bool isProse(QStringView line)
@@ -2099,11 +2109,7 @@ bool isProse(QStringView line)
         return false;
     if (line.count(u' ') >= 5) return true;
     // A greeting or a remark ("Hallo zusammen,", "Next time more Crystal maybe").
-    const QString lower = lowerKeepingPlaces(line);
-    const Letters held(lower);
-    for (const std::u16string_view w : sentenceWords())
-        if (held.mayHold(w) && hasWord(lower, QStringView(w))) return true;
-    return false;
+    return holdsSentenceWord(line);
 }
 
 // Whether a lower-cased line holds a word of an ingredient as a word of its
@@ -2293,7 +2299,7 @@ LineOutcome decideLine(Line& l, const LineContext& c)
     // recipe's boil time, not 60 ounces of a hop.
     if (boilLength(lower)) return LineOutcome::BoilLength;
     // A sum of the lines above ("Total grain 12.5 lb") adds nothing.
-    if (lower.startsWith(u"total ") || lower.startsWith(u"gesamt")) return LineOutcome::Note;
+    if (hasWord(lower, u"total") || lower.startsWith(u"gesamt")) return LineOutcome::Note;
     // A schedule by days ("Day 1-7: 50F", "Tag 3: Hopfenstopfen") is no amount of anything.
     static const QRegularExpression dayOf(QStringLiteral("^(?:day|tag)\\s*[0-9]"));
     if (dayOf.match(lower).hasMatch()) return LineOutcome::Note;
@@ -2553,6 +2559,18 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
             trimmed = unnumbered;
         }
+    }
+    // A count of containers of a weight each ("2 cans (29 oz each) pumpkin")
+    // is their sum.
+    static const QRegularExpression each(
+        QStringLiteral("^([0-9]+)\\s*(?:cans?|jars?|bags?|packs?|bottles?|tins?|boxes?|x)?\\s*\\(\\s*([0-9]+(?:\\.[0-9]+)?)\\s*"
+                       "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString eachSum;
+    if (const QRegularExpressionMatch m = each.match(trimmed); m.hasMatch()) {
+        eachSum = storedNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
+                  m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
+        trimmed = eachSum;
     }
     // A count of amounts ("2 x 1.5 oz Citra") is their sum.
     static const QRegularExpression times(
@@ -3032,6 +3050,7 @@ bool isChatter(QStringView line)
                                             QRegularExpression::CaseInsensitiveOption);
     if (subject.match(line).hasMatch()) return true;
     if (!isProse(line)) return false;
+    if (holdsSentenceWord(line)) return true;
     // A long name with a number is a title ("Amber Ale #2 (extract with steeping grains)").
     const bool sentence = line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?');
     if (!sentence && std::any_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) return false;
@@ -3126,11 +3145,20 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 start = pos + 2;
                 continue;
             }
+            // A table quoted in a mail ("> 8.00 lbs  Maris Otter  Grain  1").
+            const QStringView tablePiece = withoutListMark(piece);
             // Columns a printout aligns with runs of blanks are read as cells.
-            const QString blankCells = piece.contains(u"  ") ? columnsOfBlanks(piece) : QString();
+            const QString blankCells = tablePiece.contains(u"  ") ? columnsOfBlanks(tablePiece) : QString();
+            // The tail of a table's row a mail wrapped onto a line of its own ("82.1 %", "18.9 IBUs", "-").
+            static const QRegularExpression wrappedTail(QStringLiteral("^(?:[0-9.]+\\s*%|[0-9.]+\\s*ibus?|%/ibu|-)$"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+            if (table && wrappedTail.match(trimBlanks(tablePiece)).hasMatch()) {
+                start = pos + 2;
+                continue;
+            }
             if (table) {
                 if (const std::optional<QString> r =
-                        tableRow(*table, table->blankColumns ? QStringView(blankCells) : piece, notes.numbers)) {
+                        tableRow(*table, table->blankColumns ? QStringView(blankCells) : tablePiece, notes.numbers)) {
                     row = *r;
                     line = row;
                     if (row.isEmpty()) {
@@ -3141,8 +3169,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     table.reset();
                 }
             }
-            if (!table && (piece.contains(u'\t') || piece.contains(u'|'))) {
-                if ((table = tableHeader(piece))) {
+            if (!table && (tablePiece.contains(u'\t') || tablePiece.contains(u'|'))) {
+                if ((table = tableHeader(tablePiece))) {
                     first = false;
                     start = pos + 2;
                     continue;
@@ -3156,6 +3184,41 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     continue;
                 }
             }
+            // A label with its unit and a number in cells of their own
+            // ("Batch (L)<TAB>23"): the label, the number and the unit.
+            QString labelled;
+            if (!table && tablePiece.contains(u'\t')) {
+                QStringList cells = tablePiece.toString().split(u'\t');
+                cells.removeAll(QString());
+                static const QRegularExpression labelUnit(QStringLiteral("^(.*\\S)\\s*\\(([^()]+)\\)$"));
+                const QRegularExpressionMatch m = cells.size() == 2 ? labelUnit.match(trimBlanks(cells[0])) : QRegularExpressionMatch();
+                if (m.hasMatch() && !hasLetter(cells[1])) {
+                    labelled = m.captured(1) + QStringLiteral(": ") + trimBlanks(cells[1]) + QLatin1Char(' ') + m.captured(2);
+                    line = labelled;
+                }
+            }
+            // A card of two columns of labels ("Batch Size: 5.00 gal      Boil Size: 6.50 gal"): each label a line.
+            if (!table && labelled.isEmpty() && !blankCells.isEmpty()) {
+                const QStringList cells = blankCells.split(u'\t', Qt::SkipEmptyParts);
+                if (cells.size() >= 2 && std::count_if(cells.begin(), cells.end(), [](const QString& c) { return c.contains(u':'); }) >= 2) {
+                    static const QRegularExpression titleLabel(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
+                                                               QRegularExpression::CaseInsensitiveOption);
+                    for (const QString& cell : cells) {
+                        const QRegularExpressionMatch m = titleLabel.match(cell);
+                        if (first && m.hasMatch()) {
+                            sink.setTitle(trimBlanks(m.captured(1)));
+                        } else if (!cell.contains(u':') || !isChatter(cell)) {
+                            if (readLine(cell) == LineResult::RecipeFull) {
+                                sink.showMessage(recipeFullMessage() + shownValue(cell), QStringLiteral("Recipe Reader"));
+                                return done(false);
+                            }
+                        }
+                        first = false;
+                    }
+                    start = pos + 2;
+                    continue;
+                }
+            }
             const Section outside = notes.section;
             if (table && table->kind != kNone) notes.section.kind = table->kind;
             // A heading adds nothing and names no recipe; the lines below it
@@ -3164,6 +3227,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
                 notes.linesInSection = 0;
+                // A heading that gives the batch ("Schüttung für 20 Liter:") sets it as well.
+                QString bare = line.toString();
+                while (bare.endsWith(u':')) bare.chop(1);
+                const LineTokens headingTokens = tokenize(lower);
+                if (std::any_of(headingTokens.numbers.begin(), headingTokens.numbers.end(), [](const NumberToken& t) {
+                        return t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume;
+                    }))
+                    parseLine(bare, sink, &notes);
                 // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
                 if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
                     stageLine(lower, sink);
@@ -3175,7 +3246,12 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();
-                    if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
+                    static const QRegularExpression titleLabel(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
+                                                               QRegularExpression::CaseInsensitiveOption);
+                    if (const QRegularExpressionMatch m = titleLabel.match(firstLine); m.hasMatch()) {
+                        // "Recipe: Harvest Moon Amber"
+                        sink.setTitle(trimBlanks(m.captured(1)));
+                    } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
                     } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line)) {
