@@ -224,10 +224,10 @@ const EfficiencyWord kEfficiencyWords[] = {
 std::span<const EfficiencyWord> efficiencyWords() { return kEfficiencyWords; }
 
 const std::u16string_view kSentenceWords[] = {
-    u"i'm",   u"i've",  u"i'd",    u"we",      u"we're",           
-    u"next",   u"maybe", u"would", u"will",   u"was",     u"were",   u"is",     u"it",    u"it's",   
-      u"love",  u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi",     u"hey",
-    u"hallo",  u"gruß",  u"grüße", u"prost",  u"danke",   u"ich",    u"wir",    u"habe",  u"zusammen", u"grüezi", u"servus", u"moin", u"notes", u"notizen"};
+    u"i'm", u"i've", u"i'd", u"we", u"we're", u"next", u"maybe", u"would", u"will", u"was", u"were", u"is", u"it",
+    u"it's", u"love", u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi", u"hey", u"hallo",
+    u"gruß", u"grüße", u"prost", u"danke", u"ich", u"wir", u"habe", u"zusammen", u"grüezi", u"servus", u"moin",
+    u"notes", u"notizen"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};

@@ -1167,14 +1167,29 @@ namespace {
 // The reader's number and quantity rules on single lines: either decimal
 // sign, fractions, ranges, pounds and ounces, temperatures in either scale
 // (into a recipe kept in °F, and one kept in °C), alphas in brackets.
+// A line read alone into a recipe kept in °F or in °C, and the changes it makes.
+struct LineCase {
+    const char* line; // UTF-8
+    bool celsius;
+    QStringList log;
+};
+
+// Each line of the table gives its changes; with `quiet`, it tells nothing.
+void expectLines(std::initializer_list<LineCase> cases, bool quiet)
+{
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        sink.celsiusScale = c.celsius;
+        parseRecipeLine(QString::fromUtf8(c.line), sink);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+        if (quiet) EXPECT_TRUE(sink.messages.isEmpty());
+    }
+}
+
 TEST_F(RecipeReaderTest, TokenRulesOnSingleLines)
 {
-    struct Case {
-        const char* line;
-        bool celsius;
-        QStringList log;
-    };
-    const Case cases[] = {
+    expectLines({
         {"4,5 kg Munich malt", false, {"malt|Munich Malt|4.5 Kg|0|1.033|14|1"}},
         {"4.5 kg Munich malt", false, {"malt|Munich Malt|4.5 Kg|0|1.033|14|1"}},
         {"0,2 kg Wiener Malz", false, {"malt|Wiener Malz|0.2 Kg|0|1.034|8|1"}},
@@ -1196,14 +1211,8 @@ TEST_F(RecipeReaderTest, TokenRulesOnSingleLines)
         {"Secondary 2 weeks at 12 degrees C", false, {"stage1 2 Weeks", "vessel1 0", "temp1 54"}},
         // The mash's temperature is not the fermentation's.
         {"Mash at 66C, then ferment at 18C", false, {"vessel0 0", "temp0 64"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        RecordingSink sink;
-        sink.celsiusScale = c.celsius;
-        parseRecipeLine(QString::fromUtf8(c.line), sink);
-        EXPECT_EQ(lines(sink.log), lines(c.log));
-    }
+                },
+                false);
 }
 
 // Sentences, notes and headings give no ingredient; a line that names an
@@ -1286,12 +1295,7 @@ TEST_F(RecipeReaderTest, TheNumbersOfALineAreReadAsTokens)
 // a volume of an ingredient. Lines in German as well.
 TEST_F(RecipeReaderTest, EachLineIsOneThingOfTheRecipe)
 {
-    struct Case {
-        const char* line;
-        bool celsius;
-        QStringList log;
-    };
-    const Case cases[] = {
+    expectLines({
         {"Kochzeit: 70 Minuten", true, {"boil time 70"}},
         {"Boil time: 1.5 hours", false, {"boil time 90"}},
         {"Hauptguss: 16 l", true, {}},
@@ -1311,15 +1315,8 @@ TEST_F(RecipeReaderTest, EachLineIsOneThingOfTheRecipe)
         {"1 lb Lactose (last 10 min of boil)", false, {"malt|Lactose|1 Lbs|0|1.033|2|0"}},
         {"Irish Moss 1 tsp at 15 min", false, {"other|Irish Moss|1 Tsp|0|0|0|0"}},
         {"Tettnanger 15 g \u2013 bei Kochende", true, {"hops|Tettnanger|15 Gr|0|5|0|0"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        RecordingSink sink;
-        sink.celsiusScale = c.celsius;
-        parseRecipeLine(QString::fromUtf8(c.line), sink);
-        EXPECT_EQ(lines(sink.log), lines(c.log));
-        EXPECT_TRUE(sink.messages.isEmpty());
-    }
+                },
+                true);
 }
 
 // Whole posts as brewers write them, each beside the rows and recipe facts it
