@@ -1,12 +1,21 @@
 #pragma once
 // The recipe reader: free text (one ingredient per line, as brewers type or
-// paste it) into the current recipe. A line is recognised by the words of the
-// reader's tables (ReaderLexicon.h) and its amount, unit and temperatures;
-// each line gives an ingredient, a fact of the recipe (title, batch, boil,
-// efficiency, stages) or nothing, and a line with an amount of nothing known,
-// or an ingredient without an amount, is told, never made a row. The reader
-// writes only through a RecipeLineSink, which the reader window implements
-// over the current recipe.
+// paste it) into the current recipe. It reads in three steps, each in one
+// place:
+//  - the tokens of a line (ReaderTokens.h): its numbers with either decimal
+//    sign, fractions, ranges and counts, each known as an amount with the
+//    unit behind it, a temperature with its scale, a time, a percentage, a
+//    product code or a part of a name;
+//  - the words of the reader's tables (ReaderLexicon.h): kinds of ingredient,
+//    units, hop varieties, grains and fermentables, stages, uses, headings,
+//    table columns, the words of sentences;
+//  - one outcome for each line (decideLine in RecipeReader.cpp): an
+//    ingredient, a fact of the recipe (title, batch, boil, efficiency, boil
+//    time, stages, priming), or no ingredient. A line that no rule claims is
+//    a note; an amount of nothing known, or an ingredient without its amount,
+//    is told with its line, never made a row.
+// The reader writes only through a RecipeLineSink, which the reader window
+// implements over the current recipe.
 //
 // Positions in this interface are 1-based character positions; 0 means none.
 #include <QList>
