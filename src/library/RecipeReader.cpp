@@ -2686,23 +2686,14 @@ qsizetype lineEnd(QStringView text)
     return -1;
 }
 
-// Whether a line of the text names a malt beside a bare percentage in
-// brackets, its share of the bill ("4 kg Pilsner Malt (90%)").
-bool textGivesBillShares(QStringView all)
+// Whether a line names a malt beside a bare percentage in brackets, its
+// share of the bill ("4 kg Pilsner Malt (90%)").
+bool lineGivesBillShare(QStringView line)
 {
-    for (qsizetype start = 0; start < all.size();) {
-        const QStringView rest = all.sliced(start);
-        const qsizetype found = lineEnd(rest);
-        const QStringView line = rest.first(found >= 0 ? found : rest.size());
-        if (line.contains(u'(') && line.contains(u'%')) {
-            const QString lower = line.toString().toLower();
-            static const QRegularExpression share(QStringLiteral("\\(\\s*[0-9.]+\\s*%\\s*\\)"));
-            if ((contains(lower, "malt") || maltFromName(lower, false)) && share.match(lower).hasMatch()) return true;
-        }
-        if (found < 0) break;
-        start += found + 2;
-    }
-    return false;
+    if (!line.contains(u'(') || !line.contains(u'%')) return false;
+    const QString lower = line.toString().toLower();
+    static const QRegularExpression share(QStringLiteral("\\(\\s*[0-9.]+\\s*%\\s*\\)"));
+    return (contains(lower, "malt") || maltFromName(lower, false)) && share.match(lower).hasMatch();
 }
 
 // A first line with a number that still names no ingredient amount, target,
@@ -2869,16 +2860,33 @@ QStringList listItems(QStringView line)
     return items;
 }
 
-// Whether any line of the text names malt extract: its specialty grains are
-// then steeped, not mashed.
-bool textHoldsExtract(QStringView all)
+// Whether a lower-cased line names malt extract: the specialty grains of a
+// text that does are steeped, not mashed.
+bool namesExtractIn(QStringView lower)
 {
-    const QString lower = lowerKeepingPlaces(all);
     for (const Fermentable& f : fermentables()) {
         if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
         if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
     }
     return false;
+}
+
+// What the whole text says that each of its lines is read by, found in one
+// pass over its lines before they are read: the decimal sign its numbers
+// show, whether it gives its malts' shares of the bill in brackets, and
+// whether it holds malt extract.
+void surveyText(QStringView all, TextNotes& notes)
+{
+    for (qsizetype start = 0; start < all.size();) {
+        const QStringView rest = all.sliced(start);
+        const qsizetype found = lineEnd(rest);
+        const QStringView line = rest.first(found >= 0 ? found : rest.size());
+        notes.numbers.survey(line);
+        notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
+        notes.extractText = notes.extractText || namesExtractIn(lowerKeepingPlaces(line));
+        if (found < 0) break;
+        start += found + 2;
+    }
 }
 
 // A table pasted from a page or a sheet: a header row of column names
@@ -3063,8 +3071,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
     sink.takeDefaultMashTemps();
     TextNotes notes;
-    notes.numbers.survey(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
-    notes.billHasShares = textGivesBillShares(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)));
+    surveyText(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)), notes);
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
     // type and efficiency it shows are what its figures use.
@@ -3074,7 +3081,6 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         return whole;
     };
     const QStringView all(text);
-    notes.extractText = textHoldsExtract(all.first(std::min<qsizetype>(all.size(), kReaderMaxText)));
     // A line after a label of a part of the recipe ("Dry hop day 2: 50 g
     // Citra, 50 g Galaxy", "Yeast: Safale US-05") is of that part; a list of
     // amounts gives one row each.
