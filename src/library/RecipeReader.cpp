@@ -1724,7 +1724,10 @@ bool isHeadingLine(QStringView line)
     if (t.endsWith(QLatin1Char(':'))) return true;
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
-    if (t.size() <= 40 && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
+    static const char* const useMarks[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
+    if (t.size() <= 40 && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; }) &&
+        std::any_of(std::begin(useMarks), std::end(useMarks),
+                    [&](const char* w) { return t.contains(QLatin1StringView(w), Qt::CaseInsensitive); })) {
         const QString lower = lowerKeepingPlaces(t);
         const HopUse use = useIn(lower);
         if ((use == HopUse::Dry || use == HopUse::Whirlpool) && isSectionLabel(lower)) return true;
@@ -1955,9 +1958,8 @@ bool statesEfficiency(const QString& lower)
 // takes the batch's volume unit; a boil written in another unit is turned
 // into it. A boil given alone is turned into the unit of the batch the text
 // gave, or of the recipe.
-void batchLine(const Line& l, RecipeLineSink& sink, TextNotes* notes)
+void batchLine(const BatchSaid& said, RecipeLineSink& sink, TextNotes* notes)
 {
-    const BatchSaid said = batchIn(l.wholeLower.text);
     auto convert = [](double v, int16_t from, int16_t to) {
         return from == to || from < 0 || to < 0 ? v : v * volumeConversion[from][to];
     };
@@ -2241,8 +2243,9 @@ enum class LineOutcome {
     Ingredient,    // one ingredient row, or the priming of the fermentation
 };
 
-// What the text around a line tells about it.
+// What the text around a line tells about it, and what deciding it found.
 struct LineContext {
+    std::optional<BatchSaid> said; // a batch line's volumes and efficiency
     Section section;
     bool billHasShares = false;
     bool starter = false; // the line spoke of a yeast's starter, taken out of it
@@ -2256,7 +2259,7 @@ bool amountWithUnit(const Line& l)
 }
 
 // Decides what the line is, reading its kind, amount and unit on the way.
-LineOutcome decideLine(Line& l, const LineContext& c)
+LineOutcome decideLine(Line& l, LineContext& c)
 {
     const QString& lower = l.wholeLower.text;
     findKind(l);
@@ -2282,7 +2285,8 @@ LineOutcome decideLine(Line& l, const LineContext& c)
                        statesEfficiency(lower))) {
         // A volume of nothing the reader knows ("Speise: 1,2 l vor dem Hopfen
         // abgezogen") is told, never taken as the batch.
-        const BatchSaid said = batchIn(lower);
+        c.said = batchIn(lower);
+        const BatchSaid& said = *c.said;
         if (said.batch || said.boil || said.efficiency || said.refused) return LineOutcome::Batch;
         // Water for the mash or the sparge ("Heat 2.5 gallons of water to 155F").
         return namesMashWater(lower) ? LineOutcome::BrewingStep : LineOutcome::UnknownAmount;
@@ -2631,7 +2635,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         sink.showMessage(problemText(notes), QStringLiteral("Error"));
         break;
     case LineOutcome::Batch:
-        batchLine(l, sink, notes);
+        batchLine(*context.said, sink, notes);
         break;
     case LineOutcome::BoilLength:
         if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes > 0 && holdsInRecipe(*minutes))
@@ -2877,13 +2881,18 @@ bool namesExtractIn(QStringView lower)
 // whether it holds malt extract.
 void surveyText(QStringView all, TextNotes& notes)
 {
+    // Every word of malt extract holds one of these.
+    static const char* const extractMarks[] = {"extract", "dme", "lme", "spray", "syrup"};
     for (qsizetype start = 0; start < all.size();) {
         const QStringView rest = all.sliced(start);
         const qsizetype found = lineEnd(rest);
         const QStringView line = rest.first(found >= 0 ? found : rest.size());
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
-        notes.extractText = notes.extractText || namesExtractIn(lowerKeepingPlaces(line));
+        if (!notes.extractText && std::any_of(std::begin(extractMarks), std::end(extractMarks), [&](const char* w) {
+                return line.contains(QLatin1StringView(w), Qt::CaseInsensitive);
+            }))
+            notes.extractText = namesExtractIn(lowerKeepingPlaces(line));
         if (found < 0) break;
         start += found + 2;
     }
