@@ -199,7 +199,8 @@ const StageWord kStageWords[] = {
 std::span<const StageWord> stageWords() { return kStageWords; }
 
 const TimeWord kTimeWords[] = {
-    {u"day", 0}, {u"tag", 0}, {u"week", 1}, {u"woche", 1}, {u"month", 2}, {u"monat", 2},
+    {u"day", 0}, {u"tag", 0}, {u"jour", 0}, {u"dag", 0}, {u"week", 1}, {u"woche", 1}, {u"semaine", 1},
+    {u"month", 2}, {u"monat", 2}, {u"mois", 2},
 };
 std::span<const TimeWord> timeWords() { return kTimeWords; }
 

@@ -2072,6 +2072,12 @@ QString unknownIngredientMessage()
                           "with its name (2 oz Galena hops, 1 lb Special Roast malt).");
 }
 
+QString perVolumeMessage()
+{
+    return QStringLiteral("A line gives an amount for each measure of the batch. Write the amount for the whole "
+                          "batch (40 g Cascade).");
+}
+
 QString noAmountMessage()
 {
     return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
@@ -2150,6 +2156,11 @@ bool isStageLine(const Line& l)
     if (l.flag == UnitFlag::Volume || l.unitWord) return false;
     const bool duration = amountIsDuration(l);
     if (!duration && (!l.unit.isEmpty() || (l.kind == kOther && l.quantity > 0))) return false;
+    // "2 habaneros in secondary": an amount of something, not a stage.
+    if (const NumberToken* t = l.tokens.amountToken(); t && !duration && !t->temperature && t->scale == Scale::None) {
+        const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
+        if (!rest.isEmpty() && rest.front().isLetter()) return false;
+    }
     if (stageWordIn(l.wholeLower.text)) return true;
     // A temperature held for days names no stage but can only be the
     // fermentation's ("66F for 3 days, then ramp to 70F").
@@ -2240,6 +2251,7 @@ enum class LineOutcome {
     Refused,       // a number no recipe holds: told
     UnknownAmount, // an amount of nothing the reader knows: told
     MissingAmount, // an ingredient without its amount: told
+    PerVolume,     // an amount per volume of the batch ("2 g/L"): told
     Ingredient,    // one ingredient row, or the priming of the fermentation
 };
 
@@ -2267,6 +2279,15 @@ LineOutcome decideLine(Line& l, LineContext& c)
     if (l.refused) return LineOutcome::Refused;
     findUnit(l);
 
+    // A sentence of the brewer's ("We did it at 10 gal, so double everything
+    // below.", "For the 10 gal version that was 18 lb 2-row") is a note, whatever
+    // amounts it gives.
+    if (isProse(l.whole) && holdsSentenceWord(l.whole) && !stageWordIn(lower)) return LineOutcome::Note;
+    // An amount for each litre, gallon or barrel of the batch ("2 g/L Cascade",
+    // "0.5 oz per gallon"): told, never taken as the amount.
+    static const QRegularExpression perVolume(
+        QStringLiteral("[0-9]\\s*[a-z.]*\\s*(?:/|per\\s+|pro\\s+|je\\s+)(?:l|ltr|liters?|litres?|gal|gallons?|bbl|barrels?|hl|hektoliter)\\b"));
+    if (perVolume.match(lower).hasMatch()) return LineOutcome::PerVolume;
     // A volume of the batch or the boil, or the efficiency; the water of the
     // mash or sparge is none, nor is a volume of a juice or a fruit (an
     // ingredient measured by volume).
@@ -2302,6 +2323,9 @@ LineOutcome decideLine(Line& l, LineContext& c)
     // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
     // recipe's boil time, not 60 ounces of a hop.
     if (boilLength(lower)) return LineOutcome::BoilLength;
+    // A line of a log with its time of day ("3/16 10:15 am: moved it down").
+    static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b"));
+    if (clock.match(lower).hasMatch() && !amountWithUnit(l)) return LineOutcome::Note;
     // A sum of the lines above ("Total grain 12.5 lb") adds nothing.
     if (hasWord(lower, u"total") || lower.startsWith(u"gesamt")) return LineOutcome::Note;
     // A schedule by days ("Day 1-7: 50F", "Tag 3: Hopfenstopfen") is no amount of anything.
@@ -2564,6 +2588,32 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
             trimmed = unnumbered;
         }
     }
+    // Amounts as brewers say them: "1 to 2 oz" is a range, "4-ish oz" is 4,
+    // "one ounce", "half an ounce", "a pinch" are numbers.
+    static const QRegularExpression spoken(QStringLiteral("^(?:(one|two|three|four|five|six)|(half)(?: an?)?|(an?))\\s+(?=\\S)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression toRange(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s+to\\s+([0-9]+(?:\\.[0-9]+)?)(?=\\s*[^\\W\\d])"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression ish(QStringLiteral("([0-9])\\s*-?ish\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString spokenAmount;
+    if (trimmed.contains(QLatin1StringView("ish"), Qt::CaseInsensitive) || trimmed.contains(QLatin1StringView(" to "), Qt::CaseInsensitive) ||
+        spoken.match(trimmed).hasMatch()) {
+        spokenAmount = trimmed.toString();
+        spokenAmount.replace(ish, QStringLiteral("\\1"));
+        spokenAmount.replace(toRange, QStringLiteral("\\1-\\2"));
+        if (const QRegularExpressionMatch m = spoken.match(spokenAmount); m.hasMatch()) {
+            static const char* const numbers[] = {"one", "two", "three", "four", "five", "six"};
+            QString value;
+            for (int i = 0; i < 6; ++i)
+                if (m.captured(1).compare(QLatin1StringView(numbers[i]), Qt::CaseInsensitive) == 0) value = QString::number(i + 1);
+            if (m.hasCaptured(2)) value = QStringLiteral("0.5");
+            // "a pinch", "an ounce": one, where a unit word follows.
+            if (m.hasCaptured(3) && unitWordAt(lowerKeepingPlaces(QStringView(spokenAmount).sliced(m.capturedEnd()))))
+                value = QStringLiteral("1");
+            if (!value.isEmpty()) spokenAmount = value + QLatin1Char(' ') + spokenAmount.mid(m.capturedEnd());
+        }
+        trimmed = spokenAmount;
+    }
     // A count of containers of a weight each ("2 cans (29 oz each) pumpkin")
     // is their sum.
     static const QRegularExpression each(
@@ -2649,6 +2699,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         break;
     case LineOutcome::MissingAmount:
         sink.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        break;
+    case LineOutcome::PerVolume:
+        sink.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
         break;
     case LineOutcome::Ingredient:
         return ingredientLine(l, sink, notes, section);
