@@ -27,13 +27,15 @@ const std::vector<KindRow>& kindTable()
           "passion fruit", "passionfruit", "fruit", "puree", "plum", "grapefruit", "pineapple",
           "coconut", "cocoa", "cacao", "coffee", "pumpkin",
           // German spices.
-          "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat"},
+          "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat",
+          // Peppers and woods.
+          "habanero", "jalapeno", "jalape\xf1o", "chipotle", "chili", "juniper", "wacholder", "oak", "eiche"},
          kOther, 0, false, false},
         {{"hop", "aau", "hbu", "ibu", "boil", "pellet", "plug", "leaf", " aa", " min"}, kHops, 0, false, false},
         {{"yeast", "pack", "culture", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew", "wlp",
           "white labs", "mangrove jack", "nottingham", "windsor", "hefe",
           // Dry yeasts known by their codes.
-          "us-05", "s-04", "s-33", "t-58", "wb-06", "k-97", "be-256", "be-134", "s-23", "w-34/70", "bry-97",
+          "lalvin", "red star", "us-05", "s-04", "s-33", "t-58", "wb-06", "k-97", "be-256", "be-134", "s-23", "w-34/70", "bry-97",
           "kveik"},
          kYeast, 0, false, false},
     };
@@ -120,7 +122,7 @@ const std::vector<DefaultUnit>& defaultUnitTable()
         {{"chips"}, "oz"},
         {{"hops"}, "oz"},
         {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest", "bean", "stick", "whirlfloc"}, "each"},
+        {{"tablet", "zest", "bean", "stick", "whirlfloc", "branch", "habanero", "jalape", "chili", "chipotle"}, "each"},
         {{"malt"}, "lbs"},
         {{"finings", "lactic"}, "tsp"},
     };
@@ -228,7 +230,7 @@ const std::u16string_view kSentenceWords[] = {
     u"i'm", u"i've", u"i'd", u"we", u"we're", u"next", u"maybe", u"would", u"will", u"was", u"were", u"is", u"it",
     u"it's", u"love", u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi", u"hey", u"hallo",
     u"gruß", u"grüße", u"prost", u"danke", u"ich", u"wir", u"habe", u"zusammen", u"grüezi", u"servus", u"moin",
-    u"notes", u"notizen"};
+    u"notes", u"notizen", u"that's", u"are"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
@@ -326,13 +328,14 @@ std::span<const SectionWord> sectionWords() { return kSectionWords; }
 const std::u16string_view kBatchWords[] = {
     u"batch",  u"size",    u"volume", u"vol",     u"fermenter", u"fermentor", u"makes",    u"make",   u"yield",
     u"length", u"for",     u"into",   u"final",   u"boil",      u"kettle",    u"initial",  u"brew",    u"total",  u"sud",     u"ausschlag", u"gärvolumen", u"anstellw", u"volumen", u"für",
-    u"menge",  u"ausbeute"};
+    u"menge",  u"ausbeute", u"pilot"};
 std::span<const std::u16string_view> batchWords() { return kBatchWords; }
 
 const std::u16string_view kEquipmentWords[] = {u"equipment", u"pot", u"cooler", u"tun", u"capacity", u"topf"};
 std::span<const std::u16string_view> equipmentWords() { return kEquipmentWords; }
 
-const std::u16string_view kLauterAids[] = {u"rice hull", u"oat hull", u"hulls", u"spelzen"};
+const std::u16string_view kLauterAids[] = {u"rice hull", u"oat hull", u"hulls", u"spelzen", u"hop extract",
+                                           u"co2 extract", u"hopfenextrakt"};
 std::span<const std::u16string_view> lauterAids() { return kLauterAids; }
 
 } // namespace qv::reader::lexicon

@@ -680,10 +680,13 @@ bool namesBoil(QStringView lower)
                        [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); });
 }
 
-std::optional<double> boilLength(const QString& lower)
+std::optional<double> boilLength(const QString& text)
 {
     // The boil must be named, before the time or after it.
-    if (!namesBoil(lower)) return std::nullopt;
+    if (!namesBoil(text)) return std::nullopt;
+    // A note in brackets is no part of it ("Boil time: 15 min (after the kettle sour)").
+    static const QRegularExpression note(QStringLiteral("\\s*\\([^()]*\\)"));
+    const QString lower = text.contains(u'(') ? trimBlanks(QString(text).remove(note)) : text;
     static const QString boil = alternatives(boilWords());
     static const QString minutes = alternatives(minuteWords());
     static const QString hours = alternatives(hourWords());
@@ -1649,6 +1652,7 @@ struct Section {
     int16_t kind = kNone;
     HopUse use = HopUse::None;
     int stage = -1; // a stage of the fermentation its heading names
+    std::optional<double> minutes; // a heading of a time of the boil ("15 mins:"): its hops' time
     bool water = false; // a label of the water ("Water: 8 gal"): its volume is no batch
     bool grain = false; // a heading of the grain bill: its malts are mashed
 };
@@ -1841,6 +1845,11 @@ QString cleanName(const QString& name, int16_t kind)
             cut = true;
         }
     }
+    // A word that joined the name to its amount ("one ounce of Cluster",
+    // "40 IBU with Target", "Base: 11 lb 2-row").
+    static const QRegularExpression joining(QStringLiteral("^(?:of|with|von|mit|base:?)\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    out.remove(joining);
     // A name of marks only is none.
     if (!std::any_of(out.begin(), out.end(), [](QChar c) { return c.isLetterOrNumber(); })) out.clear();
     return out;
@@ -1916,10 +1925,16 @@ BatchSaid batchIn(const QString& lower)
     });
     // The length of the boil, in a piece of its own.
     static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
-    if (namesBoil(lower))
-        for (const QString& part : lower.split(parts, Qt::SkipEmptyParts))
-            if (const std::optional<double> minutes = boilLength(trimBlanks(part)); minutes && !out.boilMinutes)
-                out.boilMinutes = minutes;
+    if (namesBoil(lower)) {
+        // A time alone in its piece of a line that names the boil ("Boil: 2.5 gal, 30 min").
+        static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(?:min|mins|minutes?|minuten)\\.?$"));
+        for (const QString& part : lower.split(parts, Qt::SkipEmptyParts)) {
+            const QString piece = trimBlanks(part);
+            std::optional<double> minutes = boilLength(piece);
+            if (const QRegularExpressionMatch m = time.match(piece); !minutes && m.hasMatch()) minutes = valueFrom(m.captured(1), 1);
+            if (minutes && !out.boilMinutes) out.boilMinutes = minutes;
+        }
+    }
     for (const NumberToken& t : tokens.numbers) {
         const QStringView piece = pieceAround(lower, t.begin, t.end);
         if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) {
@@ -2351,6 +2366,11 @@ LineOutcome decideLine(Line& l, LineContext& c)
         static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
         if (namedGrainIn(QString(lower).remove(note))) l.kind = kMalt;
     }
+    // A weight under a heading of hops whose name only holds the word each
+    // ("Dry hop day 3: 2 oz Peacherine") is a hop.
+    if (l.kind == kOther && c.section.kind == kHops && l.flag == UnitFlag::Weight && lower.contains(u"each") &&
+        !hasWord(lower, "each"))
+        l.kind = kHops;
     if (l.kind == kNone && c.section.kind != kNone && (l.quantity > 0 || l.productCode)) {
         l.kind = c.section.kind;
         // A grain of the grain bill is mashed ("Grains: 2 kg froment cru").
@@ -2661,6 +2681,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     l.extractText = notes && notes->extractText;
     const Section section = notes ? notes->section : Section{};
     l.use = use != HopUse::None ? use : section.use;
+    if (!l.atTime && section.minutes) l.atTime = section.minutes;
     l.whirlpoolNamed = whirlpoolNamed;
     l.boilEndNamed = boilEndNamed;
     l.sectionStage = section.stage;
@@ -2844,6 +2865,12 @@ Section sectionOf(QStringView lower)
 {
     Section s;
     s.stage = namedStage(lower);
+    static const QRegularExpression minutes(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(?:min|mins|minutes?|minuten)\\.?\\s*:?$"));
+    if (const QRegularExpressionMatch m = minutes.match(trimBlanks(lower)); m.hasMatch()) {
+        s.minutes = valueFrom(m.captured(1), 1);
+        s.kind = kHops;
+        return s;
+    }
     s.water = isMashLine(lower);
     s.use = useIn(lower);
     if (s.use == HopUse::Steep)
@@ -2892,14 +2919,24 @@ bool isSectionLabel(QStringView lower)
 QStringList listItems(QStringView line)
 {
     if (!line.contains(u',') && !line.contains(u';') && !line.contains(u'+') && !line.contains(u" and ") &&
-        !line.contains(u" / "))
+        !line.contains(u" / ") && !line.contains(u'&'))
         return {};
     static const QRegularExpression separator(QStringLiteral("\\s*(?:[,;+&]|\\band\\b|\\s/\\s)\\s*"));
-    const QStringList items = line.toString().split(separator, Qt::SkipEmptyParts);
+    QStringList items;
+    // A piece without an amount is a note on the item before it ("14 g
+    // coriander seed, fresh cracked @ 5 min").
+    for (const QString& piece : line.toString().split(separator, Qt::SkipEmptyParts)) {
+        const LineTokens tokens = tokenize(lowerKeepingPlaces(piece));
+        if (!items.isEmpty() && !tokens.amountToken() && hasLetter(piece))
+            items.back() += QStringLiteral(", ") + piece;
+        else
+            items << piece;
+    }
     if (items.size() < 2) return {};
     // Each item gives one amount with a weight or measure ("3 oz Citra",
     // "Gypsum 3g"), and a name.
     for (const QString& item : items) {
+        if (holdsSentenceWord(item)) return {};
         const QString lower = lowerKeepingPlaces(item);
         const LineTokens tokens = tokenize(lower);
         const NumberToken* t = tokens.amountToken();
@@ -3116,7 +3153,7 @@ bool isChatter(QStringView line)
 {
     if (line.endsWith(u',')) return true;
     // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …").
-    static const QRegularExpression subject(QStringLiteral("^(?:re|fwd?|aw|wg|tr)\\s*:"),
+    static const QRegularExpression subject(QStringLiteral("^(?:re|fwd?|aw|wg|tr|from|to|subject|date|sent|von|an|betreff|datum)\\s*:"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (subject.match(line).hasMatch()) return true;
     if (!isProse(line)) return false;
@@ -3158,7 +3195,22 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             }
         }
         LineResult r = LineResult::Done;
-        const QStringList items = listItems(line);
+        QStringList items = listItems(line);
+        // A time before the list ("15 min: 1 oz Centennial, 1 oz Simcoe") or
+        // after its last item ("1 oz Citra + 1 oz Simcoe @ flameout") is every item's.
+        if (!items.isEmpty()) {
+            static const QRegularExpression leadTime(
+                QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*(?:min|mins|minutes?|minuten))\\.?\\s*[:\\-\u2013]\\s*"),
+                QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression tailAt(QStringLiteral("\\s(@\\s*\\S.*)$"));
+            const QRegularExpressionMatch lead = leadTime.match(items.front());
+            const QRegularExpressionMatch tail = tailAt.match(items.back());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (lead.hasMatch() && i > 0) items[i] = lead.captured(1) + QStringLiteral(" - ") + items[i];
+                if (tail.hasMatch() && i + 1 < items.size() && !items[i].contains(u'@'))
+                    items[i] += QLatin1Char(' ') + tail.captured(1);
+            }
+        }
         if (items.isEmpty()) r = parseLine(line, sink, &notes);
         for (const QString& item : items)
             if ((r = parseLine(item, sink, &notes)) == LineResult::RecipeFull) break;
