@@ -388,7 +388,7 @@ bool namesYeastMaker(QStringView lower)
 // grains are not mashed; dry hops and hops of the whirlpool or at flameout
 // are not boiled, so they give no bitterness; a first wort hop boils as long
 // as the wort does.
-enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort };
+enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort, Mash };
 
 // The use a lower-cased text names: the first row of the table it holds.
 HopUse useIn(QStringView lower)
@@ -1180,7 +1180,8 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     if (l.atTime) l.boilTime = shortest(*l.atTime);
     // A dry hop, or a hop of the whirlpool or at flameout, is not boiled:
     // the minutes of its stand or the days of its dry hop are no boil time.
-    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool) l.boilTime = QStringLiteral("0");
+    // A mash hop never reaches the boil.
+    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool || l.use == HopUse::Mash) l.boilTime = QStringLiteral("0");
     // A first wort hop boils as long as the recipe's boil.
     if (l.use == HopUse::FirstWort)
         l.boilTime = shortest(sink.boilTimeShown() > 0 ? sink.boilTimeShown() : 60);
@@ -1674,6 +1675,8 @@ struct TextNotes {
     std::optional<std::pair<double, int16_t>> boil;
     // Lines read under the present heading.
     int linesInSection = 0;
+    // A heading named a version of the recipe.
+    bool versionSeen = false;
     // The line being read, to name it when a value of it is refused.
     int lineNumber = 0;
     QString lineText;
@@ -1736,6 +1739,21 @@ bool isHeadingLine(QStringView line)
         const HopUse use = useIn(lower);
         if ((use == HopUse::Dry || use == HopUse::Whirlpool) && isSectionLabel(lower)) return true;
     }
+    // A dry hop or whirlpool named with when it goes in, no hop and no
+    // weight given ("dry hop after 4 days (warm, for biotransformation)").
+    if (t.size() <= 80 && std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
+            return t.contains(QLatin1StringView(w), Qt::CaseInsensitive);
+        })) {
+        const QString lower = lowerKeepingPlaces(t);
+        const HopUse use = useIn(lower);
+        const LineTokens tokens = tokenize(lower);
+        const bool weight = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& n) {
+            return n.role == NumberToken::Role::Amount && n.unit && n.unit->flag == UnitFlag::Weight;
+        });
+        if ((use == HopUse::Dry || use == HopUse::Whirlpool) && !weight && !hopVarietyIn(lower) && !hopNameIn(lower) &&
+            (lower.startsWith(u"dry") || lower.startsWith(u"whirlpool") || lower.startsWith(u"hop")))
+            return true;
+    }
     qsizetype b = 0, e = t.size();
     while (b < e && !t[b].isLetterOrNumber()) ++b;
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
@@ -1752,6 +1770,8 @@ bool isHeadingLine(QStringView line)
 // "(60 min)"), an empty or unmatched bracket, blanks and marks at its ends.
 // Shares and alphas are taken only from malt and hop names (88% lactic
 // acid names its strength).
+bool holdsSentenceWord(QStringView line);
+
 QString cleanName(const QString& name, int16_t kind)
 {
     static const QRegularExpression bracket(QStringLiteral("\\(([^()]*)\\)|\\[([^\\[\\]]*)\\]"));
@@ -1816,6 +1836,14 @@ QString cleanName(const QString& name, int16_t kind)
     out = oneBlankEach(kept);
     out.remove(useTail);
     if (kind == kOther) out.remove(timeTail);
+    // When a dry hop goes in ("at high krausen, day 2", "on day 7").
+    static const QRegularExpression dryHopWhen(
+        QStringLiteral("\\s+(?:at|on|after)\\s+(?:high\\s+krausen|the\\s+krausen|day\\s*[0-9]).*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (kind == kHops) out.remove(dryHopWhen);
+    // A remark after a comma ("Magnum, that's 30 IBU", "Fuggles, depending how bitter you like it").
+    if (const qsizetype comma = out.indexOf(u','); comma > 0 && holdsSentenceWord(QStringView(out).sliced(comma + 1)))
+        out.truncate(comma);
     if (kind == kOther || kind == kYeast) {
         const qsizetype comma = out.indexOf(u',');
         if (comma > 0 && startsWithNoteWord(lowerKeepingPlaces(QStringView(out).sliced(comma + 1).trimmed())))
@@ -2060,6 +2088,7 @@ QString stageNote(const Line& l)
     const QStringView lower = l.wholeLower.text;
     if (l.kind == kHops) {
         if (l.use == HopUse::Dry) return QStringLiteral("Dry Hop");
+        if (l.use == HopUse::Mash) return QStringLiteral("Mash");
         // Hops at flameout are the boil's last addition; a whirlpool or hop
         // stand, named on the line or by its heading, is a stage of its own.
         if (l.use == HopUse::Whirlpool && (l.whirlpoolNamed || !l.boilEndNamed)) return QStringLiteral("Whirlpool");
@@ -2085,6 +2114,11 @@ QString unknownIngredientMessage()
 {
     return QStringLiteral("A line with an amount names no ingredient the Recipe Reader knows. Write its kind "
                           "with its name (2 oz Galena hops, 1 lb Special Roast malt).");
+}
+
+QString twoVersionsMessage()
+{
+    return QStringLiteral("The text gives the recipe more than once. Leave one version in the text.");
 }
 
 QString perVolumeMessage()
@@ -2297,7 +2331,11 @@ LineOutcome decideLine(Line& l, LineContext& c)
     // A sentence of the brewer's ("We did it at 10 gal, so double everything
     // below.", "For the 10 gal version that was 18 lb 2-row") is a note, whatever
     // amounts it gives.
-    if (isProse(l.whole) && holdsSentenceWord(l.whole) && !stageWordIn(lower)) return LineOutcome::Note;
+    static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
+    if (!stageWordIn(lower)) {
+        const QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
+        if (isProse(outside) && holdsSentenceWord(outside)) return LineOutcome::Note;
+    }
     // An amount for each litre, gallon or barrel of the batch ("2 g/L Cascade",
     // "0.5 oz per gallon"): told, never taken as the amount.
     static const QRegularExpression perVolume(
@@ -2958,6 +2996,8 @@ QStringList listItems(QStringView line)
 // text that does are steeped, not mashed.
 bool namesExtractIn(QStringView lower)
 {
+    for (const std::u16string_view w : lauterAids())
+        if (lower.contains(QStringView(w))) return false;
     for (const Fermentable& f : fermentables()) {
         if (f.kindRow != 1 && qstrcmp(f.word, "malt syrup") != 0 && qstrcmp(f.word, "extract syrup") != 0) continue;
         if (f.wholeWord ? hasWord(lower, f.word) : lower.contains(QLatin1StringView(f.word))) return true;
@@ -3038,6 +3078,7 @@ std::optional<Table> tableHeader(QStringView line)
     static const QRegularExpression unitInBrackets(QStringLiteral("\\(([^)]*)\\)"));
     bool name = false, amount = false;
     QList<qsizetype> typeColumns; // "Type" says the use of a hop, or the kind of a malt
+    qsizetype unknown = 0;
     for (const QString& cell : cells) {
         QString lower = lowerKeepingPlaces(cell);
         QString unit;
@@ -3059,7 +3100,12 @@ std::optional<Table> tableHeader(QStringView line)
         // An empty cell heads a column of nothing the reader reads.
         static const TableColumn empty{u"", 0};
         if (!column && lower.isEmpty()) column = &empty;
-        if (!column) return std::nullopt;
+        // A column the reader does not know ("g/L", "Rate") is read as none,
+        // as long as the columns it knows are the most.
+        if (!column) {
+            ++unknown;
+            column = &empty;
+        }
         Table::Role role = static_cast<Table::Role>(column->role);
         if (role == Table::Colour) {
             const QString scale = !column->scale.empty() ? QStringView(column->scale).toString() : unit;
@@ -3077,7 +3123,7 @@ std::optional<Table> tableHeader(QStringView line)
         amount = amount || role == Table::Amount;
         t.roles << role;
     }
-    if (!name || !amount) return std::nullopt;
+    if (!name || !amount || unknown * 2 >= cells.size()) return std::nullopt;
     // A malt's type ("Grain", "Adjunct") is no use of it.
     if (t.kind != kHops)
         for (const qsizetype i : typeColumns) t.roles[i] = Table::Unused;
@@ -3347,6 +3393,15 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
                 notes.linesInSection = 0;
+                // A second version of the recipe ("Metric version (20 L):") is not
+                // read into the first: the text is told and read no further.
+                if (hasWord(lower, "version") || hasWord(lower, u"variante")) {
+                    if (notes.versionSeen) {
+                        sink.showMessage(toldLine(&notes, twoVersionsMessage()), QStringLiteral("Recipe Reader"));
+                        return done(true);
+                    }
+                    notes.versionSeen = true;
+                }
                 // A heading that gives the batch ("Schüttung für 20 Liter:") sets it as well.
                 QString bare = line.toString();
                 while (bare.endsWith(u':')) bare.chop(1);
