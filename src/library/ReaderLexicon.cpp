@@ -230,7 +230,7 @@ const std::u16string_view kSentenceWords[] = {
     u"i'm", u"i've", u"i'd", u"we", u"we're", u"next", u"maybe", u"would", u"will", u"was", u"were", u"is", u"it",
     u"it's", u"love", u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi", u"hey", u"hallo",
     u"gruß", u"grüße", u"prost", u"danke", u"ich", u"wir", u"habe", u"zusammen", u"grüezi", u"servus", u"moin",
-    u"notes", u"notizen", u"that's", u"are", u"you", u"depending"};
+    u"notes", u"notizen", u"that's", u"are", u"you", u"depending", u"sorry", u"here's", u"pasted", u"posted", u"posting"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
@@ -246,7 +246,7 @@ const TableColumn kTableColumns[] = {
     {u"time", 3},               {u"boil time", 3},          {u"min", 3},                {u"mins", 3},
     {u"minutes", 3},            {u"zeit", 3},               {u"kochzeit", 3},
     {u"alpha", 4},              {u"aa", 4},                 {u"aa%", 4},                {u"%aa", 4},
-    {u"alpha %", 4},            {u"alpha acid", 4},         {u"a.a.", 4},               {u"alphasäure", 4},
+    {u"alpha %", 4},            {u"aa %", 4},               {u"% aa", 4},            {u"alpha acid", 4},         {u"a.a.", 4},               {u"alphasäure", 4},
     {u"use", 5},                {u"type", 5},               {u"stage", 5},              {u"addition", 5},
     {u"color", 6},              {u"colour", 6},             {u"lovibond", 6},           {u"farbe", 6},
     {u"ebc", 6, kNone, u"ebc"}, {u"srm", 6, kNone, u"srm"},
@@ -272,7 +272,7 @@ const UseWord kUseWords[] = {
 };
 std::span<const UseWord> useWords() { return kUseWords; }
 
-const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur"};
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert", u"crushed"};
 std::span<const std::u16string_view> noteWords() { return kNoteWords; }
 
 const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",

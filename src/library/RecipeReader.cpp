@@ -2333,7 +2333,9 @@ LineOutcome decideLine(Line& l, LineContext& c)
     // amounts it gives.
     static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
     if (!stageWordIn(lower)) {
-        const QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
+        QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
+        // A line that is all a note in brackets is read as its note.
+        if (!hasLetter(outside)) outside = l.whole.toString();
         if (isProse(outside) && holdsSentenceWord(outside)) return LineOutcome::Note;
     }
     // An amount for each litre, gallon or barrel of the batch ("2 g/L Cascade",
@@ -3204,9 +3206,10 @@ bool isChatter(QStringView line)
     if (subject.match(line).hasMatch()) return true;
     if (!isProse(line)) return false;
     if (holdsSentenceWord(line)) return true;
-    // A long name with a number is a title ("Amber Ale #2 (extract with steeping grains)").
-    const bool sentence = line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?');
-    if (!sentence && std::any_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); })) return false;
+    // A long name is a title ("Amber Ale #2 (extract with steeping grains)",
+    // "Gluten-Free Pale Ale (extract + mini-mash)"); a sentence ends as one.
+    const bool sentence = line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026');
+    if (!sentence) return false;
     const LineTokens tokens = tokenize(lowerKeepingPlaces(line));
     return std::none_of(tokens.numbers.begin(), tokens.numbers.end(),
                         [](const NumberToken& t) { return t.role == NumberToken::Role::Amount && t.unit; });
