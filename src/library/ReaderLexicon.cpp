@@ -272,7 +272,7 @@ const UseWord kUseWords[] = {
 };
 std::span<const UseWord> useWords() { return kUseWords; }
 
-const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert", u"crushed"};
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert"};
 std::span<const std::u16string_view> noteWords() { return kNoteWords; }
 
 const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",

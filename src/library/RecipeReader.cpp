@@ -3251,7 +3251,9 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             static const QRegularExpression leadTime(
                 QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*(?:min|mins|minutes?|minuten))\\.?\\s*[:\\-\u2013]\\s*"),
                 QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression tailAt(QStringLiteral("\\s(@\\s*\\S.*)$"));
+            static const QRegularExpression tailAt(
+                QStringLiteral("\\s(@\\s*\\S.*|(?:dry[ -]?hop(?:ped)?|whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*)$"),
+                QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch lead = leadTime.match(items.front());
             const QRegularExpressionMatch tail = tailAt.match(items.back());
             for (qsizetype i = 0; i < items.size(); ++i) {
