@@ -1677,6 +1677,8 @@ struct TextNotes {
     int linesInSection = 0;
     // A heading named a version of the recipe.
     bool versionSeen = false;
+    // The line being read is known to be no heading (the text's reading asked).
+    bool noHeading = false;
     // The line being read, to name it when a value of it is refused.
     int lineNumber = 0;
     QString lineText;
@@ -1732,19 +1734,21 @@ bool isHeadingLine(QStringView line)
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
     static const char* const useMarks[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
-    if (t.size() <= 40 && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; }) &&
-        std::any_of(std::begin(useMarks), std::end(useMarks),
-                    [&](const char* w) { return t.contains(QLatin1StringView(w), Qt::CaseInsensitive); })) {
-        const QString lower = lowerKeepingPlaces(t);
+    // Most lines name no use: they are passed by with a cheap look at their letters.
+    const QString tLower = lowerKeepingPlaces(t);
+    const Letters held(tLower);
+    const bool namesUse = std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
+        return held.mayHold(w) && tLower.contains(QLatin1StringView(w));
+    });
+    if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
+        const QString& lower = tLower;
         const HopUse use = useIn(lower);
         if ((use == HopUse::Dry || use == HopUse::Whirlpool) && isSectionLabel(lower)) return true;
     }
     // A dry hop or whirlpool named with when it goes in, no hop and no
     // weight given ("dry hop after 4 days (warm, for biotransformation)").
-    if (t.size() <= 80 && std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
-            return t.contains(QLatin1StringView(w), Qt::CaseInsensitive);
-        })) {
-        const QString lower = lowerKeepingPlaces(t);
+    if (t.size() <= 80 && namesUse) {
+        const QString& lower = tLower;
         const HopUse use = useIn(lower);
         const LineTokens tokens = tokenize(lower);
         const bool weight = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& n) {
@@ -2136,10 +2140,12 @@ QString noAmountMessage()
 // Whether the line holds a word of sentences and greetings as a word of its own.
 bool holdsSentenceWord(QStringView line)
 {
-    const QString lower = lowerKeepingPlaces(line);
-    const Letters held(lower);
+    const bool lowered = std::none_of(line.begin(), line.end(), [](QChar c) { return c.isUpper(); });
+    const QString lower = lowered ? QString() : lowerKeepingPlaces(line);
+    const QStringView text = lowered ? line : QStringView(lower);
+    const Letters held(text);
     for (const std::u16string_view w : sentenceWords())
-        if (held.mayHold(w) && hasWord(lower, QStringView(w))) return true;
+        if (held.mayHold(w) && hasWord(text, QStringView(w))) return true;
     return false;
 }
 
@@ -2342,7 +2348,9 @@ LineOutcome decideLine(Line& l, LineContext& c)
     // "0.5 oz per gallon"): told, never taken as the amount.
     static const QRegularExpression perVolume(
         QStringLiteral("[0-9]\\s*[a-z.]*\\s*(?:/|per\\s+|pro\\s+|je\\s+)(?:l|ltr|liters?|litres?|gal|gallons?|bbl|barrels?|hl|hektoliter)\\b"));
-    if (perVolume.match(lower).hasMatch()) return LineOutcome::PerVolume;
+    if ((lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
+        perVolume.match(lower).hasMatch())
+        return LineOutcome::PerVolume;
     // A volume of the batch or the boil, or the efficiency; the water of the
     // mash or sparge is none, nor is a volume of a juice or a fruit (an
     // ingredient measured by volume).
@@ -2380,12 +2388,12 @@ LineOutcome decideLine(Line& l, LineContext& c)
     if (boilLength(lower)) return LineOutcome::BoilLength;
     // A line of a log with its time of day ("3/16 10:15 am: moved it down").
     static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b"));
-    if (clock.match(lower).hasMatch() && !amountWithUnit(l)) return LineOutcome::Note;
+    if (lower.contains(u':') && clock.match(lower).hasMatch() && !amountWithUnit(l)) return LineOutcome::Note;
     // A sum of the lines above ("Total grain 12.5 lb") adds nothing.
     if (hasWord(lower, u"total") || lower.startsWith(u"gesamt")) return LineOutcome::Note;
     // A schedule by days ("Day 1-7: 50F", "Tag 3: Hopfenstopfen") is no amount of anything.
     static const QRegularExpression dayOf(QStringLiteral("^(?:day|tag)\\s*[0-9]"));
-    if (dayOf.match(lower).hasMatch()) return LineOutcome::Note;
+    if ((lower.startsWith(u"day") || lower.startsWith(u"tag")) && dayOf.match(lower).hasMatch()) return LineOutcome::Note;
     if (isStageLine(l)) return LineOutcome::Stage;
     // A step of the brewing ("Mash 66C for 60 min", "Sparge at 168F", "Rest
     // at 72C") is no ingredient: a temperature is no amount.
@@ -2622,7 +2630,7 @@ QStringView withoutListMark(QStringView line)
 // A line with one blank each (see oneBlankEach) into one change of the recipe.
 LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
 {
-    if (isHeadingLine(trimmed)) return LineResult::Done;
+    if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) return LineResult::Done;
     const QString plain = plainNumbers(withoutListMark(trimmed));
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
@@ -2656,8 +2664,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression ish(QStringLiteral("([0-9])\\s*-?ish\\b"), QRegularExpression::CaseInsensitiveOption);
     QString spokenAmount;
-    if (trimmed.contains(QLatin1StringView("ish"), Qt::CaseInsensitive) || trimmed.contains(QLatin1StringView(" to "), Qt::CaseInsensitive) ||
-        spoken.match(trimmed).hasMatch()) {
+    const QChar lead = trimmed.isEmpty() ? QChar() : trimmed.front().toLower();
+    const bool spokenStart = lead == u'o' || lead == u't' || lead == u'f' || lead == u's' || lead == u'h' || lead == u'a';
+    if (trimmed.contains(u"ish") || trimmed.contains(u" to ") || (spokenStart && spoken.match(trimmed).hasMatch())) {
         spokenAmount = trimmed.toString();
         spokenAmount.replace(ish, QStringLiteral("\\1"));
         spokenAmount.replace(toRange, QStringLiteral("\\1-\\2"));
@@ -2699,7 +2708,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
     QString edited;
-    const bool starter = trimmed.contains(u"starter", Qt::CaseInsensitive);
+    const bool starter = trimmed.contains(u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
     if (starter) {
         edited = withoutStarter(trimmed);
         trimmed = edited;
@@ -3021,10 +3030,13 @@ void surveyText(QStringView all, TextNotes& notes)
         const QStringView line = rest.first(found >= 0 ? found : rest.size());
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
-        if (!notes.extractText && std::any_of(std::begin(extractMarks), std::end(extractMarks), [&](const char* w) {
-                return line.contains(QLatin1StringView(w), Qt::CaseInsensitive);
-            }))
-            notes.extractText = namesExtractIn(lowerKeepingPlaces(line));
+        if (!notes.extractText) {
+            const QString lower = lowerKeepingPlaces(line);
+            const Letters held(lower);
+            if (std::any_of(std::begin(extractMarks), std::end(extractMarks),
+                            [&](const char* w) { return held.mayHold(w) && lower.contains(QLatin1StringView(w)); }))
+                notes.extractText = namesExtractIn(lower);
+        }
         if (found < 0) break;
         start += found + 2;
     }
@@ -3394,7 +3406,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             if (table && table->kind != kNone) notes.section.kind = table->kind;
             // A heading adds nothing and names no recipe; the lines below it
             // are of its part.
-            if (!line.isEmpty() && isHeadingLine(line)) {
+            const bool heading = !line.isEmpty() && isHeadingLine(line);
+            if (heading) {
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
                 notes.linesInSection = 0;
@@ -3419,7 +3432,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
                     stageLine(lower, sink);
             }
-            if (!line.isEmpty() && !isHeadingLine(line)) {
+            notes.noHeading = true; // the line was just found no heading
+            if (!line.isEmpty() && !heading) {
                 LineResult r = LineResult::Done;
                 if (first && isChatter(line)) {
                     // A sentence or a greeting before the recipe names nothing.
