@@ -2151,7 +2151,7 @@ bool holdsSentenceWord(QStringView line)
 
 // A sentence, not an ingredient line: it ends as a sentence does, or runs to
 // more words than any ingredient's name.
-bool isProse(QStringView line)
+bool isProse(QStringView line, QStringView lower = {})
 {
     // A line that begins with its amount is an ingredient's, whatever ends it
     // (a mark of a list before it aside: "* 2 vanilla beans, split and scraped").
@@ -2160,6 +2160,9 @@ bool isProse(QStringView line)
     if (b < line.size() && line[b].isDigit()) return false;
     if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026'))
         return !line.endsWith(u"oz.") && !line.endsWith(u"lbs.") && !line.endsWith(u"lb.");
+    // A long line, or a greeting or a remark ("Hallo zusammen,", "Next time
+    // more Crystal maybe").
+    if (line.count(u' ') < 5 && !holdsSentenceWord(lower.isEmpty() ? line : lower)) return false;
     // A line that begins with a hop or a grain brewers know by name is an
     // ingredient's, however long ("Citra - whatever was left in the freezer").
     const QString from = lowerKeepingPlaces(line.sliced(b));
@@ -2167,12 +2170,8 @@ bool isProse(QStringView line)
         const QLatin1StringView word(w);
         return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
     };
-    if (std::any_of(hopNames().begin(), hopNames().end(), begins) ||
-        std::any_of(namedGrains().begin(), namedGrains().end(), [&](const NamedGrain& g) { return begins(g.word); }))
-        return false;
-    if (line.count(u' ') >= 5) return true;
-    // A greeting or a remark ("Hallo zusammen,", "Next time more Crystal maybe").
-    return holdsSentenceWord(line);
+    return std::none_of(hopNames().begin(), hopNames().end(), begins) &&
+           std::none_of(namedGrains().begin(), namedGrains().end(), [&](const NamedGrain& g) { return begins(g.word); });
 }
 
 // Whether a lower-cased line holds a word of an ingredient as a word of its
@@ -2247,9 +2246,11 @@ void stageLine(const QString& lower, RecipeLineSink& sink)
         fermentationDetails(lower, 0, sink);
         return;
     }
-    // Most lines give one stage.
-    if (!lower.contains(u',') && !lower.contains(u';') && !lower.contains(u"then") && !lower.contains(u"dann") &&
-        !lower.contains(u"followed by")) {
+    // Most lines give one stage: no stage word stands behind their first mark.
+    qsizetype mark = lower.size();
+    for (const char16_t* m : {u",", u";", u"then", u"dann", u"followed by"})
+        if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
+    if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
         if (const StageWord* w = stageWordIn(lower)) {
             const qsizetype at = isMashLine(lower) ? lower.indexOf(QStringView(w->word)) : 0;
             fermentationDetails(lower.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
@@ -2338,7 +2339,8 @@ LineOutcome decideLine(Line& l, LineContext& c)
     // below.", "For the 10 gal version that was 18 lb 2-row") is a note, whatever
     // amounts it gives.
     static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
-    if (!stageWordIn(lower)) {
+    const bool prose = isProse(l.whole, l.wholeLower.text);
+    if (!stageWordIn(lower) && (prose || l.whole.contains(u'('))) {
         QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
         // A line that is all a note in brackets is read as its note.
         if (!hasLetter(outside)) outside = l.whole.toString();
@@ -2401,7 +2403,7 @@ LineOutcome decideLine(Line& l, LineContext& c)
         return LineOutcome::BrewingStep;
     // A sentence is a note unless it gives an amount with its unit ("Came
     // 2nd in the bitter class", "Cold crash and keg at day 10.").
-    if (isProse(l.whole) && !amountWithUnit(l)) return LineOutcome::Note;
+    if (prose && !amountWithUnit(l)) return LineOutcome::Note;
 
     // The kind of an ingredient its words name no kind of. A grain known by
     // its name, with an amount, is a malt under any heading ("4.5 kg
@@ -2690,7 +2692,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
                        "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)"),
         QRegularExpression::CaseInsensitiveOption);
     QString eachSum;
-    if (const QRegularExpressionMatch m = each.match(trimmed); m.hasMatch()) {
+    if (const QRegularExpressionMatch m = trimmed.contains(u"each") ? each.match(trimmed) : QRegularExpressionMatch();
+        m.hasMatch()) {
         eachSum = storedNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
                   m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
         trimmed = eachSum;
@@ -2700,7 +2703,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         QStringLiteral("^([0-9]+)\\s*[x\u00D7]\\s*([0-9]+(?:\\.[0-9]+)?)(?=\\s*[^\\W\\d])"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QString counted;
-    if (const QRegularExpressionMatch m = times.match(trimmed); m.hasMatch()) {
+    if (const QRegularExpressionMatch m =
+            trimmed.contains(u'x') || trimmed.contains(u'X') || trimmed.contains(u'\u00D7') ? times.match(trimmed)
+                                                                                            : QRegularExpressionMatch();
+        m.hasMatch()) {
         const double total = valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1);
         counted = storedNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
         trimmed = counted;
@@ -2970,6 +2976,11 @@ QStringList listItems(QStringView line)
     if (!line.contains(u',') && !line.contains(u';') && !line.contains(u'+') && !line.contains(u" and ") &&
         !line.contains(u" / ") && !line.contains(u'&'))
         return {};
+    // A list gives two amounts or more.
+    int runs = 0;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i].isDigit() && (i == 0 || !line[i - 1].isDigit())) ++runs;
+    if (runs < 2) return {};
     static const QRegularExpression separator(QStringLiteral("\\s*(?:[,;+&]|\\band\\b|\\s/\\s)\\s*"));
     QStringList items;
     // A piece without an amount is a note on the item before it ("14 g
