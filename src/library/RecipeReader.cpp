@@ -520,13 +520,18 @@ private:
 // views into it and into its lower case, which the line holds: a line is
 // never copied.
 struct Line {
-    explicit Line(QStringView trimmed) : whole(trimmed), wholeLower(LowerText::of(whole)), tokens(tokenize(wholeLower.text)) {}
+    explicit Line(QStringView trimmed)
+        : whole(trimmed), wholeLower(LowerText::of(whole)), tokens(tokenize(wholeLower.text)),
+          stageWord(stageWordIn(wholeLower.text))
+    {
+    }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
     const QStringView whole; // the line, trimmed (the caller keeps its text)
     const LowerText wholeLower;
     const LineTokens tokens; // the numbers of the whole line
+    const StageWord* const stageWord; // the stage the whole line names, if any
     QStringView line{whole};                     // cut behind the quantity
     LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
     int16_t kind = kNone;
@@ -714,8 +719,9 @@ bool isMashLine(QStringView lower)
 // sparge, or of a yeast's starter: its volume is no batch.
 bool namesMashWater(QStringView piece)
 {
+    const Letters held(piece);
     for (const std::u16string_view w : mashWords())
-        if (piece.contains(QStringView(w))) return true;
+        if (held.mayHold(w) && piece.contains(QStringView(w))) return true;
     return piece.contains(u"starter");
 }
 
@@ -908,8 +914,9 @@ const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
 void findKind(Line& l)
 {
     // What helps the mash run off ("rice hulls") is no fermentable.
+    const Letters held(l.wholeLower.text);
     for (const std::u16string_view w : lauterAids())
-        if (l.wholeLower.text.contains(QStringView(w))) {
+        if (held.mayHold(w) && l.wholeLower.text.contains(QStringView(w))) {
             l.kind = kOther;
             return;
         }
@@ -1024,7 +1031,7 @@ void findUnit(Line& l)
     // "66 c" is a temperature, "2 c" a cup; on a line of a fermentation
     // stage ("Primary at 20 C") a "c" is a temperature's scale.
     if (u && qstrcmp(u->word, "c") == 0 &&
-        (l.amountIsTemperature || stageWordIn(l.wholeLower.text)))
+        (l.amountIsTemperature || l.stageWord))
         u = nullptr;
     if (u) {
         const QLatin1String word(u->word);
@@ -2215,7 +2222,7 @@ bool isStageLine(const Line& l)
         const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
         if (!rest.isEmpty() && rest.front().isLetter()) return false;
     }
-    if (stageWordIn(l.wholeLower.text)) return true;
+    if (l.stageWord) return true;
     // A temperature held for days names no stage but can only be the
     // fermentation's ("66F for 3 days, then ramp to 70F").
     // A rest or a crash on the way ("Diacetyl rest: 3 days at 65F") is none.
@@ -2340,7 +2347,7 @@ LineOutcome decideLine(Line& l, LineContext& c)
     // amounts it gives.
     static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
     const bool prose = isProse(l.whole, l.wholeLower.text);
-    if (!stageWordIn(lower) && (prose || l.whole.contains(u'('))) {
+    if (!l.stageWord && (prose || l.whole.contains(u'('))) {
         QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
         // A line that is all a note in brackets is read as its note.
         if (!hasLetter(outside)) outside = l.whole.toString();
@@ -2723,8 +2730,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // The use is read before a time after "@" is taken out ("@ whirlpool 20 min").
     const QString lowerLine = lowerKeepingPlaces(trimmed);
     const HopUse use = useIn(lowerLine);
-    const bool whirlpoolNamed = namesBoilEnd(lowerLine, true);
-    const bool boilEndNamed = namesBoilEnd(lowerLine, false);
+    // Most lines name no use at all: the end of the boil is looked for only where one is named.
+    const bool anyUse = use != HopUse::None;
+    const bool whirlpoolNamed = anyUse && namesBoilEnd(lowerLine, true);
+    const bool boilEndNamed = anyUse && namesBoilEnd(lowerLine, false);
     std::optional<double> atTime;
     if (trimmed.contains(u'@')) {
         edited = withoutAtMarks(trimmed, atTime);
