@@ -1952,10 +1952,11 @@ struct BatchSaid {
     bool refused = false; // a volume no recipe holds
 };
 
-BatchSaid batchIn(const QString& lower)
+BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
 {
     BatchSaid out;
-    const LineTokens tokens = tokenize(lower);
+    const LineTokens own = known ? LineTokens{} : tokenize(lower);
+    const LineTokens& tokens = known ? *known : own;
     // A line that gives one volume in imperial gallons gives its bare
     // gallons in them too ("5 imperial gallons (boil 6.5 gallons)").
     const int16_t imperial = findUnitIndex(volumeUnits, 7, QStringLiteral("Imp Gallons"), -1);
@@ -2172,7 +2173,7 @@ bool isProse(QStringView line, QStringView lower = {})
     if (line.count(u' ') < 5 && !holdsSentenceWord(lower.isEmpty() ? line : lower)) return false;
     // A line that begins with a hop or a grain brewers know by name is an
     // ingredient's, however long ("Citra - whatever was left in the freezer").
-    const QString from = lowerKeepingPlaces(line.sliced(b));
+    const QString from = lower.isEmpty() ? lowerKeepingPlaces(line.sliced(b)) : lower.sliced(b).toString();
     auto begins = [&](const char* w) {
         const QLatin1StringView word(w);
         return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
@@ -2378,7 +2379,7 @@ LineOutcome decideLine(Line& l, LineContext& c)
                        statesEfficiency(lower))) {
         // A volume of nothing the reader knows ("Speise: 1,2 l vor dem Hopfen
         // abgezogen") is told, never taken as the batch.
-        c.said = batchIn(lower);
+        c.said = batchIn(lower, &l.tokens);
         const BatchSaid& said = *c.said;
         if (said.batch || said.boil || said.efficiency || said.refused) return LineOutcome::Batch;
         // Water for the mash or the sparge ("Heat 2.5 gallons of water to 155F").
