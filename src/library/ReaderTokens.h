@@ -87,10 +87,16 @@ bool temperatureAt(QStringView lower, qsizetype i);
 // without a search.
 class Letters {
 public:
-    explicit Letters(QStringView text)
+    // With `foldCase`, a capital counts as its small letter too, so a text
+    // not yet lower-cased may be asked about lower-case words.
+    explicit Letters(QStringView text, bool foldCase = false)
     {
-        for (const QChar c : text)
-            if (c.unicode() < 128) bits_[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+        for (const QChar c : text) {
+            char16_t u = c.unicode();
+            if (u >= 128) continue;
+            if (foldCase && u >= u'A' && u <= u'Z') u = char16_t(u + 32);
+            bits_[u >> 6] |= quint64(1) << (u & 63);
+        }
     }
     // Whether the text may hold w: it holds each plain character of w.
     template <typename Word>

@@ -1742,10 +1742,11 @@ bool isHeadingLine(QStringView line)
     // "DH1 day 3"): every word of it a word of such labels.
     static const char* const useMarks[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
     // Most lines name no use: they are passed by with a cheap look at their letters.
-    const QString tLower = lowerKeepingPlaces(t);
-    const Letters held(tLower);
-    const bool namesUse = std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
-        return held.mayHold(w) && tLower.contains(QLatin1StringView(w));
+    const Letters folded(t, true);
+    const bool mayUse = std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) { return folded.mayHold(w); });
+    const QString tLower = mayUse ? lowerKeepingPlaces(t) : QString();
+    const bool namesUse = mayUse && std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
+        return tLower.contains(QLatin1StringView(w));
     });
     if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
         const QString& lower = tLower;
@@ -2173,7 +2174,8 @@ bool isProse(QStringView line, QStringView lower = {})
     if (line.count(u' ') < 5 && !holdsSentenceWord(lower.isEmpty() ? line : lower)) return false;
     // A line that begins with a hop or a grain brewers know by name is an
     // ingredient's, however long ("Citra - whatever was left in the freezer").
-    const QString from = lower.isEmpty() ? lowerKeepingPlaces(line.sliced(b)) : lower.sliced(b).toString();
+    const QString own = lower.isEmpty() ? lowerKeepingPlaces(line.sliced(b)) : QString();
+    const QStringView from = lower.isEmpty() ? QStringView(own) : lower.sliced(b);
     auto begins = [&](const char* w) {
         const QLatin1StringView word(w);
         return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
@@ -3052,11 +3054,13 @@ void surveyText(QStringView all, TextNotes& notes)
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
         if (!notes.extractText) {
-            const QString lower = lowerKeepingPlaces(line);
-            const Letters held(lower);
-            if (std::any_of(std::begin(extractMarks), std::end(extractMarks),
-                            [&](const char* w) { return held.mayHold(w) && lower.contains(QLatin1StringView(w)); }))
-                notes.extractText = namesExtractIn(lower);
+            const Letters held(line, true);
+            if (std::any_of(std::begin(extractMarks), std::end(extractMarks), [&](const char* w) { return held.mayHold(w); })) {
+                const QString lower = lowerKeepingPlaces(line);
+                if (std::any_of(std::begin(extractMarks), std::end(extractMarks),
+                                [&](const char* w) { return lower.contains(QLatin1StringView(w)); }))
+                    notes.extractText = namesExtractIn(lower);
+            }
         }
         if (found < 0) break;
         start += found + 2;
