@@ -2176,12 +2176,18 @@ bool isProse(QStringView line, QStringView lower = {})
     // ingredient's, however long ("Citra - whatever was left in the freezer").
     const QString own = lower.isEmpty() ? lowerKeepingPlaces(line.sliced(b)) : QString();
     const QStringView from = lower.isEmpty() ? QStringView(own) : lower.sliced(b);
-    auto begins = [&](const char* w) {
+    // The names, by their first letter.
+    static const std::array<std::vector<const char*>, 128> byFirst = [] {
+        std::array<std::vector<const char*>, 128> t;
+        for (const char* h : hopNames()) t[static_cast<unsigned char>(h[0]) & 0x7F].push_back(h);
+        for (const NamedGrain& g : namedGrains()) t[static_cast<unsigned char>(g.word[0]) & 0x7F].push_back(g.word);
+        return t;
+    }();
+    if (from.isEmpty() || from.front().unicode() >= 128) return true;
+    return std::none_of(byFirst[from.front().unicode()].begin(), byFirst[from.front().unicode()].end(), [&](const char* w) {
         const QLatin1StringView word(w);
         return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
-    };
-    return std::none_of(hopNames().begin(), hopNames().end(), begins) &&
-           std::none_of(namedGrains().begin(), namedGrains().end(), [&](const NamedGrain& g) { return begins(g.word); });
+    });
 }
 
 // Whether a lower-cased line holds a word of an ingredient as a word of its
