@@ -3235,8 +3235,6 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
     return oneBlankEach(out);
 }
 
-} // namespace
-
 // A line before a recipe that is no title: a greeting ("Hallo zusammen,",
 // "Salut à tous,") or a sentence that gives no amount with its unit ("Cream
 // ale for the 4th of July cookout. Simple and crushable.").
@@ -3257,6 +3255,18 @@ bool isChatter(QStringView line)
     return std::none_of(tokens.numbers.begin(), tokens.numbers.end(),
                         [](const NumberToken& t) { return t.role == NumberToken::Role::Amount && t.unit; });
 }
+
+// The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
+std::optional<QString> labelledTitle(const QString& line)
+{
+    static const QRegularExpression label(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = label.match(line);
+    if (!m.hasMatch()) return std::nullopt;
+    return trimBlanks(m.captured(1));
+}
+
+} // namespace
 
 bool readRecipeText(const QString& text, RecipeLineSink& sink)
 {
@@ -3415,12 +3425,9 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             if (!table && labelled.isEmpty() && !blankCells.isEmpty()) {
                 const QStringList cells = blankCells.split(u'\t', Qt::SkipEmptyParts);
                 if (cells.size() >= 2 && std::count_if(cells.begin(), cells.end(), [](const QString& c) { return c.contains(u':'); }) >= 2) {
-                    static const QRegularExpression titleLabel(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
-                                                               QRegularExpression::CaseInsensitiveOption);
                     for (const QString& cell : cells) {
-                        const QRegularExpressionMatch m = titleLabel.match(cell);
-                        if (first && m.hasMatch()) {
-                            sink.setTitle(trimBlanks(m.captured(1)));
+                        if (const std::optional<QString> title = labelledTitle(cell); first && title) {
+                            sink.setTitle(*title);
                         } else if (!cell.contains(u':') || !isChatter(cell)) {
                             if (readLine(cell) == LineResult::RecipeFull) {
                                 sink.showMessage(recipeFullMessage() + shownValue(cell), QStringLiteral("Recipe Reader"));
@@ -3471,11 +3478,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                 } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();
-                    static const QRegularExpression titleLabel(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
-                                                               QRegularExpression::CaseInsensitiveOption);
-                    if (const QRegularExpressionMatch m = titleLabel.match(firstLine); m.hasMatch()) {
-                        // "Recipe: Harvest Moon Amber"
-                        sink.setTitle(trimBlanks(m.captured(1)));
+                    if (const std::optional<QString> title = labelledTitle(firstLine)) {
+                        sink.setTitle(*title);
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
