@@ -9,6 +9,7 @@ packages=(
   libxcb1-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools libqt6help6 libqt6sql6-sqlite
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libxxhash-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace qv {
 
@@ -24,29 +25,46 @@ using namespace fileio;
 
 namespace {
 
-// The first line of this version's journals; the version before wrote
-// kEarlierMark, and the one before that only the set's file names.
+// The first line of a set's journals. The versions before wrote kEarlierMark,
+// or only the set's file names, or this mark without an end line: none of
+// them proves itself whole, so each is judged by the files beside it.
 const QByteArray kJournalMark("#qvsave-change");
-const QByteArray kEarlierMark("#qvsave-set");
+const QByteArray kEndLine("#end");
+// The mark a start leaves in a folder it kept a change in, until the brewer was told.
+const QString kUntoldName = QStringLiteral("QVUntold.txt");
+const QByteArray kUntoldMark("#qvsave-untold");
 
 QString newFilePath(const QString& target) { return target + kSaveMarker + QStringLiteral("new"); }
 QString oldCopyPath(const QString& target) { return target + kSaveMarker + QStringLiteral("old"); }
-// What the version before the one before named a new file, beside the path it was given.
-QString oldestNewFilePath(const QString& path) { return path + QStringLiteral(".new"); }
 
 QByteArray encoded(const QString& text) { return text.toUtf8().toPercentEncoding(); }
 QString decoded(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
 
+QByteArray hex64(quint64 v) { return QByteArray::number(v, 16).rightJustified(16, '0'); }
+
 // A file's state as the journal records it: "-" for no file, else
-// "F:<size>:<SHA-256>". Nothing of where the file lies counts.
+// "F:<size>:<XXH3-128>". Nothing of where the file lies counts. The hash
+// guards against accidents, not an attacker: a fast one does.
 QByteArray stateOfBytes(const QByteArray& bytes)
 {
-    return "F:" + QByteArray::number(bytes.size()) + ':' +
-           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    const XXH128_hash_t h = XXH3_128bits(bytes.constData(), size_t(bytes.size()));
+    return "F:" + QByteArray::number(bytes.size()) + ':' + hex64(h.high64) + hex64(h.low64);
 }
 
-// The state of the file at the end of `path`'s links. 0, or the error of reading it.
-int fileState(const QString& path, QByteArray& state)
+// The size a state records; -1 for none.
+qint64 sizeOfState(const QByteArray& state)
+{
+    if (!state.startsWith("F:")) return -1;
+    const qsizetype colon = state.indexOf(':', 2);
+    bool ok = false;
+    const qint64 n = state.mid(2, colon < 0 ? -1 : colon - 2).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+// The state of the file at the end of `path`'s links. 0, or the error of
+// reading it. A file whose size is not `expectedSize` (when given) is not
+// read: its size alone tells it apart.
+int fileState(const QString& path, QByteArray& state, const QList<qint64>& expectedSizes = {})
 {
     const QString target = setFileTarget(path);
     struct stat st{};
@@ -57,6 +75,10 @@ int fileState(const QString& path, QByteArray& state)
     }
     if (!S_ISREG(st.st_mode)) {
         state = "X";
+        return errNone;
+    }
+    if (!expectedSizes.isEmpty() && !expectedSizes.contains(qint64(st.st_size))) {
+        state = "F:" + QByteArray::number(qint64(st.st_size)) + ":?";
         return errNone;
     }
     QByteArray bytes;
@@ -101,14 +123,15 @@ int changeError(int err)
     return err;
 }
 
-// A journal as read. This version's lines after the mark:
+// A journal as read. Its lines after the mark:
 //   "#keep <folder>"                   the folder of old copies, relative to the journal's folder
 //   "#file <name> <old> <new>"         a file of the set and its states before and after
 //   "#aside <name> <state>"            an entry moved whole into the keeping folder
 //   "#putback"                         a start began putting the change back
-// (names percent-encoded, relative to the journal's folder).
+//   "#end <lines> <XXH3-64>"           written last: the count of lines before it and their hash
+// (names percent-encoded, relative to the journal's folder). Only a journal
+// whose end line holds is read; any other is judged by the files.
 struct Journal {
-    enum Kind { Oldest, Earlier, Current } kind = Oldest;
     struct File {
         QString name;
         QByteArray oldState, newState;
@@ -121,49 +144,46 @@ struct Journal {
     QList<File> files;
     QList<Aside> aside;
     bool puttingBack = false;
-    QStringList names;      // the earlier versions' set
-    QStringList asideNames; // the earlier version's entries set aside
-    bool damaged = false;
+    bool whole = false;
 };
 
 Journal parseJournal(const QByteArray& text)
 {
     Journal j;
-    const QList<QByteArray> lines = text.split('\n');
-    const QByteArray first = lines.isEmpty() ? QByteArray() : lines.first().trimmed();
-    j.kind = first == kJournalMark ? Journal::Current : first == kEarlierMark ? Journal::Earlier : Journal::Oldest;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty()) continue;
-        const QList<QByteArray> f = line.split(' ');
-        if (j.kind == Journal::Current) {
-            if (f[0] == "#keep" && f.size() == 2) j.keep = decoded(f[1]);
-            else if (f[0] == "#file" && f.size() == 4) j.files.append({decoded(f[1]), f[2], f[3]});
-            else if (f[0] == "#aside" && f.size() == 3) j.aside.append({decoded(f[1]), f[2]});
-            else if (f[0] == "#putback" && f.size() == 1) j.puttingBack = true;
-            else j.damaged = true; // a line it does not know: never guessed at
-            continue;
-        }
-        if (!line.startsWith('#')) {
-            j.names << QString::fromUtf8(line);
-        } else if (j.kind == Journal::Earlier) {
-            if (f.size() == 2 && f[0] == "#keep") j.keep = decoded(f[1]);
-            if (f.size() == 2 && f[0] == "#aside") j.asideNames << decoded(f[1]);
-        }
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (lines.size() < 2 || lines.first() != kJournalMark) return j;
+    // The end line proves the lines before it whole: their count and their hash.
+    const QList<QByteArray> end = lines.last().split(' ');
+    const qsizetype bodySize = text.size() - lines.last().size() - (text.endsWith('\n') ? 1 : 0);
+    if (end.size() != 3 || end[0] != kEndLine || end[1] != QByteArray::number(lines.size() - 1) ||
+        end[2] != hex64(XXH3_64bits(text.constData(), size_t(bodySize))))
+        return j;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(' ');
+        if (f[0] == "#keep" && f.size() == 2) j.keep = decoded(f[1]);
+        else if (f[0] == "#file" && f.size() == 4) j.files.append({decoded(f[1]), f[2], f[3]});
+        else if (f[0] == "#aside" && f.size() == 3) j.aside.append({decoded(f[1]), f[2]});
+        else if (f[0] == "#putback" && f.size() == 1) j.puttingBack = true;
+        else return j; // a line it does not know: never guessed at
     }
-    if (j.kind == Journal::Oldest && !lines.isEmpty() && !first.isEmpty() && !first.startsWith('#'))
-        j.names.prepend(QString::fromUtf8(first));
+    j.whole = !j.files.isEmpty();
     return j;
 }
 
 QByteArray journalText(const Journal& j)
 {
     QByteArray text = kJournalMark + '\n';
-    if (!j.keep.isEmpty()) text += "#keep " + encoded(j.keep) + '\n';
-    for (const Journal::File& f : j.files) text += "#file " + encoded(f.name) + ' ' + f.oldState + ' ' + f.newState + '\n';
-    for (const Journal::Aside& a : j.aside) text += "#aside " + encoded(a.name) + ' ' + a.state + '\n';
-    if (j.puttingBack) text += "#putback\n";
-    return text;
+    int lines = 1;
+    const auto line = [&](const QByteArray& l) {
+        text += l + '\n';
+        ++lines;
+    };
+    if (!j.keep.isEmpty()) line("#keep " + encoded(j.keep));
+    for (const Journal::File& f : j.files) line("#file " + encoded(f.name) + ' ' + f.oldState + ' ' + f.newState);
+    for (const Journal::Aside& a : j.aside) line("#aside " + encoded(a.name) + ' ' + a.state);
+    if (j.puttingBack) line("#putback");
+    return text + kEndLine + ' ' + QByteArray::number(lines) + ' ' + hex64(XXH3_64bits(text.constData(), size_t(text.size()))) + '\n';
 }
 
 // Moves a file over another in one step; across devices, saved there first.
@@ -209,6 +229,22 @@ bool samePath(const QString& a, const QString& b)
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
+// What a start did with a change it kept under Backups, written there before
+// its journal is moved in: a start cut off before its notice leaves it for
+// the next one to tell.
+void writeUntoldMark(const QString& folder, const QString& journalName, const TransactionOutcome& o)
+{
+    QByteArray text = kUntoldMark + '\n';
+    text += "journal " + encoded(journalName) + '\n';
+    text += QByteArray("flags") + (o.putBack ? " putback" : "") + (o.notWhole ? " notwhole" : "") +
+            (o.keptAsFound ? " keptasfound" : "") + '\n';
+    for (const auto& [file, why] : o.problems) text += "problem " + encoded(file) + ' ' + QByteArray::number(int(why)) + '\n';
+    for (const auto& [file, side] : o.sides) text += "side " + encoded(file) + ' ' + QByteArray::number(int(side)) + '\n';
+    for (const QString& file : o.keptCopiesGone) text += "gone " + encoded(file) + '\n';
+    for (const auto& [file, offset] : o.touched) text += "touched " + encoded(file) + ' ' + QByteArray::number(offset) + '\n';
+    saveWholeFile(QDir(folder).filePath(kUntoldName), text);
+}
+
 struct Finisher {
     QString journal;
     QDir dir; // the journal's folder: every name is relative to it
@@ -216,6 +252,8 @@ struct Finisher {
     QStringList asideNames;
     QString unfinishedBase;
     TransactionOutcome& out;
+    // Called straight after the change's own journal: every file is as it wrote it.
+    bool fresh = false;
 
     bool fail(const QString& file, int err)
     {
@@ -256,19 +294,23 @@ struct Finisher {
         if (const int err = moveIntoFolder(path, unfinished); err != errNone) return fail(path, err);
         return true;
     }
+    // The journal goes last, after the mark that tells what was done.
+    bool keepJournal()
+    {
+        if (!makeUnfinished()) return false;
+        writeUntoldMark(unfinished, QFileInfo(journal).fileName(), out);
+        if (!keepFound(journal)) return false;
+        syncFolder(dir.absolutePath());
+        return true;
+    }
 
     bool finishCurrent(Journal j);
-    bool finishEarlier(const Journal& j);
-    bool finishOldestPair(const Journal& j);
+    bool judgeByFiles();
 };
 
 bool Finisher::finishCurrent(Journal j)
 {
     out.found = out.committed = true;
-    if (j.damaged) {
-        out.foreign = true;
-        return keepFound(journal);
-    }
     const QString keep = j.keep.isEmpty() ? QString() : QDir::cleanPath(dir.filePath(j.keep));
     out.keptFolder = keep;
 
@@ -282,17 +324,22 @@ bool Finisher::finishCurrent(Journal j)
     for (const Journal::File& f : j.files) {
         Item it;
         it.path = pathOf(f.name);
-        // A journal of this program that names a file outside the set is none of this set's.
-        if (it.path.isEmpty()) {
-            out.foreign = true;
-            return keepFound(journal);
-        }
+        // A journal that names a file outside the set is none of this set's: judged by the files.
+        if (it.path.isEmpty()) return judgeByFiles();
         it.target = setFileTarget(it.path);
         it.newFile = newFilePath(it.target);
         it.oldCopy = keep.isEmpty() ? oldCopyPath(it.target) : QDir(keep).filePath(QFileInfo(it.path).fileName());
+        if (fresh) {
+            it.newFileLeft = true;
+            items << it;
+            continue;
+        }
+        // A file is read only when its size is one the change knows.
+        const QList<qint64> sizes{sizeOfState(f.oldState), sizeOfState(f.newState)};
         QByteArray now, written;
-        if (const int err = fileState(it.path, now); err != errNone) return fail(it.path, err);
-        if (const int err = fileState(it.newFile, written); err != errNone) return fail(it.newFile, err);
+        if (const int err = fileState(it.path, now, sizes); err != errNone) return fail(it.path, err);
+        if (const int err = fileState(it.newFile, written, {sizeOfState(f.newState)}); err != errNone)
+            return fail(it.newFile, err);
         it.newFileLeft = written == f.newState;
         if (now == f.newState) {
             it.status = Replaced;
@@ -315,17 +362,29 @@ bool Finisher::finishCurrent(Journal j)
     for (const Journal::Aside& a : j.aside) {
         if (!asideNames.contains(a.name) || keep.isEmpty()) continue;
         AsideItem it{dir.filePath(a.name), QDir(keep).filePath(a.name)};
-        QByteArray here, there;
-        if (const int err = entryState(it.from, here); err != errNone) return fail(it.from, err);
-        if (const int err = entryState(it.kept, there); err != errNone) return fail(it.kept, err);
-        if (here == "-" && there == a.state) it.moved = true;
-        else if (here == a.state) it.copied = there == a.state; // a move cut off after its copy
-        else problem(it.from, ChangeProblem::ChangedSince);
+        if (!fresh) {
+            QByteArray here, there;
+            if (const int err = entryState(it.from, here); err != errNone) return fail(it.from, err);
+            if (const int err = entryState(it.kept, there); err != errNone) return fail(it.kept, err);
+            if (here == "-" && there == a.state) it.moved = true;
+            else if (here == a.state) it.copied = there == a.state; // a move cut off after its copy
+            else if (here == "-") {
+                // Moved, then gone from where it was kept: nothing of it is
+                // needed to finish, and the brewer is told.
+                it.moved = true;
+                out.keptCopiesGone << it.kept;
+            } else
+                problem(it.from, ChangeProblem::ChangedSince);
+        }
         asides << it;
     }
 
     if (!j.puttingBack && out.problems.isEmpty()) {
         // Rolled forward: entries set aside, then each new file over its file.
+        // The kept copies are not needed for that; those gone are told.
+        for (qsizetype i = 0; i < items.size() && !fresh; ++i)
+            if (j.files[i].oldState != "-" && !QFileInfo(items[i].oldCopy).isFile())
+                out.keptCopiesGone << items[i].oldCopy;
         QStringList folders;
         for (const AsideItem& a : asides) {
             if (a.moved) continue;
@@ -353,6 +412,34 @@ bool Finisher::finishCurrent(Journal j)
         return true;
     }
 
+    // Putting back needs the kept copy of every file already replaced. Where
+    // one is gone, nothing is written: the files stay as found, each told by
+    // the set it holds, and the journal is kept with what was found.
+    bool canPutBack = true;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.status != Replaced && it.status != ReplacedThenChanged) continue;
+        if (j.files[i].oldState == "-") continue;
+        QByteArray copyState;
+        if (const int err = entryState(it.oldCopy, copyState); err != errNone) return fail(it.oldCopy, err);
+        if (copyState != j.files[i].oldState) {
+            canPutBack = false;
+            problem(it.path, ChangeProblem::KeptCopyGone);
+        }
+    }
+    if (!canPutBack) {
+        out.keptAsFound = true;
+        for (const Item& it : items) {
+            const FileSide side = it.status == Replaced ? FileSide::New
+                                  : it.status == Pending || it.status == Gone ? FileSide::Old
+                                                                              : FileSide::ChangedSince;
+            out.sides.append({it.path, side});
+        }
+        for (const Item& it : items)
+            if (QFileInfo::exists(it.newFile) && !keepFound(it.newFile)) return false;
+        return keepJournal();
+    }
+
     // Putting back: marked first, so a start cut off part-way goes on putting back.
     if (!j.puttingBack) {
         j.puttingBack = true;
@@ -378,131 +465,99 @@ bool Finisher::finishCurrent(Journal j)
             continue;
         }
         QByteArray bytes;
-        QByteArray copyState;
-        if (const int err = entryState(it.oldCopy, copyState); err != errNone) return fail(it.oldCopy, err);
-        if (copyState != oldState || readWholeFile(it.oldCopy, bytes) != errNone) {
-            problem(it.path, ChangeProblem::KeptCopyGone);
-            return fail(it.oldCopy, errPathNotFound);
-        }
+        if (const int err = readWholeFile(it.oldCopy, bytes); err != errNone) return fail(it.oldCopy, err);
         if (const int err = saveWholeFile(it.path, bytes); err != errNone) return fail(it.path, err);
     }
     for (const AsideItem& a : asides) {
-        if (!a.moved) continue;
+        if (!a.moved || !entryThere(a.kept)) continue;
         if (const int err = moveIntoFolder(a.kept, dir.absolutePath()); err != errNone) return fail(a.kept, err);
     }
     // What was found of the change is kept, the journal last.
     for (const Item& it : items)
         if (QFileInfo::exists(it.newFile) && !keepFound(it.newFile)) return false;
-    if (!keepFound(journal)) return false;
-    syncFolder(dir.absolutePath());
+    if (!keepJournal()) return false;
     if (keep.isEmpty())
         for (const Item& it : items) removeOwnFile(it.oldCopy);
     return true;
 }
 
-// A journal of the version before. Its states name devices and inodes, which a
-// copy changes, so only its files themselves show what was done.
-bool Finisher::finishEarlier(const Journal& j)
+// A journal that does not prove itself whole (cut short, bytes overwritten,
+// or of a version before) is never read as a smaller change. The files show
+// the change: each "<file>.qvsave-new" is a file of it still to be moved, and
+// each "<file>.qvsave-old" the copy of one it replaces. The new set is
+// finished when every file of it can be; else the old set is put back whole.
+bool Finisher::judgeByFiles()
 {
     out.found = out.committed = true;
-    if (j.keep.isEmpty()) return finishOldestPair(j);
-    // A restore: rolled forward only while none of its files was replaced yet
-    // (every new file still there); otherwise the old set is put back.
-    QString keep = j.keep;
-    if (!QFileInfo(keep).isDir())
-        keep = QDir::cleanPath(dir.filePath(QStringLiteral("../Backups/") + QFileInfo(j.keep).fileName()));
-    out.keptFolder = keep;
-    QList<std::pair<QString, QString>> set; // path, its target
-    for (const QString& name : j.names) {
-        const QString path = pathOf(name);
-        if (path.isEmpty()) continue;
-        set.append({path, setFileTarget(path)});
-    }
-    bool noneReplaced = true;
-    for (const auto& [path, target] : set)
-        if (!QFileInfo::exists(newFilePath(target))) noneReplaced = false;
-    QStringList asides;
-    for (const QString& name : j.asideNames)
-        if (asideNames.contains(name)) asides << name;
-    if (noneReplaced) {
-        for (const QString& name : asides) {
-            const QString from = dir.filePath(name);
-            if (!entryThere(from) || entryThere(QDir(keep).filePath(name))) continue;
-            if (!QFileInfo(keep).isDir() && !QDir().mkpath(keep)) return fail(keep, errPathNotFound);
-            if (const int err = moveIntoFolder(from, keep); err != errNone) return fail(from, err);
+    out.notWhole = true;
+    struct Item {
+        QString path, target, newFile, oldCopy;
+        bool hasNew = false, hasOld = false, stuck = false, replaced = false;
+    };
+    QList<Item> items;
+    bool anyStuck = false;
+    for (const QString& path : paths) {
+        Item it{path, setFileTarget(path)};
+        it.newFile = newFilePath(it.target);
+        it.oldCopy = oldCopyPath(it.target);
+        it.hasNew = QFileInfo(it.newFile).isFile();
+        it.hasOld = QFileInfo(it.oldCopy).isFile();
+        if (it.hasOld && !it.hasNew) {
+            // Its new file moved (the file differs from its old copy), or gone before it could be.
+            QByteArray now, was;
+            if (const int err = readWholeFile(it.target, now); err != errNone && err != errFileNotFound)
+                return fail(it.path, err);
+            if (const int err = readWholeFile(it.oldCopy, was); err != errNone) return fail(it.oldCopy, err);
+            it.replaced = now != was;
+            it.stuck = !it.replaced;
+            anyStuck = anyStuck || it.stuck;
         }
-        for (const auto& [path, target] : set)
-            if (const int err = moveOver(newFilePath(target), target); err != errNone) return fail(target, err);
-        syncFolder(dir.absolutePath());
-        if (!removeOwnFile(journal)) return fail(journal, openErrorNumber(journal, true));
+        items << it;
+    }
+    if (!anyStuck) {
+        // Finished: every new file still beside its file is moved over it.
+        for (const Item& it : items) {
+            if (!it.hasNew) continue;
+            if (const int err = moveOver(it.newFile, it.target); err != errNone) return fail(it.target, err);
+            out.sides.append({it.path, FileSide::New});
+        }
+        // The files it had moved already hold the new set; any other is left as found.
+        for (const Item& it : items)
+            if (!it.hasNew && it.replaced) out.sides.append({it.path, FileSide::New});
+        for (const Item& it : items) {
+            if (it.hasNew || it.replaced || !entryThere(it.path) || !asideNames.contains(QFileInfo(it.path).fileName()))
+                continue;
+            out.sides.append({it.path, FileSide::NotKnown});
+        }
+        // Journals of the data that was (a restore sets them aside) are kept, never acted on.
+        for (const QString& name : asideNames) {
+            const QString entry = dir.filePath(name);
+            if (name.endsWith(QLatin1String(".jnl")) && !pathOf(name).size() && entryThere(entry) &&
+                !samePath(entry, journal) && !keepFound(entry))
+                return false;
+        }
+        for (const Item& it : items) syncFolderOf(it.target);
+        if (!keepJournal()) return false;
+        for (const Item& it : items)
+            if (it.hasOld) removeOwnFile(it.oldCopy);
         return true;
     }
+    // Put back: each file replaced gets its old copy again; the new files go to Backups.
     out.putBack = true;
-    for (const auto& [path, target] : set) {
-        if (QFileInfo::exists(newFilePath(target))) continue;
-        const QString copy = QDir(keep).filePath(QFileInfo(path).fileName());
-        problem(path, ChangeProblem::OlderJournal);
-        if (!QFileInfo::exists(copy)) {
-            // No file stood here before: the one there is kept, not deleted.
-            if (entryThere(target) && !keepFound(target)) return false;
-            continue;
+    for (const Item& it : items) {
+        if (it.replaced) {
+            QByteArray bytes;
+            if (const int err = readWholeFile(it.oldCopy, bytes); err != errNone) return fail(it.oldCopy, err);
+            if (const int err = saveWholeFile(it.path, bytes); err != errNone) return fail(it.path, err);
         }
-        QByteArray bytes;
-        if (const int err = readWholeFile(copy, bytes); err != errNone) return fail(copy, err);
-        if (const int err = saveWholeFile(path, bytes); err != errNone) return fail(path, err);
+        if (it.stuck) problem(it.path, ChangeProblem::NewCopyGone);
+        if (it.hasNew || it.hasOld) out.sides.append({it.path, FileSide::Old});
     }
-    for (const QString& name : asides) {
-        const QString kept = QDir(keep).filePath(name);
-        if (entryThere(dir.filePath(name)) || !entryThere(kept)) continue;
-        if (const int err = moveIntoFolder(kept, dir.absolutePath()); err != errNone) return fail(kept, err);
-    }
-    for (const auto& [path, target] : set)
-        if (QFileInfo::exists(newFilePath(target)) && !keepFound(newFilePath(target))) return false;
-    return keepFound(journal);
-}
-
-// A pair's journal of an earlier version: its files were moved in the order it
-// names them, so the new files still there must be the last ones. Then it is
-// finished; otherwise its new files and journal are kept and told.
-bool Finisher::finishOldestPair(const Journal& j)
-{
-    out.found = out.committed = true;
-    QList<std::pair<QString, QString>> set; // path, its new file
-    for (const QString& name : j.names) {
-        const QString path = pathOf(name);
-        if (path.isEmpty()) continue; // never a file that is not of the set
-        const QString target = setFileTarget(path);
-        QString written;
-        QStringList candidates{newFilePath(target)};
-        if (j.kind == Journal::Oldest) candidates << newFilePath(path) << oldestNewFilePath(path);
-        for (const QString& c : candidates)
-            if (QFileInfo::exists(c)) {
-                written = c;
-                break;
-            }
-        set.append({path, written});
-    }
-    bool seenLeft = false, inOrder = true;
-    for (const auto& [path, written] : set) {
-        if (!written.isEmpty()) seenLeft = true;
-        else if (seenLeft) inOrder = false;
-    }
-    if (!inOrder) {
-        out.putBack = true;
-        for (const auto& [path, written] : set) {
-            if (written.isEmpty()) problem(path, ChangeProblem::OlderJournal);
-            else if (!keepFound(written)) return false;
-        }
-        return keepFound(journal);
-    }
-    for (const auto& [path, written] : set) {
-        if (written.isEmpty()) continue;
-        const QString target = setFileTarget(path);
-        if (const int err = moveOver(written, target); err != errNone) return fail(target, err);
-        syncFolderOf(target);
-    }
-    if (!removeOwnFile(journal)) return fail(journal, openErrorNumber(journal, true));
-    syncFolder(dir.absolutePath());
+    for (const Item& it : items)
+        if (it.hasNew && !keepFound(it.newFile)) return false;
+    if (!keepJournal()) return false;
+    for (const Item& it : items)
+        if (it.hasOld) removeOwnFile(it.oldCopy);
     return true;
 }
 
@@ -519,10 +574,11 @@ bool claimedByAJournal(const QString& newFile, const QString& folder)
             QByteArray text;
             if (readWholeFile(dir.filePath(entry), text) != errNone) continue;
             const Journal j = parseJournal(text);
-            if (j.kind == Journal::Oldest) continue;
+            // A set's journal not whole may name any file: its new files wait
+            // for it. (A recipe journal, of records in place, names none.)
+            if (!j.whole && !text.startsWith("QVJ")) return true;
             for (const Journal::File& file : j.files)
                 if (QFileInfo(file.name).fileName() == name) return true;
-            if (j.names.contains(name)) return true;
         }
     }
     return false;
@@ -547,15 +603,10 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
             return out;
         }
         const Journal j = parseJournal(text);
-        Finisher f{place, QFileInfo(place).absoluteDir(), paths, asideNames, unfinishedBaseFor(journalPath, unfinishedBase),
-                   out, {}};
-        if (j.kind == Journal::Current) {
-            if (!f.finishCurrent(j)) return out;
-        } else {
-            // An earlier version's names are the set's file names, in the set's folder.
-            f.dir = QFileInfo(paths.first()).absoluteDir();
-            if (!f.finishEarlier(j)) return out;
-        }
+        Finisher f{place, QFileInfo(place).absoluteDir(), paths, asideNames,
+                   unfinishedBaseFor(journalPath, unfinishedBase), out};
+        if (j.whole) f.finishCurrent(j);
+        else f.judgeByFiles();
         return out;
     }
     // No journal: a change that stopped before it; its new files and copies
@@ -623,7 +674,6 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
 
     const QDir dir = QFileInfo(journalPath).absoluteDir();
     Journal j;
-    j.kind = Journal::Current;
     if (keeping) j.keep = dir.relativeFilePath(kept.absolutePath());
     // What the copies and new files leave when the change cannot be committed.
     QStringList made;
@@ -678,38 +728,78 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
     }
     QStringList asideNames;
     for (const QString& path : aside) asideNames << QFileInfo(path).fileName();
-    Finisher f{journalPath, dir, paths, asideNames, unfinishedBaseFor(journalPath, {}), out, {}};
+    Finisher f{journalPath, dir, paths, asideNames, unfinishedBaseFor(journalPath, {}), out};
+    // Straight on: each file is as this change wrote it a moment ago, and is not read again.
+    f.fresh = true;
     f.finishCurrent(j);
     out.committed = true;
     return out;
 }
 
+
+bool needsNotice(const TransactionOutcome& o)
+{
+    return o.putBack || o.notWhole || o.keptAsFound || !o.keptCopiesGone.isEmpty();
+}
+
 QString transactionNotice(const QString& what, const TransactionOutcome& o)
 {
     const QString where = QDir::toNativeSeparators(o.keptAt);
-    if (o.foreign)
-        return QStringLiteral("The Journal of %1 in the Data Folder Is Not One Quintavelo Can Read, So It Was Not Acted "
-                              "On and No Data File Was Changed.  It Was Moved to %2.")
-            .arg(what, where);
-    QStringList lines;
-    for (const auto& [file, why] : o.problems) {
-        QString reason;
+    const auto reasonOf = [](ChangeProblem why) {
         switch (why) {
-        case ChangeProblem::ChangedSince: reason = QStringLiteral("Was Changed After It Began"); break;
-        case ChangeProblem::NewCopyGone: reason = QStringLiteral("Its New Copy Is Gone"); break;
-        case ChangeProblem::KeptCopyGone: reason = QStringLiteral("Its Kept Copy Is Gone"); break;
-        case ChangeProblem::OlderJournal:
-            reason = QStringLiteral("Was Replaced, and Its Journal, Written by an Earlier Version, Does Not Show by What");
-            break;
+        case ChangeProblem::ChangedSince: return QStringLiteral("Was Changed After It Began");
+        case ChangeProblem::NewCopyGone: return QStringLiteral("Its New Copy Is Gone");
+        case ChangeProblem::KeptCopyGone: return QStringLiteral("Its Kept Copy Is Gone");
+        case ChangeProblem::JournalNotWhole: return QStringLiteral("Named by a Journal That Is Not Whole");
         }
-        lines << QStringLiteral("    %1: %2").arg(QDir::toNativeSeparators(file), reason);
+        return QString();
+    };
+    const auto sideOf = [](FileSide side) {
+        switch (side) {
+        case FileSide::Old: return QStringLiteral("As It Was Before the Change");
+        case FileSide::New: return QStringLiteral("As the Change Made It");
+        case FileSide::ChangedSince: return QStringLiteral("Changed After the Change Began");
+        case FileSide::NotKnown: return QStringLiteral("Left as Found; the Journal Does Not Show Which");
+        }
+        return QString();
+    };
+    QStringList problems, sides, gone;
+    for (const auto& [file, why] : o.problems)
+        problems << QStringLiteral("    %1: %2").arg(QDir::toNativeSeparators(file), reasonOf(why));
+    for (const auto& [file, side] : o.sides)
+        sides << QStringLiteral("    %1: %2").arg(QDir::toNativeSeparators(file), sideOf(side));
+    for (const QString& file : o.keptCopiesGone) gone << QStringLiteral("    ") + QDir::toNativeSeparators(file);
+    const QString keptLine =
+        o.keptAt.isEmpty() ? QString()
+                           : QStringLiteral("\n\nIts Journal and What Was Found of It Were Moved to %1.").arg(where);
+    const QString nl = QStringLiteral("\n");
+
+    if (o.keptAsFound)
+        return QStringLiteral("%1, Begun Earlier, Could Be Neither Finished Nor Put Back, So No Data File Was "
+                              "Written, and Each Was Left as Found:\n\n%2\n\n%3")
+                   .arg(what, sides.join(nl), problems.join(nl)) +
+               keptLine;
+    if (o.notWhole && !o.putBack) {
+        QString text = QStringLiteral("The Journal of %1, Begun Earlier, Is Not Whole, So It Was Judged by the Files "
+                                      "the Change Left Beside the Data, and the Change Was Finished:")
+                           .arg(what);
+        if (!sides.isEmpty()) text += QStringLiteral("\n\n") + sides.join(nl);
+        return text + keptLine;
     }
-    QString text = QStringLiteral("%1, Begun Earlier, Could Not Be Finished, So Every Data File It Had Replaced Was Put "
-                                  "Back as It Was Before It Began:\n\n%2")
-                       .arg(what, lines.join(QLatin1Char('\n')));
-    if (!o.keptAt.isEmpty())
-        text += QStringLiteral("\n\nIts Journal and What Was Found of It Were Moved to %1.").arg(where);
-    return text;
+    if (o.notWhole)
+        return QStringLiteral("The Journal of %1, Begun Earlier, Is Not Whole, and a File of the Change Could Not Be "
+                              "Finished, So Every Data File It Had Replaced Was Put Back as It Was Before It "
+                              "Began:\n\n%2\n\n%3")
+                   .arg(what, sides.join(nl), problems.join(nl)) +
+               keptLine;
+    if (o.putBack)
+        return QStringLiteral("%1, Begun Earlier, Could Not Be Finished, So Every Data File It Had Replaced Was Put "
+                              "Back as It Was Before It Began:\n\n%2")
+                   .arg(what, problems.join(nl)) +
+               keptLine;
+    return QStringLiteral("%1, Begun Earlier, Was Finished.  The Copies Kept of the Data Files from Before It Are "
+                          "Gone:\n\n%2")
+        .arg(what, gone.join(nl));
 }
 
 int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByteArray>>& files, QString* failedFile,
@@ -740,10 +830,9 @@ int readSetJournalInfo(const QString& path, SetJournalInfo& info)
     QByteArray text;
     if (const int err = readWholeFile(path, text); err != errNone) return err;
     const Journal j = parseJournal(text);
-    info.marked = j.kind != Journal::Oldest && !j.damaged;
-    info.keptFolder = j.kind == Journal::Current && !j.keep.isEmpty()
-                          ? QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(j.keep))
-                          : j.keep;
+    info.marked = j.whole;
+    info.keptFolder = j.whole && !j.keep.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(j.keep))
+                                                   : QString();
     return errNone;
 }
 
@@ -759,6 +848,55 @@ int removeUnclaimedNewFiles(const QStringList& paths)
     return removed;
 }
 
+QList<UntoldChange> untoldChanges(const QString& backupsFolder)
+{
+    QList<UntoldChange> found;
+    const QDir base(backupsFolder);
+    for (const QString& name : base.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs, QDir::Name)) {
+        const QDir folder(base.filePath(name));
+        const QString mark = folder.filePath(kUntoldName);
+        QByteArray text;
+        if (!QFileInfo(mark).isFile() || readWholeFile(mark, text) != errNone) continue;
+        UntoldChange c;
+        c.outcome.found = true;
+        c.outcome.keptAt = folder.absolutePath();
+        const QList<QByteArray> lines = text.split('\n');
+        if (lines.isEmpty() || lines.first() != kUntoldMark) continue;
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f[0] == "journal" && f.size() == 2) c.journalName = decoded(f[1]);
+            else if (f[0] == "flags") {
+                c.outcome.putBack = f.contains("putback");
+                c.outcome.notWhole = f.contains("notwhole");
+                c.outcome.keptAsFound = f.contains("keptasfound");
+            } else if (f[0] == "problem" && f.size() == 3) {
+                c.outcome.problems.append({decoded(f[1]), ChangeProblem(f[2].toInt())});
+            } else if (f[0] == "side" && f.size() == 3) {
+                c.outcome.sides.append({decoded(f[1]), FileSide(f[2].toInt())});
+            } else if (f[0] == "gone" && f.size() == 2) {
+                c.outcome.keptCopiesGone << decoded(f[1]);
+            } else if (f[0] == "touched" && f.size() == 3) {
+                c.outcome.touched.append({decoded(f[1]), f[2].toLongLong()});
+            }
+        }
+        if (c.journalName.isEmpty()) continue;
+        // A start cut off before it moved the journal here: the journal is
+        // still in the data, and the start that finishes it tells it.
+        if (!entryThere(folder.filePath(c.journalName))) {
+            removeOwnFile(mark);
+            continue;
+        }
+        found << c;
+    }
+    return found;
+}
+
+void forgetUntold(const QString& keptAt)
+{
+    if (keptAt.isEmpty()) return;
+    removeOwnFile(QDir(keptAt).filePath(kUntoldName));
+}
+
 
 // The in-place change: old bytes kept in a journal while records are written
 // over, undone unless the journal is gone.
@@ -766,14 +904,17 @@ int removeUnclaimedNewFiles(const QStringList& paths)
 namespace {
 namespace inplace {
 
-// This version's journals record each file's old content by SHA-256 as well;
-// the version before wrote kFirstMagic, without it.
-const QByteArray kMagic("QVJ2");
+// This version's journals hold each place's new bytes beside its old ones and
+// each file's length after the change: a file is known by its length and its
+// places alone, whatever the size of the library. The versions before wrote
+// kHashedMagic (a SHA-256 of each whole old file) and kFirstMagic (neither).
+const QByteArray kMagic("QVJ3");
+const QByteArray kHashedMagic("QVJ2");
 const QByteArray kFirstMagic("QVJ1");
 const QByteArray kEndMark("QVJ$");
 
-// FNV-1a: enough to tell a journal written whole from one cut short.
-quint32 checksum(QByteArrayView bytes)
+// FNV-1a: how the versions before told a journal written whole.
+quint32 fnv1a(QByteArrayView bytes)
 {
     quint32 h = 2166136261u;
     for (char c : bytes) {
@@ -823,19 +964,20 @@ private:
 struct JournalFile {
     QString name;
     qint64 oldSize = 0;
-    QByteArray oldHash; // SHA-256 of the whole file before; empty in a journal of the version before
+    qint64 newSize = -1; // -1: a journal of a version before, which did not record it
+    QByteArray oldHash;  // SHA-256 of the whole file before: a QVJ2 journal's only
 };
 
-QByteArray contentHash(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 struct JournalPlace {
     quint32 file;
     qint64 offset;
     QByteArray old;
+    QByteArray fresh; // the bytes written there (a QVJ3 journal's)
 };
 
-// Layout: magic, file count, per file (name length, Latin-1 name, old
-// length, SHA-256 of the old content), place count, per place (file, offset, length, old bytes),
-// checksum of all before it, end mark.
+// Layout: magic, file count, per file (name length, Latin-1 name, old length,
+// new length), place count, per place (file, offset, old length, old bytes,
+// new length, new bytes), XXH3-64 of all before it, end mark.
 QByteArray encodeJournal(const QList<JournalFile>& files, const QList<JournalPlace>& places)
 {
     QByteArray out = kMagic;
@@ -845,7 +987,7 @@ QByteArray encodeJournal(const QList<JournalFile>& files, const QList<JournalPla
         putU32(out, quint32(name.size()));
         out += name;
         putI64(out, f.oldSize);
-        out += f.oldHash;
+        putI64(out, f.newSize);
     }
     putU32(out, quint32(places.size()));
     for (const JournalPlace& p : places) {
@@ -853,18 +995,33 @@ QByteArray encodeJournal(const QList<JournalFile>& files, const QList<JournalPla
         putI64(out, p.offset);
         putU32(out, quint32(p.old.size()));
         out += p.old;
+        putU32(out, quint32(p.fresh.size()));
+        out += p.fresh;
     }
-    putU32(out, checksum(out));
+    putI64(out, qint64(XXH3_64bits(out.constData(), size_t(out.size()))));
     return out + kEndMark;
 }
 
+// Reads a journal as far as its fields go. True only when it is whole (its
+// checksum and end mark); else what could be read stands in `files` and
+// `places`, to tell what the change touched, never to act on.
 bool decodeJournal(const QByteArray& bytes, QList<JournalFile>& files, QList<JournalPlace>& places)
 {
-    const bool hashed = bytes.startsWith(kMagic);
-    if (!(hashed || bytes.startsWith(kFirstMagic)) || !bytes.endsWith(kEndMark) || bytes.size() < 16) return false;
-    const QByteArrayView body(bytes.constData(), bytes.size() - kEndMark.size() - 4);
-    if (checksum(body) != qFromLittleEndian<quint32>(bytes.constData() + body.size())) return false;
-    Cursor c(body);
+    const int version = bytes.startsWith(kMagic) ? 3 : bytes.startsWith(kHashedMagic) ? 2
+                                                     : bytes.startsWith(kFirstMagic)  ? 1
+                                                                                      : 0;
+    if (version == 0) return false;
+    const int sumSize = version == 3 ? 8 : 4;
+    bool whole = bytes.endsWith(kEndMark) && bytes.size() >= kMagic.size() + sumSize + kEndMark.size();
+    qsizetype bodySize = bytes.size();
+    if (whole) {
+        bodySize = bytes.size() - kEndMark.size() - sumSize;
+        const char* sum = bytes.constData() + bodySize;
+        whole = version == 3 ? qFromLittleEndian<quint64>(sum) == XXH3_64bits(bytes.constData(), size_t(bodySize))
+                             : qFromLittleEndian<quint32>(sum) == fnv1a(QByteArrayView(bytes.constData(), bodySize));
+        if (!whole) bodySize = bytes.size();
+    }
+    Cursor c(QByteArrayView(bytes.constData(), bodySize));
     QByteArray skip;
     c.bytes(kMagic.size(), skip);
     quint32 nFiles = 0;
@@ -873,8 +1030,9 @@ bool decodeJournal(const QByteArray& bytes, QList<JournalFile>& files, QList<Jou
         quint32 len = 0;
         QByteArray name;
         JournalFile f;
-        if (!c.u32(len) || !c.bytes(len, name) || !c.i64(f.oldSize) || f.oldSize < 0) return false;
-        if (hashed && !c.bytes(32, f.oldHash)) return false;
+        if (!c.u32(len) || len > 255 || !c.bytes(len, name) || !c.i64(f.oldSize) || f.oldSize < 0) return false;
+        if (version == 3 && (!c.i64(f.newSize) || f.newSize < 0)) return false;
+        if (version == 2 && !c.bytes(32, f.oldHash)) return false;
         f.name = QString::fromLatin1(name);
         // Only plain names in the journal's own folder.
         if (f.name.isEmpty() || f.name.contains(QLatin1Char('/')) || f.name.contains(QLatin1Char('\\')) ||
@@ -887,12 +1045,13 @@ bool decodeJournal(const QByteArray& bytes, QList<JournalFile>& files, QList<Jou
     for (quint32 i = 0; i < nPlaces; ++i) {
         JournalPlace p;
         quint32 len = 0;
-        if (!c.u32(p.file) || p.file >= nFiles || !c.i64(p.offset) || p.offset < 0 || !c.u32(len) ||
-            !c.bytes(len, p.old))
-            return false;
+        if (!c.u32(p.file) || p.file >= nFiles || !c.i64(p.offset) || p.offset < 0) return false;
+        // A place as far as it goes: its offset tells what the change touched.
         places.append(p);
+        if (!c.u32(len) || !c.bytes(len, places.last().old)) return false;
+        if (version == 3 && (!c.u32(len) || !c.bytes(len, places.last().fresh))) return false;
     }
-    return c.pos() == body.size();
+    return whole && c.pos() == bodySize;
 }
 
 int removeJournal(const QString& path)
@@ -903,6 +1062,33 @@ int removeJournal(const QString& path)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return errNone;
     return openErrorNumber(path, true);
+}
+
+// Whether an open file holds, at each place, its old or its new bytes (a
+// write cut part-way leaves some of each), and a length the change can have
+// left: it is then as the change left it, and undoing gives back what it held.
+int holdsOldOrNew(RandomAccessFile& f, const JournalFile& jf, const QList<JournalPlace>& places, quint32 index,
+                  bool& ok)
+{
+    ok = false;
+    const qint64 size = f.size();
+    if (size < std::min(jf.oldSize, jf.newSize) || size > std::max(jf.oldSize, jf.newSize)) return errNone;
+    for (const JournalPlace& p : places) {
+        if (p.file != index) continue;
+        const qint64 length = std::clamp<qint64>(size - p.offset, 0, p.fresh.size());
+        if (length == 0) continue;
+        QByteArray now;
+        if (const int e = f.readRecords(int(p.offset) + 1, int(length), now)) return e;
+        if (now.size() != length) return errNone;
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            const char c = now[i];
+            // Beyond the old end only the new byte can stand there.
+            const bool wasOld = i < p.old.size() && c == p.old[i];
+            if (c != p.fresh[i] && !wasOld) return errNone;
+        }
+    }
+    ok = true;
+    return errNone;
 }
 
 } // namespace inplace
@@ -922,30 +1108,27 @@ int InPlaceChange::indexOf(RandomAccessFile* file) const
     return -1;
 }
 
-void InPlaceChange::protect(RandomAccessFile* file, qint64 offset, qint64 length)
+void InPlaceChange::protect(RandomAccessFile* file, qint64 offset, const QByteArray& bytes)
 {
     const int i = indexOf(file);
-    if (i >= 0 && length > 0) places_.append({i, offset, QByteArray(), length});
+    if (i >= 0 && !bytes.isEmpty()) places_.append({i, offset, QByteArray(), bytes});
 }
 
 int InPlaceChange::begin()
 {
+    // Only the places written are read: what a change costs does not grow with the library.
     QList<JournalFile> files;
     for (File& f : files_) {
-        // The whole old content by its hash: an undo that would not give it
-        // back exactly (the file changed since) is not made.
-        QByteArray content;
         f.oldSize = f.file->size();
-        if (const int n = f.file->recordCount(); n > 0)
-            if (const int e = f.file->readRecords(1, n, content)) return e;
-        content.truncate(qsizetype(f.oldSize));
-        files.append({f.name, f.oldSize, contentHash(content)});
+        files.append({f.name, f.oldSize, f.oldSize, {}});
     }
     QList<JournalPlace> places;
     for (Place& p : places_) {
         const qint64 oldSize = files_[p.file].oldSize;
+        JournalFile& jf = files[p.file];
+        jf.newSize = std::max(jf.newSize, p.offset + p.fresh.size());
         // Only what exists now needs keeping: beyond the old end the cut puts it back.
-        const qint64 keep = std::clamp<qint64>(oldSize - p.offset, 0, p.length);
+        const qint64 keep = std::clamp<qint64>(oldSize - p.offset, 0, p.fresh.size());
         p.old.clear();
         if (keep > 0) {
             QByteArray block;
@@ -956,9 +1139,12 @@ int InPlaceChange::begin()
             if (const int e = files_[p.file].file->readRecords(first, last - first + 1, block)) return e;
             p.old = block.mid(qsizetype(p.offset - qint64(first - 1) * rl), qsizetype(keep));
         }
-        places.append({quint32(p.file), p.offset, p.old});
+        places.append({quint32(p.file), p.offset, p.old, p.fresh});
     }
-    const int err = writeSyncedFile(journalPath_, encodeJournal(files, places));
+    // Put in its place whole (through a temporary): a journal at its name that
+    // is not whole was damaged after, and is kept, never taken as not written.
+    const int err = saveWholeFile(journalPath_, encodeJournal(files, places));
+    if (err != errNone && !entryThere(journalPath_)) return err;
     if (err != errNone) removeJournal(journalPath_);
     return err;
 }
@@ -983,7 +1169,42 @@ int InPlaceChange::rollback()
     return removeJournal(journalPath_);
 }
 
-TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinishedBase)
+namespace {
+
+// A journal not whole, kept with a copy of each file it may name as found.
+bool keepUnreadJournal(const QString& path, const QStringList& fileNames, const QString& unfinishedBase,
+                       TransactionOutcome& out)
+{
+    const QDir dir = QFileInfo(path).absoluteDir();
+    const QString base = unfinishedBaseFor(path, unfinishedBase);
+    const QString kept = makeDatedFolder(base, QStringLiteral("Unfinished change"));
+    if (kept.isEmpty()) {
+        out.error = errPathNotFound;
+        out.failedFile = base;
+        return false;
+    }
+    out.keptAt = kept;
+    writeUntoldMark(kept, QFileInfo(path).fileName(), out);
+    for (const QString& name : fileNames) {
+        const QString file = dir.filePath(name);
+        if (!QFileInfo(file).isFile()) continue;
+        if (const int e = copyWholeFile(file, QDir(kept).filePath(name))) {
+            out.error = changeError(e);
+            out.failedFile = file;
+            return false;
+        }
+    }
+    if (const int e = moveIntoFolder(path, kept)) {
+        out.error = changeError(e);
+        out.failedFile = path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinishedBase, const QStringList& fileNames)
 {
     TransactionOutcome out;
     const auto failed = [&out](const QString& file, int err) {
@@ -995,42 +1216,60 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
     out.found = true;
     QByteArray bytes;
     if (const int e = readWholeFile(path, bytes)) return failed(path, e);
-    QList<JournalFile> files;
-    QList<JournalPlace> places;
-    if (!decodeJournal(bytes, files, places)) {
+    // Emptied: one this program could not remove (see removeJournal), guarding nothing.
+    if (bytes.isEmpty()) {
         if (const int e = removeJournal(path)) return failed(path, e);
+        out.found = false;
         return out;
     }
+    QList<JournalFile> files;
+    QList<JournalPlace> places;
     const QDir dir = QFileInfo(path).absoluteDir();
+    if (!decodeJournal(bytes, files, places)) {
+        // Once records were written it is the only copy of what they held:
+        // never deleted, never read as a smaller change. Kept with the files as found.
+        out.notWhole = true;
+        QStringList names = fileNames;
+        for (const JournalFile& f : files)
+            if (!names.contains(f.name)) names << f.name;
+        for (const JournalPlace& p : places)
+            if (p.file < quint32(files.size())) out.touched.append({dir.filePath(files[int(p.file)].name), p.offset});
+        for (const JournalFile& f : files) out.problems.append({dir.filePath(f.name), ChangeProblem::JournalNotWhole});
+        if (files.isEmpty())
+            for (const QString& name : fileNames)
+                out.problems.append({dir.filePath(name), ChangeProblem::JournalNotWhole});
+        keepUnreadJournal(path, names, unfinishedBase, out);
+        return out;
+    }
 
     // Each file is undone only when that gives back exactly what it held
     // before; one changed since is left as found and told.
+    std::vector<std::unique_ptr<RandomAccessFile>> open;
     QList<bool> undo;
     for (int i = 0; i < files.size(); ++i) {
         const QString file = dir.filePath(files[i].name);
-        const bool there = QFileInfo::exists(file);
-        undo.append(there);
-        if (files[i].oldHash.isEmpty()) continue; // a journal of the version before: undone as found
-        QByteArray content;
-        if (there)
+        open.push_back(std::make_unique<RandomAccessFile>(file, 1));
+        bool ok = QFileInfo::exists(file);
+        if (ok && files[i].newSize >= 0) {
+            if (const int e = open.back()->open(false)) return failed(file, e);
+            if (const int e = holdsOldOrNew(*open.back(), files[i], places, quint32(i), ok)) return failed(file, e);
+        } else if (ok && !files[i].oldHash.isEmpty()) {
+            // A journal of the version before: the whole old content by its hash.
+            QByteArray content;
             if (const int e = readWholeFile(file, content)) return failed(file, e);
-        for (const JournalPlace& p : places) {
-            if (int(p.file) != i || p.old.isEmpty()) continue;
-            if (content.size() < p.offset + p.old.size()) content.resize(qsizetype(p.offset + p.old.size()), '\0');
-            content.replace(qsizetype(p.offset), p.old.size(), p.old);
+            for (const JournalPlace& p : places) {
+                if (int(p.file) != i || p.old.isEmpty()) continue;
+                if (content.size() < p.offset + p.old.size()) content.resize(qsizetype(p.offset + p.old.size()), '\0');
+                content.replace(qsizetype(p.offset), p.old.size(), p.old);
+            }
+            if (content.size() > files[i].oldSize) content.truncate(qsizetype(files[i].oldSize));
+            ok = QCryptographicHash::hash(content, QCryptographicHash::Sha256) == files[i].oldHash;
         }
-        if (content.size() > files[i].oldSize) content.truncate(qsizetype(files[i].oldSize));
-        if (contentHash(content) != files[i].oldHash) {
-            undo[i] = false;
-            out.problems.append({file, ChangeProblem::ChangedSince});
-        }
-    }
-
-    std::vector<std::unique_ptr<RandomAccessFile>> open;
-    for (int i = 0; i < files.size(); ++i) {
-        open.push_back(std::make_unique<RandomAccessFile>(dir.filePath(files[i].name), 1));
-        if (!undo[i]) continue;
-        if (const int e = open.back()->open(false)) return failed(open.back()->path(), e);
+        undo.append(ok);
+        if (!ok) out.problems.append({file, ChangeProblem::ChangedSince});
+        if (ok && !open.back()->isOpen())
+            if (const int e = open.back()->open(false)) return failed(file, e);
+        if (!ok) open.back()->close();
     }
     for (const JournalPlace& p : places) {
         RandomAccessFile& f = *open[p.file];
@@ -1049,12 +1288,16 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
         return out;
     }
     // The journal keeps the old bytes of the files left as found: kept, never deleted.
+    out.putBack = true;
+    for (const JournalPlace& p : places)
+        for (const auto& [file, why] : out.problems)
+            if (file == dir.filePath(files[int(p.file)].name)) out.touched.append({file, p.offset});
     const QString base = unfinishedBaseFor(path, unfinishedBase);
     const QString kept = makeDatedFolder(base, QStringLiteral("Unfinished change"));
     if (kept.isEmpty()) return failed(base, errPathNotFound);
-    if (const int e = moveIntoFolder(path, kept)) return failed(path, e);
-    out.putBack = true;
     out.keptAt = kept;
+    writeUntoldMark(kept, QFileInfo(path).fileName(), out);
+    if (const int e = moveIntoFolder(path, kept)) return failed(path, e);
     return out;
 }
 

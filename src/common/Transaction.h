@@ -3,9 +3,10 @@
 // the full restore, the inventory restore, the style pair. Records written in
 // place: the recipe store's new, re-save and delete. A set's journal lies in
 // the data folder and names every file relative to the journal's own folder,
-// each by its content (size and SHA-256), never by device, inode or time: a
+// each by its content (size and XXH3-128), never by device, inode or time: a
 // data folder copied or moved after a cut-off finishes the same way as in
-// place.
+// place. Its last line, written with it, holds the count and hash of the
+// lines before: only a journal that proves itself whole is read.
 //
 //   state         on disk                                   a start that finds it
 //   -----------   ---------------------------------------   ---------------------------
@@ -13,8 +14,9 @@
 //                 its file; each old file copied (into the  copies: the old set stands
 //                 keeping folder, or "<file>.qvsave-old");
 //                 no journal
-//   committed     the journal written and synced: the new   rolls forward
-//                 set counts from here on
+//   committed     the journal written and synced: the new   rolls forward (the kept
+//                 set counts from here on                   copies are not needed;
+//                                                           those gone are told)
 //   moving        entries set aside, new files moved over   rolls forward
 //                 their files one by one
 //   done          every file replaced, folders synced, the  -
@@ -23,9 +25,18 @@
 //                 new file gone: the journal marked so, and
 //                 every file already replaced written back
 //                 from its kept copy
-//   put back      the old set whole; the journal and what   -
-//                 was left of the change kept under Backups
-//                 in "Unfinished change <date time>"
+//   put back      the old set whole; the journal and what   tells it, if the start
+//                 was left of the change kept under Backups that put it back was
+//                 in "Unfinished change <date time>"        cut off before it told
+//   kept as found a file must be put back but its kept      -
+//                 copy is gone: nothing written, the files
+//                 told by the set each holds, the journal
+//                 kept as above
+// A journal that is not whole (cut short, bytes overwritten, or of a version
+// before) is judged by the files beside the data: every "<file>.qvsave-new"
+// still there is moved over its file, unless a "<file>.qvsave-old" shows a
+// file whose new copy went before its move; then the old set is put back.
+// Either way it is kept under Backups and told.
 //
 // Records written in place (InPlaceChange) count the other way round: the
 // journal guards the old set, and its removal is the commit.
@@ -33,22 +44,23 @@
 //   state         on disk                                   a start (or the next
 //                                                           change) that finds it
 //   -----------   ---------------------------------------   ---------------------------
-//   kept          the journal written and synced: each      writes the old bytes back,
-//                 file's length and the old bytes of every  cuts each file to its old
-//                 place about to be written; no record      length: the old set stands
+//   kept          the journal put in place whole and        writes the old bytes back,
+//                 synced: each file's length before and     cuts each file to its old
+//                 after, the old and new bytes of every     length: the old set stands
+//                 place about to be written; no record
 //                 changed yet
 //   writing       records written over, one by one          the same
 //   committed     every file synced, the journal removed:   -
 //                 the new set counts from here on
 //   undone        a write failed: the old bytes written     -
 //                 back, the journal removed
-// A journal not written whole guards nothing (no record had changed): it goes.
+// A file is known by its length and its places, each holding its old or its
+// new bytes: what a change reads does not grow with the library. A file that
+// does not hold them changed since: it is left as found and told, the
+// journal kept. A journal not whole is never acted on: it is kept under
+// Backups with a copy of the files as found, and told.
 // Files are named by plain name in the journal's own folder, so a data folder
 // copied or moved after a cut-off is undone the same way as in place.
-//
-// Only a journal of this program is acted on. One written by the version
-// before (device and inode states) is rolled forward only where its own files
-// show that to be safe; otherwise the old set is put back and told.
 #include "common/FileIO.h"
 
 #include <QByteArray>
@@ -77,7 +89,15 @@ enum class ChangeProblem {
     ChangedSince,   // the file is neither as it was nor as the change makes it
     NewCopyGone,    // the change's new file is gone (or not whole)
     KeptCopyGone,   // the copy kept of the old file is gone: it cannot be put back
-    OlderJournal,   // replaced under a journal of the earlier version, which does not show by what
+    JournalNotWhole, // named by a journal that is not whole
+};
+
+// Which set a file holds after a start that could not read or finish its change.
+enum class FileSide {
+    Old,          // as it was before the change
+    New,          // as the change made it
+    ChangedSince, // neither: changed after the change began
+    NotKnown,     // left as found: nothing shows which
 };
 
 struct TransactionOutcome {
@@ -91,8 +111,17 @@ struct TransactionOutcome {
     QString keptAt;     // where the journal and what was found of the change were moved
     QString keptFolder; // the change's folder of old copies (a restore), as found now
     bool found = false; // a journal was there
-    bool foreign = false; // a journal not of this program: moved to keptAt, not acted on
+    // The journal did not prove itself whole: the change was judged by its files.
+    bool notWhole = false;
+    // Neither finished nor put back (a kept copy gone): nothing written, the journal kept.
+    bool keptAsFound = false;
+    QList<std::pair<QString, FileSide>> sides; // with notWhole or keptAsFound: the set each file holds
+    QStringList keptCopiesGone; // rolled forward, but these copies of the data before it were gone
+    QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found
 };
+
+// Whether a start must tell the brewer what it did with a change.
+bool needsNotice(const TransactionOutcome& outcome);
 
 // The whole change: every check first (each target may be written, each entry
 // set aside may be moved, nothing in keptFolder is in the way), the old copies
@@ -124,7 +153,7 @@ int saveFileSet(const QString& journalPath, const QList<std::pair<QString, QByte
 
 // What a set's journal says of itself.
 struct SetJournalInfo {
-    bool marked = false; // it carries the mark of this program's journals (this version's or the earlier one's)
+    bool marked = false; // a journal of this program that proves itself whole
     QString keptFolder;  // where it keeps the set as it stood
 };
 int readSetJournalInfo(const QString& path, SetJournalInfo& info);
@@ -140,8 +169,8 @@ public:
     explicit InPlaceChange(QString journalPath) : journalPath_(std::move(journalPath)) {}
     // Files are named by their name in the journal's folder and must be open for writing.
     void addFile(const QString& name, RandomAccessFile* file);
-    // A place about to be written in a file added before.
-    void protect(RandomAccessFile* file, qint64 offset, qint64 length);
+    // A place about to be written in a file added before, with the bytes it gets.
+    void protect(RandomAccessFile* file, qint64 offset, const QByteArray& bytes);
 
     // Reads the old bytes and writes the journal to disk (kept). On failure
     // nothing is left behind and the error is returned.
@@ -163,7 +192,7 @@ private:
         int file;
         qint64 offset;
         QByteArray old;
-        qint64 length;
+        QByteArray fresh;
     };
     int indexOf(RandomAccessFile* file) const;
     QString journalPath_;
@@ -175,8 +204,24 @@ private:
 // is at `journalPath`. A file that changed since (undoing it would not give
 // back what it held) is left as found and named in the outcome (putBack), the
 // journal then kept under `unfinishedBase` (empty: "Backups" beside the
-// journal's folder). `error` is what kept the files from being put back: the
-// journal then stays, and no change may be made to the files until it is gone.
-TransactionOutcome undoInPlaceChange(const QString& journalPath, const QString& unfinishedBase = {});
+// journal's folder). A journal not whole is kept there too (notWhole), with a
+// copy of each file it names, or else of `fileNames`, as found; `touched`
+// holds the places it could still read. `error` is what kept the files from
+// being put back: the journal then stays, and no change may be made to the
+// files until it is gone.
+TransactionOutcome undoInPlaceChange(const QString& journalPath, const QString& unfinishedBase = {},
+                                     const QStringList& fileNames = {});
+
+// What a start kept under Backups and has not told yet (its start was cut
+// off before the notice): read from the mark it left in each "Unfinished
+// change" folder under `backupsFolder`. A mark whose folder never got its
+// journal (the change was finished again since) is removed.
+struct UntoldChange {
+    QString journalName;
+    TransactionOutcome outcome; // keptAt: the folder
+};
+QList<UntoldChange> untoldChanges(const QString& backupsFolder);
+// Removes the mark once the brewer was told.
+void forgetUntold(const QString& keptAt);
 
 } // namespace qv

@@ -49,9 +49,11 @@ void backupInventory(const ShowFolderChooser& showChooser)
 int finishInventoryRestore(QString* failedFile)
 {
     const RestoreRecovery r = recoverRestoredDataSet(paths::dataFolder(), inventoryRestoreSet());
-    if (!r.journalKeptAt.isEmpty())
+    if (r.toTell()) {
         platform::prompt().message(restoreJournalNotice(inventoryRestoreSet().journalName, r), MsgButtons::OK,
                                    MsgIcon::Information, programTitle());
+        forgetUntold(r.journalKeptAt);
+    }
     if (failedFile) *failedFile = r.failedFile;
     return r.error;
 }

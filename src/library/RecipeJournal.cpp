@@ -1,30 +1,102 @@
 #include "library/RecipeJournal.h"
 #include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "common/RecipeRecords.h"
+#include "library/RecipeCodec.h"
+#include "library/RecipeStore.h"
 #include "services/Global.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace qv {
 
 QString recipeJournalPath() { return paths::dataFile(QString::fromLatin1(kRecipeJournalFileName)); }
 
+namespace {
+
+// The slot a place of the change lies in, as the files show it now; 0 when they do not.
+int slotOfPlace(const QString& file, qint64 offset)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (name == QLatin1String(kRecipeFileName)) return int(offset / kRecipeRecordLength) + 1;
+    const int length = name == QLatin1String(kRecipeItemFileName) ? kRecipeItemRecordLength
+                       : name == QLatin1String(kCommentFileName)  ? kCommentRecordLength
+                                                                  : 0;
+    if (length == 0) return 0;
+    RandomAccessFile f(file, length);
+    QByteArray record;
+    if (f.open(false) != errNone || f.read(int(offset / length) + 1, record) != errNone || record.size() < length)
+        return 0;
+    return recordOwner(record.constData());
+}
+
+// The recipes a change was writing: "Name" (slot n), as far as the recipe file shows them.
+QStringList recipesTouched(const TransactionOutcome& o)
+{
+    QList<int> numbers;
+    for (const auto& [file, offset] : o.touched) {
+        const int slot = slotOfPlace(file, offset);
+        if (slot > 0 && !numbers.contains(slot)) numbers << slot;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList out;
+    RandomAccessFile recipes(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
+    const bool open = recipes.open(false) == errNone;
+    for (int slot : numbers) {
+        QByteArray bytes;
+        RecipeRecord r;
+        QString name;
+        if (open && slot <= recipes.recordCount() && recipes.read(slot, bytes) == errNone &&
+            decodeRecipeRecord(bytes, r) && r.recipeId == slot)
+            name = r.recipeName.trimmed();
+        out << (name.isEmpty() ? QStringLiteral("    The Recipe in Slot %1").arg(slot)
+                               : QStringLiteral("    \"%1\" (Slot %2)").arg(name).arg(slot));
+    }
+    return out;
+}
+
+} // namespace
+
+QString recipeChangeNotice(const TransactionOutcome& out)
+{
+    QStringList files;
+    for (const auto& [file, why] : out.problems) files << QStringLiteral("    ") + QDir::toNativeSeparators(file);
+    const QStringList recipes = recipesTouched(out);
+    const QString where = QDir::toNativeSeparators(out.keptAt);
+    if (out.notWhole) {
+        QString text = QStringLiteral("The Last Change to the Recipes, Begun Earlier, Could Not Be Put Back: Its "
+                                      "Journal Is Not Whole, So Nothing Was Written, and These Recipe Files Were "
+                                      "Left as Found, Perhaps Part Changed:\n\n%1")
+                           .arg(files.join(QLatin1Char('\n')));
+        if (!recipes.isEmpty())
+            text += QStringLiteral("\n\nThe Change Was Writing the Records of:\n\n%1").arg(recipes.join(QLatin1Char('\n')));
+        return text + QStringLiteral("\n\nIts Journal and a Copy of the Recipe Files as Found Were Moved to %1.")
+                          .arg(where);
+    }
+    QString text =
+        QStringLiteral("The Last Change to the Recipes, Begun Earlier, Could Not Be Finished, So Every Recipe File "
+                       "It Had Written Was Put Back as It Was Before It Began, Except These, Which Were Changed "
+                       "After It Began and Were Left as Found:\n\n%1")
+            .arg(files.join(QLatin1Char('\n')));
+    if (!recipes.isEmpty())
+        text += QStringLiteral("\n\nThe Change Was Writing the Records of:\n\n%1").arg(recipes.join(QLatin1Char('\n')));
+    return text + QStringLiteral("\n\nIts Journal, Holding What They Held Before, Was Moved to %1.").arg(where);
+}
+
 int recoverRecipeFiles(QString* notice)
 {
-    const TransactionOutcome out = undoInPlaceChange(recipeJournalPath(), paths::backupsFolder());
-    if (out.putBack) {
-        QStringList files;
-        for (const auto& [file, why] : out.problems) files << QStringLiteral("    ") + QDir::toNativeSeparators(file);
-        const QString text =
-            QStringLiteral("The Last Change to the Recipes, Begun Earlier, Could Not Be Finished, So Every Recipe File "
-                           "It Had Written Was Put Back as It Was Before It Began, Except These, Which Were Changed "
-                           "After It Began and Were Left as Found:\n\n%1\n\nIts Journal, Holding What They Held "
-                           "Before, Was Moved to %2.")
-                .arg(files.join(QLatin1Char('\n')), QDir::toNativeSeparators(out.keptAt));
-        // At a start the caller tells it with the other notices; in the
-        // middle of the work, among its reports.
-        if (notice) *notice = text;
-        else reportWarning({text, MsgIcon::Exclamation});
+    const TransactionOutcome out =
+        undoInPlaceChange(recipeJournalPath(), paths::backupsFolder(),
+                          {QString::fromLatin1(kRecipeFileName), QString::fromLatin1(kRecipeItemFileName),
+                           QString::fromLatin1(kCommentFileName)});
+    // At a start the change is told from the mark it left, with the start's
+    // other notices; in the middle of the work, among its reports, at once.
+    if (!notice && !out.keptAt.isEmpty() && needsNotice(out)) {
+        reportWarning({recipeChangeNotice(out), MsgIcon::Exclamation});
+        forgetUntold(out.keptAt);
     }
     return out.error;
 }

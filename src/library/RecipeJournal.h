@@ -18,8 +18,14 @@ public:
 
 // Undoes a recipe change the end of the process cut off, if its journal is
 // there. 0, or the error that kept the files from being put back. A file
-// changed since is left as found, and *notice says which (when not given,
-// it is told as a warning).
+// changed since is left as found, and a journal not whole is never acted on:
+// either is kept under Backups and told. With `notice` given (a start), the
+// change is left for the start to tell from the mark it left (untoldChanges);
+// without, it is told at once as a warning.
 int recoverRecipeFiles(QString* notice = nullptr);
+
+// What is told of a recipe change kept under Backups: the files, and the
+// recipes whose records it was writing, where the files still show them.
+QString recipeChangeNotice(const TransactionOutcome& outcome);
 
 } // namespace qv

@@ -305,7 +305,7 @@ bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
     RecipeJournal journal;
     for (const PendingWrite& w : writes) {
         journal.addFile(*w.name, w.file);
-        journal.protect(w.file, w.offset, w.bytes.size());
+        journal.protect(w.file, w.offset, w.bytes);
     }
     if (!op.run(kJournalFile, [&] { return journal.begin(); })) return false;
     for (const PendingWrite& w : writes) {

@@ -218,84 +218,29 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
 RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreSet& set)
 {
     RestoreRecovery r;
-    // Only a journal on disk says the new files are the restore's. It lies in
-    // the data folder; the version before left it beside the first file it
-    // replaced, at the end of its links: the file that marks a backup, or
-    // else any file of the set.
-    const QString name = set.journalName;
-    const QString journal = inFolder(dataFolder, name);
-    QStringList paths = dataPaths(dataFolder, set.fileNames);
-    QStringList places{journal};
-    QList<qsizetype> besideFile{-1}; // the file of `paths` each place lies beside
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (!set.requiredFile.isEmpty() && set.fileNames[i] != set.requiredFile) continue;
-        const QString target = QFileInfo(paths[i]).canonicalFilePath();
-        const QString place = target.isEmpty() ? QString() : inFolder(QFileInfo(target).absolutePath(), name);
-        if (place.isEmpty() || places.contains(place)) continue;
-        places << place;
-        besideFile << i;
-    }
-    // A journal is never acted on unless it is the program's own; one that is
-    // not is moved out of the way, whole, and told.
-    const auto keepAside = [&r](const QString& place) {
-        const QString folder = makeDatedFolder(paths::backupsFolder(), QStringLiteral("Unfinished restore"));
-        const int err = folder.isEmpty() ? errPathNotFound : moveIntoFolder(place, folder);
-        if (err != errNone) {
-            r.error = err;
-            r.failedFile = folder.isEmpty() ? paths::backupsFolder() : place;
-            return false;
-        }
-        r.journalKeptAt = folder;
-        return true;
-    };
-    bool pending = false;
-    for (qsizetype p = 0; p < places.size(); ++p) {
-        const QString& place = places[p];
-        if (!entryThere(place)) continue;
-        SetJournalInfo info;
-        if (const int err = readSetJournalInfo(place, info); err != errNone) {
-            r.error = err;
-            r.failedFile = place;
-            return r;
-        }
-        if (!info.marked) {
-            if (!keepAside(place)) return r;
-            continue;
-        }
-        // The earlier version's journal beside a file: that file goes first.
-        if (!pending && besideFile[p] > 0) paths.move(besideFile[p], 0);
-        pending = true;
-    }
-    if (!pending) return r;
-    const TransactionOutcome out =
-        finishTransaction(journal, paths, restoreAsideNames(set), paths::backupsFolder());
+    // The journal lies in the data folder (the version before left it beside
+    // the set's first file, at the end of its links: finishTransaction looks
+    // there too). Only one that proves itself whole is read; any other is
+    // judged by the files beside the data.
+    const TransactionOutcome out = finishTransaction(inFolder(dataFolder, set.journalName),
+                                                     dataPaths(dataFolder, set.fileNames), restoreAsideNames(set),
+                                                     paths::backupsFolder());
     r.error = out.error;
     r.failedFile = out.failedFile;
-    if (out.putBack || out.foreign) {
-        r.journalKeptAt = out.keptAt;
-        r.putBack = out.putBack;
-        r.problems = out.problems;
-        r.keptFolder = out.keptFolder;
-    }
+    r.outcome = out;
+    r.journalKeptAt = out.keptAt;
+    r.putBack = out.putBack;
+    r.problems = out.problems;
+    if (!out.keptAt.isEmpty()) r.keptFolder = out.keptFolder;
     return r;
 }
 
 QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r)
 {
-    const QString where = QDir::toNativeSeparators(r.journalKeptAt);
-    if (r.putBack) {
-        TransactionOutcome told;
-        told.putBack = true;
-        told.problems = r.problems;
-        told.keptAt = r.journalKeptAt;
-        return transactionNotice(journalName == QLatin1String(kInventoryRestoreJournalFileName)
-                                             ? QStringLiteral("The Restore of Your Inventory from a Backup")
-                                             : QStringLiteral("The Restore of Your Data from a Backup"),
-                                 told);
-    }
-    return QStringLiteral("The Restore Journal %1 in the Data Folder Was Not Written by Quintavelo, So It Was Not "
-                          "Acted On and No Data File Was Changed.  It Was Moved to %2.")
-        .arg(journalName, where);
+    return transactionNotice(journalName == QLatin1String(kInventoryRestoreJournalFileName)
+                                 ? QStringLiteral("The Restore of Your Inventory from a Backup")
+                                 : QStringLiteral("The Restore of Your Data from a Backup"),
+                             r.outcome);
 }
 
 QString failureLines(const QList<FileCopyFailure>& failed)

@@ -106,20 +106,22 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
 struct RestoreRecovery {
     int error = 0;      // 0: no restore is pending any more
     QString failedFile; // the file finishing it stopped at
-    // A journal that was not acted on (one without the program's mark), or
-    // of a restore put back, moved out of the data folder.
+    // The journal of a restore put back, judged by its files or kept as
+    // found, moved out of the data folder.
     QString journalKeptAt; // where it was moved (empty: none)
     QString keptFolder;    // that restore's folder of set-aside files
     // A restore that could not be finished (a file changed since, a new file
     // gone) put back whole: the files and why. journalKeptAt holds what was found.
     bool putBack = false;
     QList<std::pair<QString, ChangeProblem>> problems;
+    TransactionOutcome outcome; // all a start found and did
+    // Whether the brewer must be told (see needsNotice).
+    bool toTell() const { return needsNotice(outcome); }
 };
 // At a start (and before another restore): finishes a restore of the set
 // that its journal shows committed.
 RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreSet& set = fullRestoreSet());
-// What is told of a restore journal that was moved out of the data folder and
-// not acted on (RestoreRecovery::journalKeptAt).
+// What is told of a restore a start could not simply finish (toTell()).
 QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r);
 
 // One indented line per failed file: "    QVStyle.dat (Permission denied)".

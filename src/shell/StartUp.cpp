@@ -43,10 +43,35 @@ QStringList ownDataFileNames()
             QStringLiteral("QVError.log"),     QStringLiteral("QVStatus.log")};
 }
 
+namespace {
+
+// What is told of a change a start kept under Backups, by its journal's name.
+QString untoldNotice(const UntoldChange& c)
+{
+    if (c.journalName == QLatin1String(kRecipeJournalFileName)) return recipeChangeNotice(c.outcome);
+    if (c.journalName == QLatin1String(kStyleJournalFileName)) return BeerStyles::styleChangeNotice(c.outcome);
+    RestoreRecovery r;
+    r.outcome = c.outcome;
+    return restoreJournalNotice(c.journalName, r);
+}
+
+// Every change kept under Backups that no start has told yet: this start's,
+// and those of a start cut off before its notices.
+void tellUntold(StartRecovery& r)
+{
+    for (const UntoldChange& c : untoldChanges(paths::backupsFolder())) {
+        r.notices << untoldNotice(c);
+        r.toldAt << c.outcome.keptAt;
+    }
+}
+
+} // namespace
+
 StartRecovery removeLeftoverSaveFiles()
 {
     StartRecovery r;
     const auto stop = [&r](int err, const QString& file, const char* what) {
+        tellUntold(r);
         r.error = err;
         r.failedFile = file;
         r.what = QString::fromLatin1(what);
@@ -61,7 +86,9 @@ StartRecovery removeLeftoverSaveFiles()
                     {inventoryRestoreSet(), "the Restore of Your Inventory from a Backup"}};
     for (const auto& [set, what] : restores) {
         const RestoreRecovery restore = recoverRestoredDataSet(paths::dataFolder(), set);
-        if (!restore.journalKeptAt.isEmpty()) r.notices << restoreJournalNotice(set.journalName, restore);
+        // One kept under Backups is told from the mark it left there.
+        if (restore.toTell() && restore.journalKeptAt.isEmpty())
+            r.notices << restoreJournalNotice(set.journalName, restore);
         if (restore.error != errNone) return stop(restore.error, restore.failedFile, what);
     }
     QString failedFile;
@@ -71,10 +98,10 @@ StartRecovery removeLeftoverSaveFiles()
     if (styleErr != errNone) return stop(styleErr, failedFile, "the Last Save of the Beer Styles");
     QString recipeNotice;
     const int recipeErr = recoverRecipeFiles(&recipeNotice);
-    if (!recipeNotice.isEmpty()) r.notices << recipeNotice;
     if (const int err = recipeErr; err != errNone)
         return stop(err, paths::dataFile(QString::fromLatin1(kRecipeJournalFileName)),
                     "Undoing a Recipe Change That Was Cut Off");
+    tellUntold(r);
 
     // No journal is left: the new files and temporaries of saves that never
     // reached theirs are the program's own, and go.
@@ -85,6 +112,11 @@ StartRecovery removeLeftoverSaveFiles()
     r.removed = removeUnclaimedNewFiles(linked) + removeLeftoverTemporaries(paths::dataRoot(), own) +
                 removeLeftoverTemporaries(paths::dataFolder(), own) + removeLeftoverTemporariesBeside(linked);
     return r;
+}
+
+void forgetToldChanges(const StartRecovery& r)
+{
+    for (const QString& folder : r.toldAt) forgetUntold(folder);
 }
 
 QString unfinishedSaveText(const StartRecovery& r)

@@ -25,9 +25,10 @@ struct StartRecovery {
     int error = 0;      // 0: every journaled save is finished or undone
     QString failedFile; // the file it stopped at
     QString what;       // the save it could not finish, as the message names it
-    // Told once each, whatever the error: restore journals moved out of the
-    // data folder and not acted on.
+    // Told once each, whatever the error: changes finished, put back or kept
+    // under Backups, this start's and those a start cut off never told.
     QStringList notices;
+    QStringList toldAt; // the folders under Backups the notices tell of
     int removed = 0; // temporary files removed
 };
 // Finishes what saves cut short by an end of the program left, in the order
@@ -36,9 +37,14 @@ struct StartRecovery {
 // pair, then a change of the recipe files. Only when all of them are done are
 // the leftovers of saves that never reached their journal removed from the
 // data root and Data (only those of the program's own files). A journal that
-// cannot be finished stops it there: nothing after it runs, and the data must
-// not be opened.
+// cannot be finished for a cause the brewer can clear (a full disk, a
+// read-only file or folder, a drive not ready) stops it there: nothing after
+// it runs, and the data is not opened until Retry. Anything else (a journal
+// not whole, a kept copy gone) is finished, put back or kept under Backups,
+// told, and the data opens.
 StartRecovery removeLeftoverSaveFiles();
+// Once the notices were shown: the changes they tell of are told.
+void forgetToldChanges(const StartRecovery& r);
 // The question a start asks when it could not finish (Retry or Cancel).
 QString unfinishedSaveText(const StartRecovery& r);
 

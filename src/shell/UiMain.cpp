@@ -36,6 +36,7 @@ bool Main(const QStringList& args)
         const StartRecovery recovery = removeLeftoverSaveFiles();
         for (const QString& notice : recovery.notices)
             platform::prompt().message(notice, MsgButtons::OK, MsgIcon::Exclamation, programTitle());
+        forgetToldChanges(recovery);
         if (recovery.error == 0) break;
         if (platform::prompt().message(unfinishedSaveText(recovery), MsgButtons::RetryCancel, MsgIcon::Critical,
                                        programTitle()) != MsgAnswer::Retry)

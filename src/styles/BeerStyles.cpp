@@ -505,6 +505,11 @@ int writeStyleFiles(StyleDatabase& d, const QString& folder, QString* failedFile
                        failedFile, committed);
 }
 
+QString styleChangeNotice(const TransactionOutcome& outcome)
+{
+    return transactionNotice(QStringLiteral("The Last Save of the Beer Styles"), outcome);
+}
+
 int recoverStyleFiles(const QString& dataFolder, QString* failedFile, QString* notice)
 {
     const QDir dir(dataFolder);
@@ -512,8 +517,8 @@ int recoverStyleFiles(const QString& dataFolder, QString* failedFile, QString* n
     const TransactionOutcome out = finishTransaction(journal, {dir.filePath(QString::fromLatin1(kCategoryFileName)),
                                                                dir.filePath(QString::fromLatin1(kStyleFileName))});
     if (failedFile) *failedFile = out.error != errNone ? out.failedFile : journal;
-    if (notice && (out.putBack || out.foreign))
-        *notice = transactionNotice(QStringLiteral("The Last Save of the Beer Styles"), out);
+    // One kept under Backups is told from the mark it left there (untoldChanges).
+    if (notice && needsNotice(out) && out.keptAt.isEmpty()) *notice = styleChangeNotice(out);
     return out.error;
 }
 

@@ -17,6 +17,7 @@
 // can change when styles are deleted, its styleIndex does not (findStyle).
 #include "styles/StyleRanges.h"
 #include "common/StateReset.h"
+#include "common/Transaction.h"
 
 #include <QByteArray>
 #include <QList>
@@ -208,8 +209,11 @@ bool installInitialStyles(const QString& initialDataFolder, const QString& dataF
 // Finishes or drops a save of the pair that the end of the program cut
 // short, so the folder holds the old pair or the new one. Returns 0 or the
 // error, and names in *failedFile the file it is about; a save that could not
-// be finished is put back and told in *notice.
+// be finished is put back; *notice tells what was done unless it was kept
+// under Backups (told from the mark it left there, see untoldChanges).
 int recoverStyleFiles(const QString& dataFolder, QString* failedFile = nullptr, QString* notice = nullptr);
+// What is told of a save of the pair a start finished, put back or kept.
+QString styleChangeNotice(const TransactionOutcome& outcome);
 
 // ---- records and files (no global state) ----
 QByteArray encodeCategory(const BeerCategoryRec& r);

@@ -188,69 +188,154 @@ TEST_F(TransactionTest, PuttingBackCutOffGoesOnPuttingBackAtTheNextStart)
     }
 }
 
-TEST_F(TransactionTest, AJournalOfTheVersionBeforeIsRolledForwardOnlyWhereItsFilesShowItSafe)
+// Every way a journal can fail to be whole, at every step where one stands:
+// cut after each of its lines and at half, bytes of it overwritten, or of a
+// version before. Never read as a smaller change: the old set or the new set
+// whole, told, the journal kept.
+TEST_F(TransactionTest, AJournalThatIsNotWholeIsJudgedByTheFilesBesideTheData)
 {
-    const QString kept = root() + QStringLiteral("/Backups/Set aside");
-    const struct {
-        const char* name;
-        QByteArray journal;
-        bool aMoved;
-        bool putBack;
-        QStringList expected;
-    } cases[] = {
-        // A restore's journal: the old copies in its folder, device and inode states.
-        {"restore, nothing replaced yet",
-         "#qvsave-set\nA.dat\nB.dat\n#keep " + kept.toUtf8().toPercentEncoding() + "\n#was A.dat 1 2 5 7\n#was B.dat 1 3 5 7\n",
-         false, false, {QStringLiteral("new a"), QStringLiteral("new b"), QStringLiteral("-")}},
-        {"restore, one file replaced",
-         "#qvsave-set\nA.dat\nB.dat\n#keep " + kept.toUtf8().toPercentEncoding() + "\n#was A.dat 1 2 5 7\n#was B.dat 1 3 5 7\n",
-         true, true, {QStringLiteral("old a"), QStringLiteral("old b"), QStringLiteral("-")}},
-        // A pair's journal moves its files in order: the first moved, the second waiting.
-        {"pair, moved in order", "#qvsave-set\nA.dat\nB.dat\n", true, false,
-         {QStringLiteral("new a"), QStringLiteral("new b"), QStringLiteral("-")}},
+    const auto damages = [](const QByteArray& j) {
+        QList<std::pair<QString, QByteArray>> out;
+        const QList<QByteArray> lines = j.split('\n');
+        QByteArray upTo;
+        for (int i = 0; i + 2 < lines.size(); ++i) {
+            upTo += lines[i] + '\n';
+            out.append({QStringLiteral("cut after line %1").arg(i + 1), upTo});
+        }
+        out.append({QStringLiteral("cut at half"), j.left(j.size() / 2)});
+        QByteArray overwritten = j;
+        overwritten.replace(j.size() / 3, 6, "XXXXXX");
+        out.append({QStringLiteral("bytes overwritten"), overwritten});
+        QByteArray noEnd = j.left(j.lastIndexOf("#end"));
+        out.append({QStringLiteral("written by the version before (no end line)"), noEnd});
+        out.append({QStringLiteral("an earlier version's form"), "#qvsave-set\nA.dat\nB.dat\nC.dat\n"});
+        return out;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    int judged = 0;
+    bool sawPutBack = false, sawFinished = false;
+    for (int step = 0;; ++step) {
         QDir(root()).removeRecursively();
         SetUp();
-        QDir().mkpath(kept);
-        writeFile(kept + QStringLiteral("/A.dat"), "old a");
-        writeFile(kept + QStringLiteral("/B.dat"), "old b");
-        if (c.aMoved) writeFile(at("A.dat"), "new a");
-        else writeFile(at("A.dat.qvsave-new"), "new a");
-        writeFile(at("B.dat.qvsave-new"), "new b");
-        writeFile(journal(), c.journal);
-        const TransactionOutcome out = finishTransaction(journal(), set());
-        EXPECT_EQ(out.error, 0);
-        EXPECT_EQ(out.putBack, c.putBack);
-        EXPECT_EQ(now(), c.expected);
-        EXPECT_FALSE(QFileInfo::exists(journal()));
-        if (c.putBack) {
-            ASSERT_EQ(out.problems.size(), 1);
-            EXPECT_EQ(out.problems.first(), std::make_pair(at("A.dat"), ChangeProblem::OlderJournal));
+        const bool ended = cutOffAfter(step);
+        if (!ended) break;
+        if (!QFileInfo::exists(journal())) continue;
+        const QByteArray whole = readFile(journal());
+        const QString saved = root() + QStringLiteral("-saved");
+        QDir(saved).removeRecursively();
+        ASSERT_TRUE(QDir().rename(root(), saved));
+        for (const auto& [name, damaged] : damages(whole)) {
+            for (const bool newCopyGone : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("ended after %1 steps, journal %2%3")
+                                 .arg(step)
+                                 .arg(name, newCopyGone ? QStringLiteral(", a new copy deleted") : QString())
+                                 .toStdString());
+                QDir(root()).removeRecursively();
+                QDir().mkpath(data());
+                for (const QString& f : QDir(saved + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden))
+                    ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/Data/") + f, data() + QLatin1Char('/') + f));
+                writeFile(journal(), damaged);
+                if (newCopyGone) {
+                    const QStringList left = QDir(data()).entryList({QStringLiteral("*.qvsave-new")}, QDir::Files);
+                    if (left.isEmpty()) continue;
+                    ASSERT_TRUE(QFile::remove(data() + QLatin1Char('/') + left.first()));
+                }
+                const TransactionOutcome out = finishTransaction(journal(), set());
+                ++judged;
+                EXPECT_EQ(out.error, 0);
+                EXPECT_TRUE(out.notWhole);
+                // A created file whose new copy went is the one thing the files cannot show.
+                QStringList expected = out.putBack ? oldSet : newSet;
+                if (!out.putBack && newCopyGone && now()[2] == QLatin1String("-")) expected[2] = QStringLiteral("-");
+                EXPECT_EQ(now(), expected);
+                (out.putBack ? sawPutBack : sawFinished) = true;
+                EXPECT_FALSE(QFileInfo::exists(journal()));
+                EXPECT_TRUE(QDir(data()).entryList({QStringLiteral("*.qvsave-*")}, QDir::Files).isEmpty())
+                    << dataEntries().join(QLatin1Char(' ')).toStdString();
+                ASSERT_EQ(unfinished().size(), 1);
+                EXPECT_EQ(readFile(out.keptAt + QStringLiteral("/AB.jnl")), damaged);
+                const QString notice = transactionNotice(QStringLiteral("The Save"), out);
+                EXPECT_TRUE(notice.contains(QLatin1String(out.putBack ? "Put Back" : "Was Finished")))
+                    << notice.toStdString();
+                EXPECT_FALSE(finishTransaction(journal(), set()).found);
+            }
         }
+        QDir(root()).removeRecursively();
+        ASSERT_TRUE(QDir().rename(saved, root()));
     }
-    // A pair's journal whose first file waits while the second was moved: not in
-    // the order it moves them; nothing is moved, what it left is kept and told.
-    QDir(root()).removeRecursively();
-    SetUp();
-    writeFile(at("A.dat.qvsave-new"), "new a");
-    writeFile(at("B.dat"), "new b");
-    writeFile(journal(), "#qvsave-set\nA.dat\nB.dat\n");
-    const TransactionOutcome out = finishTransaction(journal(), set());
-    EXPECT_TRUE(out.putBack);
-    EXPECT_EQ(readFile(at("A.dat")), "old a");
-    ASSERT_EQ(unfinished().size(), 1);
+    EXPECT_GT(judged, 0);
+    EXPECT_TRUE(sawPutBack);
+    EXPECT_TRUE(sawFinished);
+}
 
-    // A journal of this program's form with a line it does not know is never acted on.
-    QDir(root()).removeRecursively();
-    SetUp();
-    writeFile(at("A.dat.qvsave-new"), "new a");
-    writeFile(journal(), "#qvsave-change\n#file A.dat - F:5:00\n#something else\n");
-    const TransactionOutcome unknown = finishTransaction(journal(), set());
-    EXPECT_TRUE(unknown.foreign);
-    EXPECT_EQ(readFile(at("A.dat")), "old a");
-    EXPECT_FALSE(QFileInfo::exists(journal()));
+// A committed change needs no kept copy to be finished: those gone are told.
+// One that must be put back but cannot (its kept copy gone) writes nothing,
+// keeps its journal, tells which set each file holds, and ends no start.
+TEST_F(TransactionTest, KeptCopiesGoneNeitherStopAStartNorAreKeptQuiet)
+{
+    for (int step = 0;; ++step) {
+        QDir(root()).removeRecursively();
+        SetUp();
+        ASSERT_TRUE(cutOffAfter(step));
+        if (readFile(at("A.dat")) == "new a") break; // A moved, B and C waiting
+    }
+    const QString saved = root() + QStringLiteral("-saved");
+    QDir(saved).removeRecursively();
+    ASSERT_TRUE(QDir().rename(root(), saved));
+    const auto fromSaved = [&] {
+        QDir(root()).removeRecursively();
+        QDir().mkpath(data());
+        for (const QString& f : QDir(saved + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/Data/") + f, data() + QLatin1Char('/') + f));
+        for (const QString& f : QDir(data()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(data() + QLatin1Char('/') + f));
+    };
+
+    fromSaved();
+    TransactionOutcome out = finishTransaction(journal(), set());
+    EXPECT_EQ(out.error, 0);
+    EXPECT_FALSE(out.putBack);
+    EXPECT_EQ(now(), newSet);
+    EXPECT_EQ(out.keptCopiesGone, (QStringList{at("A.dat.qvsave-old"), at("B.dat.qvsave-old")}));
+    EXPECT_TRUE(needsNotice(out));
+    EXPECT_TRUE(transactionNotice(QStringLiteral("The Save"), out).contains(QLatin1String("Are Gone")));
+
+    // Now with a new copy gone as well: neither finished nor put back.
+    fromSaved();
+    ASSERT_TRUE(QFile::remove(at("B.dat.qvsave-new")));
+    out = finishTransaction(journal(), set());
+    EXPECT_EQ(out.error, 0);
+    EXPECT_TRUE(out.keptAsFound);
+    EXPECT_EQ(now(), (QStringList{QStringLiteral("new a"), QStringLiteral("old b"), QStringLiteral("-")}));
+    EXPECT_TRUE(out.sides.contains(std::make_pair(at("A.dat"), FileSide::New)));
+    EXPECT_TRUE(out.sides.contains(std::make_pair(at("B.dat"), FileSide::Old)));
+    EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/AB.jnl")));
+    EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/C.dat.qvsave-new")));
+    EXPECT_FALSE(finishTransaction(journal(), set()).found);
+    QDir(saved).removeRecursively();
+}
+
+// A start cut off once it had kept a change under Backups, before its
+// notice: the next start finds the mark it left and tells it.
+TEST_F(TransactionTest, APutBackIsToldByTheNextStartWhenItsOwnWasCutOffBeforeTelling)
+{
+    for (int step = 0;; ++step) {
+        QDir(root()).removeRecursively();
+        SetUp();
+        ASSERT_TRUE(cutOffAfter(step));
+        if (readFile(at("A.dat")) == "new a") break;
+    }
+    writeFile(at("B.dat"), "edited b");
+    const TransactionOutcome out = finishTransaction(journal(), set());
+    ASSERT_TRUE(out.putBack);
+    // Its notice never shown: the mark is there for the next start.
+    const QList<UntoldChange> untold = untoldChanges(root() + QStringLiteral("/Backups"));
+    ASSERT_EQ(untold.size(), 1);
+    EXPECT_EQ(untold.first().journalName, QStringLiteral("AB.jnl"));
+    EXPECT_TRUE(untold.first().outcome.putBack);
+    EXPECT_EQ(transactionNotice(QStringLiteral("The Save"), untold.first().outcome),
+              transactionNotice(QStringLiteral("The Save"), out));
+    forgetUntold(untold.first().outcome.keptAt);
+    EXPECT_TRUE(untoldChanges(root() + QStringLiteral("/Backups")).isEmpty());
 }
 
 } // namespace
@@ -325,8 +410,8 @@ TEST_F(TransactionTest, AnInPlaceChangeCutOffIsUndoneOnlyWhereThatGivesBackWhatT
             InPlaceChange change(jnl);
             change.addFile(QStringLiteral("A.dat"), &a);
             change.addFile(QStringLiteral("B.dat"), &b);
-            change.protect(&a, 0, 3);
-            change.protect(&b, 4, 4); // over the end: the cut puts it back
+            change.protect(&a, 0, "NEW");
+            change.protect(&b, 4, "NEWB"); // over the end: the cut puts it back
             ASSERT_EQ(change.begin(), 0);
             ASSERT_EQ(a.writeAt(0, "NEW"), 0);
             ASSERT_EQ(b.writeAt(4, "NEWB"), 0);

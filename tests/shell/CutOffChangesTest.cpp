@@ -127,7 +127,8 @@ struct Change {
 
 enum class Before { Nothing, Copied, Moved, Touched, Edited, NewFilesDeleted };
 
-TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolderHasBeen)
+// Every kind of change, with its files before and after.
+QList<Change> allChanges(CutOffChangesTest& t)
 {
     const FileSet fullOld{{"QVRecipe.dat", "old recipes"},
                           {"QVRItems.dat", "old items"},
@@ -141,8 +142,8 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
     const FileSet pairOld{{"QVCategory.dat", "old categories"}, {"QVStyle.dat", "old styles"}};
     const FileSet pairNew{{"QVCategory.dat", "new categories"}, {"QVStyle.dat", "new styles"}};
     // The recipe files as the store leaves them, before and after each change made whole.
-    const auto recipeFiles = [this](void (*change)()) {
-        freshRoot({});
+    const auto recipeFiles = [&t](void (*change)()) {
+        t.freshRoot({});
         storeThreeRecipes();
         if (change) change();
         return dataFilesIn(paths::dataFolder());
@@ -151,12 +152,12 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
     const FileSet recipesAdded = recipeFiles(addRecipe);
     const FileSet recipesResaved = recipeFiles(resaveRecipe);
     const FileSet recipesDeleted = recipeFiles(deleteRecipe);
-    ASSERT_EQ(recipesOld.size(), 3);
+    EXPECT_EQ(recipesOld.size(), 3);
     for (const FileSet* after : {&recipesAdded, &recipesResaved, &recipesDeleted})
-        ASSERT_NE(*after, recipesOld);
+        EXPECT_NE(*after, recipesOld);
     const QString recipeJournal = QStringLiteral("QVRecipe.jnl");
     const QString recipeFile = QStringLiteral("QVRecipe.dat");
-    const Change changes[] = {
+    return {
         {"full restore", fullOld, fullBackup, fullBackup, QStringLiteral("QVRestore.jnl"), QStringLiteral("QVRecipe.dat"),
          [](CutOffChangesTest& t) { restoreDataSet(t.backup(), paths::dataFolder(), paths::backupsFolder()); }},
         {"inventory restore", invOld, invBackup, invBackup, QStringLiteral("QVInvRestore.jnl"),
@@ -177,6 +178,11 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
         {"recipe store: delete", recipesOld, {}, recipesDeleted, recipeJournal, recipeFile,
          [](CutOffChangesTest&) { deleteRecipe(); }, true},
     };
+}
+
+TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolderHasBeen)
+{
+    const QList<Change> changes = allChanges(*this);
     const struct {
         const char* name;
         Before what;
@@ -287,6 +293,189 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
             }
             if (before.what == Before::Edited) {
                 EXPECT_TRUE(sawPutBack) << change.name;
+            }
+        }
+    }
+}
+
+// Copies a folder's whole tree over a fresh one at `to`.
+void replaceTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    copyTree(from, to);
+}
+
+// A journal damaged as a sync tool, a copy cut short or a bad block leaves it:
+// cut after each of its lines (a set's text journal) or fields (the recipe
+// journal), cut at half, bytes of it overwritten.
+QList<std::pair<QString, QByteArray>> damagedJournals(const QByteArray& whole, bool inPlace)
+{
+    QList<std::pair<QString, QByteArray>> out;
+    if (inPlace) {
+        for (const qsizetype at : {qsizetype(4), qsizetype(8), qsizetype(12), whole.size() - 12, whole.size() - 1})
+            if (at > 0 && at < whole.size()) out.append({QStringLiteral("cut after %1 bytes").arg(at), whole.left(at)});
+    } else {
+        const QList<QByteArray> lines = whole.split('\n');
+        QByteArray upTo;
+        for (int i = 0; i + 2 < lines.size(); ++i) {
+            upTo += lines[i] + '\n';
+            out.append({QStringLiteral("cut after line %1").arg(i + 1), upTo});
+        }
+    }
+    out.append({QStringLiteral("cut at half"), whole.left(whole.size() / 2)});
+    QByteArray overwritten = whole;
+    overwritten.replace(whole.size() / 3, 4, "\xff\x00XX");
+    out.append({QStringLiteral("bytes overwritten"), overwritten});
+    return out;
+}
+
+TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndToldAndTheDataOpens)
+{
+    const QList<Change> changes = allChanges(*this);
+    const QString crashed = path(QStringLiteral("crashed"));
+    for (const Change& change : changes) {
+        QDir(backup()).removeRecursively();
+        QDir().mkpath(backup());
+        for (auto it = change.backup.cbegin(); it != change.backup.cend(); ++it)
+            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        int rows = 0;
+        for (int step = 0;; ++step) {
+            freshRoot(change.old);
+            qv::testing::crashAfterSteps(step);
+            bool ended = false;
+            try {
+                change.run(*this);
+            } catch (const qv::testing::SimulatedCrash&) {
+                ended = true;
+            }
+            qv::testing::crashAfterSteps(-1);
+            if (!ended) break;
+            const QString journal = paths::dataFile(change.journal);
+            if (!QFileInfo::exists(journal) || QFileInfo(journal).size() == 0) continue;
+            replaceTree(firstRoot(), crashed);
+            const QByteArray whole = readFile(journal);
+
+            QList<std::pair<QString, QByteArray>> rowsHere = damagedJournals(whole, change.inPlace);
+            if (!change.inPlace) rowsHere.append({QStringLiteral("kept copies deleted"), whole});
+            for (const auto& [what, journalText] : rowsHere) {
+                SCOPED_TRACE(QStringLiteral("%1, ended after %2 steps, journal %3")
+                                 .arg(QLatin1String(change.name))
+                                 .arg(step)
+                                 .arg(what)
+                                 .toStdString());
+                ++rows;
+                replaceTree(crashed, firstRoot());
+                paths::setDataRoot(firstRoot());
+                writeFile(journal, journalText);
+                const bool copiesDeleted = journalText == whole;
+                if (copiesDeleted) {
+                    for (const QString& name :
+                         QDir(paths::dataFolder()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
+                        ASSERT_TRUE(QFile::remove(paths::dataFile(name)));
+                    const QDir backups(paths::backupsFolder());
+                    for (const QString& folder : backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs))
+                        ASSERT_TRUE(QDir(backups.filePath(folder)).removeRecursively());
+                }
+                const FileSet found = dataFilesIn(paths::dataFolder());
+
+                const StartRecovery r = removeLeftoverSaveFiles();
+                // The data opens: no start ends on this.
+                EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(journal));
+                EXPECT_TRUE(newFilesIn(paths::dataFolder()).isEmpty());
+                const FileSet now = dataFilesIn(paths::dataFolder());
+                ASSERT_EQ(r.notices.size(), 1) << r.notices.join(QLatin1Char('\n')).toStdString();
+                const QString told = r.notices.first();
+                const QDir backups(paths::backupsFolder());
+                const QStringList kept = backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+                if (copiesDeleted) {
+                    // Committed: finished without them, and told they are gone.
+                    EXPECT_EQ(now, change.newSet);
+                    EXPECT_TRUE(told.contains(QLatin1String("Are Gone"))) << told.toStdString();
+                    continue;
+                }
+                // Never deleted: the journal as found is kept, and told where.
+                ASSERT_EQ(kept.size(), 1);
+                const QDir keptDir(backups.filePath(kept.first()));
+                EXPECT_EQ(readFile(keptDir.filePath(change.journal)), journalText);
+                EXPECT_TRUE(told.contains(QDir::toNativeSeparators(keptDir.absolutePath()))) << told.toStdString();
+                if (change.inPlace) {
+                    // Nothing acted on: the files as found, a copy of them kept beside the journal.
+                    EXPECT_EQ(now, found);
+                    for (auto it = found.cbegin(); it != found.cend(); ++it)
+                        EXPECT_EQ(readFile(keptDir.filePath(it.key())), it.value()) << it.key().toStdString();
+                    EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
+                } else if (now == change.newSet) {
+                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished"))) << told.toStdString();
+                } else if (now == change.old) {
+                    EXPECT_TRUE(told.contains(QLatin1String("Put Back"))) << told.toStdString();
+                } else {
+                    // The restore's files the backup lacks: the files cannot show
+                    // whether they were set aside yet, so they are named as left.
+                    EXPECT_TRUE(told.contains(QLatin1String("Left as Found"))) << told.toStdString();
+                }
+                // Told once: the next start has nothing more to say.
+                forgetToldChanges(r);
+                const StartRecovery again = removeLeftoverSaveFiles();
+                EXPECT_TRUE(again.notices.isEmpty()) << again.notices.join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(dataFilesIn(paths::dataFolder()), now);
+            }
+        }
+        EXPECT_GT(rows, 0) << change.name;
+    }
+}
+
+// A start cut off at any step of its own recovery, the journal not whole:
+// the next start ends the work, and whatever was put back or kept is told.
+TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
+{
+    const QList<Change> changes = allChanges(*this);
+    const QString crashed = path(QStringLiteral("crashed"));
+    for (const Change& change : changes) {
+        QDir(backup()).removeRecursively();
+        QDir().mkpath(backup());
+        for (auto it = change.backup.cbegin(); it != change.backup.cend(); ++it)
+            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        // The change ended at the first step its journal stands, then the journal cut at half.
+        for (int step = 0; step < 1000; ++step) {
+            freshRoot(change.old);
+            qv::testing::crashAfterSteps(step);
+            try {
+                change.run(*this);
+            } catch (const qv::testing::SimulatedCrash&) {
+            }
+            qv::testing::crashAfterSteps(-1);
+            const QString journal = paths::dataFile(change.journal);
+            if (QFileInfo::exists(journal) && QFileInfo(journal).size() > 0) break;
+        }
+        const QString journal = paths::dataFile(change.journal);
+        ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
+        writeFile(journal, readFile(journal).left(QFileInfo(journal).size() / 2));
+        replaceTree(firstRoot(), crashed);
+        for (int step = 0;; ++step) {
+            SCOPED_TRACE(QStringLiteral("%1, the start ended after %2 steps").arg(QLatin1String(change.name)).arg(step).toStdString());
+            replaceTree(crashed, firstRoot());
+            paths::setDataRoot(firstRoot());
+            qv::testing::crashAfterSteps(step);
+            bool ended = false;
+            StartRecovery first;
+            try {
+                first = removeLeftoverSaveFiles();
+            } catch (const qv::testing::SimulatedCrash&) {
+                ended = true;
+            }
+            qv::testing::crashAfterSteps(-1);
+            if (!ended) {
+                EXPECT_EQ(first.notices.size(), 1);
+                break;
+            }
+            const StartRecovery next = removeLeftoverSaveFiles();
+            EXPECT_EQ(next.error, 0);
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            // What a start moved under Backups is always told, by it or the next.
+            const QDir backups(paths::backupsFolder());
+            if (!backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs).isEmpty()) {
+                EXPECT_GE(next.notices.size(), 1);
             }
         }
     }

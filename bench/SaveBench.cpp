@@ -1,0 +1,227 @@
+// What a save costs as the library grows: a recipe stored new, re-saved and
+// deleted in libraries of 1,000, 10,000 and 32,000 recipes; Restore All of a
+// data folder with 32,000 recipes and full inventories; the inventory's own
+// restore; a save of the style pair. Each is one change through its journal,
+// as the program makes it.
+#include "BenchFolder.h"
+#include "common/AppPaths.h"
+#include "common/FileIO.h"
+#include "common/RecipeRecords.h"
+#include "common/Transaction.h"
+#include "inventory/InventoryBackup.h"
+#include "library/RecipeCodec.h"
+#include "library/RecipeStore.h"
+#include "preferences/Measures.h"
+#include "services/DatabaseBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+// The three recipe files of `count` recipes, each with 4 to 12 ingredients
+// and 0 to 3 comment chunks, laid out as saved one after another.
+void writeRecipeFiles(const QString& dataFolder, int count)
+{
+    QByteArray recipes, items, comments;
+    for (int slot = 1; slot <= count; ++slot) {
+        const uint32_t m = uint32_t(slot) * 2654435761u;
+        RecipeRecord r;
+        r.recipeId = int16_t(slot);
+        r.recipeName = QStringLiteral("Bench Ale No. %1").arg(slot);
+        r.itemCount = int16_t(4 + m % 9);
+        r.commentChunks = int16_t((m >> 8) % 4);
+        r.recipeVolumeUnits = 1;
+        r.initialVolume = 6.5;
+        r.finalVolume = 5;
+        recipes += encodeRecipeRecord(r);
+        for (int i = 0; i < r.itemCount; ++i) {
+            RecipeItemRecord it;
+            it.recipeId = r.recipeId;
+            it.itemType = int16_t(i % 4);
+            it.itemName = QStringLiteral("Ingredient %1").arg(i + 1);
+            it.quantity = 1.5 + i;
+            items += encodeRecipeItem(it);
+        }
+        for (int c = 0; c < r.commentChunks; ++c) {
+            CommentRecord cr;
+            cr.recipeId = r.recipeId;
+            cr.commentText = QString(120, QLatin1Char('a' + c));
+            comments += encodeCommentRecord(cr);
+        }
+    }
+    const QDir dir(dataFolder);
+    saveWholeFile(dir.filePath(QString::fromLatin1(kRecipeFileName)), recipes);
+    saveWholeFile(dir.filePath(QString::fromLatin1(kRecipeItemFileName)), items);
+    saveWholeFile(dir.filePath(QString::fromLatin1(kCommentFileName)), comments);
+}
+
+// A data folder of `count` recipes, made once per size.
+const QString& libraryOf(int count)
+{
+    static std::map<int, std::unique_ptr<BenchFolder>> made;
+    auto& folder = made[count];
+    if (!folder) {
+        folder = std::make_unique<BenchFolder>(QStringLiteral("saves-%1").arg(count));
+        paths::setDataRoot(folder->path());
+        QDir().mkpath(paths::dataFolder());
+        QDir().mkpath(paths::backupsFolder());
+        writeRecipeFiles(paths::dataFolder(), count);
+    }
+    paths::setDataRoot(folder->path());
+    initMeasureTables();
+    return folder->path();
+}
+
+RecipeData newRecipe(RecipeStore& store)
+{
+    RecipeData r;
+    RecipeStore::initNewRecipe(r);
+    r.recipe.recipeName = QStringLiteral("A New Brew");
+    r.recipe.itemCount = 8;
+    for (int i = 1; i <= 8; ++i) r.items[i].itemName = QStringLiteral("Malt %1").arg(i);
+    r.comments = QString(300, QLatin1Char('n'));
+    r.recipe.recipeId = int16_t(store.findNextRecipeSlot());
+    return r;
+}
+
+// A recipe in the middle of the library, its name changed, saved again.
+void BM_RecipeResave(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    libraryOf(count);
+    RecipeStore store;
+    RecipeData r;
+    if (store.loadRecipe(count / 2, r) != LoadOutcome::Loaded) state.SkipWithError("load failed");
+    int n = 0;
+    for (auto _ : state) {
+        r.recipe.recipeName = QStringLiteral("Bench Ale, Take %1").arg(++n);
+        if (!store.saveRecipe(r).saved) state.SkipWithError("save failed");
+    }
+    state.counters["recipes"] = count;
+}
+BENCHMARK(BM_RecipeResave)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A new recipe stored (appended); it is deleted again out of the timing.
+void BM_RecipeNew(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    libraryOf(count);
+    RecipeStore store;
+    for (auto _ : state) {
+        RecipeData r = newRecipe(store);
+        const SaveOutcome saved = store.saveRecipe(r, SaveKind::FirstSave);
+        if (!saved.saved) state.SkipWithError("save failed");
+        state.PauseTiming();
+        store.deleteRecipe(saved.slot);
+        state.ResumeTiming();
+    }
+    state.counters["recipes"] = count;
+}
+BENCHMARK(BM_RecipeNew)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A recipe deleted; it was stored out of the timing.
+void BM_RecipeDelete(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    libraryOf(count);
+    RecipeStore store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RecipeData r = newRecipe(store);
+        const SaveOutcome saved = store.saveRecipe(r, SaveKind::FirstSave);
+        if (!saved.saved) state.SkipWithError("save failed");
+        state.ResumeTiming();
+        if (!store.deleteRecipe(saved.slot)) state.SkipWithError("delete failed");
+    }
+    state.counters["recipes"] = count;
+}
+BENCHMARK(BM_RecipeDelete)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A file of `size` bytes of no particular content: a restore copies bytes.
+QByteArray filler(qint64 size, char seed)
+{
+    QByteArray b(qsizetype(size), '\0');
+    for (qsizetype i = 0; i < b.size(); ++i) b[i] = char(seed + i * 7 + (i >> 9));
+    return b;
+}
+
+// The data folder of a full library: 32,000 recipes, 32,767 items in each
+// inventory file, 10,000 batch logs; and a backup of it.
+struct FullData {
+    BenchFolder root{QStringLiteral("restore")};
+    QString backup;
+    qint64 bytes = 0;
+    FullData()
+    {
+        paths::setDataRoot(root.path());
+        QDir().mkpath(paths::dataFolder());
+        QDir().mkpath(paths::backupsFolder());
+        writeRecipeFiles(paths::dataFolder(), 32000);
+        const std::pair<const char*, qint64> sizes[] = {
+            {"QVInvHops.dat", 32767LL * 160}, {"QVInvMalt.dat", 32767LL * 200},   {"QVInvOther.dat", 32767LL * 180},
+            {"QVInvYeast.dat", 32767LL * 190}, {"QVInvSupplies.dat", 32767LL * 150}, {"QVBatchLog.dat", 10000LL * 1400},
+            {"QVCategory.dat", 3000},          {"QVStyle.dat", 90000}};
+        char seed = 'a';
+        for (const auto& [name, size] : sizes)
+            saveWholeFile(paths::dataFile(QString::fromLatin1(name)), filler(size, seed++));
+        backup = root.path() + QStringLiteral("/backup");
+        QDir().mkpath(backup);
+        for (const QString& name : databaseFileNames()) {
+            QFile::copy(paths::dataFile(name), QDir(backup).filePath(name));
+            bytes += QFileInfo(paths::dataFile(name)).size();
+        }
+    }
+};
+
+FullData& fullData()
+{
+    static FullData data;
+    paths::setDataRoot(data.root.path());
+    return data;
+}
+
+void restoreBench(benchmark::State& state, const RestoreSet& set)
+{
+    FullData& d = fullData();
+    for (auto _ : state) {
+        const DataSetRestore r = restoreDataSet(d.backup, paths::dataFolder(), paths::backupsFolder(), set);
+        if (r.error != 0) state.SkipWithError("restore failed");
+        state.PauseTiming();
+        QDir(r.keptFolder).removeRecursively();
+        state.ResumeTiming();
+    }
+    qint64 bytes = 0;
+    for (const QString& name : set.fileNames) bytes += QFileInfo(QDir(d.backup).filePath(name)).size();
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+
+void BM_RestoreAll(benchmark::State& state) { restoreBench(state, fullRestoreSet()); }
+BENCHMARK(BM_RestoreAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RestoreInventory(benchmark::State& state) { restoreBench(state, inventoryRestoreSet()); }
+BENCHMARK(BM_RestoreInventory)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The style pair saved as one, at the size of the shipped database.
+void BM_StylePairSave(benchmark::State& state)
+{
+    FullData& d = fullData();
+    (void)d;
+    const QString cat = paths::dataFile(QStringLiteral("QVCategory.dat"));
+    const QString sty = paths::dataFile(QStringLiteral("QVStyle.dat"));
+    const QList<std::pair<QString, QByteArray>> pairs[] = {{{cat, filler(3000, 'k')}, {sty, filler(90000, 'k')}},
+                                                            {{cat, filler(3000, 'm')}, {sty, filler(90000, 'm')}}};
+    int n = 0;
+    for (auto _ : state)
+        if (saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")), pairs[++n % 2]) != 0)
+            state.SkipWithError("save failed");
+}
+BENCHMARK(BM_StylePairSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
