@@ -497,7 +497,7 @@ bool Finisher::judgeByFiles()
     QList<Item> items;
     bool anyStuck = false;
     for (const QString& path : paths) {
-        Item it{path, setFileTarget(path)};
+        Item it{path, setFileTarget(path), {}, {}};
         it.newFile = newFilePath(it.target);
         it.oldCopy = oldCopyPath(it.target);
         it.hasNew = QFileInfo(it.newFile).isFile();
@@ -524,8 +524,11 @@ bool Finisher::judgeByFiles()
         // The files it had moved already hold the new set; any other is left as found.
         for (const Item& it : items)
             if (!it.hasNew && it.replaced) out.sides.append({it.path, FileSide::New});
+        // A file of the set it may have set aside is left as found. (With no
+        // new file left, every entry had been set aside before the first move.)
         for (const Item& it : items) {
-            if (it.hasNew || it.replaced || !entryThere(it.path) || !asideNames.contains(QFileInfo(it.path).fileName()))
+            if (out.sides.isEmpty() || it.hasNew || it.replaced || !entryThere(it.path) ||
+                !asideNames.contains(QFileInfo(it.path).fileName()))
                 continue;
             out.sides.append({it.path, FileSide::NotKnown});
         }
@@ -604,7 +607,7 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
         }
         const Journal j = parseJournal(text);
         Finisher f{place, QFileInfo(place).absoluteDir(), paths, asideNames,
-                   unfinishedBaseFor(journalPath, unfinishedBase), out};
+                   unfinishedBaseFor(journalPath, unfinishedBase), out, false, {}};
         if (j.whole) f.finishCurrent(j);
         else f.judgeByFiles();
         return out;
@@ -728,9 +731,8 @@ TransactionOutcome runTransaction(const QString& journalPath, const FileSetRepla
     }
     QStringList asideNames;
     for (const QString& path : aside) asideNames << QFileInfo(path).fileName();
-    Finisher f{journalPath, dir, paths, asideNames, unfinishedBaseFor(journalPath, {}), out};
     // Straight on: each file is as this change wrote it a moment ago, and is not read again.
-    f.fresh = true;
+    Finisher f{journalPath, dir, paths, asideNames, unfinishedBaseFor(journalPath, {}), out, true, {}};
     f.finishCurrent(j);
     out.committed = true;
     return out;
@@ -778,6 +780,11 @@ QString transactionNotice(const QString& what, const TransactionOutcome& o)
         return QStringLiteral("%1, Begun Earlier, Could Be Neither Finished Nor Put Back, So No Data File Was "
                               "Written, and Each Was Left as Found:\n\n%2\n\n%3")
                    .arg(what, sides.join(nl), problems.join(nl)) +
+               keptLine;
+    if (o.notWhole && !o.putBack && o.sides.isEmpty())
+        return QStringLiteral("The Journal of %1, Begun Earlier, Is Not Whole, and Nothing of the Change Waited Beside "
+                              "the Data, So Quintavelo Wrote No Data File: They Are as They Were Found.")
+                   .arg(what) +
                keptLine;
     if (o.notWhole && !o.putBack) {
         QString text = QStringLiteral("The Journal of %1, Begun Earlier, Is Not Whole, So It Was Judged by the Files "

@@ -406,7 +406,10 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                         EXPECT_EQ(readFile(keptDir.filePath(it.key())), it.value()) << it.key().toStdString();
                     EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
                 } else if (now == change.newSet) {
-                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished"))) << told.toStdString();
+                    // Finished now, or (every file already moved) nothing left to write.
+                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished")) ||
+                                told.contains(QLatin1String("Wrote No Data File")))
+                        << told.toStdString();
                 } else if (now == change.old) {
                     EXPECT_TRUE(told.contains(QLatin1String("Put Back"))) << told.toStdString();
                 } else {

@@ -430,10 +430,11 @@ TEST_F(DatabaseBackupTest, ARestoreEndedOrFailingAtAnyStepLeavesTheOldDataOrTheB
     }
 }
 
-// A restore journal without the program's mark (no version wrote one) is
-// never acted on: the brewer's own ".new" files beside the data files stay
-// where they are, and the journal is moved out of the data folder and told.
-TEST_F(DatabaseBackupTest, ARestoreJournalWithoutTheMarkIsSetAsideAndTold)
+// A restore journal that does not prove itself whole is never read: judged
+// by the files, of which none waits, it changes nothing. The brewer's own
+// ".new" files beside the data files stay where they are, and the journal is
+// kept under Backups and told.
+TEST_F(DatabaseBackupTest, ARestoreJournalNotWholeIsKeptAndToldAndChangesNothingWhenNoFileOfItWaits)
 {
     writeDataFiles("live ");
     writeFile(dataPath(QStringLiteral("QVRecipe.dat.new")), "my draft of the recipes");
@@ -444,17 +445,20 @@ TEST_F(DatabaseBackupTest, ARestoreJournalWithoutTheMarkIsSetAsideAndTold)
 
     const StartRecovery start = removeLeftoverSaveFiles();
     EXPECT_EQ(start.error, 0);
-    const QString movedTo = QDir(paths::backupsFolder()).filePath(QStringLiteral("Unfinished restore 2026-12-14 10.00.00"));
+    const QString movedTo = QDir(paths::backupsFolder()).filePath(QStringLiteral("Unfinished change 2026-12-14 10.00.00"));
     ASSERT_EQ(start.notices.size(), 1);
-    EXPECT_EQ(start.notices.first(), QStringLiteral("The Restore Journal QVRestore.jnl in the Data Folder Was Not Written "
-                                                    "by Quintavelo, So It Was Not Acted On and No Data File Was "
-                                                    "Changed.  It Was Moved to ") +
-                                         movedTo + QLatin1Char('.'));
+    EXPECT_EQ(start.notices.first().toStdString(),
+              (QStringLiteral("The Journal of The Restore of Your Data from a Backup, Begun Earlier, Is Not Whole, and "
+                             "Nothing of the Change Waited Beside the Data, So Quintavelo Wrote No Data File: They Are "
+                             "as They Were Found.\n\nIts Journal and What Was Found of It Were Moved to ") +
+                  movedTo + QLatin1Char('.'))
+                  .toStdString());
     QMap<QString, QByteArray> after = before;
     after.remove(QStringLiteral("QVRestore.jnl"));
     EXPECT_EQ(filesIn(paths::dataFolder()), after);
     EXPECT_EQ(readFile(QDir(movedTo).filePath(QStringLiteral("QVRestore.jnl"))), damaged);
     // Told once: the next start finds nothing.
+    forgetToldChanges(start);
     EXPECT_TRUE(removeLeftoverSaveFiles().notices.isEmpty());
 }
 
