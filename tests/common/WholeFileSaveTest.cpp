@@ -162,15 +162,20 @@ TEST_F(WholeFileSaveTest, RecoveryFinishesAJournalledSetAndDropsAnUnjournalledOn
     EXPECT_FALSE(QFile::exists(dataPath(QStringLiteral("C.dat"))));
     QFile::remove(dataPath(QStringLiteral("C.dat.qvsave-new")));
 
-    // Without a journal a brewer's own "A.dat.new" is no new file of a set, and
-    // stays; a journal written by an earlier version still finishes its set,
-    // whose new files that version named so.
+    // A brewer's own "A.dat.new" is no new file of a set, and stays: without
+    // a journal, and beside a journal of an earlier version, which proves
+    // nothing whole and is judged by the program's own new files alone.
     writeFile(a + ".new", "my copy");
     ASSERT_EQ(finishTransaction(journal, {a, b}).error, 0);
     EXPECT_EQ(readFile(a + ".new"), "my copy");
+    const QByteArray before = readFile(a);
     writeFile(journal, "A.dat\n");
-    ASSERT_EQ(finishTransaction(journal, {a, b}).error, 0);
-    EXPECT_EQ(readFile(a), "my copy");
+    const TransactionOutcome out = finishTransaction(journal, {a, b});
+    ASSERT_EQ(out.error, 0);
+    EXPECT_TRUE(out.notWhole);
+    EXPECT_EQ(readFile(a), before);
+    EXPECT_EQ(readFile(a + ".new"), "my copy");
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 TEST_F(WholeFileSaveTest, OnlyTheProgramsOwnTemporariesCountAsLeftovers)

@@ -1146,12 +1146,16 @@ TEST_F(RecipeStoreTest, OrphanCheckFromThePoolScanTellsBeforeDamagedRecords)
 
 namespace {
 
+// A change cut off, then files changed by another program. Undoing gives
+// back what the change wrote over: an edit elsewhere in a file stays and is
+// no reason to stop; an edit of a place the change wrote (neither its old nor
+// its new bytes) leaves that file as found, told, its journal kept.
 TEST_F(RecipeStoreTest, ChangeCutOffThenAFileChangedElsewhereIsUndoneWhereItCanBeAndTold)
 {
     storeNew(QStringLiteral("One"), {"1a"}, QStringLiteral("aaaaaaaa"));
     storeNew(QStringLiteral("Two"), {"2a"}, QStringLiteral("bbbbbbbb"));
     const Files before = files();
-    {
+    const auto cutOff = [&] {
         // A change cut off after writing over the second recipe's record.
         RandomAccessFile recipes(file(kRecipeFileName), kRecipeRecordLength);
         RandomAccessFile comments(file(kCommentFileName), kCommentRecordLength);
@@ -1160,10 +1164,11 @@ TEST_F(RecipeStoreTest, ChangeCutOffThenAFileChangedElsewhereIsUndoneWhereItCanB
         RecipeJournal journal;
         journal.addFile(QString::fromLatin1(kRecipeFileName), &recipes);
         journal.addFile(QString::fromLatin1(kCommentFileName), &comments);
-        journal.protect(&recipes, kRecipeRecordLength, kRecipeRecordLength);
+        journal.protect(&recipes, kRecipeRecordLength, QByteArray(kRecipeRecordLength, '\0'));
         ASSERT_EQ(journal.begin(), 0);
         ASSERT_EQ(recipes.writeAt(kRecipeRecordLength, QByteArray(kRecipeRecordLength, '\0')), 0);
-    }
+    };
+    cutOff();
     // Then another program changes the comment file where the change had not written.
     QByteArray edited = before.comments;
     const qsizetype at = edited.indexOf("aaaa");
@@ -1171,18 +1176,67 @@ TEST_F(RecipeStoreTest, ChangeCutOffThenAFileChangedElsewhereIsUndoneWhereItCanB
     edited[at] = 'z';
     writeFile(file(kCommentFileName), edited);
 
-    // The next operation undoes the recipe file, leaves the comment file as found, and tells it.
+    // The next operation undoes the recipe file; the comment file keeps its edit.
     ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
     EXPECT_EQ(trimBlanks(current.recipe.recipeName), QStringLiteral("Two"));
     EXPECT_EQ(files().recipes, before.recipes);
     EXPECT_EQ(files().comments, edited);
     EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // Cut off again, then the record it was writing changed by another program.
+    cutOff();
+    QByteArray recipes = readFile(file(kRecipeFileName));
+    recipes[kRecipeRecordLength + 10] = 'Q';
+    writeFile(file(kRecipeFileName), recipes);
+    EXPECT_EQ(recoverRecipeFiles(), 0);
+    EXPECT_EQ(files().recipes, recipes);
+    EXPECT_FALSE(QFileInfo::exists(dataPath(QString::fromLatin1(kRecipeJournalFileName))));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_TRUE(prompt.shown.first().text.contains(QLatin1String("Left as Found")));
-    EXPECT_TRUE(prompt.shown.first().text.contains(QLatin1String(kCommentFileName)));
+    EXPECT_TRUE(prompt.shown.first().text.contains(QLatin1String(kRecipeFileName)));
     const QStringList kept = QDir(paths::backupsFolder()).entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(paths::backupsFolder()).filePath(kept.first()) + QStringLiteral("/QVRecipe.jnl")));
+}
+
+// A recipe journal that is not whole is never acted on and never deleted:
+// kept under Backups with the recipe files as found, told with the recipe
+// it was writing where the files still show it.
+TEST_F(RecipeStoreTest, ARecipeJournalNotWholeIsKeptWithTheFilesAndToldWithItsRecipe)
+{
+    storeNew(QStringLiteral("One"), {"1a"}, QStringLiteral("aaaaaaaa"));
+    storeNew(QStringLiteral("Two"), {"2a"}, QStringLiteral("bbbbbbbb"));
+    {
+        RandomAccessFile recipes(file(kRecipeFileName), kRecipeRecordLength);
+        ASSERT_EQ(recipes.open(), 0);
+        RecipeJournal journal;
+        journal.addFile(QString::fromLatin1(kRecipeFileName), &recipes);
+        QByteArray record = readFile(file(kRecipeFileName)).mid(kRecipeRecordLength, kRecipeRecordLength);
+        record.replace(4, 3, "Tw0");
+        journal.protect(&recipes, kRecipeRecordLength, record);
+        ASSERT_EQ(journal.begin(), 0);
+        ASSERT_EQ(recipes.writeAt(kRecipeRecordLength, record), 0);
+    }
+    const QString jnl = dataPath(QString::fromLatin1(kRecipeJournalFileName));
+    QByteArray damaged = readFile(jnl);
+    damaged.chop(6); // a copy cut short
+    writeFile(jnl, damaged);
+    const Files found = files();
+
+    EXPECT_EQ(recoverRecipeFiles(), 0);
+    EXPECT_EQ(files().recipes, found.recipes);
+    EXPECT_FALSE(QFileInfo::exists(jnl));
+    const QStringList kept = QDir(paths::backupsFolder()).entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    const QDir keptDir(QDir(paths::backupsFolder()).filePath(kept.first()));
+    EXPECT_EQ(readFile(keptDir.filePath(QStringLiteral("QVRecipe.jnl"))), damaged);
+    EXPECT_EQ(readFile(keptDir.filePath(QString::fromLatin1(kRecipeFileName))), found.recipes);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    const QString told = prompt.shown.first().text;
+    EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("Slot 2"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(keptDir.absolutePath()))) << told.toStdString();
 }
 
 } // namespace
