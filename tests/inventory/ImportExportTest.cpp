@@ -639,15 +639,16 @@ TEST_F(ImportExportTest, AnImportKeepsNumbersNotTheirText)
     EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "ReorderQty")), 2.25);
 }
 
-// A value after the closing row (the closing row's own last one, a bad tag)
-// is told on the line it stands on, not the next.
+// The closing row is one record, its total included; a bad tag after it is
+// told on the line it stands on, and the rows after it are read.
 TEST_F(ImportExportTest, ABadTagIsToldOnItsOwnLine)
 {
     const ExchangeOutcome in = importShoppingListCsv(
         csv("s.csv", "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
-                     "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nqvt,Total Cost,,,,,$1.00\r\nqv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"),
+                     "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nqvt,Total Cost,,,,,$1.00\r\nxx,1\r\n"
+                     "qv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"),
         true);
-    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details");
+    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n1 Record Left Out (Line 4)\n\nSee QVStatus.log for Details");
 }
 
 // Replace Existing Entries warns that the list's items go only when the list

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
@@ -92,8 +93,9 @@ TEST_F(ShoppingAndCheckTest, ShoppingListRowsAndTotal)
     EXPECT_EQ(row(l, 1), (QStringList{"Hops", "pale malt", "1.0", "Oz", "$1,000.00", "$1,000.00"}));
     EXPECT_DOUBLE_EQ(l.total(), 1003.0);
     l.addItem(2, "Moss", 1, true, "Tsp", 0.5);
-    l.addItem(2, "Moss", 2, true, "Each", 0.5); // other units are added as they are
-    EXPECT_EQ(l.cellText(2, 2), "3.0");
+    // A teaspoon and a piece are no sum: the row stays as it is, and says why.
+    EXPECT_EQ(l.addItem(2, "Moss", 2, true, "Each", 0.5), "Moss is listed in Tsp, which does not convert into Each");
+    EXPECT_EQ(row(l, 2), (QStringList{"Other", "Moss", "1.0", "Tsp", "$0.50", "$0.50"}));
 }
 
 TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
