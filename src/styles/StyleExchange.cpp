@@ -359,10 +359,7 @@ private:
         while (!in_.atEnd()) {
             // This look takes the first half of the way.
             if (progress_ && !progress_->proceed(in_.position() / 2, in_.size())) return false;
-            QString tag;
-            do {
-                tag = in_.text();
-            } while (tag.isEmpty() && !in_.atEnd());
+            const QString tag = nextTag();
             QStringList fields;
             while (!in_.lineEnded() && !in_.atEnd()) fields << in_.text();
             // Old styles: name, category, the eight ranges; styles: name, ID,
@@ -382,6 +379,20 @@ private:
         }
         in_.rewind();
         return true;
+    }
+    // The first field of the next row that holds anything: rows of empty
+    // cells (a spreadsheet's padding, empty lines) are passed over. A row
+    // whose first cell is empty but not the rest has the empty tag.
+    QString nextTag()
+    {
+        QString t = in_.text();
+        while (t.isEmpty() && !in_.atEnd()) {
+            bool others = false;
+            while (!in_.lineEnded()) others = !in_.text().isEmpty() || others;
+            if (others) break;
+            t = in_.text();
+        }
+        return t;
     }
     // After the record's last field: why the record is left out (fields
     // missing, data after the last one, a number field without a number),
@@ -544,10 +555,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
                 break;
             }
             ++lineCounter_;
-            QString t;
-            do {
-                t = in_.text();
-            } while (t.isEmpty() && !in_.atEnd());
+            const QString t = nextTag();
             fields_[0] = t;
             if (t == QLatin1String("qvdef"))
                 handleQvdef();
