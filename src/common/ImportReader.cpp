@@ -183,4 +183,188 @@ QLatin1StringView ImportLineReader::lineEnd() const
     }
 }
 
+
+// ---------------------------------------------------------------------------
+// Comma-separated records
+
+bool CsvRecord::allEmpty() const
+{
+    for (const QString& f : fields)
+        if (!f.isEmpty()) return false;
+    return true;
+}
+
+CsvRecordReader::CsvRecordReader(QIODevice& device, std::optional<ImportEncoding> encoding)
+    : lines_(device, kMaxImportLine, encoding)
+{
+    findSeparator();
+}
+
+namespace {
+
+// How many of each separator a line holds outside quotes (a quote opens at a
+// field's start and a doubled one stays inside); whether a quote is open after it.
+struct SeparatorCount {
+    int comma = 0, semicolon = 0, tab = 0;
+    bool any() const { return comma + semicolon + tab > 0; }
+};
+
+bool countSeparators(QStringView line, bool open, SeparatorCount& n)
+{
+    bool fieldStart = !open;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (open) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) ++i;
+                else open = false;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(',')) ++n.comma;
+        else if (c == QLatin1Char(';')) ++n.semicolon;
+        else if (c == QLatin1Char('\t')) ++n.tab;
+        if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\t')) {
+            fieldStart = true;
+        } else if (c == QLatin1Char('"') && fieldStart) {
+            open = true;
+        } else if (c != QLatin1Char(' ')) {
+            fieldStart = false;
+        }
+    }
+    return open;
+}
+
+// Blanks and tabs a field may have around its quotes.
+bool isPadding(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+bool onlyPadding(QStringView t)
+{
+    for (QChar c : t)
+        if (!isPadding(c)) return false;
+    return true;
+}
+
+} // namespace
+
+void CsvRecordReader::findSeparator()
+{
+    // Header rows come first in every format: a few lines settle it; a first
+    // line of one field ("Beer Styles 2") leaves it to the next.
+    constexpr int kLinesLooked = 16;
+    QString line;
+    bool open = false;
+    for (int i = 0; i < kLinesLooked && lines_.next(line); ++i) {
+        SeparatorCount n;
+        open = countSeparators(line, open, n);
+        if (!n.any()) continue;
+        separator_ = n.semicolon > n.comma ? QLatin1Char(';') : QLatin1Char(',');
+        if (n.tab > n.comma && n.tab > n.semicolon) found_ = QLatin1Char('\t');
+        else found_ = separator_;
+        break;
+    }
+    lines_.rewind();
+}
+
+bool CsvRecordReader::rewind()
+{
+    lineNumber_ = 0;
+    return lines_.rewind();
+}
+
+QString CsvRecordReader::separatorText(QChar separator)
+{
+    switch (separator.unicode()) {
+    case u',': return QStringLiteral("Fields Separated by Commas");
+    case u';': return QStringLiteral("Fields Separated by Semicolons");
+    case u'\t': return QStringLiteral("Fields Separated by Tabs");
+    default: return QStringLiteral("One Field a Line");
+    }
+}
+
+QString CsvRecordReader::separatorFinding() const
+{
+    return QStringLiteral("Expected Fields Separated by Commas or Semicolons, Found ") + separatorText(found_);
+}
+
+bool CsvRecordReader::next(CsvRecord& record)
+{
+    QString line;
+    if (!lines_.next(line)) return false;
+    record = CsvRecord{};
+    record.line = ++lineNumber_;
+    record.cut = lines_.cut();
+    const QChar sep = separator_;
+    QString field;
+    QString tail; // after a closing quote
+    bool quoted = false, open = false;
+    qsizetype total = 0; // characters of the record's fields
+    // A field keeps at most kMaxImportLine characters; a record longer than
+    // that in all is told as cut.
+    auto keep = [&](QString& into, QStringView what) {
+        total += what.size();
+        if (total > kMaxImportLine) record.cut = true;
+        const qsizetype room = kMaxImportLine - into.size();
+        if (what.size() > room) {
+            record.cut = true;
+            what = what.first(std::max<qsizetype>(room, 0));
+        }
+        into += what;
+    };
+    auto endField = [&] {
+        // Blanks after the closing quote pad the field; other text is part of it.
+        if (!onlyPadding(tail)) field += tail;
+        if (quotesAsExported_) field.replace(QLatin1Char('"'), QLatin1Char('\''));
+        record.fields << field;
+        record.quoted << quoted;
+        field.clear();
+        tail.clear();
+        quoted = false;
+    };
+    while (true) {
+        record.text += line.first(std::min(line.size(), std::max<qsizetype>(0, kMaxImportLine - record.text.size())));
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (open) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                        keep(field, u"\"");
+                        ++i;
+                    } else {
+                        open = false;
+                    }
+                    continue;
+                }
+                keep(field, QStringView(&line.constData()[i], 1));
+                continue;
+            }
+            if (c == sep) {
+                endField();
+                continue;
+            }
+            if (quoted) {
+                keep(tail, QStringView(&line.constData()[i], 1));
+                continue;
+            }
+            if (c == QLatin1Char('"') && onlyPadding(field)) {
+                // A quoted field, the blanks before its quote dropped.
+                field.clear();
+                quoted = open = true;
+                continue;
+            }
+            keep(field, QStringView(&line.constData()[i], 1));
+        }
+        if (!open) break;
+        // A line break inside quotes belongs to the field, as the file writes it.
+        const QLatin1StringView end = lines_.lineEnd();
+        if (end.isEmpty() || !lines_.next(line)) break; // a quote never closed ends with the file
+        ++lineNumber_;
+        if (lines_.cut()) record.cut = true;
+        keep(field, QString(end));
+        if (record.text.size() < kMaxImportLine) record.text += end;
+    }
+    endField();
+    return true;
+}
+
 } // namespace qv

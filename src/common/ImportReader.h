@@ -128,4 +128,73 @@ private:
     int error_ = 0;
 };
 
+
+// One record of a comma-separated file, as spreadsheet programs write them:
+// its fields, and the file line it starts on (a field in quotes may run over
+// several lines).
+struct CsvRecord {
+    QStringList fields;
+    // Whether each field was written in quotes (its blanks then are its own).
+    QList<bool> quoted;
+    int line = 0;
+    // The record as the file has it (for a log that echoes it), its line
+    // breaks inside quotes included.
+    QString text;
+    // Longer than kMaxImportLine: only that much of it was kept.
+    bool cut = false;
+    // An empty line of the file.
+    bool blank() const { return text.isEmpty() && !cut; }
+    // Every field empty (",,,,": a spreadsheet's padding row, or an empty line).
+    bool allEmpty() const;
+    // Field i, empty past the record's last.
+    QString field(int i) const { return fields.value(i); }
+};
+
+// The records of a comma-separated file (RFC 4180 as spreadsheets write it):
+// fields separated by the file's separator, a field in double quotes may
+// hold the separator, line breaks (kept as the file has them) and a doubled
+// quote for one quote; text after the closing quote belongs to the field;
+// an empty last cell is a field of its own line. CR LF, LF or CR end a line,
+// a byte-order mark is passed over and the encoding is settled as
+// ImportLineReader settles it. The separator is the comma, or the semicolon
+// German and French spreadsheets save with: the first line that holds
+// either, outside quotes, decides by which it holds more of.
+class CsvRecordReader {
+public:
+    explicit CsvRecordReader(QIODevice& device, std::optional<ImportEncoding> encoding = std::nullopt);
+
+    // The next record; false at the end of the file or after a read that
+    // failed (see lines().error()).
+    bool next(CsvRecord& record);
+    // Back to the file's start (ImportLineReader::rewind).
+    bool rewind();
+
+    QChar separator() const { return separator_; }
+    // What separates the fields of the file's first line that holds any of a
+    // comma, a semicolon or a tab (outside quotes): the one it holds most;
+    // none when no line does.
+    QChar foundSeparator() const { return found_; }
+    // "Fields Separated by Commas", "... by Semicolons", "... by Tabs", "One Field a Line".
+    static QString separatorText(QChar separator);
+    // What an import that refuses a file adds to its message: the separators
+    // it reads and the one it found.
+    QString separatorFinding() const;
+
+    // A double quote is stored as the program's exports write it, "'": an
+    // exchange file of the program never holds one, so what a spreadsheet
+    // wrote reads back as the program's own export of it would.
+    void setQuotesAsExported(bool on) { quotesAsExported_ = on; }
+
+    const ImportLineReader& lines() const { return lines_; }
+
+private:
+    void findSeparator();
+
+    ImportLineReader lines_;
+    QChar separator_ = QLatin1Char(',');
+    QChar found_;
+    int lineNumber_ = 0;
+    bool quotesAsExported_ = false;
+};
+
 } // namespace qv

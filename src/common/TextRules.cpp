@@ -1259,7 +1259,11 @@ QString decodeImportBytes(QByteArrayView bytes, ImportEncoding encoding, int* re
         }
         ++count;
         QChar nearest(u'?');
-        if (!pair) {
+        if (!pair && QChar(c).category() == QChar::Separator_Space) {
+            // A narrow no-break space groups the thousands of a French
+            // desktop: the no-break space the code page holds reads as it does.
+            nearest = c == 0x202F || c == 0x2007 ? QChar(0x00A0) : QChar(u' ');
+        } else if (!pair) {
             // The letter under the accents: "Ł" has none and stays "?".
             const QString bare = QString(QChar(c)).normalized(QString::NormalizationForm_D);
             if (!bare.isEmpty() && bare[0].unicode() < 0x80 && bare[0].isLetter()) nearest = bare[0];

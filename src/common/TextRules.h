@@ -253,7 +253,8 @@ QByteArray cp1252Lines(const QList<QString>& lines);
 // The text of a comma-separated file from another program: a byte-order mark
 // is skipped; valid UTF-8 (as spreadsheets save "CSV UTF-8") is read as
 // UTF-8, anything else as Windows-1252. Each character Windows-1252 cannot
-// hold becomes its letter without accents, else "?", and is counted in
+// hold becomes its letter without accents, a space it lacks a blank (the
+// narrow no-break one the no-break space), else "?", and is counted in
 // *replaced, so every text read can be stored as it now reads.
 QString decodeImportText(QByteArrayView bytes, int* replaced = nullptr);
 

@@ -47,40 +47,6 @@ void writeAdvice(StatusLog& log, const QStringList& steps, const QString& note)
     log.add(note);
 }
 
-// One value as a sequential read takes it from `line` at `pos`, which then
-// stands after it and its comma: leading blanks dropped, a quoted value
-// without its quotes (it may hold commas), else up to the next comma.
-QString readValueAt(const QString& line, qsizetype& pos)
-{
-    const qsizetype n = line.size();
-    while (pos < n && line[pos] == QLatin1Char(' ')) ++pos;
-    if (pos < n && line[pos] == QLatin1Char('"')) {
-        const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
-        if (close < 0) {
-            const QString value = line.mid(pos + 1);
-            pos = n;
-            return value;
-        }
-        const QString value = line.mid(pos + 1, close - pos - 1);
-        const qsizetype comma = line.indexOf(QLatin1Char(','), close + 1);
-        pos = comma < 0 ? n : comma + 1;
-        return value;
-    }
-    const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
-    const qsizetype end = comma < 0 ? n : comma;
-    const QString value = trimRightBlanks(QStringView(line).mid(pos, end - pos));
-    pos = comma < 0 ? n : comma + 1;
-    return value;
-}
-
-QString readValue(QString& line)
-{
-    qsizetype pos = 0;
-    const QString value = readValueAt(line, pos);
-    line = line.mid(pos);
-    return value;
-}
-
 // The finding for a line longer than any record, after "Line " and its number.
 QString tooLongLine() { return QStringLiteral("is longer than %1 characters, ignored").arg(kMaxImportLine); }
 
@@ -162,52 +128,6 @@ void initImportCounters(bool clearFirst)
     importState.clearTargetFirst = clearFirst;
     importState.listFull = false;
     importState.tally = ImportTally{};
-}
-
-QString nextCsvField(QString& line)
-{
-    bool more = false;
-    return nextCsvField(line, more);
-}
-
-namespace {
-
-// The field of `line` that starts at `pos`, by the rules of nextCsvField;
-// `pos` then stands where the next field starts. Nothing is copied.
-QStringView csvFieldAt(QStringView line, qsizetype& pos, bool& more)
-{
-    more = false;
-    const QStringView rest = line.sliced(pos);
-    if (rest.isEmpty()) return {};
-    if (rest.startsWith(QLatin1Char('"'))) {
-        const qsizetype close = rest.indexOf(QLatin1Char('"'), 1);
-        if (close < 0) {
-            pos = line.size();
-            return rest.sliced(1);
-        }
-        pos += close + 1;
-        more = pos < line.size();
-        if (more && line[pos] == QLatin1Char(',')) ++pos;
-        return rest.sliced(1, close - 1);
-    }
-    const qsizetype comma = rest.indexOf(QLatin1Char(','));
-    if (comma < 0) {
-        pos = line.size();
-        return rest;
-    }
-    pos += comma + 1;
-    more = true;
-    return rest.first(comma);
-}
-
-} // namespace
-
-QString nextCsvField(QString& line, bool& more)
-{
-    qsizetype pos = 0;
-    const QString field = csvFieldAt(line, pos, more).toString();
-    line = line.mid(pos);
-    return field;
 }
 
 bool checkFieldFormat(const QString& field, int formatCode)
@@ -366,7 +286,7 @@ void storeImportRecord(int recordLayout, int fieldCount, const std::vector<int>&
 // findings logged. False when the line is left out: fields missing, data
 // after the last one, or a number field that holds no number; a text cut to
 // its length is stored and the line counted as changed.
-bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, const QStringList& fieldNames,
+bool readDataLine(const CsvRecord& record, StatusLog& log, int fieldCount, const QStringList& fieldNames,
                   const std::vector<int>& fieldFormats, const ImportNumbers& numbers)
 {
     auto& s = importState;
@@ -377,20 +297,13 @@ bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, cons
         log.note(at + QStringLiteral(" not imported: ") + why);
         return false;
     };
-    int present = 0;
-    for (int k = 1; k <= fieldCount; ++k) {
-        if (more) {
-            s.importFields[k] = nextCsvField(line, more);
-            present = k;
-        } else {
-            s.importFields[k].clear();
-        }
-    }
+    const int present = std::min(fieldCount, static_cast<int>(record.fields.size()) - 1);
+    for (int k = 1; k <= fieldCount; ++k) s.importFields[k] = record.field(k);
     if (present < fieldCount)
-        return leaveOut(QString::number(present) + QStringLiteral(" of its ") + QString::number(fieldCount) +
+        return leaveOut(QString::number(std::max(present, 0)) + QStringLiteral(" of its ") + QString::number(fieldCount) +
                         QStringLiteral(" fields are there (a column is missing)"));
-    while (more) {
-        const QString extra = nextCsvField(line, more);
+    for (qsizetype k = fieldCount + 1; k < record.fields.size(); ++k) {
+        const QString& extra = record.fields[k];
         if (!trimBlanks(extra).isEmpty())
             return leaveOut(QStringLiteral("it holds data after its last field, ") + fieldNames.value(fieldCount - 1) +
                             QStringLiteral(" ('") + extra + QStringLiteral("')"));
@@ -427,27 +340,23 @@ bool readDataLine(QString& line, bool more, StatusLog& log, int fieldCount, cons
 // The number fields of the data lines after the header, looked at before any
 // is read, for the decimal sign the file writes; then the file stands after
 // its header again. False when the user stopped the import meanwhile.
-bool surveyNumbers(CsvLineReader& file, int fieldCount, const std::vector<int>& fieldFormats, const QString& lineTag,
+bool surveyNumbers(CsvRecordReader& file, int fieldCount, const std::vector<int>& fieldFormats, const QString& lineTag,
                    const QString& endTag, ImportNumbers& numbers, ImportProgress* progress)
 {
-    QString line;
-    while (file.next(line)) {
+    CsvRecord record;
+    while (file.next(record)) {
         // This look takes the first half of the way.
         if (progress && !progress->proceed(file.lines().position() / 2, file.lines().size())) return false;
-        if (file.cut() || line.isEmpty()) continue;
-        bool more = false;
-        qsizetype pos = 0;
-        const QStringView tag = csvFieldAt(line, pos, more);
+        if (record.cut || record.blank()) continue;
+        const QString tag = record.field(0);
         if (tag == lineTag) {
-            for (int k = 1; k <= fieldCount && more; ++k) {
-                const QStringView field = csvFieldAt(line, pos, more);
-                if (fieldFormats.at(static_cast<size_t>(k - 1)) < 0) numbers.survey(k - 1, field);
-            }
+            for (int k = 1; k <= fieldCount && k < record.fields.size(); ++k)
+                if (fieldFormats.at(static_cast<size_t>(k - 1)) < 0) numbers.survey(k - 1, record.fields[k]);
         } else if (tag == endTag) {
             break;
         }
     }
-    if (file.rewind()) file.next(line);
+    if (file.rewind()) file.next(record);
     return true;
 }
 
@@ -467,14 +376,14 @@ NumberRange inventoryFieldRange(const QString& fieldName)
 
 } // namespace
 
-int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
+int importCsvFile(CsvRecordReader& file, const QStringList& headerFields, StatusLog& log, int fieldCount,
                   const QStringList& fieldNames, const std::vector<int>& fieldFormats, const QString& lineTag,
                   const QString& endTag, int recordLayout, std::vector<InvRow>& target, int category,
                   ImportProgress* progress)
 {
     auto& s = importState;
     fieldCount = std::clamp(fieldCount, 0, 15);
-    for (int j = firstHeaderField; j <= fieldCount; ++j) s.importFields[j] = nextCsvField(headerRest);
+    for (int j = 0; j <= fieldCount; ++j) s.importFields[j] = headerFields.value(j);
     for (int j = 1; j <= fieldCount; ++j) {
         if (fieldNames.value(j - 1) != s.importFields[j]) {
             s.failedHeaderField = j;
@@ -488,23 +397,22 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
     for (int k = 1; k <= fieldCount; ++k) ranges.push_back(inventoryFieldRange(fieldNames.value(k - 1)));
     ImportNumbers numbers(std::move(ranges), recordLayout == 0 ? DecimalSign::Point : DecimalSign::None);
     if (!surveyNumbers(file, fieldCount, fieldFormats, lineTag, endTag, numbers, progress)) return kImportCanceled;
-    QString line;
-    if (!file.next(line)) return -1;
+    CsvRecord record;
+    if (!file.next(record)) return -1;
     do {
-        ++s.importLineNumber;
+        // A record is told by the line it starts on.
+        s.importLineNumber = record.line;
         if (progress &&
             !progress->proceed((file.lines().size() + file.lines().position()) / 2, file.lines().size()))
             return kImportCanceled;
-        if (file.cut()) {
+        if (record.cut) {
             // No record is that long: a line of a damaged or foreign file.
             ++s.badRecords;
             s.tally.leaveOut(s.importLineNumber);
             log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + tooLongLine());
             continue;
         }
-        const QString echo = line;
-        bool more = false;
-        s.importFields[0] = nextCsvField(line, more);
+        s.importFields[0] = record.field(0);
         const QString& tag = s.importFields[0];
         if (tag == lineTag && target.size() >= size_t(kMaxImportItems)) {
             // A list holds no more: the rest of the file is not read, as after an end line.
@@ -514,9 +422,9 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
             return (s.formatWarnings > 0 ? 2 : 0) + (s.badRecords > 0 ? 4 : 0);
         }
         if (tag == lineTag) {
-            if (!readDataLine(line, more, log, fieldCount, fieldNames, fieldFormats, numbers)) continue;
+            if (!readDataLine(record, log, fieldCount, fieldNames, fieldFormats, numbers)) continue;
             storeImportRecord(recordLayout, fieldCount, fieldFormats, numbers, target, category);
-        } else if (tag.isEmpty() && line.isEmpty() && echo.isEmpty()) {
+        } else if (record.blank()) {
             ++s.blankRecords;
             log.note(QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) + QStringLiteral(" is blank, ignored"));
         } else if (tag == endTag) {
@@ -526,54 +434,11 @@ int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int f
             s.tally.leaveOut(s.importLineNumber);
             log.note({QStringLiteral("Warning: Line ") + logNumber(s.importLineNumber) +
                           QStringLiteral(" has invalid Beginning of Line (BOL) string, ignored (see below)"),
-                      echo, QStringLiteral("^^"), QStringLiteral("||"),
+                      record.text, QStringLiteral("^^"), QStringLiteral("||"),
                       QStringLiteral("++--- Expected the string '") + lineTag + QLatin1Char('\'')});
         }
-    } while (file.next(line));
+    } while (file.next(record));
     return 1;
-}
-
-namespace {
-
-// Whether a quote is still open after the line: a quote opens a field at the
-// line's start or after a comma, and the next one closes it.
-bool quoteOpenAfter(const QString& line, bool open)
-{
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] != QLatin1Char('"')) continue;
-        if (open) open = false;
-        else if (i == 0 || line[i - 1] == QLatin1Char(',')) open = true;
-    }
-    return open;
-}
-
-} // namespace
-
-bool CsvLineReader::rewind()
-{
-    cut_ = false;
-    return lines_.rewind();
-}
-
-bool CsvLineReader::next(QString& record)
-{
-    QString line;
-    if (!lines_.next(line)) return false;
-    cut_ = lines_.cut();
-    bool open = quoteOpenAfter(line, false);
-    record = std::move(line);
-    // A field that opens a quote and holds a line break (a comment of several
-    // lines) goes on over the next line: the record keeps its line break.
-    while (open && lines_.next(line)) {
-        open = quoteOpenAfter(line, open);
-        if (lines_.cut() || record.size() + 2 + line.size() > kMaxImportLine) {
-            // Read on to the quote's end, but keep no more of it.
-            cut_ = true;
-            continue;
-        }
-        record += QStringLiteral("\r\n") + line;
-    }
-    return true;
 }
 
 QStringList fileLines(const QByteArray& bytes, int* replaced)
@@ -581,11 +446,11 @@ QStringList fileLines(const QByteArray& bytes, int* replaced)
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    CsvLineReader reader(buffer);
+    ImportLineReader reader(buffer);
     QStringList lines;
     QString line;
     while (reader.next(line)) lines << line;
-    if (replaced) *replaced = reader.lines().replacedCharacters();
+    if (replaced) *replaced = reader.replacedCharacters();
     return lines;
 }
 
@@ -620,7 +485,8 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     const QString name = invCategoryNameList().value(category);
     QFile file(path);
     file.open(QIODevice::ReadOnly); // a file that cannot be opened reads as empty: the wrong structure
-    CsvLineReader lines(file);
+    CsvRecordReader lines(file);
+    lines.setQuotesAsExported(true);
     StatusLog log;
     log.open(QStringLiteral("Import Inventory Status Log"));
     log.add(QStringLiteral("Importing ") + name + QStringLiteral(" Items from File: ") + path);
@@ -629,9 +495,10 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     initImportCounters(replace);
     auto& s = importState;
 
-    QString header;
+    CsvRecord header;
     lines.next(header);
-    QString first = readValue(header);
+    // The header's leading names as a brewer may have typed them, blanks around them.
+    const QString first = trimBlanks(header.field(0));
     int result = 0;
     int fieldCount = 0;
     QStringList names;
@@ -646,19 +513,24 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         }
         return formats;
     };
+    // The rest of the header from field `from`, as the log echoes it.
+    auto restOfHeader = [&](int from) { return QStringList(header.fields.mid(from)).join(lines.separator()); };
     if (first == QLatin1String("Inventory")) {
         s.importFields[0] = first;
-        s.importFields[1] = readValue(header);
+        s.importFields[1] = trimBlanks(header.field(1));
         readForMessage = s.importFields[1];
         if (s.importFields[1] == name) {
             fieldCount = invImportFieldCount[category];
             const std::vector<int> formats =
                 expectedFields(invImportFieldNames[category], invImportFieldFormats[category]);
-            result = importCsvFile(lines, header, log, fieldCount, 2, names, formats, QStringLiteral("qv"), QString(), 1,
+            QStringList fields = header.fields;
+            fields[0] = first;
+            fields[1] = s.importFields[1];
+            result = importCsvFile(lines, fields, log, fieldCount, names, formats, QStringLiteral("qv"), QString(), 1,
                                    staged, category, progress);
         } else {
             fieldCount = 2;
-            s.importFields[2] = header;
+            s.importFields[2] = restOfHeader(2);
             s.failedHeaderField = 0;
             result = 8;
         }
@@ -668,21 +540,25 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         if (first == name && category >= invMalt && category <= invYeast) {
             fieldCount = invOldFieldCount[category];
             const std::vector<int> formats = expectedFields(invOldFieldNames[category], invOldFieldFormats[category]);
-            result = importCsvFile(lines, header, log, fieldCount, 1, names, formats, QStringLiteral("qv"), QString(), 0,
+            QStringList fields = header.fields;
+            fields[0] = first;
+            result = importCsvFile(lines, fields, log, fieldCount, names, formats, QStringLiteral("qv"), QString(), 0,
                                    staged, category, progress);
         } else if (first == name && category == invSupplies) {
             // Supplies have no older layout: a header that starts with their
             // name is the current one without its leading "Inventory".
-            s.importFields[1] = first;
             fieldCount = invImportFieldCount[category];
             const std::vector<int> formats =
                 expectedFields(invImportFieldNames[category], invImportFieldFormats[category]);
-            result = importCsvFile(lines, header, log, fieldCount, 2, names, formats, QStringLiteral("qv"), QString(), 1,
+            QStringList fields = header.fields;
+            fields[0] = first;
+            fields.prepend(first);
+            result = importCsvFile(lines, fields, log, fieldCount, names, formats, QStringLiteral("qv"), QString(), 1,
                                    staged, category, progress);
         } else {
             // Supplies have no older layout: their name alone is a wrong structure too.
             fieldCount = 1;
-            s.importFields[1] = header;
+            s.importFields[1] = restOfHeader(1);
             s.failedHeaderField = 0;
             result = 8;
         }
@@ -730,12 +606,15 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     } else {
         const QString expected = s.failedHeaderField == 0 ? name : names.value(s.failedHeaderField - 1);
         logImportHeaderError(log, s.failedHeaderField, fieldCount, expected);
+        // The separators read and the one the file has: a tab-separated file says so.
+        if (s.failedHeaderField == 0) log.add(lines.separatorFinding());
         logImportSummary(log, false);
         outcome.title = QStringLiteral("Import Error");
         outcome.icon = MsgIcon::Critical;
         if (s.failedHeaderField == 0)
             outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + name + QStringLiteral("' but Read '") +
-                           shownValue(readForMessage) + QStringLiteral("', Import Aborted (See Log File)");
+                           shownValue(readForMessage) + QStringLiteral("', Import Aborted (See Log File)\n\n") +
+                           lines.separatorFinding();
         else
             outcome.text = QStringLiteral("Invalid Field, Expected '") + expected + QStringLiteral("' but Read '") +
                            shownValue(s.importFields[s.failedHeaderField]) +
@@ -791,74 +670,49 @@ ExchangeOutcome exportShoppingListCsv(const QString& path)
 
 namespace {
 
-// The shopping-list file as a stream of values: a line end separates values
-// as a comma does, and blank lines hold none. Once the header is read, a line
-// longer than any record is passed over as a bad record.
-class ValueStream {
-public:
-    ValueStream(CsvLineReader& in, StatusLog& log) : in_(in), log_(log) {}
-    bool atEnd()
-    {
-        while (pos_ >= line_.size()) {
-            pos_ = 0;
-            if (!in_.next(line_)) {
-                line_.clear();
-                return true;
-            }
-            ++lineNumber_;
-            if (in_.cut() && headerRead_) {
-                ++importState.badRecords;
-                importState.tally.leaveOut(lineNumber_);
-                log_.note(QStringLiteral("WARNING: Line ") + QString::number(lineNumber_) + QLatin1Char(' ') + tooLongLine());
-                line_.clear();
-            } else if (trimBlanks(line_).isEmpty()) {
-                line_.clear();
-            }
-        }
-        return false;
-    }
-    QString next()
-    {
-        if (atEnd()) return QString();
-        valueLine_ = lineNumber_;
-        return readValueAt(line_, pos_);
-    }
-    void headerRead() { headerRead_ = true; }
-    // The line of the file the last value was read from (a value that ends
-    // its line is told on that line, though the stream may stand on the next).
-    int line() const { return valueLine_; }
-
-private:
-    CsvLineReader& in_;
-    StatusLog& log_;
-    QString line_;
-    qsizetype pos_ = 0;
-    int lineNumber_ = 0;
-    int valueLine_ = 0;
-    bool headerRead_ = false;
-};
-
 // The number columns of a shopping-list file, read and settled each by its own values.
 enum ShopNumberColumn { kShopQuantity, kShopCost };
 ImportNumbers shopNumbers() { return ImportNumbers({kQuantityRange, kMoneyRange}); }
 
+// The fields of a shopping-list row after its tag.
+enum ShopField { kShopType = 1, kShopItem, kShopQty, kShopUnits, kShopUnitCost, kShopTotal };
+
 // The quantities and costs of the file's rows, looked at before any is read,
 // for the decimal sign the file writes; then the file stands at its start
 // again. False when the user stopped the import meanwhile.
-bool surveyShoppingNumbers(CsvLineReader& in, ImportNumbers& numbers, ImportProgress* progress)
+bool surveyShoppingNumbers(CsvRecordReader& in, ImportNumbers& numbers, ImportProgress* progress)
 {
-    for (QString record; in.next(record);) {
+    for (CsvRecord record; in.next(record);) {
         // This look takes the first half of the way.
         if (progress && !progress->proceed(in.lines().position() / 2, in.lines().size())) return false;
-        qsizetype pos = 0;
-        if (readValueAt(record, pos) != QLatin1String("qv")) continue;
-        QString fields[6]; // type, item, quantity, units, cost per unit, total
-        for (QString& f : fields) f = readValueAt(record, pos);
-        numbers.survey(kShopQuantity, fields[2]);
-        numbers.survey(kShopCost, fields[4]);
+        if (record.cut || trimBlanks(record.field(0)) != QLatin1String("qv")) continue;
+        numbers.survey(kShopQuantity, record.field(kShopQty));
+        numbers.survey(kShopCost, record.field(kShopUnitCost));
     }
     in.rewind();
     return true;
+}
+
+// Why a row of the file is not taken as it stands; empty when it is whole.
+// An empty Cost/Unit is none, and so is an empty total (it is worked out again).
+QString shopRowFault(const CsvRecord& record, const ImportNumbers& numbers, std::optional<double>& qty,
+                     std::optional<double>& cost)
+{
+    const int present = std::min(static_cast<int>(record.fields.size()) - 1, int(kShopTotal));
+    if (present < kShopUnitCost)
+        return QString::number(std::max(present, 0)) + QStringLiteral(" of its 6 fields are there (a column is missing)");
+    for (qsizetype k = kShopTotal + 1; k < record.fields.size(); ++k)
+        if (!trimBlanks(record.fields[k]).isEmpty())
+            return QStringLiteral("it holds data after its last field, Total Item Cost ('") + record.fields[k] +
+                   QStringLiteral("')");
+    const QString q = record.field(kShopQty), c = record.field(kShopUnitCost);
+    qty = numbers.read(kShopQuantity, q);
+    if (!qty) return QStringLiteral("its Quantity '") + q + QStringLiteral("' ") + numbers.problem(kShopQuantity, q);
+    cost.reset();
+    if (trimBlanks(c).isEmpty()) return {};
+    cost = numbers.read(kShopCost, c);
+    if (!cost) return QStringLiteral("its Cost/Unit '") + c + QStringLiteral("' ") + numbers.problem(kShopCost, c);
+    return {};
 }
 
 } // namespace
@@ -867,16 +721,14 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly); // a file that cannot be opened reads as empty: the wrong structure
-    CsvLineReader in(file);
+    CsvRecordReader in(file);
+    in.setQuotesAsExported(true);
     StatusLog log;
     log.open(QStringLiteral("Import Shopping List Status Log"));
     log.add(QStringLiteral("Importing Shopping List Items from File: ") + path);
     const qsizetype replacedNoteAt = log.lines.size();
     initImportCounters(replace);
     auto& s = importState;
-    ValueStream values(in, log);
-    auto atEnd = [&] { return values.atEnd(); };
-    auto next = [&] { return values.next(); };
     int status = 0;
     bool canceled = false;
     QString expected, read;
@@ -887,13 +739,18 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
         log.save();
         return outcome;
     }
-    read = next();
-    if (read != QLatin1String("Shopping List")) {
+    // The header: the first row that holds anything.
+    CsvRecord record;
+    bool any = false;
+    while ((any = in.next(record)) && !record.cut && record.allEmpty()) {}
+    read = trimBlanks(record.field(0));
+    if (!any || read != QLatin1String("Shopping List")) {
         status = 8;
         expected = QStringLiteral("Shopping List");
+        if (record.cut) read = record.text;
     } else {
         for (int c = 0; c < list.columnCount(); ++c) {
-            read = next();
+            read = trimBlanks(record.field(c + 1));
             if (read != list.headerText(c)) {
                 status = 16;
                 expected = list.headerText(c);
@@ -901,7 +758,6 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
             }
         }
     }
-    values.headerRead();
     // The rows as the list will have them, taken over only when the file was
     // read through: its own rows first (unless replaced), then the new ones.
     std::vector<ShopRow> rows;
@@ -909,89 +765,70 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
     QHash<QString, size_t> rowOf;
     for (size_t i = 0; i < rows.size(); ++i)
         if (!rowOf.contains(rows[i].item)) rowOf.insert(rows[i].item, i);
+    // Additions in units an entry's quantity does not convert into, told in the message too.
+    QStringList notConverted;
     if (status == 0) {
-        QString tag = next();
-        status = atEnd() && tag.isEmpty() ? 1 : 0;
-        while (status != 1) {
+        status = 1;
+        while (in.next(record)) {
             if (progress && !progress->proceed((in.lines().size() + in.lines().position()) / 2, in.lines().size())) {
                 canceled = true;
                 break;
             }
-            ++s.importLineNumber;
-            int tagLine = values.line();
-            if (tag == QLatin1String("qv")) {
-                status = 0;
-                ++s.recordsImported;
-            } else if (tag == QLatin1String("qvt")) {
-                status = 64;
-            } else {
-                status = 2;
-                log.note(QStringLiteral("WARNING: Expected 'qv' or 'qvt' and read '") + trimBlanks(tag) + QLatin1Char('\''));
+            s.importLineNumber = record.line;
+            const int line = record.line;
+            auto leaveOut = [&](const QString& why, const QString& item) {
                 ++s.badRecords;
-                s.tally.leaveOut(tagLine);
-                while (true) {
-                    if (atEnd()) {
-                        status = 1;
-                        break;
-                    }
-                    const QString v = next();
-                    if (v == QLatin1String("qv")) {
-                        status = 0;
-                        ++s.recordsImported;
-                        tagLine = values.line();
-                        break;
-                    }
-                    if (v == QLatin1String("qvt")) {
-                        status = 64;
-                        break;
-                    }
-                }
+                s.tally.leaveOut(line);
+                log.note(QStringLiteral("WARNING: Line ") + QString::number(line) + QStringLiteral(" not imported, ") +
+                         why + QStringLiteral(": ") + trimBlanks(item));
+            };
+            if (record.cut) {
+                ++s.badRecords;
+                s.tally.leaveOut(line);
+                log.note(QStringLiteral("WARNING: Line ") + QString::number(line) + QLatin1Char(' ') + tooLongLine());
+                continue;
             }
-            if (status == 0) {
-                const QString type = next(), item = next(), qty = next(), units = next(), cost = next();
-                next(); // the row's total is worked out again
-                const auto q = numbers.read(kShopQuantity, qty);
-                const auto c = numbers.read(kShopCost, cost);
-                auto row = rowOf.constFind(item);
-                if (q && c && row == rowOf.cend() && rows.size() >= size_t(kMaxImportItems)) {
-                    // The list holds no more: the rest of the file is not read.
-                    --s.recordsImported;
-                    s.listFull = true;
-                    log.add(QStringLiteral("WARNING: The list holds ") + QString::number(kMaxImportItems) +
-                            QStringLiteral(" items, the most it can hold: the rest of the file was not read"));
-                    status = 1;
-                    break;
-                }
-                if (q && c) {
-                    log.note(QString::number(s.recordsImported) + QStringLiteral(") ") + trimBlanks(item));
-                    if (row == rowOf.cend()) {
-                        row = rowOf.insert(item, rows.size());
-                        rows.push_back(ShoppingList::newRow(findUnitIndex(invCategoryNameList(), 4, type, 0), item));
-                    }
-                    ShoppingList::applyAddition(rows[*row], *q, true, units, *c);
-                } else {
-                    // A row the list cannot take is told as left out, never counted as imported.
-                    --s.recordsImported;
-                    ++s.badRecords;
-                    s.tally.leaveOut(tagLine);
-                    QString why = QStringLiteral("its Quantity or Cost/Unit is not a number");
-                    if (numbers.isNumber(qty) && numbers.isNumber(cost))
-                        why = q ? QStringLiteral("its Cost/Unit '") + cost + QStringLiteral("' ") + numbers.problem(kShopCost, cost)
-                                : QStringLiteral("its Quantity '") + qty + QStringLiteral("' ") + numbers.problem(kShopQuantity, qty);
-                    log.note(QStringLiteral("WARNING: Line ") + QString::number(tagLine) + QStringLiteral(" not imported, ") +
-                             why + QStringLiteral(": ") + trimBlanks(item));
-                }
-                if (atEnd()) break; // a file that ends after a data row
-                tag = next();
-            } else if (status == 64) {
-                for (int i = 0; i < 6; ++i) {
-                    if (atEnd()) {
-                        status = 1;
-                        break;
-                    }
-                    tag = next();
-                }
-                if (status != 1 && atEnd()) status = 1;
+            // Empty rows (a spreadsheet's padding) hold nothing to read.
+            if (record.allEmpty()) continue;
+            const QString tag = trimBlanks(record.field(0));
+            if (tag == QLatin1String("qvt")) continue; // the total is worked out again
+            if (tag != QLatin1String("qv")) {
+                log.note(QStringLiteral("WARNING: Expected 'qv' or 'qvt' and read '") + tag + QLatin1Char('\''));
+                ++s.badRecords;
+                s.tally.leaveOut(line);
+                continue;
+            }
+            const QString item = trimBlanks(record.field(kShopItem));
+            std::optional<double> q, c;
+            if (const QString fault = shopRowFault(record, numbers, q, c); !fault.isEmpty()) {
+                leaveOut(fault, item);
+                continue;
+            }
+            auto row = rowOf.constFind(item);
+            if (row == rowOf.cend() && rows.size() >= size_t(kMaxImportItems)) {
+                // The list holds no more: the rest of the file is not read.
+                s.listFull = true;
+                log.add(QStringLiteral("WARNING: The list holds ") + QString::number(kMaxImportItems) +
+                        QStringLiteral(" items, the most it can hold: the rest of the file was not read"));
+                break;
+            }
+            const QString units = trimBlanks(record.field(kShopUnits));
+            ShopRow added = row == rowOf.cend()
+                                ? ShoppingList::newRow(findUnitIndex(invCategoryNameList(), 4, record.field(kShopType), 0), item)
+                                : rows[*row];
+            if (const QString refused = ShoppingList::applyAddition(added, *q, true, units, c); !refused.isEmpty()) {
+                // The entry stays as it is.
+                leaveOut(refused, item);
+                notConverted << refused;
+                continue;
+            }
+            ++s.recordsImported;
+            log.note(QString::number(s.recordsImported) + QStringLiteral(") ") + item);
+            if (row == rowOf.cend()) {
+                rowOf.insert(item, rows.size());
+                rows.push_back(std::move(added));
+            } else {
+                rows[*row] = std::move(added);
             }
         }
     }
@@ -1008,33 +845,38 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
         log.save();
         return outcome;
     }
-    // A file that ends after a data row without the closing row is read to
-    // its end as well: the rows read count.
-    if (status == 0 && atEnd()) status = 1;
+    QStringList notes;
+    for (qsizetype i = 0; i < notConverted.size() && i < ImportTally::Lines::kKept; ++i) notes << notConverted[i];
+    if (notConverted.size() > ImportTally::Lines::kKept)
+        notes << QStringLiteral("and ") + QString::number(notConverted.size() - ImportTally::Lines::kKept) +
+                     QStringLiteral(" More in Units That Do Not Convert");
     if ((status & 1) && s.recordsImported == 0) {
         // Nothing was read: the list stays as it was.
         logImportSummary(log, true);
         outcome.title = QStringLiteral("Import");
         outcome.icon = MsgIcon::Exclamation;
         outcome.text = QStringLiteral("No Records Were Imported, the Shopping List Was Left Unchanged");
-        if (!s.tally.empty()) outcome.text += QStringLiteral("\n\n") + importTallyText(s.tally);
+        if (!s.tally.empty()) outcome.text += QStringLiteral("\n\n") + importTallyText(s.tally, notes);
         if (s.listFull) outcome.text += kListFullText;
     } else if (status & 1) {
         // The file was read to its end: the rows go on the list together.
         shoppingList().replaceRows(std::move(rows));
         outcome.changed = true;
         logImportSummary(log, true);
-        const ImportClosing closing = importClosing(s.recordsImported, s.tally, QStringLiteral("Record(s)"));
+        const ImportClosing closing = importClosing(s.recordsImported, s.tally, QStringLiteral("Record(s)"), notes);
         outcome.text = closing.text;
         outcome.title = closing.title;
         outcome.icon = closing.warning ? MsgIcon::Exclamation : MsgIcon::None;
         if (s.listFull) outcome.text += kListFullText;
     } else {
+        // The separators read and the one the file has.
+        if (status == 8) log.add(in.separatorFinding());
         logImportSummary(log, false);
         outcome.title = QStringLiteral("Import Error");
         outcome.icon = MsgIcon::Critical;
         outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + expected + QStringLiteral("' but Read '") +
                        shownValue(read) + QStringLiteral("', Import Aborted (See Log File)");
+        if (status == 8) outcome.text += QStringLiteral("\n\n") + in.separatorFinding();
     }
     if (s.badRecords > 0)
         writeAdvice(log, kShoppingAdvice,

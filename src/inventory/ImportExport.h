@@ -37,11 +37,6 @@ void initImportCounters(bool clearFirst);
 // The most items a list holds (its item numbers and counts are 16-bit): an
 // inventory or shopping-list import stops there.
 inline constexpr int kMaxImportItems = 32767;
-// The first field of `line`, removed from it with its separator.
-QString nextCsvField(QString& line);
-// The same; `more` tells whether another field follows (a separator, or
-// text after a closing quote), so a line's fields can be counted.
-QString nextCsvField(QString& line, bool& more);
 // True when the field breaks its format code (-2 money, -1 number, n length).
 bool checkFieldFormat(const QString& field, int formatCode);
 
@@ -65,30 +60,13 @@ private:
 // A count as the log writes numbers: a blank, the digits, a blank.
 QString logNumber(int n);
 
-// The records of a comma-separated file, one at a time: a field that opens a
-// quote and holds a line break goes on over the next line (the record keeps
-// the break as CR LF). A record longer than kMaxImportLine is cut there.
-class CsvLineReader {
-public:
-    explicit CsvLineReader(QIODevice& device) : lines_(device) {}
-    bool next(QString& record);
-    bool cut() const { return cut_; }
-    // Back to the file's start (ImportLineReader::rewind).
-    bool rewind();
-    const ImportLineReader& lines() const { return lines_; }
-
-private:
-    ImportLineReader lines_;
-    bool cut_ = false;
-};
-
-// The engine over the records after line 1 of `file`: headerRest is what is
-// left of line 1 after the fields the caller has read into importFields.
+// The engine over the records after the header of `file`: headerFields are
+// the header's fields as importFields numbers them (0 the leading one).
 // Result codes: 1 end of file, 0/2/4/6 end line (with findings), 16/24 header
 // mismatch, -1 no result (nothing after the header), kImportCanceled when
 // `progress` was told to stop.
 inline constexpr int kImportCanceled = 32;
-int importCsvFile(CsvLineReader& file, QString headerRest, StatusLog& log, int fieldCount, int firstHeaderField,
+int importCsvFile(CsvRecordReader& file, const QStringList& headerFields, StatusLog& log, int fieldCount,
                   const QStringList& fieldNames, const std::vector<int>& fieldFormats, const QString& lineTag,
                   const QString& endTag, int recordLayout, std::vector<InvRow>& target, int category,
                   ImportProgress* progress = nullptr);
@@ -107,7 +85,7 @@ struct ExchangeOutcome {
     bool written = false; // the export's file was written whole
 };
 
-// The records of a file's bytes as CsvLineReader reads them; *replaced
+// The lines of a file's bytes as ImportLineReader reads them; *replaced
 // counts the characters replaced (decodeImportText).
 QStringList fileLines(const QByteArray& bytes, int* replaced = nullptr);
 

@@ -148,16 +148,12 @@ CheckShopUpdate InvCheckList::updateShoppingList()
     ShoppingList& list = shoppingList();
     for (const CheckRow& r : rows_) {
         if (!r.comparable || r.toShop.isEmpty()) continue;
-        // An entry kept in teaspoons takes no grams: the list says whether it can.
-        const int listed = list.findRow(r.item);
-        if (listed >= 0 && !ShoppingList::quantityIn(list.row(listed), r.units)) {
-            done.notAdded << r.item + QStringLiteral(" is listed in ") + list.row(listed).units +
-                                 QStringLiteral(", which does not convert into ") + r.units;
-            continue;
-        }
-        ++done.added;
-        // What is missing is bought, not the whole need.
-        list.addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, val(r.toShop), true, r.units, r.cost);
+        // What is missing is bought, not the whole need. An entry kept in
+        // teaspoons takes no grams: the list says so and stays as it is.
+        const QString refused =
+            list.addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, val(r.toShop), true, r.units, r.cost);
+        if (refused.isEmpty()) ++done.added;
+        else done.notAdded << refused;
     }
     list.calcTotalCost();
     return done;

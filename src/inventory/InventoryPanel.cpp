@@ -208,7 +208,7 @@ FormulatorAddition invFormulatorAddition(const QStringList& maltFields, int unit
     return a;
 }
 
-int scanInventoryForOrders()
+int scanInventoryForOrders(QStringList* notConverted)
 {
     int count = 0;
     for (int cat = 0; cat < kInvCategoryCount; ++cat) {
@@ -217,10 +217,11 @@ int scanInventoryForOrders()
             const double thresh = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat] - 1));
             const double qty = invNumberValue(inventory().text(cat, row, QStringLiteral("Qty")));
             if (r > 0 && qty <= thresh) {
-                ++count;
-                shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
-                                       inventory().text(cat, row, QStringLiteral("Units")),
-                                       invCostValue(inventory().text(cat, row, QStringLiteral("Cost"))));
+                const QString refused = shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
+                                                               inventory().text(cat, row, QStringLiteral("Units")),
+                                                               invCostValue(inventory().text(cat, row, QStringLiteral("Cost"))));
+                if (refused.isEmpty()) ++count;
+                else if (notConverted) *notConverted << refused;
             }
         }
     }

@@ -77,7 +77,9 @@ struct FormulatorAddition {
 FormulatorAddition invFormulatorAddition(const QStringList& maltFields, int unitIndex, double totalPct, bool mash);
 
 // The reorder scan: each item whose Reorder Qty is above 0 and whose quantity
-// is at or below its threshold goes on the shopping list. Returns the count.
-int scanInventoryForOrders();
+// is at or below its threshold goes on the shopping list. Returns the count
+// added; an item the list keeps in a unit its own does not convert into is
+// not added, and told in *notConverted.
+int scanInventoryForOrders(QStringList* notConverted = nullptr);
 
 } // namespace qv

@@ -79,19 +79,31 @@ ShopRow ShoppingList::newRow(int cat, const QString& name)
     return r;
 }
 
-void ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units, double unitCost)
+QString ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units,
+                                   std::optional<double> unitCost)
 {
+    // The same malt bought in pounds and kilograms is one amount of malt; a
+    // teaspoon and grams of it are no sum at all.
+    const std::optional<double> had = quantityIn(row, units);
     if (addToExisting) {
-        // The same malt bought in pounds and kilograms is one amount of malt.
-        // Units that do not convert are added as numbers, as the add dialog,
-        // the reorder scan and the import have always had them; Check
-        // Inventory asks quantityIn before it adds.
-        qty += quantityIn(row, units).value_or(val(row.quantity));
+        if (!had) return notConvertedText(row, units);
+        qty += *had;
+    }
+    if (!unitCost && !trimBlanks(row.unitCost).isEmpty()) {
+        // No cost given: the row's own, per the new unit.
+        const double per = convertUnitQuantity(1, row.units, units).value_or(1);
+        unitCost = readCurrency(row.unitCost) / (per > 0 ? per : 1);
     }
     row.quantity = formatNumber(qty, u"0.0#");
     row.units = units;
-    row.unitCost = money(unitCost);
-    row.total = money(qty * unitCost);
+    row.unitCost = unitCost ? money(*unitCost) : QString();
+    row.total = unitCost ? money(qty * *unitCost) : QString();
+    return {};
+}
+
+QString ShoppingList::notConvertedText(const ShopRow& row, const QString& units)
+{
+    return qv::notConvertedText(row.item, row.units, units);
 }
 
 std::optional<double> ShoppingList::quantityIn(const ShopRow& row, const QString& units)
@@ -101,14 +113,16 @@ std::optional<double> ShoppingList::quantityIn(const ShopRow& row, const QString
     return convertUnitQuantity(had, row.units, units);
 }
 
-void ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                           double unitCost)
+QString ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                              std::optional<double> unitCost)
 {
     const int r = findShopItem(cat, name);
-    applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost);
+    const QString refused = applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost);
+    if (!refused.isEmpty()) return refused;
     kept_ = false;
     Q_EMIT rowChanged(r);
     calcTotalCost();
+    return {};
 }
 
 void ShoppingList::replaceRows(std::vector<ShopRow> rows)

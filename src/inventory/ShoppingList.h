@@ -16,8 +16,8 @@ struct ShopRow {
     QString item;     // identifies the row (exact comparison)
     QString quantity; // "0.0#"
     QString units;
-    QString unitCost; // currency text
-    QString total;    // currency text
+    QString unitCost; // currency text; empty when none was given
+    QString total;    // currency text; empty without a unit cost
 };
 
 class ShoppingList : public RowModel {
@@ -35,20 +35,27 @@ public:
     const std::vector<ShopRow>& rows() const { return rows_; }
 
     // Adds or updates the row of `name` and recomputes the total. What the
-    // row holds is brought into the new unit by quantityIn first; a quantity
-    // in a unit that does not convert is added as its number.
-    void addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
+    // row holds is brought into the new unit by quantityIn first. An
+    // addition in a unit the row's quantity does not convert into (a
+    // teaspoon and grams, a piece and ounces) leaves the row as it is: the
+    // text then says so (notConvertedText); empty when the row took it.
+    // A unit cost of none (an empty cell) keeps the row's own.
+    QString addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                    std::optional<double> unitCost);
     // A row's quantity in `units`: converted where both are weights or both
     // volumes, as it is in the same unit, 0 for an empty row; none where the
     // units do not convert, so the row takes no addition in `units` as a
     // quantity of the same thing.
     static std::optional<double> quantityIn(const ShopRow& row, const QString& units);
+    // "Irish Moss is listed in Tsp, which does not convert into g".
+    static QString notConvertedText(const ShopRow& row, const QString& units);
     // The row of `name` (exact comparison), -1 when the list has none.
     int findRow(const QString& name) const;
     // What addItem does to a row: the quantity (added to the row's own when
     // addToExisting), units, unit cost and cost. For a copy of the rows that
-    // an import fills before the list takes them.
-    static void applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units, double unitCost);
+    // an import fills before the list takes them. The same refusal as addItem.
+    static QString applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units,
+                                 std::optional<double> unitCost);
     // A new row of `name` under the category `cat`, as addItem makes one.
     static ShopRow newRow(int cat, const QString& name);
     // Takes rows filled from a copy of the list's (the rows it had first, in

@@ -14,6 +14,9 @@
 #include "inventory/InventoryFiles.h"
 #include "inventory/InventoryModel.h"
 #include "inventory/frmShoppingLst.h"
+#include "platform/Platform.h"
+#include "preferences/Measures.h"
+#include <QPointer>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -85,8 +88,17 @@ void dlgAddToShopLst::OKButton_Click()
 {
     // The boxes as leaving them reads them, whether or not they were left.
     const QString cost = trimBlanks(txtUnitCost->text());
-    frmShoppingLst::instance()->addItem(itemCategory, txtItem->text(), boxValue(txtQty->text()), chkAddToItem->isChecked(),
-                                        lblUnits->text(), parseBoxNumber(cost).value_or(readCurrency(cost)));
+    const QString refused =
+        frmShoppingLst::instance()->addItem(itemCategory, txtItem->text(), boxValue(txtQty->text()),
+                                            chkAddToItem->isChecked(), lblUnits->text(),
+                                            parseBoxNumber(cost).value_or(readCurrency(cost)));
+    if (!refused.isEmpty()) {
+        // The entry stays as it is; the brewer hears why.
+        QPointer<dlgAddToShopLst> self(this);
+        platform::prompt().message(notAddedText({refused}), MsgButtons::OK, MsgIcon::Exclamation,
+                                   QStringLiteral("Add to Shopping List"));
+        if (!self) return;
+    }
     accept();
 }
 

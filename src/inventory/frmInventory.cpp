@@ -703,12 +703,14 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
 
 void frmInventory::menuToolsShoppingListScan_Click()
 {
-    const int count = scanInventoryForOrders();
+    QStringList notConverted;
+    const int count = scanInventoryForOrders(&notConverted);
     // Loads the list's window hidden, as each filler of the list does (its
     // place among the windows asked about unsaved work at quitting).
     frmShoppingLst::instance()->calcTotalCost();
-    platform::prompt().message(countOf(count, u"Inventory Item", u"Inventory Items") +
-                                   QStringLiteral(" Added to Shopping List"),
+    QString text = countOf(count, u"Inventory Item", u"Inventory Items") + QStringLiteral(" Added to Shopping List");
+    if (!notConverted.isEmpty()) text += QStringLiteral("\n\n") + notAddedText(notConverted);
+    platform::prompt().message(text,
                                MsgButtons::OK, MsgIcon::None, QStringLiteral("Inventory Scan"), MsgDefault::First,
                                messageHelp(paths::helpFilePath(), hcReorderScan));
 }

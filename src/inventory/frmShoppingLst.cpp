@@ -150,10 +150,10 @@ void frmShoppingLst::showWindow()
     activateWindow();
 }
 
-void frmShoppingLst::addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                             double unitCost)
+QString frmShoppingLst::addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units,
+                                double unitCost)
 {
-    shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost);
+    return shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost);
 }
 
 void frmShoppingLst::calcTotalCost()

@@ -26,8 +26,9 @@ public:
     static frmShoppingLst* instance();
     ~frmShoppingLst() override;
 
-    // Adds or updates the row of `name`; see ShoppingList::addItem.
-    void addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
+    // Adds or updates the row of `name`; see ShoppingList::addItem (what it
+    // returns: why the row took no addition, else empty).
+    QString addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
     // Recomputes the estimated total and the commands' states.
     void calcTotalCost();
     void showWindow();

@@ -166,6 +166,18 @@ std::optional<double> convertUnitQuantity(double quantity, const QString& from, 
     return convertVolume(quantity * a.per, a.unit, b.unit) / b.per;
 }
 
+QString notConvertedText(const QString& item, const QString& listedUnits, const QString& units)
+{
+    return item + QStringLiteral(" is listed in ") + listedUnits + QStringLiteral(", which does not convert into ") + units;
+}
+
+QString notAddedText(const QStringList& notConverted)
+{
+    if (notConverted.isEmpty()) return {};
+    return QStringLiteral("Not Added, in Units That Do Not Convert (the Entries Stay as They Are):\n") +
+           notConverted.join(QLatin1Char('\n'));
+}
+
 double fahrenheitToCelsius(double degrees) { return (degrees - 32.0) * 5.0 / 9.0; }
 double celsiusToFahrenheit(double degrees) { return degrees * 9.0 / 5.0 + 32.0; }
 

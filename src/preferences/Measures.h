@@ -53,6 +53,13 @@ double convertVolume(double quantity, int from, int to);
 // gram, or a packet and a tube: such quantities are never added or subtracted.
 std::optional<double> convertUnitQuantity(double quantity, const QString& from, const QString& to);
 
+// An amount a list holds in one unit that takes no addition in another:
+// "Irish Moss is listed in Tsp, which does not convert into g".
+QString notConvertedText(const QString& item, const QString& listedUnits, const QString& units);
+// What a command that adds to a list tells of the additions it left out (the
+// texts of notConvertedText, one a line); empty when there are none.
+QString notAddedText(const QStringList& notConverted);
+
 double fahrenheitToCelsius(double degrees);
 double celsiusToFahrenheit(double degrees);
 

@@ -36,7 +36,9 @@ struct RecipeWindowLinks {
     Link<void(QWidget* owner)> openMaltFormulator{"recipeWindowLinks.openMaltFormulator"};
 
     // ---- the inventory and the shopping list ----
-    Link<void(const ShoppingListLine&)> addShoppingListItem{"recipeWindowLinks.addShoppingListItem"};
+    // Why the list took no addition (its entry is kept in a unit the line's
+    // does not convert into), else empty.
+    Link<QString(const ShoppingListLine&)> addShoppingListItem{"recipeWindowLinks.addShoppingListItem"};
     Link<void()> calcShoppingListTotalCost{"recipeWindowLinks.calcShoppingListTotalCost"};
     Link<void()> showShoppingList{"recipeWindowLinks.showShoppingList"};
     // The inventory check, modal, over the recipe's ingredients.

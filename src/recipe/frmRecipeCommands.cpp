@@ -217,10 +217,15 @@ void frmRecipe::mnuShopListAddRecipe_Click()
 {
     // Adding twice doubles the quantities: the list adds to a line of the same name.
     const std::vector<ShoppingListLine> lines = shoppingListLines(grid_);
-    for (const ShoppingListLine& line : lines) recipeWindowLinks.addShoppingListItem(line);
+    // A line in a unit its entry does not convert into leaves the entry as it is.
+    QStringList notConverted;
+    for (const ShoppingListLine& line : lines)
+        if (const QString refused = recipeWindowLinks.addShoppingListItem(line); !refused.isEmpty()) notConverted << refused;
     recipeWindowLinks.calcShoppingListTotalCost();
-    platform::prompt().message(shoppingListAddedText(static_cast<int>(lines.size())), MsgButtons::OK,
-                               MsgIcon::Information, QStringLiteral("Shopping List"));
+    QString text = shoppingListAddedText(static_cast<int>(lines.size()) - static_cast<int>(notConverted.size()));
+    if (!notConverted.isEmpty()) text += QStringLiteral("\n\n") + notAddedText(notConverted);
+    platform::prompt().message(text, MsgButtons::OK, notConverted.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation,
+                               QStringLiteral("Shopping List"));
 }
 
 // ---------------------------------------------------------------------------

@@ -70,7 +70,8 @@ void connectRecipe()
     r.openMaltFormulator = [](QWidget*) { frmAdvMaltFormulator::openForRecipe(); };
 
     r.addShoppingListItem = [](const ShoppingListLine& line) {
-        frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units, line.unitCost);
+        return frmShoppingLst::instance()->addItem(line.kind, line.name, line.quantity, line.add, line.units,
+                                                   line.unitCost);
     };
     r.calcShoppingListTotalCost = [] { frmShoppingLst::instance()->calcTotalCost(); };
     r.showShoppingList = [] { frmShoppingLst::instance()->showWindow(); };

@@ -49,79 +49,48 @@ StyleFieldReader::StyleFieldReader(const QByteArray& bytes)
     : ownBytes_(bytes), ownBuffer_(std::make_unique<QBuffer>(&ownBytes_))
 {
     ownBuffer_->open(QIODevice::ReadOnly);
-    lines_ = std::make_unique<ImportLineReader>(*ownBuffer_);
+    records_ = std::make_unique<CsvRecordReader>(*ownBuffer_);
+    records_->setQuotesAsExported(true);
     fill();
 }
 
-StyleFieldReader::StyleFieldReader(QIODevice& device) : lines_(std::make_unique<ImportLineReader>(device)) { fill(); }
+StyleFieldReader::StyleFieldReader(QIODevice& device) : records_(std::make_unique<CsvRecordReader>(device))
+{
+    records_->setQuotesAsExported(true);
+    fill();
+}
 
 StyleFieldReader::~StyleFieldReader() = default;
 
 void StyleFieldReader::fill()
 {
-    QString line;
-    while (pos_ >= data_.size()) {
-        pos_ = 0;
-        if (!lines_->next(line)) {
-            data_.clear();
-            return;
+    while (!end_ && at_ >= record_.fields.size()) {
+        at_ = 0;
+        if (!records_->next(record_)) {
+            record_ = CsvRecord{};
+            end_ = true;
         }
-        data_ = line + lines_->lineEnd();
     }
 }
 
-bool StyleFieldReader::atEnd() const { return pos_ >= data_.size(); }
+bool StyleFieldReader::atEnd() const { return end_; }
 
 QString StyleFieldReader::text()
 {
-    auto blank = [this] { return data_[pos_] == QLatin1Char(' ') || data_[pos_] == QLatin1Char('\t'); };
-    auto delimiter = [this] {
-        return data_[pos_] == QLatin1Char(',') || data_[pos_] == QLatin1Char('\r') || data_[pos_] == QLatin1Char('\n');
-    };
-    while (pos_ < data_.size() && blank()) ++pos_;
-    fieldRow_ = row_;
-    // Blanks up to the end of a line without a line end: the end of the file.
     lineEnded_ = true;
-    if (pos_ >= data_.size()) return QString();
-    QString field;
-    if (data_[pos_] == QLatin1Char('"')) {
-        // Quoted: up to the next quote, commas and line breaks included; a
-        // field whose closing quote is missing runs to the file's end.
-        ++pos_;
-        while (true) {
-            const qsizetype close = data_.indexOf(QLatin1Char('"'), pos_);
-            const qsizetype end = close < 0 ? data_.size() : close;
-            const qsizetype keep = std::min(end - pos_, kMaxImportLine - field.size());
-            if (keep > 0) field += QStringView(data_).mid(pos_, keep);
-            pos_ = end;
-            if (close >= 0) {
-                ++pos_;
-                break;
-            }
-            fill();
-            if (atEnd()) return field;
-        }
-        while (pos_ < data_.size() && !delimiter()) ++pos_;
-    } else {
-        const qsizetype start = pos_;
-        while (pos_ < data_.size() && !delimiter()) ++pos_;
-        field = trimRightBlanks(QStringView(data_).mid(start, pos_ - start));
-        while (field.endsWith(QLatin1Char('\t'))) field.chop(1);
+    if (end_) return QString();
+    fieldRow_ = record_.line;
+    QString field = record_.fields[at_];
+    if (!record_.quoted.value(at_)) {
+        // Blanks and tabs around an unquoted field are no part of it.
+        qsizetype b = 0, e = field.size();
+        auto pad = [&](qsizetype i) { return field[i] == QLatin1Char(' ') || field[i] == QLatin1Char('\t'); };
+        while (b < e && pad(b)) ++b;
+        while (e > b && pad(e - 1)) --e;
+        field = field.mid(b, e - b);
     }
-    // The delimiter: a comma, or the line's end (CR LF, CR or LF); none at the file's end.
-    if (pos_ < data_.size()) {
-        if (data_[pos_] == QLatin1Char('\r')) {
-            ++pos_;
-            if (pos_ < data_.size() && data_[pos_] == QLatin1Char('\n')) ++pos_;
-            ++row_;
-        } else if (data_[pos_] == QLatin1Char('\n')) {
-            ++pos_;
-            ++row_;
-        } else {
-            ++pos_;
-            lineEnded_ = false;
-        }
-    }
+    ++at_;
+    lineEnded_ = at_ >= record_.fields.size();
     fill();
     return field;
 }
@@ -198,12 +167,12 @@ int16_t StyleFieldReader::integer(bool& ok)
 
 bool StyleFieldReader::rewind()
 {
-    data_.clear();
-    pos_ = 0;
-    row_ = 1;
+    record_ = CsvRecord{};
+    at_ = 0;
+    end_ = false;
     fieldRow_ = 1;
     lineEnded_ = false;
-    const bool back = lines_->rewind();
+    const bool back = records_->rewind();
     fill();
     return back;
 }
@@ -390,10 +359,7 @@ private:
         while (!in_.atEnd()) {
             // This look takes the first half of the way.
             if (progress_ && !progress_->proceed(in_.position() / 2, in_.size())) return false;
-            QString tag;
-            do {
-                tag = in_.text();
-            } while (tag.isEmpty() && !in_.atEnd());
+            const QString tag = nextTag();
             QStringList fields;
             while (!in_.lineEnded() && !in_.atEnd()) fields << in_.text();
             // Old styles: name, category, the eight ranges; styles: name, ID,
@@ -413,6 +379,20 @@ private:
         }
         in_.rewind();
         return true;
+    }
+    // The first field of the next row that holds anything: rows of empty
+    // cells (a spreadsheet's padding, empty lines) are passed over. A row
+    // whose first cell is empty but not the rest has the empty tag.
+    QString nextTag()
+    {
+        QString t = in_.text();
+        while (t.isEmpty() && !in_.atEnd()) {
+            bool others = false;
+            while (!in_.lineEnded()) others = !in_.text().isEmpty() || others;
+            if (others) break;
+            t = in_.text();
+        }
+        return t;
     }
     // After the record's last field: why the record is left out (fields
     // missing, data after the last one, a number field without a number),
@@ -531,9 +511,11 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         log_ << QStringLiteral("*** Error Found on line 1, Invalid file format ***") << QString()
              << QStringLiteral("The following was read from the file...");
         LogHighlight(log_, 0, fields_, 0, kStyleCsvFileFirstLine);
+        // The separators read and the one the file has.
+        log_ << in_.separatorFinding();
         log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
         abort(QStringLiteral("Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read '") + shownValue(tag) +
-              QStringLiteral("', Import Aborted (See Log File)"));
+              QStringLiteral("', Import Aborted (See Log File)\n\n") + in_.separatorFinding());
         noteReplaced();
         return out_;
     }
@@ -573,10 +555,7 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
                 break;
             }
             ++lineCounter_;
-            QString t;
-            do {
-                t = in_.text();
-            } while (t.isEmpty() && !in_.atEnd());
+            const QString t = nextTag();
             fields_[0] = t;
             if (t == QLatin1String("qvdef"))
                 handleQvdef();

@@ -26,8 +26,8 @@ inline const QString kOldStyleCsvFileFirstLine = QStringLiteral("Beer Styles");
 // Number text of the exchange files: ".998", "12", "-1".
 QString styleNumberText(double value);
 
-// Reads fields one at a time (quoted fields may span lines), a line of the
-// file at a time; a field is kept up to kMaxImportLine characters.
+// Reads the fields of the file's records (CsvRecordReader) one at a time; an
+// unquoted field loses the blanks and tabs around it.
 class StyleFieldReader {
 public:
     // Reads a copy of the bytes.
@@ -40,11 +40,10 @@ public:
 
     bool atEnd() const;
     QString text();
-    // The last field ended its line (or the file): the record on that line
-    // has no further field.
+    // The last field ended its record (or the file): the record has no
+    // further field.
     bool lineEnded() const { return lineEnded_; }
-    // The row of the file the last field began on, as a spreadsheet numbers
-    // its rows: a line break inside a quoted field starts no new row.
+    // The line of the file the record of the last field starts on.
     int row() const { return fieldRow_; }
     // The next field read by the import's number rule for a file that shows
     // no decimal sign but the format's point: 0 for an empty field; ok is
@@ -56,21 +55,23 @@ public:
     bool rewind();
     // Characters of the file read so far that Windows-1252 cannot hold, read
     // as their nearest letter or "?".
-    int replacedCharacters() const { return lines_->replacedCharacters(); }
-    qint64 position() const { return lines_->position(); }
-    qint64 size() const { return lines_->size(); }
-    int error() const { return lines_->error(); }
+    int replacedCharacters() const { return records_->lines().replacedCharacters(); }
+    qint64 position() const { return records_->lines().position(); }
+    qint64 size() const { return records_->lines().size(); }
+    int error() const { return records_->lines().error(); }
+    // What a refusal of the file tells of its separator.
+    QString separatorFinding() const { return records_->separatorFinding(); }
 
 private:
-    // The next line of the file, with its line end, once the current one is used up.
+    // The next record, once the current one is used up.
     void fill();
 
     QByteArray ownBytes_;
     std::unique_ptr<QBuffer> ownBuffer_;
-    std::unique_ptr<ImportLineReader> lines_;
-    QString data_;
-    qsizetype pos_ = 0;
-    int row_ = 1;
+    std::unique_ptr<CsvRecordReader> records_;
+    CsvRecord record_;
+    qsizetype at_ = 0;
+    bool end_ = false;
     int fieldRow_ = 1;
     bool lineEnded_ = false;
 };

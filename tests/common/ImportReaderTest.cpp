@@ -131,4 +131,117 @@ TEST(ImportReaderTest, TheClosingMessageTellsWhatWasLeftOutOrChanged)
     }
 }
 
+struct Records {
+    QList<QStringList> fields;
+    QList<int> lines;
+    QList<bool> cut;
+    QChar separator, found;
+};
+
+Records readRecords(const QByteArray& bytes, bool quotesAsExported = false)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    CsvRecordReader reader(buffer);
+    reader.setQuotesAsExported(quotesAsExported);
+    Records r;
+    r.separator = reader.separator();
+    r.found = reader.foundSeparator();
+    CsvRecord record;
+    while (reader.next(record)) {
+        EXPECT_EQ(record.quoted.size(), record.fields.size());
+        r.fields << record.fields;
+        r.lines << record.line;
+        r.cut << record.cut;
+    }
+    EXPECT_EQ(reader.lines().error(), 0);
+    return r;
+}
+
+// Fields as spreadsheet programs write them, each file read into its records.
+TEST(ImportReaderTest, CsvRecordsAreTheFieldsASpreadsheetWrote)
+{
+    using L = QList<QStringList>;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        L records;
+        QList<int> lines; // the line each record starts on
+        char separator;
+    } cases[] = {
+        {"plain", "a,b,c\r\nd,e,f\r\n", L{{"a", "b", "c"}, {"d", "e", "f"}}, {1, 2}, ','},
+        {"an empty last cell is its own line's", "qv,Malt,A1,2,Lbs,3,\r\nqv,Hops,B,1,Oz,2,\r\n",
+         L{{"qv", "Malt", "A1", "2", "Lbs", "3", ""}, {"qv", "Hops", "B", "1", "Oz", "2", ""}}, {1, 2}, ','},
+        {"a doubled quote is one quote", "qv,\"Crystal \"\"Dark\"\"\",2\r\n", L{{"qv", "Crystal \"Dark\"", "2"}}, {1}, ','},
+        {"a quoted separator", "\"Crystal, 60L\",1.5\r\n", L{{"Crystal, 60L", "1.5"}}, {1}, ','},
+        {"a line break in quotes", "h,x\r\n\"first\r\nsecond\",2\r\nnext,3\r\n",
+         L{{"h", "x"}, {"first\r\nsecond", "2"}, {"next", "3"}}, {1, 2, 4}, ','},
+        {"a line feed in quotes in a CR LF file", "h,x\r\n\"a\nb\",2\r\n", L{{"h", "x"}, {"a\nb", "2"}}, {1, 2}, ','},
+        {"LF line ends", "a,b\nc,\n", L{{"a", "b"}, {"c", ""}}, {1, 2}, ','},
+        {"no line end at the end", "a,b\r\nc,d", L{{"a", "b"}, {"c", "d"}}, {1, 2}, ','},
+        {"a byte-order mark", "\xEF\xBB\xBFInventory,Malt\r\n", L{{"Inventory", "Malt"}}, {1}, ','},
+        {"an empty line", "a\r\n\r\nb\r\n", L{{"a"}, {""}, {"b"}}, {1, 2, 3}, ','},
+        {"blanks stay, blanks before a quote go", " x , \"y\" ,z\r\n", L{{" x ", "y", "z"}}, {1}, ','},
+        {"text after a closing quote is kept", "\"ab\"cd,e\r\n", L{{"abcd", "e"}}, {1}, ','},
+        {"a quote inside a field is a quote", "5\" pipe,x\r\n", L{{"5\" pipe", "x"}}, {1}, ','},
+        {"a quote never closed runs to the end", "a,\"open\r\nmore\r\n", L{{"a", "open\r\nmore"}}, {1}, ','},
+        {"semicolons of a German sheet", "Inventory;Malt;Quantity\r\nqv;Pale;\"1,5\";\r\n",
+         L{{"Inventory", "Malt", "Quantity"}, {"qv", "Pale", "1,5", ""}}, {1, 2}, ';'},
+        {"a first line of one field leaves it to the next", "Beer Styles 2\r\ncatdef;a;b\r\ncat;1,5;x\r\n",
+         L{{"Beer Styles 2"}, {"catdef", "a", "b"}, {"cat", "1,5", "x"}}, {1, 2, 3}, ';'},
+        {"commas in quotes do not count", "\"a,b,c\";d;e\r\n", L{{"a,b,c", "d", "e"}}, {1}, ';'},
+        {"a semicolon inside a comma file", "a,b;c,d\r\n", L{{"a", "b;c", "d"}}, {1}, ','},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Records r = readRecords(c.bytes);
+        EXPECT_EQ(r.fields, c.records);
+        EXPECT_EQ(r.lines, c.lines);
+        EXPECT_EQ(r.separator, QLatin1Char(c.separator));
+        EXPECT_FALSE(r.cut.contains(true));
+    }
+    // What the program's exports write for a quote.
+    EXPECT_EQ(readRecords("\"Crystal \"\"Dark\"\"\",5\" pipe\r\n", true).fields,
+              (L{{"Crystal 'Dark'", "5' pipe"}}));
+}
+
+TEST(ImportReaderTest, TheSeparatorFoundIsTold)
+{
+    const struct {
+        QByteArray bytes;
+        char found;
+        const char* finding;
+    } cases[] = {
+        {"Inventory,Malt\r\n", ',', "Fields Separated by Commas"},
+        {"Inventory;Malt\r\n", ';', "Fields Separated by Semicolons"},
+        {"Inventory\tMalt\tQuantity\r\n", '\t', "Fields Separated by Tabs"},
+        {"Inventory\r\n", 0, "One Field a Line"},
+    };
+    for (const auto& c : cases) {
+        QByteArray copy = c.bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        CsvRecordReader reader(buffer);
+        EXPECT_EQ(reader.foundSeparator(), QChar(QLatin1Char(c.found)));
+        EXPECT_EQ(reader.separatorFinding(),
+                  "Expected Fields Separated by Commas or Semicolons, Found " + QString::fromLatin1(c.finding));
+    }
+}
+
+// A field holds at most kMaxImportLine characters, however many lines its
+// quotes run over, and a longer record is told as cut.
+TEST(ImportReaderTest, ARecordIsBounded)
+{
+    QByteArray lines;
+    for (int i = 0; i < 7000; ++i) lines += "abcdefghi\r\n";
+    const Records r = readRecords("x,\"" + lines + "\",y\r\nnext,1\r\n");
+    ASSERT_EQ(r.fields.size(), 2);
+    EXPECT_EQ(r.cut, (QList<bool>{true, false}));
+    EXPECT_EQ(r.fields[0].value(1), QString::fromLatin1(lines.left(kMaxImportLine)));
+    EXPECT_EQ(r.fields[0].value(2), "y");
+    EXPECT_EQ(r.fields[1], (QStringList{"next", "1"}));
+    EXPECT_EQ(r.lines[1], 7002);
+}
+
 } // namespace

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype lineCount = qv::fileLines(file).size();
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
-    qv::CsvLineReader lines(buffer);
+    qv::CsvRecordReader records(buffer);
 
     QStringList names;
     std::vector<int> formats;
@@ -34,11 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qv::initImportCounters(data[1] & 2);
     qv::StatusLog log;
     std::vector<qv::InvRow> target(1, qv::InvRow(qv::InvItem(count)));
-    QString header;
-    lines.next(header);
-    qv::importState.importFields[0] = qv::nextCsvField(header);
-    const int result = qv::importCsvFile(lines, header, log, count, 1, names, formats, QStringLiteral("qv"), QString(),
-                                         layout, target, category);
+    qv::CsvRecord header;
+    records.next(header);
+    const int result = qv::importCsvFile(records, header.fields, log, count, names, formats, QStringLiteral("qv"),
+                                         QString(), layout, target, category);
     const bool known = result == -1 || result == 0 || result == 1 || result == 2 || result == 4 || result == 6 ||
                        result == 16 || result == 24;
     if (!known) std::abort();

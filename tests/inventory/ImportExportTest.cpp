@@ -47,16 +47,8 @@ protected:
     static QByteArray maltRow(const QByteArray& name) { return "qv," + name + ",1.0,Lbs,$1.00,1.037,2.0,Yes,,,0,0\r\n"; }
 };
 
-TEST_F(ImportExportTest, FieldSplittingAndFormatChecks)
+TEST_F(ImportExportTest, FieldFormatChecks)
 {
-    QString line = "qv,\"Crystal, 60L\",1.5, x ,\"open";
-    EXPECT_EQ(nextCsvField(line), "qv");
-    EXPECT_EQ(nextCsvField(line), "Crystal, 60L");
-    EXPECT_EQ(nextCsvField(line), "1.5");
-    EXPECT_EQ(nextCsvField(line), " x ");
-    EXPECT_EQ(nextCsvField(line), "open");
-    EXPECT_EQ(nextCsvField(line), "");
-
     const struct {
         const char* field;
         int code;
@@ -224,7 +216,8 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
         QString message;
     };
     const Case cases[] = {
-        {"empty", "", "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)"},
+        {"empty", "",
+         "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found One Field a Line"},
         // Nothing after the header, or only an end line or bad lines: a
         // Replace that read no record leaves the list and says so.
         {"header only", malthead.toLatin1(), "No Records Were Imported, the Malt List Was Left Unchanged"},
@@ -235,7 +228,8 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
          "QVStatus.log for Details"},
         {"other category",
          "Inventory,Hops,Quantity\r\nqv,x\r\n",
-         "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
+         "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields "
+         "Separated by Commas"},
         {"unit caption",
          "Inventory,Malt,Quantity,Units,Unit,Extract\r\nqv,x\r\n",
          "Invalid Field, Expected 'Cost/Unit' but Read 'Unit', Import Aborted (See Log File)"},
@@ -365,12 +359,13 @@ TEST_F(ImportExportTest, ShoppingListExchange)
     EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n2 Records Left Out (Lines 3, 5)\n\nSee QVStatus.log for Details");
     EXPECT_EQ(in.title, "Import Incomplete");
     EXPECT_TRUE(statusLog().contains("WARNING: Expected 'qv' or 'qvt' and read 'xx'"));
-    EXPECT_TRUE(statusLog().contains("WARNING: Line 5 not imported, its Quantity or Cost/Unit is not a number: Bad"));
+    EXPECT_TRUE(statusLog().contains("WARNING: Line 5 not imported, its Quantity 'abc' is not a number: Bad"));
     EXPECT_TRUE(statusLog().contains(" 2 Records Imported"));
     EXPECT_EQ(l.rowCount(), 2);
 
     in = importShoppingListCsv(csv("wrong.csv", "Shopping,Type\r\n"), true);
-    EXPECT_EQ(in.text, "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping', Import Aborted (See Log File)");
+    EXPECT_EQ(in.text, "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping', Import Aborted (See Log "
+                       "File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields Separated by Commas");
     EXPECT_EQ(l.rowCount(), 2);
 }
 
@@ -644,15 +639,16 @@ TEST_F(ImportExportTest, AnImportKeepsNumbersNotTheirText)
     EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "ReorderQty")), 2.25);
 }
 
-// A value after the closing row (the closing row's own last one, a bad tag)
-// is told on the line it stands on, not the next.
+// The closing row is one record, its total included; a bad tag after it is
+// told on the line it stands on, and the rows after it are read.
 TEST_F(ImportExportTest, ABadTagIsToldOnItsOwnLine)
 {
     const ExchangeOutcome in = importShoppingListCsv(
         csv("s.csv", "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
-                     "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nqvt,Total Cost,,,,,$1.00\r\nqv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"),
+                     "qv,Malt,Pale,1.0,Lbs,$1.00,$1.00\r\nqvt,Total Cost,,,,,$1.00\r\nxx,1\r\n"
+                     "qv,Hops,Saaz,1.0,Oz,$2.00,$2.00\r\n"),
         true);
-    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n1 Record Left Out (Line 3)\n\nSee QVStatus.log for Details");
+    EXPECT_EQ(in.text, "Imported 2 Record(s)\n\n1 Record Left Out (Line 4)\n\nSee QVStatus.log for Details");
 }
 
 // Replace Existing Entries warns that the list's items go only when the list
@@ -772,6 +768,109 @@ TEST_F(ImportExportTest, ABackupOnAFullDiskNamesEachFileAndRetries)
 
 namespace {
 
+// As a brewer's spreadsheet saves a sheet on each desktop: its separator, its
+// numbers with their thousands, a quote doubled inside a cell, a line break
+// and the separator inside quotes, an empty price, an empty last cell. Each
+// through the window's own Import command.
+struct SheetDesktop {
+    const char* locale;
+    char sep;
+    const char* cost;     // 1250.50 in the desktop's money form (UTF-8)
+    const char* thousand; // 1500
+    const char* decimal;  // 2.5
+    const char* extract;  // 1.034
+    bool utf8;            // saved as "CSV UTF-8"
+};
+const SheetDesktop kSheetDesktops[] = {
+    {"en_US", ',', "\"$1,250.50\"", "\"1,500\"", "2.5", "1.034", false},
+    {"de_DE", ';', "1.250,50 \u20ac", "1.500", "2,5", "1,034", false},
+    {"de_CH", ';', "CHF 1'250.50", "1\u2019500", "2.5", "1.034", true},
+    {"fr_FR", ';', "1\u202f250,50 \u20ac", "1\u00a0500", "2,5", "1,034", true},
+};
+
+QByteArray sheetBytes(const SheetDesktop& d, QString text)
+{
+    text.replace(QLatin1Char('|'), QLatin1Char(d.sep));
+    return d.utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : toCp1252(text);
+}
+
+} // namespace
+
+TEST_F(ImportExportTest, SpreadsheetSheetsImportThroughTheMenuOnEveryDesktop)
+{
+    for (const SheetDesktop& d : kSheetDesktops) {
+        SCOPED_TRACE(d.locale);
+        useRegional(d.locale);
+        const QString sep(QLatin1Char(d.sep));
+        frmInventory* w = frmInventory::instance();
+        w->selectTab(invMalt);
+        QString head = malthead;
+        head.replace(QLatin1Char(','), QLatin1Char(d.sep));
+        const QString inventoryText =
+            head + "qv|\"Crystal \"\"Dark\"\"\"|" + d.decimal + "|Kg|" + QString::fromUtf8(d.cost) + "|" + d.extract +
+            "|120|No||\"line one\r\nline two, three; four\"|0|\r\n"
+            "qv|Pale|" + QString::fromUtf8(d.thousand) + "|Kg||" + d.extract + "|3|Yes|2024||0|0\r\n";
+        prompt.answers = {MsgAnswer::Yes};
+        dialogs.paths = {csv("sheet.csv", sheetBytes(d, inventoryText))};
+        w->mnuFileImport[0]->trigger();
+        EXPECT_EQ(prompt.last().text, "Successfully Imported 2 Records") << statusLog().join('\n').toStdString();
+        ASSERT_EQ(inventory().count(invMalt), 2);
+        // The quote as the program's own export writes it.
+        EXPECT_EQ(field(invMalt, 0, "Item"), "Crystal 'Dark'");
+        EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), 2.5);
+        EXPECT_DOUBLE_EQ(invCostValue(field(invMalt, 0, "Cost")), 1250.5);
+        EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Extract")), 1.034);
+        EXPECT_EQ(field(invMalt, 0, "Comments"), "line one\r\nline two, three; four");
+        EXPECT_EQ(trimBlanks(field(invMalt, 0, "ReorderQty")), "");
+        EXPECT_EQ(field(invMalt, 1, "Item"), "Pale");
+        EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 1, "Qty")), 1500);
+        EXPECT_EQ(trimBlanks(field(invMalt, 1, "Cost")), ""); // no price: none
+        EXPECT_EQ(field(invMalt, 1, "Vintage"), "2024");
+
+        // The shopping list: rows whose last cell (the total) is empty, an empty price.
+        shoppingList().clear();
+        frmShoppingLst* list = frmShoppingLst::instance();
+        const QString shopText = "Shopping List|Type|Item|Quantity|Units|Cost/Unit|Total Item Cost\r\n"
+                                 "qv|Malt|\"Crystal \"\"Dark\"\"\"|" + QString(d.decimal) + "|Kg|" +
+                                 QString::fromUtf8(d.cost) + "|\r\n"
+                                 "qv|Other|Whirlfloc|2|Each||\r\n"
+                                 "qv|Malt|Pale|" + QString::fromUtf8(d.thousand) + "|Kg|" + QString::fromUtf8(d.cost) +
+                                 "|\r\n"
+                                 "qvt|Total Cost|||||\r\n";
+        dialogs.paths = {csv("shop.csv", sheetBytes(d, shopText))};
+        list->mnuFileImport[0]->trigger();
+        EXPECT_EQ(prompt.last().text, "Successfully Imported 3 Record(s)") << statusLog().join('\n').toStdString();
+        ASSERT_EQ(shoppingList().rowCount(), 3);
+        EXPECT_EQ(shoppingList().row(0).item, "Crystal 'Dark'");
+        EXPECT_DOUBLE_EQ(val(shoppingList().row(0).quantity), 2.5);
+        EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(0).unitCost), 1250.5);
+        EXPECT_EQ(shoppingList().row(1).item, "Whirlfloc");
+        EXPECT_EQ(shoppingList().row(1).unitCost, ""); // no price: none, never made up
+        EXPECT_EQ(shoppingList().row(1).total, "");
+        EXPECT_DOUBLE_EQ(boxValue(shoppingList().row(2).quantity), 1500);
+        shoppingList().clear();
+    }
+}
+
+// A file whose fields no separator the imports read separates is refused, and
+// the message says what separated them.
+TEST_F(ImportExportTest, AFileSeparatedByTabsIsRefusedNamingItsSeparator)
+{
+    const QByteArray tabs = "Inventory\tMalt\tQuantity\r\nqv\tPale\t1\r\n";
+    const ExchangeOutcome in = importInventoryCsv(invMalt, csv("tabs.csv", tabs), true);
+    EXPECT_EQ(in.text, "Wrong File Structure Type, Expected 'Malt' but Read 'Inventory\tMalt\tQuantity', Import Aborted "
+                       "(See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields Separated by Tabs");
+    EXPECT_TRUE(statusLog().contains(
+        "Expected Fields Separated by Commas or Semicolons, Found Fields Separated by Tabs"));
+    EXPECT_EQ(inventory().count(invMalt), 2);
+    const ExchangeOutcome shop = importShoppingListCsv(csv("tabs2.csv", "Shopping List\tType\r\n"), true);
+    EXPECT_EQ(shop.text, "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping List\tType', Import "
+                         "Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields "
+                         "Separated by Tabs");
+}
+
+namespace {
+
 class SpreadsheetFilesTest : public ImportExportTest {};
 
 TEST_F(SpreadsheetFilesTest, ACsvUtf8FileWithAByteOrderMarkAndAccentsImports)
@@ -839,7 +938,7 @@ TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
         {"a huge first value", QByteArray(200000, 'x') + "\r\n",
          "Wrong File Structure Type, Expected 'Shopping List' but Read '"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...', Import Aborted (See "
-         "Log File)"},
+         "Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found One Field a Line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

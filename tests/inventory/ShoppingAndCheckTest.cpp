@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
@@ -92,8 +93,9 @@ TEST_F(ShoppingAndCheckTest, ShoppingListRowsAndTotal)
     EXPECT_EQ(row(l, 1), (QStringList{"Hops", "pale malt", "1.0", "Oz", "$1,000.00", "$1,000.00"}));
     EXPECT_DOUBLE_EQ(l.total(), 1003.0);
     l.addItem(2, "Moss", 1, true, "Tsp", 0.5);
-    l.addItem(2, "Moss", 2, true, "Each", 0.5); // other units are added as they are
-    EXPECT_EQ(l.cellText(2, 2), "3.0");
+    // A teaspoon and a piece are no sum: the row stays as it is, and says why.
+    EXPECT_EQ(l.addItem(2, "Moss", 2, true, "Each", 0.5), "Moss is listed in Tsp, which does not convert into Each");
+    EXPECT_EQ(row(l, 2), (QStringList{"Other", "Moss", "1.0", "Tsp", "$0.50", "$0.50"}));
 }
 
 TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
@@ -525,21 +527,21 @@ TEST_F(ShoppingAndCheckTest, AListedQuantityTakesAnAdditionInAUnitItConvertsInto
         const char* units;
         std::optional<double> hadInUnits;
         const char* quantity; // after addItem
+        const char* unitsAfter;
     } cases[] = {
-        {500, "mL", 0.1, "Liters", 0.5, "0.6"},
-        {16, "US Fl Oz", 1, "US Qts", 0.5, "1.5"},
-        {1, "Imp Gal", 2, "Imp Qts", 4, "6.0"},
-        {1, "Imp Qts", 0, "Imp Fl Oz", 40, "40.0"},
-        {1, "Liters", 1, "US Gal", 0.264172037284185, "1.26"},
-        {5, "Lbs", 2.5, "Kg", 2.267962, "4.77"},
-        {2, "kg", 1, "Kg", 2, "3.0"},
-        {1, "Packet", 1, "Packet", 1, "2.0"},
-        {0, "Each", 5, "Tsp", 0, "5.0"}, // nothing listed yet
-        // Units that do not convert: no quantity in the new unit; the add
-        // dialog, the scan and the import still add the numbers.
-        {1, "Each", 2, "Tsp", std::nullopt, "3.0"},
-        {1, "Liters", 1, "Kg", std::nullopt, "2.0"},
-        {1, "Packet", 1, "Starter", std::nullopt, "2.0"},
+        {500, "mL", 0.1, "Liters", 0.5, "0.6", "Liters"},
+        {16, "US Fl Oz", 1, "US Qts", 0.5, "1.5", "US Qts"},
+        {1, "Imp Gal", 2, "Imp Qts", 4, "6.0", "Imp Qts"},
+        {1, "Imp Qts", 0, "Imp Fl Oz", 40, "40.0", "Imp Fl Oz"},
+        {1, "Liters", 1, "US Gal", 0.264172037284185, "1.26", "US Gal"},
+        {5, "Lbs", 2.5, "Kg", 2.267962, "4.77", "Kg"},
+        {2, "kg", 1, "Kg", 2, "3.0", "Kg"},
+        {1, "Packet", 1, "Packet", 1, "2.0", "Packet"},
+        {0, "Each", 5, "Tsp", 0, "5.0", "Tsp"}, // nothing listed yet
+        // Units that do not convert: the entry stays as it is, and says why.
+        {1, "Each", 2, "Tsp", std::nullopt, "1.0", "Each"},
+        {1, "Liters", 1, "Kg", std::nullopt, "1.0", "Liters"},
+        {1, "Packet", 1, "Starter", std::nullopt, "1.0", "Packet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hadUnits) + " + " + c.units);
@@ -550,9 +552,11 @@ TEST_F(ShoppingAndCheckTest, AListedQuantityTakesAnAdditionInAUnitItConvertsInto
         if (had) {
             EXPECT_NEAR(*had, *c.hadInUnits, 1e-6);
         }
-        shoppingList().addItem(invOther, "Item", c.added, true, c.units, 1.0);
+        const QString refused = shoppingList().addItem(invOther, "Item", c.added, true, c.units, 1.0);
+        EXPECT_EQ(refused, had ? QString() : "Item is listed in " + QString(c.hadUnits) +
+                                                 ", which does not convert into " + c.units);
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colQuantity), c.quantity);
-        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnits), c.units);
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnits), c.unitsAfter);
     }
 }
 
@@ -730,6 +734,107 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
             }
         }
         EXPECT_EQ(seen.status.contains(QLatin1String("Not comparable")), anyNotComparable) << seen.status.toStdString();
+    }
+}
+
+// Every path that adds to the shopping list adds only what converts: an entry
+// kept in a unit the addition's does not convert into stays as it is, and
+// the command names the item and both units.
+TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
+{
+    const struct {
+        double had;
+        const char* hadUnits;
+        double added;
+        const char* units;
+        bool converts;
+        const char* listed; // quantity and unit after the addition
+    } pairs[] = {
+        {1, "Tsp", 5, "Gr", false, "1.0 Tsp"},
+        {2, "Each", 1.5, "Oz", false, "2.0 Each"},
+        {10, "Gr", 5, "mL", false, "10.0 Gr"},
+        {1, "Liters", 2, "Lbs", false, "1.0 Liters"},
+        {1, "Lbs", 1, "Kg", true, "1.45 Kg"},
+        {500, "mL", 1, "Liters", true, "1.5 Liters"},
+        {2, "Each", 3, "Each", true, "5.0 Each"},
+        {0.5, "Tsp", 1, "Tsp", true, "1.5 Tsp"},
+    };
+    const QString name = QStringLiteral("Irish Moss");
+    // The item in stock in the addition's unit, due for reordering.
+    auto stock = [&](const char* units, double qty) {
+        inventory().clear(invOther);
+        inventory().appendItem(invOther, {name, "0.", units, "$1.00", "", "", "1.", plainNumber(qty)});
+    };
+    enum Path { recipe, dialog, scan, import };
+    for (Path via : {recipe, dialog, scan, import}) {
+        for (const auto& c : pairs) {
+            const bool converts = c.converts;
+            SCOPED_TRACE(std::to_string(via) + ": " + c.hadUnits + " + " + c.units);
+            shoppingList().clear();
+            shoppingList().addItem(invOther, name, c.had, true, c.hadUnits, 1.0);
+            const QString refusal = "Irish Moss is listed in " + QString(c.hadUnits) + ", which does not convert into " +
+                                    c.units;
+            const QString note = "Not Added, in Units That Do Not Convert (the Entries Stay as They Are):\n" + refusal;
+            switch (via) {
+            case recipe: {
+                currentRecipe().recReset();
+                currentRecipe().grid().clearIngredientRows();
+                ASSERT_TRUE(currentRecipe().AddIngredient(invOther, name, c.added,
+                                                          findUnitIndex(otherUnits, 13, c.units, -1), 1.0, 0, 0, 0));
+                frmRecipe::instance()->mnuShopListAddRecipe->trigger();
+                EXPECT_EQ(prompt.last().text, converts ? QString("1 item added to the Shopping List.")
+                                                       : "0 items added to the Shopping List.\n\n" + note);
+                break;
+            }
+            case dialog: {
+                stock(c.units, c.added);
+                frmInventory* inv = frmInventory::instance();
+                inv->selectTab(invOther);
+                inv->selectRow(invOther, 0);
+                inv->lvInventory_Click(invOther);
+                QTimer::singleShot(0, [] {
+                    auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+                    ASSERT_NE(d, nullptr);
+                    d->OKButton->click();
+                });
+                const qsizetype shown = prompt.shown.size();
+                inv->mnuToolsShoppingListAdd->trigger();
+                if (converts) {
+                    EXPECT_EQ(prompt.shown.size(), shown);
+                } else {
+                    ASSERT_EQ(prompt.shown.size(), shown + 1);
+                    EXPECT_EQ(prompt.last().text, note);
+                    EXPECT_EQ(prompt.last().title, "Add to Shopping List");
+                }
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                break;
+            }
+            case scan:
+                stock(c.units, c.added);
+                frmInventory::instance()->menuToolsShoppingListScan->trigger();
+                EXPECT_EQ(prompt.last().text, converts ? QString("1 Inventory Item Added to Shopping List")
+                                                       : "0 Inventory Items Added to Shopping List\n\n" + note);
+                break;
+            case import: {
+                const QString file = path("add.csv");
+                writeFile(file, "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
+                                "qv,Other,Irish Moss," + plainNumber(c.added).toLatin1() + "," + c.units + ",$1.00,\r\n");
+                frmShoppingLst* w = frmShoppingLst::instance();
+                prompt.answers = {MsgAnswer::Yes};
+                dialogs.paths = {file};
+                w->mnuFileImport[1]->trigger();
+                EXPECT_EQ(prompt.last().text,
+                          converts ? QString("Successfully Imported 1 Record(s)")
+                                   : "No Records Were Imported, the Shopping List Was Left Unchanged\n\n1 Record Left Out "
+                                     "(Line 2)\n" + refusal + "\n\nSee QVStatus.log for Details");
+                break;
+            }
+            }
+            ASSERT_EQ(shoppingList().rowCount(), 1);
+            EXPECT_EQ((shoppingList().cellText(0, ShoppingList::colQuantity) + " " +
+                       shoppingList().cellText(0, ShoppingList::colUnits)).toStdString(),
+                      c.listed);
+        }
     }
 }
 

@@ -56,21 +56,23 @@ protected:
 
 TEST_F(ExchangeTest, FieldReaderFollowsTheFileRules)
 {
-    StyleFieldReader r(QByteArray("  a , \"b, c\r\nd\"junk,e\r\n,\r\nf,.998,x,,7\r\n\"open"));
+    StyleFieldReader r(QByteArray("  a , \"b, c\r\nd\"\"e\"f,g\r\n,\r\nf,.998,x,,7\r\n\"open"));
     EXPECT_EQ(r.text(), "a");
     EXPECT_FALSE(r.lineEnded());
-    EXPECT_EQ(r.text(), "b, c\r\nd");
-    EXPECT_EQ(r.text(), "e");
-    // Rows as a spreadsheet counts them: the line break inside quotes starts none.
+    // A doubled quote is one, stored as the export writes it; text after the
+    // closing quote is kept.
+    EXPECT_EQ(r.text(), "b, c\r\nd'ef");
+    EXPECT_EQ(r.text(), "g");
+    // Each record is told by the line it starts on.
     EXPECT_EQ(r.row(), 1);
     EXPECT_TRUE(r.lineEnded());
     EXPECT_EQ(r.text(), "");
     EXPECT_FALSE(r.lineEnded());
     EXPECT_EQ(r.text(), "");
-    EXPECT_EQ(r.row(), 2);
+    EXPECT_EQ(r.row(), 3);
     EXPECT_TRUE(r.lineEnded());
     EXPECT_EQ(r.text(), "f");
-    EXPECT_EQ(r.row(), 3);
+    EXPECT_EQ(r.row(), 4);
     bool ok = false;
     EXPECT_DOUBLE_EQ(r.number(ok), 0.998);
     EXPECT_TRUE(ok);
@@ -81,7 +83,7 @@ TEST_F(ExchangeTest, FieldReaderFollowsTheFileRules)
     EXPECT_EQ(r.integer(ok), 7);
     EXPECT_TRUE(r.lineEnded());
     EXPECT_EQ(r.text(), "open"); // a quote never closed runs to the end
-    EXPECT_EQ(r.row(), 4);
+    EXPECT_EQ(r.row(), 5);
     EXPECT_TRUE(r.lineEnded());
     EXPECT_TRUE(r.atEnd());
 
@@ -225,9 +227,10 @@ TEST_F(ExchangeTest, StoppedImportsLogWhyAndChangeNothing)
         const char* message;
         QStringList logTail;
     } cases[] = {
-        {"not a style file", "beer styles 2\r\n", "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'beer styles 2', Import Aborted (See Log File)",
+        {"not a style file", "beer styles 2\r\n", "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'beer styles 2', Import Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found One Field a Line",
          {"*** Error Found on line 1, Invalid file format ***", "", "The following was read from the file...",
-          "beer styles 2", QString(13, '^'), QString(13, '|'), QString(13, '+') + "--- Expected the string 'Beer Styles 2'", "",
+          "beer styles 2", QString(13, '^'), QString(13, '|'), QString(13, '+') + "--- Expected the string 'Beer Styles 2'",
+          "Expected Fields Separated by Commas or Semicolons, Found One Field a Line", "",
           "0 Warnings", "0 Records Skipped", "0 Categories Imported", "0 Beer Styles Imported",
           "Import processing was terminated."}},
         {"wrong category field name", "Beer Styles 2\r\ncatdef,Category Index,Category Source,ID,Category,SubCat\r\n",
@@ -486,6 +489,56 @@ TEST_F(ExchangeTest, ExportsTravelBetweenDesktops)
             EXPECT_EQ(back->styles[0].fg, (std::array<double, 2>{1.009, 1.013}));
         }
     }
+}
+
+// A style sheet as a spreadsheet saves it on each desktop (its separator and
+// decimal sign, a quote doubled inside a cell, the separator and a line
+// break inside quotes, empty last cells), through the browser's command.
+TEST_F(ExchangeTest, SpreadsheetSheetsImportThroughTheMenuOnEveryDesktop)
+{
+    const struct {
+        const char* locale;
+        char sep;
+        char dec;
+    } desktops[] = {{"en_US", ',', '.'}, {"de_DE", ';', ','}, {"de_CH", ';', '.'}, {"fr_FR", ';', ','}};
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.locale);
+        useRegional(d.locale);
+        loadSmallDatabase();
+        QString text = QStringLiteral(
+            "Beer Styles 2|||||\n"
+            "catdef|Category Index|Category Source|ID|Category|SubCategory\n"
+            "cat|0|2|1|Ales|\n"
+            "qvdef|Style Name|Style ID|Style Source|Category Index|OG Low|OG High|FG Low|FG High|IBU Low|IBU High|"
+            "SRM Low|SRM High|Alcohol Low|Alcohol High|Comments\n"
+            "qv|\"Brown \"\"Nut\"\"\"|1A|2|0|1#040|1#050|1#008|1#012|20|30|3|5|4#5|5#5|\"a comment\nover two | lines\"\n"
+            "qv|Pale|1B|2|0|1#040|1#050|1#008|1#012|20|30|3|5|4|5|\n");
+        text.replace(QLatin1Char('|'), QLatin1Char(d.sep)).replace(QLatin1Char('#'), QLatin1Char(d.dec));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        const QString in = path(QStringLiteral("sheet.csv"));
+        writeFile(in, text.toLatin1());
+        frmBeerStyles* w = frmBeerStyles::instance();
+        prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+        dialogs.paths.push_back(in);
+        menuAction(w, "&Replace Existing Styles...")->trigger();
+        EXPECT_EQ(prompt.last().text, "Successfully Imported 2 Beer Styles")
+            << readFile(programDir() + "/QVStatus.log").toStdString();
+        ASSERT_EQ(BeerStyles::StyleCount, 2);
+        EXPECT_EQ(trimBlanks(BeerStyles::Styles[0].styleName), "Brown 'Nut'");
+        EXPECT_EQ(BeerStyles::Styles[0].og, (std::array<double, 2>{1.04, 1.05}));
+        EXPECT_EQ(BeerStyles::Styles[0].abv, (std::array<double, 2>{4.5, 5.5}));
+        EXPECT_EQ(BeerStyles::db.list[0].tag, "a comment\r\nover two " + QString(QLatin1Char(d.sep)) + " lines");
+        EXPECT_EQ(trimBlanks(BeerStyles::Styles[1].styleName), "Pale");
+        EXPECT_EQ(BeerStyles::Styles[1].abv, (std::array<double, 2>{4, 5}));
+    }
+    // A file the import cannot split names the separator it found.
+    StyleDatabase work = BeerStyles::db;
+    const StyleImport tabs = import(work, "Beer Styles 2\r\ncatdef\tCategory Index\tCategory Source\r\n");
+    EXPECT_EQ(tabs.result, StyleImport::Result::Aborted);
+    const StyleImport wrong = import(work, "Beer Styles 3\tx\r\n");
+    EXPECT_EQ(wrong.message, "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'Beer Styles 3\tx', Import "
+                             "Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields "
+                             "Separated by Tabs");
 }
 
 // The shipped styles, exported and imported back untouched through the
