@@ -86,8 +86,14 @@ struct Fermentable {
     double extraction; // 0: as the colour table gives it
     bool wholeWord = false;
     const char* unless = nullptr; // a grain whose name holds the word ("honey malt")
+    double colour = 0;            // 0: as the colour table gives it
 };
 std::span<const Fermentable> fermentables();
+
+// Words of pale base malts, and of malt itself ("pale", "pilsner", "2-row",
+// "malt"): a malt named by one takes the pale colour of 2 degrees Lovibond;
+// any other malt the tables do not know gets no colour made up.
+std::span<const char* const> paleMaltWords();
 
 // Colour and extraction of a malt by a word of its name, tested top to
 // bottom: a row with a second word counts only when the name holds that word
@@ -135,6 +141,10 @@ std::span<const std::u16string_view> hourWords();
 // Words that begin a line of the mash or sparge, or of their water.
 std::span<const std::u16string_view> mashWords();
 
+// Words of a rest or a crash on the way, and of the pitching ("diacetyl",
+// "Rast", "crash", "pitch"): no stage of the fermentation.
+std::span<const std::u16string_view> restWords();
+
 // Words that say an efficiency; a short one counts only as a word of its own.
 struct EfficiencyWord {
     std::u16string_view word;
@@ -175,9 +185,21 @@ struct UseWord {
 };
 std::span<const UseWord> useWords();
 
+// Words of a hop's use that give its time where its line gives none, each
+// overriding the one before ("1 oz Cascade - aroma" boils 10 minutes).
+struct UseTime {
+    std::u16string_view word;
+    double minutes;
+};
+std::span<const UseTime> useTimes();
+
 // Words that open a note on an ingredient after its amount rather than its
 // name ("at 15 min", "pitched at 37 °C", "bei 20 °C").
 std::span<const std::u16string_view> noteWords();
+
+// Words that join an ingredient to its alternative (" or ", " oder "), with
+// their blanks.
+std::span<const std::u16string_view> alternativeWords();
 
 // Makers of yeast: a line that names one without an amount names a yeast.
 std::span<const char* const> yeastMakers();
@@ -210,6 +232,25 @@ std::span<const std::u16string_view> batchWords();
 
 // The pots and vessels of a brewery: their volumes are no batch.
 std::span<const std::u16string_view> equipmentWords();
+
+// Vessels whose size stands before their name ("15 gal kettle", "30 L
+// Gäreimer"): such a volume is the vessel's, not the batch's.
+std::span<const std::u16string_view> vesselWords();
+
+// Words a step of the brewing begins with ("Add", "Stir in", "At 10 minutes
+// left", "Zugeben"): a sentence that begins with one is an instruction.
+std::span<const std::u16string_view> stepWords();
+
+// Words that say a sugar primes the bottles or kegs ("for priming", "zur
+// Karbonisierung"): its line is the fermentation's priming, no ingredient.
+std::span<const std::u16string_view> primingWords();
+
+// Words that say a sugar or honey sweetens the finished drink ("to
+// backsweeten", "nachsüßen"): it is added after the fermentation.
+std::span<const std::u16string_view> sweeteningWords();
+
+// What a line of a recipe without a boil says ("No boil", "Kein Kochen").
+std::span<const std::u16string_view> noBoilWords();
 
 // What helps the mash run off ("rice hulls", "Reisspelzen"): an other
 // ingredient, never a fermentable, whatever grain word it holds.

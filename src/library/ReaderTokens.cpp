@@ -1,5 +1,5 @@
 #include "library/ReaderTokens.h"
-#include "library/RecipeReader.h"
+#include "library/ReaderNumbers.h"
 
 #include <QString>
 #include <array>
@@ -150,7 +150,7 @@ QString plainNumbers(QStringView line)
     auto special = [](QChar c) {
         const char16_t u = c.unicode();
         return u == u'\u00BD' || u == u'\u00BC' || u == u'\u00BE' || (u >= u'\u2153' && u <= u'\u215E') ||
-               u == u'\u2044' || u == u'\'' || u == u'\u2019' || u == u'\u03B1';
+               u == u'\u2044' || u == u'\'' || u == u'\u2019' || u == u'\u2032' || u == u'\u03B1';
     };
     if (std::none_of(line.begin(), line.end(), special)) return line.toString();
     QString out;
@@ -170,6 +170,10 @@ QString plainNumbers(QStringView line)
                    line[i + 1].isDigit() && line[i + 2].isDigit() && line[i + 3].isDigit() &&
                    (i + 4 >= n || !line[i + 4].isDigit())) {
             // "4'800": the apostrophe parts thousands.
+        } else if ((c == u'\'' || c.unicode() == u'\u2019' || c.unicode() == u'\u2032') && i > 0 && line[i - 1].isDigit() &&
+                   (i + 1 >= n || !line[i + 1].isLetterOrNumber())) {
+            // "15'": the minute sign of a hop's time.
+            out += QLatin1StringView(" min");
         } else if (c.unicode() == u'\u03B1') {
             out += QLatin1StringView("alpha");
         } else {
