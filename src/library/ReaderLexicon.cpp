@@ -435,4 +435,42 @@ const std::u16string_view kLauterAids[] = {u"rice hull", u"oat hull", u"hulls", 
                                            u"co2 extract", u"hopfenextrakt"};
 std::span<const std::u16string_view> lauterAids() { return kLauterAids; }
 
+const GrainWord kGrainWords[] = {
+    {"crystal", true}, {"caramel", true}, {"cara", true}, {"roast", true}, {"black", true}, {"choc", true},
+    {"malt", false},   {"barley", false}, {"row", false},  {"flaked", false}, {"wheat", false}, {"oat", false},
+    {"rice", false},   {"rye", false}};
+std::span<const GrainWord> grainWords() { return kGrainWords; }
+
+const char* const kExtractWords[] = {"extract", "dme", "lme", "spray", "syrup"};
+std::span<const char* const> extractWords() { return kExtractWords; }
+
+const char* const kHopFormWords[] = {"hop", "pellet", "plug", "leaf"};
+std::span<const char* const> hopFormWords() { return kHopFormWords; }
+
+const char* const kAlphaMarks[] = {"alpha acid", "alpha", "a.a.", "aa"};
+std::span<const char* const> alphaMarks() { return kAlphaMarks; }
+
+const std::u16string_view kAtMinuteWords[] = {u"m", u"min", u"mins", u"minute", u"minutes", u"minuten"};
+std::span<const std::u16string_view> atMinuteWords() { return kAtMinuteWords; }
+
+const char* const kBoilVolumeWords[] = {"boil", "kettle", "initial", "pre-boil", "preboil", "kochen", "pfannevoll"};
+std::span<const char* const> boilVolumeWords() { return kBoilVolumeWords; }
+
+const StageNoteWord kStageNoteWords[] = {
+    {u"secondary", 1}, {u"primary", 0}, {u"tertiary", 2}, {u"nachgärung", 1}, {u"hauptgärung", 0}};
+std::span<const StageNoteWord> stageNoteWords() { return kStageNoteWords; }
+
+const std::u16string_view kStageMarks[] = {u"then", u"danach", u"dann", u"followed by"};
+std::span<const std::u16string_view> stageMarks() { return kStageMarks; }
+
+const char* const kBatchLabelWords[] = {"for",    "makes",       "yield",        "yields",         "batch", "batch size",
+                                        "size",   "volume",      "brew length",  "final volume",   "into fermenter"};
+std::span<const char* const> batchLabelWords() { return kBatchLabelWords; }
+
+const NumberWord kNumberWords[] = {{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}};
+std::span<const NumberWord> numberWords() { return kNumberWords; }
+
+const char* const kUseFragments[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
+std::span<const char* const> useFragments() { return kUseFragments; }
+
 } // namespace qv::reader::lexicon

@@ -256,4 +256,55 @@ std::span<const std::u16string_view> noBoilWords();
 // ingredient, never a fermentable, whatever grain word it holds.
 std::span<const std::u16string_view> lauterAids();
 
+// Words of grains that go through the mash of an all-grain recipe; a
+// specialty grain among them is one an extract recipe steeps instead.
+struct GrainWord {
+    const char* word;
+    bool specialty;
+};
+std::span<const GrainWord> grainWords();
+
+// Words of malt extract: a text that holds one steeps its specialty grains.
+std::span<const char* const> extractWords();
+
+// The forms of hops ("pellet", "leaf"): a line that names one is a hop,
+// whatever fermentable it names as well.
+std::span<const char* const> hopFormWords();
+
+// Marks of a hop's alpha after its percentage ("5.5% AA", "(12 % alpha)"),
+// the longest first.
+std::span<const char* const> alphaMarks();
+
+// Words of minutes after "@" and a number ("@ 60 min", "@ 15 m").
+std::span<const std::u16string_view> atMinuteWords();
+
+// Words of a piece of a batch line that make its volume the boil's.
+std::span<const char* const> boilVolumeWords();
+
+// Words of a stage that an ingredient added in it keeps in its name
+// ("1 vanilla bean in secondary"), with their stage.
+struct StageNoteWord {
+    std::u16string_view word;
+    int stage;
+};
+std::span<const StageNoteWord> stageNoteWords();
+
+// Words that part the stages of one line ("then", "dann", "followed by").
+std::span<const std::u16string_view> stageMarks();
+
+// Labels a first line gives a batch size with rather than a name ("Batch
+// size", "Makes"): such a line is no title.
+std::span<const char* const> batchLabelWords();
+
+// Counts brewers write in words ("one ounce", "two packs"), and the value of each.
+struct NumberWord {
+    const char* word;
+    int value;
+};
+std::span<const NumberWord> numberWords();
+
+// Fragments of the words of a hop's use ("pool", "dh", "stopf"): a line that
+// holds none of them names no use, and is passed by without a closer look.
+std::span<const char* const> useFragments();
+
 } // namespace qv::reader::lexicon

@@ -237,13 +237,6 @@ const char* hopNameIn(QStringView lower)
     return nullptr;
 }
 
-// Whether the text holds any of the words.
-bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
-{
-    for (const char* w : words)
-        if (piece.contains(QLatin1StringView(w))) return true;
-    return false;
-}
 
 
 // The first of those grains the lower-cased line names, or none.
@@ -277,22 +270,19 @@ const Fermentable* fermentableIn(QStringView lower)
 // the specialty grains among them, which an extract recipe steeps.
 bool namesGrain(QStringView lower, bool* specialty = nullptr)
 {
-    static const char* const specialties[] = {"crystal", "caramel", "cara", "roast", "black", "choc"};
-    static const char* const grains[] = {"malt", "barley", "row", "flaked", "wheat", "oat", "rice", "rye"};
     if (fermentableIn(lower)) return false;
     if (const NamedGrain* g = namedGrainIn(lower)) {
         if (specialty) *specialty = g->specialty;
         return true;
     }
-    for (const char* w : specialties) {
-        if (lower.contains(QLatin1StringView(w))) {
-            if (specialty) *specialty = true;
+    // The specialty grains come first in the table.
+    for (const GrainWord& w : grainWords()) {
+        if (lower.contains(QLatin1StringView(w.word))) {
+            if (specialty) *specialty = w.specialty;
             return true;
         }
     }
     if (specialty) *specialty = false;
-    for (const char* w : grains)
-        if (lower.contains(QLatin1StringView(w))) return true;
     return false;
 }
 
@@ -429,10 +419,8 @@ const StageWord* stageWordIn(QStringView lower)
 // tertiary; -1 none.
 int namedStage(QStringView lower)
 {
-    static const std::pair<std::u16string_view, int> stages[] = {
-        {u"secondary", 1}, {u"primary", 0}, {u"tertiary", 2}, {u"nachgärung", 1}, {u"hauptgärung", 0}};
-    for (const auto& [word, stage] : stages)
-        if (hasWord(lower, QStringView(word))) return stage;
+    for (const StageNoteWord& w : stageNoteWords())
+        if (hasWord(lower, QStringView(w.word))) return w.stage;
     return -1;
 }
 
@@ -770,8 +758,8 @@ qsizetype atTimeLength(QStringView lower, qsizetype at, double& time)
         qsizetype e = w;
         while (e < n && lower[e].isLetter()) ++e;
         const QStringView word = lower.sliced(w, e - w);
-        for (const char* m : {"m", "min", "mins", "minute", "minutes"}) {
-            if (word == QLatin1String(m)) {
+        for (const std::u16string_view m : atMinuteWords()) {
+            if (word == QStringView(m)) {
                 if (e < n && lower[e] == u'.') ++e;
                 return e - at;
             }
@@ -848,7 +836,7 @@ BracketPercent alphaInBrackets(QStringView lower)
         ++k;
         blanks(k);
         bool marked = false;
-        for (const char* w : {"alpha acid", "alpha", "a.a.", "aa"}) {
+        for (const char* w : alphaMarks()) {
             if (lower.sliced(k).startsWith(QLatin1String(w))) {
                 k += qsizetype(qstrlen(w));
                 marked = true;
@@ -954,8 +942,7 @@ void findKind(Line& l)
     // line holds (malt, wheat, rice, the row in brown), and whatever time it
     // is added at ("1 lb Lactose (last 10 min of boil)"): only the word hop
     // and the forms of hops make a hop of it.
-    static const char* const hopWords[] = {"hop", "pellet", "plug", "leaf"};
-    const bool hopByItsTime = row->kind == kHops && k && std::none_of(std::begin(hopWords), std::end(hopWords), [&](const char* w) {
+    const bool hopByItsTime = row->kind == kHops && k && std::none_of(hopFormWords().begin(), hopFormWords().end(), [&](const char* w) {
                                   return qstrcmp(k->word, w) == 0;
                               });
     if (row->kind == kMalt || hopByItsTime) {
@@ -1540,8 +1527,8 @@ struct TextNotes {
 
 bool namesMaltExtract(const QString& lowerName)
 {
-    for (const char* w : {"extract", "dme", "lme"})
-        if (contains(lowerName, w)) return true;
+    for (const char* w : extractWords())
+        if (contains(lowerName, w) && qstrcmp(w, "spray") != 0 && qstrcmp(w, "syrup") != 0) return true;
     return false;
 }
 
@@ -1586,12 +1573,11 @@ bool isHeadingLine(QStringView line)
     if (t.endsWith(QLatin1Char(':'))) return true;
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
-    static const char* const useMarks[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
     // Most lines name no use: they are passed by with a cheap look at their letters.
     const Letters folded(t, true);
-    const bool mayUse = std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) { return folded.mayHold(w); });
+    const bool mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
     const QString tLower = mayUse ? lowerKeepingPlaces(t) : QString();
-    const bool namesUse = mayUse && std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
+    const bool namesUse = mayUse && std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) {
         return tLower.contains(QLatin1StringView(w));
     });
     if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
@@ -1864,7 +1850,8 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
                 const bool bareGallons = qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0;
                 if (imperialLine && bareGallons && imperial >= 0) unit = imperial;
                 if (!holdsInRecipe(v.value)) out.refused = true;
-                if (holdsAny(piece, {"boil", "kettle", "initial"})) {
+                if (std::any_of(boilVolumeWords().begin(), boilVolumeWords().end(),
+                                [&](const char* w) { return piece.contains(QLatin1StringView(w)); })) {
                     if (!out.boil) out.boil = std::pair{v.value, unit};
                 } else if (!out.batch) {
                     out.batch = std::pair{v.value, unit};
@@ -1984,9 +1971,8 @@ QString stageNote(const Line& l)
     }
     if (l.kind == kOther) {
         // Named on the line, or by the heading above it ("Secondary additions:", "Secondary, 10 days:").
-        static const char* const notes[] = {"Primary", "Secondary", "Tertiary"};
         const int stage = namedStage(lower) >= 0 ? namedStage(lower) : l.sectionStage;
-        if (stage >= 0 && stage <= 2) return QString::fromLatin1(notes[stage]);
+        if (stage >= 0 && stage < fermentStages.size()) return fermentStages[stage];
     }
     return QString();
 }
@@ -2156,6 +2142,15 @@ bool namesRest(QStringView lower)
                        [&](std::u16string_view w) { return lower.contains(QStringView(w)); });
 }
 
+// The marks that part the stages of one line: a comma, a semicolon or a word
+// of the table, with the blanks around them.
+QString stageMarkPattern()
+{
+    QStringList words;
+    for (const std::u16string_view w : stageMarks()) words << QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(QStringView(w).toString()));
+    return QStringLiteral("\\s*(?:[,;]|%1)\\s*").arg(words.join(u'|'));
+}
+
 // A line of the fermentation: it names a stage, gives no unit of an
 // ingredient, and an amount it gives is a time or a temperature ("Primary:
 // 14 days at 10 °C", "Secondary: 7 days on the fruit", "Lager 6 weeks at 34F").
@@ -2195,15 +2190,14 @@ void stageLine(const QString& whole, RecipeLineSink& sink)
     // of a stage: its days do not add to the stage's.
     QString withoutRests;
     if (namesRest(whole)) {
-        static const QRegularExpression mark(QStringLiteral("\\s*(?:[,;]|\\bthen\\b|\\bdanach\\b|\\bdann\\b|\\bfollowed by\\b)\\s*"));
+        static const QRegularExpression mark(stageMarkPattern());
         QStringList kept;
         for (const QString& piece : whole.split(mark, Qt::SkipEmptyParts))
             if (!namesRest(piece) || stageWordIn(piece)) kept << piece;
         withoutRests = kept.join(QStringLiteral(", "));
     }
     const QString& lower = withoutRests.isEmpty() ? whole : withoutRests;
-    static const QRegularExpression marks(
-        QStringLiteral("\\s*(?:[,;]|\\bthen\\b|\\bdanach\\b|\\bdann\\b|\\bfollowed by\\b)\\s*"));
+    static const QRegularExpression marks(stageMarkPattern());
     // A line that names no stage is the primary's.
     if (!stageWordIn(lower)) {
         fermentationDetails(lower, 0, sink);
@@ -2211,7 +2205,9 @@ void stageLine(const QString& whole, RecipeLineSink& sink)
     }
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
-    for (const char16_t* m : {u",", u";", u"then", u"dann", u"followed by"})
+    for (const QChar m : {u',', u';'})
+        if (const qsizetype i = lower.indexOf(m); i >= 0) mark = std::min(mark, i);
+    for (const std::u16string_view m : stageMarks())
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
         if (const StageWord* w = stageWordIn(lower)) {
@@ -2881,7 +2877,12 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     }
     // Amounts as brewers say them: "1 to 2 oz" is a range, "4-ish oz" is 4,
     // "one ounce", "half an ounce", "a pinch" are numbers.
-    static const QRegularExpression spoken(QStringLiteral("^(?:(one|two|three|four|five|six)|(half)(?: an?)?|(an?))\\s+(?=\\S)"),
+    static const QString counts = [] {
+        QStringList w;
+        for (const NumberWord& n : numberWords()) w << QString::fromLatin1(n.word);
+        return w.join(u'|');
+    }();
+    static const QRegularExpression spoken(QStringLiteral("^(?:(%1)|(half)(?: an?)?|(an?))\\s+(?=\\S)").arg(counts),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression toRange(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s+to\\s+([0-9]+(?:\\.[0-9]+)?)(?=\\s*[^\\W\\d])"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -2894,10 +2895,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         spokenAmount.replace(ish, QStringLiteral("\\1"));
         spokenAmount.replace(toRange, QStringLiteral("\\1-\\2"));
         if (const QRegularExpressionMatch m = spoken.match(spokenAmount); m.hasMatch()) {
-            static const char* const numbers[] = {"one", "two", "three", "four", "five", "six"};
             QString value;
-            for (int i = 0; i < 6; ++i)
-                if (m.captured(1).compare(QLatin1StringView(numbers[i]), Qt::CaseInsensitive) == 0) value = QString::number(i + 1);
+            for (const NumberWord& n : numberWords())
+                if (m.captured(1).compare(QLatin1StringView(n.word), Qt::CaseInsensitive) == 0) value = QString::number(n.value);
             if (m.hasCaptured(2)) value = QStringLiteral("0.5");
             // "a pinch", "an ounce": one, where a unit word follows.
             if (m.hasCaptured(3) && unitWordAt(lowerKeepingPlaces(QStringView(spokenAmount).sliced(m.capturedEnd()))))
@@ -2907,12 +2907,10 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         trimmed = spokenAmount;
     }
     // A count in words after a mark, before its unit ("London Ale III, one smack pack").
-    static const QRegularExpression spokenAfter(QStringLiteral("([,;(]\\s*)(one|two|three|four|five|six|an?)\\s+(?=\\S)"),
+    static const QRegularExpression spokenAfter(QStringLiteral("([,;(]\\s*)(%1|an?)\\s+(?=\\S)").arg(counts),
                                                 QRegularExpression::CaseInsensitiveOption);
     QString spokenLater;
     if (trimmed.contains(u',') || trimmed.contains(u';') || trimmed.contains(u'(')) {
-        static const char* const numbers[] = {"1", "2", "3", "4", "5", "6"};
-        static const char* const words[] = {"one", "two", "three", "four", "five", "six"};
         spokenLater = trimmed.toString();
         for (qsizetype from = 0;;) {
             const QRegularExpressionMatch m = spokenAfter.match(spokenLater, from);
@@ -2920,8 +2918,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
             from = m.capturedEnd();
             if (!unitWordAt(lowerKeepingPlaces(QStringView(spokenLater).sliced(m.capturedEnd())))) continue;
             QString value = QStringLiteral("1");
-            for (int i = 0; i < 6; ++i)
-                if (m.captured(2).compare(QLatin1StringView(words[i]), Qt::CaseInsensitive) == 0) value = QLatin1StringView(numbers[i]);
+            for (const NumberWord& n : numberWords())
+                if (m.captured(2).compare(QLatin1StringView(n.word), Qt::CaseInsensitive) == 0) value = QString::number(n.value);
             spokenLater.replace(m.capturedStart(2), m.capturedLength(2), value);
             from = m.capturedStart(2) + value.size();
         }
@@ -3104,8 +3102,8 @@ bool namesTheRecipe(QStringView line)
     Line l(line);
     findKind(l);
     if (isTargetLine(l.wholeLower.text) || isMashLine(l.wholeLower.text)) return false;
-    for (const char* w : {"primary", "second", "tertiary", "ferment"})
-        if (contains(l.wholeLower, w)) return false;
+    // A stage names no recipe; a word that is also a kind of beer ("Vienna Lager 2024") may.
+    if (const StageWord* w = stageWordIn(l.wholeLower.text); w && !w->needsNumber) return false;
     const std::vector<NumberToken>& numbers = l.tokens.numbers;
     for (std::size_t i = std::max(l.tokens.amount, 0); l.tokens.amount >= 0 && i < numbers.size(); ++i)
         if (numbers[i].role == NumberToken::Role::Amount && (numbers[i].temperature || numbers[i].unit)) return false;
@@ -3135,10 +3133,8 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
         if (out.title.isEmpty() || out.size.isEmpty()) return std::nullopt;
         if (findNumber(1, out.title, 1) > 0 && !namesTheRecipe(out.title)) return std::nullopt;
         // "For 23 litres", "Batch size 5 gal": a batch line, not a name.
-        static const char* const batchWords[] = {"for", "makes", "yield", "yields", "batch", "batch size", "size",
-                                                 "volume", "brew length", "final volume", "into fermenter"};
         const QString titleLower = lowerKeepingPlaces(out.title);
-        if (std::any_of(std::begin(batchWords), std::end(batchWords),
+        if (std::any_of(batchLabelWords().begin(), batchLabelWords().end(),
                         [&](const char* w) { return titleLower == QLatin1StringView(w); }))
             return std::nullopt;
         Line l(out.size);
@@ -3303,7 +3299,7 @@ bool namesExtractIn(QStringView lower)
 void surveyText(QStringView all, TextNotes& notes)
 {
     // Every word of malt extract holds one of these.
-    static const char* const extractMarks[] = {"extract", "dme", "lme", "spray", "syrup"};
+    const auto extractMarks = extractWords();
     for (qsizetype start = 0; start < all.size();) {
         const QStringView rest = all.sliced(start);
         const qsizetype found = lineEnd(rest);
@@ -3314,9 +3310,9 @@ void surveyText(QStringView all, TextNotes& notes)
             notes.decoction = true;
         if (!notes.extractText) {
             const Letters held(line, true);
-            if (std::any_of(std::begin(extractMarks), std::end(extractMarks), [&](const char* w) { return held.mayHold(w); })) {
+            if (std::any_of(extractMarks.begin(), extractMarks.end(), [&](const char* w) { return held.mayHold(w); })) {
                 const QString lower = lowerKeepingPlaces(line);
-                if (std::any_of(std::begin(extractMarks), std::end(extractMarks),
+                if (std::any_of(extractMarks.begin(), extractMarks.end(),
                                 [&](const char* w) { return lower.contains(QLatin1StringView(w)); }))
                     notes.extractText = namesExtractIn(lower);
             }
