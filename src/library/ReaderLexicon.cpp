@@ -473,4 +473,41 @@ std::span<const NumberWord> numberWords() { return kNumberWords; }
 const char* const kUseFragments[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
 std::span<const char* const> useFragments() { return kUseFragments; }
 
+const std::u16string_view kUseNoteWords[] = {u"add", u"added", u"adding", u"at", u"in", u"into", u"late", u"last",
+                                             u"during", u"steeped", u"steep", u"bitter to", u"bittering to"};
+std::span<const std::u16string_view> useNoteWords() { return kUseNoteWords; }
+
+const std::u16string_view kIntoWords[] = {u"in", u"to", u"into", u"zur", u"zum"};
+std::span<const std::u16string_view> intoWords() { return kIntoWords; }
+const std::u16string_view kPlaceWords[] = {u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
+                                           u"whirlpool", u"primary",     u"secondary",   u"nachgärung",
+                                           u"hauptgärung", u"gärung"};
+std::span<const std::u16string_view> placeWords() { return kPlaceWords; }
+
+const std::u16string_view kJoiningWords[] = {u"of", u"with", u"von", u"mit", u"base:", u"base"};
+std::span<const std::u16string_view> joiningWords() { return kJoiningWords; }
+
+const std::u16string_view kDayWords[] = {u"day", u"tag"};
+std::span<const std::u16string_view> dayWords() { return kDayWords; }
+
+const std::u16string_view kPerWords[] = {u"per", u"pro", u"je"};
+std::span<const std::u16string_view> perWords() { return kPerWords; }
+const std::u16string_view kBatchVolumeWords[] = {u"l",      u"ltr",     u"liter",  u"liters", u"litre",  u"litres",
+                                                 u"gal",    u"gallon",  u"gallons", u"bbl",   u"barrel", u"barrels",
+                                                 u"hl",     u"hektoliter"};
+std::span<const std::u16string_view> batchVolumeWords() { return kBatchVolumeWords; }
+
+const std::u16string_view kMailHeadWords[] = {u"re",   u"fw",   u"fwd",  u"aw",   u"wg",   u"tr",      u"from",
+                                              u"to",   u"subject", u"date", u"sent", u"von", u"an",      u"betreff",
+                                              u"datum"};
+std::span<const std::u16string_view> mailHeadWords() { return kMailHeadWords; }
+
+const std::u16string_view kTitleLabelWords[] = {u"recipe", u"recipe name", u"name", u"rezept"};
+std::span<const std::u16string_view> titleLabelWords() { return kTitleLabelWords; }
+
+const std::u16string_view kContainerWords[] = {u"can",    u"cans",  u"jar",  u"jars", u"bag",  u"bags", u"pack",
+                                               u"packs",  u"bottle", u"bottles", u"tin", u"tins", u"box", u"boxes",
+                                               u"x"};
+std::span<const std::u16string_view> containerWords() { return kContainerWords; }
+
 } // namespace qv::reader::lexicon

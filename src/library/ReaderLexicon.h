@@ -307,4 +307,34 @@ std::span<const NumberWord> numberWords();
 // holds none of them names no use, and is passed by without a closer look.
 std::span<const char* const> useFragments();
 
+// Words that open a note of where or when an other ingredient goes in, in
+// brackets after its name ("(added at flameout)", "(in the mash)").
+std::span<const std::u16string_view> useNoteWords();
+
+// Where an ingredient goes in, at the end of its name ("in the mash", "zum
+// Kochen"): the joining words, and the places.
+std::span<const std::u16string_view> intoWords();
+std::span<const std::u16string_view> placeWords();
+
+// Words that join a name to its amount ("one ounce of Cluster", "40 IBU
+// with Target", "Base: 11 lb 2-row").
+std::span<const std::u16string_view> joiningWords();
+
+// Words of a line of a schedule by days ("Day 1-7: 50F", "Tag 3").
+std::span<const std::u16string_view> dayWords();
+
+// Words that make an amount one for each volume ("per", "pro", "je"), and
+// the volumes of a batch they are written with ("l", "gal", "hl").
+std::span<const std::u16string_view> perWords();
+std::span<const std::u16string_view> batchVolumeWords();
+
+// Labels of the head of a mail ("Re:", "Fwd:", "Betreff:"): no title.
+std::span<const std::u16string_view> mailHeadWords();
+
+// Labels of a recipe's name ("Recipe:", "Rezept:").
+std::span<const std::u16string_view> titleLabelWords();
+
+// Containers counted with a weight each ("2 cans (29 oz each)").
+std::span<const std::u16string_view> containerWords();
+
 } // namespace qv::reader::lexicon

@@ -1632,16 +1632,15 @@ QString cleanName(const QString& name, int16_t kind)
     // When or where an ingredient goes in ("(added at flameout)", "in the
     // mash"): no part of its name.
     static const QRegularExpression useNote(QStringLiteral(
-        "^(?:add|added|adding|at|in|into|late|last|during|steeped|steep|bitter(?:ing)?\\s+to)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
+        "^%1\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$").arg(alternatives(useNoteWords())));
     static const QRegularExpression useTail(
-        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into|zur|zum)\\s+(?:the\\s+|die\\s+|den\\s+)?"
-                       "(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary|nachgärung|hauptgärung|gärung)$"),
+        QStringLiteral("\\s+(?:added\\s+)?%1\\s+(?:the\\s+|die\\s+|den\\s+)?%2$").arg(alternatives(intoWords()), alternatives(placeWords())),
         QRegularExpression::CaseInsensitiveOption);
     // The time an other ingredient goes in at ("Koriander, 10 Minuten vor
     // Ende", "koriander – 5 min"): its row has no field for it.
     static const QRegularExpression timeTail(
         QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:at\\s+|@\\s*|\u00E0\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*"
-                       "(?:min|mins|minutes?|minuten)\\b.*$"),
+                       "%1\\b.*$").arg(alternatives(minuteWords())),
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
@@ -1719,7 +1718,7 @@ QString cleanName(const QString& name, int16_t kind)
     }
     // A word that joined the name to its amount ("one ounce of Cluster",
     // "40 IBU with Target", "Base: 11 lb 2-row").
-    static const QRegularExpression joining(QStringLiteral("^(?:of|with|von|mit|base:?)\\s+"),
+    static const QRegularExpression joining(QStringLiteral("^%1\\s+").arg(alternatives(joiningWords())),
                                             QRegularExpression::CaseInsensitiveOption);
     out.remove(joining);
     // A name of marks only is none.
@@ -1829,7 +1828,7 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
     static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
     if (namesBoil(lower)) {
         // A time alone in its piece of a line that names the boil ("Boil: 2.5 gal, 30 min").
-        static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(?:min|mins|minutes?|minuten)\\.?$"));
+        static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?$").arg(alternatives(minuteWords())));
         for (const QString& part : lower.split(parts, Qt::SkipEmptyParts)) {
             const QString piece = trimBlanks(part);
             std::optional<double> minutes = boilLength(piece);
@@ -2410,7 +2409,7 @@ const std::vector<LineRule>& lineRules()
         {"amount per volume",
          [](Line& l, LineContext&) {
              static const QRegularExpression perVolume(QStringLiteral(
-                 "[0-9]\\s*[a-z.]*\\s*(?:/|per\\s+|pro\\s+|je\\s+)(?:l|ltr|liters?|litres?|gal|gallons?|bbl|barrels?|hl|hektoliter)\\b"));
+                 "[0-9]\\s*[a-z.]*\\s*(?:/|%1\\s+)%2\\b").arg(alternatives(perWords()), alternatives(batchVolumeWords())));
              const QString& lower = l.wholeLower.text;
              return (lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
                     perVolume.match(lower).hasMatch();
@@ -2477,9 +2476,10 @@ const std::vector<LineRule>& lineRules()
         // "Day 1-7: 50F", "Tag 3: Hopfenstopfen".
         {"schedule by days",
          [](Line& l, LineContext&) {
-             static const QRegularExpression dayOf(QStringLiteral("^(?:day|tag)\\s*[0-9]"));
+             static const QRegularExpression dayOf(QStringLiteral("^%1\\s*[0-9]").arg(alternatives(dayWords())));
              const QString& lower = l.wholeLower.text;
-             return (lower.startsWith(u"day") || lower.startsWith(u"tag")) && dayOf.match(lower).hasMatch();
+             return std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
+                    dayOf.match(lower).hasMatch();
          },
          O::Note},
         {"stage of the fermentation", [](Line& l, LineContext&) { return isStageLine(l); }, O::Stage},
@@ -2928,8 +2928,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // A count of containers of a weight each ("2 cans (29 oz each) pumpkin")
     // is their sum.
     static const QRegularExpression each(
-        QStringLiteral("^([0-9]+)\\s*(?:cans?|jars?|bags?|packs?|bottles?|tins?|boxes?|x)?\\s*\\(\\s*([0-9]+(?:\\.[0-9]+)?)\\s*"
-                       "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)"),
+        QStringLiteral("^([0-9]+)\\s*%1?\\s*\\(\\s*([0-9]+(?:\\.[0-9]+)?)\\s*"
+                       "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)").arg(alternatives(containerWords())),
         QRegularExpression::CaseInsensitiveOption);
     QString eachSum;
     if (const QRegularExpressionMatch m = trimmed.contains(u"each") ? each.match(trimmed) : QRegularExpressionMatch();
@@ -3181,7 +3181,8 @@ Section sectionOf(QStringView lower)
 {
     Section s;
     s.stage = namedStage(lower);
-    static const QRegularExpression minutes(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(?:min|mins|minutes?|minuten)\\.?\\s*:?$"));
+    static const QRegularExpression minutes(
+        QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?\\s*:?$").arg(alternatives(minuteWords())));
     if (const QRegularExpressionMatch m = minutes.match(trimBlanks(lower)); m.hasMatch()) {
         s.minutes = valueFrom(m.captured(1), 1);
         s.kind = kHops;
@@ -3491,7 +3492,7 @@ bool isChatter(QStringView line)
 {
     if (line.endsWith(u',')) return true;
     // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …").
-    static const QRegularExpression subject(QStringLiteral("^(?:re|fwd?|aw|wg|tr|from|to|subject|date|sent|von|an|betreff|datum)\\s*:"),
+    static const QRegularExpression subject(QStringLiteral("^%1\\s*:").arg(alternatives(mailHeadWords())),
                                             QRegularExpression::CaseInsensitiveOption);
     if (subject.match(line).hasMatch()) return true;
     if (!isProse(line)) return false;
@@ -3508,7 +3509,7 @@ bool isChatter(QStringView line)
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
 std::optional<QString> labelledTitle(const QString& line)
 {
-    static const QRegularExpression label(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
+    static const QRegularExpression label(QStringLiteral("^%1\\s*:\\s*(\\S.*)$").arg(alternatives(titleLabelWords())),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = label.match(line);
     if (!m.hasMatch()) return std::nullopt;
@@ -3556,7 +3557,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         // after its last item ("1 oz Citra + 1 oz Simcoe @ flameout") is every item's.
         if (!items.isEmpty()) {
             static const QRegularExpression leadTime(
-                QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*(?:min|mins|minutes?|minuten))\\.?\\s*[:\\-\u2013]\\s*"),
+                QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*%1)\\.?\\s*[:\\-\u2013]\\s*").arg(alternatives(minuteWords())),
                 QRegularExpression::CaseInsensitiveOption);
             static const QRegularExpression tailAt(
                 QStringLiteral("\\s(@\\s*\\S.*|(?:dry[ -]?hop(?:ped)?|whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*)$"),
