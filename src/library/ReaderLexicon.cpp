@@ -287,7 +287,9 @@ const std::u16string_view kSentenceWords[] = {
     u"it's", u"love", u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi", u"hey", u"hallo",
     u"gruß", u"grüße", u"prost", u"danke", u"ich", u"wir", u"habe", u"zusammen", u"grüezi", u"servus", u"moin",
     u"notes", u"notizen", u"that's", u"are", u"you", u"depending", u"sorry", u"here's", u"pasted", u"posted", u"posting",
-    u"never", u"again", u"haben", u"hatte", u"hat"};
+    u"never", u"again", u"haben", u"hatte", u"hat",
+    // Swiss German
+    u"hoi", u"zäme", u"grüessech", u"sali", u"händ", u"gäh", u"nächscht", u"chli", u"gruess"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
@@ -322,7 +324,8 @@ const UseWord kUseWords[] = {
     {u"whirlpool", 3},         {u"hop stand", 3},      {u"hopstand", 3},        {u"hop-stand", 3},
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
     {u"knock out", 3, true},   {u"knock-out", 3, true}, {u"bei kochende", 3, true}, {u"zum kochende", 3, true},
-    {u"am kochende", 3, true},
+    {u"am kochende", 3, true}, {u"kochende", 3, true},
+    // "20 Min. vor Kochende" is 20 minutes before it: see beforeWords.
     {u"mash hop", 5},          {u"maischehopfung", 5},
     {u"steep", 1},
     {u"first wort", 4},        {u"fwh", 4},            {u"vorderwürze", 4},     {u"kochbeginn", 4},
@@ -334,7 +337,10 @@ const UseTime kUseTimes[] = {
 };
 std::span<const UseTime> useTimes() { return kUseTimes; }
 
-const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert"};
+const std::u16string_view kBeforeWords[] = {u"vor", u"before"};
+std::span<const std::u16string_view> beforeWords() { return kBeforeWords; }
+
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert", u"auf"};
 std::span<const std::u16string_view> noteWords() { return kNoteWords; }
 
 const std::u16string_view kAlternativeWords[] = {u" or ", u" oder "};
@@ -413,7 +419,8 @@ const std::u16string_view kStepWords[] = {
     u"add", u"stir", u"bring", u"heat", u"steep", u"remove", u"turn", u"cool", u"chill", u"pitch", u"transfer",
     u"rack", u"top", u"fill", u"take", u"return", u"place", u"put", u"let", u"wait", u"when", u"once", u"after",
     u"at", u"then", u"dissolve", u"sanitize", u"mix", u"pour", u"start", u"begin", u"continue", u"keep", u"hold",
-    u"leave", u"cover", u"allow", u"aerate", u"oxygenate", u"threw", u"tossed", u"used", u"added", u"gib", u"gebe",
+    u"leave", u"cover", u"allow", u"aerate", u"oxygenate", u"threw", u"tossed", u"used", u"added", u"primed", u"backsweetened",
+    u"sweetened", u"stabilized", u"gib", u"gebe",
     u"zugeben", u"hinzufügen", u"einrühren", u"rühren", u"dann", u"danach", u"jetzt", u"nun"};
 std::span<const std::u16string_view> stepWords() { return kStepWords; }
 

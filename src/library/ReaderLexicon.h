@@ -193,6 +193,10 @@ struct UseTime {
 };
 std::span<const UseTime> useTimes();
 
+// Words that put a time before the end of the boil rather than at it ("vor
+// Kochende", "before flameout").
+std::span<const std::u16string_view> beforeWords();
+
 // Words that open a note on an ingredient after its amount rather than its
 // name ("at 15 min", "pitched at 37 °C", "bei 20 °C").
 std::span<const std::u16string_view> noteWords();

@@ -393,10 +393,21 @@ enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort, Mash };
 HopUse useIn(QStringView lower)
 {
     const Letters held(lower);
-    for (const UseWord& w : useWords())
-        if (held.mayHold(w.word) &&
-            (w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
-            return static_cast<HopUse>(w.use);
+    for (const UseWord& w : useWords()) {
+        if (!held.mayHold(w.word) ||
+            !(w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
+            continue;
+        // "20 Min. vor Kochende", "5 min before flameout": a time before the end of the boil, not at it.
+        if (w.boilEnd) {
+            const QStringView before = lower.first(lower.indexOf(QStringView(w.word))).trimmed();
+            if (std::any_of(beforeWords().begin(), beforeWords().end(), [&](std::u16string_view b) {
+                    return before.endsWith(QStringView(b)) &&
+                           (before.size() == qsizetype(b.size()) || !before[before.size() - b.size() - 1].isLetter());
+                }))
+                continue;
+        }
+        return static_cast<HopUse>(w.use);
+    }
     return HopUse::None;
 }
 
@@ -407,7 +418,14 @@ const StageWord* stageWordIn(QStringView lower)
     const Letters letters(lower);
     for (const StageWord& w : stageWords()) {
         if (!letters.mayHold(w.word)) continue;
-        const bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        // "ferment" names a stage, "into the fermenter" a vessel.
+        if (held && !w.wholeWord) {
+            held = false;
+            for (qsizetype i = lower.indexOf(QStringView(w.word)); i >= 0 && !held; i = lower.indexOf(QStringView(w.word), i + 1))
+                held = std::none_of(vesselWords().begin(), vesselWords().end(),
+                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
+        }
         if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
             return &w;
     }
@@ -2388,22 +2406,23 @@ const std::vector<LineRule>& lineRules()
     using O = LineOutcome;
     static const std::vector<LineRule> rules = {
         {"number too large", [](Line& l, LineContext&) { return l.refused; }, O::Refused},
-        // A step of a kit's numbered instructions ("3. At 10 minutes left, stir
-        // in the second 1 oz of Saaz"): the ingredients are in the kit's list.
+        // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
+        // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
+        // Saaz": told, never a row and never dropped.
+        {"sentence gives an amount",
+         [](Line& l, LineContext&) {
+             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume || !namesKnownIngredient(l)) return false;
+             return isSentence(l) || (isProse(l.whole, l.wholeLower.text) && startsWithStepWord(l.wholeLower.text));
+         },
+         O::SentenceAmount},
+        // Any other step of a kit's numbered instructions ("1. Heat 2.5
+        // gallons of water to 155F"): nothing.
         {"step of a numbered list",
          [](Line& l, LineContext& c) {
              return c.listNumbered && isProse(l.whole, l.wholeLower.text) &&
                     (startsWithStepWord(l.wholeLower.text) || holdsSentenceWord(l.wholeLower.text));
          },
          O::BrewingStep},
-        // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
-        // I added 1 lb of honey": told, never a row and never dropped.
-        {"sentence gives an amount",
-         [](Line& l, LineContext&) {
-             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume || !namesKnownIngredient(l)) return false;
-             return isSentence(l) || (isProse(l.whole, l.wholeLower.text) && !l.stageWord && startsWithStepWord(l.wholeLower.text));
-         },
-         O::SentenceAmount},
         {"sentence", [](Line& l, LineContext&) { return isSentence(l); }, O::Note},
         // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
         {"amount per volume",
@@ -2491,6 +2510,16 @@ const std::vector<LineRule>& lineRules()
          },
          O::BrewingStep},
         // "Came 2nd in the bitter class", "Cold crash and keg at day 10."
+        // "Whiteboard says 38 IBU, OG 1.050. Happy brewing!": what the beer came to.
+        {"target in a sentence",
+         [](Line& l, LineContext&) {
+             if (!isProse(l.whole, l.wholeLower.text) || namesKnownIngredient(l) ||
+                 !(endsAsSentence(l.whole) || holdsSentenceWord(l.wholeLower.text)))
+                 return false;
+             return std::any_of(targetWords().begin(), targetWords().end(),
+                                [&](const char* w) { return hasWord(l.wholeLower.text, w); });
+         },
+         O::Target},
         // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
         {"prose without an amount",
          [](Line& l, LineContext&) {
@@ -2662,7 +2691,13 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     if (p > 0) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
-        const std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
+        std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
+        // What it primes is no part of its name ("Traubenzucker auf 19 l Jungbier").
+        if (head) {
+            static const QRegularExpression primes(QStringLiteral("\\s+%1\\s+[0-9].*$").arg(alternatives(noteWords())),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            head->remove(primes);
+        }
         if (head)
             sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
                                  QStringLiteral(" - ") + *head);
@@ -2829,7 +2864,7 @@ std::optional<Alternative> alternativeIn(QStringView line)
                 if (c == u',' || c == u';' || c == u'(' || c == u'@' || c == u'[') break;
                 if (c == u' ' && end + 1 < lower.size() &&
                     (isNumberChar(lower[end + 1]) || lower[end + 1] == u'-' || lower[end + 1] == u'\u2013' ||
-                     startsWithNoteWord(QStringView(lower).sliced(end + 1)) || useIn(QStringView(lower).sliced(end + 1)) != HopUse::None))
+                     startsWithNoteWord(QStringView(lower).sliced(end + 1)) || startsWithUseWord(QStringView(lower).sliced(end + 1))))
                     break;
                 ++end;
             }
@@ -3105,8 +3140,11 @@ bool namesTheRecipe(QStringView line)
     // A stage names no recipe; a word that is also a kind of beer ("Vienna Lager 2024") may.
     if (const StageWord* w = stageWordIn(l.wholeLower.text); w && !w->needsNumber) return false;
     const std::vector<NumberToken>& numbers = l.tokens.numbers;
+    // A degree of no scale names a beer ("Tmavý Ležák 12°"); one in C or F is a temperature.
     for (std::size_t i = std::max(l.tokens.amount, 0); l.tokens.amount >= 0 && i < numbers.size(); ++i)
-        if (numbers[i].role == NumberToken::Role::Amount && (numbers[i].temperature || numbers[i].unit)) return false;
+        if (numbers[i].role == NumberToken::Role::Amount &&
+            ((numbers[i].temperature && numbers[i].scale != Scale::Degrees) || numbers[i].unit))
+            return false;
     l.productCode = l.tokens.productCodeFirst;
     // A product code names the yeast of a line that names one ("Safale
     // US-05"); in a name ("Hazy IPA v3") it is part of the name.
@@ -3481,7 +3519,11 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         if (!minutes.isEmpty() && !hasLetter(minutes)) out += QStringLiteral(" - %1 min").arg(minutes);
         else use = trimBlanks(use + QLatin1Char(' ') + time);
     }
-    if (!use.isEmpty() && lowerKeepingPlaces(use) != u"boil") out += QStringLiteral(" ") + use;
+    // A hop's use ("Dry Hop", "Aroma") is read with its line; a malt's or a
+    // yeast's ("Mash", "Primary") says nothing the row keeps.
+    const QString useLower = lowerKeepingPlaces(use);
+    const bool hopUse = useIn(useLower) != HopUse::None || startsWithUseWord(useLower);
+    if (!use.isEmpty() && useLower != u"boil" && hopUse) out += QStringLiteral(" ") + use;
     return oneBlankEach(out);
 }
 

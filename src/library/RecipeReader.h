@@ -9,11 +9,15 @@
 //  - the words of the reader's tables (ReaderLexicon.h): kinds of ingredient,
 //    units, hop varieties, grains and fermentables, stages, uses, headings,
 //    table columns, the words of sentences;
-//  - one outcome for each line (decideLine in RecipeReader.cpp): an
-//    ingredient, a fact of the recipe (title, batch, boil, efficiency, boil
-//    time, stages, priming), or no ingredient. A line that no rule claims is
-//    a note; an amount of nothing known, or an ingredient without its amount,
-//    is told with its line, never made a row.
+//  - one outcome for each line: an ingredient, a fact of the recipe (title,
+//    batch, boil, efficiency, boil time, stages, priming), or no ingredient,
+//    decided by one table of named rules (lineRules in RecipeReader.cpp),
+//    each a test and what the line is when it holds, tried in order. The
+//    rule that decides a line also gives its ingredient's kind, and its name
+//    can be asked for (parseRecipeLine). An amount of nothing known, an
+//    ingredient without its amount, a sentence that gives an amount, an
+//    alternative and a malt of no known colour are told with their line,
+//    never made a row; what no rule claims is a note.
 // The reader writes only through a RecipeLineSink, which the reader window
 // implements over the current recipe.
 //

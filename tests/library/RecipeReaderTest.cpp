@@ -1380,7 +1380,11 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"OG 12 \u00B0P, about 30 IBU", "target", {}},
         {"Stammw\u00FCrze 12,5 \u00B0P", "target", {}},
         {"ABV 5.2%", "target", {}},
-        {"3. At 10 minutes left, stir in the second 1 oz of Saaz and the Irish moss.", "step of a numbered list", {}},
+        // A kit's step that gives an amount is told like any sentence; one that gives none is nothing.
+        {"3. At 10 minutes left, stir in the second 1 oz of Saaz and the Irish moss.", "sentence gives an amount", {sentence}},
+        {"1. Heat 2.5 gallons of water in your 5 gal kettle to 155F.", "step of a numbered list", {}},
+        {"Primed the cask with 75 g of cane sugar.", "sentence gives an amount", {sentence}},
+        {"Whiteboard says 38 IBU, OG 1.050. Happy brewing!", "target in a sentence", {}},
         {"We threw in 1 oz Warrior at 60 min and it was plenty.", "sentence gives an amount", {sentence}},
         {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
         {"Last time I added 1 lb of honey, never again", "sentence gives an amount", {sentence}},
@@ -1396,6 +1400,9 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Boil time: 0 min", "length of the boil", {"boil time 0"}},
         {"Ferment at 68F for 2 weeks", "stage of the fermentation", {"stage0 2 Weeks", "vessel0 0", "temp0 68"}},
         {"Primary 1 week then 7 days at 65", "stage of the fermentation", {"stage0 14 Days", "vessel0 0", "temp0 65"}},
+        {"Tettnanger 20 g 20 Min. vor Kochende", "kind word", {"boil time 20", "hops|Tettnanger|20 Gr|0|5|20|0"}},
+        {"Tettnanger 20 g \u2013 Kochende", "weight added dry or in the whirlpool", {"hops|Tettnanger|20 Gr|0|5|0|0"}},
+        {"The wort goes straight into the fermenter at 35 \u00B0C", "step of the mash", {}},
         {"Hauptg\u00E4rung 14 Tage bei 9 \u00B0C, dann Diacetylrast 2 Tage bei 14 \u00B0C", "stage of the fermentation",
          {"stage0 14 Days", "vessel0 0", "temp0 48"}},
         // The first hop of an alternative is read, the other named.
@@ -1460,7 +1467,7 @@ TEST_F(RecipeReaderTest, PrimingDecoctionAndNoBoilFromTheirLines)
     EXPECT_EQ(read("\"Pils\"\n4 kg Pilsner malt\nMash: single decoction\nPriming: 150 g Zucker"),
               lines({"title Pils", "malt|Pilsner Malt|4 Kg|0|1.033|2|1", "conditioning 150.0 gr - Zucker", "mash Decoction"}));
     // A mead without a boil: its honey adds to the gravity, what sweetens it afterwards does not.
-    EXPECT_EQ(read("\"Mead\"\nNo boil\n3 kg honey\n1 oz Cascade hops\nBacksweetened after stabilizing with 500 g honey."),
+    EXPECT_EQ(read("\"Mead\"\nNo boil\n3 kg honey\n1 oz Cascade hops\n500 g honey to backsweeten after stabilizing"),
               lines({"title Mead", "boil time 0", "malt|Honey|3 Kg|0|1.044|2|0", "hops|Cascade Hops|1 Oz|0|5|60|0",
                      "other|Honey (Backsweetening)|500 Gr|0|0|0|0"}));
 }
