@@ -131,7 +131,17 @@ bool temperatureAt(QStringView lower, qsizetype i)
     return v >= (blank ? 30 : 5);
 }
 
-bool hasWord(QStringView lower, const char* w) { return hasWord(lower, QString::fromLatin1(w)); }
+bool hasWord(QStringView lower, const char* w)
+{
+    // Compared as Latin-1 in place: the tables' words are, and a line is
+    // asked about many of them.
+    const QLatin1StringView word(w);
+    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+        const qsizetype end = i + word.size();
+        if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
+    }
+    return false;
+}
 
 bool hasWord(QStringView lower, QStringView word)
 {

@@ -243,9 +243,14 @@ const char* hopNameIn(QStringView lower)
 const NamedGrain* namedGrainIn(QStringView lower)
 {
     const Letters held(lower);
+    // Each name, and the same with "malz" ("Caramünchmalz"), made once.
+    static const std::vector<QString> withMalz = [] {
+        std::vector<QString> out;
+        for (const NamedGrain& g : namedGrains()) out.push_back(QString::fromLatin1(g.word) + QStringLiteral("malz"));
+        return out;
+    }();
     for (const NamedGrain& g : namedGrains())
-        if (held.mayHold(g.word) &&
-            (hasWord(lower, g.word) || hasWord(lower, (QByteArray(g.word) + "malz").constData())))
+        if (held.mayHold(g.word) && (hasWord(lower, g.word) || hasWord(lower, withMalz[&g - namedGrains().data()])))
             return &g;
     return nullptr;
 }
@@ -555,6 +560,8 @@ struct Line {
     int16_t kind = kNone;
     // The name of the rule that decided the line.
     const char* rule = "";
+    // Whether the whole line reads as prose, once asked (several rules ask).
+    std::optional<bool> prose;
     double cupsPerPound = 0;
     bool extract = false;
     bool mashed = false;
@@ -2305,6 +2312,13 @@ bool amountWithUnit(const Line& l)
     return t && t->unit;
 }
 
+// Whether the whole line reads as prose (see isProse), asked once.
+bool proseOf(Line& l)
+{
+    if (!l.prose) l.prose = isProse(l.whole, l.wholeLower.text);
+    return *l.prose;
+}
+
 // Whether the line gives an amount: a number (a point that ends a sentence
 // is none) or a unit word.
 bool givesAmount(const Line& l) { return l.amountAt > 0 || l.unitWord; }
@@ -2312,10 +2326,10 @@ bool givesAmount(const Line& l) { return l.amountAt > 0 || l.unitWord; }
 // Whether the line is a sentence of the brewer's: it reads as prose and
 // holds a word of sentences, outside any note in brackets ("We did it at 10
 // gal, so double everything below.").
-bool isSentence(const Line& l)
+bool isSentence(Line& l)
 {
     if (l.stageWord) return false;
-    const bool prose = isProse(l.whole, l.wholeLower.text);
+    const bool prose = proseOf(l);
     if (!prose && !l.whole.contains(u'(')) return false;
     static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
     QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
@@ -2340,12 +2354,21 @@ bool startsWithStepWord(QStringView lower)
 // ("each", "tsp") name none.
 bool namesOtherIngredient(QStringView lower)
 {
-    for (const KindRow& row : kindTable()) {
-        if (row.kind != kOther) continue;
-        for (const char* w : row.keywords)
-            if (!unitWordAt(QLatin1StringView(w).toString()) && (hasWord(lower, w) || hasWord(lower, (QByteArray(w) + 's').constData())))
-                return true;
-    }
+    static const std::vector<QString> words = [] {
+        std::vector<QString> out;
+        for (const KindRow& row : kindTable()) {
+            if (row.kind != kOther) continue;
+            for (const char* w : row.keywords)
+                if (!unitWordAt(QLatin1StringView(w).toString())) {
+                    out.push_back(QString::fromLatin1(w));
+                    out.push_back(QString::fromLatin1(w) + QLatin1Char('s'));
+                }
+        }
+        return out;
+    }();
+    const Letters held(lower);
+    for (const QString& w : words)
+        if (held.mayHold(w) && hasWord(lower, w)) return true;
     return false;
 }
 
@@ -2411,15 +2434,15 @@ const std::vector<LineRule>& lineRules()
         // Saaz": told, never a row and never dropped.
         {"sentence gives an amount",
          [](Line& l, LineContext&) {
-             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume || !namesKnownIngredient(l)) return false;
-             return isSentence(l) || (isProse(l.whole, l.wholeLower.text) && startsWithStepWord(l.wholeLower.text));
+             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume) return false;
+             return (isSentence(l) || (proseOf(l) && startsWithStepWord(l.wholeLower.text))) && namesKnownIngredient(l);
          },
          O::SentenceAmount},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5
         // gallons of water to 155F"): nothing.
         {"step of a numbered list",
          [](Line& l, LineContext& c) {
-             return c.listNumbered && isProse(l.whole, l.wholeLower.text) &&
+             return c.listNumbered && proseOf(l) &&
                     (startsWithStepWord(l.wholeLower.text) || holdsSentenceWord(l.wholeLower.text));
          },
          O::BrewingStep},
@@ -2513,17 +2536,17 @@ const std::vector<LineRule>& lineRules()
         // "Whiteboard says 38 IBU, OG 1.050. Happy brewing!": what the beer came to.
         {"target in a sentence",
          [](Line& l, LineContext&) {
-             if (!isProse(l.whole, l.wholeLower.text) || namesKnownIngredient(l) ||
-                 !(endsAsSentence(l.whole) || holdsSentenceWord(l.wholeLower.text)))
-                 return false;
+             if (!proseOf(l) || !(endsAsSentence(l.whole) || holdsSentenceWord(l.wholeLower.text))) return false;
+             const Letters held(l.wholeLower.text);
              return std::any_of(targetWords().begin(), targetWords().end(),
-                                [&](const char* w) { return hasWord(l.wholeLower.text, w); });
+                                [&](const char* w) { return held.mayHold(w) && hasWord(l.wholeLower.text, w); }) &&
+                    !namesKnownIngredient(l);
          },
          O::Target},
         // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
         {"prose without an amount",
          [](Line& l, LineContext&) {
-             if (!isProse(l.whole, l.wholeLower.text) || amountWithUnit(l)) return false;
+             if (!proseOf(l) || amountWithUnit(l)) return false;
              const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
                                     !holdsSentenceWord(l.wholeLower.text);
              return !yeastName;
