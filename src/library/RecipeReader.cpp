@@ -2572,9 +2572,11 @@ const std::vector<LineRule>& lineRules()
         {kSweetenedRule,
          [](Line& l, LineContext&) {
              const QString& lower = l.wholeLower.text;
-             return givesAmount(l) && fermentableIn(lower) &&
-                    std::any_of(sweeteningWords().begin(), sweeteningWords().end(),
-                                [&](std::u16string_view w) { return lower.contains(QStringView(w)); });
+             if (!givesAmount(l)) return false;
+             const Letters held(lower);
+             return std::any_of(sweeteningWords().begin(), sweeteningWords().end(),
+                                [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); }) &&
+                    fermentableIn(lower);
          },
          O::Ingredient, kOther},
         {"kind word", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast && givesAmount(l); },
@@ -2707,7 +2709,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     // or the priming its label names ("Priming: 120 g Traubenzucker").
     int p = 0;
     for (const std::u16string_view w : primingWords()) {
-        const int at = instr(l.lowerName, QStringView(w).toString());
+        const int at = static_cast<int>(l.lowerName.indexOf(QStringView(w))) + 1;
         if (at > 0 && (p == 0 || at < p)) p = at;
     }
     if (p == 0 && section.priming && l.kind == kMalt) p = l.name.size() + 2;
