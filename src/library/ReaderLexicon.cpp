@@ -100,6 +100,14 @@ const UnitWord kUnitWords[] = {
     {"pouch", "packets", UnitFlag::None, UnitEffect::None},
     {"beutel", "packets", UnitFlag::None, UnitEffect::None},
     {"packerl", "packets", UnitFlag::None, UnitEffect::None},
+    // Words for a pack of yeast: a smack pack, the Swiss and Swabian "Päckli"
+    // and "Päckle", a "Tütchen".
+    {"smack pack", "packets", UnitFlag::None, UnitEffect::None},
+    {"smackpack", "packets", UnitFlag::None, UnitEffect::None},
+    {"p\xe4" "ckli", "packets", UnitFlag::None, UnitEffect::None},
+    {"p\xe4" "ckle", "packets", UnitFlag::None, UnitEffect::None},
+    {"t\xfc" "tchen", "packets", UnitFlag::None, UnitEffect::None},
+    {"sackerl", "packets", UnitFlag::None, UnitEffect::None},
     {"p\xe4" "ckchen", "packets", UnitFlag::None, UnitEffect::None},
     {"item", "each", UnitFlag::None, UnitEffect::None},
     {"can", "lbs", UnitFlag::Can, UnitEffect::None},
@@ -157,6 +165,33 @@ const NamedGrain kNamedGrains[] = {
     {"two-row", 2},      {"six-row", 2},       {"carapils", 1.5, 1.033, true}, {"cara-pils", 1.5, 1.033, true},
     {"carafoam", 1.5, 1.033, true}, {"acidulated", 2}, {"sauermalz", 2}, {"dextrin malt", 1.5, 1.033, true}, {"black patent", 400, 1.022, true},
     {"honey malt", 25, 1.033, true},
+    // English specialty malts.
+    {"pale chocolate", 200, 1.029, true}, {"brown malt", 65, 1.032, true}, {"pale crystal", 25, 1.033, true},
+    {"golden naked oats", 10, 1.033, true}, {"special roast", 50, 1.033, true}, {"torrefied wheat", 2, 1.036},
+    {"chit malt", 1.5, 1.033},
+    // German crystal and roasted malts by their trade names, the most
+    // particular first ("Carafa Spezial III" before "Carafa").
+    {"carahell", 10, 1.033, true},       {"carared", 20, 1.033, true},        {"caraamber", 30, 1.033, true},
+    // Types written as numbers ("Caramünch Typ 2", "Carafa Spezial Typ 1").
+    {"caram\xfc" "nch typ 3", 57, 1.033, true}, {"caram\xfc" "nch typ 2", 46, 1.033, true},
+    {"caram\xfc" "nch typ 1", 34, 1.033, true}, {"carafa spezial typ 3", 525, 1.025, true},
+    {"carafa spezial typ 2", 425, 1.025, true}, {"carafa spezial typ 1", 340, 1.025, true},
+    {"carafa typ 3", 525, 1.025, true},   {"carafa typ 2", 425, 1.025, true},  {"carafa typ 1", 340, 1.025, true},
+    {"caram\xfc" "nch iii", 57, 1.033, true}, {"caram\xfc" "nch ii", 46, 1.033, true}, {"caram\xfc" "nch i", 34, 1.033, true},
+    {"caram\xfc" "nch", 46, 1.033, true}, {"caramuench iii", 57, 1.033, true}, {"caramuench ii", 46, 1.033, true},
+    {"caramuench i", 34, 1.033, true},   {"caramuench", 46, 1.033, true},     {"caramunich iii", 57, 1.033, true},
+    {"caramunich ii", 46, 1.033, true},  {"caramunich i", 34, 1.033, true},   {"caramunich", 46, 1.033, true},
+    {"carabohemian", 75, 1.033, true},   {"caraaroma", 150, 1.033, true},     {"cara aroma", 150, 1.033, true},
+    {"carafa spezial iii", 525, 1.025, true}, {"carafa special iii", 525, 1.025, true},
+    {"carafa spezial ii", 425, 1.025, true},  {"carafa special ii", 425, 1.025, true},
+    {"carafa spezial i", 340, 1.025, true},   {"carafa special i", 340, 1.025, true},
+    {"carafa iii", 525, 1.025, true},    {"carafa ii", 425, 1.025, true},     {"carafa i", 340, 1.025, true},
+    {"carafa", 425, 1.025, true},        {"r\xf6" "stmalz", 500, 1.026, true}, {"roestmalz", 500, 1.026, true},
+    {"r\xf6" "stgerste", 500, 1.026, true}, {"roestgerste", 500, 1.026, true}, {"farbmalz", 500, 1.025, true},
+    {"schokomalz", 350, 1.029, true},    {"schokoladenmalz", 350, 1.029, true}, {"karamellmalz hell", 10, 1.033, true},
+    {"karamellmalz dunkel", 60, 1.033, true}, {"karamellmalz", 40, 1.033, true}, {"caramelmalz", 40, 1.033, true},
+    {"rauchmalz", 3},                    {"weizenmalz", 2, 1.037},            {"roggenmalz", 3, 1.032},
+    {"dinkelmalz", 2, 1.036},            {"haferflocken", 1, 1.033},          {"gerstenflocken", 1, 1.028},
 };
 
 std::span<const NamedGrain> namedGrains() { return kNamedGrains; }
@@ -166,13 +201,31 @@ const Fermentable kFermentables[] = {
     {"spray malt", 1, 1.044},         {"dme", 1, 1.044},                {"liquid malt extract", 1, 1.036},
     {"liquid extract", 1, 1.036},     {"lme", 1, 1.036, true},          {"malt syrup", 2, 1.036},
     {"extract syrup", 2, 1.036},      {"extract", 1, 1.036},            {"candi syrup", 2, 1.032},
-    {"candy syrup", 2, 1.032},        {"syrup", 2, 0},                  {"treacle", 2, 0},
+    {"candy syrup", 2, 1.032},        {"golden syrup", 2, 1.036},       {"maple syrup", 2, 1.030, false, nullptr, 10},
+    {"syrup", 2, 0},                  {"treacle", 2, 1.036, false, nullptr, 100},
     {"corn sugar", 6, 1.042},         {"dextrose", 6, 1.042},           {"glucose", 6, 1.042},
-    {"lactose", 6, 1.033},                {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
+    {"lactose", 6, 1.033},            {"milk sugar", 6, 1.033},         {"invert sugar", 6, 1.046},
+    {"demerara", 6, 1.046, false, nullptr, 2.5}, {"muscovado", 6, 1.045, false, nullptr, 30},
+    {"turbinado", 6, 1.046, false, nullptr, 2.5},
+    {"brown sugar", 6, 0},            {"sugar", 6, 1.047},              {"maltodextrin", 6, 0},
     {"candi", 6, 1.047},              {"molasses", 9, 1.039},           {"honey", 8, 1.044, false, "honey malt"},
+    // German: malt extract, sugars and honey.
+    {"trockenmalzextrakt", 1, 1.044}, {"malzextrakt", 1, 1.036},        {"traubenzucker", 6, 1.042},
+    {"milchzucker", 6, 1.033},        {"kandiszucker", 6, 1.047},       {"kandis", 6, 1.047},
+    {"rohrzucker", 6, 1.047},         {"zucker", 6, 1.047},             {"honig", 8, 1.044, false, "honigmalz"},
 };
 
 std::span<const Fermentable> fermentables() { return kFermentables; }
+
+const char* const kPaleMaltWords[] = {
+    "malt",    "malts",   "malz",     "pale",      "pils",     "pilsner", "pilsener", "pilsen",  "lager",
+    "2-row",   "6-row",   "two-row",  "six-row",   "2 row",    "6 row",   "base",     "brewers", "distillers",
+    "standard", "light",  "extra light", "hell",   "helles",   "extract", "extrakt",  "dme",     "lme",
+    "wheat",   "weizen",  "rye",      "roggen",    "oat",      "oats",    "hafer",    "barley",  "gerste",
+    "rice",    "reis",    "corn",     "mais",      "maize",    "spelt",   "dinkel",   "grain",   "grains",
+    "spraymalt", "golden", "plain", "froment", "avoine", "orge", "pilsmout", "tarwemout", "gerstemout",
+    "havermout", "weizenmalz", "wheat malt"};
+std::span<const char* const> paleMaltWords() { return kPaleMaltWords; }
 
 const ColourWord kColourWords[] = {
     {"roast", nullptr, 500, 1.026},           {"black", nullptr, 400, 1.022},
@@ -221,6 +274,9 @@ const std::u16string_view kMashWords[] = {u"mash",      u"sparge",  u"strike",  
                                           u"maische",   u"einmaischen", u"water", u"wasser"};
 std::span<const std::u16string_view> mashWords() { return kMashWords; }
 
+const std::u16string_view kRestWords[] = {u"rest", u"rast", u"diacetyl", u"crash", u"pitch", u"anstell"};
+std::span<const std::u16string_view> restWords() { return kRestWords; }
+
 const EfficiencyWord kEfficiencyWords[] = {
     {u"eff"}, {u"bhe"}, {u"brewhouse"}, {u"ausbeute"}, {u"sha", true}, {u"rendement"},
 };
@@ -230,7 +286,10 @@ const std::u16string_view kSentenceWords[] = {
     u"i'm", u"i've", u"i'd", u"we", u"we're", u"next", u"maybe", u"would", u"will", u"was", u"were", u"is", u"it",
     u"it's", u"love", u"think", u"really", u"honestly", u"cheers", u"thanks", u"hello", u"hi", u"hey", u"hallo",
     u"gruß", u"grüße", u"prost", u"danke", u"ich", u"wir", u"habe", u"zusammen", u"grüezi", u"servus", u"moin",
-    u"notes", u"notizen", u"that's", u"are", u"you", u"depending", u"sorry", u"here's", u"pasted", u"posted", u"posting"};
+    u"notes", u"notizen", u"that's", u"are", u"you", u"depending", u"sorry", u"here's", u"pasted", u"posted", u"posting",
+    u"never", u"again", u"haben", u"hatte", u"hat",
+    // Swiss German
+    u"hoi", u"zäme", u"grüessech", u"sali", u"händ", u"gäh", u"nächscht", u"chli", u"gruess"};
 std::span<const std::u16string_view> sentenceWords() { return kSentenceWords; }
 
 const std::u16string_view kVolumeIngredientWords[] = {u"juice", u"cider", u"concentrate", u"saft", u"apfelsaft"};
@@ -265,15 +324,27 @@ const UseWord kUseWords[] = {
     {u"whirlpool", 3},         {u"hop stand", 3},      {u"hopstand", 3},        {u"hop-stand", 3},
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
     {u"knock out", 3, true},   {u"knock-out", 3, true}, {u"bei kochende", 3, true}, {u"zum kochende", 3, true},
-    {u"am kochende", 3, true},
+    {u"am kochende", 3, true}, {u"kochende", 3, true},
+    // "20 Min. vor Kochende" is 20 minutes before it: see beforeWords.
     {u"mash hop", 5},          {u"maischehopfung", 5},
     {u"steep", 1},
     {u"first wort", 4},        {u"fwh", 4},            {u"vorderwürze", 4},     {u"kochbeginn", 4},
 };
 std::span<const UseWord> useWords() { return kUseWords; }
 
-const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert"};
+const UseTime kUseTimes[] = {
+    {u"bittering", 60}, {u"finish", 15}, {u"flavor", 15}, {u"flavour", 15}, {u"geschmack", 15}, {u"aroma", 10}, {u"steep", 0}, {u"dry", 0},
+};
+std::span<const UseTime> useTimes() { return kUseTimes; }
+
+const std::u16string_view kBeforeWords[] = {u"vor", u"before"};
+std::span<const std::u16string_view> beforeWords() { return kBeforeWords; }
+
+const std::u16string_view kNoteWords[] = {u"at", u"pitched", u"added", u"add", u"for", u"bei", u"vor", u"nach", u"zum", u"zu", u"\u00E0", u"in", u"into", u"im", u"zur", u"rehydrated", u"rehydriert", u"auf"};
 std::span<const std::u16string_view> noteWords() { return kNoteWords; }
+
+const std::u16string_view kAlternativeWords[] = {u" or ", u" oder "};
+std::span<const std::u16string_view> alternativeWords() { return kAlternativeWords; }
 
 const char* const kYeastMakers[] = {"wyeast", "safale", "saflager", "safbrew", "fermentis", "lallemand", "lalbrew",
                                     "white labs", "mangrove jack", "imperial yeast", "omega yeast"};
@@ -281,7 +352,8 @@ std::span<const char* const> yeastMakers() { return kYeastMakers; }
 
 const char* const kTargetWords[] = {"og",      "fg",         "sg",         "ibu",   "ibus",   "srm",     "ebc",
                                     "abv",     "gravity",    "bitterness", "color", "colour", "alcohol", "size",
-                                    "carbonation", "type"};
+                                    "carbonation", "type", "stammw\xfcrze", "stammwuerze", "restextrakt",
+                                    "alkohol", "bittere", "bittereinheiten", "farbe", "evg"};
 std::span<const char* const> targetWords() { return kTargetWords; }
 const char* const kTargetQualifiers[] = {
     "original", "final",    "specific", "starting", "est",        "estimated", "target",
@@ -289,7 +361,8 @@ const char* const kTargetQualifiers[] = {
     "batch",    "boil",     "volume",   "vol",      "by",         "plato",     "p",
     "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey",     "vols",
     "volumes",  "co",       "extract",  "all",      "grain",      "partial",   "mash",
-    "biab"};
+    "biab",     "about",    "approximately", "around", "ca",        "circa",     "etwa",
+    "rund",     "ungef\xe4hr", "soll", "ziel"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
 const std::u16string_view kHeadingWords[] = {
@@ -315,7 +388,8 @@ const std::u16string_view kSectionLabelWords[] = {
     u"profile",  u"chemistry", u"of",      u"dh",      u"ro",
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
-    u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze"};
+    u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze", u"priming",  u"karbonisierung",
+    u"sugar",    u"zucker",   u"speise"};
 std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
 const SectionWord kSectionWords[] = {
@@ -335,8 +409,112 @@ std::span<const std::u16string_view> batchWords() { return kBatchWords; }
 const std::u16string_view kEquipmentWords[] = {u"equipment", u"pot", u"cooler", u"tun", u"capacity", u"topf"};
 std::span<const std::u16string_view> equipmentWords() { return kEquipmentWords; }
 
+const std::u16string_view kVesselWords[] = {
+    u"kettle", u"pot", u"fermenter", u"fermentor", u"fermentation vessel", u"carboy", u"bucket", u"keg",
+    u"cooler", u"mash tun", u"tun", u"demijohn", u"topf", u"kessel", u"sudkessel", u"gäreimer", u"gärbottich",
+    u"eimer", u"fass", u"glasballon"};
+std::span<const std::u16string_view> vesselWords() { return kVesselWords; }
+
+const std::u16string_view kStepWords[] = {
+    u"add", u"stir", u"bring", u"heat", u"steep", u"remove", u"turn", u"cool", u"chill", u"pitch", u"transfer",
+    u"rack", u"top", u"fill", u"take", u"return", u"place", u"put", u"let", u"wait", u"when", u"once", u"after",
+    u"at", u"then", u"dissolve", u"sanitize", u"mix", u"pour", u"start", u"begin", u"continue", u"keep", u"hold",
+    u"leave", u"cover", u"allow", u"aerate", u"oxygenate", u"threw", u"tossed", u"used", u"added", u"primed", u"backsweetened",
+    u"sweetened", u"stabilized", u"gib", u"gebe",
+    u"zugeben", u"hinzufügen", u"einrühren", u"rühren", u"dann", u"danach", u"jetzt", u"nun"};
+std::span<const std::u16string_view> stepWords() { return kStepWords; }
+
+const std::u16string_view kPrimingWords[] = {
+    u"for priming", u"priming", u"zur karbonisierung", u"zum karbonisieren", u"karbonisierung", u"karbonisieren",
+    u"zum abfüllen", u"zur flaschengärung", u"flaschengärung", u"zum aufkarbonisieren", u"aufkarbonisieren",
+    u"for bottling", u"at bottling", u"to carbonate", u"for carbonation", u"speise"};
+std::span<const std::u16string_view> primingWords() { return kPrimingWords; }
+
+const std::u16string_view kSweeteningWords[] = {
+    u"backsweeten", u"back-sweeten", u"back sweeten", u"to sweeten", u"sweetened", u"after stabiliz",
+    u"after fermentation", u"rücksüß", u"nachsüß", u"zum süßen", u"zum nachsüßen"};
+std::span<const std::u16string_view> sweeteningWords() { return kSweeteningWords; }
+
+const std::u16string_view kNoBoilWords[] = {u"no boil", u"no-boil", u"kein kochen", u"ohne kochen", u"not boiled"};
+std::span<const std::u16string_view> noBoilWords() { return kNoBoilWords; }
+
 const std::u16string_view kLauterAids[] = {u"rice hull", u"oat hull", u"hulls", u"spelzen", u"hop extract",
                                            u"co2 extract", u"hopfenextrakt"};
 std::span<const std::u16string_view> lauterAids() { return kLauterAids; }
+
+const GrainWord kGrainWords[] = {
+    {"crystal", true}, {"caramel", true}, {"cara", true}, {"roast", true}, {"black", true}, {"choc", true},
+    {"malt", false},   {"barley", false}, {"row", false},  {"flaked", false}, {"wheat", false}, {"oat", false},
+    {"rice", false},   {"rye", false}};
+std::span<const GrainWord> grainWords() { return kGrainWords; }
+
+const char* const kExtractWords[] = {"extract", "dme", "lme", "spray", "syrup"};
+std::span<const char* const> extractWords() { return kExtractWords; }
+
+const char* const kHopFormWords[] = {"hop", "pellet", "plug", "leaf"};
+std::span<const char* const> hopFormWords() { return kHopFormWords; }
+
+const char* const kAlphaMarks[] = {"alpha acid", "alpha", "a.a.", "aa"};
+std::span<const char* const> alphaMarks() { return kAlphaMarks; }
+
+const std::u16string_view kAtMinuteWords[] = {u"m", u"min", u"mins", u"minute", u"minutes", u"minuten"};
+std::span<const std::u16string_view> atMinuteWords() { return kAtMinuteWords; }
+
+const char* const kBoilVolumeWords[] = {"boil", "kettle", "initial", "pre-boil", "preboil", "kochen", "pfannevoll"};
+std::span<const char* const> boilVolumeWords() { return kBoilVolumeWords; }
+
+const StageNoteWord kStageNoteWords[] = {
+    {u"secondary", 1}, {u"primary", 0}, {u"tertiary", 2}, {u"nachgärung", 1}, {u"hauptgärung", 0}};
+std::span<const StageNoteWord> stageNoteWords() { return kStageNoteWords; }
+
+const std::u16string_view kStageMarks[] = {u"then", u"danach", u"dann", u"followed by"};
+std::span<const std::u16string_view> stageMarks() { return kStageMarks; }
+
+const char* const kBatchLabelWords[] = {"for",    "makes",       "yield",        "yields",         "batch", "batch size",
+                                        "size",   "volume",      "brew length",  "final volume",   "into fermenter"};
+std::span<const char* const> batchLabelWords() { return kBatchLabelWords; }
+
+const NumberWord kNumberWords[] = {{"one", 1}, {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}};
+std::span<const NumberWord> numberWords() { return kNumberWords; }
+
+const char* const kUseFragments[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
+std::span<const char* const> useFragments() { return kUseFragments; }
+
+const std::u16string_view kUseNoteWords[] = {u"add", u"added", u"adding", u"at", u"in", u"into", u"late", u"last",
+                                             u"during", u"steeped", u"steep", u"bitter to", u"bittering to"};
+std::span<const std::u16string_view> useNoteWords() { return kUseNoteWords; }
+
+const std::u16string_view kIntoWords[] = {u"in", u"to", u"into", u"zur", u"zum"};
+std::span<const std::u16string_view> intoWords() { return kIntoWords; }
+const std::u16string_view kPlaceWords[] = {u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
+                                           u"whirlpool", u"primary",     u"secondary",   u"nachgärung",
+                                           u"hauptgärung", u"gärung"};
+std::span<const std::u16string_view> placeWords() { return kPlaceWords; }
+
+const std::u16string_view kJoiningWords[] = {u"of", u"with", u"von", u"mit", u"base:", u"base"};
+std::span<const std::u16string_view> joiningWords() { return kJoiningWords; }
+
+const std::u16string_view kDayWords[] = {u"day", u"tag"};
+std::span<const std::u16string_view> dayWords() { return kDayWords; }
+
+const std::u16string_view kPerWords[] = {u"per", u"pro", u"je"};
+std::span<const std::u16string_view> perWords() { return kPerWords; }
+const std::u16string_view kBatchVolumeWords[] = {u"l",      u"ltr",     u"liter",  u"liters", u"litre",  u"litres",
+                                                 u"gal",    u"gallon",  u"gallons", u"bbl",   u"barrel", u"barrels",
+                                                 u"hl",     u"hektoliter"};
+std::span<const std::u16string_view> batchVolumeWords() { return kBatchVolumeWords; }
+
+const std::u16string_view kMailHeadWords[] = {u"re",   u"fw",   u"fwd",  u"aw",   u"wg",   u"tr",      u"from",
+                                              u"to",   u"subject", u"date", u"sent", u"von", u"an",      u"betreff",
+                                              u"datum"};
+std::span<const std::u16string_view> mailHeadWords() { return kMailHeadWords; }
+
+const std::u16string_view kTitleLabelWords[] = {u"recipe", u"recipe name", u"name", u"rezept"};
+std::span<const std::u16string_view> titleLabelWords() { return kTitleLabelWords; }
+
+const std::u16string_view kContainerWords[] = {u"can",    u"cans",  u"jar",  u"jars", u"bag",  u"bags", u"pack",
+                                               u"packs",  u"bottle", u"bottles", u"tin", u"tins", u"box", u"boxes",
+                                               u"x"};
+std::span<const std::u16string_view> containerWords() { return kContainerWords; }
 
 } // namespace qv::reader::lexicon

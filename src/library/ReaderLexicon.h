@@ -86,8 +86,14 @@ struct Fermentable {
     double extraction; // 0: as the colour table gives it
     bool wholeWord = false;
     const char* unless = nullptr; // a grain whose name holds the word ("honey malt")
+    double colour = 0;            // 0: as the colour table gives it
 };
 std::span<const Fermentable> fermentables();
+
+// Words of pale base malts, and of malt itself ("pale", "pilsner", "2-row",
+// "malt"): a malt named by one takes the pale colour of 2 degrees Lovibond;
+// any other malt the tables do not know gets no colour made up.
+std::span<const char* const> paleMaltWords();
 
 // Colour and extraction of a malt by a word of its name, tested top to
 // bottom: a row with a second word counts only when the name holds that word
@@ -135,6 +141,10 @@ std::span<const std::u16string_view> hourWords();
 // Words that begin a line of the mash or sparge, or of their water.
 std::span<const std::u16string_view> mashWords();
 
+// Words of a rest or a crash on the way, and of the pitching ("diacetyl",
+// "Rast", "crash", "pitch"): no stage of the fermentation.
+std::span<const std::u16string_view> restWords();
+
 // Words that say an efficiency; a short one counts only as a word of its own.
 struct EfficiencyWord {
     std::u16string_view word;
@@ -175,9 +185,25 @@ struct UseWord {
 };
 std::span<const UseWord> useWords();
 
+// Words of a hop's use that give its time where its line gives none, each
+// overriding the one before ("1 oz Cascade - aroma" boils 10 minutes).
+struct UseTime {
+    std::u16string_view word;
+    double minutes;
+};
+std::span<const UseTime> useTimes();
+
+// Words that put a time before the end of the boil rather than at it ("vor
+// Kochende", "before flameout").
+std::span<const std::u16string_view> beforeWords();
+
 // Words that open a note on an ingredient after its amount rather than its
 // name ("at 15 min", "pitched at 37 °C", "bei 20 °C").
 std::span<const std::u16string_view> noteWords();
+
+// Words that join an ingredient to its alternative (" or ", " oder "), with
+// their blanks.
+std::span<const std::u16string_view> alternativeWords();
 
 // Makers of yeast: a line that names one without an amount names a yeast.
 std::span<const char* const> yeastMakers();
@@ -211,8 +237,108 @@ std::span<const std::u16string_view> batchWords();
 // The pots and vessels of a brewery: their volumes are no batch.
 std::span<const std::u16string_view> equipmentWords();
 
+// Vessels whose size stands before their name ("15 gal kettle", "30 L
+// Gäreimer"): such a volume is the vessel's, not the batch's.
+std::span<const std::u16string_view> vesselWords();
+
+// Words a step of the brewing begins with ("Add", "Stir in", "At 10 minutes
+// left", "Zugeben"): a sentence that begins with one is an instruction.
+std::span<const std::u16string_view> stepWords();
+
+// Words that say a sugar primes the bottles or kegs ("for priming", "zur
+// Karbonisierung"): its line is the fermentation's priming, no ingredient.
+std::span<const std::u16string_view> primingWords();
+
+// Words that say a sugar or honey sweetens the finished drink ("to
+// backsweeten", "nachsüßen"): it is added after the fermentation.
+std::span<const std::u16string_view> sweeteningWords();
+
+// What a line of a recipe without a boil says ("No boil", "Kein Kochen").
+std::span<const std::u16string_view> noBoilWords();
+
 // What helps the mash run off ("rice hulls", "Reisspelzen"): an other
 // ingredient, never a fermentable, whatever grain word it holds.
 std::span<const std::u16string_view> lauterAids();
+
+// Words of grains that go through the mash of an all-grain recipe; a
+// specialty grain among them is one an extract recipe steeps instead.
+struct GrainWord {
+    const char* word;
+    bool specialty;
+};
+std::span<const GrainWord> grainWords();
+
+// Words of malt extract: a text that holds one steeps its specialty grains.
+std::span<const char* const> extractWords();
+
+// The forms of hops ("pellet", "leaf"): a line that names one is a hop,
+// whatever fermentable it names as well.
+std::span<const char* const> hopFormWords();
+
+// Marks of a hop's alpha after its percentage ("5.5% AA", "(12 % alpha)"),
+// the longest first.
+std::span<const char* const> alphaMarks();
+
+// Words of minutes after "@" and a number ("@ 60 min", "@ 15 m").
+std::span<const std::u16string_view> atMinuteWords();
+
+// Words of a piece of a batch line that make its volume the boil's.
+std::span<const char* const> boilVolumeWords();
+
+// Words of a stage that an ingredient added in it keeps in its name
+// ("1 vanilla bean in secondary"), with their stage.
+struct StageNoteWord {
+    std::u16string_view word;
+    int stage;
+};
+std::span<const StageNoteWord> stageNoteWords();
+
+// Words that part the stages of one line ("then", "dann", "followed by").
+std::span<const std::u16string_view> stageMarks();
+
+// Labels a first line gives a batch size with rather than a name ("Batch
+// size", "Makes"): such a line is no title.
+std::span<const char* const> batchLabelWords();
+
+// Counts brewers write in words ("one ounce", "two packs"), and the value of each.
+struct NumberWord {
+    const char* word;
+    int value;
+};
+std::span<const NumberWord> numberWords();
+
+// Fragments of the words of a hop's use ("pool", "dh", "stopf"): a line that
+// holds none of them names no use, and is passed by without a closer look.
+std::span<const char* const> useFragments();
+
+// Words that open a note of where or when an other ingredient goes in, in
+// brackets after its name ("(added at flameout)", "(in the mash)").
+std::span<const std::u16string_view> useNoteWords();
+
+// Where an ingredient goes in, at the end of its name ("in the mash", "zum
+// Kochen"): the joining words, and the places.
+std::span<const std::u16string_view> intoWords();
+std::span<const std::u16string_view> placeWords();
+
+// Words that join a name to its amount ("one ounce of Cluster", "40 IBU
+// with Target", "Base: 11 lb 2-row").
+std::span<const std::u16string_view> joiningWords();
+
+// Words of a line of a schedule by days ("Day 1-7: 50F", "Tag 3").
+std::span<const std::u16string_view> dayWords();
+
+// Words that make an amount one for each volume ("per", "pro", "je"), and
+// the volumes of a batch they are written with ("l", "gal", "hl").
+std::span<const std::u16string_view> perWords();
+std::span<const std::u16string_view> batchVolumeWords();
+
+// Labels of the head of a mail ("Re:", "Fwd:", "Betreff:"): no title.
+std::span<const std::u16string_view> mailHeadWords();
+
+// Labels of a recipe's name ("Recipe:", "Rezept:").
+std::span<const std::u16string_view> titleLabelWords();
+
+// Containers counted with a weight each ("2 cans (29 oz each)").
+std::span<const std::u16string_view> containerWords();
 
 } // namespace qv::reader::lexicon

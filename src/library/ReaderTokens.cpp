@@ -1,5 +1,5 @@
 #include "library/ReaderTokens.h"
-#include "library/RecipeReader.h"
+#include "library/ReaderNumbers.h"
 
 #include <QString>
 #include <array>
@@ -131,7 +131,17 @@ bool temperatureAt(QStringView lower, qsizetype i)
     return v >= (blank ? 30 : 5);
 }
 
-bool hasWord(QStringView lower, const char* w) { return hasWord(lower, QString::fromLatin1(w)); }
+bool hasWord(QStringView lower, const char* w)
+{
+    // Compared as Latin-1 in place: the tables' words are, and a line is
+    // asked about many of them.
+    const QLatin1StringView word(w);
+    for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+        const qsizetype end = i + word.size();
+        if ((i == 0 || !lower[i - 1].isLetter()) && (end >= lower.size() || !lower[end].isLetter())) return true;
+    }
+    return false;
+}
 
 bool hasWord(QStringView lower, QStringView word)
 {
@@ -150,7 +160,7 @@ QString plainNumbers(QStringView line)
     auto special = [](QChar c) {
         const char16_t u = c.unicode();
         return u == u'\u00BD' || u == u'\u00BC' || u == u'\u00BE' || (u >= u'\u2153' && u <= u'\u215E') ||
-               u == u'\u2044' || u == u'\'' || u == u'\u2019' || u == u'\u03B1';
+               u == u'\u2044' || u == u'\'' || u == u'\u2019' || u == u'\u2032' || u == u'\u03B1';
     };
     if (std::none_of(line.begin(), line.end(), special)) return line.toString();
     QString out;
@@ -170,6 +180,10 @@ QString plainNumbers(QStringView line)
                    line[i + 1].isDigit() && line[i + 2].isDigit() && line[i + 3].isDigit() &&
                    (i + 4 >= n || !line[i + 4].isDigit())) {
             // "4'800": the apostrophe parts thousands.
+        } else if ((c == u'\'' || c.unicode() == u'\u2019' || c.unicode() == u'\u2032') && i > 0 && line[i - 1].isDigit() &&
+                   (i + 1 >= n || !line[i + 1].isLetterOrNumber())) {
+            // "15'": the minute sign of a hop's time.
+            out += QLatin1StringView(" min");
         } else if (c.unicode() == u'\u03B1') {
             out += QLatin1StringView("alpha");
         } else {

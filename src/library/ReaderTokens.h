@@ -53,8 +53,8 @@ struct LineTokens {
 
 // A line with the numbers brewers paste in other spellings written plainly:
 // fractions of one character ("1½" as "1 1/2", "¼" as "1/4"), thousands
-// parted by an apostrophe ("4'800" as "4800"), and the alpha sign ("α 5%" as
-// "alpha 5%"). The text itself when it holds none.
+// parted by an apostrophe ("4'800" as "4800"), the minute sign behind a
+// time ("15'" as "15 min") and the alpha sign ("α 5%" as "alpha 5%"). The text itself when it holds none.
 QString plainNumbers(QStringView line);
 
 // The tokens of a lower-cased line (see the top of this file).

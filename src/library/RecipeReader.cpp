@@ -237,22 +237,20 @@ const char* hopNameIn(QStringView lower)
     return nullptr;
 }
 
-// Whether the text holds any of the words.
-bool holdsAny(QStringView piece, std::initializer_list<const char*> words)
-{
-    for (const char* w : words)
-        if (piece.contains(QLatin1StringView(w))) return true;
-    return false;
-}
 
 
 // The first of those grains the lower-cased line names, or none.
 const NamedGrain* namedGrainIn(QStringView lower)
 {
     const Letters held(lower);
+    // Each name, and the same with "malz" ("Caramünchmalz"), made once.
+    static const std::vector<QString> withMalz = [] {
+        std::vector<QString> out;
+        for (const NamedGrain& g : namedGrains()) out.push_back(QString::fromLatin1(g.word) + QStringLiteral("malz"));
+        return out;
+    }();
     for (const NamedGrain& g : namedGrains())
-        if (held.mayHold(g.word) &&
-            (hasWord(lower, g.word) || hasWord(lower, (QByteArray(g.word) + "malz").constData())))
+        if (held.mayHold(g.word) && (hasWord(lower, g.word) || hasWord(lower, withMalz[&g - namedGrains().data()])))
             return &g;
     return nullptr;
 }
@@ -277,22 +275,19 @@ const Fermentable* fermentableIn(QStringView lower)
 // the specialty grains among them, which an extract recipe steeps.
 bool namesGrain(QStringView lower, bool* specialty = nullptr)
 {
-    static const char* const specialties[] = {"crystal", "caramel", "cara", "roast", "black", "choc"};
-    static const char* const grains[] = {"malt", "barley", "row", "flaked", "wheat", "oat", "rice", "rye"};
     if (fermentableIn(lower)) return false;
     if (const NamedGrain* g = namedGrainIn(lower)) {
         if (specialty) *specialty = g->specialty;
         return true;
     }
-    for (const char* w : specialties) {
-        if (lower.contains(QLatin1StringView(w))) {
-            if (specialty) *specialty = true;
+    // The specialty grains come first in the table.
+    for (const GrainWord& w : grainWords()) {
+        if (lower.contains(QLatin1StringView(w.word))) {
+            if (specialty) *specialty = w.specialty;
             return true;
         }
     }
     if (specialty) *specialty = false;
-    for (const char* w : grains)
-        if (lower.contains(QLatin1StringView(w))) return true;
     return false;
 }
 
@@ -314,6 +309,15 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
         return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
     }
     return std::nullopt;
+}
+
+// Whether a malt's lower-cased name names a pale base malt, or malt alone
+// ("Pale", "Pilsner", "2-Row", "Malt"), which takes the pale colour of 2.
+bool namesPaleMalt(QStringView lowerName)
+{
+    for (const char* w : paleMaltWords())
+        if (hasWord(lowerName, w)) return true;
+    return false;
 }
 
 // Two unit names of the reader stand for entries their lists spell otherwise.
@@ -394,10 +398,21 @@ enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort, Mash };
 HopUse useIn(QStringView lower)
 {
     const Letters held(lower);
-    for (const UseWord& w : useWords())
-        if (held.mayHold(w.word) &&
-            (w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
-            return static_cast<HopUse>(w.use);
+    for (const UseWord& w : useWords()) {
+        if (!held.mayHold(w.word) ||
+            !(w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
+            continue;
+        // "20 Min. vor Kochende", "5 min before flameout": a time before the end of the boil, not at it.
+        if (w.boilEnd) {
+            const QStringView before = lower.first(lower.indexOf(QStringView(w.word))).trimmed();
+            if (std::any_of(beforeWords().begin(), beforeWords().end(), [&](std::u16string_view b) {
+                    return before.endsWith(QStringView(b)) &&
+                           (before.size() == qsizetype(b.size()) || !before[before.size() - b.size() - 1].isLetter());
+                }))
+                continue;
+        }
+        return static_cast<HopUse>(w.use);
+    }
     return HopUse::None;
 }
 
@@ -408,7 +423,14 @@ const StageWord* stageWordIn(QStringView lower)
     const Letters letters(lower);
     for (const StageWord& w : stageWords()) {
         if (!letters.mayHold(w.word)) continue;
-        const bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
+        // "ferment" names a stage, "into the fermenter" a vessel.
+        if (held && !w.wholeWord) {
+            held = false;
+            for (qsizetype i = lower.indexOf(QStringView(w.word)); i >= 0 && !held; i = lower.indexOf(QStringView(w.word), i + 1))
+                held = std::none_of(vesselWords().begin(), vesselWords().end(),
+                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
+        }
         if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
             return &w;
     }
@@ -420,10 +442,8 @@ const StageWord* stageWordIn(QStringView lower)
 // tertiary; -1 none.
 int namedStage(QStringView lower)
 {
-    static const std::pair<std::u16string_view, int> stages[] = {
-        {u"secondary", 1}, {u"primary", 0}, {u"tertiary", 2}, {u"nachgärung", 1}, {u"hauptgärung", 0}};
-    for (const auto& [word, stage] : stages)
-        if (hasWord(lower, QStringView(word))) return stage;
+    for (const StageNoteWord& w : stageNoteWords())
+        if (hasWord(lower, QStringView(w.word))) return w.stage;
     return -1;
 }
 
@@ -534,7 +554,14 @@ struct Line {
     const StageWord* const stageWord; // the stage the whole line names, if any
     QStringView line{whole};                     // cut behind the quantity
     LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
+    // The kind the kind table's words give the line, and the kind of its
+    // ingredient, which the rule that decides the line gives.
+    int16_t wordKind = kNone;
     int16_t kind = kNone;
+    // The name of the rule that decided the line.
+    const char* rule = "";
+    // Whether the whole line reads as prose, once asked (several rules ask).
+    std::optional<bool> prose;
     double cupsPerPound = 0;
     bool extract = false;
     bool mashed = false;
@@ -574,6 +601,8 @@ struct Line {
     bool neverMashed = false;
     // The amount is a number no recipe holds: the line adds nothing.
     bool refused = false;
+    // A malt whose name the tables do not know and whose line gives no colour.
+    bool colourUnknown = false;
     // The amount could not be read (more numbers than one amount holds): the
     // line is read with none.
     bool problem = false;
@@ -754,8 +783,8 @@ qsizetype atTimeLength(QStringView lower, qsizetype at, double& time)
         qsizetype e = w;
         while (e < n && lower[e].isLetter()) ++e;
         const QStringView word = lower.sliced(w, e - w);
-        for (const char* m : {"m", "min", "mins", "minute", "minutes"}) {
-            if (word == QLatin1String(m)) {
+        for (const std::u16string_view m : atMinuteWords()) {
+            if (word == QStringView(m)) {
                 if (e < n && lower[e] == u'.') ++e;
                 return e - at;
             }
@@ -832,7 +861,7 @@ BracketPercent alphaInBrackets(QStringView lower)
         ++k;
         blanks(k);
         bool marked = false;
-        for (const char* w : {"alpha acid", "alpha", "a.a.", "aa"}) {
+        for (const char* w : alphaMarks()) {
             if (lower.sliced(k).startsWith(QLatin1String(w))) {
                 k += qsizetype(qstrlen(w));
                 marked = true;
@@ -917,7 +946,7 @@ void findKind(Line& l)
     const Letters held(l.wholeLower.text);
     for (const std::u16string_view w : lauterAids())
         if (held.mayHold(w) && l.wholeLower.text.contains(QStringView(w))) {
-            l.kind = kOther;
+            l.wordKind = kOther;
             return;
         }
     static const Keywords keywords = keywordsOf(kindTable());
@@ -938,8 +967,7 @@ void findKind(Line& l)
     // line holds (malt, wheat, rice, the row in brown), and whatever time it
     // is added at ("1 lb Lactose (last 10 min of boil)"): only the word hop
     // and the forms of hops make a hop of it.
-    static const char* const hopWords[] = {"hop", "pellet", "plug", "leaf"};
-    const bool hopByItsTime = row->kind == kHops && k && std::none_of(std::begin(hopWords), std::end(hopWords), [&](const char* w) {
+    const bool hopByItsTime = row->kind == kHops && k && std::none_of(hopFormWords().begin(), hopFormWords().end(), [&](const char* w) {
                                   return qstrcmp(k->word, w) == 0;
                               });
     if (row->kind == kMalt || hopByItsTime) {
@@ -948,7 +976,7 @@ void findKind(Line& l)
             l.neverMashed = true;
         }
     }
-    l.kind = row->kind;
+    l.wordKind = row->kind;
     if (row->kind == kMalt) {
         l.cupsPerPound = row->cupsPerPound;
         l.extract = row->extract;
@@ -1011,7 +1039,7 @@ bool findQuantity(Line& l)
     l.amountEndsLine = a == 0;
     // A large number keeps the line whole (it may be part of the name),
     // unless a unit follows it: 250 g of a malt is an amount.
-    if (l.quantity < 100 || l.kind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
+    if (l.quantity < 100 || l.wordKind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
         if (a > 0) {
             cutLine(l, a);
             l.cutAtAmount = true;
@@ -1058,7 +1086,7 @@ void findUnit(Line& l)
     // The words before an amount that does not start the line count as well
     // for an other ingredient ("zest of 1 orange"); a yeast named before its
     // product number ("Yeast 1056 American Ale") takes the user's yeast unit.
-    if (!k && l.amountAt > 1 && l.kind == kOther) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
+    if (!k && l.amountAt > 1 && l.wordKind == kOther) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
     if (k) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
@@ -1178,17 +1206,19 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             }
         }
         lowerE = lowerKeepingPlaces(name);
-        if (contains(lowerE, "finish")) l.boilTime = QStringLiteral("15");
-        if (contains(lowerE, "aroma")) l.boilTime = QStringLiteral("10");
-        if (contains(lowerE, "steep")) l.boilTime = QStringLiteral("0");
-        if (contains(lowerE, "dry")) l.boilTime = QStringLiteral("0");
+        // A use gives a time only where the line gives none ("20 min aroma" boils 20 minutes).
+        if (l.boilTime.isEmpty())
+            for (const UseTime& u : useTimes())
+                if (lowerE.contains(QStringView(u.word))) l.boilTime = shortest(u.minutes);
     }
     // A time given after "@" is the addition's time, whatever the name says.
     if (l.atTime) l.boilTime = shortest(*l.atTime);
     // A dry hop, or a hop of the whirlpool or at flameout, is not boiled:
     // the minutes of its stand or the days of its dry hop are no boil time.
     // A mash hop never reaches the boil.
-    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool || l.use == HopUse::Mash) l.boilTime = QStringLiteral("0");
+    // A steeped hop ("hop tea") is not boiled either.
+    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool || l.use == HopUse::Mash || l.use == HopUse::Steep)
+        l.boilTime = QStringLiteral("0");
     // A first wort hop boils as long as the recipe's boil.
     if (l.use == HopUse::FirstWort)
         l.boilTime = shortest(sink.boilTimeShown() > 0 ? sink.boilTimeShown() : 60);
@@ -1202,10 +1232,16 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         cut = leftOf(name, d - 2);
     if (cut) name = trim(*cut);
     // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
-    static const QRegularExpression useWords(
-        QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:steep\\s*/\\s*)?(?:whirlpool|hop ?stand|flame ?-?out|"
-                       "knock ?-?out|first wort(?: hops?)?|fwh|vorderwürze|kochende|kochbeginn|hopfenstopfen|kalthopfung)(?![\\w]).*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // The words are the use table's (the steeping of a hop aside, which stays in its name).
+    static const QRegularExpression useWords = [] {
+        std::vector<std::u16string_view> words;
+        for (const UseWord& w : lexicon::useWords())
+            if (w.use != int(HopUse::Steep)) words.push_back(w.word);
+        return QRegularExpression(
+            QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:steep\\s*/\\s*)?%1(?: hops?)?(?![\\w]).*$")
+                .arg(alternatives(words)),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    }();
     if (!cut) name.remove(useWords);
     // G.
     if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
@@ -1312,13 +1348,19 @@ void maltRules(Line& l)
             if (colour > 0) l.colour = colour;
         }
     }
+    const Fermentable* fermentable = fermentableIn(l.wholeLower.text);
     if (l.colour == 0) {
         l.colour = 2.0;
         l.extraction = 1.033;
-        if (const std::optional<MaltGuess> g = maltFromName(l.lowerName, l.extract)) {
+        if (fermentable && fermentable->colour > 0) {
+            l.colour = fermentable->colour; // "Black Treacle" is no black malt
+        } else if (const std::optional<MaltGuess> g = maltFromName(l.lowerName, l.extract)) {
             l.colour = g->colour;
             l.extraction = g->extraction;
             if (g->mashed) l.mashed = true;
+        } else if (!fermentable && !namesPaleMalt(l.lowerName) && !l.name.isEmpty()) {
+            // No colour is made up for a malt the tables do not know.
+            l.colourUnknown = true;
         }
     } else if (const std::optional<MaltGuess> g = maltFromName(l.lowerName, l.extract)) {
         // A colour the text states is the malt's; its extraction is still its kind's
@@ -1334,7 +1376,6 @@ void maltRules(Line& l)
     }
     // What brewers know of a fermentable: its extraction, and that it is
     // never mashed.
-    const Fermentable* fermentable = fermentableIn(l.wholeLower.text);
     if (fermentable && fermentable->extraction > 0) l.extraction = fermentable->extraction;
     // A grain brewers name without the word malt is mashed, whatever its
     // colour; in a whole recipe every grain is, but for a specialty grain
@@ -1349,125 +1390,7 @@ void maltRules(Line& l)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Number and word helpers
-
-int findNumber(int start, const QString& text, int direction)
-{
-    const int n = len(text);
-    if (direction >= 1) {
-        for (int p = std::max(start, 1); p <= n; ++p)
-            if (isNumberChar(text[p - 1])) return p;
-        return 0;
-    }
-    int p = std::min(start, n);
-    while (p >= 1 && !isNumberChar(text[p - 1])) --p;
-    if (p < 1) return 0;
-    while (p > 1 && isNumberChar(text[p - 2])) --p;
-    return p;
-}
-
-int skipNumber(int start, const QString& text)
-{
-    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
-    for (int p = std::max(start, 1); p <= len(text); ++p) {
-        const char16_t c = h[p - 1];
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'/' || c == u'-' || c == u' ')) return p;
-    }
-    return 0;
-}
-
-namespace {
-
-// 10 to the power d: the powers a double holds exactly from a table, as the
-// general power function gives them.
-double tenTo(int d)
-{
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    return d >= 0 && d <= 22 ? kTens[d] : std::pow(10.0, d);
-}
-
-} // namespace
-
-ParsedValue parseValue(QStringView text)
-{
-    constexpr int kSlots = 11;
-    std::array<double, kSlots> v{};
-    std::array<QChar, kSlots> s{};
-    int n = 0;
-    int d = 0;
-    const int size = len(text);
-    for (int i = 0; i < size; ++i) {
-        const QChar ch = text[i];
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
-            const int digit = ch.unicode() - '0';
-            if (d == 0) {
-                v[n] = v[n] * 10 + digit;
-            } else {
-                v[n] = v[n] + digit / tenTo(d);
-                ++d;
-            }
-        } else if (ch == QLatin1Char('.')) {
-            d = 1;
-        } else if (ch == QLatin1Char('/') || ch == QLatin1Char('-')) {
-            s[n] = ch;
-            ++n;
-            d = 0;
-        } else if (ch == QLatin1Char(' ') && i + 1 < size && text[i + 1] >= QLatin1Char('0') &&
-                   text[i + 1] <= QLatin1Char('9')) {
-            s[n] = QLatin1Char('-');
-            ++n;
-            d = 0;
-        } else {
-            // A lone point or a leading 0 followed by a word reads as 1.
-            if (n == 0 && v[0] == 0) v[0] = 1;
-            break;
-        }
-        // Only eleven numbers are held; a longer chain is not read.
-        if (n >= kSlots) return {};
-    }
-    // A step that would reach past the eleven numbers is not read either.
-    auto inside = [](int index) { return index < kSlots; };
-    // Fractions.
-    int k = 0;
-    const int n0 = n;
-    for (int i = 0; i < n0; ++i) {
-        if (k > 0) {
-            if (!inside(i + k)) return {};
-            v[i] = v[i + k];
-            s[i] = s[i + k];
-        }
-        if (s[i] == QLatin1Char('/')) {
-            if (!inside(i + k + 1)) return {};
-            if (v[i + k + 1] == 0) return {}; // a zero denominator is not read
-            v[i] = v[i] / v[i + k + 1];
-            ++k;
-        }
-    }
-    n -= k;
-    // Mixed numbers: a whole number followed by a fraction below 1.
-    if (n >= 1) {
-        k = 0;
-        const int n1 = n;
-        for (int i = 0; i < n1; ++i) {
-            if (k > 0) {
-                if (!inside(i + k)) return {};
-                v[i] = v[i + k];
-                s[i] = s[i + k];
-            }
-            const int j = i + k + 1;
-            if (!inside(j)) return {};
-            if (v[j] < 1 && v[i] > v[j]) {
-                v[i] = v[i] + v[j];
-                ++k;
-            }
-        }
-        n -= k;
-    }
-    if (n == 0) return {v[0], false};
-    if (n == 1) return {v[1] > v[0] ? (v[0] + v[1]) / 2 : v[0] + v[1], false};
-    return {0, true};
-}
+// Word helpers
 
 QString titleCaps(const QString& text)
 {
@@ -1488,80 +1411,6 @@ QString titleCaps(const QString& text)
     return t;
 }
 
-namespace {
-
-// valueFrom's reading through the text of its number.
-double valueFromDigits(const QString& text, int p)
-{
-    QString digits;
-    bool point = false;
-    bool any = false;
-    int i = std::max(p, 1) - 1;
-    const int n = len(text);
-    auto skipBlanks = [&] {
-        while (i < n && text[i] == QLatin1Char(' ')) ++i;
-    };
-    skipBlanks();
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        if (text[i] == QLatin1Char('-')) digits += QLatin1Char('-');
-        ++i;
-    }
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char(' ')) continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits += c;
-            any = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!any) return 0;
-    const double v = digits.toDouble();
-    return std::isfinite(v) ? v : 0;
-}
-
-} // namespace
-
-double valueFrom(const QString& text, int p)
-{
-    // Up to 15 digits are read exactly as a whole number over a power of ten,
-    // which the division rounds as the reading of the text does; longer
-    // numbers are read through their text.
-    bool point = false;
-    bool negative = false;
-    quint64 mantissa = 0;
-    int count = 0;
-    int decimals = 0;
-    int i = std::max(p, 1) - 1;
-    const int n = len(text);
-    while (i < n && text[i] == QLatin1Char(' ')) ++i;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char(' ')) continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            if (++count > 15) return valueFromDigits(text, p);
-            mantissa = mantissa * 10 + (c.unicode() - '0');
-            if (point) ++decimals;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (count == 0) return 0;
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = static_cast<double>(mantissa) / kTens[decimals];
-    return negative ? -v : v;
-}
 
 // ---------------------------------------------------------------------------
 // Lines
@@ -1598,22 +1447,25 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
         int e = p;
         while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
         const double v = valueFrom(text.mid(p - 1, e - p), 1);
+        // A length is a number with its time word right behind it ("7 days",
+        // "2 weeks", "14.00 days", "10-day"), wherever it stands in the line.
         bool isDuration = false;
-        if (!duration && v > 0) {
-            // Only the first of the three words present is tried.
-            for (int u = 0; u < 3; ++u) {
-                int w = 0;
-                for (const TimeWord& t : timeWords()) {
-                    if (t.unit != u) continue;
-                    const qsizetype i = text.indexOf(QStringView(t.word), p - 1);
-                    if (i >= 0 && (w == 0 || i + 1 < w)) w = static_cast<int>(i) + 1;
-                }
-                if (w == 0) continue;
-                // Close behind the number's start, or right behind its end
-                // ("14.00 days").
-                if (w - p < 6 || (w > e && w - e <= 1)) {
-                    duration = std::pair{v, u};
-                    isDuration = true;
+        if (v > 0) {
+            int w = e;
+            while (w <= len(text) && (text[w - 1] == u' ' || text[w - 1] == u'-')) ++w;
+            const QStringView rest = QStringView(text).sliced(std::min<qsizetype>(w - 1, text.size()));
+            for (const TimeWord& t : timeWords()) {
+                if (!rest.startsWith(QStringView(t.word))) continue;
+                isDuration = true;
+                if (!duration) {
+                    duration = std::pair{v, t.unit};
+                } else if (duration->second == t.unit) {
+                    duration->first += v; // "2 weeks, then 1 more week"
+                } else if (duration->second <= 1 && t.unit <= 1) {
+                    // Days and weeks of one stage add up in days ("1 week then 7 days").
+                    duration = std::pair{(duration->second == 1 ? duration->first * 7 : duration->first) +
+                                             (t.unit == 1 ? v * 7 : v),
+                                         0};
                 }
                 break;
             }
@@ -1663,6 +1515,7 @@ struct Section {
     std::optional<double> minutes; // a heading of a time of the boil ("15 mins:"): its hops' time
     bool water = false; // a label of the water ("Water: 8 gal"): its volume is no batch
     bool grain = false; // a heading of the grain bill: its malts are mashed
+    bool priming = false; // a label of the priming ("Priming:", "Karbonisierung:"): its sugar primes
 };
 
 // What a text has said so far, and what its rows say about its mash.
@@ -1686,6 +1539,10 @@ struct TextNotes {
     bool versionSeen = false;
     // The line being read is known to be no heading (the text's reading asked).
     bool noHeading = false;
+    // A line said the recipe has no boil: its hops make it none.
+    bool noBoil = false;
+    // The text names a decoction mash ("single decoction").
+    bool decoction = false;
     // The line being read, to name it when a value of it is refused.
     int lineNumber = 0;
     QString lineText;
@@ -1695,8 +1552,8 @@ struct TextNotes {
 
 bool namesMaltExtract(const QString& lowerName)
 {
-    for (const char* w : {"extract", "dme", "lme"})
-        if (contains(lowerName, w)) return true;
+    for (const char* w : extractWords())
+        if (contains(lowerName, w) && qstrcmp(w, "spray") != 0 && qstrcmp(w, "syrup") != 0) return true;
     return false;
 }
 
@@ -1720,12 +1577,13 @@ bool startsWithNoteWord(QStringView lower)
 
 bool startsWithUseWord(QStringView lower)
 {
-    static const char* const uses[] = {"dry", "boil", "steep", "whirlpool", "hopstand", "hop stand", "flameout",
-                                       "flame out", "knockout", "aroma", "bittering", "first wort", "fwh"};
-    for (const char* u : uses) {
-        const QLatin1StringView w(u);
-        if (lower.startsWith(w) && (lower.size() == w.size() || !lower[w.size()].isLetter())) return true;
-    }
+    auto starts = [&](QStringView w) { return lower.startsWith(w) && (lower.size() == w.size() || !lower[w.size()].isLetter()); };
+    for (const UseWord& w : useWords())
+        if (starts(QStringView(w.word))) return true;
+    for (const UseTime& w : useTimes())
+        if (starts(QStringView(w.word))) return true;
+    for (const std::u16string_view w : boilWords())
+        if (starts(QStringView(w))) return true;
     return startsWithNoteWord(lower);
 }
 
@@ -1740,12 +1598,11 @@ bool isHeadingLine(QStringView line)
     if (t.endsWith(QLatin1Char(':'))) return true;
     // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
     // "DH1 day 3"): every word of it a word of such labels.
-    static const char* const useMarks[] = {"pool", "dh", "dry", "stand", "stopf", "kalt", "flame", "knock"};
     // Most lines name no use: they are passed by with a cheap look at their letters.
     const Letters folded(t, true);
-    const bool mayUse = std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) { return folded.mayHold(w); });
+    const bool mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
     const QString tLower = mayUse ? lowerKeepingPlaces(t) : QString();
-    const bool namesUse = mayUse && std::any_of(std::begin(useMarks), std::end(useMarks), [&](const char* w) {
+    const bool namesUse = mayUse && std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) {
         return tLower.contains(QLatin1StringView(w));
     });
     if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
@@ -1800,16 +1657,15 @@ QString cleanName(const QString& name, int16_t kind)
     // When or where an ingredient goes in ("(added at flameout)", "in the
     // mash"): no part of its name.
     static const QRegularExpression useNote(QStringLiteral(
-        "^(?:add|added|adding|at|in|into|late|last|during|steeped|steep|bitter(?:ing)?\\s+to)\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$"));
+        "^%1\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$").arg(alternatives(useNoteWords())));
     static const QRegularExpression useTail(
-        QStringLiteral("\\s+(?:added\\s+)?(?:in|to|into|zur|zum)\\s+(?:the\\s+|die\\s+|den\\s+)?"
-                       "(?:mash|boil|kettle|sparge|fermenter|whirlpool|primary|secondary|nachgärung|hauptgärung|gärung)$"),
+        QStringLiteral("\\s+(?:added\\s+)?%1\\s+(?:the\\s+|die\\s+|den\\s+)?%2$").arg(alternatives(intoWords()), alternatives(placeWords())),
         QRegularExpression::CaseInsensitiveOption);
     // The time an other ingredient goes in at ("Koriander, 10 Minuten vor
     // Ende", "koriander – 5 min"): its row has no field for it.
     static const QRegularExpression timeTail(
         QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:at\\s+|@\\s*|\u00E0\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*"
-                       "(?:min|mins|minutes?|minuten)\\b.*$"),
+                       "%1\\b.*$").arg(alternatives(minuteWords())),
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
@@ -1887,7 +1743,7 @@ QString cleanName(const QString& name, int16_t kind)
     }
     // A word that joined the name to its amount ("one ounce of Cluster",
     // "40 IBU with Target", "Base: 11 lb 2-row").
-    static const QRegularExpression joining(QStringLiteral("^(?:of|with|von|mit|base:?)\\s+"),
+    static const QRegularExpression joining(QStringLiteral("^%1\\s+").arg(alternatives(joiningWords())),
                                             QRegularExpression::CaseInsensitiveOption);
     out.remove(joining);
     // A name of marks only is none.
@@ -1942,6 +1798,22 @@ bool bareVolume(QStringView lower, QStringView piece, const NumberToken& t)
     return true;
 }
 
+// Whether a volume is the size of a pot or vessel: its unit word has a
+// vessel's word right behind it ("15 gal kettle", "30 L Gäreimer").
+bool isVesselSize(QStringView lower, const NumberToken& t)
+{
+    qsizetype k = t.end;
+    while (k < lower.size() && lower[k] == u' ') ++k;
+    while (k < lower.size() && (lower[k].isLetter() || lower[k] == u'.')) ++k; // the unit word
+    while (k < lower.size() && lower[k] == u' ') ++k;
+    const QStringView rest = lower.sliced(k);
+    for (const std::u16string_view w : vesselWords()) {
+        const QStringView word(w);
+        if (rest.startsWith(word) && (rest.size() == word.size() || !rest[word.size()].isLetter())) return true;
+    }
+    return false;
+}
+
 // What a batch line says: the batch (into the fermenter) and the boil, each
 // with the volume unit it is written in, and the efficiency.
 struct BatchSaid {
@@ -1961,14 +1833,27 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
     // A line that gives one volume in imperial gallons gives its bare
     // gallons in them too ("5 imperial gallons (boil 6.5 gallons)").
     const int16_t imperial = findUnitIndex(volumeUnits, 7, QStringLiteral("Imp Gallons"), -1);
-    const bool imperialLine = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& t) {
+    bool imperialLine = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& t) {
         return t.unit && qstrcmp(t.unit->unit, "Imperial Gallons") == 0;
     });
+    // Gallons beside their litres ("6 gallons (27 L)") are the gallons the
+    // litres make: an imperial gallon holds 4.546 litres, a US one 3.785.
+    {
+        double gallons = 0, litres = 0;
+        for (const NumberToken& t : tokens.numbers) {
+            if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume) continue;
+            const double v = valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
+            if (gallons == 0 && (qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0)) gallons = v;
+            if (litres == 0 && qstrcmp(t.unit->unit, "Liters") == 0) litres = v;
+        }
+        if (gallons > 0 && litres > 0 && std::abs(litres / gallons - 4.546) < std::abs(litres / gallons - 3.785))
+            imperialLine = true;
+    }
     // The length of the boil, in a piece of its own.
     static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
     if (namesBoil(lower)) {
         // A time alone in its piece of a line that names the boil ("Boil: 2.5 gal, 30 min").
-        static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(?:min|mins|minutes?|minuten)\\.?$"));
+        static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?$").arg(alternatives(minuteWords())));
         for (const QString& part : lower.split(parts, Qt::SkipEmptyParts)) {
             const QString piece = trimBlanks(part);
             std::optional<double> minutes = boilLength(piece);
@@ -1978,7 +1863,7 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
     }
     for (const NumberToken& t : tokens.numbers) {
         const QStringView piece = pieceAround(lower, t.begin, t.end);
-        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume) {
+        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume && !isVesselSize(lower, t)) {
             const ParsedValue v = parseValue(QStringView(lower).sliced(t.begin, t.end - t.begin));
             // The water of the mash or sparge and a yeast's starter are no
             // batch; a volume is one when its piece names the batch or the
@@ -1989,7 +1874,8 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
                 const bool bareGallons = qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0;
                 if (imperialLine && bareGallons && imperial >= 0) unit = imperial;
                 if (!holdsInRecipe(v.value)) out.refused = true;
-                if (holdsAny(piece, {"boil", "kettle", "initial"})) {
+                if (std::any_of(boilVolumeWords().begin(), boilVolumeWords().end(),
+                                [&](const char* w) { return piece.contains(QLatin1StringView(w)); })) {
                     if (!out.boil) out.boil = std::pair{v.value, unit};
                 } else if (!out.batch) {
                     out.batch = std::pair{v.value, unit};
@@ -2109,9 +1995,8 @@ QString stageNote(const Line& l)
     }
     if (l.kind == kOther) {
         // Named on the line, or by the heading above it ("Secondary additions:", "Secondary, 10 days:").
-        static const char* const notes[] = {"Primary", "Secondary", "Tertiary"};
         const int stage = namedStage(lower) >= 0 ? namedStage(lower) : l.sectionStage;
-        if (stage >= 0 && stage <= 2) return QString::fromLatin1(notes[stage]);
+        if (stage >= 0 && stage < fermentStages.size()) return fermentStages[stage];
     }
     return QString();
 }
@@ -2140,6 +2025,25 @@ QString perVolumeMessage()
                           "batch (40 g Cascade).");
 }
 
+QString sentenceAmountMessage()
+{
+    return QStringLiteral("A sentence gives an amount of an ingredient. Write it as a line of its own "
+                          "(1 oz Warrior - 60 min).");
+}
+
+QString alternativeMessage(const QString& alternative)
+{
+    return QStringLiteral("A line gives an ingredient with an alternative: the first was read, not %1. "
+                          "Leave one ingredient on the line.")
+        .arg(shownValue(alternative));
+}
+
+QString unknownMaltMessage()
+{
+    return QStringLiteral("A line names a malt or sugar the Recipe Reader does not know, so its colour is not known. "
+                          "Write its colour after its name (250 g Special X (120L)).");
+}
+
 QString noAmountMessage()
 {
     return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
@@ -2158,6 +2062,40 @@ bool holdsSentenceWord(QStringView line)
     return false;
 }
 
+// Whether the line ends with the point of a unit or a time ("2 oz.", "30 Min.", "1 Pck.").
+bool endsWithAbbreviation(QStringView line)
+{
+    if (!line.endsWith(u'.')) return false;
+    qsizetype b = line.size() - 1;
+    while (b > 0 && line[b - 1].isLetter()) --b;
+    if (b == line.size() - 1 || line.size() - 1 - b > 4) return false;
+    const QString word = lowerKeepingPlaces(line.sliced(b, line.size() - 1 - b));
+    for (const auto& words : {minuteWords(), hourWords()})
+        for (const std::u16string_view w : words)
+            if (word == QStringView(w)) return true;
+    const UnitWord* u = unitWordAt(word);
+    return u && qstrlen(u->word) >= 1 && word.size() <= qsizetype(qstrlen(u->word)) + 1;
+}
+
+// Whether the line ends with a word of minutes or hours and its point ("60 min.").
+bool endsWithTimeWord(QStringView line)
+{
+    qsizetype b = line.size() - 1;
+    while (b > 0 && line[b - 1].isLetter()) --b;
+    const QString word = lowerKeepingPlaces(line.sliced(b, std::max<qsizetype>(0, line.size() - 1 - b)));
+    for (const auto& words : {minuteWords(), hourWords()})
+        for (const std::u16string_view w : words)
+            if (word == QStringView(w)) return true;
+    return false;
+}
+
+// Whether the line ends as a sentence does (a point after a unit aside: "2 oz.").
+bool endsAsSentence(QStringView line)
+{
+    if (line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026')) return true;
+    return line.endsWith(u'.') && !endsWithAbbreviation(line);
+}
+
 // A sentence, not an ingredient line: it ends as a sentence does, or runs to
 // more words than any ingredient's name.
 bool isProse(QStringView line, QStringView lower = {})
@@ -2167,8 +2105,10 @@ bool isProse(QStringView line, QStringView lower = {})
     qsizetype b = 0;
     while (b < line.size() && !line[b].isLetterOrNumber()) ++b;
     if (b < line.size() && line[b].isDigit()) return false;
-    if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026'))
-        return !line.endsWith(u"oz.") && !line.endsWith(u"lbs.") && !line.endsWith(u"lb.");
+    if (endsAsSentence(line)) return true;
+    // A unit's point ends an ingredient's line ("Cascade 2 oz."); a time's
+    // may end a step ("Add the hops and boil 60 min.").
+    if (endsWithAbbreviation(line) && !endsWithTimeWord(line)) return false;
     // A long line, or a greeting or a remark ("Hallo zusammen,", "Next time
     // more Crystal maybe").
     if (line.count(u' ') < 5 && !holdsSentenceWord(lower.isEmpty() ? line : lower)) return false;
@@ -2218,6 +2158,23 @@ bool amountIsDuration(const Line& l)
     return false;
 }
 
+// Whether a lower-cased text names a rest or a crash on the way, or the
+// pitching ("Diacetyl rest", "Diacetylrast", "cold crash", "pitch at 48F").
+bool namesRest(QStringView lower)
+{
+    return std::any_of(restWords().begin(), restWords().end(),
+                       [&](std::u16string_view w) { return lower.contains(QStringView(w)); });
+}
+
+// The marks that part the stages of one line: a comma, a semicolon or a word
+// of the table, with the blanks around them.
+QString stageMarkPattern()
+{
+    QStringList words;
+    for (const std::u16string_view w : stageMarks()) words << QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(QStringView(w).toString()));
+    return QStringLiteral("\\s*(?:[,;]|%1)\\s*").arg(words.join(u'|'));
+}
+
 // A line of the fermentation: it names a stage, gives no unit of an
 // ingredient, and an amount it gives is a time or a temperature ("Primary:
 // 14 days at 10 °C", "Secondary: 7 days on the fruit", "Lager 6 weeks at 34F").
@@ -2225,7 +2182,7 @@ bool isStageLine(const Line& l)
 {
     if (l.flag == UnitFlag::Volume || l.unitWord) return false;
     const bool duration = amountIsDuration(l);
-    if (!duration && (!l.unit.isEmpty() || (l.kind == kOther && l.quantity > 0))) return false;
+    if (!duration && (!l.unit.isEmpty() || (l.wordKind == kOther && l.quantity > 0))) return false;
     // "2 habaneros in secondary": an amount of something, not a stage.
     if (const NumberToken* t = l.tokens.amountToken(); t && !duration && !t->temperature && t->scale == Scale::None) {
         const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
@@ -2235,10 +2192,8 @@ bool isStageLine(const Line& l)
     // A temperature held for days names no stage but can only be the
     // fermentation's ("66F for 3 days, then ramp to 70F").
     // A rest or a crash on the way ("Diacetyl rest: 3 days at 65F") is none.
-    static const char* const rests[] = {"rest", "rast", "diacetyl", "crash", "pitch", "anstell"};
-    if (std::any_of(std::begin(rests), std::end(rests), [&](const char* w) { return l.wholeLower.text.contains(QLatin1StringView(w)); }))
-        return false;
-    return l.kind == kNone && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [](const NumberToken& t) {
+    if (namesRest(l.wholeLower.text)) return false;
+    return l.wordKind == kNone && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [](const NumberToken& t) {
                return t.temperature && t.scale != Scale::None;
            }) && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [&](const NumberToken& t) {
                const QStringView rest = QStringView(l.wholeLower.text).sliced(t.end).trimmed();
@@ -2253,10 +2208,20 @@ bool isStageLine(const Line& l)
 // days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
 // A piece that names none belongs to the piece before it ("..., in glass"),
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
-void stageLine(const QString& lower, RecipeLineSink& sink)
+void stageLine(const QString& whole, RecipeLineSink& sink)
 {
-    static const QRegularExpression marks(
-        QStringLiteral("\\s*(?:[,;]|\\bthen\\b|\\bdanach\\b|\\bdann\\b|\\bfollowed by\\b)\\s*"));
+    // A rest on the way ("dann Diacetylrast 2 Tage bei 14 °C") is no part
+    // of a stage: its days do not add to the stage's.
+    QString withoutRests;
+    if (namesRest(whole)) {
+        static const QRegularExpression mark(stageMarkPattern());
+        QStringList kept;
+        for (const QString& piece : whole.split(mark, Qt::SkipEmptyParts))
+            if (!namesRest(piece) || stageWordIn(piece)) kept << piece;
+        withoutRests = kept.join(QStringLiteral(", "));
+    }
+    const QString& lower = withoutRests.isEmpty() ? whole : withoutRests;
+    static const QRegularExpression marks(stageMarkPattern());
     // A line that names no stage is the primary's.
     if (!stageWordIn(lower)) {
         fermentationDetails(lower, 0, sink);
@@ -2264,7 +2229,9 @@ void stageLine(const QString& lower, RecipeLineSink& sink)
     }
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
-    for (const char16_t* m : {u",", u";", u"then", u"dann", u"followed by"})
+    for (const QChar m : {u',', u';'})
+        if (const qsizetype i = lower.indexOf(m); i >= 0) mark = std::min(mark, i);
+    for (const std::u16string_view m : stageMarks())
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
         if (const StageWord* w = stageWordIn(lower)) {
@@ -2309,22 +2276,24 @@ void stageLine(const QString& lower, RecipeLineSink& sink)
 }
 
 // What a line of a recipe is. Every line is exactly one of these, decided
-// in one place (decideLine) from its tokens and the reader's word tables. A
-// line that no rule claims is a note, or is told; it is never made an
-// ingredient by default.
+// in one place (the rule table of decideLine) from its tokens and the
+// reader's word tables. A line that no rule claims is a note, or is told; it
+// is never made an ingredient by default.
 enum class LineOutcome {
-    Heading,       // adds nothing; gives the lines below it their part
-    Batch,         // the batch and boil volumes, the efficiency
-    Target,        // what the beer should come to: nothing for the recipe
-    BoilLength,    // the recipe's boil time
-    Stage,         // one fermentation stage or more
-    BrewingStep,   // a step of the mash or sparge, a yeast's starter: nothing
-    Note,          // a sentence or a note: nothing
-    Refused,       // a number no recipe holds: told
-    UnknownAmount, // an amount of nothing the reader knows: told
-    MissingAmount, // an ingredient without its amount: told
-    PerVolume,     // an amount per volume of the batch ("2 g/L"): told
-    Ingredient,    // one ingredient row, or the priming of the fermentation
+    Heading,        // adds nothing; gives the lines below it their part
+    Batch,          // the batch and boil volumes, the efficiency
+    Target,         // what the beer should come to: nothing for the recipe
+    BoilLength,     // the recipe's boil time
+    NoBoil,         // a recipe without a boil ("No boil"): its boil time is 0
+    Stage,          // one fermentation stage or more
+    BrewingStep,    // a step of the brewing, a yeast's starter, a pot's size: nothing
+    Note,           // a sentence or a note: nothing
+    Refused,        // a number no recipe holds: told
+    UnknownAmount,  // an amount of nothing the reader knows: told
+    MissingAmount,  // an ingredient without its amount: told
+    PerVolume,      // an amount per volume of the batch ("2 g/L"): told
+    SentenceAmount, // a sentence that gives an amount of an ingredient: told
+    Ingredient,     // one ingredient row, or the priming of the fermentation
 };
 
 // What the text around a line tells about it, and what deciding it found.
@@ -2332,7 +2301,8 @@ struct LineContext {
     std::optional<BatchSaid> said; // a batch line's volumes and efficiency
     Section section;
     bool billHasShares = false;
-    bool starter = false; // the line spoke of a yeast's starter, taken out of it
+    bool starter = false;      // the line spoke of a yeast's starter, taken out of it
+    bool listNumbered = false; // the line stood in a numbered list ("3. Add the hops")
 };
 
 // Whether the line gives an amount with a unit word behind it ("1 lb", "30 g").
@@ -2342,137 +2312,352 @@ bool amountWithUnit(const Line& l)
     return t && t->unit;
 }
 
-// Decides what the line is, reading its kind, amount and unit on the way.
-LineOutcome decideLine(Line& l, LineContext& c)
+// Whether the whole line reads as prose (see isProse), asked once.
+bool proseOf(Line& l)
+{
+    if (!l.prose) l.prose = isProse(l.whole, l.wholeLower.text);
+    return *l.prose;
+}
+
+// Whether the line gives an amount: a number (a point that ends a sentence
+// is none) or a unit word.
+bool givesAmount(const Line& l) { return l.amountAt > 0 || l.unitWord; }
+
+// Whether the line is a sentence of the brewer's: it reads as prose and
+// holds a word of sentences, outside any note in brackets ("We did it at 10
+// gal, so double everything below.").
+bool isSentence(Line& l)
+{
+    if (l.stageWord) return false;
+    const bool prose = proseOf(l);
+    if (!prose && !l.whole.contains(u'(')) return false;
+    static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
+    QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
+    // A line that is all a note in brackets is read as its note.
+    if (!hasLetter(outside)) outside = l.whole.toString();
+    return isProse(outside) && holdsSentenceWord(outside);
+}
+
+// Whether the lower-cased text begins with a word of a step of the brewing
+// ("Add", "Stir in", "At 10 minutes left", "Zugeben").
+bool startsWithStepWord(QStringView lower)
+{
+    for (const std::u16string_view w : stepWords()) {
+        const QStringView word(w);
+        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
+    }
+    return false;
+}
+
+// Whether the lower-cased line names an other ingredient of the kind table
+// as a word of its own ("Irish moss", "coriander"); the words of its units
+// ("each", "tsp") name none.
+bool namesOtherIngredient(QStringView lower)
+{
+    static const std::vector<QString> words = [] {
+        std::vector<QString> out;
+        for (const KindRow& row : kindTable()) {
+            if (row.kind != kOther) continue;
+            for (const char* w : row.keywords)
+                if (!unitWordAt(QLatin1StringView(w).toString())) {
+                    out.push_back(QString::fromLatin1(w));
+                    out.push_back(QString::fromLatin1(w) + QLatin1Char('s'));
+                }
+        }
+        return out;
+    }();
+    const Letters held(lower);
+    for (const QString& w : words)
+        if (held.mayHold(w) && hasWord(lower, w)) return true;
+    return false;
+}
+
+// Whether the line names a particular ingredient the tables know: a hop, a
+// grain, a fermentable, an other ingredient, a maker of yeast or a product
+// code ("the dry hop comes to 80 g" names none).
+bool namesKnownIngredient(const Line& l)
 {
     const QString& lower = l.wholeLower.text;
-    findKind(l);
-    findQuantity(l);
-    if (l.refused) return LineOutcome::Refused;
-    findUnit(l);
+    return namesOtherIngredient(lower) || hopNameIn(lower) || hopVarietyIn(lower) || namedGrainIn(lower) || fermentableIn(lower) ||
+           namesYeastMaker(lower) || l.tokens.productCodeFirst;
+}
 
-    // A sentence of the brewer's ("We did it at 10 gal, so double everything
-    // below.", "For the 10 gal version that was 18 lb 2-row") is a note, whatever
-    // amounts it gives.
-    static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
-    const bool prose = isProse(l.whole, l.wholeLower.text);
-    if (!l.stageWord && (prose || l.whole.contains(u'('))) {
-        QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
-        // A line that is all a note in brackets is read as its note.
-        if (!hasLetter(outside)) outside = l.whole.toString();
-        if (isProse(outside) && holdsSentenceWord(outside)) return LineOutcome::Note;
+// Whether every volume of the line is the size of a pot or vessel ("in my
+// 15 gal kettle", "a 30 L fermenter").
+bool givesVesselSize(const Line& l)
+{
+    bool any = false;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume) continue;
+        if (!isVesselSize(l.wholeLower.text, t)) return false;
+        any = true;
     }
-    // An amount for each litre, gallon or barrel of the batch ("2 g/L Cascade",
-    // "0.5 oz per gallon"): told, never taken as the amount.
-    static const QRegularExpression perVolume(
-        QStringLiteral("[0-9]\\s*[a-z.]*\\s*(?:/|per\\s+|pro\\s+|je\\s+)(?:l|ltr|liters?|litres?|gal|gallons?|bbl|barrels?|hl|hektoliter)\\b"));
-    if ((lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
-        perVolume.match(lower).hasMatch())
-        return LineOutcome::PerVolume;
-    // A volume of the batch or the boil, or the efficiency; the water of the
-    // mash or sparge is none, nor is a volume of a juice or a fruit (an
-    // ingredient measured by volume).
-    const bool mashLine = isMashLine(lower);
-    if (l.flag == UnitFlag::Volume && l.kind == kNone &&
-        std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
-                    [&](const std::u16string_view w) { return hasWord(lower, QStringView(w)); }))
-        l.kind = kOther;
-    // The pots and vessels of a brewery ("Equipment: Pot and Cooler (10 Gal/40 L)").
-    if (l.flag == UnitFlag::Volume && std::any_of(equipmentWords().begin(), equipmentWords().end(), [&](std::u16string_view w) {
-            return hasWord(lower, QStringView(w));
-        }))
-        return LineOutcome::Note;
-    if (!c.starter && ((l.flag == UnitFlag::Volume && l.quantity > 0 && !mashLine && !c.section.water && l.kind != kOther &&
-                        l.kind != kMalt) ||
-                       statesEfficiency(lower))) {
-        // A volume of nothing the reader knows ("Speise: 1,2 l vor dem Hopfen
-        // abgezogen") is told, never taken as the batch.
-        c.said = batchIn(lower, &l.tokens);
-        const BatchSaid& said = *c.said;
-        if (said.batch || said.boil || said.efficiency || said.refused) return LineOutcome::Batch;
-        // Water for the mash or the sparge ("Heat 2.5 gallons of water to 155F").
-        return namesMashWater(lower) ? LineOutcome::BrewingStep : LineOutcome::UnknownAmount;
-    }
-    // The water of a recipe ("Water: 8 gal") is no ingredient and no batch.
-    if (c.section.water && l.flag == UnitFlag::Volume) return LineOutcome::BrewingStep;
-    // A malt or a sugar is weighed: a volume of one ("Crystal 60L 7%", where
-    // the L is its colour, or "1 gallon honey") gives no amount the recipe
-    // can take.
-    if (l.kind == kMalt && l.flag == UnitFlag::Volume) return LineOutcome::MissingAmount;
-    // A target of the beer (a batch size with its volume unit was read just above).
-    if (isTargetLine(lower)) return LineOutcome::Target;
-    // The length of the boil ("Boil time: 90 min", "60 minute boil") is the
-    // recipe's boil time, not 60 ounces of a hop.
-    if (boilLength(lower)) return LineOutcome::BoilLength;
-    // A line of a log with its time of day ("3/16 10:15 am: moved it down").
-    static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b"));
-    if (lower.contains(u':') && clock.match(lower).hasMatch() && !amountWithUnit(l)) return LineOutcome::Note;
-    // A sum of the lines above ("Total grain 12.5 lb") adds nothing.
-    if (hasWord(lower, u"total") || lower.startsWith(u"gesamt")) return LineOutcome::Note;
-    // A schedule by days ("Day 1-7: 50F", "Tag 3: Hopfenstopfen") is no amount of anything.
-    static const QRegularExpression dayOf(QStringLiteral("^(?:day|tag)\\s*[0-9]"));
-    if ((lower.startsWith(u"day") || lower.startsWith(u"tag")) && dayOf.match(lower).hasMatch()) return LineOutcome::Note;
-    if (isStageLine(l)) return LineOutcome::Stage;
-    // A step of the brewing ("Mash 66C for 60 min", "Sparge at 168F", "Rest
-    // at 72C") is no ingredient: a temperature is no amount.
-    if ((mashLine && l.flag != UnitFlag::Weight) || (l.amountIsTemperature && !l.unitWord && l.kind != kYeast))
-        return LineOutcome::BrewingStep;
-    // A sentence is a note unless it gives an amount with its unit ("Came
-    // 2nd in the bitter class", "Cold crash and keg at day 10.").
-    if (prose && !amountWithUnit(l)) return LineOutcome::Note;
+    return any;
+}
 
-    // The kind of an ingredient its words name no kind of. A grain known by
-    // its name, with an amount, is a malt under any heading ("4.5 kg
-    // Optic", "Maris Otter 4"); a grain named only in a note in brackets, or
-    // on a plain hop addition, makes no malt ("14 g Hersbrucker (mild)",
-    // "1 oz Amarillo @ 10 (great in a pale ale)"). A line whose words name
-    // no kind takes its heading's, when it gives an amount or names a product.
-    const bool billHasShares = c.billHasShares;
-    if (l.kind == kNone && l.quantity > 0 && !isHopAddition(l, billHasShares)) {
-        static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
-        if (namedGrainIn(QString(lower).remove(note))) l.kind = kMalt;
+// Whether the line says the recipe has no boil ("No boil", "Kein Kochen").
+bool saysNoBoil(const QString& lower)
+{
+    for (const std::u16string_view w : noBoilWords()) {
+        const QStringView word(w);
+        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
     }
-    // A weight under a heading of hops whose name only holds the word each
-    // ("Dry hop day 3: 2 oz Peacherine") is a hop.
-    if (l.kind == kOther && c.section.kind == kHops && l.flag == UnitFlag::Weight && lower.contains(u"each") &&
-        !hasWord(lower, "each"))
-        l.kind = kHops;
-    if (l.kind == kNone && c.section.kind != kNone && (l.quantity > 0 || l.productCode)) {
-        l.kind = c.section.kind;
-        // A grain of the grain bill is mashed ("Grains: 2 kg froment cru").
-        if (c.section.grain) l.mashed = true;
-    }
-    // A weight added dry or in the whirlpool ("1 oz Mosaic at flameout") is a
-    // hop, whatever its variety.
-    if (l.kind == kNone && l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool))
-        l.kind = kHops;
-    // Whether the line gives an amount (a point that ends a sentence is none).
-    const bool numbered = l.amountAt > 0;
-    if (l.kind == kNone) {
-        if (isHopAddition(l, billHasShares))
-            l.kind = kHops;
-        else if (l.quantity > 0 && namesMashedGrain(lower))
-            l.kind = kMalt;
-        // A weight of a malt known by its colour word ("100 g Pale Chocolate").
-        else if (l.flag == UnitFlag::Weight && maltFromName(lower, false))
-            l.kind = kMalt;
-        else if (numbered || l.unitWord)
-            return LineOutcome::UnknownAmount;
+    return false;
+}
+
+// Where a rule's ingredient takes its kind from, when its kind is none of the four.
+constexpr int16_t kByWord = 10;    // the kind table's word in the line
+constexpr int16_t kBySection = 11; // the heading the line stands under
+
+// The rule of a sugar added after the fermentation, whose row says so.
+constexpr const char* kSweetenedRule = "sweetened after fermentation";
+
+// One rule of the line's decision: its name, its test, and what the line is
+// when the test holds; an ingredient rule gives the ingredient's kind too.
+struct LineRule {
+    const char* name;
+    bool (*test)(Line& l, LineContext& c);
+    LineOutcome outcome;
+    int16_t kind = kNone;
+};
+
+// The rules, tried in order: the first whose test holds decides the line.
+// A test only looks; it changes nothing of the line but what it found
+// (the batch a batch line says).
+const std::vector<LineRule>& lineRules()
+{
+    using O = LineOutcome;
+    static const std::vector<LineRule> rules = {
+        {"number too large", [](Line& l, LineContext&) { return l.refused; }, O::Refused},
+        // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
+        // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
+        // Saaz": told, never a row and never dropped.
+        {"sentence gives an amount",
+         [](Line& l, LineContext&) {
+             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume) return false;
+             return (isSentence(l) || (proseOf(l) && startsWithStepWord(l.wholeLower.text))) && namesKnownIngredient(l);
+         },
+         O::SentenceAmount},
+        // Any other step of a kit's numbered instructions ("1. Heat 2.5
+        // gallons of water to 155F"): nothing.
+        {"step of a numbered list",
+         [](Line& l, LineContext& c) {
+             return c.listNumbered && proseOf(l) &&
+                    (startsWithStepWord(l.wholeLower.text) || holdsSentenceWord(l.wholeLower.text));
+         },
+         O::BrewingStep},
+        {"sentence", [](Line& l, LineContext&) { return isSentence(l); }, O::Note},
+        // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
+        {"amount per volume",
+         [](Line& l, LineContext&) {
+             static const QRegularExpression perVolume(QStringLiteral(
+                 "[0-9]\\s*[a-z.]*\\s*(?:/|%1\\s+)%2\\b").arg(alternatives(perWords()), alternatives(batchVolumeWords())));
+             const QString& lower = l.wholeLower.text;
+             return (lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
+                    perVolume.match(lower).hasMatch();
+         },
+         O::PerVolume},
+        // A volume of a juice or the like ("4 gallons apple juice").
+        {"volume of an ingredient",
+         [](Line& l, LineContext&) {
+             return l.flag == UnitFlag::Volume && l.wordKind == kNone &&
+                    std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
+                                [&](const std::u16string_view w) { return hasWord(l.wholeLower.text, QStringView(w)); });
+         },
+         O::Ingredient, kOther},
+        // "Equipment: Pot and Cooler (10 Gal/40 L)", "in my 15 gal kettle".
+        {"equipment",
+         [](Line& l, LineContext&) {
+             return l.flag == UnitFlag::Volume &&
+                    (givesVesselSize(l) || std::any_of(equipmentWords().begin(), equipmentWords().end(), [&](std::u16string_view w) {
+                         return hasWord(l.wholeLower.text, QStringView(w));
+                     }));
+         },
+         O::BrewingStep},
+        {"batch, boil or efficiency",
+         [](Line& l, LineContext& c) {
+             const QString& lower = l.wholeLower.text;
+             const bool volume = l.flag == UnitFlag::Volume && l.quantity > 0 && !isMashLine(lower) && !c.section.water &&
+                                 l.wordKind != kMalt;
+             if (c.starter || !(volume || statesEfficiency(lower))) return false;
+             c.said = batchIn(lower, &l.tokens);
+             return c.said->batch || c.said->boil || c.said->efficiency || c.said->refused;
+         },
+         O::Batch},
+        // "Heat 2.5 gallons of water to 155F".
+        {"water of the mash or sparge",
+         [](Line& l, LineContext& c) { return c.said && namesMashWater(l.wholeLower.text); },
+         O::BrewingStep},
+        // "Speise: 1,2 l vor dem Hopfen abgezogen": no batch, told.
+        {"volume of nothing known", [](Line&, LineContext& c) { return c.said.has_value(); }, O::UnknownAmount},
+        {"water under its heading",
+         [](Line& l, LineContext& c) { return c.section.water && l.flag == UnitFlag::Volume; }, O::BrewingStep},
+        // "1 gallon honey", "Crystal 60L 7%" (the L a colour): a malt is weighed.
+        {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
+         O::MissingAmount},
+        // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
+        {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target},
+        {"no boil", [](Line& l, LineContext&) { return saysNoBoil(l.wholeLower.text); }, O::NoBoil},
+        // "Boil time: 90 min", "60 minute boil": not 60 ounces of a hop.
+        {"length of the boil", [](Line& l, LineContext&) { return boilLength(l.wholeLower.text).has_value(); },
+         O::BoilLength},
+        // "3/16 10:15 am: moved it down".
+        {"log line with its time of day",
+         [](Line& l, LineContext&) {
+             static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b"));
+             const QString& lower = l.wholeLower.text;
+             return lower.contains(u':') && clock.match(lower).hasMatch() && !amountWithUnit(l);
+         },
+         O::Note},
+        // "Total grain 12.5 lb".
+        {"total",
+         [](Line& l, LineContext&) {
+             return hasWord(l.wholeLower.text, u"total") || l.wholeLower.text.startsWith(u"gesamt");
+         },
+         O::Note},
+        // "Day 1-7: 50F", "Tag 3: Hopfenstopfen".
+        {"schedule by days",
+         [](Line& l, LineContext&) {
+             static const QRegularExpression dayOf(QStringLiteral("^%1\\s*[0-9]").arg(alternatives(dayWords())));
+             const QString& lower = l.wholeLower.text;
+             return std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
+                    dayOf.match(lower).hasMatch();
+         },
+         O::Note},
+        {"stage of the fermentation", [](Line& l, LineContext&) { return isStageLine(l); }, O::Stage},
+        // "Mash 66C for 60 min", "Sparge at 168F", "Rest at 72C": a temperature is no amount.
+        {"step of the mash",
+         [](Line& l, LineContext&) {
+             return (isMashLine(l.wholeLower.text) && l.flag != UnitFlag::Weight) ||
+                    (l.amountIsTemperature && !l.unitWord && l.wordKind != kYeast);
+         },
+         O::BrewingStep},
+        // "Came 2nd in the bitter class", "Cold crash and keg at day 10."
+        // "Whiteboard says 38 IBU, OG 1.050. Happy brewing!": what the beer came to.
+        {"target in a sentence",
+         [](Line& l, LineContext&) {
+             if (!proseOf(l) || !(endsAsSentence(l.whole) || holdsSentenceWord(l.wholeLower.text))) return false;
+             const Letters held(l.wholeLower.text);
+             return std::any_of(targetWords().begin(), targetWords().end(),
+                                [&](const char* w) { return held.mayHold(w) && hasWord(l.wholeLower.text, w); }) &&
+                    !namesKnownIngredient(l);
+         },
+         O::Target},
+        // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
+        {"prose without an amount",
+         [](Line& l, LineContext&) {
+             if (!proseOf(l) || amountWithUnit(l)) return false;
+             const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
+                                    !holdsSentenceWord(l.wholeLower.text);
+             return !yeastName;
+         },
+         O::Note},
+        // A starter belongs to a yeast; a line about a starter that names none is a step.
+        {"starter",
+         [](Line& l, LineContext& c) {
+             return c.starter && l.wordKind != kYeast && !l.productCode && !namesYeastMaker(l.wholeLower.text) &&
+                    c.section.kind != kYeast;
+         },
+         O::BrewingStep},
+        // The kinds of ingredient. A weight under a heading of hops whose name
+        // only holds the word each ("Dry hop day 3: 2 oz Peacherine").
+        {"each inside a hop's name",
+         [](Line& l, LineContext& c) {
+             return l.wordKind == kOther && c.section.kind == kHops && l.flag == UnitFlag::Weight &&
+                    l.wholeLower.text.contains(u"each") && !hasWord(l.wholeLower.text, "each");
+         },
+         O::Ingredient, kHops},
+        // Honey or sugar added after the fermentation ("1 lb honey to
+        // backsweeten"): no fermentable of the wort, so it counts into no gravity.
+        {kSweetenedRule,
+         [](Line& l, LineContext&) {
+             const QString& lower = l.wholeLower.text;
+             if (!givesAmount(l)) return false;
+             const Letters held(lower);
+             return std::any_of(sweeteningWords().begin(), sweeteningWords().end(),
+                                [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); }) &&
+                    fermentableIn(lower);
+         },
+         O::Ingredient, kOther},
+        {"kind word", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast && givesAmount(l); },
+         O::Ingredient, kByWord},
+        // "Irish moss", "light brown sugar": no amount is made up.
+        {"ingredient without its amount",
+         [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast && namesIngredient(l.wholeLower.text); },
+         O::MissingAmount},
+        // "Malty and clean", "Crystal clear after a week".
+        {"kind word in a note", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast; }, O::Note},
+        {"yeast word", [](Line& l, LineContext&) { return l.wordKind == kYeast; }, O::Ingredient, kYeast},
+        // A grain known by its name, with an amount, is a malt under any
+        // heading ("4.5 kg Optic", "Maris Otter 4"); one named only in a note
+        // in brackets, or on a plain hop addition, makes none ("14 g
+        // Hersbrucker (mild)", "1 oz Amarillo @ 10 (great in a pale ale)").
+        {"grain by its name",
+         [](Line& l, LineContext& c) {
+             if (!(l.quantity > 0) || isHopAddition(l, c.billHasShares)) return false;
+             static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
+             return namedGrainIn(QString(l.wholeLower.text).remove(note)) != nullptr;
+         },
+         O::Ingredient, kMalt},
+        // A line whose words name no kind takes its heading's, when it gives
+        // an amount or names a product.
+        {"kind of its heading",
+         [](Line& l, LineContext& c) {
+             return c.section.kind != kNone && (l.quantity > 0 || (l.productCode && c.section.kind == kYeast));
+         },
+         O::Ingredient, kBySection},
+        // "Hops:" above "HBC 586": a product named without its amount.
+        {"product under its heading without an amount",
+         [](Line& l, LineContext& c) { return c.section.kind != kNone && l.productCode; }, O::MissingAmount},
+        // "1 oz Mosaic at flameout": a weight added dry or in the whirlpool is a hop.
+        {"weight added dry or in the whirlpool",
+         [](Line& l, LineContext&) {
+             return l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool);
+         },
+         O::Ingredient, kHops},
+        {"hop addition", [](Line& l, LineContext& c) { return givesAmount(l) && isHopAddition(l, c.billHasShares); },
+         O::Ingredient, kHops},
+        // "Cascade @ 10": no amount is made up.
+        {"hop addition without its amount", [](Line& l, LineContext& c) { return isHopAddition(l, c.billHasShares); },
+         O::MissingAmount},
+        {"mashed grain", [](Line& l, LineContext&) { return l.quantity > 0 && namesMashedGrain(l.wholeLower.text); },
+         O::Ingredient, kMalt},
+        // "100 g Pale Chocolate".
+        {"malt by its colour word",
+         [](Line& l, LineContext&) { return l.flag == UnitFlag::Weight && maltFromName(l.wholeLower.text, false); },
+         O::Ingredient, kMalt},
+        {"amount of nothing known", [](Line& l, LineContext&) { return givesAmount(l); }, O::UnknownAmount},
         // Without an amount, a yeast named by its maker or code ("Wyeast
         // London Ale III", "WLP001"), or a name under a yeast heading.
-        else if (l.productCode || namesYeastMaker(lower) || (c.section.kind == kYeast && isYeastName(l.whole)))
-            l.kind = kYeast;
-        else
-            return LineOutcome::Note;
+        {"yeast by its maker or code",
+         [](Line& l, LineContext& c) {
+             return l.productCode || namesYeastMaker(l.wholeLower.text) || (c.section.kind == kYeast && isYeastName(l.whole));
+         },
+         O::Ingredient, kYeast},
+        {"note", [](Line&, LineContext&) { return true; }, O::Note},
+    };
+    return rules;
+}
+
+// Decides what the line is: reads its kind word, amount and unit, then
+// tries the rules in order. The line keeps the name of the rule that decided
+// it, and an ingredient its kind.
+LineOutcome decideLine(Line& l, LineContext& c)
+{
+    findKind(l);
+    findQuantity(l);
+    if (!l.refused) findUnit(l);
+    for (const LineRule& r : lineRules()) {
+        if (!r.test(l, c)) continue;
+        l.rule = r.name;
+        if (r.outcome == LineOutcome::Ingredient) {
+            l.kind = r.kind == kByWord ? l.wordKind : r.kind == kBySection ? c.section.kind : r.kind;
+            // A grain of the grain bill is mashed ("Grains: 2 kg froment cru").
+            if (r.kind == kBySection && c.section.grain) l.mashed = true;
+        }
+        return r.outcome;
     }
-    // A starter belongs to a yeast; a line about a starter that names none is a note.
-    if (c.starter && l.kind != kYeast && !l.productCode) return LineOutcome::BrewingStep;
-    // A malt, a hop or an other ingredient without an amount gets none made
-    // up: a line that names one is told, a note ("Malty and clean",
-    // "Crystal clear after a week") is no ingredient.
-    if (l.kind != kYeast && !numbered && !l.unitWord)
-        return namesIngredient(lower) ? LineOutcome::MissingAmount : LineOutcome::Note;
-    return LineOutcome::Ingredient;
+    return LineOutcome::Note; // the last rule holds for every line
 }
 
 // An ingredient line into its row (or into the priming of the fermentation).
@@ -2520,12 +2705,24 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     l.name = titleCaps(l.name);
 
     // Priming sugar goes into the fermentation window's conditioning.
-    int p = instr(l.lowerName, QStringLiteral("for priming"));
-    if (p == 0) p = instr(l.lowerName, QStringLiteral("priming"));
+    // The first word of the priming the name holds ("for priming", "zur Karbonisierung"),
+    // or the priming its label names ("Priming: 120 g Traubenzucker").
+    int p = 0;
+    for (const std::u16string_view w : primingWords()) {
+        const int at = static_cast<int>(l.lowerName.indexOf(QStringView(w))) + 1;
+        if (at > 0 && (p == 0 || at < p)) p = at;
+    }
+    if (p == 0 && section.priming && l.kind == kMalt) p = l.name.size() + 2;
     if (p > 0) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
-        const std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
+        std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
+        // What it primes is no part of its name ("Traubenzucker auf 19 l Jungbier").
+        if (head) {
+            static const QRegularExpression primes(QStringLiteral("\\s+%1\\s+[0-9].*$").arg(alternatives(noteWords())),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            head->remove(primes);
+        }
         if (head)
             sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
                                  QStringLiteral(" - ") + *head);
@@ -2550,8 +2747,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         maltRules(l);
     }
 
+    // A remark in a bracket that is never closed (a line a mail cut short) is no part of the name.
     const qsizetype open = l.name.indexOf(QLatin1Char('('));
-    if (open >= 0 && l.name.indexOf(QLatin1Char(')'), open + 1) < 0) l.name += QLatin1Char(')');
+    if (open >= 0 && l.name.indexOf(QLatin1Char(')'), open + 1) < 0) l.name = trim(l.name.left(open));
 
     const Preferences& prefs = defaultSettings;
     const QString unit = listSpelling(l.unit);
@@ -2575,6 +2773,24 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             l.quantity = 1;
             l.unit.clear();
         }
+    }
+    // A sugar added after the fermentation keeps what it is for in its name, not the words that say it.
+    if (l.rule == kSweetenedRule) {
+        for (const std::u16string_view w : sweeteningWords()) {
+            const qsizetype at = lowerKeepingPlaces(l.name).indexOf(QStringView(w));
+            if (at < 0) continue;
+            QString head = trim(l.name.left(at));
+            for (const char* joining : {" to", " for", " zum", " zur", " -", ","})
+                if (head.endsWith(QLatin1StringView(joining), Qt::CaseInsensitive)) head = trim(head.chopped(qstrlen(joining)));
+            l.name = head;
+            break;
+        }
+        while (l.name.endsWith(u'.')) l.name.chop(1);
+        l.name += QStringLiteral(" (Backsweetening)");
+    }
+    if (l.colourUnknown) {
+        sink.showMessage(toldLine(notes, unknownMaltMessage()), QStringLiteral("Recipe Reader"));
+        return LineResult::Done;
     }
     // A name holds nothing but the name, and is never empty.
     l.name = cleanName(l.name, l.kind);
@@ -2608,7 +2824,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             break;
         case kHops: {
             const double boil = valueFrom(l.boilTime, 1);
-            if (boil > sink.boilTimeShown()) sink.setBoilTime(boil);
+            if (boil > sink.boilTimeShown() && !(notes && notes->noBoil)) sink.setBoilTime(boil);
             sink.addIngredient(kHops, l.name.isEmpty() ? QStringLiteral("Hops") : l.name, l.quantity,
                                findUnitIndex(weightUnits, 3, unit, prefs.HopsUnits), 0, l.alpha, boil, 0);
             break;
@@ -2645,9 +2861,53 @@ QStringView withoutListMark(QStringView line)
     return line.sliced(i);
 }
 
-// A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr)
+// An ingredient and its alternative ("1 pack US-05 or Nottingham",
+// "Nottingham (1 sachet) oder S-04", "1 oz Cascade or Centennial @ 10"): the
+// line without the alternative, and the alternative, which the reader names
+// rather than reads. An alternative in brackets ("Magnum (or Warrior)") is a
+// note of the name; "2 or 3 packs" is no alternative.
+struct Alternative {
+    QString line;
+    QString alternative;
+};
+
+std::optional<Alternative> alternativeIn(QStringView line)
 {
+    const QString lower = lowerKeepingPlaces(line);
+    for (const std::u16string_view w : alternativeWords()) {
+        const QStringView word(w);
+        for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1)) {
+            // Outside brackets only.
+            if (lower.first(i).count(u'(') > lower.first(i).count(u')')) continue;
+            const qsizetype from = i + word.size();
+            if (from >= lower.size() || !lower[from].isLetter()) continue;
+            if (!hasLetter(lower.first(i))) continue;
+            // The alternative runs to a mark, a number or a note word.
+            qsizetype end = from;
+            while (end < lower.size()) {
+                const QChar c = lower[end];
+                if (c == u',' || c == u';' || c == u'(' || c == u'@' || c == u'[') break;
+                if (c == u' ' && end + 1 < lower.size() &&
+                    (isNumberChar(lower[end + 1]) || lower[end + 1] == u'-' || lower[end + 1] == u'\u2013' ||
+                     startsWithNoteWord(QStringView(lower).sliced(end + 1)) || startsWithUseWord(QStringView(lower).sliced(end + 1))))
+                    break;
+                ++end;
+            }
+            const QString alternative = trimBlanks(line.sliced(from, end - from));
+            if (alternative.isEmpty()) continue;
+            return Alternative{oneBlankEach(line.first(i).toString() + QLatin1Char(' ') + line.sliced(end).toString()),
+                               alternative};
+        }
+    }
+    return std::nullopt;
+}
+
+// A line with one blank each (see oneBlankEach) into one change of the recipe.
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, const char** rule = nullptr)
+{
+    const char* ruleHere = "";
+    const char*& decided = rule ? *rule : ruleHere;
+    decided = "heading";
     if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) return LineResult::Done;
     const QString plain = plainNumbers(withoutListMark(trimmed));
     trimmed = plain;
@@ -2658,6 +2918,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         TextNumbers own;
         if (!notes) own.survey(trimmed);
         if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
+            decided = "number read two ways";
             sink.showMessage(problemText(notes), QStringLiteral("Error"));
             return LineResult::Done;
         }
@@ -2676,7 +2937,12 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     }
     // Amounts as brewers say them: "1 to 2 oz" is a range, "4-ish oz" is 4,
     // "one ounce", "half an ounce", "a pinch" are numbers.
-    static const QRegularExpression spoken(QStringLiteral("^(?:(one|two|three|four|five|six)|(half)(?: an?)?|(an?))\\s+(?=\\S)"),
+    static const QString counts = [] {
+        QStringList w;
+        for (const NumberWord& n : numberWords()) w << QString::fromLatin1(n.word);
+        return w.join(u'|');
+    }();
+    static const QRegularExpression spoken(QStringLiteral("^(?:(%1)|(half)(?: an?)?|(an?))\\s+(?=\\S)").arg(counts),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression toRange(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s+to\\s+([0-9]+(?:\\.[0-9]+)?)(?=\\s*[^\\W\\d])"),
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -2689,10 +2955,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         spokenAmount.replace(ish, QStringLiteral("\\1"));
         spokenAmount.replace(toRange, QStringLiteral("\\1-\\2"));
         if (const QRegularExpressionMatch m = spoken.match(spokenAmount); m.hasMatch()) {
-            static const char* const numbers[] = {"one", "two", "three", "four", "five", "six"};
             QString value;
-            for (int i = 0; i < 6; ++i)
-                if (m.captured(1).compare(QLatin1StringView(numbers[i]), Qt::CaseInsensitive) == 0) value = QString::number(i + 1);
+            for (const NumberWord& n : numberWords())
+                if (m.captured(1).compare(QLatin1StringView(n.word), Qt::CaseInsensitive) == 0) value = QString::number(n.value);
             if (m.hasCaptured(2)) value = QStringLiteral("0.5");
             // "a pinch", "an ounce": one, where a unit word follows.
             if (m.hasCaptured(3) && unitWordAt(lowerKeepingPlaces(QStringView(spokenAmount).sliced(m.capturedEnd()))))
@@ -2701,11 +2966,30 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         }
         trimmed = spokenAmount;
     }
+    // A count in words after a mark, before its unit ("London Ale III, one smack pack").
+    static const QRegularExpression spokenAfter(QStringLiteral("([,;(]\\s*)(%1|an?)\\s+(?=\\S)").arg(counts),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString spokenLater;
+    if (trimmed.contains(u',') || trimmed.contains(u';') || trimmed.contains(u'(')) {
+        spokenLater = trimmed.toString();
+        for (qsizetype from = 0;;) {
+            const QRegularExpressionMatch m = spokenAfter.match(spokenLater, from);
+            if (!m.hasMatch()) break;
+            from = m.capturedEnd();
+            if (!unitWordAt(lowerKeepingPlaces(QStringView(spokenLater).sliced(m.capturedEnd())))) continue;
+            QString value = QStringLiteral("1");
+            for (const NumberWord& n : numberWords())
+                if (m.captured(2).compare(QLatin1StringView(n.word), Qt::CaseInsensitive) == 0) value = QString::number(n.value);
+            spokenLater.replace(m.capturedStart(2), m.capturedLength(2), value);
+            from = m.capturedStart(2) + value.size();
+        }
+        trimmed = spokenLater;
+    }
     // A count of containers of a weight each ("2 cans (29 oz each) pumpkin")
     // is their sum.
     static const QRegularExpression each(
-        QStringLiteral("^([0-9]+)\\s*(?:cans?|jars?|bags?|packs?|bottles?|tins?|boxes?|x)?\\s*\\(\\s*([0-9]+(?:\\.[0-9]+)?)\\s*"
-                       "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)"),
+        QStringLiteral("^([0-9]+)\\s*%1?\\s*\\(\\s*([0-9]+(?:\\.[0-9]+)?)\\s*"
+                       "(oz|g|gr|grams?|lbs?|kg|ml)\\.?\\s+each\\s*\\)").arg(alternatives(containerWords())),
         QRegularExpression::CaseInsensitiveOption);
     QString eachSum;
     if (const QRegularExpressionMatch m = trimmed.contains(u"each") ? each.match(trimmed) : QRegularExpressionMatch();
@@ -2734,7 +3018,16 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     if (starter) {
         edited = withoutStarter(trimmed);
         trimmed = edited;
+        decided = "starter";
         if (!hasLetter(trimmed)) return LineResult::Done;
+    }
+    // "1 pack US-05 or Nottingham": the first is read, the alternative named.
+    std::optional<Alternative> alternative;
+    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !isProse(trimmed)) {
+        if ((alternative = alternativeIn(trimmed))) {
+            edited = alternative->line;
+            trimmed = edited;
+        }
     }
     // The use is read before a time after "@" is taken out ("@ whirlpool 20 min").
     const QString lowerLine = lowerKeepingPlaces(trimmed);
@@ -2763,7 +3056,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     context.section = section;
     context.billHasShares = notes && notes->billHasShares;
     context.starter = starter;
+    context.listNumbered = !unnumbered.isEmpty();
     const LineOutcome outcome = decideLine(l, context);
+    decided = l.rule;
     // An amount that could not be read whole is told; the line is read with none.
     if (l.problem && outcome != LineOutcome::Refused) sink.showMessage(problemText(notes), QStringLiteral("Error"));
     switch (outcome) {
@@ -2782,8 +3077,16 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         batchLine(*context.said, sink, notes);
         break;
     case LineOutcome::BoilLength:
-        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes > 0 && holdsInRecipe(*minutes))
+        // "Boil: 0 min" is a recipe without a boil, as "No boil" is.
+        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes >= 0 && holdsInRecipe(*minutes))
             sink.setBoilTime(*minutes);
+        break;
+    case LineOutcome::NoBoil:
+        sink.setBoilTime(0);
+        if (notes) notes->noBoil = true;
+        break;
+    case LineOutcome::SentenceAmount:
+        sink.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
         break;
     case LineOutcome::Stage:
         stageLine(l.wholeLower.text, sink);
@@ -2798,6 +3101,8 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         sink.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
         break;
     case LineOutcome::Ingredient:
+        if (alternative)
+            sink.showMessage(toldLine(notes, alternativeMessage(alternative->alternative)), QStringLiteral("Recipe Reader"));
         return ingredientLine(l, sink, notes, section);
     }
     return LineResult::Done;
@@ -2805,11 +3110,11 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
 
 } // namespace
 
-LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink)
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, const char** rule)
 {
-    if (hasOneBlankEach(text)) return parseLine(text, sink);
+    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, rule);
     const QString line = oneBlankEach(text);
-    return parseLine(line, sink);
+    return parseLine(line, sink, nullptr, rule);
 }
 
 QString recipeFullMessage()
@@ -2857,15 +3162,18 @@ bool namesTheRecipe(QStringView line)
     Line l(line);
     findKind(l);
     if (isTargetLine(l.wholeLower.text) || isMashLine(l.wholeLower.text)) return false;
-    for (const char* w : {"primary", "second", "tertiary", "ferment"})
-        if (contains(l.wholeLower, w)) return false;
+    // A stage names no recipe; a word that is also a kind of beer ("Vienna Lager 2024") may.
+    if (const StageWord* w = stageWordIn(l.wholeLower.text); w && !w->needsNumber) return false;
     const std::vector<NumberToken>& numbers = l.tokens.numbers;
+    // A degree of no scale names a beer ("Tmavý Ležák 12°"); one in C or F is a temperature.
     for (std::size_t i = std::max(l.tokens.amount, 0); l.tokens.amount >= 0 && i < numbers.size(); ++i)
-        if (numbers[i].role == NumberToken::Role::Amount && (numbers[i].temperature || numbers[i].unit)) return false;
+        if (numbers[i].role == NumberToken::Role::Amount &&
+            ((numbers[i].temperature && numbers[i].scale != Scale::Degrees) || numbers[i].unit))
+            return false;
     l.productCode = l.tokens.productCodeFirst;
     // A product code names the yeast of a line that names one ("Safale
     // US-05"); in a name ("Hazy IPA v3") it is part of the name.
-    return !(l.productCode && l.kind == kYeast);
+    return !(l.productCode && l.wordKind == kYeast);
 }
 
 // A first line that names the recipe and ends with its batch size, in
@@ -2888,15 +3196,13 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
         if (out.title.isEmpty() || out.size.isEmpty()) return std::nullopt;
         if (findNumber(1, out.title, 1) > 0 && !namesTheRecipe(out.title)) return std::nullopt;
         // "For 23 litres", "Batch size 5 gal": a batch line, not a name.
-        static const char* const batchWords[] = {"for", "makes", "yield", "yields", "batch", "batch size", "size",
-                                                 "volume", "brew length", "final volume", "into fermenter"};
         const QString titleLower = lowerKeepingPlaces(out.title);
-        if (std::any_of(std::begin(batchWords), std::end(batchWords),
+        if (std::any_of(batchLabelWords().begin(), batchLabelWords().end(),
                         [&](const char* w) { return titleLower == QLatin1StringView(w); }))
             return std::nullopt;
         Line l(out.size);
         findKind(l);
-        if (l.kind != kNone || !findQuantity(l) || !(l.quantity > 0)) return std::nullopt;
+        if (l.wordKind != kNone || !findQuantity(l) || !(l.quantity > 0)) return std::nullopt;
         findUnit(l);
         if (l.flag != UnitFlag::Volume) return std::nullopt;
         return out;
@@ -2938,7 +3244,8 @@ Section sectionOf(QStringView lower)
 {
     Section s;
     s.stage = namedStage(lower);
-    static const QRegularExpression minutes(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*(?:min|mins|minutes?|minuten)\\.?\\s*:?$"));
+    static const QRegularExpression minutes(
+        QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?\\s*:?$").arg(alternatives(minuteWords())));
     if (const QRegularExpressionMatch m = minutes.match(trimBlanks(lower)); m.hasMatch()) {
         s.minutes = valueFrom(m.captured(1), 1);
         s.kind = kHops;
@@ -2946,6 +3253,8 @@ Section sectionOf(QStringView lower)
     }
     s.water = isMashLine(lower);
     s.use = useIn(lower);
+    s.priming = std::any_of(primingWords().begin(), primingWords().end(),
+                            [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });
     if (s.use == HopUse::Steep)
         s.kind = kMalt;
     else if (s.use != HopUse::None || lower.contains(u"hop"))
@@ -2983,7 +3292,9 @@ bool isSectionLabel(QStringView lower)
         any = true;
         i = e;
     }
-    return any && sectionOf(lower).kind != kNone;
+    if (!any) return false;
+    const Section section = sectionOf(lower);
+    return section.kind != kNone || section.priming;
 }
 
 // The items of a list of amounts on one line ("3 oz Citra, 2 oz Mosaic",
@@ -3052,18 +3363,20 @@ bool namesExtractIn(QStringView lower)
 void surveyText(QStringView all, TextNotes& notes)
 {
     // Every word of malt extract holds one of these.
-    static const char* const extractMarks[] = {"extract", "dme", "lme", "spray", "syrup"};
+    const auto extractMarks = extractWords();
     for (qsizetype start = 0; start < all.size();) {
         const QStringView rest = all.sliced(start);
         const qsizetype found = lineEnd(rest);
         const QStringView line = rest.first(found >= 0 ? found : rest.size());
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
+        if (!notes.decoction && (line.contains(u"ecoction", Qt::CaseInsensitive) || line.contains(u"ekoktion", Qt::CaseInsensitive)))
+            notes.decoction = true;
         if (!notes.extractText) {
             const Letters held(line, true);
-            if (std::any_of(std::begin(extractMarks), std::end(extractMarks), [&](const char* w) { return held.mayHold(w); })) {
+            if (std::any_of(extractMarks.begin(), extractMarks.end(), [&](const char* w) { return held.mayHold(w); })) {
                 const QString lower = lowerKeepingPlaces(line);
-                if (std::any_of(std::begin(extractMarks), std::end(extractMarks),
+                if (std::any_of(extractMarks.begin(), extractMarks.end(),
                                 [&](const char* w) { return lower.contains(QLatin1StringView(w)); }))
                     notes.extractText = namesExtractIn(lower);
             }
@@ -3231,7 +3544,11 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         if (!minutes.isEmpty() && !hasLetter(minutes)) out += QStringLiteral(" - %1 min").arg(minutes);
         else use = trimBlanks(use + QLatin1Char(' ') + time);
     }
-    if (!use.isEmpty() && lowerKeepingPlaces(use) != u"boil") out += QStringLiteral(" ") + use;
+    // A hop's use ("Dry Hop", "Aroma") is read with its line; a malt's or a
+    // yeast's ("Mash", "Primary") says nothing the row keeps.
+    const QString useLower = lowerKeepingPlaces(use);
+    const bool hopUse = useIn(useLower) != HopUse::None || startsWithUseWord(useLower);
+    if (!use.isEmpty() && useLower != u"boil" && hopUse) out += QStringLiteral(" ") + use;
     return oneBlankEach(out);
 }
 
@@ -3242,7 +3559,7 @@ bool isChatter(QStringView line)
 {
     if (line.endsWith(u',')) return true;
     // The subject of a forwarded or answered mail ("Re: …", "Fwd: …", "AW: …").
-    static const QRegularExpression subject(QStringLiteral("^(?:re|fwd?|aw|wg|tr|from|to|subject|date|sent|von|an|betreff|datum)\\s*:"),
+    static const QRegularExpression subject(QStringLiteral("^%1\\s*:").arg(alternatives(mailHeadWords())),
                                             QRegularExpression::CaseInsensitiveOption);
     if (subject.match(line).hasMatch()) return true;
     if (!isProse(line)) return false;
@@ -3259,7 +3576,7 @@ bool isChatter(QStringView line)
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
 std::optional<QString> labelledTitle(const QString& line)
 {
-    static const QRegularExpression label(QStringLiteral("^(?:recipe|recipe name|name|rezept)\\s*:\\s*(\\S.*)$"),
+    static const QRegularExpression label(QStringLiteral("^%1\\s*:\\s*(\\S.*)$").arg(alternatives(titleLabelWords())),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = label.match(line);
     if (!m.hasMatch()) return std::nullopt;
@@ -3277,8 +3594,13 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
     // recipe without a mash that got such grain gets one, so that the mash
     // type and efficiency it shows are what its figures use.
     const auto done = [&](bool whole) {
-        if (notes.mashed && sink.mashType() == 0)
-            sink.setMashType(mashTypeOfChoice(notes.extract ? newPartialMash : newAllMash));
+        if (notes.mashed && sink.mashType() == 0) {
+            // A text that names a decoction ("single decoction", "Dekoktion") is mashed so.
+            const int16_t decoction = static_cast<int16_t>(mashTypes.indexOf(QStringLiteral("Decoction")));
+            sink.setMashType(notes.decoction && !notes.extract && decoction >= 0
+                                 ? decoction
+                                 : mashTypeOfChoice(notes.extract ? newPartialMash : newAllMash));
+        }
         return whole;
     };
     const QStringView all(text);
@@ -3302,7 +3624,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         // after its last item ("1 oz Citra + 1 oz Simcoe @ flameout") is every item's.
         if (!items.isEmpty()) {
             static const QRegularExpression leadTime(
-                QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*(?:min|mins|minutes?|minuten))\\.?\\s*[:\\-\u2013]\\s*"),
+                QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*%1)\\.?\\s*[:\\-\u2013]\\s*").arg(alternatives(minuteWords())),
                 QRegularExpression::CaseInsensitiveOption);
             static const QRegularExpression tailAt(
                 QStringLiteral("\\s(@\\s*\\S.*|(?:dry[ -]?hop(?:ped)?|whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*)$"),

@@ -9,15 +9,21 @@
 //  - the words of the reader's tables (ReaderLexicon.h): kinds of ingredient,
 //    units, hop varieties, grains and fermentables, stages, uses, headings,
 //    table columns, the words of sentences;
-//  - one outcome for each line (decideLine in RecipeReader.cpp): an
-//    ingredient, a fact of the recipe (title, batch, boil, efficiency, boil
-//    time, stages, priming), or no ingredient. A line that no rule claims is
-//    a note; an amount of nothing known, or an ingredient without its amount,
-//    is told with its line, never made a row.
+//  - one outcome for each line: an ingredient, a fact of the recipe (title,
+//    batch, boil, efficiency, boil time, stages, priming), or no ingredient,
+//    decided by one table of named rules (lineRules in RecipeReader.cpp),
+//    each a test and what the line is when it holds, tried in order. The
+//    rule that decides a line also gives its ingredient's kind, and its name
+//    can be asked for (parseRecipeLine). An amount of nothing known, an
+//    ingredient without its amount, a sentence that gives an amount, an
+//    alternative and a malt of no known colour are told with their line,
+//    never made a row; what no rule claims is a note.
 // The reader writes only through a RecipeLineSink, which the reader window
 // implements over the current recipe.
 //
 // Positions in this interface are 1-based character positions; 0 means none.
+#include "library/ReaderNumbers.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -29,39 +35,10 @@
 
 namespace qv::reader {
 
-// Whether the character is one of the ten digits or ".".
-inline bool isNumberChar(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
-}
-
-// Forward (direction >= 1): the first position at or after start holding a
-// digit or "."; backward (direction < 1): the start of the run of such
-// characters that holds the last one at or before start.
-int findNumber(int start, const QString& text, int direction);
-
-// The first position at or after start whose character is none of
-// "0123456789./- "; 0 when there is none.
-int skipNumber(int start, const QString& text);
-
-// A quantity at the start of the text: whole and decimal numbers, fractions
-// (1/2), mixed numbers (1 1/2, 1-1/2) and ranges (3-4 gives 3.5).
-struct ParsedValue {
-    double value = 0;
-    // More than two numbers were left over: the user is told "Problem
-    // processing Values" and the value is 0.
-    bool problem = false;
-};
-ParsedValue parseValue(QStringView text);
-
 // Upper-cases the first letter of each word (after one blank) and the
 // characters right after the first "-" and the first "("; nothing is turned
 // to lower case and the length stays.
 QString titleCaps(const QString& text);
-
-// The number at the start of the text from position p: optional sign, digits
-// with at most one point, blanks skipped wherever they stand; 0 when none.
-double valueFrom(const QString& text, int p);
 
 // Everything a line can change. The reader window writes these into the
 // current recipe.
@@ -140,8 +117,10 @@ enum class LineResult {
     RecipeFull,
 };
 
-// One line of a free-text recipe into one change of the recipe.
-LineResult parseRecipeLine(const QString& line, RecipeLineSink& sink);
+// One line of a free-text recipe into one change of the recipe. With
+// `rule`, the name of the rule that decided what the line is ("target",
+// "kind word", "sentence gives an amount", ...) is given back.
+LineResult parseRecipeLine(const QString& line, RecipeLineSink& sink, const char** rule = nullptr);
 
 // Duration, time unit, vessel and temperature of a fermentation stage from a
 // whole line, lower-cased.

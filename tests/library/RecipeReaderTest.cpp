@@ -457,7 +457,7 @@ TEST_F(RecipeReaderTest, ForumLineTable)
         // A share of the grain bill in brackets, or a malt's name, is no alpha;
         // the share is no part of the name.
         {"5 kg Maris Otter (85%)", {"malt|Maris Otter|5 Kg|0|1.033|3|1"}},
-        {"100 g Pale Chocolate (2%)", {"malt|Pale Chocolate|100 Gr|0|1.029|350|0"}},
+        {"100 g Pale Chocolate (2%)", {"malt|Pale Chocolate|100 Gr|0|1.029|200|1"}},
         {"1 oz Cascade", {"boil time 60", "hops|Cascade|1 Oz|0|5|60|0"}},
     };
     for (const Case& c : cases) {
@@ -1362,5 +1362,116 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
     }
 }
 
+// Every line is decided by one named rule of the reader's table, and the
+// rule is what the line gives: targets, brewing steps, sentences and pots
+// make no row; a sentence with an amount, an alternative, a malt of no
+// known colour are told; hop times in every usual spelling; the stage's
+// length from the number its time word follows.
+TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
+{
+    struct Case {
+        const char* line; // UTF-8
+        const char* rule;
+        QStringList log;
+    };
+    const QString sentence = QStringLiteral(
+        "message Recipe Reader: A sentence gives an amount of an ingredient. Write it as a line of its own (1 oz Warrior - 60 min).");
+    const Case cases[] = {
+        {"OG 12 \u00B0P, about 30 IBU", "target", {}},
+        {"Stammw\u00FCrze 12,5 \u00B0P", "target", {}},
+        {"ABV 5.2%", "target", {}},
+        // A kit's step that gives an amount is told like any sentence; one that gives none is nothing.
+        {"3. At 10 minutes left, stir in the second 1 oz of Saaz and the Irish moss.", "sentence gives an amount", {sentence}},
+        {"1. Heat 2.5 gallons of water in your 5 gal kettle to 155F.", "step of a numbered list", {}},
+        {"Primed the cask with 75 g of cane sugar.", "sentence gives an amount", {sentence}},
+        {"Whiteboard says 38 IBU, OG 1.050. Happy brewing!", "target in a sentence", {}},
+        {"We threw in 1 oz Warrior at 60 min and it was plenty.", "sentence gives an amount", {sentence}},
+        {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
+        {"Last time I added 1 lb of honey, never again", "sentence gives an amount", {sentence}},
+        {"Add 1 tsp Irish moss at 15 min", "sentence gives an amount", {sentence}},
+        // A sentence whose amount is of no ingredient named is a note.
+        {"At 2 g/L each the dry hop comes to 80 g, which is plenty for me.", "sentence", {}},
+        {"15 gal kettle", "equipment", {}},
+        {"Boil 6.5 gal in my 15 gal kettle", "batch, boil or efficiency", {"boil 6.5", "units US Gallons"}},
+        // The litres settle which gallons: 27 L are 6 imperial gallons, 19 L 5 US ones.
+        {"Batch size: 6 gallons (27 L)", "batch, boil or efficiency", {"ferment 6.0", "boil 6.0", "units Imp Gallons"}},
+        {"Batch size: 5 gal (19 L)", "batch, boil or efficiency", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        {"No boil", "no boil", {"boil time 0"}},
+        {"Boil time: 0 min", "length of the boil", {"boil time 0"}},
+        {"Ferment at 68F for 2 weeks", "stage of the fermentation", {"stage0 2 Weeks", "vessel0 0", "temp0 68"}},
+        {"Primary 1 week then 7 days at 65", "stage of the fermentation", {"stage0 14 Days", "vessel0 0", "temp0 65"}},
+        {"Tettnanger 20 g 20 Min. vor Kochende", "kind word", {"boil time 20", "hops|Tettnanger|20 Gr|0|5|20|0"}},
+        {"Tettnanger 20 g \u2013 Kochende", "weight added dry or in the whirlpool", {"hops|Tettnanger|20 Gr|0|5|0|0"}},
+        {"The wort goes straight into the fermenter at 35 \u00B0C", "step of the mash", {}},
+        {"Hauptg\u00E4rung 14 Tage bei 9 \u00B0C, dann Diacetylrast 2 Tage bei 14 \u00B0C", "stage of the fermentation",
+         {"stage0 14 Days", "vessel0 0", "temp0 48"}},
+        // The first hop of an alternative is read, the other named.
+        {"1 oz Cascade or Centennial @ 10", "hop addition",
+         {"message Recipe Reader: A line gives an ingredient with an alternative: the first was read, not Centennial. "
+          "Leave one ingredient on the line.",
+          "boil time 10", "hops|Cascade|1 Oz|0|5|10|0"}},
+        {"Nottingham (1 sachet) or S-04", "yeast word",
+         {"message Recipe Reader: A line gives an ingredient with an alternative: the first was read, not S-04. "
+          "Leave one ingredient on the line.",
+          "yeast|Nottingham|1 Packet|0|0.7|0|0"}},
+        {"Magnum (or Warrior) 20 g @ 60", "hop addition", {"boil time 60", "hops|Magnum (Or Warrior)|20 Gr|0|5|60|0"}},
+        // Hop times in every usual spelling; a use alone gives its documented time.
+        {"Amarillo 25 g 15'", "kind word", {"boil time 15", "hops|Amarillo|25 Gr|0|5|15|0"}},
+        {"Hallertau 20 g 30 Min.", "kind word", {"boil time 30", "hops|Hallertau|20 Gr|0|5|30|0"}},
+        {"Cascade 1 oz @ 20", "hop addition", {"boil time 20", "hops|Cascade|1 Oz|0|5|20|0"}},
+        {"1 oz Cascade - aroma", "hop addition", {"boil time 10", "hops|Cascade - Aroma|1 Oz|0|5|10|0"}},
+        {"1 oz Cascade - flavor", "hop addition", {"boil time 15", "hops|Cascade - Flavor|1 Oz|0|5|15|0"}},
+        {"1 oz Cascade hops - 20 min aroma", "kind word", {"boil time 20", "hops|Cascade Hops|1 Oz|0|5|20|0"}},
+        {"Galaxy 50 g DH day 4", "weight added dry or in the whirlpool", {"hops|Galaxy (Dry Hop)|50 Gr|0|5|0|0"}},
+        // A long yeast name without an amount, a pack in words, a pack's dialect word.
+        {"White Labs WLP004 Irish Ale Yeast", "yeast word", {"yeast|White Labs WLP004 Irish Ale Yeast|1 Packet|0|0.7|0|0"}},
+        {"Wyeast 1318 London Ale III, one smack pack", "yeast word",
+         {"yeast|Wyeast 1318 London Ale III|1 Packet|0|0.7|0|0"}},
+        {"1 P\u00E4ckli Safale US-05", "yeast word", {"yeast|Safale US-05|1 Packet|0|0.7|0|0"}},
+        {"1 pack Wyeast 1056 (the one from the back of the fridge", "yeast word", {"yeast|Wyeast 1056|1 Packet|0|0.7|0|0"}},
+        // Sweetening after the fermentation adds to no gravity; priming is the conditioning.
+        {"1 lb honey to backsweeten", "sweetened after fermentation", {"other|Honey (Backsweetening)|1 Lbs|0|0|0|0"}},
+        {"120 g Traubenzucker zur Karbonisierung", "kind word", {"conditioning 120.0 gr - Traubenzucker"}},
+        // Crystal and roasted malts by their trade names; an unknown malt is told.
+        {"500 g Caram\u00FCnch II", "kind word", {"malt|Caram\u00FCnch II|500 Gr|0|1.033|46|1"}},
+        {"250 g Carafa Spezial Typ 3", "kind word", {"malt|Carafa Spezial Typ 3|250 Gr|0|1.025|525|1"}},
+        {"100 g R\u00F6stgerste", "grain by its name", {"malt|R\u00F6stgerste|100 Gr|0|1.026|500|1"}},
+        {"1 lb Brown Malt", "kind word", {"malt|Brown Malt|1 Lbs|0|1.032|65|1"}},
+        {"200 g Frobnimalz", "kind word",
+         {"message Recipe Reader: A line names a malt or sugar the Recipe Reader does not know, so its colour is not known. "
+          "Write its colour after its name (250 g Special X (120L))."}},
+        {"1 lb black treacle", "kind word", {"malt|Black Treacle|1 Lbs|0|1.036|100|0"}},
+        {"Cascade @ 10", "hop addition without its amount",
+         {"message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
+        {"Tasted great", "note", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingSink sink;
+        const char* rule = nullptr;
+        parseRecipeLine(QString::fromUtf8(c.line), sink, &rule);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_STREQ(rule, c.rule);
+        EXPECT_EQ(lines(sink.log), lines(c.log));
+    }
+}
+
+// A text's parts: a priming label, a decoction named anywhere, a text without a boil.
+TEST_F(RecipeReaderTest, PrimingDecoctionAndNoBoilFromTheirLines)
+{
+    auto read = [](const char* text) {
+        RecordingSink sink;
+        readRecipeText(QString::fromUtf8(text).replace(u'\n', QStringLiteral("\r\n")), sink);
+        return lines(sink.log);
+    };
+    EXPECT_EQ(read("\"Pils\"\n4 kg Pilsner malt\nMash: single decoction\nPriming: 150 g Zucker"),
+              lines({"title Pils", "malt|Pilsner Malt|4 Kg|0|1.033|2|1", "conditioning 150.0 gr - Zucker", "mash Decoction"}));
+    // A mead without a boil: its honey adds to the gravity, what sweetens it afterwards does not.
+    EXPECT_EQ(read("\"Mead\"\nNo boil\n3 kg honey\n1 oz Cascade hops\n500 g honey to backsweeten after stabilizing"),
+              lines({"title Mead", "boil time 0", "malt|Honey|3 Kg|0|1.044|2|0", "hops|Cascade Hops|1 Oz|0|5|60|0",
+                     "other|Honey (Backsweetening)|500 Gr|0|0|0|0"}));
+}
+
 } // namespace
 } // namespace qv::test
+
