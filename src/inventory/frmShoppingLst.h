@@ -52,6 +52,7 @@ public:
     bool hasUnsavedWork() const override;
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
+    bool keptInDataFiles() const override { return false; }
 
     QTableView* lvShopList = nullptr;
     QLabel* lblTotal = nullptr;

@@ -489,6 +489,14 @@ QString stillEndingMessage(const QString& dataRoot, const QString& file)
     return text + QStringLiteral(". Start again once it has ended.");
 }
 
+QString handOverWaitMessage(const QString& file, const QString& reason)
+{
+    const QString what = file.isEmpty() ? QStringLiteral("come to the front")
+                                        : QStringLiteral("open the file %1").arg(QDir::toNativeSeparators(file));
+    return QStringLiteral("Quintavelo 2 is already running and will %1 as soon as it is free. It is waiting for %2.")
+        .arg(what, reason);
+}
+
 QString lockFileFailureMessage(const InstanceLock& lock)
 {
     const QString file = QDir::toNativeSeparators(InstanceLock::lockFilePath(lock.dataRoot()));
