@@ -491,10 +491,14 @@ QString stillEndingMessage(const QString& dataRoot, const QString& file)
 
 QString handOverWaitMessage(const QString& file, const QString& reason)
 {
-    const QString what = file.isEmpty() ? QStringLiteral("come to the front")
-                                        : QStringLiteral("open the file %1").arg(QDir::toNativeSeparators(file));
-    return QStringLiteral("Quintavelo 2 is already running and will %1 as soon as it is free. It is waiting for %2.")
-        .arg(what, reason);
+    if (file.isEmpty())
+        return QStringLiteral("Quintavelo 2 is already running and will come to the front as soon as it is free. It is "
+                              "waiting for %1.")
+            .arg(reason);
+    // The file on a line of its own: a long path then breaks nowhere else.
+    return QStringLiteral("Quintavelo 2 is already running and will open\n\n    %1\n\nas soon as it is free. It is "
+                          "waiting for %2.")
+        .arg(QDir::toNativeSeparators(file), reason);
 }
 
 QString lockFileFailureMessage(const InstanceLock& lock)
