@@ -217,6 +217,15 @@ public:
         }
         return false;
     }
+    // Whether the start is still there: one that gave up or was ended has
+    // closed its end (it sends nothing more until it is asked).
+    bool stillOpen() const
+    {
+        if (fd_ < 0) return false;
+        char c;
+        const ssize_t n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    }
     // Done with: closed now, deleted by the event loop.
     void finish()
     {
@@ -466,8 +475,10 @@ bool InstanceServer::alreadyWaits(const QStringList& args) const
 {
     const QStringList key = sameness(args);
     if (delivering_ && sameness(handling_) == key) return true;
+    // A start that gave up waiting holds nothing: the same file opened again is taken.
     for (const Arrival& a : waiting_)
-        if (a.connection && sameness(a.args) == key) return true;
+        if (a.connection && static_cast<const Connection*>(a.connection.data())->stillOpen() && sameness(a.args) == key)
+            return true;
     return false;
 }
 

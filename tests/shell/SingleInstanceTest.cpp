@@ -995,15 +995,18 @@ TEST_F(SingleInstanceTest, CancelInTheWaitWindowHandsNothingOver)
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_EQ(handOverWaitWindow(), nullptr);
 
+    // Opened again while the dialog is still open: this start is not turned
+    // away for the one that gave up, and is handled once the dialog closes.
+    test::WaitingStart again(InstanceLock::serverName(root.path()), {file});
+    QTest::qWait(300);
+    EXPECT_EQ(again.answer(), -1);
     writeFile(QDir(root.path()).filePath(QStringLiteral("close-dialog")), "");
     QByteArray said;
-    holderSaid(holder, said, "dialog closed");
-    ASSERT_TRUE(said.contains("dialog closed"));
-    holderSaid(holder, said, "handed ", 300);
-    EXPECT_FALSE(said.contains("handed ")) << said.toStdString();
-    // Opened again, the free program takes it at once, without a window.
-    EXPECT_TRUE(handOverMeanwhile(InstanceLock::serverName(root.path()), {file}));
     holderSaid(holder, said, "handed ");
+    again.join();
+    EXPECT_EQ(again.answer(), int(InstanceServer::HandOver::Taken));
+    holderSaid(holder, said, "never said", 300);
+    EXPECT_TRUE(said.contains("dialog closed"));
     EXPECT_EQ(said.count("handed "), 1) << said.toStdString();
     holder.kill();
     holder.waitForFinished(5000);
