@@ -42,11 +42,9 @@ public:
     {
         giveUp_ = nullptr;
         if (!dialog_) return;
-        // Closed from the wait's own loop, never inside one of its handlers.
-        dialog_->disconnect();
-        dialog_->hide();
-        dialog_->deleteLater();
-        dialog_ = nullptr;
+        // Called from the wait, never inside one of the window's own handlers
+        // (its Cancel only ends the wait's loop).
+        delete dialog_.data();
     }
 
 private:
