@@ -496,6 +496,37 @@ void frmInventory::saveCurrentCategory()
         if (saveInventory(cat) == 0) unsaved_.erase(cat);
 }
 
+bool frmInventory::hasUnsavedWork() const
+{
+    // After a restore the files are newer than the lists, and nothing is written over them.
+    if (dataRestored || inventoryRestorePending) return false;
+    return dataChanged || !unsaved_.empty();
+}
+
+MsgAnswer frmInventory::askToSaveWork()
+{
+    // Enter writes them: a single key never throws the brewer's work away.
+    return platform::prompt().message(QStringLiteral("Inventory has Changed, Save Changes?"), MsgButtons::YesNoCancel,
+                                      MsgIcon::Information, QStringLiteral("Save Inventory"), MsgDefault::First,
+                                      messageHelp(paths::helpFilePath(), hcInventory));
+}
+
+bool frmInventory::settleUnsavedWork(MsgAnswer answer)
+{
+    if (answer == MsgAnswer::Yes) {
+        saveCurrentCategory();
+        // A write that failed was told and keeps its changes.
+        return unsaved_.empty();
+    }
+    // The panel lets go of its item first: its box's value would go into the row read anew.
+    itemLoaded_ = false;
+    currentRow_ = -1;
+    enableItemFields(false, 0);
+    unsaved_.clear();
+    reloadInventory();
+    return true;
+}
+
 void frmInventory::tbsOptions_Click()
 {
     fitColumns(tbsOptions->currentIndex());

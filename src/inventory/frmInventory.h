@@ -4,6 +4,8 @@
 // inventory (InventoryModel); every edit in the panel is written into the
 // current item at once, and a changed category is written to its file when
 // the user leaves its tab or closes the window. Closing only hides it.
+// A command that copies the data files while the window holds changes not
+// yet written (Backup All, Restore All) asks about them first.
 #include "services/FindOwner.h"
 #include "kit/UiForm.h"
 
@@ -29,7 +31,7 @@ namespace qv {
 
 class QtInventoryListModel;
 
-class frmInventory : public QMainWindow, public FindOwner {
+class frmInventory : public QMainWindow, public FindOwner, public UnsavedWork {
     Q_OBJECT
     template <class T>
     friend T* formInstance();
@@ -122,6 +124,13 @@ public:
             *menuToolsShoppingListScan = nullptr;
     std::array<QAction*, 2> mnuToolsSortBy{};
     QAction *mnuHelpContents = nullptr, *mnuHelpIndex = nullptr, *mnuHelpSearch = nullptr;
+
+    // ---- changes not yet written ----
+    bool hasUnsavedWork() const override;
+    MsgAnswer askToSaveWork() override;
+    // Yes writes them; No reads the lists back from their files.
+    bool settleUnsavedWork(MsgAnswer answer) override;
+    bool savedAtItsClose() const override { return true; }
 
     // ---- Find ----
     int findItemCount(int list) const override;

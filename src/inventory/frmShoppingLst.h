@@ -53,6 +53,7 @@ public:
     bool hasUnsavedWork() const override;
     MsgAnswer askToSaveWork() override;
     bool settleUnsavedWork(MsgAnswer answer) override;
+    bool keptInDataFiles() const override { return false; }
 
     QTableView* lvShopList = nullptr;
     QLabel* lblTotal = nullptr;

@@ -428,7 +428,7 @@ bool settleWorkOn(const QObject* document, AtNo atNo)
     return true;
 }
 
-bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo)
+bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
 {
     // Held in QPointers taken before the first question: a window may close
     // or go while a box waits for its answer.
@@ -437,6 +437,8 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo)
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
         auto* work = dynamic_cast<UnsavedWork*>(*it);
         if (!work) continue;
+        if (why == SettleFor::Closing && work->savedAtItsClose()) continue;
+        if (why == SettleFor::DataBackup && !work->keptInDataFiles()) continue;
         (work->savesIntoOtherWork() ? order : rest).append(*it);
     }
     order += rest;
@@ -600,6 +602,21 @@ bool programBusy()
 {
     return insideOwnLoop() || !progressLoops().isEmpty() || QApplication::activeModalWidget() ||
            QApplication::activePopupWidget();
+}
+
+QString whatKeepsProgramBusy()
+{
+    if (const QWidget* modal = QApplication::activeModalWidget()) {
+        const QString title = modal->windowTitle();
+        if (isQuestionBox(modal))
+            return title.isEmpty() ? QStringLiteral("an answer to a question") : QStringLiteral("an answer in \"%1\"").arg(title);
+        return title.isEmpty() ? QStringLiteral("a window to be closed")
+                               : QStringLiteral("the window \"%1\" to be closed").arg(title);
+    }
+    if (!progressLoops().isEmpty()) return QStringLiteral("an import to finish");
+    if (QApplication::activePopupWidget()) return QStringLiteral("a menu to be closed");
+    if (insideOwnLoop()) return QStringLiteral("its work to finish");
+    return {};
 }
 
 ProgressLoop::ProgressLoop() { progressLoops().append(this); }

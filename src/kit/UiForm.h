@@ -120,6 +120,9 @@ void setMainEventLoopLevel(int level);
 // start that this code does not expect: the program's end and a hand-over
 // wait until it is not.
 bool programBusy();
+// What keeps the program busy, as a brewer waiting on it is told ("the
+// window "Water Management" to be closed"); empty when it is free.
+QString whatKeepsProgramBusy();
 
 // An import's progress loop, which pumps events by hand (no loop level of
 // its own), counts as busy while one of these lives. The program's end
@@ -283,7 +286,19 @@ public:
     // The document the work belongs to (the recipe the recipe window shows
     // and the formulator works on), or none.
     virtual const QObject* workDocument() const { return nullptr; }
+    // Work its window's own close writes unasked (the inventory's lists):
+    // the program's end leaves it to that close, while a command that copies
+    // the data files with the window still open asks about it.
+    virtual bool savedAtItsClose() const { return false; }
+    // Work the data files never hold (a shopping list, kept by exporting or
+    // printing it): a backup neither holds nor loses it, so it asks nothing.
+    virtual bool keptInDataFiles() const { return true; }
 };
+
+// Why work is settled: windows close or a document goes (the program's end
+// among them), the data files are copied with every window staying open
+// (Backup All), or replaced before the program ends (Restore All).
+enum class SettleFor { Closing, DataBackup, DataRestore };
 
 // What a No does: the window drops its changes now, or (its document is
 // about to be replaced) leaves them to go with the document, so that a
@@ -299,7 +314,7 @@ enum class AtNo { Drop, LeaveToReplacement };
 // order as answered and returns false only when a save failed (or was
 // called off), leaving the windows after it untouched. `forms` are given in
 // the order they were loaded.
-bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo = AtNo::Drop);
+bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo = AtNo::Drop, SettleFor why = SettleFor::Closing);
 // Every loaded window, before the program ends.
 bool settleUnsavedWorkBeforeQuitting();
 // Whatever closes or replaces a document settles the work on it first (the

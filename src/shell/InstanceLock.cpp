@@ -489,6 +489,18 @@ QString stillEndingMessage(const QString& dataRoot, const QString& file)
     return text + QStringLiteral(". Start again once it has ended.");
 }
 
+QString handOverWaitMessage(const QString& file, const QString& reason)
+{
+    if (file.isEmpty())
+        return QStringLiteral("Quintavelo 2 is already running and will come to the front as soon as it is free. It is "
+                              "waiting for %1.")
+            .arg(reason);
+    // The file on a line of its own: a long path then breaks nowhere else.
+    return QStringLiteral("Quintavelo 2 is already running and will open\n\n    %1\n\nas soon as it is free. It is "
+                          "waiting for %2.")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
+
 QString lockFileFailureMessage(const InstanceLock& lock)
 {
     const QString file = QDir::toNativeSeparators(InstanceLock::lockFilePath(lock.dataRoot()));

@@ -98,6 +98,10 @@ QString alreadyRunningMessage(const QString& dataRoot);
 // The text a second start shows when the program running on the data root
 // is ending and has not ended in time; `file` is the file it was to open.
 QString stillEndingMessage(const QString& dataRoot, const QString& file);
+// What a start shows while the program running on the data root takes in
+// its file (empty: none) but cannot get to it yet; `reason` says what that
+// program waits for.
+QString handOverWaitMessage(const QString& file, const QString& reason);
 // What a start shows when the lock file cannot be made, opened or written:
 // the file, the cause and what to do.
 QString lockFileFailureMessage(const InstanceLock& lock);

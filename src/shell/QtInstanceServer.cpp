@@ -5,7 +5,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSocketNotifier>
@@ -31,7 +33,10 @@ namespace qv {
 namespace {
 // One line from the second start: the arguments as a JSON array of strings (a
 // path may hold blanks, quotes and even line breaks of its own). The program
-// answers "WAIT" at once (taken in, its turn comes), then "READY" once it is
+// answers "WAIT" at once (taken in, its turn comes; followed by what it waits
+// for, as a JSON array of one string, while it is busy, and again whenever
+// that changes), or "SAME" when a start that still waits handed over the
+// same (the start ends, adding nothing), then "READY" once it is
 // free to handle them. Only a start that is still there and still wants them
 // (it answers "GO") has them handled; a start that gave up, timed out or was
 // killed has closed its end and never says it, so its file is never taken
@@ -43,6 +48,27 @@ const QByteArray kReady("READY\n");
 const QByteArray kGo("GO\n");
 const QByteArray kTaken("OK\n");
 const QByteArray kEnding("ENDING\n");
+const QByteArray kSame("SAME\n");
+
+QStringList argumentsOfLine(const QByteArray& line);
+
+// The "WAIT" line, with what the program waits for when it is busy.
+QByteArray waitLine(const QString& reason)
+{
+    if (reason.isEmpty()) return kWait;
+    return "WAIT " + QJsonDocument(QJsonArray{reason}).toJson(QJsonDocument::Compact) + '\n';
+}
+// Whether an answer line (without its line end) is a "WAIT" line, and what it says the program waits for.
+bool isWaitLine(const QByteArray& line, QString* reason)
+{
+    if (line == kWait.trimmed()) {
+        reason->clear();
+        return true;
+    }
+    if (!line.startsWith("WAIT ")) return false;
+    *reason = argumentsOfLine(line.mid(5)).value(0);
+    return true;
+}
 // How long the program waits for a start's "GO" after its "READY": a start
 // that waits answers at once; one that went has closed its end, which tells
 // at once too.
@@ -191,6 +217,15 @@ public:
         }
         return false;
     }
+    // Whether the start is still there: one that gave up or was ended has
+    // closed its end (it sends nothing more until it is asked).
+    bool stillOpen() const
+    {
+        if (fd_ < 0) return false;
+        char c;
+        const ssize_t n = ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    }
     // Done with: closed now, deleted by the event loop.
     void finish()
     {
@@ -227,6 +262,84 @@ private:
     QByteArray buffer_;
     std::function<void(Connection*, const QByteArray&)> onLine_;
 };
+
+// The last answer a start gets; NoAnswer for a line that is none of them.
+InstanceServer::HandOver finalAnswer(const QByteArray& line)
+{
+    if (line == kTaken.trimmed()) return InstanceServer::HandOver::Taken;
+    if (line == kEnding.trimmed()) return InstanceServer::HandOver::Ending;
+    if (line == kSame.trimmed()) return InstanceServer::HandOver::Same;
+    return InstanceServer::HandOver::NoAnswer;
+}
+
+// The rest of a start's wait, from the event loop, with the view on screen
+// while the program is busy: the program's answers are read as they come
+// (`answers` holds those already read), and the brewer may give up, which
+// closes the connection so the program handles nothing. NoAnswer when the
+// program went away without a last answer.
+InstanceServer::HandOver waitShowing(int fd, QByteArray answers, const QString& reason, HandOverWaitView& view)
+{
+    using HandOver = InstanceServer::HandOver;
+    QEventLoop loop;
+    HandOver result = HandOver::NoAnswer;
+    bool done = false;
+    const auto finish = [&](HandOver r) {
+        if (done) return;
+        done = true;
+        result = r;
+        loop.quit();
+    };
+    const std::function<void()> giveUp = [&] { finish(HandOver::GaveUp); };
+    const auto show = [&](const QString& why) {
+        // A program that is free gets to it at once: nothing to show.
+        if (why.isEmpty())
+            view.closeWaiting();
+        else
+            view.showWaiting(why, giveUp);
+    };
+    const auto readAnswers = [&] {
+        for (;;) {
+            const qsizetype end = answers.indexOf('\n');
+            if (end < 0) break;
+            const QByteArray line = answers.left(end);
+            answers.remove(0, end + 1);
+            QString why;
+            if (isWaitLine(line, &why)) {
+                show(why);
+            } else if (line == kReady.trimmed()) {
+                // Its turn has come: the file is handled now and can no longer be given up.
+                view.closeWaiting();
+                ::send(fd, kGo.constData(), size_t(kGo.size()), MSG_NOSIGNAL);
+            } else {
+                return finish(finalAnswer(line));
+            }
+        }
+    };
+    QSocketNotifier notifier(qintptr(fd), QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        char chunk[256];
+        for (;;) {
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n > 0) {
+                answers.append(chunk, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            // The program went away.
+            readAnswers();
+            notifier.setEnabled(false);
+            return finish(HandOver::NoAnswer);
+        }
+        readAnswers();
+    });
+    show(reason);
+    readAnswers();
+    if (!done) loop.exec();
+    notifier.setEnabled(false);
+    view.closeWaiting();
+    return result;
+}
 } // namespace
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
@@ -329,11 +442,55 @@ void InstanceServer::arrived(QObject* connection, const QByteArray& line)
         c->finish();
         return;
     }
+    const QStringList args = argumentsOfLine(line);
+    // The same file opened again while it waits (a second double-click) is handled once.
+    if (alreadyWaits(args)) {
+        c->answer(kSame);
+        c->finish();
+        return;
+    }
     // A copy of the arguments waits; the handling runs from the event loop,
-    // not inside the notifier's slot. The start is told it waits its turn.
-    c->answer(kWait);
-    waiting_.append({argumentsOfLine(line), connection});
+    // not inside the notifier's slot. The start is told it waits its turn,
+    // and for what.
+    const QString reason = whatKeepsProgramBusy();
+    c->answer(waitLine(reason));
+    waiting_.append({args, connection, reason});
     deliverLater();
+}
+
+namespace {
+// Arguments as a start names them: a file by its real path, whatever way it was named.
+QStringList sameness(const QStringList& args)
+{
+    QStringList out;
+    for (const QString& a : args) {
+        const QFileInfo file(a);
+        out << (file.isFile() ? file.canonicalFilePath() : a);
+    }
+    return out;
+}
+} // namespace
+
+bool InstanceServer::alreadyWaits(const QStringList& args) const
+{
+    const QStringList key = sameness(args);
+    if (delivering_ && sameness(handling_) == key) return true;
+    // A start that gave up waiting holds nothing: the same file opened again is taken.
+    for (const Arrival& a : waiting_)
+        if (a.connection && static_cast<const Connection*>(a.connection.data())->stillOpen() && sameness(a.args) == key)
+            return true;
+    return false;
+}
+
+void InstanceServer::tellWaiting()
+{
+    const QString reason = whatKeepsProgramBusy();
+    for (Arrival& a : waiting_) {
+        auto* c = static_cast<Connection*>(a.connection.data());
+        if (!c || a.toldReason == reason) continue;
+        a.toldReason = reason;
+        c->answer(waitLine(reason));
+    }
 }
 
 void InstanceServer::setHandler(const std::function<void(const QStringList&)>& handler)
@@ -353,11 +510,19 @@ void InstanceServer::deliver()
     if (!handler_ || delivering_ || waiting_.isEmpty()) return;
     if (programEnd::underWay()) return refuseWaiting();
     if (programBusy()) {
+        tellWaiting();
         if (!waitingForIdle_) {
             waitingForIdle_ = true;
-            whenIdle(this, [this] {
+            // Looks again whenever the busy state may have changed: the
+            // starts that wait learn what it is now.
+            untilDone(this, [this] {
+                if (programBusy()) {
+                    tellWaiting();
+                    return false;
+                }
                 waitingForIdle_ = false;
                 deliver();
+                return true;
             });
         }
         return;
@@ -376,7 +541,9 @@ void InstanceServer::deliver()
             continue;
         }
         const QPointer<QObject> connection = next.connection;
+        handling_ = next.args;
         handler_(next.args);
+        handling_.clear();
         // Taken once handled: the start that sent it may end now.
         if (connection) {
             c->answer(kTaken);
@@ -387,7 +554,8 @@ void InstanceServer::deliver()
     if (!waiting_.isEmpty()) deliver();
 }
 
-InstanceServer::HandOver InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs)
+InstanceServer::HandOver InstanceServer::handOver(const QString& serverName, const QStringList& args, int timeoutMs,
+                                                  HandOverWaitView* view)
 {
     QElapsedTimer timer;
     timer.start();
@@ -444,8 +612,14 @@ InstanceServer::HandOver InstanceServer::handOver(const QString& serverName, con
         if (end >= 0) {
             const QByteArray line = answers.left(end);
             answers.remove(0, end + 1);
-            if (line == kWait.trimmed()) {
+            QString reason;
+            if (isWaitLine(line, &reason)) {
                 waiting = true;
+                // With a view the rest of the wait runs in the event loop, told on screen.
+                if (view) {
+                    result = waitShowing(fd, answers, reason, *view);
+                    break;
+                }
                 continue;
             }
             // The program is ready: this start still wants its file handled.
@@ -453,8 +627,7 @@ InstanceServer::HandOver InstanceServer::handOver(const QString& serverName, con
                 ::send(fd, kGo.constData(), size_t(kGo.size()), MSG_NOSIGNAL);
                 continue;
             }
-            if (line == kTaken.trimmed()) result = HandOver::Taken;
-            else if (line == kEnding.trimmed()) result = HandOver::Ending;
+            result = finalAnswer(line);
             break;
         }
         char chunk[64];

@@ -14,6 +14,18 @@ class QSocketNotifier;
 
 namespace qv {
 
+// What a second start shows while the running program has taken its
+// arguments in but cannot get to them yet (a dialog over there waits).
+class HandOverWaitView {
+public:
+    virtual ~HandOverWaitView() = default;
+    // Shows, or updates, what the running program waits for; giveUp ends the
+    // wait (the start then hands nothing over).
+    virtual void showWaiting(const QString& reason, const std::function<void()>& giveUp) = 0;
+    // The program takes the arguments now, or the wait is over.
+    virtual void closeWaiting() = 0;
+};
+
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -44,17 +56,26 @@ public:
     // has nothing handled. The start is answered once they have been
     // handled; those that come while the program's end is under way, or
     // that still wait when the server goes, are refused as the program ends.
+    // A start that waits is told what the program waits for, again whenever
+    // that changes. Arguments the same as those of a start that still waits
+    // (the same file opened twice) are not taken a second time: that start
+    // is told so and ends.
     void setHandler(const std::function<void(const QStringList&)>& handler);
 
     // The second start: sends its arguments to the program listening under
     // the name and waits for its answer: the first within the time given,
-    // the last as long as the program takes to get to them.
+    // the last as long as the program takes to get to them. With a view, that
+    // wait runs in the event loop and the view tells the brewer what the
+    // program waits for, with a way to give up.
     enum class HandOver {
         Taken,    // the program handles them
         Ending,   // the program ends without handling them
         NoAnswer, // nobody listens, or nobody answered in time
+        Same,     // a start that still waits handed over the same: this one adds nothing
+        GaveUp,   // the brewer gave up waiting: nothing is handled
     };
-    static HandOver handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000);
+    static HandOver handOver(const QString& serverName, const QStringList& args, int timeoutMs = 5000,
+                             HandOverWaitView* view = nullptr);
 
 private:
     // A start's arguments as they arrived, and the connection they came by:
@@ -62,6 +83,7 @@ private:
     struct Arrival {
         QStringList args;
         QPointer<QObject> connection;
+        QString toldReason; // what the start was last told the program waits for
     };
 
     void close();
@@ -71,6 +93,10 @@ private:
     void deliver();
     // The waiting starts are told the program ends without them.
     void refuseWaiting();
+    // The waiting starts are told what the program now waits for.
+    void tellWaiting();
+    // Whether a start that waits, or the one being handled, handed over the same.
+    bool alreadyWaits(const QStringList& args) const;
 
     int listenFd_ = -1;
     QByteArray socketPath_;
@@ -79,6 +105,7 @@ private:
     std::function<void(const QStringList&)> handler_;
     QList<Arrival> waiting_;
     bool delivering_ = false;
+    QStringList handling_; // the arguments being handled
     // Arrivals wait for the program to be free.
     bool waitingForIdle_ = false;
 };

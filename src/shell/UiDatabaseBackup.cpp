@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace qv {
 
@@ -33,6 +34,30 @@ QString inFolder(const QString& folder, const QString& name) { return QDir(folde
 // Plain look-ups: a folder name may hold "*" or "?", which must not act as wildcards here.
 bool isFolder(const QString& path) { return QFileInfo(path).isDir(); }
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+// The copy of a backup and its closing message.
+void copyAllData(const QString& chosen)
+{
+    auto& prompt = platform::prompt();
+    const FileSetCopy copy =
+        copyBackupFiles(databaseFileNames(), paths::dataFolder(), chosen,
+                        QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n"),
+                        kBackupTitle);
+    // A failure was told by the copy itself.
+    if (!copy.failed.isEmpty()) return;
+    if (copy.copied.isEmpty()) {
+        // A new data folder holds no files yet: an empty backup is no backup.
+        prompt.message(QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"), MsgButtons::OK,
+                       MsgIcon::Information, kBackupTitle);
+    } else {
+        prompt.message(QStringLiteral("The Full Database Backup Has Completed Successfully"), MsgButtons::OK,
+                       MsgIcon::None, kBackupTitle);
+    }
+}
+
+// The copy of a restore and its closing message.
+bool replaceAllData(const QString& chosen);
+
 } // namespace
 
 void backupAllDatabases(const ShowFolderChooser& showChooser)
@@ -64,23 +89,17 @@ void backupAllDatabases(const ShowFolderChooser& showChooser)
         }
     }
 
-    const FileSetCopy copy =
-        copyBackupFiles(databaseFileNames(), paths::dataFolder(), chosen,
-                        QStringLiteral("The Full Database Backup Did Not Complete.  These Files Could Not Be Copied:\n\n"),
-                        kBackupTitle);
-    // A failure was told by the copy itself.
-    if (!copy.failed.isEmpty()) return;
-    if (copy.copied.isEmpty()) {
-        // A new data folder holds no files yet: an empty backup is no backup.
-        prompt.message(QStringLiteral("There Are No Database Files to Back Up Yet; Nothing Was Copied"), MsgButtons::OK,
-                       MsgIcon::Information, kBackupTitle);
-    } else {
-        prompt.message(QStringLiteral("The Full Database Backup Has Completed Successfully"), MsgButtons::OK,
-                       MsgIcon::None, kBackupTitle);
-    }
+    // Work typed but not yet saved is asked about first: a backup holds what the files hold.
+    programEnd::settleBeforeDataCopy(programEnd::DataCopy::Backup, [chosen](bool settled) {
+        if (settled) return copyAllData(chosen);
+        // The program's end meanwhile tells nothing of its own.
+        if (!programEnd::underWay())
+            platform::prompt().message(QStringLiteral("Quintavelo Database Backup Canceled"), MsgButtons::OK,
+                                       MsgIcon::None, kBackupTitle);
+    });
 }
 
-bool restoreAllDatabases(const ShowFolderChooser& showChooser)
+bool restoreAllDatabases(const ShowFolderChooser& showChooser, const std::function<void()>& whenReplaced)
 {
     auto& prompt = platform::prompt();
     if (!isFolder(paths::backupsFolder())) QDir().mkpath(paths::backupsFolder());
@@ -115,13 +134,27 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     if (replace != MsgAnswer::Yes) return false;
     // From here the program ends, unless a question is answered Cancel: a
     // file handed over meanwhile waits for the next start.
-    const programEnd::RestoreUnderWay ending;
+    auto ending = std::make_shared<programEnd::RestoreUnderWay>();
 
     // A restore ends the program: first every window with unsaved work asks
     // its question, as quitting does. A Cancel (or a save that failed) leaves
-    // everything as it was; Yes saves before the files are replaced.
-    if (!settleUnsavedWorkBeforeQuitting()) return false;
+    // everything as it was; Yes saves before the files are replaced. While
+    // the program is busy this waits for it, and whenReplaced tells the end.
+    auto replaced = std::make_shared<bool>(false);
+    programEnd::settleBeforeDataCopy(programEnd::DataCopy::Restore,
+                                     [chosen, ending = std::move(ending), whenReplaced, replaced](bool settled) mutable {
+                                         *replaced = settled && replaceAllData(chosen);
+                                         ending.reset();
+                                         if (*replaced && whenReplaced) whenReplaced();
+                                     });
+    return *replaced;
+}
 
+namespace {
+// True when the data was replaced.
+bool replaceAllData(const QString& chosen)
+{
+    auto& prompt = platform::prompt();
     const auto notChanged = [&](const QString& file, int err) {
         return QStringLiteral("The Full Database Restore Did Not Complete, No Data File Was Changed:\n\n    %1 (%2)")
             .arg(QDir::toNativeSeparators(file), platformErrorDescription(err));
@@ -161,6 +194,7 @@ bool restoreAllDatabases(const ShowFolderChooser& showChooser)
     prompt.message(text, MsgButtons::OK, r.error == errNone ? MsgIcon::None : MsgIcon::Critical, programTitle());
     return r.changed();
 }
+} // namespace
 
 void mnuFileBackupDB_Click(QWidget* owner)
 {
@@ -169,9 +203,9 @@ void mnuFileBackupDB_Click(QWidget* owner)
 
 void mnuFileRestoreDB_Click(QWidget* owner)
 {
-    if (!restoreAllDatabases([owner](const FolderRequest& r) { return dlgSelectFolder::showModal(owner, r); })) return;
     // The program ends, saving nothing: the files are newer than memory.
-    programEnd::afterRestore();
+    restoreAllDatabases([owner](const FolderRequest& r) { return dlgSelectFolder::showModal(owner, r); },
+                        [] { programEnd::afterRestore(); });
 }
 
 } // namespace qv

@@ -139,7 +139,38 @@ bool hasQuestions()
     return false;
 }
 
+// Step 2 for a copy of the data files, with the program free.
+bool settleForCopy(DataCopy copy)
+{
+    if (copy == DataCopy::Restore && shoppingList().needsKeeping()) frmShoppingLst::instance();
+    return settleUnsavedWorkOf(loadedForms(), AtNo::Drop,
+                               copy == DataCopy::Backup ? SettleFor::DataBackup : SettleFor::DataRestore);
+}
+
 } // namespace
+
+void settleBeforeDataCopy(DataCopy copy, std::function<void(bool)> then)
+{
+    if (!programBusy()) return then(settleForCopy(copy));
+    // Whatever keeps the program busy closes as at the end, then the
+    // questions come once the code that opened it has done its work (a
+    // dialog's caller stores what its OK kept).
+    if (!makeWayForEnd()) return then(false);
+    untilDone(qApp, [copy, then = std::move(then)] {
+        // The program's end came meanwhile (a restore waits as Restoring): it settles in its own way.
+        if (stage != Stage::None && stage != Stage::Restoring) {
+            then(false);
+            return true;
+        }
+        if (!programBusy()) {
+            then(settleForCopy(copy));
+            return true;
+        }
+        if (makeWayForEnd()) return false;
+        then(false);
+        return true;
+    });
+}
 
 bool mainWindowCloses()
 {

@@ -16,8 +16,12 @@
 //   3. unload: every other window closes, the most recently loaded first,
 //      saving what it keeps.
 //   4. end: the main window closes and the event loop ends.
+// Backup All and Restore All take the first two steps before they copy
+// (settleBeforeDataCopy).
 // A Cancel at any step calls the end off: every window stays as it was, and
 // the program runs on with its main window (given back if it was lost).
+
+#include <functional>
 
 namespace qv {
 
@@ -57,6 +61,21 @@ void afterRestore();
 bool underWay();
 // Whether the program has ended.
 bool ended();
+
+// Backup All and Restore All settle the brewer's work before they copy the
+// data files, as the end's first two steps do, and the program runs on: way
+// is made (a dialog holding typed values asks whether to keep them), the
+// copy waits for the program to be free, then every window with unsaved work
+// that the copy concerns asks its question (a backup leaves out what the data
+// files never hold; a restore, which ends the program, asks about the
+// shopping list as the end does, and about the inventory's lists, which the
+// end otherwise writes at their window's close). `then` is called once:
+// true when everything was saved or dropped as answered, false when the copy
+// is called off (a Cancel, a save that failed, a system dialog that stays
+// open, or the program's end meanwhile). It runs at once when the program is
+// free, else from the event loop.
+enum class DataCopy { Backup, Restore };
+void settleBeforeDataCopy(DataCopy copy, std::function<void(bool settled)> then);
 
 // Restore All, from its "replace?" on: the end is under way until the
 // restore has either ended the program or was called off.

@@ -15,7 +15,10 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QDateTime>
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTest>
@@ -123,9 +126,11 @@ protected:
     // A program of its own (this test program, running only the case below)
     // that takes the data root, listens and waits to be killed, telling on
     // its output each command line handed to it.
-    void startHolder(QProcess& holder, const QString& root, bool withoutKernelLock = false, bool ending = false)
+    void startHolder(QProcess& holder, const QString& root, bool withoutKernelLock = false, bool ending = false,
+                     const QString& dialogTitle = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!dialogTitle.isEmpty()) env.insert(QStringLiteral("QV_TEST_HOLD_DIALOG"), dialogTitle);
         env.insert(QStringLiteral("QV_TEST_HOLD_ROOT"), root);
         if (withoutKernelLock) env.insert(QStringLiteral("QV_TEST_HOLD_WITHOUT_KERNEL_LOCK"), QStringLiteral("1"));
         if (ending) env.insert(QStringLiteral("QV_TEST_HOLD_ENDING"), QStringLiteral("1"));
@@ -167,6 +172,21 @@ TEST(SingleInstanceHolder, DISABLED_HoldsTheDataRootUntilKilled)
     });
     std::printf("holding\n");
     std::fflush(stdout);
+    // A dialog of the program waits for its user until the test leaves a file
+    // named close-dialog in the data root.
+    if (const QString title = qEnvironmentVariable("QV_TEST_HOLD_DIALOG"); !title.isEmpty()) {
+        QDialog dialog;
+        dialog.setWindowTitle(title);
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, &dialog, [&] {
+            if (QFileInfo::exists(QDir(root).filePath(QStringLiteral("close-dialog")))) dialog.reject();
+        });
+        look.start();
+        dialog.exec();
+        std::printf("dialog closed\n");
+        std::fflush(stdout);
+    }
     for (;;) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -874,6 +894,122 @@ TEST_F(SingleInstanceTest, AStartThatMeetsAnEndingProgramRunsOnceItHasEnded)
     waits.join();
     EXPECT_EQ(answered, int(InstanceServer::HandOver::Ending));
     EXPECT_TRUE(received.isEmpty());
+}
+
+// The window a start shows while the running program cannot take its file yet.
+QWidget* handOverWaitWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HandOverWait") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// What the holder said until it said `until` (or a while passed).
+QByteArray holderSaid(QProcess& holder, QByteArray& said, const QByteArray& until, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!said.contains(until) && timer.elapsed() < ms) {
+        holder.waitForReadyRead(100);
+        said += holder.readAllStandardOutput();
+    }
+    return said;
+}
+
+// A recipe file opened from the file manager while the running program has a
+// dialog open: the start shows a window naming the file and what the program
+// waits for; a second start with the same file meanwhile adds nothing and
+// ends; once the dialog closes the file is handled once and the window goes.
+TEST_F(SingleInstanceTest, AStartThatWaitsTellsWhatForAndTheSameFileTwiceIsHandledOnce)
+{
+    QTemporaryDir root;
+    const QString file = QDir(root.path()).filePath(QStringLiteral("porter.qvr"));
+    writeFile(file, "recipe");
+    QProcess holder;
+    startHolder(holder, root.path(), false, false, QStringLiteral("Water Management"));
+    InstanceLock start(root.path());
+
+    QString shown;
+    std::optional<test::WaitingStart> again;
+    int step = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* window = handOverWaitWindow();
+        if (step == 0 && window) {
+            shown = window->findChild<QLabel*>(QStringLiteral("lblWaiting"))->text();
+            // The same file opened again, named another way.
+            again.emplace(InstanceLock::serverName(root.path()),
+                          QStringList{QDir(root.path()).filePath(QStringLiteral("./porter.qvr"))});
+            step = 1;
+        } else if (step == 1 && again->answer() >= 0) {
+            writeFile(QDir(root.path()).filePath(QStringLiteral("close-dialog")), "");
+            step = 2;
+        }
+    });
+    watch.start();
+    // Never longer than a bounded wait: the window's Cancel ends it.
+    QTimer::singleShot(15000, [] {
+        if (QWidget* w = handOverWaitWindow()) w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    EXPECT_FALSE(takeDataRoot(start, {file}));
+    watch.stop();
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(shown, handOverWaitMessage(file, QStringLiteral("the window \"Water Management\" to be closed")));
+    ASSERT_TRUE(again);
+    again->join();
+    EXPECT_EQ(again->answer(), int(InstanceServer::HandOver::Same));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(handOverWaitWindow(), nullptr);
+    QByteArray said;
+    holderSaid(holder, said, "handed ", 5000);
+    holderSaid(holder, said, "never said", 300);
+    EXPECT_EQ(said.count("handed "), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("handed " + file.toUtf8() + '\n')) << said.toStdString();
+    holder.kill();
+    holder.waitForFinished(5000);
+}
+
+// Cancel in the window gives up, as a start that gave up waiting does: the
+// program handles nothing once its dialog closes, and nothing more is told.
+TEST_F(SingleInstanceTest, CancelInTheWaitWindowHandsNothingOver)
+{
+    QTemporaryDir root;
+    const QString file = QDir(root.path()).filePath(QStringLiteral("stout.qvr"));
+    QProcess holder;
+    startHolder(holder, root.path(), false, false, QStringLiteral("Quintavelo Properties"));
+    InstanceLock start(root.path());
+    bool cancelled = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* window = handOverWaitWindow();
+        if (cancelled || !window) return;
+        cancelled = true;
+        window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    watch.start();
+    EXPECT_FALSE(takeDataRoot(start, {file}));
+    watch.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(handOverWaitWindow(), nullptr);
+
+    // Opened again while the dialog is still open: this start is not turned
+    // away for the one that gave up, and is handled once the dialog closes.
+    test::WaitingStart again(InstanceLock::serverName(root.path()), {file});
+    QTest::qWait(300);
+    EXPECT_EQ(again.answer(), -1);
+    writeFile(QDir(root.path()).filePath(QStringLiteral("close-dialog")), "");
+    QByteArray said;
+    holderSaid(holder, said, "handed ");
+    again.join();
+    EXPECT_EQ(again.answer(), int(InstanceServer::HandOver::Taken));
+    holderSaid(holder, said, "never said", 300);
+    EXPECT_TRUE(said.contains("dialog closed"));
+    EXPECT_EQ(said.count("handed "), 1) << said.toStdString();
+    holder.kill();
+    holder.waitForFinished(5000);
 }
 
 TEST_F(SingleInstanceTest, ProgramThatDoesNotAnswerIsToldOf)
