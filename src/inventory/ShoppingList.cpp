@@ -90,7 +90,8 @@ void ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, c
     }
     row.quantity = formatNumber(qty, u"0.0#");
     row.units = units;
-    row.unitCost = money(unitCost);
+    // The unit cost keeps the decimals it needs; the row's cost is money.
+    row.unitCost = formatUnitCost(unitCost);
     row.total = money(qty * unitCost);
 }
 
