@@ -366,9 +366,15 @@ QString formatUnitCost(double value, int significantDigits)
 {
     const Regional& r = regional();
     if (!std::isfinite(value)) return formatCurrency(value);
-    const double kept = roundSignificant(value, std::clamp(significantDigits, 1, 15));
-    int digits = std::max(r.currencyDigits, 0);
-    while (digits < 15 && roundDecimals(kept, digits) != kept) ++digits;
+    const int least = std::clamp(r.currencyDigits, 0, 15);
+    int decimals = least;
+    if (value != 0) {
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        decimals = std::clamp(std::clamp(significantDigits, 1, 15) - 1 - magnitude, least, 15);
+    }
+    const double kept = roundDecimals(value, decimals);
+    int digits = least;
+    while (digits < decimals && roundDecimals(kept, digits) != kept) ++digits;
     return currencyText(kept, digits, true, r.currencySymbol);
 }
 

@@ -124,7 +124,9 @@ QStringList itemPairs(const RecipeItemRecord& it)
           << pair("Attenuation", number(it.characteristic * 100, "0"));
         break;
     }
-    if (defaultSettings.IncludeCost == 1 && it.unitCost > 0) p << pair("UnitCost", number(it.unitCost, "0.00"));
+    // A cost below a cent keeps the decimals it has (0.0016 "0.0016", 1.25 "1.25").
+    if (defaultSettings.IncludeCost == 1 && it.unitCost > 0)
+        p << pair("UnitCost", number(roundSignificant(it.unitCost, 15), "0.00#############"));
     return p;
 }
 

@@ -1,4 +1,5 @@
 #include "recipe/RecipeDocument.h"
+#include "recipe/RecipeScaling.h"
 #include "recipe/HopsUtilization.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
@@ -504,7 +505,7 @@ WeightUnitChange RecipeDocument::setIngredientUnit(int row, int unitIndex, doubl
     if (kind == kindMalt || kind == kindHops) {
         change = convertWeightUnit(quantity, unitCost, oldUnit, unitIndex);
         grid_.setText(row, colQuantity, formatNumber(change.quantity, u"0.0#"));
-        grid_.setText(row, colCost, formatUnitCost(change.unitCost));
+        grid_.setText(row, colCost, formatUnitCost(change.unitCost, kConvertedCostDigits));
     }
     touch(kindTouch(kind) | touchCost | markChanged);
     return change;

@@ -584,12 +584,17 @@ TEST_F(TextRulesTest, UnitCostsKeepTheirDecimals)
         {"en_US", 1234.5, 15, "$1,234.50"}, {"en_US", 0.125, 15, "$0.125"},     {"de_DE", 0.0016, 15, "0,0016 €"},
         {"de_DE", 2.4, 15, "2,40 €"},       {"de_DE", double(0.0016f), 7, "0,0016 €"},
         {"de_DE", 1.0 / 3, 15, "0,333333333333333 €"},
+        // A cost worked out in another unit, at three digits.
+        {"en_US", 2.2046226218, 3, "$2.20"},   {"en_US", 0.0035274, 3, "$0.00353"},
+        {"en_US", 12.3456, 3, "$12.35"},
     };
     for (const auto& c : cases) {
         test::useRegional(c.desktop);
         const QString text = formatUnitCost(c.value, c.digits);
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.desktop << " " << c.value;
-        if (c.digits == 15) EXPECT_DOUBLE_EQ(readCurrency(text), roundSignificant(c.value, 15)) << c.text;
+        if (c.digits == 15) {
+            EXPECT_DOUBLE_EQ(readCurrency(text), roundSignificant(c.value, 15)) << c.text;
+        }
         EXPECT_EQ(parseBoxNumber(text).value_or(-1), readCurrency(text)) << c.text;
     }
     test::useRegional("de_DE");
