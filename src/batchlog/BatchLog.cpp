@@ -322,48 +322,14 @@ QString listDateText(const QString& stored)
     return d ? formatRecordDate(*d) : stored;
 }
 
-DateText reformatDateText(const QString& text, QString& out)
+DateText reformatDateText(const QString& text, const QDate& today, QString& out)
 {
     out = text;
     const QString t = trimBlanks(text);
     if (t.isEmpty()) return DateText::Unchanged;
-    // The desktop's short date, with its year written whole.
-    static const QRegularExpression wholeYear(QStringLiteral("[0-9]{4}"));
-    std::optional<QDate> desktop = parseShortDate(t);
-    if (desktop && !wholeYear.match(t).hasMatch()) desktop.reset();
-    // Month (number or name), day and year, joined by "/", "-" or blanks.
-    static const QRegularExpression shape(QStringLiteral("^([A-Za-z]+|[0-9]{1,2})[-/ ]+([0-9]{1,2})[-/ ,]+([0-9]{1,4})$"));
-    const QRegularExpressionMatch m = shape.match(t);
-    QDate monthFirst;
-    if (m.hasMatch()) {
-        int month = 0;
-        const QString first = m.captured(1);
-        if (first.at(0).isDigit()) {
-            month = first.toInt();
-        } else {
-            static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                "jul", "aug", "sep", "oct", "nov", "dec"};
-            const QString lower = first.toLower();
-            for (int i = 0; i < 12 && month == 0; ++i)
-                if (lower.size() >= 3 && QString::fromLatin1(names[i]).startsWith(lower.left(3)) &&
-                    QStringLiteral("january february march april may june july august september october november december")
-                        .split(QLatin1Char(' '))
-                        .at(i)
-                        .startsWith(lower))
-                    month = i + 1;
-        }
-        int year = m.captured(3).toInt();
-        if (m.captured(3).size() <= 2) year += year < 30 ? 2000 : 1900;
-        if (month > 0) monthFirst = QDate(year, month, m.captured(2).toInt());
-    } else if (t.front().isLetter()) {
-        // "Dec-16-2026", as the log stores it.
-        if (const std::optional<QDate> stored = parseRecordDate(t)) monthFirst = *stored;
-    }
-    // Two forms naming two days: the box cannot tell which is meant.
-    if (desktop && monthFirst.isValid() && *desktop != monthFirst) return DateText::Invalid;
-    const QDate d = desktop ? *desktop : monthFirst;
-    if (!d.isValid()) return DateText::Invalid;
-    out = formatRecordDate(d);
+    const std::optional<QDate> d = readDate(t, today);
+    if (!d) return DateText::Invalid;
+    out = formatRecordDate(*d);
     return DateText::Reformatted;
 }
 

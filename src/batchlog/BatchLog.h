@@ -135,15 +135,12 @@ int16_t fermTypeIndex(const QString& text);
 // A brewing date as the list shows it: "mmm-dd-yyyy" when it reads as a date,
 // else as stored.
 QString listDateText(const QString& stored);
-// A date box's text on leaving it: a text that reads as a date becomes
-// "mmm-dd-yyyy", the form the log stores and prints on every desktop. It is
-// read as month/day/year (or a month name, day and year) and in the desktop's
-// short date form ("20.12.2026" on a German desktop). Anything else is
-// refused, so the box can ask again: a text that names no calendar day, a
-// run of digits, words, and a date the two forms read as different days
-// ("05/03/2026" where the desktop writes day/month/year). A blank text stays.
+// A date box's text on leaving it: a text that reads as a date (readDate,
+// two-digit years placed by today) becomes "mmm-dd-yyyy", the form the log
+// stores and prints on every desktop. Anything else is refused, so the box
+// can ask again. A blank text stays.
 enum class DateText { Unchanged, Reformatted, Invalid };
-DateText reformatDateText(const QString& text, QString& out);
+DateText reformatDateText(const QString& text, const QDate& today, QString& out);
 
 // The status name of a stored status (clamped).
 QString batchStateName(int16_t status);

@@ -739,8 +739,9 @@ void frmBatchLog::cmdDate_Click(int which)
     if (which < 1 || which > 3) return;
     calendarTag_ = QString::fromLatin1(tags[which]);
     monDate->move(box->mapTo(monDate->parentWidget(), QPoint(0, 0)));
-    const std::optional<QDate> d = parseRecordDate(trimBlanks(box->text()));
-    monDate->setSelectedDate(d ? *d : platform::clock().now().date());
+    const QDate today = platform::clock().now().date();
+    const std::optional<QDate> d = readDate(trimBlanks(box->text()), today);
+    monDate->setSelectedDate(d ? *d : today);
     monDate->adjustSize();
     monDate->raise();
     monDate->setVisible(true);
@@ -766,14 +767,14 @@ void frmBatchLog::reformatDateBox(QLineEdit* box, bool onlyWhenNotBlank)
 {
     if (onlyWhenNotBlank && trimBlanks(box->text()).isEmpty()) return;
     QString out;
-    switch (reformatDateText(box->text(), out)) {
+    const QDate today = platform::clock().now().date();
+    switch (reformatDateText(box->text(), today, out)) {
     case DateText::Unchanged: break;
     case DateText::Reformatted:
         if (out != box->text()) box->setText(out);
         break;
     case DateText::Invalid:
-        platform::prompt().message(QStringLiteral("   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year"),
-                                   MsgButtons::OK, MsgIcon::None, QStringLiteral("Quintavelo 2"));
+        platform::prompt().message(invalidDateMessage(today), MsgButtons::OK, MsgIcon::None, QStringLiteral("Quintavelo 2"));
         box->clear();
         box->setFocus();
         break;

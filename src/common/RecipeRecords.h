@@ -18,6 +18,9 @@ inline constexpr int kCommentChunkLength = 120;
 // The longest comment a recipe keeps: as many chunks as their 16-bit count holds.
 inline constexpr qsizetype kMaxCommentText = qsizetype(32767) * kCommentChunkLength;
 
+// A stage or ageing temperature the brewer left empty: no temperature, not 0.
+inline constexpr double kNoTemperature = -9999.0;
+
 struct RecipeRecord {
     int16_t controlCode = 200;
     int16_t recipeId = 0;          // own slot; 0 = free
@@ -54,7 +57,7 @@ struct RecipeRecord {
     double spargeRate = 0;
     std::array<double, 3> fermentDuration{};
     std::array<int16_t, 3> fermentUnits{};  // timeUnits; -1 = stage unused
-    std::array<double, 3> fermentTemp{};
+    std::array<double, 3> fermentTemp{};    // kNoTemperature = not given
     std::array<int16_t, 3> fermentVessel{}; // fermenterMaterials; -1 = unused
     int16_t commentChunks = 0;
     int16_t primingContainer = 0;  // 0 bottles, 1 kegs, 2 both, 3 other
@@ -65,7 +68,7 @@ struct RecipeRecord {
     QString labelText;             // T35
     int16_t agingCount = 0;        // 0 = no ageing
     int16_t agingUnits = 0;        // timeUnits; -1 = none
-    double agingTemp = 0;          // -9999.0 = not given
+    double agingTemp = 0;          // kNoTemperature = not given
     QString spareText;             // T150
     int16_t endControlCode = 299;
 

@@ -362,6 +362,22 @@ QString formatCurrency(double value)
     return currencyText(value, regional().currencyDigits, true, regional().currencySymbol);
 }
 
+QString formatUnitCost(double value, int significantDigits)
+{
+    const Regional& r = regional();
+    if (!std::isfinite(value)) return formatCurrency(value);
+    const int least = std::clamp(r.currencyDigits, 0, 15);
+    int decimals = least;
+    if (value != 0) {
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        decimals = std::clamp(std::clamp(significantDigits, 1, 15) - 1 - magnitude, least, 15);
+    }
+    const double kept = roundDecimals(value, decimals);
+    int digits = least;
+    while (digits < decimals && roundDecimals(kept, digits) != kept) ++digits;
+    return currencyText(kept, digits, true, r.currencySymbol);
+}
+
 namespace {
 
 // A display pattern read once: numbers are formatted many times with the same
@@ -850,7 +866,11 @@ QString fileCurrency(double value)
     const QString& s = r.currencySymbol;
     const bool known = !s.isEmpty() && currencyAtFront(s, QString()) == s.size();
     const bool held = !toCp1252(s).contains('\x1A');
-    return withFilePoint(currencyText(value, r.currencyDigits, false, known && held ? s : QString()));
+    // A cost below a cent keeps its decimals, as the boxes show it.
+    int digits = std::max(r.currencyDigits, 0);
+    const double kept = std::isfinite(value) ? roundSignificant(value, 15) : value;
+    while (std::isfinite(kept) && digits < 15 && roundDecimals(kept, digits) != kept) ++digits;
+    return withFilePoint(currencyText(kept, digits, false, known && held ? s : QString()));
 }
 
 namespace {
@@ -1074,11 +1094,129 @@ QString formatRecordDate(const QDate& date)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-std::optional<QDate> parseRecordDate(QStringView text)
+namespace {
+
+// The order of day, month and year in the desktop's short date, and the sign
+// between its parts.
+struct DateOrder {
+    char parts[3] = {'M', 'd', 'y'};
+    QString sign = QStringLiteral("/");
+};
+
+DateOrder desktopDateOrder()
+{
+    const QString& f = regional().shortDateFormat;
+    const qsizetype d = f.indexOf(QLatin1Char('d')), m = f.indexOf(QLatin1Char('M')), y = f.indexOf(QLatin1Char('y'));
+    DateOrder o;
+    if (d < 0 || m < 0 || y < 0) return o;
+    std::array<std::pair<qsizetype, char>, 3> at{{{d, 'd'}, {m, 'M'}, {y, 'y'}}};
+    std::sort(at.begin(), at.end());
+    for (int i = 0; i < 3; ++i) o.parts[i] = at[static_cast<size_t>(i)].second;
+    // The sign after the first part: what stands between its last letter and the next part.
+    qsizetype k = at[0].first;
+    while (k < f.size() && f.at(k) == QLatin1Char(at[0].second)) ++k;
+    const QString between = f.mid(k, at[1].first - k).trimmed();
+    if (!between.isEmpty()) o.sign = between;
+    return o;
+}
+
+// The month of an English month name, its first three letters at least
+// ("mar", "March", "sept"); 0 when it is none.
+int monthOfName(QStringView word)
+{
+    static const char* const names[12] = {"january", "february", "march",     "april",   "may",      "june",
+                                          "july",    "august",   "september", "october", "november", "december"};
+    if (word.size() < 3) return 0;
+    const QString lower = word.toString().toLower();
+    for (int m = 0; m < 12; ++m)
+        if (QLatin1String(names[m]).startsWith(lower)) return m + 1;
+    return 0;
+}
+
+// A year as typed: four digits, or two when there is a today to place them by.
+int yearOf(QStringView digits, const QDate& today)
+{
+    if (digits.size() == 4) return digits.toInt();
+    if (digits.size() != 2 || !today.isValid()) return 0;
+    const int yy = digits.toInt();
+    int year = today.year() - today.year() % 100 + yy;
+    if (year > today.year() + 19) year -= 100;
+    else if (year < today.year() - 80) year += 100;
+    return year;
+}
+
+} // namespace
+
+std::optional<QDate> readDate(QStringView text, const QDate& today)
 {
     const QString t = text.toString().trimmed();
+    const DateOrder order = desktopDateOrder();
+    // Runs of digits and of letters, joined by signs a date is written with.
+    QStringList parts;
+    bool letters[3] = {false, false, false};
+    qsizetype i = 0;
+    bool joined = true; // a part may start here
+    while (i < t.size()) {
+        const QChar c = t.at(i);
+        if (c.isDigit() || c.isLetter()) {
+            if (!joined || parts.size() == 3) return std::nullopt;
+            const bool letter = c.isLetter();
+            qsizetype j = i;
+            while (j < t.size() && (letter ? t.at(j).isLetter() : t.at(j).isDigit())) ++j;
+            // A digit is an ASCII digit, a letter an ASCII letter.
+            for (qsizetype k = i; k < j; ++k)
+                if (t.at(k).unicode() > 0x7F) return std::nullopt;
+            letters[parts.size()] = letter;
+            parts.append(t.mid(i, j - i));
+            i = j;
+            joined = false;
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' ') ||
+                   c == QLatin1Char(',') || order.sign.contains(c)) {
+            if (parts.isEmpty()) return std::nullopt;
+            joined = true;
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parts.size() != 3 || joined) return std::nullopt;
+    auto dayOrMonth = [](const QString& p) { return p.size() <= 2 ? p.toInt() : 0; };
+    int day = 0, month = 0, year = 0;
+    if (letters[0] && !letters[1] && !letters[2]) {
+        month = monthOfName(parts[0]);
+        day = dayOrMonth(parts[1]);
+        year = yearOf(parts[2], today);
+    } else if (!letters[0] && letters[1] && !letters[2]) {
+        day = dayOrMonth(parts[0]);
+        month = monthOfName(parts[1]);
+        year = yearOf(parts[2], today);
+    } else if (!letters[0] && !letters[1] && !letters[2]) {
+        if (parts[0].size() == 4) {
+            year = parts[0].toInt();
+            month = dayOrMonth(parts[1]);
+            day = dayOrMonth(parts[2]);
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                switch (order.parts[k]) {
+                case 'd': day = dayOrMonth(parts[k]); break;
+                case 'M': month = dayOrMonth(parts[k]); break;
+                default: year = yearOf(parts[k], today); break;
+                }
+            }
+        }
+    }
+    if (day < 1 || month < 1 || year < 1) return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> parseRecordDate(QStringView text)
+{
+    // The stored form reads its year as written, as stored records always have.
+    const QString t = text.toString().trimmed();
     const QStringList parts = t.split(QLatin1Char('-'));
-    if (parts.size() == 3) {
+    if (parts.size() == 3 && parts[0].size() == 3) {
         for (int m = 0; m < 12; ++m) {
             if (parts[0].compare(QLatin1String(kMonths[m]), Qt::CaseInsensitive) == 0) {
                 bool okD = false, okY = false;
@@ -1090,7 +1228,17 @@ std::optional<QDate> parseRecordDate(QStringView text)
             }
         }
     }
-    return parseShortDate(t);
+    return readDate(t);
+}
+
+QString invalidDateMessage(const QDate& sample)
+{
+    const DateOrder order = desktopDateOrder();
+    QStringList names;
+    for (const char p : order.parts)
+        names.append(p == 'd' ? QStringLiteral("Day") : p == 'M' ? QStringLiteral("Month") : QStringLiteral("Year"));
+    return QStringLiteral("   Invalid or Ambiguous Date\n\nEnter Date as ") + names.join(order.sign) + QStringLiteral(" (") + formatShortDate(sample) + QStringLiteral(") or ") +
+           formatRecordDate(sample);
 }
 
 QString formatShortDate(const QDate& date) { return date.toString(regional().shortDateFormat); }

@@ -71,6 +71,11 @@ void setRegional(const Regional& r);
 // digits after it: 72 under "0.#" is "72", 72.5 is "72.5".
 QString formatNumber(double value, QStringView pattern);
 QString formatCurrency(double value);
+// A cost per unit in the currency form, with as many decimals as the value
+// needs at `significantDigits` (15 for a 64-bit real, 7 for a 32-bit one) and
+// never fewer than the currency's: 0.0016 "0,0016 €", 1.5 "$1.50". Read back
+// it gives the value, so a cost below a cent is not lost on its way through a box.
+QString formatUnitCost(double value, int significantDigits = 15);
 
 // Str(): the number's shortest text (15 significant digits), a leading blank
 // when it is not negative, no zero before the point (" .5").
@@ -135,6 +140,7 @@ QString fileNumber(double value, QStringView pattern);
 // A money amount in those files: the regional currency form without digit
 // grouping, with the currency sign only where the file's code page holds it
 // and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
+// A cost below a cent keeps the decimals it needs (0.0016 "0.0016").
 QString fileCurrency(double value);
 
 // A text that may read two ways ("1.036", "1,044") settled by the range of
@@ -223,8 +229,27 @@ double roundSignificant(double value, int digits);
 
 // "mmm-dd-yyyy" with English month names: "Dec-04-2026".
 QString formatRecordDate(const QDate& date);
-// Reads "mmm-dd-yyyy" (month name in any letter case); also the regional short date.
+// The one reading of a date a brewer typed or the program stored, for every
+// date box: the stored form "Mar-05-2026", a month name with a day and a year
+// ("March 5, 2026", "5 Mar 2026"), a year first ("2026-03-05"), and the
+// desktop's own short date in the desktop's order of day, month and year
+// ("05/03/2026" is 5 March on a British desktop and May 3 on a US one;
+// "05.03.2026" on a German one), its parts joined by the desktop's sign, "/",
+// "-", "." or blanks. A year is written whole; a two-digit year, as a desktop
+// writes it, is read only when `today` is given, as the year of the century
+// around today that lies at most 80 years back and 19 ahead. Nothing when the
+// text names no calendar day in one of these forms.
+std::optional<QDate> readDate(QStringView text, const QDate& today = QDate());
+// A stored date: "mmm-dd-yyyy" (month name in any letter case, the year as
+// written: "May-01-08" is in the year 8), else readDate without two-digit
+// years (the desktop's short date and the other forms with a whole year).
 std::optional<QDate> parseRecordDate(QStringView text);
+// The message that refuses a date box's text, naming the forms the box takes
+// on this desktop with the sample date in each: "   Invalid or Ambiguous
+// Date", two line feeds, "Enter Date as Day/Month/Year (17/12/2026) or
+// Dec-17-2026" on a British desktop ("Month/Day/Year (12/17/2026) ..." on a
+// US one).
+QString invalidDateMessage(const QDate& sample);
 QString formatShortDate(const QDate& date);
 std::optional<QDate> parseShortDate(QStringView text);
 QString formatTime(const QTime& time);

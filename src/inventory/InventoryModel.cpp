@@ -78,6 +78,8 @@ double invCostValue(const QString& text)
 
 double invNumberValue(const QString& text) { return val(text); }
 
+QString invCostText(int category, double value) { return formatUnitCost(value, category == invMalt ? 15 : 7); }
+
 namespace {
 
 enum class NumberForm : uint8_t { None, Quantity, Cost, Extract, Tenths, Percent, Reorder };
@@ -130,8 +132,9 @@ ColumnPattern columnPattern(NumberForm form)
 
 QString invNumberText(int category, int subItemIndex, double value)
 {
-    const ColumnPattern p = columnPattern(columnForm(category, subItemIndex));
-    return rightJustify(formatNumber(value, p.pattern), p.width);
+    const NumberForm form = columnForm(category, subItemIndex);
+    const ColumnPattern p = columnPattern(form);
+    return rightJustify(form == NumberForm::Cost ? invCostText(category, value) : formatNumber(value, p.pattern), p.width);
 }
 
 bool invNumberColumn(int category, int subItemIndex) { return columnForm(category, subItemIndex) != NumberForm::None; }

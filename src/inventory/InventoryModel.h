@@ -51,6 +51,11 @@ QString rightJustify(const QString& text, int width);
 double invCostValue(const QString& text);
 // The number at the start of a text; 0 when there is none.
 double invNumberValue(const QString& text);
+// A cost per unit as a category's list and edit panel show it: the currency
+// form with the decimals the value needs at the precision its record keeps
+// (a 64-bit real for malt, a 32-bit one for the others), so a cost below a
+// cent is shown and saved as it was typed.
+QString invCostText(int category, double value);
 
 // ---- the lists ----
 

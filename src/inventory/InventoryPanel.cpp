@@ -81,7 +81,7 @@ QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
     // desktop), else as before.
     const std::optional<double> v = pattern == QLatin1String("0.000") ? parseBoxNumber(text, NumberRange{0, 2})
                                                                        : parseBoxNumber(text);
-    if (pattern == QLatin1String("Currency")) return formatCurrency(v ? *v : invCostValue(text));
+    if (pattern == QLatin1String("Currency")) return invCostText(category, v ? *v : invCostValue(text));
     return formatNumber(v ? *v : invNumberValue(text), pattern);
 }
 

@@ -96,7 +96,8 @@ QString ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting
     }
     row.quantity = formatNumber(qty, u"0.0#");
     row.units = units;
-    row.unitCost = unitCost ? money(*unitCost) : QString();
+    // The unit cost keeps the decimals it needs; the row's cost is money.
+    row.unitCost = unitCost ? formatUnitCost(*unitCost) : QString();
     row.total = unitCost ? money(qty * *unitCost) : QString();
     return {};
 }

@@ -108,9 +108,9 @@ void dlgAddToShopLst::txtUnitCost_LostFocus()
 {
     const QString t = trimBlanks(txtUnitCost->text());
     if (const std::optional<double> v = parseBoxNumber(t))
-        txtUnitCost->setText(formatCurrency(*v));
+        txtUnitCost->setText(formatUnitCost(*v));
     else if (!t.isEmpty() && val(t) != 0)
-        txtUnitCost->setText(formatCurrency(readCurrency(t)));
+        txtUnitCost->setText(formatUnitCost(readCurrency(t)));
 }
 
 void dlgAddToShopLst::udcQty_Click(double step)
@@ -125,7 +125,7 @@ void dlgAddToShopLst::udcUnitCost_Click(double step)
 {
     const QString t = trimBlanks(txtUnitCost->text());
     const double v = parseBoxNumber(t).value_or(readCurrency(t));
-    txtUnitCost->setText(formatCurrency(std::max(0.0, roundDecimals(v + step, 2))));
+    txtUnitCost->setText(formatUnitCost(std::max(0.0, v + step)));
     txtUnitCost->setFocus();
 }
 

@@ -214,7 +214,9 @@ void writePage(PageWriter& out, RecipeData& recipe, const HtmlPageOptions& o,
             if (!(r.fermentDuration[k] > 0)) continue;
             out.line(entry(fermentStages, i, 2) + QStringLiteral(" Fermentation: ") +
                      formatNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + entry(timeUnits, r.fermentUnits[k], 2) +
-                     QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit + QStringLiteral(" in a ") +
+                     (r.fermentTemp[k] == kNoTemperature ? QString()
+                                                         : QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit) +
+                     QStringLiteral(" in a ") +
                      entry(fermenterMaterials, r.fermentVessel[k], 2) + QStringLiteral(" vessel<BR>"));
         }
     }

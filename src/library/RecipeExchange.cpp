@@ -124,7 +124,9 @@ QStringList itemPairs(const RecipeItemRecord& it)
           << pair("Attenuation", number(it.characteristic * 100, "0"));
         break;
     }
-    if (defaultSettings.IncludeCost == 1 && it.unitCost > 0) p << pair("UnitCost", number(it.unitCost, "0.00"));
+    // A cost below a cent keeps the decimals it has (0.0016 "0.0016", 1.25 "1.25").
+    if (defaultSettings.IncludeCost == 1 && it.unitCost > 0)
+        p << pair("UnitCost", number(roundSignificant(it.unitCost, 15), "0.00#############"));
     return p;
 }
 
@@ -471,6 +473,8 @@ private:
             if (k("Primary") || k("Secondary") || k("Tertiary")) {
                 index_ = k("Primary") ? 0 : k("Secondary") ? 1 : 2;
                 r.fermentDuration[index_] = n;
+                // A used stage without a Temp pair has no temperature given.
+                r.fermentTemp[index_] = n > 0 ? kNoTemperature : 0;
             } else if (index_ >= 0 && index_ < 3) {
                 if (k("Units")) r.fermentUnits[index_] = findUnitIndex(timeUnits, 2, value, 0);
                 else if (k("Temp")) r.fermentTemp[index_] = n;
@@ -651,10 +655,12 @@ QString exchangeText(const RecipeData& recipe)
 
     for (int s = 0; s < 3; ++s) {
         if (!(r.fermentDuration[s] > 0)) continue;
-        w.line(QStringLiteral("<Fermentation>"),
-               {fermentStages.value(s) + QLatin1Char('=') + general(r.fermentDuration[s]),
-                pair("Units", quoted(nameOf(timeUnits, r.fermentUnits[s]))), pair("Temp", general(r.fermentTemp[s])),
-                pair("Vessel", quoted(nameOf(fermenterMaterials, r.fermentVessel[s])))});
+        QStringList stage{fermentStages.value(s) + QLatin1Char('=') + general(r.fermentDuration[s]),
+                          pair("Units", quoted(nameOf(timeUnits, r.fermentUnits[s])))};
+        // A temperature not given is left out, never written as a number.
+        if (r.fermentTemp[s] != kNoTemperature) stage << pair("Temp", general(r.fermentTemp[s]));
+        stage << pair("Vessel", quoted(nameOf(fermenterMaterials, r.fermentVessel[s])));
+        w.line(QStringLiteral("<Fermentation>"), stage);
     }
 
     w.line(QStringLiteral("<Priming>"), {pair("Container", quoted(containerName(r.primingContainer))),

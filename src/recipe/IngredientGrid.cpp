@@ -139,7 +139,7 @@ bool IngredientGrid::addIngredient(int kind, const QString& name, double quantit
     c[colName] = QString(name).replace(QLatin1Char('\t'), QLatin1Char(' '));
     c[colQuantity] = formatNumber(quantity, u"0.0#");
     c[colUnit] = units[unitIndex];
-    c[colCost] = formatCurrency(unitCost);
+    c[colCost] = formatUnitCost(unitCost);
     switch (kind) {
     case kindMalt:
         c[colExtraction] = formatNumber(characteristic, u"0.000");

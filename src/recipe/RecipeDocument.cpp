@@ -1,4 +1,5 @@
 #include "recipe/RecipeDocument.h"
+#include "recipe/RecipeScaling.h"
 #include "recipe/HopsUtilization.h"
 #include "common/TextRules.h"
 #include "preferences/Measures.h"
@@ -73,9 +74,9 @@ QString RecipeDocument::mashTypeCaption() const { return mashTypes.value(data_.r
 
 QString RecipeDocument::mashEfficiencyCaption() const
 {
-    // Without a mash the efficiency still shows while mashed grain counts in
-    // the figures: the gravity and colour are worked out with it.
-    const bool shown = data_.recipe.mashType != 0 || efficiencyWithoutMash_ || efficiencyInFigures_;
+    // A recipe without a mash has no mash efficiency to show; a new recipe's
+    // form shows the preferred one until a recipe or mash data comes in.
+    const bool shown = data_.recipe.mashType != 0 || efficiencyWithoutMash_;
     return shown ? formatNumber(data_.recipe.mashEfficiency, u"0") : QStringLiteral("N/A");
 }
 
@@ -132,11 +133,7 @@ void RecipeDocument::settle(unsigned what)
     // One order for every change: the bitterness reads the gravity the
     // colour leaves behind.
     if (what & touchCost) workOutCost();
-    if (what & touchColor) {
-        const bool before = efficiencyInFigures_;
-        workOutColor();
-        if (efficiencyInFigures_ != before && data_.recipe.mashType == 0) what |= touchFields;
-    }
+    if (what & touchColor) workOutColor();
     if (what & touchBitterness) workOutBitterness();
     if (what & (touchColor | touchBitterness | touchMarks)) compareMarks();
     if (what & (touchCost | touchColor | touchBitterness | touchMarks)) what |= touchResults;
@@ -166,7 +163,6 @@ void RecipeDocument::workOutColor()
     in.defaultAttenuation = defaultSettings.YeastAttenuation;
     const GravityResult r = computeGravity(snapshotRows(grid_), in);
     if (r.computed) gravityPoints_ = r.gravityPoints;
-    efficiencyInFigures_ = r.usedMashEfficiency;
     results_.color = r.colorText;
     results_.og = r.ogText;
     results_.fg = r.fgText;
@@ -509,7 +505,7 @@ WeightUnitChange RecipeDocument::setIngredientUnit(int row, int unitIndex, doubl
     if (kind == kindMalt || kind == kindHops) {
         change = convertWeightUnit(quantity, unitCost, oldUnit, unitIndex);
         grid_.setText(row, colQuantity, formatNumber(change.quantity, u"0.0#"));
-        grid_.setText(row, colCost, formatCurrency(change.unitCost));
+        grid_.setText(row, colCost, formatUnitCost(change.unitCost, kConvertedCostDigits));
     }
     touch(kindTouch(kind) | touchCost | markChanged);
     return change;

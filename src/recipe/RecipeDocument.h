@@ -418,8 +418,6 @@ private:
     // A new recipe's form shows the preferred mash efficiency even without a
     // mash, until a recipe or new mash data comes in.
     bool efficiencyWithoutMash_ = false;
-    // The last gravity counted a mashed row, so it used the mash efficiency.
-    bool efficiencyInFigures_ = false;
 
     bool changed_ = false;
     bool isNewRecipe_ = false;

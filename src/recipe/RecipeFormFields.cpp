@@ -17,7 +17,7 @@ StageBoxes stageBoxes(double duration, int16_t units, double temp, int16_t vesse
     if (!(duration > 0)) return b;
     b.duration = formatNumber(duration, u"0");
     b.units = inList(timeUnits, units);
-    b.temp = formatNumber(temp, u"0");
+    b.temp = temp == kNoTemperature ? QString() : formatNumber(temp, u"0");
     b.vessel = inList(fermenterMaterials, vessel);
     return b;
 }
@@ -29,7 +29,7 @@ StageFields stageFields(const StageBoxes& boxes)
     if (!(d > 0)) return f;
     f.duration = d;
     f.units = inList(timeUnits, boxes.units);
-    f.temp = val(boxes.temp);
+    f.temp = trimBlanks(boxes.temp).isEmpty() ? kNoTemperature : val(boxes.temp);
     f.vessel = inList(fermenterMaterials, boxes.vessel);
     return f;
 }
@@ -40,11 +40,11 @@ AgingFields agingFields(bool checked, const QString& count, int16_t units, const
     if (!checked) return f;
     f.count = toInt16(val(count));
     f.units = inList(timeUnits, units);
-    f.temp = trimBlanks(temp).isEmpty() ? -9999.0 : val(temp);
+    f.temp = trimBlanks(temp).isEmpty() ? kNoTemperature : val(temp);
     return f;
 }
 
-QString agingTempText(double agingTemp) { return agingTemp == -9999.0 ? QString() : formatNumber(agingTemp, u"0"); }
+QString agingTempText(double agingTemp) { return agingTemp == kNoTemperature ? QString() : formatNumber(agingTemp, u"0"); }
 
 int16_t firstSetOption(const std::array<bool, 4>& set)
 {

@@ -24,12 +24,13 @@ struct StageBoxes {
 };
 
 // The boxes of a stored stage. A duration of 0 or below is an unused stage:
-// empty boxes and no selection. A unit or vessel outside its list stays
+// empty boxes and no selection. A temperature not given is an empty box. A unit or vessel outside its list stays
 // unselected: it is never used as a list position.
 StageBoxes stageBoxes(double duration, int16_t units, double temp, int16_t vessel);
 
 // The record's fields of a stage read from its boxes. A duration that does not
-// read above 0 stores the stage as unused (0, -1, 0, -1).
+// read above 0 stores the stage as unused (0, -1, 0, -1); an empty
+// temperature is stored as not given (kNoTemperature), never as 0.
 struct StageFields {
     double duration = 0;
     int16_t units = -1;

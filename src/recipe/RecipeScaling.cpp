@@ -81,7 +81,7 @@ void scaleIngredientRows(IngredientGrid& grid, double factor, int unitSystem, bo
             const double conversion = weightConversion[unit][newUnit];
             grid.setText(row, colQuantity, formatNumber(roundToTwentieth(quantity * factor * conversion), u"0.0#"));
             // The cost per unit follows the unit; the recipe's cost scales through the quantity.
-            grid.setText(row, colCost, formatCurrency(readCurrency(grid.text(row, colCost)) / conversion));
+            grid.setText(row, colCost, formatUnitCost(readCurrency(grid.text(row, colCost)) / conversion, kConvertedCostDigits));
             grid.setText(row, colUnit, weightUnits.value(newUnit));
             grid.setRowData(row, newUnit);
         } else if (section <= kindYeast) {

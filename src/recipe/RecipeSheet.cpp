@@ -168,7 +168,10 @@ void printRecipeSheet(DrawTarget& t, double scale, const RecipeSheetData& d)
         if (!(r.fermentDuration[k] > 0)) continue;
         anyStage = true;
         valueAt(t, fermentStages.value(i) + QStringLiteral(": "), 1.75, formatNumber(r.fermentDuration[k], u"0") + QLatin1Char(' ') + timeUnits.value(r.fermentUnits[k]) +
-                        QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit + QStringLiteral(" in ") +
+                        (r.fermentTemp[k] == kNoTemperature
+                             ? QString()
+                             : QStringLiteral(" at ") + formatNumber(r.fermentTemp[k], u"0") + tempUnit) +
+                        QStringLiteral(" in ") +
                         fermenterMaterials.value(r.fermentVessel[k]));
         feed(t, 1);
     }

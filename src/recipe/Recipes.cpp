@@ -57,7 +57,7 @@ void convertRecipeFigures(RecipeRecord& r, const RecipeMeasure& from, const Reci
         if (r.mashTime[i] > 0) r.mashTemp[i] = temperatureIn(r.mashTemp[i], from, to);
     if (r.spargeTemp > 0) r.spargeTemp = temperatureIn(r.spargeTemp, from, to);
     for (size_t i = 0; i < r.fermentTemp.size(); ++i)
-        if (r.fermentDuration[i] > 0) r.fermentTemp[i] = temperatureIn(r.fermentTemp[i], from, to);
+        if (r.fermentDuration[i] > 0 && r.fermentTemp[i] != kNoTemperature) r.fermentTemp[i] = temperatureIn(r.fermentTemp[i], from, to);
     if (r.agingCount > 0 && r.agingTemp != -9999.0) r.agingTemp = temperatureIn(r.agingTemp, from, to);
 }
 

@@ -254,17 +254,25 @@ void frmComments::mnuFileExport_Click() { exportCommentText(txtComment->toPlainT
 
 void frmComments::txtDate_LostFocus()
 {
-    const std::optional<QDate> d = parseRecordDate(trimBlanks(txtDate->text()));
-    if (d && d->isValid()) {
+    const QString t = trimBlanks(txtDate->text());
+    const QDate today = platform::clock().now().date();
+    if (const std::optional<QDate> d = readDate(t, today)) {
         const QString shown = formatRecordDate(*d);
         if (shown != txtDate->text()) txtDate->setText(shown);
+        return;
     }
+    // A text that is no date stays as typed; the brewer is told which forms
+    // the box reads, so a date meant is not kept as a plain text unnoticed.
+    if (!t.isEmpty())
+        platform::prompt().message(invalidDateMessage(today), MsgButtons::OK, MsgIcon::None,
+                                   QStringLiteral("Quintavelo 2"));
 }
 
 void frmComments::cmdDate1_Click()
 {
-    const std::optional<QDate> d = parseRecordDate(trimBlanks(txtDate->text()));
-    monDate->setSelectedDate(d && d->isValid() ? *d : platform::clock().now().date());
+    const QDate today = platform::clock().now().date();
+    const std::optional<QDate> d = readDate(trimBlanks(txtDate->text()), today);
+    monDate->setSelectedDate(d ? *d : today);
     monDate->adjustSize();
     monDate->move(txtDate->mapToGlobal(QPoint(0, 0)));
     monDate->show();

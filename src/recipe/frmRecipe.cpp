@@ -432,7 +432,8 @@ void frmRecipe::buildControls()
     udcQty = txtQty->spinButtons();
     cboUnits = new QComboBox(fraEdits);
     cboUnits->setMinimumContentsLength(8);
-    txtCost = numberBox(fraEdits, 6, 64);
+    // Room for a cost below a cent as typed and shown ("0.00125", "0,0016 €").
+    txtCost = numberBox(fraEdits, 9, 80);
     udcCost = txtCost->spinButtons();
     lblExtract = caption(QStringLiteral("Extraction Rating:"), fraEdits);
     txtExtraction = numberBox(fraEdits, 5, 52);
@@ -442,6 +443,8 @@ void frmRecipe::buildControls()
     lblLovibond = caption(QStringLiteral("Color:"), fraEdits);
     txtColor = numberBox(fraEdits, 5, 52);
     udcColor = txtColor->spinButtons();
+    lblColorUnit = new QLabel(QStringLiteral("\u00B0L"), fraEdits);
+    lblColorUnit->setObjectName(QStringLiteral("lblColorUnit"));
     chkMash = new QCheckBox(QStringLiteral("Mash:"), fraEdits);
     chkMash->setLayoutDirection(Qt::RightToLeft);
     cmdDeleteIngredient = new QToolButton(fraEdits);
@@ -454,6 +457,7 @@ void frmRecipe::buildControls()
     editGrid_->setVerticalSpacing(4);
     editBoxes_ = {txtQty->withSteps(), txtCost->withSteps(), txtExtraction->withSteps(), txtColor->withSteps()};
     editBoxes_[2]->addWidget(lblExtPct);
+    editBoxes_[3]->addWidget(lblColorUnit);
     // The boxes stay put while the captions change with the kind of
     // ingredient shown: room for the widest caption of each line.
     const auto widest = [](const QLabel* label, std::initializer_list<const char*> texts) {
@@ -1033,6 +1037,7 @@ void frmRecipe::clearEditFields()
     showLine(lblExtract, txtExtraction, false);
     lblExtPct->hide();
     showLine(lblLovibond, txtColor, false);
+    lblColorUnit->hide();
     chkMash->setChecked(false);
     chkMash->hide();
     cmdDeleteIngredient->setEnabled(false);
@@ -1076,6 +1081,9 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
         }
         lblLovibond->setText(kind == kindMalt ? QStringLiteral("Color:") : QStringLiteral("Boil Time:"));
         showLine(lblLovibond, txtColor, true);
+        lblColorUnit->setText(kind == kindMalt ? QStringLiteral("\u00B0L") : QStringLiteral("min"));
+        lblColorUnit->setToolTip(kind == kindMalt ? QStringLiteral("degrees Lovibond") : QStringLiteral("minutes"));
+        lblColorUnit->show();
         txtColor->setText(grid_.text(r, colColor));
         if (kind == kindMalt) {
             chkMash->show();
@@ -1093,6 +1101,7 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
         if (kind == kindYeast) txtExtraction->setText(grid_.text(r, colExtraction));
         lblExtPct->hide();
         showLine(lblLovibond, txtColor, false);
+        lblColorUnit->hide();
         chkMash->setChecked(false);
         chkMash->hide();
         break;

@@ -247,6 +247,8 @@ public:
     NumericBox* txtExtraction = nullptr;
     UpDown* udcExtraction = nullptr;
     QLabel* lblExtPct = nullptr;
+    // The unit of txtColor: degrees Lovibond for a malt, minutes for a hop.
+    QLabel* lblColorUnit = nullptr;
     QLabel* lblLovibond = nullptr;
     NumericBox* txtColor = nullptr;
     UpDown* udcColor = nullptr;

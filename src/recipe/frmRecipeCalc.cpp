@@ -175,7 +175,8 @@ void frmRecipe::txtCost_LostFocus()
     if (currentItemType < 0 || !txtCost->isEnabled()) return;
     // An emptied or garbled box returns to the last valid cost.
     if (const std::optional<double> cost = parseBoxNumber(txtCost->text())) currentUnitCost = *cost;
-    txtCost->setText(formatCurrency(currentUnitCost));
+    // As many decimals as the cost needs: the grid and the total take this text.
+    txtCost->setText(formatUnitCost(currentUnitCost));
 }
 
 void frmRecipe::txtExtraction_LostFocus()
@@ -221,13 +222,14 @@ void frmRecipe::txtInitalBoilVolume_LostFocus()
 void frmRecipe::stepBox(QLineEdit* box, double step, bool up, QStringView format, bool currency)
 {
     const double value = currency ? readCurrency(box->text()) : val(box->text());
+    // A cost keeps the decimals it needs; it does not go below nothing.
+    auto show = [&](double v) { box->setText(currency ? formatUnitCost(std::max(v, 0.0)) : formatNumber(v, format)); };
     if (up) {
-        box->setText(formatNumber(value + step, format));
+        show(value + step);
         return;
     }
     if (!(value > 0)) return;
-    // A cost does not go below nothing.
-    box->setText(formatNumber(currency ? std::max(value - step, 0.0) : value - step, format));
+    show(value - step);
 }
 
 double frmRecipe::qtyIncrement() const

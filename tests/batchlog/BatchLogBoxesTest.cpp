@@ -83,21 +83,35 @@ TEST_F(BatchLogBoxesTest, EachBoxShowsWhatTheLogStoresOnEveryDesktop)
     setRegional(Regional::usEnglish());
 }
 
-// Every date box of the log: month/day/year and the desktop's short date
-// are taken and shown as the log keeps dates; anything else is refused with
-// a message and the box is cleared, never kept as a run of digits.
+// Every date box of the log: the desktop's short date, as the desktop writes
+// it, and the stored form are taken and shown as the log keeps dates;
+// anything else is refused with a message naming the forms the box takes on
+// that desktop, and the box is cleared, never kept as a run of digits.
 TEST_F(BatchLogBoxesTest, DateBoxesTakeTheDesktopsShortDate)
 {
     const struct {
         const char* desktop;
         const char* typed;
         const char* shown; // "" where the date is refused
+        const char* advice; // the message's second line where it is refused
     } cases[] = {
-        {"en_US", "12/20/2026", "Dec-20-2026"}, {"en_US", "20.12.2026", ""},
-        {"de_DE", "20.12.2026", "Dec-20-2026"}, {"de_DE", "12/20/2026", "Dec-20-2026"},
-        {"de_DE", "20/12/2026", ""},            {"de_CH", "20.12.2026", "Dec-20-2026"},
-        {"fr_FR", "20/12/2026", "Dec-20-2026"}, {"fr_FR", "20.12.2026", ""},
-        {"fr_FR", "05/03/2026", ""},
+        {"en_US", "12/20/2026", "Dec-20-2026", ""},
+        {"en_US", "3/5/26", "Mar-05-2026", ""},
+        {"en_US", "Mar-05-2026", "Mar-05-2026", ""},
+        {"en_US", "20.12.2026", "", "Enter Date as Month/Day/Year (12/14/2026) or Dec-14-2026"},
+        {"en_GB", "05/03/2026", "Mar-05-2026", ""},
+        {"en_GB", "03/05/2026", "May-03-2026", ""},
+        {"en_GB", "Mar-05-2026", "Mar-05-2026", ""},
+        {"en_GB", "12/20/2026", "", "Enter Date as Day/Month/Year (14/12/2026) or Dec-14-2026"},
+        {"de_DE", "20.12.2026", "Dec-20-2026", ""},
+        {"de_DE", "05.03.26", "Mar-05-2026", ""},
+        {"de_DE", "Mar-05-2026", "Mar-05-2026", ""},
+        {"de_DE", "12/20/2026", "", "Enter Date as Day.Month.Year (14.12.2026) or Dec-14-2026"},
+        {"de_CH", "20.12.2026", "Dec-20-2026", ""},
+        {"fr_FR", "20/12/2026", "Dec-20-2026", ""},
+        {"fr_FR", "05/03/2026", "Mar-05-2026", ""},
+        {"fr_FR", "mar-05-2026", "Mar-05-2026", ""},
+        {"fr_FR", "32/03/2026", "", "Enter Date as Day/Month/Year (14/12/2026) or Dec-14-2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.desktop) + " " + c.typed);
@@ -117,7 +131,7 @@ TEST_F(BatchLogBoxesTest, DateBoxesTakeTheDesktopsShortDate)
                 EXPECT_TRUE(prompt.shown.isEmpty());
             } else {
                 ASSERT_EQ(prompt.shown.size(), 1);
-                EXPECT_EQ(prompt.last().text, "   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year");
+                EXPECT_EQ(prompt.last().text, QStringLiteral("   Invalid or Ambiguous Date\n\n") + QLatin1String(c.advice));
             }
         }
         f->mnuFileSave_Click();

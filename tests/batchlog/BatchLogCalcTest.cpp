@@ -161,11 +161,12 @@ TEST_F(BatchLogCalcTest, ReadingTypeNames)
 namespace qv::test {
 namespace {
 
-// A date box takes month/day/year and the desktop's short date; anything
-// else is refused (a run of digits is never kept as a date), and so is a
-// text the two forms read as different days.
+// A date box takes the desktop's own short date in the desktop's order, the
+// stored form and a month name; anything else is refused (a run of digits is
+// never kept as a date).
 TEST_F(BatchLogCalcTest, DateBoxTexts)
 {
+    const QDate today(2026, 12, 17);
     const struct {
         const char* desktop;
         const char* typed;
@@ -186,20 +187,21 @@ TEST_F(BatchLogCalcTest, DateBoxTexts)
         {"en_US", "20.12.2026", DateText::Invalid, "20.12.2026"},
         {"de_DE", "20.12.2026", DateText::Reformatted, "Dec-20-2026"},
         {"de_DE", "5.3.2026", DateText::Reformatted, "Mar-05-2026"},
-        {"de_DE", "12/20/2026", DateText::Reformatted, "Dec-20-2026"},
-        {"de_DE", "20/12/2026", DateText::Invalid, "20/12/2026"},
+        {"de_DE", "20.12.26", DateText::Reformatted, "Dec-20-2026"},
+        {"de_DE", "12/20/2026", DateText::Invalid, "12/20/2026"},
         {"de_DE", "20122026", DateText::Invalid, "20122026"},
-        {"de_DE", "20.12.26", DateText::Invalid, "20.12.26"},
         {"de_DE", "Dec-16-2026", DateText::Reformatted, "Dec-16-2026"},
         {"de_CH", "20.12.2026", DateText::Reformatted, "Dec-20-2026"},
+        {"en_GB", "05/03/2026", DateText::Reformatted, "Mar-05-2026"},
+        {"en_GB", "03/05/2026", DateText::Reformatted, "May-03-2026"},
         {"fr_FR", "20/12/2026", DateText::Reformatted, "Dec-20-2026"},
-        {"fr_FR", "05/03/2026", DateText::Invalid, "05/03/2026"},
-        {"fr_FR", "05/05/2026", DateText::Reformatted, "May-05-2026"},
+        {"fr_FR", "05/03/2026", DateText::Reformatted, "Mar-05-2026"},
+        {"fr_FR", "12/20/2026", DateText::Invalid, "12/20/2026"},
     };
     for (const auto& c : cases) {
         useRegional(c.desktop);
         QString out;
-        EXPECT_EQ(reformatDateText(QString::fromLatin1(c.typed), out), c.outcome) << c.desktop << " " << c.typed;
+        EXPECT_EQ(reformatDateText(QString::fromLatin1(c.typed), today, out), c.outcome) << c.desktop << " " << c.typed;
         EXPECT_EQ(out, QString::fromLatin1(c.result)) << c.desktop << " " << c.typed;
     }
     setRegional(Regional::usEnglish());

@@ -326,7 +326,7 @@ TEST_F(frmBatchLogTest, DateBoxes)
     EXPECT_EQ(prompt.beeps, 1);
     leave(f->txtDateCond);
     ASSERT_FALSE(prompt.shown.isEmpty());
-    EXPECT_EQ(prompt.last().text, "   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year");
+    EXPECT_EQ(prompt.last().text, "   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year (12/14/2026) or Dec-14-2026");
     EXPECT_EQ(f->txtDateCond->text(), "");
 
     // The bottling date sets "Bottled"; erasing it falls back to the last reading.

@@ -525,6 +525,83 @@ TEST_F(TextRulesTest, RecordDates)
               QStringLiteral("12/14/2026 5:05:09 PM"));
 }
 
+// A date box reads the desktop's own short date in its order, and the stored
+// form and month names on every desktop; two-digit years only with a today.
+TEST_F(TextRulesTest, DatesAsEachDesktopWritesThem)
+{
+    const QDate today(2026, 12, 17);
+    const struct {
+        const char* desktop;
+        const char* text;
+        QDate date; // invalid: refused
+    } cases[] = {
+        {"en_US", "3/5/2026", QDate(2026, 3, 5)},    {"en_US", "03/05/26", QDate(2026, 3, 5)},
+        {"en_US", "Mar-05-2026", QDate(2026, 3, 5)}, {"en_US", "March 5, 2026", QDate(2026, 3, 5)},
+        {"en_US", "5 Mar 2026", QDate(2026, 3, 5)},  {"en_US", "2026-03-05", QDate(2026, 3, 5)},
+        {"en_US", "13/5/2026", QDate()},             {"en_US", "3/5", QDate()},
+        {"en_US", "3/5/226", QDate()},               {"en_US", "3/5/2026/1", QDate()},
+        {"en_US", "Ma-05-2026", QDate()},            {"en_US", "Mar-05-2026 x", QDate()},
+        {"en_GB", "05/03/2026", QDate(2026, 3, 5)},  {"en_GB", "03/05/2026", QDate(2026, 5, 3)},
+        {"en_GB", "5/3/26", QDate(2026, 3, 5)},      {"en_GB", "Mar-05-2026", QDate(2026, 3, 5)},
+        {"en_GB", "12/20/2026", QDate()},            {"fr_FR", "05/03/2026", QDate(2026, 3, 5)},
+        {"fr_FR", "31/12/1999", QDate(1999, 12, 31)}, {"fr_FR", "mar-05-2026", QDate(2026, 3, 5)},
+        {"de_DE", "05.03.2026", QDate(2026, 3, 5)},  {"de_DE", "5.3.26", QDate(2026, 3, 5)},
+        {"de_DE", "05.03.99", QDate(1999, 3, 5)},    {"de_DE", "05.03.45", QDate(2045, 3, 5)},
+        {"de_DE", "05/03/2026", QDate(2026, 3, 5)},  {"de_DE", "Mar-05-2026", QDate(2026, 3, 5)},
+        {"de_DE", "30.02.2026", QDate()},            {"de_DE", "05032026", QDate()},
+    };
+    for (const auto& c : cases) {
+        test::useRegional(c.desktop);
+        const std::optional<QDate> d = readDate(QString::fromLatin1(c.text), today);
+        EXPECT_EQ(d.value_or(QDate()), c.date) << c.desktop << " " << c.text;
+    }
+    // The stored form reads back whatever the desktop; a two-digit year needs a today.
+    test::useRegional("de_DE");
+    EXPECT_EQ(parseRecordDate(formatRecordDate(QDate(2026, 3, 5))), QDate(2026, 3, 5));
+    EXPECT_EQ(parseRecordDate(u"05.03.2026"), QDate(2026, 3, 5));
+    EXPECT_EQ(parseRecordDate(u"05.03.26"), std::nullopt);
+    EXPECT_EQ(invalidDateMessage(today),
+              QStringLiteral("   Invalid or Ambiguous Date\n\nEnter Date as Day.Month.Year (17.12.2026) or Dec-17-2026"));
+    test::useRegional("fr_FR");
+    EXPECT_EQ(invalidDateMessage(today),
+              QStringLiteral("   Invalid or Ambiguous Date\n\nEnter Date as Day/Month/Year (17/12/2026) or Dec-17-2026"));
+    test::useRegional("en_US");
+    EXPECT_EQ(invalidDateMessage(today),
+              QStringLiteral("   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year (12/17/2026) or Dec-17-2026"));
+}
+
+// A unit cost shows the decimals it needs, never fewer than the currency's,
+// and reads back as the same number.
+TEST_F(TextRulesTest, UnitCostsKeepTheirDecimals)
+{
+    const struct {
+        const char* desktop;
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {"en_US", 0.004, 15, "$0.004"},     {"en_US", 1.5, 15, "$1.50"},        {"en_US", 0, 15, "$0.00"},
+        {"en_US", 1234.5, 15, "$1,234.50"}, {"en_US", 0.125, 15, "$0.125"},     {"de_DE", 0.0016, 15, "0,0016 €"},
+        {"de_DE", 2.4, 15, "2,40 €"},       {"de_DE", double(0.0016f), 7, "0,0016 €"},
+        {"de_DE", 1.0 / 3, 15, "0,333333333333333 €"},
+        // A cost worked out in another unit, at three digits.
+        {"en_US", 2.2046226218, 3, "$2.20"},   {"en_US", 0.0035274, 3, "$0.00353"},
+        {"en_US", 12.3456, 3, "$12.35"},
+    };
+    for (const auto& c : cases) {
+        test::useRegional(c.desktop);
+        const QString text = formatUnitCost(c.value, c.digits);
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.desktop << " " << c.value;
+        if (c.digits == 15) {
+            EXPECT_DOUBLE_EQ(readCurrency(text), roundSignificant(c.value, 15)) << c.text;
+        }
+        EXPECT_EQ(parseBoxNumber(text).value_or(-1), readCurrency(text)) << c.text;
+    }
+    test::useRegional("de_DE");
+    EXPECT_EQ(fileCurrency(0.0016), QString::fromUtf8("0,0016 €"));
+    EXPECT_EQ(fileCurrency(2.4), QString::fromUtf8("2,40 €"));
+}
+
 TEST_F(TextRulesTest, FixedWidthFields)
 {
     EXPECT_EQ(fixedField(QStringLiteral("Pale"), 6), QStringLiteral("Pale  "));

@@ -3,6 +3,7 @@
 #include "common/FileIO.h"
 #include "inventory/ImportExport.h"
 #include "inventory/InventoryFixture.h"
+#include "inventory/InventoryPanel.h"
 #include "support/FullDisk.h"
 #include "support/LinkLayouts.h"
 #include "support/OrdinaryUser.h"
@@ -251,6 +252,35 @@ TEST_F(InventoryFilesTest, AllFiveFilesRoundTripThroughSaveAndLoad)
     for (int cat = 0; cat < kInvCategoryCount; ++cat) EXPECT_EQ(inventory().items(cat), before[cat]) << cat;
     EXPECT_EQ(field(invMalt, 0, "Comments"), "Base malt");
     EXPECT_EQ(field(invSupplies, 1, "Units"), "Tsp");
+}
+
+// A cost below a cent typed into the edit panel is shown, saved and loaded
+// as typed: to the precision of the record's 64-bit (malt) or 32-bit (hops)
+// real, on a German and a US desktop.
+TEST_F(InventoryFilesTest, ACostBelowACentIsKeptAsTyped)
+{
+    const struct {
+        const char* desktop;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"de_DE", "0,0016", "0,0016 €"}, {"en_US", "0.004", "$0.004"}, {"en_US", "1.5", "$1.50"}};
+    for (const auto& c : cases) {
+        for (int cat : {invMalt, invHops}) {
+            SCOPED_TRACE(std::string(c.desktop) + " " + c.typed + " " + std::to_string(cat));
+            useRegional(c.desktop);
+            writeCategory(invMalt, readHexGolden(QStringLiteral("inventory/malt-entry.hex")));
+            writeCategory(invHops, readHexGolden(QStringLiteral("inventory/hops-entry.hex")));
+            resetInventoryForTests();
+            startUp();
+            const QString shown = invFieldTextOnLeaving(cat, 2, QString::fromLatin1(c.typed));
+            EXPECT_EQ(trimBlanks(shown), trimBlanks(QString::fromUtf8(c.shown)));
+            inventory().setText(cat, 0, QStringLiteral("Cost"), shown);
+            ASSERT_EQ(saveInventory(cat), 0);
+            resetInventoryForTests();
+            startUp();
+            EXPECT_EQ(trimBlanks(inventory().text(cat, 0, QStringLiteral("Cost"))), trimBlanks(QString::fromUtf8(c.shown)));
+        }
+    }
 }
 
 TEST_F(InventoryFilesTest, AFailedSaveKeepsTheOldFileAndIsReported)

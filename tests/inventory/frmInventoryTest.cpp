@@ -126,8 +126,9 @@ TEST_F(frmInventoryTest, EditsWriteThroughAndReachTheFilesWhenTheTabIsLeft)
     EXPECT_EQ(field(invMalt, 0, "Qty"), "   12.0");
     EXPECT_EQ(field(invOther, 0, "Qty"), "12.0");
     EXPECT_EQ(field(invSupplies, 0, "Qty"), "12");
-    EXPECT_EQ(field(invMalt, 0, "Cost"), "  $3.46");
-    EXPECT_EQ(field(invYeast, 0, "Cost"), "$3.46");
+    // A cost keeps the decimals typed.
+    EXPECT_EQ(field(invMalt, 0, "Cost"), " $3.456");
+    EXPECT_EQ(field(invYeast, 0, "Cost"), "$3.456");
 
     // Delete: No keeps the row, Yes removes it and empties the panel.
     for (int cat = 0; cat < kInvCategoryCount; ++cat) {
@@ -154,7 +155,7 @@ TEST_F(frmInventoryTest, EditsWriteThroughAndReachTheFilesWhenTheTabIsLeft)
         EXPECT_EQ(field(cat, 0, "Item"), QStringLiteral("Item %1").arg(cat));
         EXPECT_EQ(field(cat, 0, "Units"), invUnitList(cat)[2]);
         EXPECT_EQ(field(cat, 0, "Vintage"), "2024");
-        EXPECT_EQ(field(cat, 0, "Cost"), "  $3.46");
+        EXPECT_EQ(field(cat, 0, "Cost"), " $3.456");
     }
 }
 

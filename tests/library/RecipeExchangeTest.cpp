@@ -287,6 +287,14 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_EQ(l.value(13), QStringLiteral("<Aging> Count=2, Units=\"Months\""));
     r.mashEfficiency = 72.6;
     EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("Efficiency=73, ")));
+
+    // A stage temperature not given is left out; a cost below a cent keeps its decimals.
+    r.fermentTemp[1] = kNoTemperature;
+    for (RecipeItemRecord& it : current.items)
+        if (it.itemType == 3) it.unitCost = 0.0016;
+    l = ex::exchangeText(current).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72, UnitCost=0.0016"));
+    EXPECT_EQ(l.value(11), QStringLiteral("<Fermentation> Secondary=10.25, Units=\"\", Vessel=\"Glass\""));
 }
 
 TEST_F(RecipeExchangeTest, NumbersUseAPointWhateverTheRegionalSettings)

@@ -13,6 +13,9 @@
 #include "support/RecipeFileBuilders.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -260,8 +263,8 @@ TEST_F(RecipeLoadSaveTest, NoMashTakesThePreferenceAndSwitchesTheMashToolsOff)
     load();
     EXPECT_EQ(recipe()->lblMashType->text(), "No Mash");
     EXPECT_EQ(currentRecipe().recipe().mashEfficiency, 80);
-    // Its mashed malt is worked out at that efficiency, so it shows.
-    EXPECT_EQ(recipe()->lblMashEfficiency->text(), "80");
+    // No mash, no efficiency shown, though its mashed malt is worked out at it.
+    EXPECT_EQ(recipe()->lblMashEfficiency->text(), "N/A");
     EXPECT_FALSE(recipe()->mnuInstructMashInfo->isEnabled());
     EXPECT_FALSE(recipe()->mnuInstructWaterMgmt->isEnabled());
     EXPECT_FALSE(recipe()->toolButton("Mash")->isEnabled());
@@ -389,6 +392,89 @@ TEST_F(RecipeLoadSaveTest, SaveReadsTheWindowsBackIntoTheStore)
     EXPECT_EQ(stored(1).agingCount, 0);
     EXPECT_EQ(stored(1).agingUnits, -1);
     EXPECT_EQ(stored(1).agingTemp, -9999.0);
+}
+
+// A cost below a cent, typed into the cost box as a brewer types it, is
+// shown, totalled and stored as typed, on a German and a US desktop.
+TEST_F(RecipeLoadSaveTest, ACostBelowACentIsKeptThroughTheGridTheTotalAndSave)
+{
+    const struct {
+        const char* desktop;
+        const char* typed;
+        const char* shown;
+        double cost;
+        const char* total;
+    } cases[] = {
+        {"de_DE", "0,0016", "0,0016 €", 0.0016, "2,40 €"},
+        {"en_US", "0.004", "$0.004", 0.004, "$6.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        test::useRegional(c.desktop);
+        fillRecipe("Per Gram");
+        filled.recipe.recipeId = 1;
+        filled.recipe.itemCount = 1;
+        filled.items[1] = filled.items[2];
+        filled.items[1].quantity = 1500;
+        filled.items[1].units = 3; // grams
+        load();
+        recipeLibrary().setOpenRecipeKey("R1");
+        frmRecipe* w = recipe();
+        w->show();
+        const int row = rowNamed("Pale");
+        ASSERT_GT(row, 0);
+        currentRecipe().grid().setRow(row);
+        w->grdIngredients_Click();
+
+        QLineEdit* box = w->txtCost;
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        box->selectAll();
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+
+        const IngredientGrid& g = currentRecipe().grid();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(g.text(row, colCost), QString::fromUtf8(c.shown));
+        EXPECT_EQ(g.text(g.lastRow(), colCost), QString::fromUtf8(c.total));
+        EXPECT_DOUBLE_EQ(currentRecipe().computeRecipeCost(), c.cost * 1500);
+
+        w->mnuFileSave_Click();
+        RecipeData d;
+        ASSERT_EQ(RecipeStore().loadRecipe(1, d), LoadOutcome::Loaded);
+        EXPECT_EQ(d.items[1].unitCost, c.cost);
+        // Opened again, the grid shows the cost as typed.
+        filled = d;
+        load();
+        EXPECT_EQ(currentRecipe().grid().text(rowNamed("Pale"), colCost), QString::fromUtf8(c.shown));
+    }
+}
+
+// A fermentation stage whose temperature was left empty stays empty when the
+// recipe is saved and opened again; a temperature of 0 stays 0.
+TEST_F(RecipeLoadSaveTest, AnEmptyStageTemperatureStaysEmpty)
+{
+    fillRecipe("Cold");
+    filled.recipe.recipeId = 1;
+    load();
+    recipeLibrary().setOpenRecipeKey("R1");
+    frmFermentation* f = ferment();
+    test::ctl(f).txtTemp[0]->setText("");
+    test::ctl(f).txtTemp[2]->setText("0");
+    recipe()->mnuFileSave_Click();
+    RecipeData d;
+    ASSERT_EQ(RecipeStore().loadRecipe(1, d), LoadOutcome::Loaded);
+    EXPECT_EQ(d.recipe.fermentTemp[0], kNoTemperature);
+    EXPECT_EQ(d.recipe.fermentTemp[2], 0);
+    filled = d;
+    load();
+    EXPECT_EQ(test::ctl(f).txtTemp[0]->text(), "");
+    EXPECT_EQ(test::ctl(f).txtValue[0]->text(), "7");
+    EXPECT_EQ(test::ctl(f).txtTemp[2]->text(), "0");
 }
 
 TEST_F(RecipeLoadSaveTest, NoYeastNoticeComesAfterTheRecipeIsStored)

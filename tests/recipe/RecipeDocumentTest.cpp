@@ -95,29 +95,22 @@ TEST_F(RecipeDocumentTest, RowsAddedGiveTheResultsAndTheCost)
     EXPECT_EQ(doc().results().ibu, QStringLiteral("22"));
 }
 
-// Without a mash the efficiency shows "N/A", unless mashed grain counts in
-// the gravity: then the figure it is worked out with shows.
-TEST_F(RecipeDocumentTest, EfficiencyShownIsTheOneTheFiguresUse)
+// Without a mash the efficiency shows "N/A", a mashed malt or not; the
+// figures of a mashed malt are still worked out with it.
+TEST_F(RecipeDocumentTest, NoMashShowsNoEfficiency)
 {
     doc().setMashType(0);
     ASSERT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
-    const QString efficiency = formatNumber(doc().recipe().mashEfficiency, u"0");
-    ASSERT_NE(efficiency, QStringLiteral("0"));
-
-    QSignalSpy fields(&doc(), &RecipeDocument::fieldsChanged);
     doc().addIngredients({malt(8, 1.036, 3, -1)});
-    EXPECT_EQ(doc().mashEfficiencyCaption(), efficiency);
-    EXPECT_GE(fields.count(), 1);
-
-    // The grain steeped, not mashed: nothing uses the efficiency.
-    fields.clear();
+    EXPECT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
+    const QString mashed = doc().results().og;
     doc().setIngredientMash(1, false);
     EXPECT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
-    EXPECT_GE(fields.count(), 1);
+    // Steeped, the grain gives all its extract: the mashed figure used the efficiency.
+    EXPECT_NE(doc().results().og, mashed);
 
-    // An extract recipe's malt never brings it back.
-    doc().addIngredients({malt(3, 1.044, 2)});
-    EXPECT_EQ(doc().mashEfficiencyCaption(), QStringLiteral("N/A"));
+    doc().setMashType(2);
+    EXPECT_EQ(doc().mashEfficiencyCaption(), formatNumber(doc().recipe().mashEfficiency, u"0"));
 }
 
 // The bitterness reads the gravity the colour leaves: both in the same change.

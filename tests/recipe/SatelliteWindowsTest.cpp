@@ -171,9 +171,35 @@ TEST_F(SatelliteWindowsTest, DateBoxFiltersRewritesAndPicks)
     EXPECT_EQ(prompt.beeps, 2);
     leave(test::ctl(c).txtDate);
     EXPECT_EQ(test::ctl(c).txtDate->text(), "Mar-04-2008");
+    // A text that is no date stays as typed, and the brewer is told the forms the box reads.
+    prompt.shown.clear();
     test::ctl(c).txtDate->setText("sometime");
     leave(test::ctl(c).txtDate);
     EXPECT_EQ(test::ctl(c).txtDate->text(), "sometime");
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.last().text, "   Invalid or Ambiguous Date\n\nEnter Date as Month/Day/Year (12/14/2026) or Dec-14-2026");
+
+    // The desktop's own short date, in its order.
+    const struct {
+        const char* desktop;
+        const char* typed;
+        const char* shown;
+    } desktops[] = {{"en_GB", "05/03/2026", "Mar-05-2026"}, {"fr_FR", "03/05/2026", "May-03-2026"},
+                    {"de_DE", "05.03.2026", "Mar-05-2026"}, {"en_US", "05/03/2026", "May-03-2026"}};
+    for (const auto& d : desktops) {
+        test::useRegional(d.desktop);
+        prompt.shown.clear();
+        test::ctl(c).txtDate->setText(QString::fromLatin1(d.typed));
+        leave(test::ctl(c).txtDate);
+        EXPECT_EQ(test::ctl(c).txtDate->text(), d.shown) << d.desktop;
+        EXPECT_TRUE(prompt.shown.isEmpty()) << d.desktop;
+    }
+    test::useRegional("de_DE");
+    test::ctl(c).txtDate->setText("13.13.2026");
+    leave(test::ctl(c).txtDate);
+    ASSERT_FALSE(prompt.shown.isEmpty());
+    EXPECT_EQ(prompt.last().text, "   Invalid or Ambiguous Date\n\nEnter Date as Day.Month.Year (14.12.2026) or Dec-14-2026");
+    setRegional(Regional::usEnglish());
 
     // The month view opens on the box's date, or on today.
     c->cmdDate1_Click();

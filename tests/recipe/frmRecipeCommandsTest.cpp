@@ -231,13 +231,12 @@ TEST_F(frmRecipeCommandsTest, UnitsAndMashDataFollowAConfirmedDialog)
     press();
     EXPECT_FALSE(currentRecipe().isChanged());
 
-    // No mash: no mash commands; the efficiency still shows, since the
-    // recipe's mashed malt is worked out with it.
+    // No mash: no mash commands and no efficiency shown.
     dialog.mashType = 0;
     dialog.volumeUnits = 4;
     press();
     EXPECT_EQ(w->lblMashType->text(), "No Mash");
-    EXPECT_EQ(w->lblMashEfficiency->text(), "60");
+    EXPECT_EQ(w->lblMashEfficiency->text(), "N/A");
     EXPECT_EQ(w->lblRecipeVolumeUnits[0]->text(), volumeUnits.value(4));
     EXPECT_FALSE(w->mnuInstructMashInfo->isEnabled());
     EXPECT_FALSE(w->mnuInstructWaterMgmt->isEnabled());
