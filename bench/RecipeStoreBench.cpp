@@ -3,6 +3,7 @@
 // would. Set QV_BENCH_DIR to keep the generated library (in its "library"
 // folder) for comparing with other readers of the files.
 #include "BenchFolder.h"
+#include "BenchRecipes.h"
 #include "FreshChild.h"
 #include "common/AppPaths.h"
 #include "common/RecipeRecords.h"
@@ -110,20 +111,7 @@ public:
             recipes += encodeRecipeRecord(r);
             firstItem_[size_t(slot)] = itemsSoFar + 1;
             firstComment_[size_t(slot)] = commentsSoFar + 1;
-            for (int i = 0; i < r.itemCount; ++i) {
-                RecipeItemRecord it;
-                it.recipeId = r.recipeId;
-                it.itemType = static_cast<int16_t>(i % 4);
-                it.itemName = QStringLiteral("Ingredient %1").arg(i + 1);
-                it.quantity = 1.5 + i;
-                items += encodeRecipeItem(it);
-            }
-            for (int c = 0; c < r.commentChunks; ++c) {
-                CommentRecord cr;
-                cr.recipeId = r.recipeId;
-                cr.commentText = QString(120, QLatin1Char('a' + c));
-                comments += encodeCommentRecord(cr);
-            }
+            appendRecipeRows(r, items, comments);
             itemsSoFar += r.itemCount;
             commentsSoFar += r.commentChunks;
         }

@@ -4,6 +4,7 @@
 // restore; a save of the style pair. Each is one change through its journal,
 // as the program makes it.
 #include "BenchFolder.h"
+#include "BenchRecipes.h"
 #include "common/AppPaths.h"
 #include "common/FileIO.h"
 #include "common/RecipeRecords.h"
@@ -41,20 +42,7 @@ void writeRecipeFiles(const QString& dataFolder, int count)
         r.initialVolume = 6.5;
         r.finalVolume = 5;
         recipes += encodeRecipeRecord(r);
-        for (int i = 0; i < r.itemCount; ++i) {
-            RecipeItemRecord it;
-            it.recipeId = r.recipeId;
-            it.itemType = int16_t(i % 4);
-            it.itemName = QStringLiteral("Ingredient %1").arg(i + 1);
-            it.quantity = 1.5 + i;
-            items += encodeRecipeItem(it);
-        }
-        for (int c = 0; c < r.commentChunks; ++c) {
-            CommentRecord cr;
-            cr.recipeId = r.recipeId;
-            cr.commentText = QString(120, QLatin1Char('a' + c));
-            comments += encodeCommentRecord(cr);
-        }
+        appendRecipeRows(r, items, comments);
     }
     const QDir dir(dataFolder);
     saveWholeFile(dir.filePath(QString::fromLatin1(kRecipeFileName)), recipes);

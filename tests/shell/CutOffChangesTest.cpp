@@ -125,6 +125,18 @@ struct Change {
     bool inPlace = false;
 };
 
+// A restore's backup folder holding just the change's backup files.
+void layBackup(const QString& folder, const Change& change)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (auto it = change.backup.cbegin(); it != change.backup.cend(); ++it)
+    {
+        QFile f(QDir(folder).filePath(it.key()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+    }
+}
+
 enum class Before { Nothing, Copied, Moved, Touched, Edited, NewFilesDeleted };
 
 // Every kind of change, with its files before and after.
@@ -191,10 +203,7 @@ TEST_F(CutOffChangesTest, EveryChangeEndedAtEveryStepStartsWholeWhereverTheFolde
                    {"one file edited", Before::Edited}, {"new files deleted", Before::NewFilesDeleted}};
 
     for (const Change& change : changes) {
-        QDir(backup()).removeRecursively();
-        QDir().mkpath(backup());
-        for (auto it = change.backup.cbegin(); it != change.backup.cend(); ++it)
-            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        layBackup(backup(), change);
         for (const auto& before : befores) {
             bool sawPutBack = false;
             for (int step = 0;; ++step) {
@@ -334,10 +343,7 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
     const QList<Change> changes = allChanges(*this);
     const QString crashed = path(QStringLiteral("crashed"));
     for (const Change& change : changes) {
-        QDir(backup()).removeRecursively();
-        QDir().mkpath(backup());
-        for (auto it = change.backup.cbegin(); it != change.backup.cend(); ++it)
-            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        layBackup(backup(), change);
         int rows = 0;
         for (int step = 0;; ++step) {
             freshRoot(change.old);
@@ -435,10 +441,7 @@ TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
     const QList<Change> changes = allChanges(*this);
     const QString crashed = path(QStringLiteral("crashed"));
     for (const Change& change : changes) {
-        QDir(backup()).removeRecursively();
-        QDir().mkpath(backup());
-        for (auto it = change.backup.cbegin(); it != change.backup.cend(); ++it)
-            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        layBackup(backup(), change);
         // The change ended at the first step its journal stands, then the journal cut at half.
         for (int step = 0; step < 1000; ++step) {
             freshRoot(change.old);
