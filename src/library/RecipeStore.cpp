@@ -78,12 +78,20 @@ QString dataPath(const QString& name) { return paths::dataFile(name); }
 
 using PoolIndex = RecipeStore::PoolIndex;
 
-// One scan of a pool file: where each owner's records lie and the first damaged record.
+// The changes of each recipe file begun by any store of this process. An index
+// is not trusted past another store's change, nor past a change of its own that
+// did not finish, even where the file's stamp cannot tell (two writes within
+// the file system's clock tick leave the same length and time).
+QHash<QString, quint64> changesInProcess;
+
+// One scan of a pool file: where each owner's records lie, the free records and the first damaged record.
 bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIndex& idx)
 {
     PoolIndex fresh;
     fresh.path = file.path();
+    fresh.recordLength = file.recordLength();
     fresh.stamp = FileStamp::of(file.path());
+    fresh.changes = changesInProcess.value(file.path());
     // (owner, record number) of every owned record; sorted, each owner's
     // records come together in file order.
     std::vector<std::pair<int16_t, int32_t>> owned;
@@ -94,6 +102,8 @@ bool scanPool(RandomAccessFile& file, const QString& name, Operation& op, PoolIn
             fresh.firstDamaged = std::min(fresh.firstDamaged, scan.recordNumber());
         else if (const int16_t owner = recordOwner(p); owner > 0)
             owned.emplace_back(owner, scan.recordNumber());
+        else if (owner == 0)
+            fresh.free.insert(fresh.free.end(), scan.recordNumber());
     }
     if (op.error != 0) return false;
     std::sort(owned.begin(), owned.end());
@@ -169,18 +179,6 @@ bool readOwned(RandomAccessFile& file, const QString& name, Operation& op, PoolI
     }
 }
 
-// After this store's own change of a pool: the recipe's records are now
-// `records` (none after a delete), the rest as before.
-void updateIndex(PoolIndex& idx, bool wasCurrent, const QString& path, int slot, const QList<int>& records)
-{
-    if (!wasCurrent) {
-        idx.invalidate();
-        return;
-    }
-    idx.changed.insert(slot, records);
-    idx.stamp = FileStamp::of(path);
-}
-
 // Readers also serve a store they may not write; a missing file is created empty.
 int openForReading(RandomAccessFile& file)
 {
@@ -218,33 +216,110 @@ void showItemsNotLoaded()
 
 // Where a save puts its records in one pool file: the free records and the
 // recipe's own records take the new pieces in file order, the rest of its own
-// records are freed, and pieces left over are appended.
+// records are freed, and pieces left over are appended. A delete is a plan of
+// no pieces.
 struct PoolPlan {
     QList<int> targets; // one record number per piece; numbers >= firstAppend are appended
     QList<int> toFree;
     int firstAppend = 1;
+    QList<int> takenFree; // the targets that were free records
 };
 
-bool planPool(RandomAccessFile& file, const QString& fileName, int damageCode, Operation& op, int owner, int pieces,
-              PoolPlan& plan)
+// The plan from the index: the choice a scan of the whole file would make.
+PoolPlan planFromIndex(const PoolIndex& idx, int owner, int pieces, int recordCount)
 {
-    RecordScanner scan = scanner(file, fileName, op);
-    while (const char* rec = scan.next()) {
-        if (!hasRecordCodes(rec, file.recordLength())) {
+    PoolPlan plan;
+    const QList<int> own = idx.recordsOf(owner);
+    auto ownAt = own.cbegin();
+    auto freeAt = idx.free.cbegin();
+    while (plan.targets.size() < pieces) {
+        const bool ownLeft = ownAt != own.cend();
+        const bool freeLeft = freeAt != idx.free.cend();
+        if (ownLeft && (!freeLeft || *ownAt < *freeAt)) {
+            plan.targets.append(*ownAt++);
+        } else if (freeLeft) {
+            plan.targets.append(*freeAt);
+            plan.takenFree.append(*freeAt++);
+        } else {
+            break;
+        }
+    }
+    plan.toFree = QList<int>(ownAt, own.cend());
+    plan.firstAppend = recordCount + 1;
+    for (int next = plan.firstAppend; plan.targets.size() < pieces; ++next) plan.targets.append(next);
+    return plan;
+}
+
+// Reads the records the plan writes over or frees, which must still be the
+// recipe's own or free ones: an index the file has gone past never makes a
+// save write over another recipe's records. `holds` is false when one is not.
+bool checkPlan(RandomAccessFile& file, const QString& fileName, Operation& op, int owner, const PoolPlan& plan,
+               bool& holds)
+{
+    holds = true;
+    const auto is = [&](int n, bool freeToo) {
+        QByteArray rec;
+        if (!op.run(fileName, [&] { return file.read(n, rec); })) return false;
+        const int16_t o = recordOwner(rec.constData());
+        holds = hasRecordCodes(rec.constData(), file.recordLength()) && (o == owner || (freeToo && o == 0));
+        return true;
+    };
+    for (int n : plan.targets)
+        if (n < plan.firstAppend && (!is(n, true) || !holds)) return op.error == 0;
+    for (int n : plan.toFree)
+        if (!is(n, false) || !holds) return op.error == 0;
+    return true;
+}
+
+// Plans a save or delete of the owner's records in an open pool file. A file
+// holding a damaged record is not written (reported). The plan comes from the
+// index, learned again when the file is not as indexed or the records to be
+// written show it has gone past the index.
+bool planPool(RandomAccessFile& file, const QString& fileName, int damageCode, Operation& op, PoolIndex& idx,
+              int owner, int pieces, PoolPlan& plan)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) idx.invalidate();
+        if (!ensureIndex(file, fileName, op, idx)) return false;
+        if (idx.firstDamaged != std::numeric_limits<int>::max()) {
             op.reportDamage(damageCode, fileName);
             return false;
         }
-        const int16_t recOwner = recordOwner(rec);
-        if (recOwner != owner && recOwner != 0) continue;
-        if (plan.targets.size() < pieces)
-            plan.targets.append(scan.recordNumber());
-        else if (recOwner == owner)
-            plan.toFree.append(scan.recordNumber()); // a free one stays as it is
+        plan = planFromIndex(idx, owner, pieces, file.recordCount());
+        bool holds = false;
+        if (!checkPlan(file, fileName, op, owner, plan, holds)) return false;
+        if (holds) return true;
     }
-    if (op.error != 0) return false;
-    plan.firstAppend = scan.recordCount() + 1;
-    for (int next = plan.firstAppend; plan.targets.size() < pieces; ++next) plan.targets.append(next);
-    return true;
+    // Changed again between a scan and the reads right after it: something
+    // else is writing the file now, and nothing is written beside it.
+    idx.invalidate();
+    op.error = errPathFileAccess;
+    logError(op.error, 0, fileName, op.proc);
+    return false;
+}
+
+// After this store's own change of a pool, made as planned: the recipe owns
+// the plan's targets, what it freed is free. `wasCurrent`: the index held the
+// file as it was before the change. A file that is not just the change's
+// growth of the one indexed is learned again.
+void noteChange(PoolIndex& idx, bool wasCurrent, int owner, const PoolPlan& plan)
+{
+    if (!wasCurrent) {
+        idx.invalidate();
+        return;
+    }
+    for (int n : plan.takenFree) idx.free.erase(n);
+    for (int n : plan.toFree) idx.free.insert(n);
+    idx.changed.insert(owner, plan.targets);
+    qint64 size = idx.stamp.size;
+    if (!plan.targets.isEmpty()) size = std::max(size, qint64(plan.targets.last()) * idx.recordLength);
+    const FileStamp now = FileStamp::of(idx.path);
+    if (now.device != idx.stamp.device || now.inode != idx.stamp.inode || now.size != size) {
+        idx.invalidate();
+        return;
+    }
+    idx.stamp = now;
+    idx.changes = changesInProcess.value(idx.path);
 }
 
 // A free recipe record: the control codes and owner 0.
@@ -303,10 +378,15 @@ const QString kJournalFile = QString::fromLatin1(kRecipeJournalFileName);
 bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
 {
     RecipeJournal journal;
+    QSet<QString> files;
     for (const PendingWrite& w : writes) {
         journal.addFile(*w.name, w.file);
         journal.protect(w.file, w.offset, w.bytes);
+        files.insert(w.file->path());
     }
+    // Counted before anything is written: an index of these files is stale
+    // from here on, unless the change finishes and its store brings it along.
+    for (const QString& path : files) ++changesInProcess[path];
     if (!op.run(kJournalFile, [&] { return journal.begin(); })) return false;
     for (const PendingWrite& w : writes) {
         if (!op.run(*w.name, [&] { return w.file->writeAt(w.offset, w.bytes); })) {
@@ -321,10 +401,20 @@ bool applyWrites(Operation& op, const QList<PendingWrite>& writes)
     return true;
 }
 
+// The recipe journal as the last change check found it.
+FileStamp journalSeen;
+
 // A change cut off by the end of the process is undone before the files are
 // read or changed again.
 bool recovered(Operation& op)
 {
+    // Putting a change back rewrites records in place: no index made before
+    // it is trusted after. A journal that stays as it was changes nothing more.
+    const FileStamp journal = FileStamp::of(recipeJournalPath());
+    if (journal.exists() && !(journal == journalSeen)) {
+        journalSeen = journal;
+        for (const QString& name : {kRecipeFile, kItemFile, kCommentFile}) ++changesInProcess[dataPath(name)];
+    }
     return op.run(kJournalFile, [] { return recoverRecipeFiles(); });
 }
 
@@ -399,7 +489,8 @@ QList<int> RecipePoolIndex::recordsOf(int owner) const
 
 bool RecipePoolIndex::matches(const QString& path) const
 {
-    return stamp.exists() && path == this->path && FileStamp::of(path) == stamp;
+    return stamp.exists() && path == this->path && changes == changesInProcess.value(path) &&
+           FileStamp::of(path) == stamp;
 }
 
 namespace {
@@ -556,21 +647,26 @@ void tellDamagedPools(const PoolIndex& items, const PoolIndex& comments)
     }
 }
 
-// The checks of the pools the list's build makes, with the indexes made for
-// them (kept by a store for the recipes opened next).
-bool guardPools(int recipeCount, PoolIndex& items, PoolIndex& comments)
+// Makes both pools' indexes current, without reports: a pool that cannot be
+// read is reported by the load or save that needs it.
+void indexPools(PoolIndex& items, PoolIndex& comments)
 {
-    const bool orphansDue = orphanCheckDue(recipeCount);
-    const bool poolsDue = recipeCount > 0 && poolsCheckedRoot != paths::dataRoot();
-    if (!orphansDue && !poolsDue) return false;
-    // Read without reports: a pool that cannot be read is reported by the
-    // load that needs it.
     const auto index = [](const QString& name, int length, PoolIndex& idx) {
         Operation silent;
         if (!indexPool(name, length, silent, idx)) idx.invalidate();
     };
     index(kItemFile, kRecipeItemRecordLength, items);
     index(kCommentFile, kCommentRecordLength, comments);
+}
+
+// The checks of the pools the list's build makes, with the indexes made for
+// them (kept by a store for the recipes opened and saved next).
+bool guardPools(int recipeCount, PoolIndex& items, PoolIndex& comments)
+{
+    const bool orphansDue = orphanCheckDue(recipeCount);
+    const bool poolsDue = recipeCount > 0 && poolsCheckedRoot != paths::dataRoot();
+    if (!orphansDue && !poolsDue) return false;
+    indexPools(items, comments);
     const bool copied = orphansDue && guardOwnedPastEnd(recipeCount, &items, &comments);
     if (poolsDue) {
         poolsCheckedRoot = paths::dataRoot();
@@ -588,7 +684,14 @@ bool guardOrphanedRecords(int recipeCount)
     return guardPools(recipeCount, items, comments);
 }
 
-bool RecipeStore::guardOrphanedRecords(int recipeCount) { return guardPools(recipeCount, itemIndex_, commentIndex_); }
+bool RecipeStore::guardOrphanedRecords(int recipeCount)
+{
+    const bool copied = guardPools(recipeCount, itemIndex_, commentIndex_);
+    // The list's build opens the store: what each recipe owns is learned
+    // here once, not at its first save.
+    indexPools(itemIndex_, commentIndex_);
+    return copied;
+}
 
 void RecipeStore::initNewRecipe(RecipeData& recipe)
 {
@@ -836,12 +939,13 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     PoolPlan commentPlan;
     if (!op.run(kRecipeFile, [&] { return recipes.open(); })) return fail();
     if (!op.run(kItemFile, [&] { return items.open(); })) return fail();
-    if (!planPool(items, kItemFile, errBadRecipeItem, op, slot, itemCount, itemPlan)) return fail();
+    if (!planPool(items, kItemFile, errBadRecipeItem, op, itemIndex_, slot, itemCount, itemPlan)) return fail();
     // An empty comment leaves the comment file alone: chunks stored earlier
     // keep their owner and are reused by the next non-empty comment.
     if (chunks > 0) {
         if (!op.run(kCommentFile, [&] { return comments.open(); })) return fail();
-        if (!planPool(comments, kCommentFile, errBadCommentRecord, op, slot, chunks, commentPlan)) return fail();
+        if (!planPool(comments, kCommentFile, errBadCommentRecord, op, commentIndex_, slot, chunks, commentPlan))
+            return fail();
     }
 
     // Write order. Appends come first, then a recipe already stored gets its
@@ -880,9 +984,9 @@ SaveOutcome RecipeStore::saveRecipe(RecipeData& recipe, SaveKind kind)
     recipes.close();
     items.close();
     comments.close();
-    updateIndex(itemIndex_, itemIndexCurrent, items.path(), slot, itemPlan.targets);
+    noteChange(itemIndex_, itemIndexCurrent, slot, itemPlan);
     // An empty comment leaves the comment file and the chunks stored earlier alone.
-    if (chunks > 0) updateIndex(commentIndex_, commentIndexCurrent, comments.path(), slot, commentPlan.targets);
+    if (chunks > 0) noteChange(commentIndex_, commentIndexCurrent, slot, commentPlan);
 
     out.saved = true;
     if (slot > firstGap) out.firstLostSlot = firstGap;
@@ -910,29 +1014,27 @@ bool RecipeStore::deleteRecipe(int slot)
     addFreeWrite(writes, recipes, kRecipeFile, slot);
     RandomAccessFile items(dataPath(kItemFile), kRecipeItemRecordLength);
     RandomAccessFile comments(dataPath(kCommentFile), kCommentRecordLength);
+    PoolPlan itemPlan;
+    PoolPlan commentPlan;
     const struct {
         RandomAccessFile& file;
         const QString& name;
         int damageCode;
-    } pools[] = {{items, kItemFile, errBadRecipeItem}, {comments, kCommentFile, errBadCommentRecord}};
+        PoolIndex& idx;
+        PoolPlan& plan;
+    } pools[] = {{items, kItemFile, errBadRecipeItem, itemIndex_, itemPlan},
+                 {comments, kCommentFile, errBadCommentRecord, commentIndex_, commentPlan}};
     for (const auto& pool : pools) {
         if (!op.run(pool.name, [&] { return pool.file.open(); })) return false;
-        RecordScanner scan = scanner(pool.file, pool.name, op);
-        while (const char* p = scan.next()) {
-            if (!hasRecordCodes(p, pool.file.recordLength())) {
-                pool.file.close();
-                op.reportDamage(pool.damageCode, pool.name);
-                return false;
-            }
-            if (recordOwner(p) == slot) addFreeWrite(writes, pool.file, pool.name, scan.recordNumber());
-        }
-        if (op.error != 0) return false;
+        // No pieces: every record of the recipe is freed.
+        if (!planPool(pool.file, pool.name, pool.damageCode, op, pool.idx, slot, 0, pool.plan)) return false;
+        for (int n : pool.plan.toFree) addFreeWrite(writes, pool.file, pool.name, n);
     }
     const bool itemIndexCurrent = itemIndex_.matches(items.path());
     const bool commentIndexCurrent = commentIndex_.matches(comments.path());
     const bool done = applyWrites(op, writes);
-    updateIndex(itemIndex_, done && itemIndexCurrent, items.path(), slot, {});
-    updateIndex(commentIndex_, done && commentIndexCurrent, comments.path(), slot, {});
+    noteChange(itemIndex_, done && itemIndexCurrent, slot, itemPlan);
+    noteChange(commentIndex_, done && commentIndexCurrent, slot, commentPlan);
     if (!done) return false;
     // Its batch logs are freed too: a recipe stored later in this slot starts without them.
     freeBatchLogsOfRecipe(static_cast<int16_t>(slot));

@@ -5,7 +5,9 @@
 // RecipeData (its record, its ingredients and its comment text).
 //
 // The recipe library owns one store and forwards its procedures to it; the
-// store keeps `nextFreeSlot`, where the search for a free recipe slot starts.
+// store keeps `nextFreeSlot`, where the search for a free recipe slot starts,
+// and an index of each pool, so a load, save or delete reads about the records
+// it reads or writes, not the pools whole.
 #include "common/FileIO.h"
 #include "common/RecipeRecords.h"
 
@@ -14,6 +16,7 @@
 #include <QSet>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <utility>
 #include <vector>
 #include <QString>
@@ -70,18 +73,24 @@ void checkLoadedRecipe(RecipeRecord& r);
 // told once per run too, naming it, with a copy kept in Backups.
 bool guardOrphanedRecords(int recipeCount = 0);
 
-// Where each recipe's records lie in a pool file, from one scan of it; used
-// while the file is as it was scanned, and kept current by this store's
-// own saves and deletes.
+// Where each recipe's records lie in a pool file and which records are free,
+// learned from one scan of it and kept right by the saves and deletes of the
+// store that holds it, so a save plans its records without reading the file
+// whole. Trusted only while the file is as it was indexed: the same file,
+// length and time, and no change of it by any store of this process since;
+// otherwise it is learned again.
 struct RecipePoolIndex {
     QString path;
-    FileStamp stamp; // of the file as indexed; none while invalid
+    int recordLength = 0;
+    FileStamp stamp;     // of the file as indexed; none while invalid
+    quint64 changes = 0; // this process's changes of the file, as seen by the index
     // As scanned: the records of owner o (1..kMaxRecipeSlot) are
     // records[first[o]] up to records[first[o + 1]], in file order.
     std::vector<int32_t> first;
     std::vector<int32_t> records;
     // The owners whose records a save or delete of this store changed since.
     QHash<int, QList<int>> changed;
+    std::set<int32_t> free; // the free records (owner 0), in file order
     int firstDamaged = std::numeric_limits<int>::max();
     QList<int> recordsOf(int owner) const;
     bool matches(const QString& path) const;
@@ -128,7 +137,7 @@ public:
     // or comment file found emptied or damaged while the recipe file holds
     // recipes, told once naming the file with a copy kept in Backups. The
     // indexes of the two pools are made here when not current, as the first
-    // recipe opened from the list needs them.
+    // recipe opened from the list and the first save need them.
     bool guardOrphanedRecords(int recipeCount);
 
     using PoolIndex = RecipePoolIndex;

@@ -14,7 +14,12 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <cstdio>
 #include <functional>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace qv;
 using test::rawComment;
@@ -1237,6 +1242,365 @@ TEST_F(RecipeStoreTest, ARecipeJournalNotWholeIsKeptWithTheFilesAndToldWithItsRe
     EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QLatin1String("Slot 2"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(keptDir.absolutePath()))) << told.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// ---- which pool records a save takes ------------------------------------------------
+
+// The three files as a change leaves them when it chooses its records by
+// reading each pool whole in file order: the recipe's own records and the
+// free ones take its pieces, the rest of its own are freed (their owner field
+// only), and pieces left over are appended.
+struct ScanningStore {
+    Files f;
+
+    static void place(QByteArray& pool, int length, int owner, const QList<QByteArray>& pieces)
+    {
+        qsizetype placed = 0;
+        for (qsizetype at = 0; at + length <= pool.size(); at += length) {
+            const int16_t o = qFromLittleEndian<int16_t>(pool.constData() + at + 2);
+            if (o != owner && o != 0) continue;
+            if (placed < pieces.size())
+                pool.replace(at, length, pieces[placed++]);
+            else if (o == owner)
+                pool[at + 2] = pool[at + 3] = '\0';
+        }
+        for (; placed < pieces.size(); ++placed) pool += pieces[placed];
+    }
+    // What a save of `saved`, as the store left it, writes.
+    void save(const RecipeData& saved)
+    {
+        const int slot = saved.recipe.recipeId;
+        const qsizetype at = qsizetype(slot - 1) * kRecipeRecordLength;
+        ASSERT_LE(at, f.recipes.size());
+        if (at == f.recipes.size())
+            f.recipes += encodeRecipeRecord(saved.recipe);
+        else
+            f.recipes.replace(at, kRecipeRecordLength, encodeRecipeRecord(saved.recipe));
+        QList<QByteArray> items;
+        for (int i = 1; i <= saved.recipe.itemCount; ++i) items << encodeRecipeItem(saved.items[i]);
+        place(f.items, kRecipeItemRecordLength, slot, items);
+        QList<QByteArray> chunks;
+        for (qsizetype c = 0; c < saved.comments.size(); c += kCommentChunkLength) {
+            CommentRecord r;
+            r.recipeId = static_cast<int16_t>(slot);
+            r.commentText = saved.comments.mid(c, kCommentChunkLength);
+            chunks << encodeCommentRecord(r);
+        }
+        if (!chunks.isEmpty()) place(f.comments, kCommentRecordLength, slot, chunks);
+    }
+    void remove(int slot)
+    {
+        const qsizetype at = qsizetype(slot - 1) * kRecipeRecordLength;
+        f.recipes[at + 2] = f.recipes[at + 3] = '\0';
+        place(f.items, kRecipeItemRecordLength, slot, {});
+        place(f.comments, kCommentRecordLength, slot, {});
+    }
+};
+
+// Where two files first differ, by record; empty when they are the same.
+std::string firstDifference(const char* name, const QByteArray& found, const QByteArray& expected, int length)
+{
+    if (found == expected) return {};
+    for (qsizetype at = 0; at < std::max(found.size(), expected.size()); at += length)
+        if (found.mid(at, length) != expected.mid(at, length))
+            return QStringLiteral("%1: record %2 of %3 (expected %4)")
+                .arg(QLatin1String(name))
+                .arg(at / length + 1)
+                .arg(found.size() / length)
+                .arg(expected.size() / length)
+                .toStdString();
+    return name;
+}
+
+// Sets a file's times back to what they were: a rewrite its stamp cannot tell.
+void restoreTimes(const QString& path, const struct stat& before)
+{
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A long run of new recipes, re-saves and deletes leaves the three files byte
+// for byte as a store that reads the pools whole at every change leaves them,
+// whatever comes between the changes: another store's changes, the files
+// changed or replaced by another program, a change that failed and was put
+// back, a change cut off and undone, the store opened again.
+TEST_F(RecipeStoreTest, ChangesChooseTheRecordsAReadOfTheWholePoolsChooses)
+{
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir().mkpath(paths::dataFolder());
+        store = RecipeStore();
+        ScanningStore model;
+        std::mt19937 rng(seed);
+        const auto below = [&](int n) { return int(rng() % unsigned(n)); };
+        QList<int> stored;
+        const auto fill = [&](int step) {
+            QStringList names;
+            const int count = below(8) == 0 ? 25 : below(10);
+            for (int i = 0; i < count; ++i) names << QStringLiteral("i%1.%2").arg(step).arg(i);
+            setItems(names);
+            const int length = below(4) == 0 ? 0 : 1 + below(600);
+            current.comments = QString(length, QLatin1Char('a' + char(step % 26)));
+        };
+        const auto anyStored = [&] { return stored[below(int(stored.size()))]; };
+        for (int step = 0; step < 300; ++step) {
+            const int kind = below(20);
+            std::string what;
+            if (kind <= 6 || stored.isEmpty()) {
+                what = "new";
+                RecipeStore::initNewRecipe(current);
+                fill(step);
+                current.recipe.recipeId = static_cast<int16_t>(store.findNextRecipeSlot());
+                const SaveOutcome out = store.saveRecipe(current, SaveKind::FirstSave);
+                ASSERT_TRUE(out.saved);
+                stored << out.slot;
+                model.save(current);
+            } else if (kind <= 12) {
+                what = "re-save";
+                ASSERT_NE(store.loadRecipe(anyStored(), current), LoadOutcome::NotLoaded);
+                fill(step);
+                ASSERT_TRUE(store.saveRecipe(current).saved);
+                model.save(current);
+            } else if (kind <= 15) {
+                what = "delete";
+                const int slot = anyStored();
+                ASSERT_TRUE(store.deleteRecipe(slot));
+                stored.removeOne(slot);
+                model.remove(slot);
+            } else if (kind == 16) {
+                what = "another store's re-save, then the list built again";
+                RecipeStore other;
+                ASSERT_NE(other.loadRecipe(anyStored(), current), LoadOutcome::NotLoaded);
+                fill(step);
+                ASSERT_TRUE(other.saveRecipe(current).saved);
+                model.save(current);
+                store.setNextFreeSlot(0);
+            } else if (kind == 17) {
+                what = "a pool changed by another program";
+                const bool items = below(2);
+                const char* name = items ? kRecipeItemFileName : kCommentFileName;
+                QList<QByteArray> records = items ? itemRecords() : commentRecords();
+                if (records.size() < 2) continue;
+                std::swap(records[below(int(records.size()))], records[below(int(records.size()))]);
+                if (below(2)) {
+                    // Replaced, as a sync tool does.
+                    const QString fresh = file(name) + QStringLiteral(".synced");
+                    writeFile(fresh, records.join());
+                    ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(file(name)).constData()), 0);
+                } else {
+                    // Rewritten in place with a time of its own, as a copy that keeps its time does.
+                    writeFile(file(name), records.join());
+                    const struct timespec times[2] = {{1000000000 + step, 0}, {1000000000 + step, 0}};
+                    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(file(name)).constData(), times, 0), 0);
+                }
+                model.f = files();
+            } else if (kind == 18) {
+                what = "a re-save that fails on a full disk and is put back";
+                ASSERT_NE(store.loadRecipe(anyStored(), current), LoadOutcome::NotLoaded);
+                fill(step);
+                qv::testing::failWritesAfter(below(2) ? QStringLiteral("QVRItems") : QStringLiteral("QVComment"),
+                                             below(300));
+                prompt.answers.push_back(MsgAnswer::Cancel);
+                const bool saved = store.saveRecipe(current).saved;
+                qv::testing::failWritesAfter(QString(), 0);
+                prompt.answers.clear();
+                if (saved) model.save(current);
+            } else {
+                what = "a change cut off, undone by the next one";
+                const bool remove = below(2);
+                const int slot = anyStored();
+                if (!remove) {
+                    ASSERT_NE(store.loadRecipe(slot, current), LoadOutcome::NotLoaded);
+                    fill(step);
+                }
+                qv::testing::crashAfterSteps(below(30));
+                try {
+                    if (remove)
+                        store.deleteRecipe(slot);
+                    else
+                        store.saveRecipe(current);
+                } catch (const qv::testing::SimulatedCrash&) {
+                }
+                qv::testing::crashAfterSteps(-1);
+                ScanningStore after = model; // with the change as the store made it ready
+                if (remove)
+                    after.remove(slot);
+                else
+                    after.save(current);
+                if (below(2)) store = RecipeStore(); // the program started again
+                store.findNextRecipeSlot();
+                // Undone, or finished (a change that reached its end counts).
+                if (files() == after.f) {
+                    model = after;
+                    if (remove) stored.removeOne(slot);
+                }
+            }
+            SCOPED_TRACE(step);
+            SCOPED_TRACE(what);
+            const Files found = files();
+            ASSERT_EQ(firstDifference("recipes", found.recipes, model.f.recipes, kRecipeRecordLength), "");
+            ASSERT_EQ(firstDifference("items", found.items, model.f.items, kRecipeItemRecordLength), "");
+            ASSERT_EQ(firstDifference("comments", found.comments, model.f.comments, kCommentRecordLength), "");
+        }
+    }
+    EXPECT_EQ(terminator.calls, 0);
+}
+
+// Changes the pools' stamps cannot show (their length and times as before, as
+// when two writes fall within one tick of the file system's clock): records
+// moved in place by another program, another store's change. The records a
+// change writes over or frees are read first, and the store knows its
+// process's changes, so the next change takes the records a whole read of the
+// pools takes, never another recipe's.
+TEST_F(RecipeStoreTest, ChangesAStampCannotShowAreNeverWrittenOver)
+{
+    const auto withTimesKept = [&](const std::function<void()>& change) {
+        struct stat items {}, comments {};
+        ASSERT_EQ(::stat(QFile::encodeName(file(kRecipeItemFileName)).constData(), &items), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(file(kCommentFileName)).constData(), &comments), 0);
+        change();
+        restoreTimes(file(kRecipeItemFileName), items);
+        restoreTimes(file(kCommentFileName), comments);
+    };
+    // The first three records of A and the next three of B change places.
+    const auto swapAAndB = [&](bool inComments) {
+        const char* name = inComments ? kCommentFileName : kRecipeItemFileName;
+        QList<QByteArray> records = inComments ? commentRecords() : itemRecords();
+        for (int i = 0; i < 3; ++i) std::swap(records[i], records[i + 3]);
+        writeFile(file(name), records.join());
+    };
+    const auto resaveA = [&](ScanningStore& model) {
+        ASSERT_EQ(store.loadRecipe(1, current), LoadOutcome::Loaded);
+        setItems({"x1", "x2", "x3"});
+        current.comments = QString(300, QLatin1Char('x'));
+        ASSERT_TRUE(store.saveRecipe(current).saved);
+        model.save(current);
+    };
+    const auto deleteA = [&](ScanningStore& model) {
+        ASSERT_TRUE(store.deleteRecipe(1));
+        model.remove(1);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        std::function<void(ScanningStore&)> change;
+        QStringList bItems;
+    } cases[] = {
+        {"ingredients moved, then a re-save", [&] { swapAAndB(false); }, resaveA, {"b1", "b2", "b3"}},
+        {"ingredients moved, then a delete", [&] { swapAAndB(false); }, deleteA, {"b1", "b2", "b3"}},
+        {"comments moved, then a re-save", [&] { swapAAndB(true); }, resaveA, {"b1", "b2", "b3"}},
+        {"comments moved, then a delete", [&] { swapAAndB(true); }, deleteA, {"b1", "b2", "b3"}},
+        {"another store frees records, then a new recipe",
+         [&] {
+             RecipeStore other;
+             RecipeData b;
+             ASSERT_EQ(other.loadRecipe(2, b), LoadOutcome::Loaded);
+             b.recipe.itemCount = 1;
+             b.comments = QStringLiteral("b");
+             ASSERT_TRUE(other.saveRecipe(b).saved);
+         },
+         [&](ScanningStore& model) {
+             storeNew(QStringLiteral("D"), {"d1", "d2", "d3"}, QString(250, QLatin1Char('d')));
+             model.save(current);
+         },
+         {"b1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir().mkpath(paths::dataFolder());
+        store = RecipeStore();
+        storeNew(QStringLiteral("A"), {"a1", "a2", "a3"}, QString(300, QLatin1Char('a')));
+        storeNew(QStringLiteral("B"), {"b1", "b2", "b3"}, QString(300, QLatin1Char('b')));
+        storeNew(QStringLiteral("C"), {"c1"}, QStringLiteral("c"));
+        withTimesKept(c.between);
+        ScanningStore model{files()};
+        c.change(model);
+        EXPECT_EQ(firstDifference("items", files().items, model.f.items, kRecipeItemRecordLength), "");
+        EXPECT_EQ(firstDifference("comments", files().comments, model.f.comments, kCommentRecordLength), "");
+        ASSERT_EQ(RecipeStore().loadRecipe(2, current), LoadOutcome::Loaded);
+        EXPECT_EQ(loadedItemNames(), c.bItems);
+    }
+    EXPECT_TRUE(errorTexts().isEmpty()) << errorTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The bytes this thread has read from files so far, as the system counts
+// them; -1 where it does not say.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Once the library is open, a new recipe, a re-save and a delete read about
+// the records they write: no more in a library of thousands of recipes than
+// in one of a few dozen.
+TEST_F(RecipeStoreTest, ChangesReadAboutWhatTheyWriteWhateverTheLibrarysSize)
+{
+    if (bytesReadSoFar() < 0) GTEST_SKIP() << "the system does not count the bytes read";
+    struct Reads {
+        qint64 fresh = 0, resave = 0, remove = 0;
+    };
+    const auto measure = [&](int recipes, Reads& reads) {
+        QDir(paths::dataFolder()).removeRecursively();
+        QDir().mkpath(paths::dataFolder());
+        Files laid;
+        for (int slot = 1; slot <= recipes; ++slot) {
+            RecipeRecord r = newRecipeRecord();
+            r.recipeId = static_cast<int16_t>(slot);
+            r.itemCount = 8;
+            r.commentChunks = 2;
+            laid.recipes += encodeRecipeRecord(r);
+            for (int i = 1; i <= 8; ++i) {
+                RecipeItemRecord it = item(QStringLiteral("Malt %1").arg(i));
+                it.recipeId = r.recipeId;
+                laid.items += encodeRecipeItem(it);
+            }
+            for (int c = 0; c < 2; ++c) {
+                CommentRecord chunk;
+                chunk.recipeId = r.recipeId;
+                chunk.commentText = QString(kCommentChunkLength, QLatin1Char('n'));
+                laid.comments += encodeCommentRecord(chunk);
+            }
+        }
+        writeFile(file(kRecipeFileName), laid.recipes);
+        writeFile(file(kRecipeItemFileName), laid.items);
+        writeFile(file(kCommentFileName), laid.comments);
+        // Opened as the recipe list opens it.
+        store = RecipeStore();
+        store.setNextFreeSlot(readRecipeListNodes(0, {}, &store).nextFree);
+
+        const auto read = [&](qint64& into, const std::function<void()>& change) {
+            const qint64 from = bytesReadSoFar();
+            change();
+            into = bytesReadSoFar() - from;
+        };
+        ASSERT_EQ(store.loadRecipe(recipes / 2, current), LoadOutcome::Loaded);
+        current.recipe.recipeName = QStringLiteral("Changed");
+        read(reads.resave, [&] { ASSERT_TRUE(store.saveRecipe(current).saved); });
+        int slot = 0;
+        read(reads.fresh, [&] { slot = storeNew(QStringLiteral("New"), {"n1", "n2", "n3"}, QString(300, QLatin1Char('n'))); });
+        read(reads.remove, [&] { ASSERT_TRUE(store.deleteRecipe(slot)); });
+    };
+    Reads small, large;
+    measure(40, small);
+    measure(4000, large); // 3.6 MB of ingredients, 1 MB of comments
+    const std::pair<const char*, qint64 Reads::*> kinds[] = {
+        {"new", &Reads::fresh}, {"re-save", &Reads::resave}, {"delete", &Reads::remove}};
+    for (const auto& [what, reads] : kinds) {
+        EXPECT_LT(large.*reads, 32 * 1024) << what;
+        // The same records are read; the count's own reading may be a few digits longer.
+        EXPECT_LE(large.*reads, small.*reads + 64) << what;
+    }
+    EXPECT_TRUE(errorTexts().isEmpty());
 }
 
 } // namespace
