@@ -710,10 +710,14 @@ int RecipeStore::findNextRecipeSlot(int* errorNumber)
         if (op.run(kRecipeFile, [&] { return openForReading(file); })) {
             // Never beyond the append position: a gap would read as damaged records.
             const int first = std::min(std::max(nextFreeSlot_, 1), file.recordCount() + 1);
-            RecordScanner scan = scanner(file, kRecipeFile, op, first);
             const int appendAt = file.recordCount() + 1;
             slot = appendAt;
             const auto held = [&](int n) { return poolsHoldRecordsOf(n, op, itemIndex_, commentIndex_); };
+            // Most often the search starts at the free slot: that record is
+            // read alone, not with the block of records after it.
+            const bool firstFree = first < appendAt && slotState(file, op, first) == SlotState::Free && !held(first);
+            if (firstFree) slot = first;
+            RecordScanner scan = scanner(file, kRecipeFile, op, firstFree || op.error != 0 ? appendAt : first);
             while (const char* rec = scan.next()) {
                 // A damaged record is not handed out: it may still hold most of a
                 // recipe, and its slot may own ingredient and comment records.
