@@ -2,7 +2,8 @@
 // deleted in libraries of 1,000, 10,000 and 32,000 recipes; Restore All of a
 // data folder with 32,000 recipes and full inventories; the inventory's own
 // restore; a save of the style pair. Each is one change through its journal,
-// as the program makes it.
+// as the program makes it. The recipe changes also count the bytes they read
+// (as the system counts this thread's reads) and their CPU time.
 #include "BenchFolder.h"
 #include "BenchRecipes.h"
 #include "common/AppPaths.h"
@@ -12,6 +13,7 @@
 #include "inventory/InventoryBackup.h"
 #include "library/RecipeCodec.h"
 #include "library/RecipeStore.h"
+#include "library/RecipeTree.h"
 #include "preferences/Measures.h"
 #include "services/DatabaseBackup.h"
 
@@ -67,6 +69,53 @@ const QString& libraryOf(int count)
     return folder->path();
 }
 
+// The store opened as the program opens it: by the recipe list's build.
+void openStore(RecipeStore& store)
+{
+    store.setNextFreeSlot(readRecipeListNodes(0, {}, &store).nextFree);
+}
+
+// Bytes this thread has read from files so far (0 where the system does not say).
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+// The bytes read by the timed part of each iteration, out of the timing:
+// counted from pause to pause, less what reading the count itself reads.
+class ReadCount {
+public:
+    ReadCount()
+    {
+        const qint64 first = bytesRead();
+        own_ = bytesRead() - first;
+    }
+    // Call with the timing running: pauses it to read the count.
+    void begin(benchmark::State& state)
+    {
+        state.PauseTiming();
+        from_ = bytesRead();
+        state.ResumeTiming();
+    }
+    void end(benchmark::State& state)
+    {
+        state.PauseTiming();
+        total_ += bytesRead() - from_ - own_;
+        state.ResumeTiming();
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["KB_read"] = benchmark::Counter(double(total_) / 1024, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    qint64 own_ = 0, from_ = 0, total_ = 0;
+};
+
 RecipeData newRecipe(RecipeStore& store)
 {
     RecipeData r;
@@ -85,13 +134,18 @@ void BM_RecipeResave(benchmark::State& state)
     const int count = int(state.range(0));
     libraryOf(count);
     RecipeStore store;
+    openStore(store);
     RecipeData r;
     if (store.loadRecipe(count / 2, r) != LoadOutcome::Loaded) state.SkipWithError("load failed");
     int n = 0;
+    ReadCount reads;
     for (auto _ : state) {
         r.recipe.recipeName = QStringLiteral("Bench Ale, Take %1").arg(++n);
+        reads.begin(state);
         if (!store.saveRecipe(r).saved) state.SkipWithError("save failed");
+        reads.end(state);
     }
+    reads.report(state);
     state.counters["recipes"] = count;
 }
 BENCHMARK(BM_RecipeResave)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
@@ -102,14 +156,19 @@ void BM_RecipeNew(benchmark::State& state)
     const int count = int(state.range(0));
     libraryOf(count);
     RecipeStore store;
+    openStore(store);
+    ReadCount reads;
     for (auto _ : state) {
+        reads.begin(state);
         RecipeData r = newRecipe(store);
         const SaveOutcome saved = store.saveRecipe(r, SaveKind::FirstSave);
         if (!saved.saved) state.SkipWithError("save failed");
+        reads.end(state);
         state.PauseTiming();
         store.deleteRecipe(saved.slot);
         state.ResumeTiming();
     }
+    reads.report(state);
     state.counters["recipes"] = count;
 }
 BENCHMARK(BM_RecipeNew)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
@@ -120,14 +179,19 @@ void BM_RecipeDelete(benchmark::State& state)
     const int count = int(state.range(0));
     libraryOf(count);
     RecipeStore store;
+    openStore(store);
+    ReadCount reads;
     for (auto _ : state) {
         state.PauseTiming();
         RecipeData r = newRecipe(store);
         const SaveOutcome saved = store.saveRecipe(r, SaveKind::FirstSave);
         if (!saved.saved) state.SkipWithError("save failed");
         state.ResumeTiming();
+        reads.begin(state);
         if (!store.deleteRecipe(saved.slot)) state.SkipWithError("delete failed");
+        reads.end(state);
     }
+    reads.report(state);
     state.counters["recipes"] = count;
 }
 BENCHMARK(BM_RecipeDelete)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);

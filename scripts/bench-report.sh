@@ -31,11 +31,11 @@ grep_rare=$(best_ms grep -c -i -F "irish moss" "$topic" || true)
 grep_missing=$(best_ms grep -c -i -F "mash tun" "$topic" || true)
 grep_common=$(best_ms grep -c -i -F "yeast" "$topic" || true)
 
-# Program figures from the JSON (real time, in ms).
+# Program figures from the JSON (real time, or the field given, in ms).
 figure() {
-  awk -v name="$1" '
+  awk -v name="$1" -v field="${2:-real_time}" '
     /"name":/ { n = $0; sub(/.*"name": "/, "", n); sub(/".*/, "", n); sub(/\/iterations:[0-9]+$/, "", n) }
-    /"real_time":/ && n == name { t = $0; sub(/.*"real_time": /, "", t); sub(/,.*/, "", t); v = t }
+    $0 ~ "\"" field "\":" && n == name { t = $0; sub(/.*": /, "", t); sub(/,.*/, "", t); v = t }
     /"time_unit":/ && n == name { u = $0; sub(/.*"time_unit": "/, "", u); sub(/".*/, "", u);
       if (u == "us") v = v / 1000; else if (u == "ns") v = v / 1000000; print v; exit }
   ' "$data/result.json"
@@ -97,6 +97,23 @@ row "Inventory files kept in large-page copies" \
 row "Phrase search, rare phrase (20 MB)" "$(figure BM_SearchRarePhrase)" "grep -c -i -F" "$grep_rare"
 row "Phrase search, common word" "$(figure BM_SearchCommonWord)" "grep -c -i -F" "$grep_common"
 row "Phrase search, phrase in no topic" "$(figure BM_SearchMissingPhrase)" "grep -c -i -F" "$grep_missing"
+
+# Recipe changes, each one change through its journal: wall and CPU time
+# (this thread's) and the bytes read, per change, as the library grows.
+echo
+printf '%-44s %12s %12s %12s\n' "Recipe change" "Wall ms" "CPU ms" "KB read"
+for op in New Resave Delete; do
+  case $op in
+    New) what="New recipe stored" ;;
+    Resave) what="Recipe re-saved" ;;
+    Delete) what="Recipe deleted" ;;
+  esac
+  for n in 1000 10000 32000; do
+    name=BM_Recipe$op/$n
+    awk -v l="$what, $n recipes" -v w="$(figure "$name")" -v c="$(figure "$name" cpu_time)" \
+      -v k="$(counter "$name" KB_read)" 'BEGIN { printf "%-44s %12.2f %12.2f %12.1f\n", l, w, c, k }'
+  done
+done
 
 # Growth of the recipe list with the library: time per n log2 n, as a
 # multiple of the figure at 1,000 recipes (1.0 everywhere is n log n growth).
