@@ -195,6 +195,7 @@ FileStamp stampOf(const struct stat& st)
     f.inode = quint64(st.st_ino);
     f.size = st.st_size;
     f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.statusChangedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return f;
 }
 } // namespace

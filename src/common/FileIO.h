@@ -112,11 +112,14 @@ private:
 };
 
 // What tells one state of a file from another without reading it: device,
-// inode, size and modification time to the nanosecond (size -1: no file).
+// inode, size, and modification and status-change times to the nanosecond
+// (size -1: no file). A program that writes a file and puts its modification
+// time back cannot put back the status-change time.
 struct FileStamp {
     quint64 device = 0, inode = 0;
     qint64 size = -1;
     qint64 modifiedNs = 0;
+    qint64 statusChangedNs = 0;
     static FileStamp of(const QString& path);
     bool exists() const { return size >= 0; }
     bool operator==(const FileStamp&) const = default;
