@@ -278,13 +278,35 @@ QString CsvRecordReader::separatorText(QChar separator)
     case u',': return QStringLiteral("Fields Separated by Commas");
     case u';': return QStringLiteral("Fields Separated by Semicolons");
     case u'\t': return QStringLiteral("Fields Separated by Tabs");
-    default: return QStringLiteral("One Field a Line");
+    case 0: return QStringLiteral("One Field a Line");
+    default: return QStringLiteral("Fields Separated by '") + separator + QLatin1Char('\'');
     }
 }
 
-QString CsvRecordReader::separatorFinding() const
+namespace {
+
+QString separatorLine(QChar found)
 {
-    return QStringLiteral("Expected Fields Separated by Commas or Semicolons, Found ") + separatorText(found_);
+    return QStringLiteral("Expected Fields Separated by Commas or Semicolons, Found ") +
+           CsvRecordReader::separatorText(found);
+}
+
+} // namespace
+
+QString CsvRecordReader::separatorFinding() const { return separatorLine(found_); }
+
+QString CsvRecordReader::separatorFault(QStringView firstValue, const QStringList& expected) const
+{
+    if (found_ == QLatin1Char('\t')) return separatorLine(found_);
+    // "Inventory|Malt|Quantity": the word is there, and a sign no import
+    // reads follows it and recurs, as between the fields of a header.
+    for (const QString& word : expected) {
+        if (word.isEmpty() || firstValue.size() <= word.size() || !firstValue.startsWith(word)) continue;
+        const QChar next = firstValue[word.size()];
+        if (!next.isLetterOrNumber() && !next.isSpace() && next != separator_ && firstValue.count(next) >= 2)
+            return separatorLine(next);
+    }
+    return {};
 }
 
 bool CsvRecordReader::next(CsvRecord& record)

@@ -174,11 +174,20 @@ public:
     // comma, a semicolon or a tab (outside quotes): the one it holds most;
     // none when no line does.
     QChar foundSeparator() const { return found_; }
-    // "Fields Separated by Commas", "... by Semicolons", "... by Tabs", "One Field a Line".
+    // "Fields Separated by Commas", "... by Semicolons", "... by Tabs", "One
+    // Field a Line"; another sign is named: "Fields Separated by '|'".
     static QString separatorText(QChar separator);
-    // What an import that refuses a file adds to its message: the separators
-    // it reads and the one it found.
+    // The separators the imports read and the one the file has: "Expected
+    // Fields Separated by Commas or Semicolons, Found Fields Separated by Tabs".
     QString separatorFinding() const;
+    // What an import that refuses a file adds to its message and log about
+    // the separator, only where the separator is at fault: the file's fields
+    // are separated by tabs, or its first value is one of the words expected
+    // there run on by another sign that recurs in it, as between a header's
+    // fields ("Inventory|Malt|Quantity"). Empty where
+    // the fields are separated as they should be and the fault is another (a
+    // misspelt word, another category's file, a header in another order).
+    QString separatorFault(QStringView firstValue, const QStringList& expected) const;
 
     // A double quote is stored as the program's exports write it, "'": an
     // exchange file of the program never holds one, so what a spreadsheet

@@ -855,9 +855,27 @@ QString withFilePoint(QString text)
     return text;
 }
 
+// The decimals a file writes a value with: at least `least`, as many more as
+// the value has (to 15), and never exactly three. "1.251" or "1,251" reads as
+// a thousand and more with the other decimal sign, and a file read on any
+// desktop cannot tell which was meant; "1.2510" reads one way only, and a
+// spreadsheet reads it as the same amount.
+int fileDecimals(double kept, int least)
+{
+    int digits = std::clamp(least, 0, 15);
+    while (std::isfinite(kept) && digits < 15 && roundDecimals(kept, digits) != kept) ++digits;
+    return digits == 3 ? 4 : digits;
+}
+
 } // namespace
 
 QString fileNumber(double value, QStringView pattern) { return withFilePoint(formatNumber(value, pattern)); }
+
+QString fileExactNumber(double value)
+{
+    const double kept = std::isfinite(value) ? roundSignificant(value, 15) : value;
+    return withFilePoint(currencyText(kept, fileDecimals(kept, 1), false, QString()));
+}
 
 QString fileCurrency(double value)
 {
@@ -867,10 +885,8 @@ QString fileCurrency(double value)
     const bool known = !s.isEmpty() && currencyAtFront(s, QString()) == s.size();
     const bool held = !toCp1252(s).contains('\x1A');
     // A cost below a cent keeps its decimals, as the boxes show it.
-    int digits = std::max(r.currencyDigits, 0);
     const double kept = std::isfinite(value) ? roundSignificant(value, 15) : value;
-    while (std::isfinite(kept) && digits < 15 && roundDecimals(kept, digits) != kept) ++digits;
-    return withFilePoint(currencyText(kept, digits, false, known && held ? s : QString()));
+    return withFilePoint(currencyText(kept, fileDecimals(kept, r.currencyDigits), false, known && held ? s : QString()));
 }
 
 namespace {
@@ -1393,7 +1409,16 @@ ImportEncoding ImportEncodingCheck::result() const
 
 QString decodeImportBytes(QByteArrayView bytes, ImportEncoding encoding, int* replaced)
 {
-    if (encoding == ImportEncoding::Cp1252) return fromCp1252(bytes);
+    if (encoding == ImportEncoding::Cp1252) {
+        // The substitute byte stands where an older export had no byte for a
+        // grouping blank: it reads as the no-break space, as in a UTF-8 file.
+        QString text = fromCp1252(bytes);
+        if (const qsizetype n = text.count(QChar(kSubstitute)); n > 0) {
+            text.replace(QChar(kSubstitute), QChar(0x00A0));
+            if (replaced) *replaced += static_cast<int>(n);
+        }
+        return text;
+    }
     const QString text = QString::fromUtf8(bytes);
     QString out;
     out.reserve(text.size());
@@ -1407,7 +1432,10 @@ QString decodeImportBytes(QByteArrayView bytes, ImportEncoding encoding, int* re
         }
         ++count;
         QChar nearest(u'?');
-        if (!pair && QChar(c).category() == QChar::Separator_Space) {
+        if (c == kSubstitute) {
+            // The substitute byte reads alike whatever the file's encoding.
+            nearest = QChar(0x00A0);
+        } else if (!pair && QChar(c).category() == QChar::Separator_Space) {
             // A narrow no-break space groups the thousands of a French
             // desktop: the no-break space the code page holds reads as it does.
             nearest = c == 0x202F || c == 0x2007 ? QChar(0x00A0) : QChar(u' ');

@@ -137,10 +137,18 @@ double boxValue(QStringView text);
 // form without digit grouping, the regional decimal sign where it is "." or
 // "," (which an import on any desktop reads), else ".".
 QString fileNumber(double value, QStringView pattern);
+// A number in those files with every decimal it has (at least one, to 15
+// significant digits), so it reads back as the number a list holds: 0.0125
+// "0.0125" where "0.0#" would write "0.01". Never with exactly three decimals,
+// which the other decimal sign reads as a thousand and more: 1.251 is
+// written "1.2510".
+QString fileExactNumber(double value);
 // A money amount in those files: the regional currency form without digit
 // grouping, with the currency sign only where the file's code page holds it
 // and an import on any desktop knows it as one ("$", "€", "CHF"); else none.
-// A cost below a cent keeps the decimals it needs (0.0016 "0.0016").
+// A cost below a cent keeps the decimals it needs (0.0016 "0.0016"), and an
+// amount of exactly three decimals is written with four, as fileExactNumber
+// writes it ("$1.2510", "1,2510 €"), so the file reads back on any desktop.
 QString fileCurrency(double value);
 
 // A text that may read two ways ("1.036", "1,044") settled by the range of
@@ -280,7 +288,9 @@ QByteArray cp1252Lines(const QList<QString>& lines);
 // UTF-8, anything else as Windows-1252. Each character Windows-1252 cannot
 // hold becomes its letter without accents, a space it lacks a blank (the
 // narrow no-break one the no-break space), else "?", and is counted in
-// *replaced, so every text read can be stored as it now reads.
+// *replaced, so every text read can be stored as it now reads. Byte 0x1A,
+// which older exports wrote for a grouping blank the code page lacked, reads
+// as the no-break space in either encoding and is counted too.
 QString decodeImportText(QByteArrayView bytes, int* replaced = nullptr);
 
 // The same rules for a file read piece by piece.

@@ -503,6 +503,8 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
     int fieldCount = 0;
     QStringList names;
     QString readForMessage;
+    // The word a file of the wrong structure is told it lacks.
+    QString expectedFirst = name;
     std::vector<InvRow> staged = inventory().rows(category);
     // The expected field names (1..fieldCount) into names; their format codes back.
     auto expectedFields = [&](const auto& fieldNames, const auto& fieldFormats) {
@@ -561,6 +563,9 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
             s.importFields[1] = restOfHeader(1);
             s.failedHeaderField = 0;
             result = 8;
+            // The category's name in the second place: a current file whose
+            // first word is not "Inventory", and that word is what is wrong.
+            if (trimBlanks(header.field(1)) == name && first != name) expectedFirst = QStringLiteral("Inventory");
         }
     }
 
@@ -604,17 +609,21 @@ ExchangeOutcome importInventoryCsv(int category, const QString& path, bool repla
         inventory().replaceAll(category, std::move(staged));
         outcome.changed = true;
     } else {
-        const QString expected = s.failedHeaderField == 0 ? name : names.value(s.failedHeaderField - 1);
+        const QString expected = s.failedHeaderField == 0 ? expectedFirst : names.value(s.failedHeaderField - 1);
         logImportHeaderError(log, s.failedHeaderField, fieldCount, expected);
-        // The separators read and the one the file has: a tab-separated file says so.
-        if (s.failedHeaderField == 0) log.add(lines.separatorFinding());
+        // A file whose separator is at fault (tabs) says so; any other is told
+        // only the word expected and the one read.
+        const QString separator =
+            s.failedHeaderField == 0 ? lines.separatorFault(first, {QStringLiteral("Inventory"), name}) : QString();
+        if (!separator.isEmpty()) log.add(separator);
         logImportSummary(log, false);
         outcome.title = QStringLiteral("Import Error");
         outcome.icon = MsgIcon::Critical;
         if (s.failedHeaderField == 0)
-            outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + name + QStringLiteral("' but Read '") +
-                           shownValue(readForMessage) + QStringLiteral("', Import Aborted (See Log File)\n\n") +
-                           lines.separatorFinding();
+            outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + expected + QStringLiteral("' but Read '") +
+                           shownValue(readForMessage) +
+                           QStringLiteral("', Import Aborted (See Log File)") +
+                           (separator.isEmpty() ? QString() : QStringLiteral("\n\n") + separator);
         else
             outcome.text = QStringLiteral("Invalid Field, Expected '") + expected + QStringLiteral("' but Read '") +
                            shownValue(s.importFields[s.failedHeaderField]) +
@@ -636,11 +645,11 @@ ShoppingListCsvFile shoppingListCsvFile()
     QStringList header = {QStringLiteral("Shopping List")};
     for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
     ShoppingListCsvFile out = {header.join(QLatin1Char(','))};
-    // Numbers in the forms an import on any desktop reads back; a cell that
-    // holds no number is written as it stands.
+    // Numbers in the forms an import on any desktop reads back, with every
+    // decimal they have; a cell that holds no number is written as it stands.
     auto number = [](const QString& text) {
         const std::optional<double> v = parseBoxNumber(text);
-        return v ? fileNumber(*v, u"0.0#") : text;
+        return v ? fileExactNumber(*v) : text;
     };
     auto money = [](const QString& text) {
         const std::optional<double> v = parseBoxNumber(text);
@@ -869,14 +878,16 @@ ExchangeOutcome importShoppingListCsv(const QString& path, bool replace, ImportP
         outcome.icon = closing.warning ? MsgIcon::Exclamation : MsgIcon::None;
         if (s.listFull) outcome.text += kListFullText;
     } else {
-        // The separators read and the one the file has.
-        if (status == 8) log.add(in.separatorFinding());
+        // A file whose separator is at fault (tabs) says so; any other is told
+        // only the word expected and the one read.
+        const QString separator = status == 8 ? in.separatorFault(read, {expected}) : QString();
+        if (!separator.isEmpty()) log.add(separator);
         logImportSummary(log, false);
         outcome.title = QStringLiteral("Import Error");
         outcome.icon = MsgIcon::Critical;
         outcome.text = QStringLiteral("Wrong File Structure Type, Expected '") + expected + QStringLiteral("' but Read '") +
                        shownValue(read) + QStringLiteral("', Import Aborted (See Log File)");
-        if (status == 8) outcome.text += QStringLiteral("\n\n") + in.separatorFinding();
+        if (!separator.isEmpty()) outcome.text += QStringLiteral("\n\n") + separator;
     }
     if (s.badRecords > 0)
         writeAdvice(log, kShoppingAdvice,

@@ -38,6 +38,13 @@ QString number(double value, const char* pattern)
     return s;
 }
 
+// The value with every decimal it has to 15 significant digits, and at least
+// the pattern's: an amount of 0.025 kg or a cost of 0.0016 reads back as it was.
+QString exactNumber(double value, const char* pattern)
+{
+    return number(roundSignificant(value, 15), pattern);
+}
+
 // The shortest form of the value, no zero before the point (".5").
 QString general(double value) { return strNumber(value).trimmed(); }
 
@@ -104,7 +111,7 @@ const char* const kItemTags[4] = {"<Malt>", "<Hops>", "<Other>", "<Yeast>"};
 QStringList itemPairs(const RecipeItemRecord& it)
 {
     QStringList p;
-    p << pair("Type", quoted(withTildes(it.itemName))) << pair("Quantity", number(it.quantity, "0.0#"));
+    p << pair("Type", quoted(withTildes(it.itemName))) << pair("Quantity", exactNumber(it.quantity, "0.0##############"));
     switch (it.itemType) {
     case 0:
         p << pair("Units", quoted(nameOf(weightUnits, it.units))) << pair("Extraction", number(it.characteristic, "0.000"))
@@ -126,7 +133,7 @@ QStringList itemPairs(const RecipeItemRecord& it)
     }
     // A cost below a cent keeps the decimals it has (0.0016 "0.0016", 1.25 "1.25").
     if (defaultSettings.IncludeCost == 1 && it.unitCost > 0)
-        p << pair("UnitCost", number(roundSignificant(it.unitCost, 15), "0.00#############"));
+        p << pair("UnitCost", exactNumber(it.unitCost, "0.00#############"));
     return p;
 }
 

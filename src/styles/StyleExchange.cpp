@@ -511,11 +511,14 @@ StyleImport Importer::run(const QString& path, const QDateTime& now)
         log_ << QStringLiteral("*** Error Found on line 1, Invalid file format ***") << QString()
              << QStringLiteral("The following was read from the file...");
         LogHighlight(log_, 0, fields_, 0, kStyleCsvFileFirstLine);
-        // The separators read and the one the file has.
-        log_ << in_.separatorFinding();
+        // A file whose separator is at fault (tabs) says so; every style
+        // file's first line is one field, so that alone tells nothing.
+        const QString separator = in_.separatorFault(tag, {kStyleCsvFileFirstLine, kOldStyleCsvFileFirstLine});
+        if (!separator.isEmpty()) log_ << separator;
         log_ << QString() << zeros << QStringLiteral("Import processing was terminated.");
         abort(QStringLiteral("Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read '") + shownValue(tag) +
-              QStringLiteral("', Import Aborted (See Log File)\n\n") + in_.separatorFinding());
+              QStringLiteral("', Import Aborted (See Log File)") +
+              (separator.isEmpty() ? QString() : QStringLiteral("\n\n") + separator));
         noteReplaced();
         return out_;
     }

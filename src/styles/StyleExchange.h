@@ -59,8 +59,11 @@ public:
     qint64 position() const { return records_->lines().position(); }
     qint64 size() const { return records_->lines().size(); }
     int error() const { return records_->lines().error(); }
-    // What a refusal of the file tells of its separator.
-    QString separatorFinding() const { return records_->separatorFinding(); }
+    // What a refusal of the file tells of its separator (CsvRecordReader::separatorFault).
+    QString separatorFault(QStringView firstValue, const QStringList& expected) const
+    {
+        return records_->separatorFault(firstValue, expected);
+    }
 
 private:
     // The next record, once the current one is used up.

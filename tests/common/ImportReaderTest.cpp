@@ -66,6 +66,8 @@ TEST(ImportReaderTest, LinesReadOneAtATimeAreTheWholeFilesLines)
         // Valid UTF-8 for many pieces, then a byte that is not: the whole
         // file is Windows-1252, its first lines too.
         {"UTF-8 broken far on", "\xc3\xbc\r\n" + chunk + "\r\n" + chunk + "\xff\r\n"},
+        {"the substitute byte in Windows-1252", "1\x1A" "688,18\r\n\xfc\r\n"},
+        {"the substitute byte in UTF-8", "1\x1A" "688,18\r\n\xc3\xbc\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +79,14 @@ TEST(ImportReaderTest, LinesReadOneAtATimeAreTheWholeFilesLines)
         EXPECT_FALSE(r.cut.contains(true));
     }
     EXPECT_EQ(readAll("a\r\nb\nc\rd").ends, (QStringList{"\r\n", "\n", "\r", ""}));
+    // Older exports wrote the substitute byte for a grouping blank their code
+    // page lacked: it reads as the no-break space whatever the file's
+    // encoding, and is counted as replaced.
+    for (const QByteArray& file : {QByteArray("1\x1A" "688,18 \xfc"), QByteArray("1\x1A" "688,18 \xc3\xbc")}) {
+        int replaced = 0;
+        EXPECT_EQ(decodeImportText(file, &replaced), QStringLiteral("1\u00A0" "688,18 \u00fc"));
+        EXPECT_EQ(replaced, 1);
+    }
     EXPECT_EQ(readAll(chunk + "\r\nb").ends, (QStringList{"\r\n", ""}));
 }
 
@@ -226,6 +236,44 @@ TEST(ImportReaderTest, TheSeparatorFoundIsTold)
         EXPECT_EQ(reader.foundSeparator(), QChar(QLatin1Char(c.found)));
         EXPECT_EQ(reader.separatorFinding(),
                   "Expected Fields Separated by Commas or Semicolons, Found " + QString::fromLatin1(c.finding));
+    }
+}
+
+// A refusal tells of the separator only where it is at fault: tabs, or the
+// expected word run on by another sign. A misspelt word, another category's
+// file or a header in another order is told by its words alone.
+TEST(ImportReaderTest, TheSeparatorIsToldOnlyWhereItIsAtFault)
+{
+    const QString tabs = "Expected Fields Separated by Commas or Semicolons, Found Fields Separated by Tabs";
+    const QStringList inventory = {"Inventory", "Malt"};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString firstValue;
+        QStringList expected;
+        QString fault;
+    } cases[] = {
+        {"tabs", "Inventory\tMalt\tQuantity\r\n", "Inventory\tMalt\tQuantity", inventory, tabs},
+        {"tabs and a misspelt word", "Inventroy\tMalt\r\n", "Inventroy\tMalt", inventory, tabs},
+        {"bars", "Inventory|Malt|Quantity\r\n", "Inventory|Malt|Quantity", inventory,
+         "Expected Fields Separated by Commas or Semicolons, Found Fields Separated by '|'"},
+        {"a misspelt word", "Shoping List,Type,Item\r\n", "Shoping List", {"Shopping List"}, ""},
+        {"another category", "Inventory,Hops,Quantity\r\n", "Inventory", inventory, ""},
+        {"another order", "Type,Shopping List,Item\r\n", "Type", {"Shopping List"}, ""},
+        {"semicolons", "Inventory;Malt;Quantity\r\n", "Inventory", inventory, ""},
+        {"a word and a colon", "Shopping List: May,Type\r\n", "Shopping List: May", {"Shopping List"}, ""},
+        {"a first line in other letters", "beer styles 2\r\ncatdef,Category Index\r\n", "beer styles 2",
+         {"Beer Styles 2", "Beer Styles"}, ""},
+        {"one field a line", "Pale\r\nCrystal\r\n", "Pale", inventory, ""},
+        {"empty", "", "", inventory, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray copy = c.bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        const CsvRecordReader reader(buffer);
+        EXPECT_EQ(reader.separatorFault(c.firstValue, c.expected), c.fault);
     }
 }
 

@@ -349,6 +349,60 @@ TEST_F(TextRulesTest, ExportedNumbersHoldTheirValueAndTheirCodePage)
     }
 }
 
+// An export writes every decimal a value has, and never exactly three (which
+// the other decimal sign reads as a thousand and more), so what it writes
+// reads back on the desktop that wrote it, even in a column of nothing else.
+TEST_F(TextRulesTest, ExportedAmountsOfAnyDecimalsReadBackOnTheirDesktop)
+{
+    const struct {
+        const char* desktop;
+        const char* cost;     // fileCurrency(1.251)
+        const char* quantity; // fileExactNumber(0.0125)
+    } forms[] = {
+        {"en_US", "$1.2510", "0.0125"},      {"en_GB", "£1.2510", "0.0125"},
+        {"de_DE", "1,2510 €", "0,0125"},     {"de_CH", "1.2510 CHF", "0.0125"},
+        {"fr_FR", "1,2510 €", "0,0125"},
+    };
+    for (const auto& f : forms) {
+        test::useRegional(f.desktop);
+        EXPECT_EQ(fileCurrency(1.251), QString::fromUtf8(f.cost)) << f.desktop;
+        EXPECT_EQ(fileExactNumber(0.0125), QString::fromUtf8(f.quantity)) << f.desktop;
+    }
+    setRegional(Regional::usEnglish());
+    const struct {
+        double value;
+        const char* cost;
+        const char* number;
+    } texts[] = {
+        {2, "$2.00", "2.0"},           {1.5, "$1.50", "1.5"},         {1.25, "$1.25", "1.25"},
+        {2.125, "$2.1250", "2.1250"},  {1.2513, "$1.2513", "1.2513"}, {1250.125, "$1250.1250", "1250.1250"},
+        {0.0016, "$0.0016", "0.0016"}, {-1.251, "($1.2510)", "-1.2510"},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(fileCurrency(t.value), t.cost);
+        EXPECT_EQ(fileExactNumber(t.value), t.number);
+    }
+
+    const double values[] = {1.5, 1.25, 1.251, 2.125, 1.2513, 1250.125, 0.0016, 0.125, 123.456, -1.251};
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        // A column of three-decimal costs only, as bulk prices work out: each
+        // value alone shows the sign it was written with.
+        ImportNumbers column({kMoneyRange, kQuantityRange});
+        for (double v : values) {
+            column.survey(0, fileCurrency(v));
+            column.survey(1, fileExactNumber(v));
+        }
+        for (double v : values) {
+            SCOPED_TRACE(std::string(desktop) + " " + std::to_string(v));
+            EXPECT_EQ(column.read(0, fileCurrency(v)), v);
+            EXPECT_EQ(column.read(1, fileExactNumber(v)), v);
+            EXPECT_EQ(ImportNumbers({kMoneyRange}).read(0, fileCurrency(v)), v);
+            EXPECT_EQ(ImportNumbers({kQuantityRange}).read(0, fileExactNumber(v)), v);
+        }
+    }
+}
+
 // A box takes back what it shows on its own desktop, and what its keys let a
 // user type ("." as the point everywhere); it reads no text it cannot read
 // whole, so nothing is cut without a word.

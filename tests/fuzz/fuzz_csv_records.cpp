@@ -1,6 +1,8 @@
 // The comma-separated record reader: any file reads to its end, every field
 // within its bound, the records' lines rising, and a file of plain fields
-// written back as its records are read gives the same records.
+// written back as its records are read gives the same records. The records
+// are written back as UTF-8 whatever the file was taken as, so every
+// character reads alike in either encoding (the substitute byte 0x1A too).
 #include "common/ImportReader.h"
 
 #include <QBuffer>

@@ -1,14 +1,32 @@
 // The text and number rules over any text: lenient, strict, box and import
 // reading, stored numbers, currency, dates and Windows-1252. Properties: a
-// stored number reads back as the same number, an exported amount as the same
-// amount; Windows-1252 text survives a round trip; a record date reads back as
-// the same date.
+// stored number reads back as the same number, an exported amount or quantity
+// as the same value on each desktop an export travels to; Windows-1252 text
+// survives a round trip; a record date reads back as the same date.
 #include "common/TextRules.h"
 #include "support/FuzzSupport.h"
 
+#include <QLocale>
 #include <cmath>
+#include <vector>
 
 using namespace qv;
+
+namespace {
+
+// The desktops the exports are read back on, from Qt's own locale data.
+const std::vector<Regional>& exportDesktops()
+{
+    static const std::vector<Regional> desktops = [] {
+        std::vector<Regional> out;
+        for (const char* name : {"en_US", "en_GB", "de_DE", "de_CH", "fr_FR"})
+            out.push_back(Regional::fromLocale(QLocale(QString::fromLatin1(name))));
+        return out;
+    }();
+    return desktops;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -38,11 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)formatNumber(lenient, u"0.0#");
         (void)formatNumber(lenient, u"0.0;\\N\\/\\A;\\N\\/\\A");
         (void)formatCurrency(lenient);
-        // An amount as an export writes it reads back as that amount on any file.
+        // An amount or a quantity as an export writes it reads back, on the
+        // desktop that wrote it and with nothing else in its column, as the
+        // value to the decimals the export keeps (15 significant digits, at
+        // most 15 decimals).
         if (std::fabs(lenient) < 1e12) {
-            const QString money = fileCurrency(lenient);
-            const std::optional<double> read = ImportNumbers({kAnyNumber}).read(0, money);
-            QV_FUZZ_CHECK(read && *read == roundDecimals(lenient, 2));
+            const double kept = roundDecimals(roundSignificant(lenient, 15), 15);
+            for (const Regional& desktop : exportDesktops()) {
+                setRegional(desktop);
+                for (const QString& written : {fileCurrency(lenient), fileExactNumber(lenient)}) {
+                    const std::optional<double> read = ImportNumbers({kAnyNumber}).read(0, written);
+                    QV_FUZZ_CHECK(read && *read == kept);
+                }
+            }
+            setRegional(Regional::usEnglish());
         }
         (void)strNumber(lenient);
         (void)toInt16(lenient);

@@ -217,7 +217,7 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
     };
     const Case cases[] = {
         {"empty", "",
-         "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found One Field a Line"},
+         "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)"},
         // Nothing after the header, or only an end line or bad lines: a
         // Replace that read no record leaves the list and says so.
         {"header only", malthead.toLatin1(), "No Records Were Imported, the Malt List Was Left Unchanged"},
@@ -228,8 +228,7 @@ TEST_F(ImportExportTest, ImportsThatStopLeaveTheListAsItWas)
          "QVStatus.log for Details"},
         {"other category",
          "Inventory,Hops,Quantity\r\nqv,x\r\n",
-         "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields "
-         "Separated by Commas"},
+         "Wrong File Structure Type, Expected 'Malt' but Read 'Hops', Import Aborted (See Log File)"},
         {"unit caption",
          "Inventory,Malt,Quantity,Units,Unit,Extract\r\nqv,x\r\n",
          "Invalid Field, Expected 'Cost/Unit' but Read 'Unit', Import Aborted (See Log File)"},
@@ -365,7 +364,7 @@ TEST_F(ImportExportTest, ShoppingListExchange)
 
     in = importShoppingListCsv(csv("wrong.csv", "Shopping,Type\r\n"), true);
     EXPECT_EQ(in.text, "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping', Import Aborted (See Log "
-                       "File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields Separated by Commas");
+                       "File)");
     EXPECT_EQ(l.rowCount(), 2);
 }
 
@@ -587,6 +586,134 @@ TEST_F(ImportExportTest, ExportsTravelBetweenDesktops)
             EXPECT_NEAR(shoppingList().total(), 12.5 * 1.35 + 1500 * 1688.18, 0.01);
         }
     }
+}
+
+// Each tab's export and the shopping list's, written and imported through
+// the menu on the desktop that wrote them, with costs and quantities of one
+// to four decimals: every row back as it was. A column of three-decimal costs
+// alone (1.251 and 2.125, as bulk prices work out) was once refused, each
+// value reading as a thousand and more with the other decimal sign.
+TEST_F(ImportExportTest, EachExportReadsBackThroughTheMenuOnItsDesktop)
+{
+    const struct {
+        int decimals;
+        double first, second;
+    } amounts[] = {{1, 1.5, 12.5}, {2, 1.25, 2.75}, {3, 1.251, 2.125}, {4, 1.2513, 0.0016}};
+    frmInventory* w = frmInventory::instance();
+    frmShoppingLst* list = frmShoppingLst::instance();
+    for (const char* desktop : kExportDesktops) {
+        useRegional(desktop);
+        for (const auto& a : amounts) {
+            SCOPED_TRACE(std::string(desktop) + ", " + std::to_string(a.decimals) + " decimals");
+            for (int cat = 0; cat < kInvCategoryCount; ++cat) {
+                SCOPED_TRACE(invCategoryNameList().value(cat).toStdString());
+                const std::vector<std::pair<const char*, const char*>> units = {{"Units", "Kg"}};
+                inventory().replaceAll(
+                    cat, std::vector<InvRow>{travelItem(cat, "First", {{"Qty", a.first}, {"Cost", a.first}}, units),
+                                             travelItem(cat, "Second", {{"Qty", a.second}, {"Cost", a.second}}, units)});
+                const std::vector<InvItem> before = inventory().items(cat);
+                w->tbsOptions->setCurrentIndex(cat);
+                const QString file = path(QString("QV%1.csv").arg(cat));
+                dialogs.paths = {file};
+                w->mnuFileExport->trigger();
+                ASSERT_EQ(prompt.last().text, "Successfully Exported 2 Records");
+                prompt.answers = {MsgAnswer::Yes};
+                dialogs.paths = {file};
+                w->mnuFileImport[0]->trigger();
+                ASSERT_EQ(prompt.last().text, "Successfully Imported 2 Records") << readFile(file).toStdString();
+                EXPECT_EQ(inventory().items(cat), before);
+                EXPECT_EQ(invCostValue(field(cat, 0, "Cost")), a.first);
+                EXPECT_EQ(invCostValue(field(cat, 1, "Cost")), a.second);
+            }
+
+            ShoppingList& l = shoppingList();
+            l.clear();
+            l.addItem(invMalt, "Pale", a.first, false, "Kg", a.first);
+            l.addItem(invHops, "Saaz", a.second, false, "Oz", a.second);
+            // What the import reads back; each row's cost is worked out again from them.
+            auto shown = [&l] {
+                QStringList rows;
+                for (int r = 0; r < l.rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = ShoppingList::colType; c <= ShoppingList::colUnitCost; ++c) cells << l.cellText(r, c);
+                    rows << cells.join('|');
+                }
+                return rows;
+            };
+            const QStringList before = shown();
+            dialogs.paths = {path("shop.csv")};
+            list->mnuFileExport->trigger();
+            ASSERT_EQ(prompt.last().text, "Successfully Exported 2 Records");
+            prompt.answers = {MsgAnswer::Yes};
+            dialogs.paths = {path("shop.csv")};
+            list->mnuFileImport[0]->trigger();
+            ASSERT_EQ(prompt.last().text, "Successfully Imported 2 Record(s)") << readFile(path("shop.csv")).toStdString();
+            EXPECT_EQ(shown(), before);
+        }
+    }
+}
+
+// A refusal names the word it expected and the one it read; the separator
+// only where the fields are split by something no import reads.
+TEST_F(ImportExportTest, ARefusalNamesWhatIsWrong)
+{
+    const QString tabs = "\n\nExpected Fields Separated by Commas or Semicolons, Found Fields Separated by Tabs";
+    const QString shophead = "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n";
+    const struct {
+        const char* name;
+        int category; // -1: the shopping list
+        QString file;
+        QString message;
+        QString separatorLog; // the log's line about the separator, when there is one
+    } cases[] = {
+        {"a misspelt first word", -1, "Shoping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n",
+         "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shoping List', Import Aborted (See Log File)", ""},
+        {"a header in another order", -1, "Type,Shopping List,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n",
+         "Wrong File Structure Type, Expected 'Shopping List' but Read 'Type', Import Aborted (See Log File)", ""},
+        {"columns in another order", -1, "Shopping List,Item,Type,Quantity,Units,Cost/Unit,Total Item Cost\r\n",
+         "Wrong File Structure Type, Expected 'Type' but Read 'Item', Import Aborted (See Log File)", ""},
+        {"a shopping list split by tabs", -1, "Shopping List\tType\tItem\r\n",
+         "Wrong File Structure Type, Expected 'Shopping List' but Read 'Shopping List\tType\tItem', Import Aborted "
+         "(See Log File)" + tabs, tabs.mid(2)},
+        {"a malt file on the Hops tab", invHops, malthead,
+         "Wrong File Structure Type, Expected 'Hops' but Read 'Malt', Import Aborted (See Log File)", ""},
+        {"a misspelt Inventory", invMalt, "Inventroy" + malthead.mid(9),
+         "Wrong File Structure Type, Expected 'Inventory' but Read 'Inventroy', Import Aborted (See Log File)", ""},
+        {"a misspelt category", invMalt, "Inventory,Mallt,Quantity\r\n",
+         "Wrong File Structure Type, Expected 'Malt' but Read 'Mallt', Import Aborted (See Log File)", ""},
+        {"an inventory header in another order", invMalt, "Malt,Inventory,Quantity\r\n",
+         "Invalid Field, Expected 'Variety' but Read 'Inventory', Import Aborted (See Log File)", ""},
+        {"a caption in another order", invMalt, "Inventory,Malt,Units,Quantity\r\n",
+         "Invalid Field, Expected 'Quantity' but Read 'Units', Import Aborted (See Log File)", ""},
+        {"an empty file", invMalt, "",
+         "Wrong File Structure Type, Expected 'Malt' but Read '', Import Aborted (See Log File)", ""},
+        {"an inventory split by bars", invMalt, "Inventory|Malt|Quantity\r\n",
+         "Wrong File Structure Type, Expected 'Malt' but Read 'Inventory|Malt|Quantity', Import Aborted (See Log "
+         "File)\n\nExpected Fields Separated by Commas or Semicolons, Found Fields Separated by '|'",
+         "Expected Fields Separated by Commas or Semicolons, Found Fields Separated by '|'"},
+        {"an inventory split by tabs", invMalt, "Inventory\tMalt\tQuantity\r\n",
+         "Wrong File Structure Type, Expected 'Malt' but Read 'Inventory\tMalt\tQuantity', Import Aborted (See Log "
+         "File)" + tabs, tabs.mid(2)},
+    };
+    const std::vector<InvItem> malt = inventory().items(invMalt);
+    shoppingList().addItem(invMalt, "Pale", 1, false, "Lbs", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = csv("bad.csv", toCp1252(c.file));
+        const ExchangeOutcome out =
+            c.category < 0 ? importShoppingListCsv(file, true) : importInventoryCsv(c.category, file, true);
+        EXPECT_EQ(out.text, c.message);
+        EXPECT_EQ(out.title, "Import Error");
+        EXPECT_FALSE(out.changed);
+        const QStringList log = statusLog();
+        EXPECT_EQ(log.filter("Expected Fields Separated by"), c.separatorLog.isEmpty() ? QStringList() : QStringList{c.separatorLog});
+        EXPECT_TRUE(log.contains("Fatal Errors Encountered"));
+    }
+    EXPECT_EQ(inventory().items(invMalt), malt);
+    EXPECT_EQ(shoppingList().rowCount(), 1);
+    // The header report marks the word that is wrong.
+    importInventoryCsv(invMalt, csv("bad.csv", toCp1252("Inventroy" + malthead.mid(9))), true);
+    EXPECT_TRUE(statusLog().contains("+++++++++--- Expected the string 'Inventory'"));
 }
 
 // Exports of the version before travel as they did: where a file was read
@@ -938,7 +1065,7 @@ TEST_F(SpreadsheetFilesTest, AShoppingListImportThatReadsNothingLeavesTheList)
         {"a huge first value", QByteArray(200000, 'x') + "\r\n",
          "Wrong File Structure Type, Expected 'Shopping List' but Read '"
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...', Import Aborted (See "
-         "Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found One Field a Line"},
+         "Log File)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

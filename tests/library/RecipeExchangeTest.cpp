@@ -250,8 +250,9 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=60"));
     EXPECT_EQ(lines.value(2), QStringLiteral("<Volume> Initial=0.0, Final=0.0, Units=\"Liters\""));
     EXPECT_EQ(lines.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72"));
-    // An index outside its list has no name: empty quotes, read back as the default.
-    EXPECT_EQ(lines.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.26, Units=\"\""));
+    // An index outside its list has no name: empty quotes, read back as the
+    // default. A quantity keeps every decimal it has: 1.256 g is no 1.26.
+    EXPECT_EQ(lines.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.256, Units=\"\""));
     EXPECT_EQ(lines.value(8), QStringLiteral("<Mash> Type=\"No Mash\""));
     EXPECT_EQ(lines.value(9), QStringLiteral("<Priming> Container=\"Bottles\", Carbonation=\"Priming\", Comments=\"\""));
     EXPECT_EQ(lines.value(10), QStringLiteral("<Comments_Start>"));
@@ -278,7 +279,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     defaultSettings.IncludeCost = 1;
     QStringList l = ex::exchangeText(current).split(QStringLiteral("\r\n"));
     EXPECT_EQ(l.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72, UnitCost=4.50"));
-    EXPECT_EQ(l.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.26, Units=\"\"")); // cost 0: no key
+    EXPECT_EQ(l.value(7), QStringLiteral("<Other> Type=\"Gypsum\", Quantity=1.256, Units=\"\"")); // cost 0: no key
     EXPECT_EQ(l.value(8), QStringLiteral("<Mash> Type=\"Partial\", Efficiency=100, Rate=0.40"));
     EXPECT_EQ(l.value(9), QStringLiteral("<Mash> Index=0, Temp=.5, Time=45"));
     EXPECT_EQ(l.value(10), QStringLiteral("<Sparge> Volume=0.0, Units=\"Liters\", Temp=0, Rate=0.40"));

@@ -268,6 +268,53 @@ TEST_F(RecipeExportImportTest, ExportThenImportRoundTripKeepsTheOpenRecipe)
     EXPECT_EQ(stored.comments, QStringLiteral("Mash \"low\", then\r\nrest, ten minutes"));
 }
 
+// Exported and imported through the list's menu on the desktop that wrote
+// it, a recipe's quantities and costs come back with every decimal: 0.025 kg
+// of a hop is no 0.03.
+TEST_F(RecipeExportImportTest, QuantitiesAndCostsOfAnyDecimalsComeBackOnEveryDesktop)
+{
+    storeFullRecipe(1, QStringLiteral("Amber Ale"), QString());
+    defaultSettings.IncludeCost = 1;
+    const struct {
+        int decimals;
+        double malt, hop, maltCost, hopCost;
+    } amounts[] = {
+        {1, 4.5, 28.5, 1.5, 0.5},
+        {2, 4.25, 28.35, 1.25, 0.05},
+        {3, 0.025, 1.125, 1.251, 0.125},
+        {4, 1.2513, 0.0125, 2.1253, 0.0016},
+    };
+    frmRecipeList* w = list();
+    const QString file = folder(QStringLiteral("exports")) + QStringLiteral("/amber.qvr");
+    int slot = 1;
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (const auto& a : amounts) {
+            SCOPED_TRACE(std::string(desktop) + ", " + std::to_string(a.decimals) + " decimals");
+            RecipeData recipe;
+            ASSERT_EQ(RecipeStore().loadRecipe(1, recipe), LoadOutcome::Loaded);
+            recipe.items[1].quantity = a.malt;
+            recipe.items[1].unitCost = a.maltCost;
+            recipe.items[2].quantity = a.hop;
+            recipe.items[2].unitCost = a.hopCost;
+            RecipeStore().saveRecipe(recipe);
+            select(QStringLiteral("R1"));
+            dialogs.paths = {file};
+            w->mnuFileExport->trigger();
+            dialogs.paths = {file};
+            w->mnuFileImport->trigger();
+            EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('\n').toStdString();
+            RecipeData back;
+            ASSERT_EQ(RecipeStore().loadRecipe(++slot, back), LoadOutcome::Loaded);
+            ASSERT_EQ(back.recipe.itemCount, 2) << readFile(file).toStdString();
+            EXPECT_EQ(back.items[1].quantity, a.malt);
+            EXPECT_EQ(back.items[1].unitCost, a.maltCost);
+            EXPECT_EQ(back.items[2].quantity, a.hop);
+            EXPECT_EQ(back.items[2].unitCost, a.hopCost);
+        }
+    }
+}
+
 // The imported recipe is shown selected, and Export, Save as Web Page and
 // Delete act on it at once, from the menu and the tool bar alike.
 TEST_F(RecipeExportImportTest, CommandsFollowTheImportedRecipeShownSelected)

@@ -227,12 +227,17 @@ TEST_F(ExchangeTest, StoppedImportsLogWhyAndChangeNothing)
         const char* message;
         QStringList logTail;
     } cases[] = {
-        {"not a style file", "beer styles 2\r\n", "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'beer styles 2', Import Aborted (See Log File)\n\nExpected Fields Separated by Commas or Semicolons, Found One Field a Line",
+        // Every style file's first line is one field: its separator is no fault.
+        {"a first line in other letters", "beer styles 2\r\n", "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'beer styles 2', Import Aborted (See Log File)",
          {"*** Error Found on line 1, Invalid file format ***", "", "The following was read from the file...",
           "beer styles 2", QString(13, '^'), QString(13, '|'), QString(13, '+') + "--- Expected the string 'Beer Styles 2'",
-          "Expected Fields Separated by Commas or Semicolons, Found One Field a Line", "",
-          "0 Warnings", "0 Records Skipped", "0 Categories Imported", "0 Beer Styles Imported",
+          "", "0 Warnings", "0 Records Skipped", "0 Categories Imported", "0 Beer Styles Imported",
           "Import processing was terminated."}},
+        {"a first line in other letters before comma rows",
+         "beer styles 2\r\ncatdef,Category Index,Category Source,ID,Category,SubCategory\r\n",
+         "Wrong File Sturcture Type, Expected 'Beer Styles 2' but Read 'beer styles 2', Import Aborted (See Log File)",
+         {QString(13, '+') + "--- Expected the string 'Beer Styles 2'", "", "0 Warnings", "0 Records Skipped",
+          "0 Categories Imported", "0 Beer Styles Imported", "Import processing was terminated."}},
         {"wrong category field name", "Beer Styles 2\r\ncatdef,Category Index,Category Source,ID,Category,SubCat\r\n",
          "Invalid Field, Expected 'SubCategory' but Read 'SubCat', Import Aborted (See Log File)",
          {"*** Error Found near line  2  ***", "", "The following was read from the file...",
@@ -487,6 +492,58 @@ TEST_F(ExchangeTest, ExportsTravelBetweenDesktops)
             ASSERT_EQ(back->styleCount, 1);
             EXPECT_EQ(back->styles[0].og, (std::array<double, 2>{1.045, 1.055}));
             EXPECT_EQ(back->styles[0].fg, (std::array<double, 2>{1.009, 1.013}));
+        }
+    }
+}
+
+// The browser's export, imported through its menu on the desktop that wrote
+// it, gives back every figure whatever its decimals: a colour of 2.125 or a
+// bitterness of 30.125 is no thousand.
+TEST_F(ExchangeTest, TheExportReadsBackThroughTheMenuOnItsDesktop)
+{
+    using Range = std::array<double, 2>;
+    const struct {
+        int decimals;
+        Range og, fg, ibu, srm, abv;
+    } figures[] = {
+        {1, {1.1, 1.2}, {1.0, 1.1}, {18.5, 25.5}, {2.5, 4.5}, {4.5, 5.5}},
+        {2, {1.04, 1.05}, {1.01, 1.02}, {18.25, 25.75}, {2.25, 4.75}, {4.25, 5.75}},
+        {3, {1.045, 1.055}, {1.009, 1.013}, {18.125, 30.125}, {2.125, 4.375}, {4.125, 5.625}},
+        {4, {1.0455, 1.0555}, {1.0095, 1.0135}, {18.1255, 30.1255}, {2.1255, 4.3755}, {4.1255, 5.6255}},
+    };
+    frmBeerStyles* w = frmBeerStyles::instance();
+    const QString file = path(QStringLiteral("QVStyles2.csv"));
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (const auto& f : figures) {
+            SCOPED_TRACE(std::string(desktop) + ", " + std::to_string(f.decimals) + " decimals");
+            loadSmallDatabase();
+            for (int i = 0; i < BeerStyles::StyleCount; ++i) {
+                BeerStyleRec& s = BeerStyles::Styles[i];
+                s.og = f.og;
+                s.fg = f.fg;
+                s.ibu = f.ibu;
+                s.srm = f.srm;
+                s.abv = f.abv;
+            }
+            const int count = BeerStyles::StyleCount;
+            dialogs.paths.push_back(file);
+            menuAction(w, "&Export Beer Styles")->trigger();
+            ASSERT_EQ(prompt.last().title, "Export Success");
+            prompt.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+            dialogs.paths.push_back(file);
+            menuAction(w, "&Replace Existing Styles...")->trigger();
+            ASSERT_EQ(prompt.last().text, "Successfully Imported " + QString::number(count) + " Beer Styles")
+                << readFile(file).toStdString();
+            ASSERT_EQ(BeerStyles::StyleCount, count);
+            for (int i = 0; i < count; ++i) {
+                const BeerStyleRec& s = BeerStyles::Styles[i];
+                EXPECT_EQ(s.og, f.og);
+                EXPECT_EQ(s.fg, f.fg);
+                EXPECT_EQ(s.ibu, f.ibu);
+                EXPECT_EQ(s.srm, f.srm);
+                EXPECT_EQ(s.abv, f.abv);
+            }
         }
     }
 }

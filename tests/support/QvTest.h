@@ -58,5 +58,8 @@ void useGermanRegional();
 void useRegional(const char* locale);
 // The desktops a file must travel between: US, German, Swiss German, French.
 inline const char* const kTravelDesktops[] = {"en_US", "de_DE", "de_CH", "fr_FR"};
+// The desktops each export must read back on, the one that wrote it: the
+// travel desktops and a British one (its pound sign in the files).
+inline const char* const kExportDesktops[] = {"en_US", "en_GB", "de_DE", "de_CH", "fr_FR"};
 
 } // namespace qv::test
