@@ -981,6 +981,45 @@ INSTANTIATE_TEST_SUITE_P(
                            ""}),
     [](const ::testing::TestParamInfo<FormulatorQuitCase>& info) { return std::string(info.param.name); });
 
+// A save that fails at quitting calls the end off, and the program runs on.
+// The work answered No is then still in its window: it was not dropped, so
+// the window still counts it (the formulator is asked before the recipe).
+TEST_F(FormulatorFixture, ASaveThatFailsAtQuittingDropsNothingAnsweredNo)
+{
+    QPointer<frmRecipe> recipe = startWithSavedRecipe(false, false);
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Formulated Again"));
+    QPointer<frmAdvMaltFormulator> formulator = formulateFrom(recipe);
+    ASSERT_TRUE(formulator);
+    ASSERT_TRUE(formulator->isChanged());
+    prompt.shown.clear();
+
+    // The formulator No, the recipe Yes, and Cancel at the report of the full disk.
+    prompt.answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Cancel};
+    qv::testing::failWritesAfter(QStringLiteral("/Data/"), 0);
+    main->mnuFileExit->trigger();
+    qv::testing::failWritesAfter(QString(), 0);
+    EXPECT_TRUE(prompt.answers.empty());
+
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main && recipe && formulator);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(formulator->isVisible());
+    EXPECT_EQ(formulator->maltCount(), 2);
+    EXPECT_TRUE(formulator->isChanged());
+    EXPECT_TRUE(currentRecipe().isChanged());
+    // Quitting again asks both once more.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::No, MsgAnswer::No};
+    main->mnuFileExit->trigger();
+    QStringList questions;
+    for (const ShownMessage& m : prompt.shown)
+        if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
+    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(),
+              askedOfOpenRecipe({kFormulatorQuestion, kRecipeSaveQuestion}).toStdString());
+    EXPECT_TRUE(appClosing);
+}
+
 // However the list was filled, with its window open or never opened, quitting
 // asks about it.
 enum class Filling { CheckInventory, AddRecipe, ReorderScan, EditAfterExport, DeleteAfterExport, Import };
