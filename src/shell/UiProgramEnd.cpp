@@ -159,10 +159,11 @@ void settleBeforeDataCopy(DataCopy copy, std::function<void(bool)> then)
 {
     if (!programBusy()) return then(settleForCopy(copy));
     // A restore, which ends the program, closes whatever keeps it busy as at
-    // the end. A backup leaves every window open but what stands over a
-    // dialog holding typed values, and that dialog too once its values are
-    // kept. The questions come once the code that opened a dialog closed
-    // meanwhile has done its work (a dialog's caller stores what its OK kept).
+    // the end. A backup leaves the windows open: only a dialog whose typed
+    // values are kept closes (by its OK), and what stands over one holding
+    // typed values, so that it can be asked. The questions come once the code
+    // that opened a dialog closed meanwhile has done its work (a dialog's
+    // caller stores what its OK kept).
     auto leftOpen = std::make_shared<QList<QPointer<QWidget>>>();
     const auto makeWay = [copy, leftOpen] {
         return copy == DataCopy::Backup ? makeWayForDataCopy(*leftOpen) : makeWayForEnd();

@@ -1,7 +1,7 @@
 // File > Backup All Databases and File > Restore All Databases meet work the
 // brewer typed and has not saved: rows typed into the inventory window's
-// Supplies tab (the tab not yet left), a changed recipe, a dialog holding
-// typed values. Each is asked about before anything is copied. Yes saves it
+// Supplies tab (the tab not yet left), a changed recipe, a new batch log, a
+// dialog holding typed values. Each is asked about before anything is copied. Yes saves it
 // (so the backup holds it, or the restore keeps it in the data set aside);
 // Cancel calls the command off with the files and windows as they were. No
 // leaves it out: a backup keeps it in its window, still counted as unsaved,
@@ -9,6 +9,9 @@
 // program ends without it, while a restore that replaces nothing leaves it
 // where it was (a dialog's typed values a restore's No drops, as quitting does).
 #include "MainWindowFixture.h"
+#include "batchlog/BatchLogRecord.h"
+#include "batchlog/frmBatchLog.h"
+#include "batchlog/frmBatchLogList.h"
 #include "common/AppState.h"
 #include "inventory/Inventory.h"
 #include "inventory/InventoryFiles.h"
@@ -50,6 +53,7 @@ const QString kBackupDone = QStringLiteral("The Full Database Backup Has Complet
 const QString kBackupCanceled = QStringLiteral("Quintavelo Database Backup Canceled");
 const QString kInventoryQuestion = QStringLiteral("Inventory has Changed, Save Changes?");
 const QString kRecipeQuestion = QStringLiteral("Recipe has Changed, Save Changes?");
+const QString kBatchLogQuestion = QStringLiteral("Batch Log has Changed, Save Changes?");
 const QString kKeepQuestion = QStringLiteral("Keep the Values Entered in \"Inventory Change\"?");
 
 // The row of an inventory list, as its window shows it, whose first column reads `name`.
@@ -95,6 +99,27 @@ frmInventory* inventoryTab(frmMain* m, int category)
     frmInventory* inv = frmInventory::instance();
     inv->selectTab(category);
     return inv;
+}
+
+// Types into the dialog's quantity box as the brewer does.
+void typeQuantity(dlgInvChange* dialog, const QString& text)
+{
+    dialog->txtQty->setFocus();
+    dialog->txtQty->selectAll();
+    QTest::keyClicks(dialog->txtQty, text);
+}
+
+// Looks at the modal windows as the brewer does: the folder chooser takes
+// the folder it proposes, and the change dialog in front goes to `onDialog`.
+void watchModalWindows(QTimer& watch, std::function<void(dlgInvChange*)> onDialog)
+{
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [onDialog = std::move(onDialog)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = qobject_cast<dlgSelectFolder*>(modal)) return chooser->cmdSave->click();
+        if (auto* dialog = dynamic_cast<dlgInvChange*>(modal)) onDialog(dialog);
+    });
+    watch.start();
 }
 
 // The changed malt item in the inventory window: the change of the dialog added to its 1.0.
@@ -143,6 +168,34 @@ std::vector<Work> works()
              frmRecipe* recipe = findForm<frmRecipe>();
              return recipe && recipe->hasUnsavedWork() && currentRecipe().isChanged();
          }},
+        {"BatchLog",
+         [](frmMain* m) {
+             // A new log of a saved recipe, its boil time typed.
+             m->mnuViewRecipeList->trigger();
+             frmRecipeList::instance()->mnuFileNew->trigger();
+             frmRecipe* recipe = frmRecipe::instance();
+             recipe->txtRecipeTitle->setText(QStringLiteral("Logged Brown"));
+             recipe->mnuFileSave->trigger();
+             recipe->mnuFileBatchLog->trigger();
+             frmBatchLogList::instance()->cmdAddNew->click();
+             QLineEdit* boil = frmBatchLog::loaded()->txtBoilTime;
+             boil->setFocus();
+             boil->selectAll();
+             QTest::keyClicks(boil, QStringLiteral("75"));
+         },
+         kBatchLogQuestion, QStringLiteral("QVBatchLog.dat"),
+         [](const QByteArray& bytes) {
+             for (qsizetype at = 0; at + kBatchLogRecordLength <= bytes.size(); at += kBatchLogRecordLength) {
+                 BatchLogRec log;
+                 if (decodeBatchLog(bytes.mid(at, kBatchLogRecordLength), log) && log.boilTime == 75) return true;
+             }
+             return false;
+         },
+         [](dlgInvChange*) {
+             frmBatchLog* log = frmBatchLog::loaded();
+             return log && log->isVisible() && log->txtBoilTime->text() == QStringLiteral("75");
+         },
+         [](dlgInvChange*) { return frmBatchLog::loaded() && frmBatchLog::loaded()->hasUnsavedWork(); }},
         {"InventoryChangeDialog",
          [](frmMain* m) {
              // A new malt item (1.0 on hand), then its change dialog opened.
@@ -273,12 +326,7 @@ TEST_P(SettleBeforeDataCopyTest, TheWorkIsAskedAboutAndTheFilesHoldWhatWasAnswer
     bool commandGiven = false;
     QPointer<dlgInvChange> typedDialog;
     QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* chooser = qobject_cast<dlgSelectFolder*>(modal)) return chooser->cmdSave->click();
-        auto* dialog = dynamic_cast<dlgInvChange*>(modal);
-        if (!dialog) return;
+    watchModalWindows(watch, [&](dlgInvChange* dialog) {
         if (commandGiven) {
             if (dialog != typedDialog || shownAfter || !finished()) return;
             look(dialog);
@@ -290,17 +338,16 @@ TEST_P(SettleBeforeDataCopyTest, TheWorkIsAskedAboutAndTheFilesHoldWhatWasAnswer
         }
         commandGiven = true;
         typedDialog = dialog;
-        dialog->txtQty->setFocus();
-        dialog->txtQty->selectAll();
-        QTest::keyClicks(dialog->txtQty, QStringLiteral("2.5"));
+        typeQuantity(dialog, QStringLiteral("2.5"));
         ASSERT_TRUE(dialog->holdsTypedValues());
         // From the dialog's loop, as a menu command comes; the watch then goes on answering the chooser.
         QMetaObject::invokeMethod(dialog, [&] { run(c.command); }, Qt::QueuedConnection);
     });
-    watch.start();
     prompt.shown.clear();
     c.work.make(main);
     if (!c.work.inDialog) {
+        // What making the work told (a recipe saved without yeast) is not the command's.
+        prompt.shown.clear();
         commandGiven = true;
         run(c.command);
     }
@@ -407,19 +454,10 @@ TEST_F(BackupOverTwoDialogsTest, TheKeptDialogsChangeIsTakenBeforeTheCopyAndTheO
         QString lowerText;
         bool lowerStayed = false;
         QTimer watch;
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* chooser = qobject_cast<dlgSelectFolder*>(modal)) return chooser->cmdSave->click();
-            auto* dialog = dynamic_cast<dlgInvChange*>(modal);
-            if (!dialog) return;
+        watchModalWindows(watch, [&](dlgInvChange* dialog) {
             if (!lower) {
                 lower = dialog;
-                if (lowerTyped) {
-                    dialog->txtQty->setFocus();
-                    dialog->txtQty->selectAll();
-                    QTest::keyClicks(dialog->txtQty, QStringLiteral("2.5"));
-                }
+                if (lowerTyped) typeQuantity(dialog, QStringLiteral("2.5"));
                 lowerText = dialog->txtQty->text();
                 // The code of the lower dialog opens the upper one and takes its change.
                 QMetaObject::invokeMethod(
@@ -435,9 +473,7 @@ TEST_F(BackupOverTwoDialogsTest, TheKeptDialogsChangeIsTakenBeforeTheCopyAndTheO
                 return;
             }
             if (dialog == upper && !upper->holdsTypedValues()) {
-                dialog->txtQty->setFocus();
-                dialog->txtQty->selectAll();
-                QTest::keyClicks(dialog->txtQty, QStringLiteral("1.5"));
+                typeQuantity(dialog, QStringLiteral("1.5"));
                 QMetaObject::invokeMethod(dialog, [&] { run(Command::Backup); }, Qt::QueuedConnection);
                 return;
             }
@@ -447,7 +483,6 @@ TEST_F(BackupOverTwoDialogsTest, TheKeptDialogsChangeIsTakenBeforeTheCopyAndTheO
                 lower->reject();
             }
         });
-        watch.start();
         prompt.shown.clear();
         frmInventory* inv = inventoryTab(main, invMalt);
         inv->mnuEditAddNew->trigger();
