@@ -13,6 +13,7 @@
 #include "batchlog/BatchLogReport.h"
 #include "batchlog/frmBatchLogCmts.h"
 #include "common/AppPaths.h"
+#include "common/AppState.h"
 #include "common/TextRules.h"
 #include "platform/Platform.h"
 #include "preferences/Measures.h"
@@ -590,7 +591,8 @@ void frmBatchLog::Form_Load()
     loadingEntry = false;
 }
 
-bool frmBatchLog::hasUnsavedWork() const { return doc_.isChanged(); }
+// After a restore of the data files nothing is saved, so nothing is asked.
+bool frmBatchLog::hasUnsavedWork() const { return doc_.isChanged() && !dataRestored; }
 
 MsgAnswer frmBatchLog::askToSaveWork() { return askToSaveChanges(); }
 

@@ -750,7 +750,8 @@ void frmAdvMaltFormulator::tbToolBar_ButtonClick(const QString& key) { clickTool
 // ---------------------------------------------------------------------------
 // Closing
 
-bool frmAdvMaltFormulator::hasUnsavedWork() const { return formulationChanged; }
+// After a restore of the data files the recipe it writes into is not saved, so nothing is asked.
+bool frmAdvMaltFormulator::hasUnsavedWork() const { return formulationChanged && !dataRestored; }
 
 MsgAnswer frmAdvMaltFormulator::askToSaveWork()
 {

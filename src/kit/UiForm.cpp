@@ -1,4 +1,5 @@
 #include "kit/UiForm.h"
+#include "kit/UiTypedValues.h"
 #include "common/SettingsKeys.h"
 #include "common/AppState.h"
 #include "common/TextRules.h"
@@ -459,10 +460,17 @@ bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo, SettleFor why)
         if (a == MsgAnswer::Yes && work->savesIntoOtherWork()) workComing = true;
         answers.append({form, a});
     }
+    // The saves first: one that fails calls the rest off, and nothing
+    // answered No has been dropped by then.
     for (const auto& [form, answer] : answers) {
         auto* work = dynamic_cast<UnsavedWork*>(form.data());
-        if (!work) continue;
-        if (answer == MsgAnswer::No && atNo == AtNo::LeaveToReplacement && !work->savesIntoOtherWork()) continue;
+        if (work && answer == MsgAnswer::Yes && !work->settleUnsavedWork(answer)) return false;
+    }
+    if (atNo == AtNo::Keep) return true;
+    for (const auto& [form, answer] : answers) {
+        auto* work = dynamic_cast<UnsavedWork*>(form.data());
+        if (!work || answer != MsgAnswer::No) continue;
+        if (atNo == AtNo::LeaveToReplacement && !work->savesIntoOtherWork()) continue;
         if (!work->settleUnsavedWork(answer)) return false;
     }
     return true;
@@ -574,7 +582,10 @@ private:
     }
     void lookIfChanged()
     {
-        if (busyState() != looked_) poke();
+        const int level = QThread::currentThread()->loopLevel();
+        const bool newLevel = level != waitedAt_;
+        waitedAt_ = level;
+        if (newLevel || busyState() != looked_) poke();
     }
     void watch(bool on)
     {
@@ -590,7 +601,16 @@ private:
         }
     }
 
+public:
+    // The level of the loop that last waited for events since way was last
+    // made (-1: none yet). Only a loop with nothing running above it waits:
+    // a loop that has been told to end returns without waiting.
+    int waitedAtLevel() const { return waitedAt_; }
+    void forgetWaits() { waitedAt_ = -1; }
+
+private:
     QList<Step> steps_;
+    int waitedAt_ = -1;
     bool poked_ = false;
     bool watching_ = false;
     BusyState looked_;
@@ -638,8 +658,25 @@ void whenIdle(QObject* context, std::function<void()> call)
     });
 }
 
-bool makeWayForEnd()
+namespace {
+
+// Whether a modal dialog under `top` holds typed values not yet left out.
+bool typedValuesUnder(const QWidget* top, const QList<QPointer<QWidget>>& leftOpen)
 {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](QWidget* w) {
+        return w != top && w->isModal() && holdsTypedValues(w) && !leftOpen.contains(w);
+    });
+}
+
+// Makes way from the topmost modal window down. With `leftOpen` (a copy of
+// the data files that leaves the windows open), a dialog holding typed values
+// is asked without being closed, and one whose values stay out of the copy
+// stays open as it is, with the windows under it; so does any other modal
+// window that stands over no such dialog.
+bool makeWay(QList<QPointer<QWidget>>* leftOpen)
+{
+    BusyWatch::get().forgetWaits();
     for (ProgressLoop* loop : progressLoops()) loop->cancel();
     // Menus first: while one is open it takes every key and click.
     while (QWidget* popup = QApplication::activePopupWidget()) {
@@ -658,9 +695,25 @@ bool makeWayForEnd()
             ++cancels;
             return false;
         }
+        if (leftOpen && leftOpen->contains(modal)) return true;
         // One that comes back after its close stays open.
         if (tried.contains(modal)) return false;
         tried.append(modal);
+        if (leftOpen) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && holdsTypedValues(dialog)) {
+                switch (settleTypedValuesForCopy(dialog)) {
+                case TypedValuesForCopy::Kept: continue;
+                case TypedValuesForCopy::LeftOpen: leftOpen->append(modal); return true;
+                case TypedValuesForCopy::CalledOff: return false;
+                }
+            }
+            // Nothing of its own goes into the copy: it closes only to let
+            // a dialog under it with typed values be asked.
+            if (!typedValuesUnder(modal, *leftOpen)) {
+                leftOpen->append(modal);
+                return true;
+            }
+        }
         const QPointer<QWidget> guard(modal);
         modal->close();
         if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard.data()) {
@@ -669,6 +722,21 @@ bool makeWayForEnd()
         }
     }
     return true;
+}
+
+} // namespace
+
+bool makeWayForEnd() { return makeWay(nullptr); }
+
+bool makeWayForDataCopy(QList<QPointer<QWidget>>& leftOpen) { return makeWay(&leftOpen); }
+
+bool programFreeBut(const QList<QPointer<QWidget>>& leftOpen)
+{
+    if (!programBusy()) return true;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !leftOpen.contains(modal) || !progressLoops().isEmpty() || QApplication::activePopupWidget())
+        return false;
+    return QThread::currentThread()->loopLevel() <= BusyWatch::get().waitedAtLevel();
 }
 
 int cancelsSoFar() { return cancels; }

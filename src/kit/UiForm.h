@@ -160,6 +160,17 @@ void whenIdle(QObject* context, std::function<void()> call);
 // asked to close (its question was answered Cancel): the end is then called
 // off.
 bool makeWayForEnd();
+// Makes way for a copy of the data files that leaves every window open
+// (Backup All), as makeWayForEnd does, except that a dialog holding typed
+// values is asked without being closed first: Yes keeps them as its OK does,
+// No leaves it open as it is (it joins `leftOpen`, and it and the windows
+// under it stay as they are), Cancel refuses. A modal window with nothing
+// typed under it stays open too: only what stands over typed values closes.
+bool makeWayForDataCopy(QList<QPointer<QWidget>>& leftOpen);
+// Whether the program is free, or busy only with the dialogs `leftOpen` (one
+// of them in front, every loop above theirs ended: the code that opened a
+// dialog closed meanwhile has done its work).
+bool programFreeBut(const QList<QPointer<QWidget>>& leftOpen);
 // How many times a question about unsaved work was answered Cancel, or a
 // window stayed open as the end made way: an end that waits for the program
 // to be free is called off by a Cancel that comes meanwhile (the desktop's
@@ -300,20 +311,24 @@ public:
 // (Backup All), or replaced before the program ends (Restore All).
 enum class SettleFor { Closing, DataBackup, DataRestore };
 
-// What a No does: the window drops its changes now, or (its document is
-// about to be replaced) leaves them to go with the document, so that a
-// replacement that does not come keeps them counted. A tool drops its work
-// either way.
-enum class AtNo { Drop, LeaveToReplacement };
+// What a No does: the window drops its changes now (it closes, or the
+// program ends); or its document is about to be replaced, and it leaves them
+// to go with the document, so that a replacement that does not come keeps
+// them counted (a tool, which closes with the document, drops its work); or
+// every window keeps its work as it is, still counted: a backup leaves it
+// out, and a restore that replaces the data ends the program without it.
+enum class AtNo { Drop, LeaveToReplacement, Keep };
 
 // The one way work is settled before windows close or a document goes: the
 // windows are asked, the tools that save into other windows first, then the
 // rest, each group the most recently loaded first; every question comes
 // before anything is saved or dropped. Returns false, having changed
-// nothing, when one is answered Cancel; else saves or drops each in that
-// order as answered and returns false only when a save failed (or was
-// called off), leaving the windows after it untouched. `forms` are given in
-// the order they were loaded.
+// nothing, when one is answered Cancel; else saves those answered Yes in
+// that order, then settles those answered No as `atNo` says, and returns
+// false only when a save failed (or was called off): the windows after it,
+// and every one answered No, are then left untouched, so a window that stays
+// open never shows work it no longer counts. `forms` are given in the order
+// they were loaded.
 bool settleUnsavedWorkOf(const QList<QObject*>& forms, AtNo atNo = AtNo::Drop, SettleFor why = SettleFor::Closing);
 // Every loaded window, before the program ends.
 bool settleUnsavedWorkBeforeQuitting();

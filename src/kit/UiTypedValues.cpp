@@ -77,27 +77,57 @@ bool TypedValues::holdsTypedValues() const
     return watch && watch->typed;
 }
 
-bool settleTypedValues(QDialog* dialog)
+namespace {
+
+enum class KeepAnswer { Kept, NotKept, StaysOpen };
+
+// The question, for a dialog holding typed values: Yes keeps them as its OK
+// does. One that stays open (Cancel, or values that could not be kept) comes
+// to the front.
+KeepAnswer askToKeepTypedValues(QDialog* dialog, TypedValues* values)
 {
-    auto* values = dynamic_cast<TypedValues*>(dialog);
-    if (!values || !values->holdsTypedValues() || !dialog->isVisible()) return true;
     const QString title = dialog->windowTitle();
     const MsgAnswer a =
         platform::prompt().message(QStringLiteral("Keep the Values Entered in \"%1\"?").arg(title),
                                    MsgButtons::YesNoCancel, MsgIcon::Question, title, MsgDefault::First);
     const QPointer<QDialog> guard(dialog);
-    if (!guard) return true;
-    if (a == MsgAnswer::No) return true;
+    // Gone while the box waited: nothing of it is left to keep.
+    if (!guard) return KeepAnswer::Kept;
+    if (a == MsgAnswer::No) return KeepAnswer::NotKept;
     if (a == MsgAnswer::Yes) {
         values->keepTypedValues();
-        // Kept: the OK closed it. One whose values could not be kept stays
-        // open with them, and whatever asked for the close is called off.
-        if (!guard || !guard->isVisible()) return true;
+        if (!guard || !guard->isVisible()) return KeepAnswer::Kept;
     }
     countCancel();
     guard->raise();
     guard->activateWindow();
-    return false;
+    return KeepAnswer::StaysOpen;
+}
+
+} // namespace
+
+bool holdsTypedValues(const QWidget* window)
+{
+    const auto* values = dynamic_cast<const TypedValues*>(window);
+    return values && values->holdsTypedValues() && window->isVisible();
+}
+
+bool settleTypedValues(QDialog* dialog)
+{
+    if (!holdsTypedValues(dialog)) return true;
+    // No drops them as Cancel does: the dialog closes.
+    return askToKeepTypedValues(dialog, dynamic_cast<TypedValues*>(dialog)) != KeepAnswer::StaysOpen;
+}
+
+TypedValuesForCopy settleTypedValuesForCopy(QDialog* dialog)
+{
+    if (!holdsTypedValues(dialog)) return TypedValuesForCopy::Kept;
+    switch (askToKeepTypedValues(dialog, dynamic_cast<TypedValues*>(dialog))) {
+    case KeepAnswer::Kept: return TypedValuesForCopy::Kept;
+    case KeepAnswer::NotKept: return TypedValuesForCopy::LeftOpen;
+    case KeepAnswer::StaysOpen: break;
+    }
+    return TypedValuesForCopy::CalledOff;
 }
 
 } // namespace qv

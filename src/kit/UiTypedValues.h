@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QDialog;
+class QWidget;
 
 namespace qv {
 
@@ -36,5 +37,16 @@ private:
 // when the dialog may close (nothing typed, No, or Yes with the values kept),
 // false when it stays open.
 bool settleTypedValues(QDialog* dialog);
+
+// Whether the window is a dialog showing values typed since it opened.
+bool holdsTypedValues(const QWidget* window);
+
+// A copy of the data files that leaves every window open (Backup All) asks
+// the same question without closing the dialog first: Yes keeps the values
+// as its OK does, and the dialog closes; No leaves the dialog open as it is,
+// its values out of the copy; Cancel, or values that cannot be kept, leaves
+// it open with them and calls the copy off.
+enum class TypedValuesForCopy { Kept, LeftOpen, CalledOff };
+TypedValuesForCopy settleTypedValuesForCopy(QDialog* dialog);
 
 } // namespace qv

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
 
 namespace qv::programEnd {
 
@@ -139,11 +142,14 @@ bool hasQuestions()
     return false;
 }
 
-// Step 2 for a copy of the data files, with the program free.
+// Step 2 for a copy of the data files, with the program free. A No keeps
+// the work in its window, still counted: a backup leaves it out, and a
+// restore that replaces the data ends the program, which then saves nothing
+// (one that replaces nothing leaves the work where it was).
 bool settleForCopy(DataCopy copy)
 {
     if (copy == DataCopy::Restore && shoppingList().needsKeeping()) frmShoppingLst::instance();
-    return settleUnsavedWorkOf(loadedForms(), AtNo::Drop,
+    return settleUnsavedWorkOf(loadedForms(), AtNo::Keep,
                                copy == DataCopy::Backup ? SettleFor::DataBackup : SettleFor::DataRestore);
 }
 
@@ -152,21 +158,28 @@ bool settleForCopy(DataCopy copy)
 void settleBeforeDataCopy(DataCopy copy, std::function<void(bool)> then)
 {
     if (!programBusy()) return then(settleForCopy(copy));
-    // Whatever keeps the program busy closes as at the end, then the
-    // questions come once the code that opened it has done its work (a
-    // dialog's caller stores what its OK kept).
-    if (!makeWayForEnd()) return then(false);
-    untilDone(qApp, [copy, then = std::move(then)] {
+    // A restore, which ends the program, closes whatever keeps it busy as at
+    // the end. A backup leaves the windows open: only a dialog whose typed
+    // values are kept closes (by its OK), and what stands over one holding
+    // typed values, so that it can be asked. The questions come once the code
+    // that opened a dialog closed meanwhile has done its work (a dialog's
+    // caller stores what its OK kept).
+    auto leftOpen = std::make_shared<QList<QPointer<QWidget>>>();
+    const auto makeWay = [copy, leftOpen] {
+        return copy == DataCopy::Backup ? makeWayForDataCopy(*leftOpen) : makeWayForEnd();
+    };
+    if (!makeWay()) return then(false);
+    untilDone(qApp, [copy, leftOpen, makeWay, then = std::move(then)] {
         // The program's end came meanwhile (a restore waits as Restoring): it settles in its own way.
         if (stage != Stage::None && stage != Stage::Restoring) {
             then(false);
             return true;
         }
-        if (!programBusy()) {
+        if (programFreeBut(*leftOpen)) {
             then(settleForCopy(copy));
             return true;
         }
-        if (makeWayForEnd()) return false;
+        if (makeWay()) return false;
         then(false);
         return true;
     });

@@ -69,11 +69,17 @@ bool ended();
 // that the copy concerns asks its question (a backup leaves out what the data
 // files never hold; a restore, which ends the program, asks about the
 // shopping list as the end does, and about the inventory's lists, which the
-// end otherwise writes at their window's close). `then` is called once:
-// true when everything was saved or dropped as answered, false when the copy
-// is called off (a Cancel, a save that failed, a system dialog that stays
-// open, or the program's end meanwhile). It runs at once when the program is
-// free, else from the event loop.
+// end otherwise writes at their window's close). Yes saves. No keeps the
+// work where it is, still counted as unsaved: a backup leaves it out, and
+// the end that follows a restore drops it. A backup closes no window to make
+// way: a dialog whose typed values are not kept stays open as it is, and so
+// does one with nothing typed (only what stands over typed values closes);
+// the copy then waits for the program to be free but for those. A restore
+// makes way as the end does (No drops a dialog's typed values). `then` is
+// called once: true when everything was saved or kept as answered, false
+// when the copy is called off (a Cancel, a save that failed, a system dialog
+// that stays open, or the program's end meanwhile). It runs at once when the
+// program is free, else from the event loop.
 enum class DataCopy { Backup, Restore };
 void settleBeforeDataCopy(DataCopy copy, std::function<void(bool settled)> then);
 

@@ -743,6 +743,17 @@ protected:
         shop->showWindow();
         return shop;
     }
+    // Quits through File > Exit with these answers: the questions about unsaved work, in order.
+    QStringList quitAsked(std::deque<MsgAnswer> answers)
+    {
+        prompt.shown.clear();
+        prompt.answers = std::move(answers);
+        main->mnuFileExit->trigger();
+        QStringList questions; // a save adds its own notes
+        for (const ShownMessage& m : prompt.shown)
+            if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
+        return questions;
+    }
     // Quits through File > Exit; the question about the list, when one came.
     void quit(std::deque<MsgAnswer> answers, bool asks)
     {
@@ -941,13 +952,8 @@ TEST_P(QuitWithFormulatorTest, TheRecipeIsAskedAfterTheFormulatorExported)
     ASSERT_TRUE(formulator->isChanged());
     prompt.shown.clear();
 
-    prompt.answers = c.answers;
     const QString asked = askedOfOpenRecipe(c.asked);
-    main->mnuFileExit->trigger();
-    QStringList questions; // the recipe's save adds its own notes
-    for (const ShownMessage& m : prompt.shown)
-        if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
-    EXPECT_EQ(questions.join(QLatin1Char('|')).toStdString(), asked.toStdString());
+    EXPECT_EQ(quitAsked(c.answers).join(QLatin1Char('|')).toStdString(), asked.toStdString());
     EXPECT_TRUE(prompt.answers.empty());
     EXPECT_EQ(appClosing, c.quits);
     EXPECT_EQ(storedMalts(), QString::fromUtf8(c.storedMalts));
@@ -980,6 +986,39 @@ INSTANTIATE_TEST_SUITE_P(
         FormulatorQuitCase{"CancelAtTheFormulator", true, true, {MsgAnswer::Cancel}, {kFormulatorQuestion}, false,
                            ""}),
     [](const ::testing::TestParamInfo<FormulatorQuitCase>& info) { return std::string(info.param.name); });
+
+// A save that fails at quitting calls the end off, and the program runs on.
+// The work answered No is then still in its window: it was not dropped, so
+// the window still counts it (the formulator is asked before the recipe).
+TEST_F(FormulatorFixture, ASaveThatFailsAtQuittingDropsNothingAnsweredNo)
+{
+    QPointer<frmRecipe> recipe = startWithSavedRecipe(false, false);
+    ASSERT_TRUE(recipe);
+    recipe->txtRecipeTitle->setText(QStringLiteral("Formulated Again"));
+    QPointer<frmAdvMaltFormulator> formulator = formulateFrom(recipe);
+    ASSERT_TRUE(formulator);
+    ASSERT_TRUE(formulator->isChanged());
+    prompt.shown.clear();
+
+    // The formulator No, the recipe Yes, and Cancel at the report of the full disk.
+    prompt.answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Cancel};
+    qv::testing::failWritesAfter(QStringLiteral("/Data/"), 0);
+    main->mnuFileExit->trigger();
+    qv::testing::failWritesAfter(QString(), 0);
+    EXPECT_TRUE(prompt.answers.empty());
+
+    EXPECT_FALSE(appClosing);
+    ASSERT_TRUE(main && recipe && formulator);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(formulator->isVisible());
+    EXPECT_EQ(formulator->maltCount(), 2);
+    EXPECT_TRUE(formulator->isChanged());
+    EXPECT_TRUE(currentRecipe().isChanged());
+    // Quitting again asks both once more.
+    EXPECT_EQ(quitAsked({MsgAnswer::No, MsgAnswer::No}).join(QLatin1Char('|')).toStdString(),
+              askedOfOpenRecipe({kFormulatorQuestion, kRecipeSaveQuestion}).toStdString());
+    EXPECT_TRUE(appClosing);
+}
 
 // However the list was filled, with its window open or never opened, quitting
 // asks about it.
@@ -1142,13 +1181,7 @@ TEST_P(QuitOrderTest, TheMostRecentlyLoadedIsAskedFirst)
     ASSERT_TRUE(shoppingList().needsKeeping());
     ASSERT_TRUE(currentRecipe().isChanged());
 
-    prompt.shown.clear();
-    prompt.answers = {MsgAnswer::No, MsgAnswer::Cancel};
-    main->mnuFileExit->trigger();
-    QStringList questions;
-    for (const ShownMessage& m : prompt.shown)
-        if (m.buttons == MsgButtons::YesNoCancel) questions << m.text;
-    EXPECT_EQ(questions, c.asked);
+    EXPECT_EQ(quitAsked({MsgAnswer::No, MsgAnswer::Cancel}), c.asked);
     EXPECT_FALSE(appClosing);
     ASSERT_TRUE(main && recipe);
     EXPECT_TRUE(currentRecipe().isChanged());
