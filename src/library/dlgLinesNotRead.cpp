@@ -36,9 +36,12 @@ dlgLinesNotRead::dlgLinesNotRead(const QStringList& told, QWidget* owner)
     lstNotRead->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lstNotRead->setAlternatingRowColors(true);
     lstNotRead->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstNotRead->setSpacing(3);
     lstNotRead->setMinimumSize(420, 160);
-    // Item texts are drawn as written, never as markup.
-    lstNotRead->addItems(told);
+    // Each entry as the reader told it, drawn as written (never as markup);
+    // its paragraphs close up, the entries stand apart.
+    for (const QString& entry : told)
+        lstNotRead->addItem(QString(entry).replace(QStringLiteral("\n\n"), QStringLiteral("\n")));
     v->addWidget(lstNotRead, 1);
     auto* buttons = new QHBoxLayout;
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
@@ -57,7 +60,6 @@ dlgLinesNotRead::dlgLinesNotRead(const QStringList& told, QWidget* owner)
     addHelpKey(this, hcRecReader);
     addCloseKey(this, nullptr);
     plainTextLabels(this);
-    if (lstNotRead->count() > 0) lstNotRead->setCurrentRow(0);
     lstNotRead->setFocus(Qt::OtherFocusReason);
 }
 

@@ -190,7 +190,7 @@ TEST_F(RecReaderWindowTest, ATextPastWhatARecipeHoldsKeepsTheRowsThatFit)
         const QStringList entries = entriesOf(list);
         ASSERT_EQ(entries.size(), 1);
         EXPECT_TRUE(entries[0].contains(QStringLiteral("at most 25 ingredients"))) << entries[0].toStdString();
-        EXPECT_TRUE(entries[0].endsWith(QStringLiteral(":\n\n") + QLatin1String(c.stoppedAt))) << entries[0].toStdString();
+        EXPECT_TRUE(entries[0].endsWith(QStringLiteral(":\n") + QLatin1String(c.stoppedAt))) << entries[0].toStdString();
         list->cmdClose->click();
         ASSERT_FALSE(reader.isNull());
         EXPECT_TRUE(reader->isVisible());
