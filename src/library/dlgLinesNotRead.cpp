@@ -37,6 +37,9 @@ dlgLinesNotRead::dlgLinesNotRead(const QStringList& told, QWidget* owner)
     lstNotRead->setAlternatingRowColors(true);
     lstNotRead->setSelectionMode(QAbstractItemView::SingleSelection);
     lstNotRead->setSpacing(3);
+    // Thousands of entries (a whole web page pasted) are laid out a batch at
+    // a time, so the window comes up at once.
+    lstNotRead->setLayoutMode(QListView::Batched);
     lstNotRead->setMinimumSize(420, 160);
     // Each entry as the reader told it, drawn as written (never as markup);
     // its paragraphs close up, the entries stand apart.
