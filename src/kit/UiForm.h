@@ -14,8 +14,8 @@
 // or the code that opens one makes it with new, and its FormLife registers
 // it. Nothing else deletes one and none is made another window's child at
 // run time; one that stands over the window it came from (the reader, the
-// style match) is made with that window as its parent, and the kit still
-// deletes it at its close. One that only hides while the program runs stays
+// reader's list of lines it did not read, the style match) is made with that
+// window as its parent, and the kit still deletes it at its close. One that only hides while the program runs stays
 // loaded; one that closes for good (its close, or a dialog's accept or
 // reject) leaves the registry at once, and the kit deletes it from the event
 // loop (deleteLater), never inside a handler. Modal dialogs (Mash, Water

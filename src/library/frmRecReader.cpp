@@ -1,4 +1,5 @@
 #include "library/frmRecReader.h"
+#include "library/dlgLinesNotRead.h"
 #include "kit/UiLayout.h"
 #include "kit/UiShowWindow.h"
 #include "kit/UiMenuKeys.h"
@@ -43,10 +44,11 @@ const QString kSection = QStringLiteral("Recipe Reader");
 constexpr int kWidthTwips = 5775;
 constexpr int kHeightTwips = 3585;
 
-// The current recipe as the reader fills it.
+// The current recipe as the reader fills it. What the reading tells is kept,
+// to be listed once the recipe is made.
 class RecipeSink : public reader::RecipeLineSink {
 public:
-    explicit RecipeSink(RecipeDocument& recipe) : r_(recipe) {}
+    RecipeSink(RecipeDocument& recipe, QStringList& told) : r_(recipe), told_(told) {}
 
     double fermentVolume() const override { return val(r_.fermentVolumeText()); }
     double initialBoilVolume() const override { return val(r_.initialBoilVolumeText()); }
@@ -91,13 +93,11 @@ public:
     {
         r_.changeRecord([](RecipeRecord& r) { fillMissingMashTemps(r, defaultSettings); });
     }
-    void showMessage(const QString& text, const QString& title) override
-    {
-        platform::prompt().message(text, MsgButtons::OK, MsgIcon::None, title);
-    }
+    void showMessage(const QString& text, const QString&) override { told_ << text; }
 
 private:
     RecipeDocument& r_;
+    QStringList& told_;
 };
 
 // What a new recipe shows, as the recipe window shows it, that the reading
@@ -259,25 +259,24 @@ void frmRecReader::mnuFileExtractRecipe_Click()
         return;
     }
     // A text that gives no ingredient makes no recipe: the open one stays,
-    // and nothing is asked. Nor does a text the reader cannot take whole (a
-    // value refused, more ingredients than a recipe holds): a recipe gets
-    // all the rows of its text or none, and the user is told which line.
-    // The text is read once, against what a new recipe shows, and kept as
-    // the changes it makes.
+    // and nothing is asked. A text that gives one makes the recipe of the
+    // lines read, and what was not read is listed once the recipe is made.
+    // The text is read first against what a new recipe shows, and a text
+    // read whole is kept as the changes it makes.
     const reader::TextReading read(text, newRecipeShows());
-    const QList<std::pair<QString, QString>>& told = read.told();
-    const bool found = read.hasIngredients();
-    if (!told.isEmpty()) {
-        // A few are told; a text of hundreds of such lines gives their count.
-        constexpr qsizetype kShown = 5;
-        QStringList texts;
-        for (qsizetype i = 0; i < std::min(told.size(), kShown); ++i) texts << told[i].first;
-        if (told.size() > kShown) texts << QStringLiteral("... and %1 more.").arg(told.size() - kShown);
-        platform::prompt().message(texts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + reader::noRecipeMadeMessage(),
-                                   MsgButtons::OK, MsgIcon::Exclamation, told.first().second);
-        return;
-    }
-    if (!found) {
+    if (!read.hasIngredients()) {
+        const QList<std::pair<QString, QString>>& told = read.told();
+        if (!told.isEmpty()) {
+            // A few are told; a text of hundreds of such lines gives their count.
+            constexpr qsizetype kShown = 5;
+            QStringList texts;
+            for (qsizetype i = 0; i < std::min(told.size(), kShown); ++i) texts << told[i].first;
+            if (told.size() > kShown) texts << QStringLiteral("... and %1 more.").arg(told.size() - kShown);
+            platform::prompt().message(texts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") +
+                                           reader::noRecipeMadeMessage(),
+                                       MsgButtons::OK, MsgIcon::Exclamation, told.first().second);
+            return;
+        }
         platform::prompt().message(reader::noIngredientsMessage(), MsgButtons::OK, MsgIcon::Information,
                                    QStringLiteral("Recipe Reader"));
         return;
@@ -296,21 +295,34 @@ void frmRecReader::mnuFileExtractRecipe_Click()
     if (!list->saveChangesFirst()) return;
     // The new recipe's title is the text's, never the open recipe's.
     if (!list->openNewRecipe(QString())) return;
+    QStringList told;
     {
         const RecipeDocument::Batch reading(recipe);
-        RecipeSink sink(recipe);
-        // Should the new recipe show other than the reading assumed, the
-        // text is read again into it, so that it gets what a reading of its
+        RecipeSink sink(recipe, told);
+        // A reading that told something kept no changes; it is read again
+        // into the new recipe, as is a text whose new recipe shows other
+        // than the reading assumed, so that it gets what a reading of its
         // own gives.
-        if (reader::shownBy(sink) == read.start())
+        if (read.told().isEmpty() && reader::shownBy(sink) == read.start())
             read.writeInto(sink);
         else
             reader::readRecipeText(text, sink);
         // Whatever the text held, the new recipe is not stored yet.
         recipe.recChanged();
     }
-    // The reader stays open with its text whether it was read whole or not,
-    // so the text can be corrected and extracted again.
+    // The reader stays open with its text, so the text can be corrected and
+    // extracted again; what it did not read is listed over it.
+    if (!told.isEmpty()) showLinesNotRead(told);
+}
+
+void frmRecReader::showLinesNotRead(const QStringList& told)
+{
+    // The list is modal, so an earlier one is closed only when Extract ran
+    // without the brewer (a test, a script).
+    if (linesNotRead_) linesNotRead_->close();
+    linesNotRead_ = new dlgLinesNotRead(told, this);
+    linesNotRead_->setWindowModality(Qt::ApplicationModal);
+    showActivated(linesNotRead_);
 }
 
 void frmRecReader::mnuFileImport_Click()

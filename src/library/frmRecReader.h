@@ -2,12 +2,15 @@
 // "Recipe Reader": the user pastes or types a recipe as free text, one
 // ingredient per line, and Extract turns it into a new recipe in the recipe
 // window (the recipe open before stays in the library as it was stored).
-// The recipe window opens it modal; once Extract has made the recipe the
-// reader closes, so the recipe window shows what it read. Closing unloads it,
-// so each opening starts with an empty text.
+// The recipe window opens it modal; it stays open with its text after
+// Extract, so that the text can be corrected and extracted again. The lines
+// it did not read are listed in a dialog of their own over it. Closing
+// unloads it, so each opening starts with an empty text.
 #include "kit/UiForm.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -16,6 +19,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace qv {
+
+class dlgLinesNotRead;
 
 class frmRecReader : public QMainWindow {
     Q_OBJECT
@@ -62,10 +67,14 @@ private:
     void buildMenus();
     void buildControls();
     void Form_Load();
+    // The list of what the last Extract did not read, modal over the reader.
+    void showLinesNotRead(const QStringList& told);
     // The text box the Edit menu works on.
     QPlainTextEdit* editTarget() const;
 
     std::unique_ptr<FormLife> life_;
+    // The kit deletes it at its close, or the reader with its children.
+    QPointer<dlgLinesNotRead> linesNotRead_;
 };
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include "recipe/frmFermentation.h"
 #include "library/LibraryFixture.h"
 #include "library/RecipeReader.h"
+#include "library/dlgLinesNotRead.h"
 #include "library/frmRecReader.h"
 #include "preferences/Measures.h"
 #include "recipe/IngredientGrid.h"
@@ -22,13 +23,30 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 namespace qv::test {
 namespace {
+
+// The list of the lines an Extract did not read, while it is up.
+dlgLinesNotRead* listShown()
+{
+    dlgLinesNotRead* list = findForm<dlgLinesNotRead>();
+    return list && list->isVisible() ? list : nullptr;
+}
+
+QStringList entriesOf(const dlgLinesNotRead* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->lstNotRead->count(); ++i) out << list->lstNotRead->item(i)->text();
+    return out;
+}
 
 class RecReaderWindowTest : public RecipeTest {
 protected:
@@ -149,23 +167,35 @@ TEST_F(RecReaderWindowTest, ReplacingIngredientsAsksFirst)
     EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("A Beer Recipe"));
 }
 
-// A text that does not fit one recipe: the reader tells so, makes no recipe
-// of part of it, and stays up with the whole text.
-TEST_F(RecReaderWindowTest, ATextNotReadWholeStaysInTheReader)
+// A text of more ingredients than a recipe holds: the recipe gets the rows
+// that fit, the list names the line where the reading stopped, and the
+// reader stays up with the whole text.
+TEST_F(RecReaderWindowTest, ATextPastWhatARecipeHoldsKeepsTheRowsThatFit)
 {
-    QStringList lines;
-    for (int i = 1; i <= reader::kReaderMaxIngredients + 1; ++i) lines << QStringLiteral("%1 lbs malt %2").arg(i).arg(i);
-    const QString text = lines.join(QLatin1Char('\n'));
-    extract(text);
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_EQ(prompt.last().title, QStringLiteral("Recipe Reader"));
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("26 lbs malt 26"))) << prompt.last().text.toStdString();
-    EXPECT_TRUE(prompt.last().text.endsWith(reader::noRecipeMadeMessage()));
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
-    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Old Title"));
-    ASSERT_FALSE(reader.isNull());
-    EXPECT_TRUE(reader->isVisible());
-    EXPECT_EQ(reader->txtComment->toPlainText(), text);
+    const struct {
+        int lines;
+        const char* stoppedAt;
+    } cases[] = {{reader::kReaderMaxIngredients + 1, "26 lbs malt 26"}, {30, "26 lbs malt 26"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        QStringList lines;
+        for (int i = 1; i <= c.lines; ++i) lines << QStringLiteral("%1 lbs malt %2").arg(i).arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        prompt.answers = {MsgAnswer::OK, MsgAnswer::No};
+        extract(text);
+        EXPECT_EQ(currentRecipe().ingredientRowCount(), reader::kReaderMaxIngredients);
+        EXPECT_TRUE(currentRecipe().isChanged());
+        dlgLinesNotRead* list = listShown();
+        ASSERT_NE(list, nullptr);
+        const QStringList entries = entriesOf(list);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_TRUE(entries[0].contains(QStringLiteral("at most 25 ingredients"))) << entries[0].toStdString();
+        EXPECT_TRUE(entries[0].endsWith(QStringLiteral(":\n") + QLatin1String(c.stoppedAt))) << entries[0].toStdString();
+        list->cmdClose->click();
+        ASSERT_FALSE(reader.isNull());
+        EXPECT_TRUE(reader->isVisible());
+        EXPECT_EQ(reader->txtComment->toPlainText(), text);
+    }
 }
 
 TEST_F(RecReaderWindowTest, ExtractFillsTheRecipeAndFermentationWindows)
@@ -279,11 +309,14 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
         {"My Pale Ale\nGrain bill:\nHops:\nOG 1.048\n5 gallons\nPrimary: 7 days at 65F", {none}, "Recipe Reader"},
         {"Brewed this last weekend, turned out great! Cheers!", {none}, "Recipe Reader"},
         {"Brewed this last weekend, turned out great!\nCheers!", {none}, "Recipe Reader"},
-        // A value refused names its line, and the rows of the other lines are not added either.
+        // The one ingredient line gives a value no recipe holds: it is named.
         {"99999999 lbs pale malt", {"Problem processing Values\n\nLine 1: 99999999 lbs pale malt" + noRecipe}, "Error"},
-        {"Best Bitter\n4 kg Maris Otter\n1-2-3 oz Fuggles hops\n1 pack ale yeast",
-         {"Problem processing Values\n\nLine 3: 1-2-3 oz Fuggles hops" + noRecipe},
-         "Error"},
+        {"Best Bitter\n10 g Ahornblatt\n2 g/L Cascade",
+         {"A line with an amount names no ingredient the Recipe Reader knows. Write its kind with its name (2 oz "
+          "Galena hops, 1 lb Special Roast malt).\n\nLine 2: 10 g Ahornblatt\n\nA line gives an amount for each "
+          "measure of the batch. Write the amount for the whole batch (40 g Cascade).\n\nLine 3: 2 g/L Cascade" +
+              noRecipe},
+         "Recipe Reader"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -298,16 +331,163 @@ TEST_F(RecReaderWindowTest, ATextWithoutIngredientsMakesNoRecipe)
         ASSERT_FALSE(reader.isNull());
         EXPECT_TRUE(reader->isVisible());
         EXPECT_EQ(reader->txtComment->toPlainText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(listShown(), nullptr);
     }
     // Of many such lines a few are named, and the rest counted.
     QStringList many{QStringLiteral("My Ale")};
-    for (int i = 0; i < 7; ++i) many << QStringLiteral("1-2-3 lbs malt");
+    for (int i = 0; i < 7; ++i) many << QStringLiteral("99999999 lbs malt");
     prompt.shown.clear();
     extract(many.join(QLatin1Char('\n')));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.last().text.count(QStringLiteral("Problem processing Values")), 5);
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("Line 6: 1-2-3 lbs malt\n\n... and 2 more.")));
+    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("Line 6: 99999999 lbs malt\n\n... and 2 more.")));
     EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
+}
+
+// A post with lines the reader does not read, pasted and extracted as a
+// brewer does over a recipe with a row: the questions come first, then the
+// recipe of the lines read, then one modal list of every line not read with
+// why, in the text's order, closed with its button or Escape. A post it reads
+// whole shows no list.
+TEST_F(RecReaderWindowTest, APostWithLinesNotReadGivesTheRecipeOfTheRestAndListsThem)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        QStringList rows;
+        QList<std::pair<const char*, const char*>> notRead; // the line, and a piece of why
+        bool byEscape;
+    } posts[] = {
+        {"one ingredient the reader does not know",
+         "Club Bitter\n"
+         "4 kg Maris Otter\n"
+         "250 g Crystal 60L\n"
+         "30 g Challenger (7% AA) @ 60 min\n"
+         "10 g Ahornblatt\n"
+         "1 pack Safale S-04",
+         {"Maris Otter|4.0 Kg", "Crystal 60L|250.0 Gr", "Challenger|30.0 Gr", "Safale S-04|1.0 Packet"},
+         {{"Line 5: 10 g Ahornblatt", "names no ingredient the Recipe Reader knows"}},
+         false},
+        {"three kinds of line, one read in part",
+         "Hazy Pale\n"
+         "5 kg Pilsner malt\n"
+         "2 g/L Cascade\n"
+         "50 g Citra @ flameout\n"
+         "99999999 g Mosaic\n"
+         "1 pack US-05 or Nottingham",
+         {"Pilsner Malt|5.0 Kg", "Citra|50.0 Gr", "US-05|1.0 Packet"},
+         {{"Line 3: 2 g/L Cascade", "an amount for each measure of the batch"},
+          {"Line 5: 99999999 g Mosaic", "Problem processing Values"},
+          {"Line 6: 1 pack US-05 or Nottingham", "the first was read, not Nottingham"}},
+         true},
+        {"every line read", "Simple Stout\n4 kg Maris Otter\n400 g Roasted Barley\n1 pack Safale S-04",
+         {"Maris Otter|4.0 Kg", "Roasted Barley|400.0 Gr", "Safale S-04|1.0 Packet"}, {}, false},
+    };
+    const QStringList questions = {
+        QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed"),
+        QStringLiteral("Recipe has Changed, Save Changes?")};
+    for (const auto& post : posts) {
+        SCOPED_TRACE(post.name);
+        currentRecipe().initRecipeForm(QStringLiteral("Old Title"));
+        currentRecipe().recReset();
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, QStringLiteral("Old Malt"), 1, 0, 0, 1.033, 2, 1));
+        currentRecipe().recChanged();
+        // While each question waits, neither the list nor the new recipe is there yet.
+        QStringList seenAtQuestions;
+        prompt.onMessage = [&](const ShownMessage&) {
+            seenAtQuestions << QStringLiteral("list %1, rows %2").arg(listShown() != nullptr).arg(currentRecipe().ingredientRowCount());
+        };
+        prompt.shown.clear();
+        prompt.answers = {MsgAnswer::OK, MsgAnswer::No};
+        QApplication::clipboard()->setText(QString::fromUtf8(post.text));
+        reader->txtComment->clear();
+        reader->txtComment->setFocus();
+        QTest::keyClick(reader->txtComment, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(reader->cmdExtract, Qt::LeftButton);
+        prompt.onMessage = nullptr;
+
+        EXPECT_EQ(prompt.texts(), questions);
+        EXPECT_EQ(seenAtQuestions, (QStringList{"list 0, rows 1", "list 0, rows 1"}));
+        EXPECT_EQ(names(), post.rows);
+        EXPECT_EQ(w->txtRecipeTitle->text(), QString::fromUtf8(post.text).section(QLatin1Char('\n'), 0, 0));
+        // A new recipe, changed and not stored.
+        EXPECT_TRUE(currentRecipe().isNewRecipe());
+        EXPECT_TRUE(currentRecipe().isChanged());
+
+        QPointer<dlgLinesNotRead> list = listShown();
+        if (post.notRead.isEmpty()) {
+            EXPECT_EQ(list, nullptr);
+            EXPECT_EQ(QApplication::activeModalWidget(), reader.data());
+            continue;
+        }
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->windowTitle(), QStringLiteral("Lines Not Read"));
+        EXPECT_EQ(list->parentWidget(), reader.data());
+        EXPECT_EQ(list->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), list.data());
+        const QStringList entries = entriesOf(list);
+        ASSERT_EQ(entries.size(), post.notRead.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            EXPECT_TRUE(entries[i].contains(QLatin1String(post.notRead[i].first))) << entries[i].toStdString();
+            EXPECT_TRUE(entries[i].contains(QLatin1String(post.notRead[i].second))) << entries[i].toStdString();
+        }
+
+        if (post.byEscape)
+            QTest::keyClick(list->lstNotRead, Qt::Key_Escape);
+        else
+            QTest::mouseClick(list->cmdClose, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.isNull());
+        // Back to the reader, with the text to correct.
+        ASSERT_FALSE(reader.isNull());
+        EXPECT_TRUE(reader->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), reader.data());
+        EXPECT_EQ(reader->txtComment->toPlainText(), QString::fromUtf8(post.text));
+        EXPECT_EQ(names(), post.rows);
+    }
+}
+
+// A list of a hundred lines stays a list: every line is in it, it scrolls,
+// and its window lies on the screen.
+TEST_F(RecReaderWindowTest, ManyLinesNotReadScrollInTheList)
+{
+    QStringList text = {QStringLiteral("Long Post"), QStringLiteral("4 kg Maris Otter")};
+    for (int i = 1; i <= 100; ++i) text << QStringLiteral("%1 g Ahornblatt").arg(i);
+    extract(text.join(QLatin1Char('\n')));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(names(), QStringList{"Maris Otter|4.0 Kg"});
+    dlgLinesNotRead* list = listShown();
+    ASSERT_NE(list, nullptr);
+    const QStringList entries = entriesOf(list);
+    ASSERT_EQ(entries.size(), 100);
+    EXPECT_TRUE(entries.first().endsWith(QStringLiteral("Line 3: 1 g Ahornblatt")));
+    EXPECT_TRUE(entries.last().endsWith(QStringLiteral("Line 102: 100 g Ahornblatt")));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->screen()->availableGeometry().contains(list->frameGeometry()));
+    EXPECT_GT(list->lstNotRead->verticalScrollBar()->maximum(), 0);
+    list->lstNotRead->scrollToItem(list->lstNotRead->item(99));
+    EXPECT_TRUE(list->lstNotRead->viewport()->rect().intersects(list->lstNotRead->visualItemRect(list->lstNotRead->item(99))));
+}
+
+// The program's end, or a hand-over from another start, finds the program
+// busy while the list is up; making way closes the list and the reader as
+// their own closes do, and leaves the new recipe's question to the end.
+TEST_F(RecReaderWindowTest, TheProgramsEndMakesWayThroughTheList)
+{
+    extract(QStringLiteral("Club Bitter\n4 kg Maris Otter\n10 g Ahornblatt"));
+    QPointer<dlgLinesNotRead> list = listShown();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(programBusy());
+    EXPECT_EQ(whatKeepsProgramBusy(), QStringLiteral("the window \"Lines Not Read\" to be closed"));
+
+    EXPECT_TRUE(makeWayForEnd());
+    EXPECT_FALSE(programBusy());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(reader.isNull());
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_EQ(names(), QStringList{"Maris Otter|4.0 Kg"});
+    EXPECT_TRUE(currentRecipe().isChanged());
 }
 
 // Whole recipes as brewers post them, an extract recipe and two all-grain
@@ -454,17 +634,6 @@ TEST_F(RecReaderWindowTest, ExampleLinesGiveTheirRowsThroughTheWindow)
         EXPECT_TRUE(prompt.shown.isEmpty());
         EXPECT_EQ(rowsShown(), c.rows);
     }
-}
-
-TEST_F(RecReaderWindowTest, MoreThanTwentyFiveIngredientsStopWithAMessage)
-{
-    QStringList lines;
-    for (int i = 0; i < 30; ++i) lines << QStringLiteral("1 lb malt %1").arg(i);
-    extract(lines.join(QLatin1Char('\n')));
-    EXPECT_EQ(currentRecipe().ingredientRowCount(), 0);
-    ASSERT_EQ(prompt.shown.size(), 1);
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral(":\n\n1 lb malt 25\n\n")));
 }
 
 TEST_F(RecReaderWindowTest, ImportAppendsLinesAndExportWritesTheText)
@@ -669,6 +838,57 @@ TEST_F(ExtractIntoLibraryTest, UnsavedChangesAreAskedAboutFirst)
     EXPECT_EQ(storedNames(), QStringList{"American Pale Ale, hoppier"});
 }
 
+// The recipe of a post with a line not read is a new recipe like any other:
+// nothing is stored until the brewer saves it, closing asks, and the text
+// corrected and extracted again asks what any new extract asks.
+TEST_F(ExtractIntoLibraryTest, ARecipeWithALineNotReadIsStoredOnlyWhenSaved)
+{
+    const QString startNew = QStringLiteral("This Action Will Start a New Recipe from the Text; the open Recipe is closed");
+    const QString save = QStringLiteral("Recipe has Changed, Save Changes?");
+    const QString post = QStringLiteral("Club Bitter\n4 kg Maris Otter\n10 g Ahornblatt\n1 pack Safale S-04");
+    prompt.answers = {MsgAnswer::OK};
+    extract(post);
+    EXPECT_EQ(prompt.texts(), QStringList{startNew});
+    ASSERT_NE(listShown(), nullptr);
+    listShown()->cmdClose->click();
+    EXPECT_EQ(w->txtRecipeTitle->text(), QStringLiteral("Club Bitter"));
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 2);
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+
+    // Extracted again unchanged, a Cancel at the first question keeps the
+    // recipe made before and shows no list.
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Cancel};
+    reader->cmdExtract->click();
+    EXPECT_EQ(prompt.texts(), QStringList{startNew});
+    EXPECT_EQ(listShown(), nullptr);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 2);
+
+    // The line corrected: the same questions as any new extract, then the
+    // recipe of every line, and no list.
+    QString corrected = post;
+    corrected.replace(QStringLiteral("10 g Ahornblatt"), QStringLiteral("10 g Ahornblatt hops"));
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::OK, MsgAnswer::No};
+    extract(corrected);
+    EXPECT_EQ(prompt.texts(), (QStringList{startNew, save}));
+    EXPECT_EQ(listShown(), nullptr);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), 3);
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+
+    // Closing the recipe window asks; Cancel keeps the unsaved recipe.
+    reader->mnuFileExit->trigger();
+    prompt.shown.clear();
+    prompt.answers = {MsgAnswer::Cancel};
+    w->mnuFileClose->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{save});
+    EXPECT_TRUE(currentRecipe().isChanged());
+    EXPECT_EQ(readFile(dataPath(QStringLiteral("QVRecipe.dat"))), stored);
+    w->mnuFileSave_Click();
+    EXPECT_EQ(storedNames(), (QStringList{"American Pale Ale", "Club Bitter"}));
+}
+
 TEST_F(RecReaderWindowTest, AHugePasteOrFileIsCutWhereTheReaderStopsReading)
 {
     const QString full = QStringLiteral("The Recipe Reader holds at most 100000 characters of text: the rest of the %1 was "
@@ -700,10 +920,15 @@ TEST_F(RecReaderWindowTest, AHugePasteOrFileIsCutWhereTheReaderStopsReading)
     ASSERT_EQ(prompt.shown.size(), 2);
     EXPECT_EQ(prompt.last().text, full.arg(QStringLiteral("file")));
 
-    // What the box holds is read whole.
+    // What the box holds is read whole: the reading stops at the most rows a
+    // recipe holds, not at a cut.
     reader->cmdExtract->click();
-    EXPECT_EQ(prompt.shown.size(), 3); // the 25-ingredient stop, not a cut
-    EXPECT_TRUE(prompt.last().text.contains(QStringLiteral("at most 25 ingredients")));
+    EXPECT_EQ(prompt.shown.size(), 2);
+    EXPECT_EQ(currentRecipe().ingredientRowCount(), reader::kReaderMaxIngredients);
+    dlgLinesNotRead* list = listShown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lstNotRead->count(), 1);
+    EXPECT_TRUE(list->lstNotRead->item(0)->text().contains(QStringLiteral("at most 25 ingredients")));
 }
 
 // Five posts as brewers write them on forums and blogs, read through the
@@ -900,3 +1125,4 @@ TEST_F(ReaderPostsTest, WholePostsGiveEveryRowAndFigureTheBrewerMeant)
 
 } // namespace
 } // namespace qv::test
+

@@ -29,6 +29,7 @@
 #include "inventory/frmInventory.h"
 #include "inventory/frmInventoryCmts.h"
 #include "inventory/frmShoppingLst.h"
+#include "library/dlgLinesNotRead.h"
 #include "library/dlgNewRecipe.h"
 #include "recipe/dlgScale.h"
 #include "recipe/frmComments.h"
@@ -129,6 +130,13 @@ protected:
             {"frmComments", [] { return frmComments::instance(); }, hcComments},
             {"frmUnitMashData", [this] { return new frmUnitMashData(recipe()); }, hcUnitMashData},
             {"frmRecReader", [this] { return new frmRecReader(recipe()); }, hcRecReader},
+            {"dlgLinesNotRead",
+             [] {
+                 return new dlgLinesNotRead({QStringLiteral("A line with an amount names no ingredient the Recipe Reader "
+                                                            "knows.\n\nLine 5: 10 g Ahornblatt")},
+                                            nullptr);
+             },
+             hcRecReader},
             {"frmGenHTML", [] { return new frmGenHTML(RecipeData{}, frmRecipeList::instance()); }, hcGenHTML},
             {"dlgScale", [this] { return new dlgScale(recipe()); }, hcScale},
             {"dlgNewRecipe", [] { return dlgNewRecipe::instance(); }, hcNewRecipe},

@@ -11,6 +11,8 @@
 #include "inventory/frmInventory.h"
 #include "kit/UiForm.h"
 #include "kit/UiImportProgress.h"
+#include "library/dlgLinesNotRead.h"
+#include "library/frmRecReader.h"
 #include "library/frmRecipeList.h"
 #include "preferences/Preferences.h"
 #include "recipe/RecipeDocument.h"
@@ -27,6 +29,8 @@
 #include <QTextBrowser>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTest>
@@ -290,5 +294,89 @@ INSTANTIATE_TEST_SUITE_P(
         BusyCase{"MenuThenCloseEvent", Busy::Menu, Request::CloseEvent},
         BusyCase{"MenuThenCloseEveryWindow", Busy::Menu, Request::CloseEveryWindow}),
     [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
+
+// The reader's list of the lines an Extract did not read stands modal over
+// the reader, with no loop of its own below it. Asked to end meanwhile, the
+// program makes way through the list and the reader as their own closes do,
+// then asks about the recipe the reader made; a file handed over by a second
+// start waits until the brewer has closed both.
+class ReaderListBusyTest : public MainWindowTest, public ::testing::WithParamInterface<Request> {};
+
+TEST_P(ReaderListBusyTest, TheEndMakesWayThroughTheListAndAHandOverWaitsForIt)
+{
+    start();
+    QPointer<frmMain> main = mainForm;
+    frmRecipeList::instance()->mnuFileNew_Click();
+    QPointer<frmRecipe> recipe = frmRecipe::instance();
+    recipe->mnuToolsRecipeReader->trigger();
+    QPointer<frmRecReader> reader = qobject_cast<frmRecReader*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(reader);
+    reader->txtComment->setPlainText(QStringLiteral("Club Bitter\n4 kg Maris Otter\n10 g Ahornblatt"));
+    reader->cmdExtract->click();
+    QPointer<dlgLinesNotRead> list = qobject_cast<dlgLinesNotRead*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(currentRecipe().isChanged());
+    prompt.shown.clear();
+
+    if (GetParam() == Request::HandOver) {
+        InstanceServer server;
+        QStringList handled;
+        bool handledWhileBusy = false;
+        ASSERT_TRUE(server.listen(path(QStringLiteral("qv.sock"))));
+        server.setHandler([&](const QStringList& handed) {
+            handledWhileBusy = handledWhileBusy || programBusy();
+            handled << QFileInfo(commandLinePath(handed)).fileName();
+            if (mainForm) mainForm->acceptHandOver(handed);
+        });
+        const QString porter = path(QStringLiteral("porter.qvr"));
+        writeFile(porter, "<Recipe_Format_1.0>\r\n<Recipe> Type=\"Ale\", Name=\"Porter\", BoilTime=60\r\n"
+                          "<Malt> Type=\"Pale\", Quantity=9\r\n<End_Recipe_Format>\r\n");
+        std::atomic<int> answer{-1};
+        std::thread secondStart([&answer, socket = path(QStringLiteral("qv.sock")), porter] {
+            answer = int(InstanceServer::handOver(socket, {porter}));
+        });
+        // The list closed, the reader is still up: the file still waits.
+        QTest::qWait(200);
+        EXPECT_TRUE(handled.isEmpty());
+        list->cmdClose->click();
+        QTest::qWait(200);
+        EXPECT_TRUE(handled.isEmpty());
+        reader->mnuFileExit->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1 && answer >= 0; }, 10000));
+        secondStart.join();
+        EXPECT_EQ(answer, int(InstanceServer::HandOver::Taken));
+        EXPECT_FALSE(handledWhileBusy);
+        EXPECT_EQ(handled, QStringList{QStringLiteral("porter.qvr")});
+        ASSERT_TRUE(recipe);
+        EXPECT_TRUE(currentRecipe().isChanged());
+        return;
+    }
+
+    prompt.answers = {MsgAnswer::No};
+    if (GetParam() == Request::FileExit)
+        mainForm->mnuFileExit->trigger();
+    else
+        closeAsTheWindowSystemDoes(mainForm);
+    EXPECT_TRUE(QTest::qWaitFor([] { return appClosing; }, 10000));
+    EXPECT_EQ(prompt.texts(), QStringList{kRecipeQuestion});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list);
+    EXPECT_FALSE(reader);
+    EXPECT_FALSE(recipe);
+    EXPECT_FALSE(main);
+    EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ReaderListBusyTest,
+                         ::testing::Values(Request::FileExit, Request::CloseEvent, Request::HandOver),
+                         [](const ::testing::TestParamInfo<Request>& info) {
+                             switch (info.param) {
+                             case Request::FileExit: return std::string("FileExit");
+                             case Request::CloseEvent: return std::string("CloseEvent");
+                             case Request::HandOver: return std::string("HandOver");
+                             case Request::CloseEveryWindow: break;
+                             }
+                             return std::string("CloseEveryWindow");
+                         });
 
 } // namespace

@@ -281,7 +281,8 @@ TEST_F(WindowCommandsTest, EscapeClosesDialogsAndToolWindows)
     const QStringList closeKey = {"frmHelp", "frmPreview", "frmFermentation", "frmComments", "frmRecReader",
                                   "frmHopsUtilization", "frmAdvMaltFormulator", "frmShoppingLst", "frmBatchLogList",
                                   "frmStyleMatch", "frmRecipeList", "frmRecipe", "frmBeerStyles", "frmInventory",
-                                  "frmBatchLog", "frmInvCheck", "frmInventoryCmts", "frmBatchLogCmts", "frmStarter"};
+                                  "frmBatchLog", "frmInvCheck", "frmInventoryCmts", "frmBatchLogCmts", "frmStarter",
+                                  "dlgLinesNotRead"};
     const QStringList saveQuestions = {QStringLiteral("Recipe has Changed, Save Changes?"),
                                        QStringLiteral("Batch Log has Changed, Save Changes?")};
     for (const bool byCloseKey : {false, true}) {

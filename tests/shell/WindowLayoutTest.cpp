@@ -111,7 +111,7 @@ const QStringList kWindowsWithRoomToUse = {
     "frmHelp",          "frmPreview",        "frmRecipeList",        "frmRecipe",          "frmComments",
     "frmRecReader",     "frmBeerStyles",     "frmEditCategories",    "frmStyleMatch",      "frmHopsUtilization",
     "frmMash",          "frmAdvMaltFormulator", "frmInventory",      "frmInventoryCmts",   "frmInvCheck",
-    "frmShoppingLst",   "frmBatchLogCmts",   "dlgSelectFolder",
+    "frmShoppingLst",   "frmBatchLogCmts",   "dlgSelectFolder",   "dlgLinesNotRead",
 };
 
 // Windows whose lists have few enough columns to show them all on a large screen.
