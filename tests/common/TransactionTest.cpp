@@ -49,6 +49,10 @@ public:
             .entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
     }
 
+    // Where the change keeps the old files: beside them (empty), or a folder of their own.
+    QString keeping;
+    QString keepingFolder() const { return root() + QStringLiteral("/Backups/Set aside"); }
+
     // The change ended after `steps` steps of the file code; true when it ended there.
     bool cutOffAfter(int steps)
     {
@@ -57,6 +61,8 @@ public:
         try {
             FileSetReplacement r;
             r.files = change();
+            r.keptFolder = keeping;
+            if (!keeping.isEmpty()) QDir().mkpath(keeping);
             runTransaction(journal(), r);
         } catch (const qv::testing::SimulatedCrash&) {
             ended = true;
@@ -267,51 +273,70 @@ TEST_F(TransactionTest, AJournalThatIsNotWholeIsJudgedByTheFilesBesideTheData)
     EXPECT_TRUE(sawFinished);
 }
 
-// A committed change needs no kept copy to be finished: those gone are told.
-// One that must be put back but cannot (its kept copy gone) writes nothing,
-// keeps its journal, tells which set each file holds, and ends no start.
+// A committed change needs no kept copy to be finished. Copies kept in a
+// folder of their own are the data as it was: those gone are told. Those
+// beside the data serve only to put back, and finishing without them is
+// the change as made. One that must be put back but cannot (its kept copy
+// gone) writes nothing, keeps its journal, tells which set each file holds,
+// and ends no start.
 TEST_F(TransactionTest, KeptCopiesGoneNeitherStopAStartNorAreKeptQuiet)
 {
-    for (int step = 0;; ++step) {
-        QDir(root()).removeRecursively();
-        SetUp();
-        ASSERT_TRUE(cutOffAfter(step));
-        if (readFile(at("A.dat")) == "new a") break; // A moved, B and C waiting
+    const struct {
+        const char* name;
+        bool ownFolder;
+    } keepings[] = {{"beside the data", false}, {"in a folder of their own", true}};
+    for (const auto& k : keepings) {
+        SCOPED_TRACE(k.name);
+        keeping = k.ownFolder ? keepingFolder() : QString();
+        for (int step = 0;; ++step) {
+            QDir(root()).removeRecursively();
+            SetUp();
+            ASSERT_TRUE(cutOffAfter(step));
+            if (readFile(at("A.dat")) == "new a") break; // A moved, B and C waiting
+        }
+        const QString saved = root() + QStringLiteral("-saved");
+        QDir(saved).removeRecursively();
+        ASSERT_TRUE(QDir().rename(root(), saved));
+        const auto fromSaved = [&] {
+            QDir(root()).removeRecursively();
+            QDir().mkpath(data());
+            for (const QString& f : QDir(saved + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/Data/") + f, data() + QLatin1Char('/') + f));
+            for (const QString& f : QDir(data()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
+                ASSERT_TRUE(QFile::remove(data() + QLatin1Char('/') + f));
+            // The folder of its own holds nothing of the data as it was any more.
+            if (k.ownFolder) QDir().mkpath(keepingFolder());
+        };
+        const QStringList keptCopies = k.ownFolder ? QStringList{keepingFolder() + QStringLiteral("/A.dat"),
+                                                                 keepingFolder() + QStringLiteral("/B.dat")}
+                                                   : QStringList();
+
+        fromSaved();
+        TransactionOutcome out = finishTransaction(journal(), set());
+        EXPECT_EQ(out.error, 0);
+        EXPECT_FALSE(out.putBack);
+        EXPECT_EQ(now(), newSet);
+        EXPECT_EQ(out.keptCopiesGone, keptCopies);
+        EXPECT_EQ(needsNotice(out), k.ownFolder);
+        if (k.ownFolder) {
+            EXPECT_TRUE(transactionNotice(QStringLiteral("The Save"), out).contains(QLatin1String("Are Gone")));
+        }
+
+        // Now with a new copy gone as well: neither finished nor put back.
+        fromSaved();
+        ASSERT_TRUE(QFile::remove(at("B.dat.qvsave-new")));
+        out = finishTransaction(journal(), set());
+        EXPECT_EQ(out.error, 0);
+        EXPECT_TRUE(out.keptAsFound);
+        EXPECT_EQ(now(), (QStringList{QStringLiteral("new a"), QStringLiteral("old b"), QStringLiteral("-")}));
+        EXPECT_TRUE(out.sides.contains(std::make_pair(at("A.dat"), FileSide::New)));
+        EXPECT_TRUE(out.sides.contains(std::make_pair(at("B.dat"), FileSide::Old)));
+        EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/AB.jnl")));
+        EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/C.dat.qvsave-new")));
+        EXPECT_FALSE(finishTransaction(journal(), set()).found);
+        QDir(saved).removeRecursively();
     }
-    const QString saved = root() + QStringLiteral("-saved");
-    QDir(saved).removeRecursively();
-    ASSERT_TRUE(QDir().rename(root(), saved));
-    const auto fromSaved = [&] {
-        QDir(root()).removeRecursively();
-        QDir().mkpath(data());
-        for (const QString& f : QDir(saved + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/Data/") + f, data() + QLatin1Char('/') + f));
-        for (const QString& f : QDir(data()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
-            ASSERT_TRUE(QFile::remove(data() + QLatin1Char('/') + f));
-    };
-
-    fromSaved();
-    TransactionOutcome out = finishTransaction(journal(), set());
-    EXPECT_EQ(out.error, 0);
-    EXPECT_FALSE(out.putBack);
-    EXPECT_EQ(now(), newSet);
-    EXPECT_EQ(out.keptCopiesGone, (QStringList{at("A.dat.qvsave-old"), at("B.dat.qvsave-old")}));
-    EXPECT_TRUE(needsNotice(out));
-    EXPECT_TRUE(transactionNotice(QStringLiteral("The Save"), out).contains(QLatin1String("Are Gone")));
-
-    // Now with a new copy gone as well: neither finished nor put back.
-    fromSaved();
-    ASSERT_TRUE(QFile::remove(at("B.dat.qvsave-new")));
-    out = finishTransaction(journal(), set());
-    EXPECT_EQ(out.error, 0);
-    EXPECT_TRUE(out.keptAsFound);
-    EXPECT_EQ(now(), (QStringList{QStringLiteral("new a"), QStringLiteral("old b"), QStringLiteral("-")}));
-    EXPECT_TRUE(out.sides.contains(std::make_pair(at("A.dat"), FileSide::New)));
-    EXPECT_TRUE(out.sides.contains(std::make_pair(at("B.dat"), FileSide::Old)));
-    EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/AB.jnl")));
-    EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/C.dat.qvsave-new")));
-    EXPECT_FALSE(finishTransaction(journal(), set()).found);
-    QDir(saved).removeRecursively();
+    keeping.clear();
 }
 
 // A start cut off once it had kept a change under Backups, before its

@@ -316,7 +316,7 @@ void replaceTree(const QString& from, const QString& to)
 
 // A journal damaged as a sync tool, a copy cut short or a bad block leaves it:
 // cut after each of its lines (a set's text journal) or fields (the recipe
-// journal), cut at half, bytes of it overwritten.
+// journal), cut at half, emptied to nothing, bytes of it overwritten.
 QList<std::pair<QString, QByteArray>> damagedJournals(const QByteArray& whole, bool inPlace)
 {
     QList<std::pair<QString, QByteArray>> out;
@@ -332,12 +332,27 @@ QList<std::pair<QString, QByteArray>> damagedJournals(const QByteArray& whole, b
         }
     }
     out.append({QStringLiteral("cut at half"), whole.left(whole.size() / 2)});
+    out.append({QStringLiteral("emptied to nothing"), QByteArray()});
     QByteArray overwritten = whole;
     overwritten.replace(whole.size() / 3, 4, "\xff\x00XX");
     out.append({QStringLiteral("bytes overwritten"), overwritten});
     return out;
 }
 
+// Every file a change may touch, as its path in the data folder: the files of both sets.
+QStringList filesOf(const Change& change)
+{
+    QStringList names = change.old.keys() + change.newSet.keys();
+    names.removeDuplicates();
+    QStringList out;
+    for (const QString& name : names) out << paths::dataFile(name);
+    return out;
+}
+
+// Whatever the journal, and with one new copy gone as well: a set change
+// ends as its old set or its new set whole, never a mix, told with each of
+// its files; a recipe change whose journal is not whole is kept as found
+// with a copy of the files. One folder under Backups keeps what was found.
 TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndToldAndTheDataOpens)
 {
     const QList<Change> changes = allChanges(*this);
@@ -357,24 +372,40 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
             qv::testing::crashAfterSteps(-1);
             if (!ended) break;
             const QString journal = paths::dataFile(change.journal);
-            if (!QFileInfo::exists(journal) || QFileInfo(journal).size() == 0) continue;
+            if (!QFileInfo::exists(journal)) continue;
             replaceTree(firstRoot(), crashed);
             const QByteArray whole = readFile(journal);
 
-            QList<std::pair<QString, QByteArray>> rowsHere = damagedJournals(whole, change.inPlace);
-            if (!change.inPlace) rowsHere.append({QStringLiteral("kept copies deleted"), whole});
-            for (const auto& [what, journalText] : rowsHere) {
+            struct Row {
+                QString what;
+                QByteArray journal;
+                bool copiesDeleted = false;
+                bool newCopyGone = false;
+            };
+            QList<Row> rowsHere;
+            for (const auto& [what, damaged] : damagedJournals(whole, change.inPlace)) {
+                rowsHere.append({what, damaged});
+                if (!change.inPlace) rowsHere.append({what + QStringLiteral(", one new copy gone"), damaged, false, true});
+            }
+            if (!change.inPlace) {
+                rowsHere.append({QStringLiteral("whole, kept copies deleted"), whole, true});
+                rowsHere.append({QStringLiteral("whole, one new copy gone"), whole, false, true});
+            }
+            for (const Row& row : rowsHere) {
                 SCOPED_TRACE(QStringLiteral("%1, ended after %2 steps, journal %3")
                                  .arg(QLatin1String(change.name))
                                  .arg(step)
-                                 .arg(what)
+                                 .arg(row.what)
                                  .toStdString());
-                ++rows;
                 replaceTree(crashed, firstRoot());
                 paths::setDataRoot(firstRoot());
-                writeFile(journal, journalText);
-                const bool copiesDeleted = journalText == whole;
-                if (copiesDeleted) {
+                writeFile(journal, row.journal);
+                if (row.newCopyGone) {
+                    const QStringList left = newFilesIn(paths::dataFolder());
+                    if (left.isEmpty()) continue;
+                    ASSERT_TRUE(QFile::remove(paths::dataFile(left.first())));
+                }
+                if (row.copiesDeleted) {
                     for (const QString& name :
                          QDir(paths::dataFolder()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
                         ASSERT_TRUE(QFile::remove(paths::dataFile(name)));
@@ -382,6 +413,7 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                     for (const QString& folder : backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs))
                         ASSERT_TRUE(QDir(backups.filePath(folder)).removeRecursively());
                 }
+                ++rows;
                 const FileSet found = dataFilesIn(paths::dataFolder());
 
                 const StartRecovery r = removeLeftoverSaveFiles();
@@ -390,20 +422,35 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 EXPECT_FALSE(QFileInfo::exists(journal));
                 EXPECT_TRUE(newFilesIn(paths::dataFolder()).isEmpty());
                 const FileSet now = dataFilesIn(paths::dataFolder());
-                ASSERT_EQ(r.notices.size(), 1) << r.notices.join(QLatin1Char('\n')).toStdString();
-                const QString told = r.notices.first();
                 const QDir backups(paths::backupsFolder());
                 const QStringList kept = backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
-                if (copiesDeleted) {
-                    // Committed: finished without them, and told they are gone.
+                // Never a second copy of the data set aside.
+                EXPECT_LE(backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs).size(), 1);
+                if (row.copiesDeleted) {
+                    // Committed: finished without them. A restore's copies are
+                    // the data as it was, and told gone; those beside the data
+                    // only ever served to put back.
                     EXPECT_EQ(now, change.newSet);
-                    EXPECT_TRUE(told.contains(QLatin1String("Are Gone"))) << told.toStdString();
+                    EXPECT_TRUE(kept.isEmpty());
+                    if (change.backup.isEmpty()) {
+                        EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(QLatin1Char('\n')).toStdString();
+                    } else {
+                        ASSERT_EQ(r.notices.size(), 1);
+                        EXPECT_TRUE(r.notices.first().contains(QLatin1String("Are Gone"))) << r.notices.first().toStdString();
+                    }
                     continue;
                 }
+                ASSERT_EQ(r.notices.size(), 1) << r.notices.join(QLatin1Char('\n')).toStdString();
+                const QString told = r.notices.first();
                 // Never deleted: the journal as found is kept, and told where.
                 ASSERT_EQ(kept.size(), 1);
                 const QDir keptDir(backups.filePath(kept.first()));
-                EXPECT_EQ(readFile(keptDir.filePath(change.journal)), journalText);
+                // (A whole one is marked as being put back before it goes.)
+                if (row.journal == whole) {
+                    EXPECT_TRUE(QFileInfo::exists(keptDir.filePath(change.journal)));
+                } else {
+                    EXPECT_EQ(readFile(keptDir.filePath(change.journal)), row.journal);
+                }
                 EXPECT_TRUE(told.contains(QDir::toNativeSeparators(keptDir.absolutePath()))) << told.toStdString();
                 if (change.inPlace) {
                     // Nothing acted on: the files as found, a copy of them kept beside the journal.
@@ -412,16 +459,17 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                         EXPECT_EQ(readFile(keptDir.filePath(it.key())), it.value()) << it.key().toStdString();
                     EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
                 } else if (now == change.newSet) {
-                    // Finished now, or (every file already moved) nothing left to write.
-                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished")) ||
-                                told.contains(QLatin1String("Wrote No Data File")))
-                        << told.toStdString();
-                } else if (now == change.old) {
-                    EXPECT_TRUE(told.contains(QLatin1String("Put Back"))) << told.toStdString();
+                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished"))) << told.toStdString();
                 } else {
-                    // The restore's files the backup lacks: the files cannot show
-                    // whether they were set aside yet, so they are named as left.
-                    EXPECT_TRUE(told.contains(QLatin1String("Left as Found"))) << told.toStdString();
+                    // Never a mix: the old set whole.
+                    EXPECT_EQ(now, change.old);
+                    EXPECT_TRUE(told.contains(QLatin1String("Put Back"))) << told.toStdString();
+                }
+                // Each file is named, by the set it holds or why.
+                if (row.journal != whole || change.inPlace) {
+                    for (const QString& file : filesOf(change))
+                        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << file.toStdString() << "\n"
+                                                                                    << told.toStdString();
                 }
                 // Told once: the next start has nothing more to say.
                 forgetToldChanges(r);
