@@ -271,6 +271,8 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
     const auto failed = [&out](const QString& file, int err) {
         out.error = err;
         out.failedFile = file;
+        // Nothing is kept yet: what this try began under Backups is taken back or waits for the next.
+        out.keptAt.clear();
         return out;
     };
     if (!entryThere(path)) return out;

@@ -257,6 +257,8 @@ int UnfinishedFolder::keepJournal(const TransactionOutcome& outcome)
 
 bool needsNotice(const TransactionOutcome& o)
 {
+    // A change a try could not end is told by the try that ends it.
+    if (o.error != 0) return false;
     return o.putBack || o.notWhole || o.keptAsFound || !o.keptCopiesGone.isEmpty();
 }
 

@@ -47,7 +47,7 @@ struct TransactionOutcome {
     // A start could not finish the change and put the old set back whole.
     bool putBack = false;
     QList<std::pair<QString, ChangeProblem>> problems; // the files why, paths as found
-    QString keptAt;     // where the journal and what was found of the change were moved
+    QString keptAt;     // where the journal and what was found of the change were moved (none with an error)
     QString keptFolder; // the change's folder of old copies (a restore), as found now
     bool found = false; // a journal was there
     // The journal did not prove itself whole: the change was judged by its files.
@@ -59,7 +59,8 @@ struct TransactionOutcome {
     QList<std::pair<QString, qint64>> touched; // an in-place change: the places of the files left as found
 };
 
-// Whether a start must tell the brewer what it did with a change.
+// Whether a start must tell the brewer what it did with a change (never
+// while it is stopped by an error: the try that ends the change tells it).
 bool needsNotice(const TransactionOutcome& outcome);
 
 // What is told of a change a start put back, or of a journal it set aside:

@@ -325,6 +325,8 @@ struct Judge {
     {
         out.error = changeError(err);
         out.failedFile = file;
+        // Nothing is kept yet: what this try began under Backups waits for the next.
+        out.keptAt.clear();
         return false;
     }
     void problem(const QString& file, ChangeProblem why)

@@ -467,3 +467,61 @@ TEST_F(TransactionTest, AnInPlaceChangeCutOffIsUndoneOnlyWhereThatGivesBackWhatT
         }
     }
 }
+
+// The program's own "done" has a sign of its own: a journal it could not
+// remove once its change was committed guards nothing and goes quietly. A
+// journal at its name that is empty, of this version or one before, came
+// from outside: records may have been written under it, so it is kept with
+// the files as found and told.
+TEST_F(TransactionTest, AnInPlaceJournalIsDoneOnlyByItsOwnSignNeverByBeingEmpty)
+{
+    enum class Then { CommittedButNotRemoved, EmptiedAfterItsWrites, EmptiedBeforeAnyWrite };
+    const struct {
+        const char* name;
+        Then then;
+        QByteArray a; // A.dat after the start
+        bool kept;
+    } cases[] = {
+        {"committed, but the journal could not be removed", Then::CommittedButNotRemoved, "NEW a", false},
+        {"emptied after its writes", Then::EmptiedAfterItsWrites, "NEW a", true},
+        {"emptied before any write", Then::EmptiedBeforeAnyWrite, "old a", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(data());
+        writeFile(at("A.dat"), "old a");
+        const QString jnl = at("R.jnl");
+        {
+            RandomAccessFile a(at("A.dat"), 1);
+            ASSERT_EQ(a.open(), 0);
+            InPlaceChange change(jnl);
+            change.addFile(QStringLiteral("A.dat"), &a);
+            change.protect(&a, 0, "NEW");
+            ASSERT_EQ(change.begin(), 0);
+            if (c.then != Then::EmptiedBeforeAnyWrite) {
+                ASSERT_EQ(a.writeAt(0, "NEW"), 0);
+            }
+            if (c.then == Then::CommittedButNotRemoved) {
+                // The sync of A, then the removal of the journal, refused once.
+                qv::testing::failStepOnce(1);
+                EXPECT_EQ(change.commit(), 0);
+                qv::testing::failStepOnce(-1);
+                ASSERT_TRUE(QFileInfo::exists(jnl));
+            } else {
+                writeFile(jnl, QByteArray());
+            }
+        }
+        const TransactionOutcome out = undoInPlaceChange(jnl, {}, {QStringLiteral("A.dat")});
+        EXPECT_EQ(out.error, 0);
+        EXPECT_EQ(readFile(at("A.dat")), c.a);
+        EXPECT_FALSE(QFileInfo::exists(jnl));
+        EXPECT_EQ(out.notWhole, c.kept);
+        EXPECT_EQ(needsNotice(out), c.kept);
+        ASSERT_EQ(unfinished().size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_EQ(readFile(out.keptAt + QStringLiteral("/A.dat")), c.a);
+            EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/R.jnl")));
+        }
+    }
+}

@@ -9,13 +9,18 @@
 #include "services/DatabaseBackup.h"
 #include "shell/StartUp.h"
 #include "styles/BeerStyles.h"
+#include "support/CutOffRestore.h"
+#include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
 #include "support/QvTest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <functional>
+#include <iostream>
 #include <sys/time.h>
 
 using namespace qv;
@@ -531,6 +536,195 @@ TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
             if (!backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs).isEmpty()) {
                 EXPECT_GE(next.notices.size(), 1);
             }
+        }
+    }
+}
+
+// Restore All and the inventory restore ended after their commit, before
+// they set anything aside or moved a file; then the journal cut or emptied,
+// a new copy lost. A restore is finished only when every file can be the
+// backup's (the files it lacks set aside with the data as it was), put back
+// only when every file can be as it was: never the backup's recipes with the
+// comments of the data before, nor a style pair of two sets. Told with every
+// file, the journal kept once.
+TEST_F(CutOffChangesTest, ARestoreCutOffAfterItsCommitEndsWholeWhateverHappenedToItsJournal)
+{
+    const FileSet fullOld{{"QVRecipe.dat", "old recipes"},      {"QVRItems.dat", "old items"},
+                          {"QVComment.dat", "old comments"},    {"QVCategory.dat", "old categories"},
+                          {"QVStyle.dat", "old styles"},        {"QVBatchLog.dat", "old log"}};
+    const FileSet fullBackup{{"QVRecipe.dat", "backup recipes"},
+                             {"QVRItems.dat", "backup items"},
+                             {"QVCategory.dat", "backup categories"},
+                             {"QVStyle.dat", "backup styles"}};
+    const FileSet invOld{{"QVInvHops.dat", "old hops"}, {"QVInvMalt.dat", "old malt"}, {"QVInvOther.dat", "old other"}};
+    const FileSet invBackup{{"QVInvHops.dat", "backup hops"}, {"QVInvMalt.dat", "backup malt"}};
+    // The inventory restore leaves the files its backup lacks as they are.
+    const FileSet invRestored{{"QVInvHops.dat", "backup hops"}, {"QVInvMalt.dat", "backup malt"}, {"QVInvOther.dat", "old other"}};
+    const struct {
+        const char* name;
+        const RestoreSet& set;
+        FileSet old, backup, restored;
+    } restores[] = {{"Restore All", fullRestoreSet(), fullOld, fullBackup, fullBackup},
+                    {"the inventory restore", inventoryRestoreSet(), invOld, invBackup, invRestored}};
+    const struct {
+        const char* name;
+        bool cut, emptied, newCopyGone;
+    } rows[] = {
+        {"its journal cut at half", true, false, false},
+        {"its journal emptied", false, true, false},
+        {"its journal cut at half and a new copy gone", true, false, true},
+        {"its journal emptied and a new copy gone", false, true, true},
+        {"a new copy gone", false, false, true},
+    };
+    const QString crashed = path(QStringLiteral("crashed"));
+    for (const auto& restore : restores) {
+        QDir(backup()).removeRecursively();
+        for (auto it = restore.backup.cbegin(); it != restore.backup.cend(); ++it)
+            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        freshRoot(restore.old);
+        test::restoreCutOffAfterItsJournal(backup(), restore.set);
+        replaceTree(firstRoot(), crashed);
+        const QString journal = paths::dataFile(restore.set.journalName);
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        const QByteArray whole = readFile(journal);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(restore.name) + ", " + row.name);
+            replaceTree(crashed, firstRoot());
+            paths::setDataRoot(firstRoot());
+            if (row.cut) writeFile(journal, whole.left(whole.size() / 2));
+            if (row.emptied) writeFile(journal, QByteArray());
+            if (row.newCopyGone) {
+                // The last of them, as a copying tool that stopped short leaves it.
+                const QStringList left = newFilesIn(paths::dataFolder());
+                ASSERT_FALSE(left.isEmpty());
+                ASSERT_TRUE(QFile::remove(paths::dataFile(left.last())));
+            }
+
+            const StartRecovery r = removeLeftoverSaveFiles();
+            EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+            const FileSet now = dataFilesIn(paths::dataFolder());
+            EXPECT_EQ(now, row.newCopyGone ? restore.old : restore.restored);
+            EXPECT_TRUE(QDir(paths::dataFolder()).entryList({QStringLiteral("*.qvsave-*")}, QDir::Files).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            const QDir backups(paths::backupsFolder());
+            // The data as it was, whole in the one folder set aside, and nothing else of the change there.
+            const QStringList setAside = backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs);
+            ASSERT_EQ(setAside.size(), 1);
+            const FileSet keptData = dataFilesIn(backups.filePath(setAside.first()));
+            for (auto it = restore.old.cbegin(); it != restore.old.cend(); ++it) {
+                if (restore.backup.contains(it.key()) || (restore.set.setAsideMissing && !row.newCopyGone)) {
+                    EXPECT_EQ(keptData.value(it.key()), it.value()) << it.key().toStdString();
+                }
+            }
+            EXPECT_EQ(QDir(backups.filePath(setAside.first())).entryList({QStringLiteral("*.qvsave-*")}, QDir::Files),
+                      QStringList());
+            // Told once; judged without a whole journal, with every file of
+            // the change; the journal kept as found.
+            ASSERT_EQ(r.notices.size(), 1);
+            const QString told = r.notices.first();
+            EXPECT_TRUE(told.contains(QLatin1String(row.newCopyGone ? "Put Back" : "Was Finished"))) << told.toStdString();
+            QStringList names = restore.old.keys() + restore.backup.keys();
+            names.removeDuplicates();
+            for (const QString& name : names) {
+                if ((row.cut || row.emptied) && (restore.set.setAsideMissing || restore.backup.contains(name))) {
+                    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(paths::dataFile(name))))
+                        << name.toStdString() << "\n" << told.toStdString();
+                }
+            }
+            const QStringList kept = backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+            ASSERT_EQ(kept.size(), 1);
+            if (row.cut || row.emptied) {
+                EXPECT_EQ(readFile(backups.filePath(kept.first()) + QLatin1Char('/') + restore.set.journalName),
+                          row.cut ? whole.left(whole.size() / 2) : QByteArray());
+            }
+        }
+    }
+}
+
+// A damaged journal that a start cannot keep (the data folder read-only, the
+// disk full), met by start after start: nothing stacks up under Backups,
+// each start says why it stops, and once it can, one start keeps the change
+// in one folder and tells it once.
+TEST_F(CutOffChangesTest, ADamagedJournalMetAgainAndAgainLeavesOneKeptFolder)
+{
+    const QList<Change> changes = allChanges(*this);
+    enum class Hindrance { ReadOnlyData, FullDisk };
+    const struct {
+        const char* name;
+        Hindrance what;
+    } hindrances[] = {{"the data folder read-only", Hindrance::ReadOnlyData}, {"the disk full", Hindrance::FullDisk}};
+    const QString crashed = path(QStringLiteral("crashed"));
+    for (const Change& change : changes) {
+        if (QLatin1String(change.name) != QLatin1String("recipe store: re-save") &&
+            QLatin1String(change.name) != QLatin1String("style pair") &&
+            QLatin1String(change.name) != QLatin1String("full restore"))
+            continue;
+        layBackup(backup(), change);
+        // Ended at the first step its journal stands, then the journal cut at half.
+        for (int step = 0; step < 1000; ++step) {
+            freshRoot(change.old);
+            qv::testing::crashAfterSteps(step);
+            try {
+                change.run(*this);
+            } catch (const qv::testing::SimulatedCrash&) {
+            }
+            qv::testing::crashAfterSteps(-1);
+            if (QFileInfo(paths::dataFile(change.journal)).size() > 0) break;
+        }
+        const QString journal = paths::dataFile(change.journal);
+        ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
+        writeFile(journal, readFile(journal).left(QFileInfo(journal).size() / 2));
+        replaceTree(firstRoot(), crashed);
+
+        for (const auto& h : hindrances) {
+            SCOPED_TRACE(std::string(change.name) + ", " + h.name);
+            replaceTree(crashed, firstRoot());
+            paths::setDataRoot(firstRoot());
+            const QDir backups(paths::backupsFolder());
+            const auto keptFolders = [&] {
+                return backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+            };
+            QStringList told;
+            int stopped = 0;
+            const auto start = [&] {
+                const StartRecovery r = removeLeftoverSaveFiles();
+                told += r.notices;
+                forgetToldChanges(r);
+                if (r.error != 0) ++stopped;
+                // Nothing begun and left: a folder under Backups holds a change kept whole.
+                for (const QString& folder : keptFolders())
+                    EXPECT_TRUE(QFileInfo::exists(backups.filePath(folder) + QLatin1Char('/') + change.journal))
+                        << folder.toStdString();
+                EXPECT_LE(keptFolders().size(), 1);
+            };
+            if (h.what == Hindrance::ReadOnlyData) {
+                if (!test::OrdinaryUser::canLend()) {
+                    std::cout << "[ SKIPPED  ] " << h.name << ": only root can lend the folders to another user\n";
+                    continue;
+                }
+                // The user may go through the root and keep things under Backups, not write the data folder.
+                ASSERT_TRUE(test::OrdinaryUser::letThrough(programDir()));
+                ASSERT_TRUE(test::OrdinaryUser::letThrough(firstRoot()));
+                QDirIterator all(paths::backupsFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                ASSERT_TRUE(test::OrdinaryUser::lend(paths::backupsFolder()));
+                while (all.hasNext()) ASSERT_TRUE(test::OrdinaryUser::lend(all.next()));
+                test::OrdinaryUser user;
+                if (!user.ok()) GTEST_SKIP() << "root could not become an ordinary user here";
+                for (int i = 0; i < 3; ++i) start();
+            } else {
+                test::FullDisk full(1000);
+                for (int i = 0; i < 3; ++i) start();
+            }
+            EXPECT_TRUE(stopped == 3 || keptFolders().size() == 1) << stopped;
+            // Room again, or the folder writable: the next start keeps it, once.
+            start();
+            start();
+            EXPECT_EQ(keptFolders().size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(backups.filePath(keptFolders().first()))))
+                << told.first().toStdString();
         }
     }
 }
