@@ -66,9 +66,10 @@ bool decodeJournal(const QByteArray& bytes, const JournalLayout& layout, QList<J
         if (layout.newLengths && (!c.i64(f.newSize) || f.newSize < 0)) return false;
         if (layout.oldHashes && !c.bytes(32, f.oldHash)) return false;
         f.name = QString::fromLatin1(name);
-        // Only plain names in the journal's own folder.
+        // Only plain names in the journal's own folder, of letters a file name takes.
         if (f.name.isEmpty() || f.name.contains(QLatin1Char('/')) || f.name.contains(QLatin1Char('\\')) ||
-            f.name.startsWith(QLatin1Char('.')))
+            f.name.startsWith(QLatin1Char('.')) ||
+            std::any_of(name.cbegin(), name.cend(), [](char ch) { return quint8(ch) < 0x20; }))
             return false;
         files.append(f);
     }
@@ -294,11 +295,14 @@ TransactionOutcome undoInPlaceChange(const QString& path, const QString& unfinis
         // Once records were written it is the only copy of what they held:
         // never deleted, never read as a smaller change. Kept with the files as found.
         out.notWhole = true;
+        // The files of the change are those the caller knows, where it names
+        // them: a damaged journal's names are no more than a hint.
         QStringList names = fileNames;
         for (const JournalFile& f : files)
-            if (!names.contains(f.name)) names << f.name;
+            if (!names.contains(f.name) && fileNames.isEmpty()) names << f.name;
         for (const JournalPlace& p : places)
-            if (p.file < quint32(files.size())) out.touched.append({dir.filePath(files[int(p.file)].name), p.offset});
+            if (p.file < quint32(files.size()) && names.contains(files[int(p.file)].name))
+                out.touched.append({dir.filePath(files[int(p.file)].name), p.offset});
         // Every file it may have written is named: what it could read of its names may be part of them.
         for (const QString& name : names) out.problems.append({dir.filePath(name), ChangeProblem::JournalNotWhole});
         QString failedFile;

@@ -299,6 +299,27 @@ bool claimedByAJournal(const QString& newFile, const QString& folder)
     return false;
 }
 
+// Whether a restore's plan under `keptBase`, of whatever journal, names the
+// file `newFile` is for: a change whose journal is gone but whose plan still
+// shows it, for its own start to judge.
+bool claimedByAPlan(const QString& newFile, const QString& keptBase)
+{
+    if (keptBase.isEmpty()) return false;
+    const QString name = QFileInfo(newFile).fileName().chopped(int(kSaveMarker.size()) + 3);
+    const QDir base(keptBase);
+    const QString planTail = QLatin1Char('*') + kSaveMarker + QStringLiteral("plan");
+    for (const QString& folder : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir dir(base.filePath(folder));
+        for (const QString& plan : dir.entryList({planTail}, QDir::Files | QDir::Hidden)) {
+            QByteArray text;
+            if (readWholeFile(dir.filePath(plan), text) != errNone) continue;
+            for (const Journal::File& file : parseJournal(text).files)
+                if (QFileInfo(file.name).fileName() == name) return true;
+        }
+    }
+    return false;
+}
+
 // What a start (or the change itself, straight on from its journal) does
 // with a change: see the judge in SetChange.h.
 struct Judge {
@@ -783,11 +804,14 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
         judge.byJournal(moving.first().j);
         return out;
     }
-    // Its new files and copies never counted, unless another journal in the folder names them.
+    // Its new files and copies never counted, unless another journal in the
+    // folder, or another restore's plan, names them.
     for (const QString& path : paths) {
         const QString target = setFileTarget(path);
         for (const QString& made : {newFilePath(target), oldCopyPath(target)})
-            if (QFileInfo::exists(made) && !claimedByAJournal(made, dir.absolutePath())) removeOwnFile(made);
+            if (QFileInfo::exists(made) && !claimedByAJournal(made, dir.absolutePath()) &&
+                !claimedByAPlan(made, keptBase))
+                removeOwnFile(made);
     }
     // The temporaries of a journal that was never written.
     const QFileInfo jf(journalPath);

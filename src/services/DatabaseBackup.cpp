@@ -225,7 +225,8 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreS
 
 QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r)
 {
-    return transactionNotice(journalName == QLatin1String(kInventoryRestoreJournalFileName)
+    // (A restore whose journal was lost is kept by its plan, named after the journal.)
+    return transactionNotice(journalName.startsWith(QLatin1String(kInventoryRestoreJournalFileName))
                                  ? QStringLiteral("The Restore of Your Inventory from a Backup")
                                  : QStringLiteral("The Restore of Your Data from a Backup"),
                              r.outcome);

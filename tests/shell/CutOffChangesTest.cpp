@@ -386,6 +386,7 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 QByteArray journal;
                 bool copiesDeleted = false;
                 bool newCopyGone = false;
+                bool deleted = false;
             };
             QList<Row> rowsHere;
             for (const auto& [what, damaged] : damagedJournals(whole, change.inPlace)) {
@@ -396,6 +397,8 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 rowsHere.append({QStringLiteral("whole, kept copies deleted"), whole, true});
                 rowsHere.append({QStringLiteral("whole, one new copy gone"), whole, false, true});
             }
+            // A restore's plan, beside the data as it was, still shows the change.
+            if (!change.backup.isEmpty()) rowsHere.append({QStringLiteral("deleted"), {}, false, false, true});
             for (const Row& row : rowsHere) {
                 SCOPED_TRACE(QStringLiteral("%1, ended after %2 steps, journal %3")
                                  .arg(QLatin1String(change.name))
@@ -405,6 +408,9 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 replaceTree(crashed, firstRoot());
                 paths::setDataRoot(firstRoot());
                 writeFile(journal, row.journal);
+                if (row.deleted) {
+                    ASSERT_TRUE(QFile::remove(journal));
+                }
                 if (row.newCopyGone) {
                     const QStringList left = newFilesIn(paths::dataFolder());
                     if (left.isEmpty()) continue;
@@ -431,6 +437,13 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 const QStringList kept = backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
                 // Never a second copy of the data set aside.
                 EXPECT_LE(backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs).size(), 1);
+                if (row.deleted) {
+                    // Judged by the plan once a file moved, else dropped as never committed: whole either way.
+                    EXPECT_TRUE(now == change.newSet || now == change.old);
+                    EXPECT_LE(r.notices.size(), 1);
+                    EXPECT_EQ(kept.size(), r.notices.size());
+                    continue;
+                }
                 if (row.copiesDeleted) {
                     // Committed: finished without them. A restore's copies are
                     // the data as it was, and told gone; those beside the data
