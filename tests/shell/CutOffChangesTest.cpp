@@ -500,6 +500,24 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
     }
 }
 
+// The change ended at the first step its journal stands, then the journal cut at half.
+void endAtItsJournalAndCutIt(const Change& change, CutOffChangesTest& t)
+{
+    const QString journal = paths::dataFile(change.journal);
+    for (int step = 0; step < 1000; ++step) {
+        t.freshRoot(change.old);
+        qv::testing::crashAfterSteps(step);
+        try {
+            change.run(t);
+        } catch (const qv::testing::SimulatedCrash&) {
+        }
+        qv::testing::crashAfterSteps(-1);
+        if (QFileInfo(journal).size() > 0) break;
+    }
+    ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
+    ASSERT_TRUE(QFile::resize(journal, QFileInfo(journal).size() / 2));
+}
+
 // A start cut off at any step of its own recovery, the journal not whole:
 // the next start ends the work, and whatever was put back or kept is told.
 TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
@@ -508,21 +526,8 @@ TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
     const QString crashed = path(QStringLiteral("crashed"));
     for (const Change& change : changes) {
         layBackup(backup(), change);
-        // The change ended at the first step its journal stands, then the journal cut at half.
-        for (int step = 0; step < 1000; ++step) {
-            freshRoot(change.old);
-            qv::testing::crashAfterSteps(step);
-            try {
-                change.run(*this);
-            } catch (const qv::testing::SimulatedCrash&) {
-            }
-            qv::testing::crashAfterSteps(-1);
-            const QString journal = paths::dataFile(change.journal);
-            if (QFileInfo::exists(journal) && QFileInfo(journal).size() > 0) break;
-        }
+        endAtItsJournalAndCutIt(change, *this);
         const QString journal = paths::dataFile(change.journal);
-        ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
-        writeFile(journal, readFile(journal).left(QFileInfo(journal).size() / 2));
         replaceTree(firstRoot(), crashed);
         for (int step = 0;; ++step) {
             SCOPED_TRACE(QStringLiteral("%1, the start ended after %2 steps").arg(QLatin1String(change.name)).arg(step).toStdString());
@@ -673,20 +678,8 @@ TEST_F(CutOffChangesTest, ADamagedJournalMetAgainAndAgainLeavesOneKeptFolder)
             QLatin1String(change.name) != QLatin1String("full restore"))
             continue;
         layBackup(backup(), change);
-        // Ended at the first step its journal stands, then the journal cut at half.
-        for (int step = 0; step < 1000; ++step) {
-            freshRoot(change.old);
-            qv::testing::crashAfterSteps(step);
-            try {
-                change.run(*this);
-            } catch (const qv::testing::SimulatedCrash&) {
-            }
-            qv::testing::crashAfterSteps(-1);
-            if (QFileInfo(paths::dataFile(change.journal)).size() > 0) break;
-        }
+        endAtItsJournalAndCutIt(change, *this);
         const QString journal = paths::dataFile(change.journal);
-        ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
-        writeFile(journal, readFile(journal).left(QFileInfo(journal).size() / 2));
         replaceTree(firstRoot(), crashed);
 
         for (const auto& h : hindrances) {
