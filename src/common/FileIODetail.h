@@ -1,5 +1,5 @@
 #pragma once
-// The steps of the file code that the changes of several files (Transaction.cpp)
+// The steps of the file code that the changes of several files (SetChange.cpp)
 // share with the whole-file saves. Every rename, sync, removal and write goes
 // through the platform's file-write seam.
 #include <QLatin1StringView>

@@ -382,16 +382,15 @@ struct Judge {
         if (const int err = kept->moveIn(entry); err != errNone) return fail(entry, err);
         return true;
     }
-    // The journal goes last, after the mark that tells what was done; with a
-    // journal not whole, the plan that stood in for it goes with it.
+    // The journal goes last, after the mark that tells what was done. The
+    // plan stands until then (a start cut off before may need it again), and
+    // then goes with the journal when that is not whole; one left behind is
+    // removed by the next start.
     bool keepJournal()
     {
         if (!openKept()) return false;
-        if (!plan.isEmpty() && entryThere(plan)) {
-            if (notWhole && !keepFound(plan)) return false;
-            if (!notWhole) removeOwnFile(plan);
-        }
         if (const int err = kept->keepJournal(out); err != errNone) return fail(journal, err);
+        if (!plan.isEmpty() && entryThere(plan) && (!notWhole || kept->moveIn(plan) != errNone)) removeOwnFile(plan);
         return true;
     }
 
