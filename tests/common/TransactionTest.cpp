@@ -2,12 +2,14 @@
 // the journals of the version before.
 #include "common/FileIO.h"
 #include "common/Transaction.h"
+#include "platform/Platform.h"
 #include "support/QvTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <tuple>
 
 using namespace qv;
@@ -522,6 +524,100 @@ TEST_F(TransactionTest, AnInPlaceJournalIsDoneOnlyByItsOwnSignNeverByBeingEmpty)
         if (c.kept) {
             EXPECT_EQ(readFile(out.keptAt + QStringLiteral("/A.dat")), c.a);
             EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/R.jnl")));
+        }
+    }
+}
+
+namespace {
+
+// Every step of the file code in order, as "<what> <file name>", passed on
+// to the test's own file writes.
+class StepLog : public FileWrites {
+public:
+    StepLog() : inner_(platform::fileWrites()) { platform::setFileWrites(this); }
+    ~StepLog() override { platform::setFileWrites(&inner_); }
+    qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth) override
+    {
+        steps << QStringLiteral("write ") + QFileInfo(path).fileName();
+        return inner_.write(file, path, data, n, growth);
+    }
+    int step(FileStep kind, const QString& path, const std::function<int()>& run) override
+    {
+        static const char* const names[] = {"rename", "sync", "remove", "link"};
+        steps << QLatin1String(names[int(kind)]) + QLatin1Char(' ') + QFileInfo(path).fileName();
+        return inner_.step(kind, path, run);
+    }
+    // Where a step stands: the first (or last) at or after `from` that is `step`; -1 when none.
+    qsizetype first(const QString& step, qsizetype from = 0) const { return steps.indexOf(step, from); }
+    qsizetype last(const QString& step) const { return steps.lastIndexOf(step); }
+    QStringList steps;
+
+private:
+    FileWrites& inner_;
+};
+
+} // namespace
+
+// The syncs a change makes are those its journal's promise needs, each
+// before the step that relies on it: a power cut at any moment leaves the
+// old set or the new one, never a journal that counts over files not on
+// disk, nor a journal gone before the files it guarded.
+TEST_F(TransactionTest, EachSyncAChangeNeedsComesBeforeTheStepThatReliesOnIt)
+{
+    {
+        StepLog log;
+        ASSERT_EQ(saveFileSet(journal(), {{at("A.dat"), "new a"}, {at("B.dat"), "new b"}}), 0);
+        const QStringList& s = log.steps;
+        const QString folder = QStringLiteral("sync Data");
+        const qsizetype commit = log.first(QStringLiteral("rename AB.jnl"));
+        ASSERT_GE(commit, 0) << s.join(QLatin1Char('\n')).toStdString();
+        // Each new file's bytes on disk before the journal counts; the
+        // journal, its folder (with the new and old files' names) before any move.
+        for (const char* name : {"sync A.dat.qvsave-new", "sync B.dat.qvsave-new", "sync AB.jnl"}) {
+            EXPECT_GE(log.first(QLatin1String(name)), 0) << name;
+            EXPECT_LT(log.first(QLatin1String(name)), commit) << name;
+        }
+        const qsizetype firstMove = std::min(log.first(QStringLiteral("rename A.dat")), log.first(QStringLiteral("rename B.dat")));
+        const qsizetype committedSync = log.first(folder, commit);
+        EXPECT_GT(committedSync, commit);
+        EXPECT_LT(committedSync, firstMove);
+        // The moves on disk before the journal may go.
+        const qsizetype lastMove = std::max(log.last(QStringLiteral("rename A.dat")), log.last(QStringLiteral("rename B.dat")));
+        const qsizetype done = log.first(QStringLiteral("remove AB.jnl"));
+        const qsizetype movedSync = log.first(folder, lastMove);
+        EXPECT_GT(movedSync, lastMove);
+        EXPECT_LT(movedSync, done);
+        // The old files keep a second name: nothing of them is written.
+        EXPECT_LT(log.first(QStringLiteral("write A.dat.qvsave-old")), 0) << s.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        RandomAccessFile a(at("A.dat"), 1), b(at("B.dat"), 1);
+        ASSERT_EQ(a.open(), 0);
+        ASSERT_EQ(b.open(), 0);
+        StepLog log;
+        InPlaceChange change(at("R.jnl"));
+        change.addFile(QStringLiteral("A.dat"), &a);
+        change.addFile(QStringLiteral("B.dat"), &b);
+        change.protect(&a, 0, "NEW");
+        change.protect(&b, 4, "NEWB");
+        ASSERT_EQ(change.begin(), 0);
+        ASSERT_EQ(a.writeAt(0, "NEW"), 0);
+        ASSERT_EQ(b.writeAt(4, "NEWB"), 0);
+        ASSERT_EQ(change.commit(), 0);
+        const QStringList& s = log.steps;
+        // The journal and its folder on disk before a record is written over.
+        const qsizetype firstWrite = std::min(log.first(QStringLiteral("write A.dat")), log.first(QStringLiteral("write B.dat")));
+        const qsizetype placed = log.first(QStringLiteral("rename R.jnl"));
+        EXPECT_GE(log.first(QStringLiteral("sync R.jnl")), 0);
+        EXPECT_LT(log.first(QStringLiteral("sync R.jnl")), placed);
+        const qsizetype placedSync = log.first(QStringLiteral("sync Data"), placed);
+        EXPECT_GT(placedSync, placed);
+        EXPECT_LT(placedSync, firstWrite) << s.join(QLatin1Char('\n')).toStdString();
+        // Every file written on disk before the journal's removal commits.
+        const qsizetype done = log.first(QStringLiteral("remove R.jnl"));
+        for (const char* name : {"sync A.dat", "sync B.dat"}) {
+            EXPECT_GT(log.last(QLatin1String(name)), firstWrite) << name;
+            EXPECT_LT(log.last(QLatin1String(name)), done) << name;
         }
     }
 }
