@@ -2,8 +2,10 @@
 // deleted in libraries of 1,000, 10,000 and 32,000 recipes; Restore All of a
 // data folder with 32,000 recipes and full inventories; the inventory's own
 // restore; a save of the style pair. Each is one change through its journal,
-// as the program makes it. The recipe changes also count the bytes they read
-// (as the system counts this thread's reads) and their CPU time.
+// as the program makes it, and counts the syncs it asks for ("syncs", per
+// change): what a save costs on a slow disk is mostly those. The recipe
+// changes also count the bytes they read (as the system counts this thread's
+// reads) and their CPU time.
 #include "BenchFolder.h"
 #include "BenchRecipes.h"
 #include "common/AppPaths.h"
@@ -14,6 +16,7 @@
 #include "library/RecipeCodec.h"
 #include "library/RecipeStore.h"
 #include "library/RecipeTree.h"
+#include "platform/Platform.h"
 #include "preferences/Measures.h"
 #include "services/DatabaseBackup.h"
 
@@ -27,6 +30,36 @@
 using namespace qv;
 
 namespace {
+
+// Counts the syncs (fsync of a file or a folder) the file code asks for
+// while a benchmark's timing runs, and makes them as the program does.
+class SyncCount : public FileWrites {
+public:
+    SyncCount() : inner_(platform::fileWrites()) { platform::setFileWrites(this); }
+    ~SyncCount() override { platform::setFileWrites(nullptr); }
+    qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth) override
+    {
+        return inner_.write(file, path, data, n, growth);
+    }
+    int step(FileStep kind, const QString& path, const std::function<int()>& run) override
+    {
+        if (kind == FileStep::Sync && counting_) ++syncs_;
+        return inner_.step(kind, path, run);
+    }
+    // Only what runs between pause() and resume() goes uncounted.
+    void pause() { counting_ = false; }
+    void resume() { counting_ = true; }
+    // Syncs per iteration, as a benchmark counter.
+    void report(benchmark::State& state) const
+    {
+        state.counters["syncs"] = state.iterations() ? double(syncs_) / double(state.iterations()) : 0;
+    }
+
+private:
+    FileWrites& inner_;
+    qint64 syncs_ = 0;
+    bool counting_ = true;
+};
 
 // The three recipe files of `count` recipes, each with 4 to 12 ingredients
 // and 0 to 3 comment chunks, laid out as saved one after another.
@@ -139,6 +172,7 @@ void BM_RecipeResave(benchmark::State& state)
     if (store.loadRecipe(count / 2, r) != LoadOutcome::Loaded) state.SkipWithError("load failed");
     int n = 0;
     ReadCount reads;
+    SyncCount syncs;
     for (auto _ : state) {
         r.recipe.recipeName = QStringLiteral("Bench Ale, Take %1").arg(++n);
         reads.begin(state);
@@ -147,6 +181,7 @@ void BM_RecipeResave(benchmark::State& state)
     }
     reads.report(state);
     state.counters["recipes"] = count;
+    syncs.report(state);
 }
 BENCHMARK(BM_RecipeResave)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
@@ -158,6 +193,7 @@ void BM_RecipeNew(benchmark::State& state)
     RecipeStore store;
     openStore(store);
     ReadCount reads;
+    SyncCount syncs;
     for (auto _ : state) {
         reads.begin(state);
         RecipeData r = newRecipe(store);
@@ -165,11 +201,14 @@ void BM_RecipeNew(benchmark::State& state)
         if (!saved.saved) state.SkipWithError("save failed");
         reads.end(state);
         state.PauseTiming();
+        syncs.pause();
         store.deleteRecipe(saved.slot);
+        syncs.resume();
         state.ResumeTiming();
     }
     reads.report(state);
     state.counters["recipes"] = count;
+    syncs.report(state);
 }
 BENCHMARK(BM_RecipeNew)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
@@ -181,11 +220,14 @@ void BM_RecipeDelete(benchmark::State& state)
     RecipeStore store;
     openStore(store);
     ReadCount reads;
+    SyncCount syncs;
     for (auto _ : state) {
         state.PauseTiming();
+        syncs.pause();
         RecipeData r = newRecipe(store);
         const SaveOutcome saved = store.saveRecipe(r, SaveKind::FirstSave);
         if (!saved.saved) state.SkipWithError("save failed");
+        syncs.resume();
         state.ResumeTiming();
         reads.begin(state);
         if (!store.deleteRecipe(saved.slot)) state.SkipWithError("delete failed");
@@ -193,6 +235,7 @@ void BM_RecipeDelete(benchmark::State& state)
     }
     reads.report(state);
     state.counters["recipes"] = count;
+    syncs.report(state);
 }
 BENCHMARK(BM_RecipeDelete)->Arg(1000)->Arg(10000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
@@ -242,6 +285,7 @@ FullData& fullData()
 void restoreBench(benchmark::State& state, const RestoreSet& set)
 {
     FullData& d = fullData();
+    SyncCount syncs;
     for (auto _ : state) {
         const DataSetRestore r = restoreDataSet(d.backup, paths::dataFolder(), paths::backupsFolder(), set);
         if (r.error != 0) state.SkipWithError("restore failed");
@@ -249,6 +293,7 @@ void restoreBench(benchmark::State& state, const RestoreSet& set)
         QDir(r.keptFolder).removeRecursively();
         state.ResumeTiming();
     }
+    syncs.report(state);
     qint64 bytes = 0;
     for (const QString& name : set.fileNames) bytes += QFileInfo(QDir(d.backup).filePath(name)).size();
     state.counters["MB"] = double(bytes) / 1e6;
@@ -270,9 +315,11 @@ void BM_StylePairSave(benchmark::State& state)
     const QList<std::pair<QString, QByteArray>> pairs[] = {{{cat, filler(3000, 'k')}, {sty, filler(90000, 'k')}},
                                                             {{cat, filler(3000, 'm')}, {sty, filler(90000, 'm')}}};
     int n = 0;
+    SyncCount syncs;
     for (auto _ : state)
         if (saveFileSet(paths::dataFile(QStringLiteral("QVStyle.jnl")), pairs[++n % 2]) != 0)
             state.SkipWithError("save failed");
+    syncs.report(state);
 }
 BENCHMARK(BM_StylePairSave)->Unit(benchmark::kMillisecond);
 

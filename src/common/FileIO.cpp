@@ -441,7 +441,7 @@ void copyProtection(int fd, const SaveTarget& like)
 // Writes `data` as the file `dest` through a temporary file beside it: every
 // byte is written unbuffered and checked, made durable, closed and only then
 // renamed into place, with the protection of `like`.
-int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like)
+int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like, bool syncItsFolder)
 {
     // The temporary file goes again however the save ends short of its rename
     // (also when an exception leaves it part-way).
@@ -494,8 +494,29 @@ int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarg
     errno = 0;
     if (renameStep(tmp.path, dest) != 0) return writeErrorNumber();
     tmp.renamed = true;
-    syncFolderOf(dest);
+    if (syncItsFolder) syncFolderOf(dest);
     return errNone;
+}
+
+int keepUnderSecondName(const QString& target, const QByteArray& bytes, const QString& name, const SaveTarget& like)
+{
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray to = QFile::encodeName(name);
+    // One left by an earlier change that never reached its journal is the program's own.
+    struct stat st{};
+    if (::lstat(to.constData(), &st) == 0 && removeStep(name) != 0) return writeErrorNumber();
+    errno = 0;
+    if (platform::fileWrites().step(FileStep::Link, name, [&] { return ::link(from.constData(), to.constData()); }) == 0)
+        return errNone;
+    // A file system without hard links (or one that refuses them here) gets a copy.
+    switch (errno) {
+    case EPERM:
+    case EXDEV:
+    case EMLINK:
+    case ENOSYS:
+    case EOPNOTSUPP: return writeReplacement(name, bytes, like, false);
+    default: return createErrorNumber(name, errno);
+    }
 }
 
 // Where a file really is (its set's new file lies beside it); the path itself

@@ -1,5 +1,5 @@
 #pragma once
-// The steps of the file code that the changes of several files (Transaction.cpp)
+// The steps of the file code that the changes of several files (SetChange.cpp)
 // share with the whole-file saves. Every rename, sync, removal and write goes
 // through the platform's file-write seam.
 #include <QLatin1StringView>
@@ -38,7 +38,12 @@ struct SaveTarget {
 // Every check a save makes of its real target before it writes anything.
 int checkSaveTarget(const QString& path, SaveTarget& target);
 // Writes `data` as `dest` through a temporary file beside it, durable before
-// its rename, with the protection of `like`.
-int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like);
+// its rename, with the protection of `like`. Without `syncItsFolder` the
+// rename is left to one sync of the folder that the caller makes for several.
+int writeReplacement(const QString& dest, const QByteArray& data, const SaveTarget& like, bool syncItsFolder = true);
+// Keeps the file `target` (its bytes `bytes`) under a second name `name` in
+// its folder: a hard link, nothing written, where the file system gives one,
+// else a copy written as writeReplacement does (its folder not synced).
+int keepUnderSecondName(const QString& target, const QByteArray& bytes, const QString& name, const SaveTarget& like);
 
 } // namespace qv::fileio

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace qv {
 
@@ -33,6 +35,49 @@ int slotOfPlace(const QString& file, qint64 offset)
     return recordOwner(record.constData());
 }
 
+// How many records of each slot a pool file holds.
+std::vector<int> ownedPerSlot(const QString& name, int length)
+{
+    std::vector<int> owned(size_t(kMaxRecipeSlot) + 1, 0);
+    RandomAccessFile f(paths::dataFile(name), length);
+    if (!QFileInfo::exists(f.path()) || f.open(false) != errNone) return owned;
+    RecordScanner scan(f, [](const std::function<int()>& read) { return read(); });
+    while (const char* p = scan.next()) {
+        const int owner = recordOwner(p);
+        if (hasRecordCodes(p, length) && owner > 0 && owner <= kMaxRecipeSlot) ++owned[size_t(owner)];
+    }
+    return owned;
+}
+
+// The slots whose records the files show part written, for a journal that
+// names no place: a stored recipe whose pools hold another number of its
+// ingredient or comment records than it counts (a recipe with no comment
+// may keep chunks of an earlier one), and a slot free or past the end of the
+// recipe file that still owns records (a new recipe or a delete cut short).
+QList<int> slotsShownPartWritten()
+{
+    const std::vector<int> items = ownedPerSlot(QString::fromLatin1(kRecipeItemFileName), kRecipeItemRecordLength);
+    const std::vector<int> chunks = ownedPerSlot(QString::fromLatin1(kCommentFileName), kCommentRecordLength);
+    QList<int> out;
+    std::vector<bool> stored(items.size(), false);
+    RandomAccessFile recipes(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
+    if (QFileInfo::exists(recipes.path()) && recipes.open(false) == errNone) {
+        RecordScanner scan(recipes, [](const std::function<int()>& read) { return read(); });
+        while (const char* p = scan.next()) {
+            const int slot = scan.recordNumber();
+            RecipeRecord r;
+            if (slot > kMaxRecipeSlot || !decodeRecipeRecord(QByteArray(p, kRecipeRecordLength), r) || r.recipeId != slot)
+                continue;
+            stored[size_t(slot)] = true;
+            if (items[size_t(slot)] != r.itemCount || (r.commentChunks > 0 && chunks[size_t(slot)] != r.commentChunks))
+                out << slot;
+        }
+    }
+    for (size_t slot = 1; slot < items.size(); ++slot)
+        if (!stored[slot] && (items[slot] > 0 || chunks[slot] > 0)) out << int(slot);
+    return out;
+}
+
 // The recipes a change was writing: "Name" (slot n), as far as the recipe file shows them.
 QStringList recipesTouched(const TransactionOutcome& o)
 {
@@ -41,6 +86,8 @@ QStringList recipesTouched(const TransactionOutcome& o)
         const int slot = slotOfPlace(file, offset);
         if (slot > 0 && !numbers.contains(slot)) numbers << slot;
     }
+    // A journal that names no place: the files alone show where it wrote.
+    if (o.notWhole && o.touched.isEmpty()) numbers = slotsShownPartWritten();
     std::sort(numbers.begin(), numbers.end());
     QStringList out;
     RandomAccessFile recipes(paths::dataFile(QString::fromLatin1(kRecipeFileName)), kRecipeRecordLength);
@@ -72,7 +119,11 @@ QString recipeChangeNotice(const TransactionOutcome& out)
                                       "Left as Found, Perhaps Part Changed:\n\n%1")
                            .arg(files.join(QLatin1Char('\n')));
         if (!recipes.isEmpty())
-            text += QStringLiteral("\n\nThe Change Was Writing the Records of:\n\n%1").arg(recipes.join(QLatin1Char('\n')));
+            text += (out.touched.isEmpty()
+                         ? QStringLiteral("\n\nThe Journal Names None of Its Records; the Files Show These Recipes "
+                                          "Part Written:\n\n%1")
+                         : QStringLiteral("\n\nThe Change Was Writing the Records of:\n\n%1"))
+                        .arg(recipes.join(QLatin1Char('\n')));
         return text + QStringLiteral("\n\nIts Journal and a Copy of the Recipe Files as Found Were Moved to %1.")
                           .arg(where);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The recipe files' journal: a save or delete changes records in up to three
-// files as one in-place change (see common/Transaction.h), its journal
+// files as one in-place change (see common/InPlaceChange.h), its journal
 // Data/QVRecipe.jnl. The list build at start-up is the first operation that
 // undoes one the end of the process cut off.
 #include "common/Transaction.h"

@@ -130,21 +130,6 @@ QStringList dataPaths(const QString& dataFolder, const QStringList& names)
     return out;
 }
 
-// A new folder of its own under `base`, "<stem> <date time>".
-QString makeDatedFolder(const QString& base, const QString& stem)
-{
-    if (!QDir().mkpath(base)) return {};
-    const QString dated = stem + QLatin1Char(' ') +
-                          platform::clock().now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    QString name = dated;
-    // A folder that is there already belongs to an earlier one: never written into.
-    for (int n = 2; n < 100; ++n) {
-        if (QDir(base).mkdir(name)) return inFolder(base, name);
-        name = dated + QStringLiteral(" (%1)").arg(n);
-    }
-    return {};
-}
-
 } // namespace
 
 DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFolder, const QString& keptBase,
@@ -180,10 +165,12 @@ DataSetRestore restoreDataSet(const QString& backupFolder, const QString& dataFo
                     errFileNotFound);
     }
 
-    set.keptFolder = makeDatedFolder(keptBase, QStringLiteral("Set aside by restore"));
+    // A folder that is there already belongs to an earlier one: never written into.
+    int madeError = errNone;
+    set.keptFolder = keeping::makeDatedFolder(keptBase, QStringLiteral("Set aside by restore"), &madeError);
     if (set.keptFolder.isEmpty()) {
         r.restored.clear();
-        return fail(keptBase, errPathNotFound);
+        return fail(keptBase, madeError);
     }
     const TransactionOutcome out = runTransaction(inFolder(dataFolder, kind.journalName), set);
     // Put back at once (a file changed under it): the old set stands.
@@ -221,10 +208,11 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreS
     // The journal lies in the data folder (the version before left it beside
     // the set's first file, at the end of its links: finishTransaction looks
     // there too). Only one that proves itself whole is read; any other is
-    // judged by the files beside the data.
+    // judged by the restore's plan in its folder under Backups, else by the
+    // files.
     const TransactionOutcome out = finishTransaction(inFolder(dataFolder, set.journalName),
                                                      dataPaths(dataFolder, set.fileNames), restoreAsideNames(set),
-                                                     paths::backupsFolder());
+                                                     paths::backupsFolder(), paths::backupsFolder());
     r.error = out.error;
     r.failedFile = out.failedFile;
     r.outcome = out;
@@ -237,7 +225,8 @@ RestoreRecovery recoverRestoredDataSet(const QString& dataFolder, const RestoreS
 
 QString restoreJournalNotice(const QString& journalName, const RestoreRecovery& r)
 {
-    return transactionNotice(journalName == QLatin1String(kInventoryRestoreJournalFileName)
+    // (A restore whose journal was lost is kept by its plan, named after the journal.)
+    return transactionNotice(journalName.startsWith(QLatin1String(kInventoryRestoreJournalFileName))
                                  ? QStringLiteral("The Restore of Your Inventory from a Backup")
                                  : QStringLiteral("The Restore of Your Data from a Backup"),
                              r.outcome);

@@ -59,7 +59,7 @@ QString untoldNotice(const UntoldChange& c)
 // and those of a start cut off before its notices.
 void tellUntold(StartRecovery& r)
 {
-    for (const UntoldChange& c : untoldChanges(paths::backupsFolder())) {
+    for (const UntoldChange& c : untoldChanges(paths::backupsFolder(), paths::dataFolder())) {
         r.notices << untoldNotice(c);
         r.toldAt << c.outcome.keptAt;
     }

@@ -2,12 +2,14 @@
 // the journals of the version before.
 #include "common/FileIO.h"
 #include "common/Transaction.h"
+#include "platform/Platform.h"
 #include "support/QvTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <tuple>
 
 using namespace qv;
@@ -49,6 +51,10 @@ public:
             .entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
     }
 
+    // Where the change keeps the old files: beside them (empty), or a folder of their own.
+    QString keeping;
+    QString keepingFolder() const { return root() + QStringLiteral("/Backups/Set aside"); }
+
     // The change ended after `steps` steps of the file code; true when it ended there.
     bool cutOffAfter(int steps)
     {
@@ -57,6 +63,8 @@ public:
         try {
             FileSetReplacement r;
             r.files = change();
+            r.keptFolder = keeping;
+            if (!keeping.isEmpty()) QDir().mkpath(keeping);
             runTransaction(journal(), r);
         } catch (const qv::testing::SimulatedCrash&) {
             ended = true;
@@ -267,51 +275,70 @@ TEST_F(TransactionTest, AJournalThatIsNotWholeIsJudgedByTheFilesBesideTheData)
     EXPECT_TRUE(sawFinished);
 }
 
-// A committed change needs no kept copy to be finished: those gone are told.
-// One that must be put back but cannot (its kept copy gone) writes nothing,
-// keeps its journal, tells which set each file holds, and ends no start.
+// A committed change needs no kept copy to be finished. Copies kept in a
+// folder of their own are the data as it was: those gone are told. Those
+// beside the data serve only to put back, and finishing without them is
+// the change as made. One that must be put back but cannot (its kept copy
+// gone) writes nothing, keeps its journal, tells which set each file holds,
+// and ends no start.
 TEST_F(TransactionTest, KeptCopiesGoneNeitherStopAStartNorAreKeptQuiet)
 {
-    for (int step = 0;; ++step) {
-        QDir(root()).removeRecursively();
-        SetUp();
-        ASSERT_TRUE(cutOffAfter(step));
-        if (readFile(at("A.dat")) == "new a") break; // A moved, B and C waiting
+    const struct {
+        const char* name;
+        bool ownFolder;
+    } keepings[] = {{"beside the data", false}, {"in a folder of their own", true}};
+    for (const auto& k : keepings) {
+        SCOPED_TRACE(k.name);
+        keeping = k.ownFolder ? keepingFolder() : QString();
+        for (int step = 0;; ++step) {
+            QDir(root()).removeRecursively();
+            SetUp();
+            ASSERT_TRUE(cutOffAfter(step));
+            if (readFile(at("A.dat")) == "new a") break; // A moved, B and C waiting
+        }
+        const QString saved = root() + QStringLiteral("-saved");
+        QDir(saved).removeRecursively();
+        ASSERT_TRUE(QDir().rename(root(), saved));
+        const auto fromSaved = [&] {
+            QDir(root()).removeRecursively();
+            QDir().mkpath(data());
+            for (const QString& f : QDir(saved + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/Data/") + f, data() + QLatin1Char('/') + f));
+            for (const QString& f : QDir(data()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
+                ASSERT_TRUE(QFile::remove(data() + QLatin1Char('/') + f));
+            // The folder of its own holds nothing of the data as it was any more.
+            if (k.ownFolder) QDir().mkpath(keepingFolder());
+        };
+        const QStringList keptCopies = k.ownFolder ? QStringList{keepingFolder() + QStringLiteral("/A.dat"),
+                                                                 keepingFolder() + QStringLiteral("/B.dat")}
+                                                   : QStringList();
+
+        fromSaved();
+        TransactionOutcome out = finishTransaction(journal(), set());
+        EXPECT_EQ(out.error, 0);
+        EXPECT_FALSE(out.putBack);
+        EXPECT_EQ(now(), newSet);
+        EXPECT_EQ(out.keptCopiesGone, keptCopies);
+        EXPECT_EQ(needsNotice(out), k.ownFolder);
+        if (k.ownFolder) {
+            EXPECT_TRUE(transactionNotice(QStringLiteral("The Save"), out).contains(QLatin1String("Are Gone")));
+        }
+
+        // Now with a new copy gone as well: neither finished nor put back.
+        fromSaved();
+        ASSERT_TRUE(QFile::remove(at("B.dat.qvsave-new")));
+        out = finishTransaction(journal(), set());
+        EXPECT_EQ(out.error, 0);
+        EXPECT_TRUE(out.keptAsFound);
+        EXPECT_EQ(now(), (QStringList{QStringLiteral("new a"), QStringLiteral("old b"), QStringLiteral("-")}));
+        EXPECT_TRUE(out.sides.contains(std::make_pair(at("A.dat"), FileSide::New)));
+        EXPECT_TRUE(out.sides.contains(std::make_pair(at("B.dat"), FileSide::Old)));
+        EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/AB.jnl")));
+        EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/C.dat.qvsave-new")));
+        EXPECT_FALSE(finishTransaction(journal(), set()).found);
+        QDir(saved).removeRecursively();
     }
-    const QString saved = root() + QStringLiteral("-saved");
-    QDir(saved).removeRecursively();
-    ASSERT_TRUE(QDir().rename(root(), saved));
-    const auto fromSaved = [&] {
-        QDir(root()).removeRecursively();
-        QDir().mkpath(data());
-        for (const QString& f : QDir(saved + QStringLiteral("/Data")).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/Data/") + f, data() + QLatin1Char('/') + f));
-        for (const QString& f : QDir(data()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
-            ASSERT_TRUE(QFile::remove(data() + QLatin1Char('/') + f));
-    };
-
-    fromSaved();
-    TransactionOutcome out = finishTransaction(journal(), set());
-    EXPECT_EQ(out.error, 0);
-    EXPECT_FALSE(out.putBack);
-    EXPECT_EQ(now(), newSet);
-    EXPECT_EQ(out.keptCopiesGone, (QStringList{at("A.dat.qvsave-old"), at("B.dat.qvsave-old")}));
-    EXPECT_TRUE(needsNotice(out));
-    EXPECT_TRUE(transactionNotice(QStringLiteral("The Save"), out).contains(QLatin1String("Are Gone")));
-
-    // Now with a new copy gone as well: neither finished nor put back.
-    fromSaved();
-    ASSERT_TRUE(QFile::remove(at("B.dat.qvsave-new")));
-    out = finishTransaction(journal(), set());
-    EXPECT_EQ(out.error, 0);
-    EXPECT_TRUE(out.keptAsFound);
-    EXPECT_EQ(now(), (QStringList{QStringLiteral("new a"), QStringLiteral("old b"), QStringLiteral("-")}));
-    EXPECT_TRUE(out.sides.contains(std::make_pair(at("A.dat"), FileSide::New)));
-    EXPECT_TRUE(out.sides.contains(std::make_pair(at("B.dat"), FileSide::Old)));
-    EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/AB.jnl")));
-    EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/C.dat.qvsave-new")));
-    EXPECT_FALSE(finishTransaction(journal(), set()).found);
-    QDir(saved).removeRecursively();
+    keeping.clear();
 }
 
 // A start cut off once it had kept a change under Backups, before its
@@ -439,6 +466,158 @@ TEST_F(TransactionTest, AnInPlaceChangeCutOffIsUndoneOnlyWhereThatGivesBackWhatT
             EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/R.jnl")));
         } else {
             EXPECT_TRUE(unfinished().isEmpty());
+        }
+    }
+}
+
+// The program's own "done" has a sign of its own: a journal it could not
+// remove once its change was committed guards nothing and goes quietly. A
+// journal at its name that is empty, of this version or one before, came
+// from outside: records may have been written under it, so it is kept with
+// the files as found and told.
+TEST_F(TransactionTest, AnInPlaceJournalIsDoneOnlyByItsOwnSignNeverByBeingEmpty)
+{
+    enum class Then { CommittedButNotRemoved, EmptiedAfterItsWrites, EmptiedBeforeAnyWrite };
+    const struct {
+        const char* name;
+        Then then;
+        QByteArray a; // A.dat after the start
+        bool kept;
+    } cases[] = {
+        {"committed, but the journal could not be removed", Then::CommittedButNotRemoved, "NEW a", false},
+        {"emptied after its writes", Then::EmptiedAfterItsWrites, "NEW a", true},
+        {"emptied before any write", Then::EmptiedBeforeAnyWrite, "old a", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(data());
+        writeFile(at("A.dat"), "old a");
+        const QString jnl = at("R.jnl");
+        {
+            RandomAccessFile a(at("A.dat"), 1);
+            ASSERT_EQ(a.open(), 0);
+            InPlaceChange change(jnl);
+            change.addFile(QStringLiteral("A.dat"), &a);
+            change.protect(&a, 0, "NEW");
+            ASSERT_EQ(change.begin(), 0);
+            if (c.then != Then::EmptiedBeforeAnyWrite) {
+                ASSERT_EQ(a.writeAt(0, "NEW"), 0);
+            }
+            if (c.then == Then::CommittedButNotRemoved) {
+                // The sync of A, then the removal of the journal, refused once.
+                qv::testing::failStepOnce(1);
+                EXPECT_EQ(change.commit(), 0);
+                qv::testing::failStepOnce(-1);
+                ASSERT_TRUE(QFileInfo::exists(jnl));
+            } else {
+                writeFile(jnl, QByteArray());
+            }
+        }
+        const TransactionOutcome out = undoInPlaceChange(jnl, {}, {QStringLiteral("A.dat")});
+        EXPECT_EQ(out.error, 0);
+        EXPECT_EQ(readFile(at("A.dat")), c.a);
+        EXPECT_FALSE(QFileInfo::exists(jnl));
+        EXPECT_EQ(out.notWhole, c.kept);
+        EXPECT_EQ(needsNotice(out), c.kept);
+        ASSERT_EQ(unfinished().size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_EQ(readFile(out.keptAt + QStringLiteral("/A.dat")), c.a);
+            EXPECT_TRUE(QFileInfo::exists(out.keptAt + QStringLiteral("/R.jnl")));
+        }
+    }
+}
+
+namespace {
+
+// Every step of the file code in order, as "<what> <file name>", passed on
+// to the test's own file writes.
+class StepLog : public FileWrites {
+public:
+    StepLog() : inner_(platform::fileWrites()) { platform::setFileWrites(this); }
+    ~StepLog() override { platform::setFileWrites(&inner_); }
+    qint64 write(QFileDevice& file, const QString& path, const char* data, qint64 n, qint64 growth) override
+    {
+        steps << QStringLiteral("write ") + QFileInfo(path).fileName();
+        return inner_.write(file, path, data, n, growth);
+    }
+    int step(FileStep kind, const QString& path, const std::function<int()>& run) override
+    {
+        static const char* const names[] = {"rename", "sync", "remove", "link"};
+        steps << QLatin1String(names[int(kind)]) + QLatin1Char(' ') + QFileInfo(path).fileName();
+        return inner_.step(kind, path, run);
+    }
+    // Where a step stands: the first (or last) at or after `from` that is `step`; -1 when none.
+    qsizetype first(const QString& step, qsizetype from = 0) const { return steps.indexOf(step, from); }
+    qsizetype last(const QString& step) const { return steps.lastIndexOf(step); }
+    QStringList steps;
+
+private:
+    FileWrites& inner_;
+};
+
+} // namespace
+
+// The syncs a change makes are those its journal's promise needs, each
+// before the step that relies on it: a power cut at any moment leaves the
+// old set or the new one, never a journal that counts over files not on
+// disk, nor a journal gone before the files it guarded.
+TEST_F(TransactionTest, EachSyncAChangeNeedsComesBeforeTheStepThatReliesOnIt)
+{
+    {
+        StepLog log;
+        ASSERT_EQ(saveFileSet(journal(), {{at("A.dat"), "new a"}, {at("B.dat"), "new b"}}), 0);
+        const QStringList& s = log.steps;
+        const QString folder = QStringLiteral("sync Data");
+        const qsizetype commit = log.first(QStringLiteral("rename AB.jnl"));
+        ASSERT_GE(commit, 0) << s.join(QLatin1Char('\n')).toStdString();
+        // Each new file's bytes on disk before the journal counts; the
+        // journal, its folder (with the new and old files' names) before any move.
+        for (const char* name : {"sync A.dat.qvsave-new", "sync B.dat.qvsave-new", "sync AB.jnl"}) {
+            EXPECT_GE(log.first(QLatin1String(name)), 0) << name;
+            EXPECT_LT(log.first(QLatin1String(name)), commit) << name;
+        }
+        const qsizetype firstMove = std::min(log.first(QStringLiteral("rename A.dat")), log.first(QStringLiteral("rename B.dat")));
+        const qsizetype committedSync = log.first(folder, commit);
+        EXPECT_GT(committedSync, commit);
+        EXPECT_LT(committedSync, firstMove);
+        // The moves on disk before the journal may go.
+        const qsizetype lastMove = std::max(log.last(QStringLiteral("rename A.dat")), log.last(QStringLiteral("rename B.dat")));
+        const qsizetype done = log.first(QStringLiteral("remove AB.jnl"));
+        const qsizetype movedSync = log.first(folder, lastMove);
+        EXPECT_GT(movedSync, lastMove);
+        EXPECT_LT(movedSync, done);
+        // The old files keep a second name: nothing of them is written.
+        EXPECT_LT(log.first(QStringLiteral("write A.dat.qvsave-old")), 0) << s.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        RandomAccessFile a(at("A.dat"), 1), b(at("B.dat"), 1);
+        ASSERT_EQ(a.open(), 0);
+        ASSERT_EQ(b.open(), 0);
+        StepLog log;
+        InPlaceChange change(at("R.jnl"));
+        change.addFile(QStringLiteral("A.dat"), &a);
+        change.addFile(QStringLiteral("B.dat"), &b);
+        change.protect(&a, 0, "NEW");
+        change.protect(&b, 4, "NEWB");
+        ASSERT_EQ(change.begin(), 0);
+        ASSERT_EQ(a.writeAt(0, "NEW"), 0);
+        ASSERT_EQ(b.writeAt(4, "NEWB"), 0);
+        ASSERT_EQ(change.commit(), 0);
+        const QStringList& s = log.steps;
+        // The journal and its folder on disk before a record is written over.
+        const qsizetype firstWrite = std::min(log.first(QStringLiteral("write A.dat")), log.first(QStringLiteral("write B.dat")));
+        const qsizetype placed = log.first(QStringLiteral("rename R.jnl"));
+        EXPECT_GE(log.first(QStringLiteral("sync R.jnl")), 0);
+        EXPECT_LT(log.first(QStringLiteral("sync R.jnl")), placed);
+        const qsizetype placedSync = log.first(QStringLiteral("sync Data"), placed);
+        EXPECT_GT(placedSync, placed);
+        EXPECT_LT(placedSync, firstWrite) << s.join(QLatin1Char('\n')).toStdString();
+        // Every file written on disk before the journal's removal commits.
+        const qsizetype done = log.first(QStringLiteral("remove R.jnl"));
+        for (const char* name : {"sync A.dat", "sync B.dat"}) {
+            EXPECT_GT(log.last(QLatin1String(name)), firstWrite) << name;
+            EXPECT_LT(log.last(QLatin1String(name)), done) << name;
         }
     }
 }

@@ -918,6 +918,78 @@ TEST_F(RecipeStoreCrashTest, DeleteIsAllOrNothing)
     killAtEveryPoint([&] { store.deleteRecipe(2); }, 2, 5);
 }
 
+// A recipe journal emptied to nothing after its change was cut off (a copy
+// or sync tool that made the file and stopped): never taken for one the
+// program is done with. Kept with the files as found, told; the recipe the
+// change was writing is named where the files show it, and no other ever is.
+TEST_F(RecipeStoreCrashTest, AnEmptiedJournalIsKeptAndToldWithTheRecipeTheFilesShowPartWritten)
+{
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int slot; // the recipe it writes
+    } changes[] = {
+        {"a re-save with more records",
+         [&] {
+             ASSERT_EQ(store.loadRecipe(2, current), LoadOutcome::Loaded);
+             current.recipe.recipeName = QStringLiteral("Mine, changed");
+             setItems({"n1", "n2", "n3", "n4", "n5"});
+             current.comments = QString(300, QLatin1Char('n'));
+             store.saveRecipe(current);
+         },
+         2},
+        {"a new recipe", [&] { storeNew(QStringLiteral("Imported"), {"i1", "i2"}, QString(200, QLatin1Char('i'))); }, 4},
+        {"a delete", [&] { store.deleteRecipe(2); }, 2},
+    };
+    const QString jnl = dataPath(QString::fromLatin1(kRecipeJournalFileName));
+    for (const auto& c : changes) {
+        int shown = 0;
+        for (int step = 0;; ++step) {
+            SCOPED_TRACE(std::string(c.name) + ", ended after " + std::to_string(step) + " steps");
+            makeStore();
+            QDir(paths::backupsFolder()).removeRecursively();
+            qv::testing::crashAfterSteps(step);
+            bool ended = false;
+            try {
+                c.change();
+            } catch (const qv::testing::SimulatedCrash&) {
+                ended = true;
+            }
+            qv::testing::crashAfterSteps(-1);
+            if (!ended) break;
+            if (!QFileInfo::exists(jnl)) continue;
+            writeFile(jnl, QByteArray());
+            const Files found = files();
+            prompt.shown.clear();
+
+            EXPECT_EQ(recoverRecipeFiles(), 0);
+            EXPECT_EQ(files(), found);
+            EXPECT_FALSE(QFileInfo::exists(jnl));
+            const QStringList kept =
+                QDir(paths::backupsFolder()).entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+            ASSERT_EQ(kept.size(), 1);
+            const QDir keptDir(QDir(paths::backupsFolder()).filePath(kept.first()));
+            EXPECT_TRUE(QFileInfo::exists(keptDir.filePath(QStringLiteral("QVRecipe.jnl"))));
+            EXPECT_EQ(readFile(keptDir.filePath(QString::fromLatin1(kRecipeItemFileName))), found.items);
+            ASSERT_EQ(prompt.shown.size(), 1);
+            const QString told = prompt.shown.first().text;
+            EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
+            for (const char* name : {kRecipeFileName, kRecipeItemFileName, kCommentFileName})
+                EXPECT_TRUE(told.contains(QLatin1String(name))) << told.toStdString();
+            // Only ever the recipe it was writing.
+            const auto names = [&told](int slot) { return told.contains(QRegularExpression(QStringLiteral("Slot %1\\b").arg(slot))); };
+            for (int other = 1; other <= 4; ++other) {
+                if (other != c.slot) {
+                    EXPECT_FALSE(names(other)) << told.toStdString();
+                }
+            }
+            if (names(c.slot)) ++shown;
+        }
+        // Cut part-way, the files show it.
+        EXPECT_GT(shown, 0) << c.name;
+    }
+}
+
 TEST_F(RecipeStoreTest, FullDiskRetryWritesOnceThereIsRoomAgain)
 {
     storeNew(QStringLiteral("Mine"), {"m1"}, QStringLiteral("old"));

@@ -9,13 +9,18 @@
 #include "services/DatabaseBackup.h"
 #include "shell/StartUp.h"
 #include "styles/BeerStyles.h"
+#include "support/CutOffRestore.h"
+#include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
 #include "support/QvTest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <functional>
+#include <iostream>
 #include <sys/time.h>
 
 using namespace qv;
@@ -316,7 +321,7 @@ void replaceTree(const QString& from, const QString& to)
 
 // A journal damaged as a sync tool, a copy cut short or a bad block leaves it:
 // cut after each of its lines (a set's text journal) or fields (the recipe
-// journal), cut at half, bytes of it overwritten.
+// journal), cut at half, emptied to nothing, bytes of it overwritten.
 QList<std::pair<QString, QByteArray>> damagedJournals(const QByteArray& whole, bool inPlace)
 {
     QList<std::pair<QString, QByteArray>> out;
@@ -332,12 +337,27 @@ QList<std::pair<QString, QByteArray>> damagedJournals(const QByteArray& whole, b
         }
     }
     out.append({QStringLiteral("cut at half"), whole.left(whole.size() / 2)});
+    out.append({QStringLiteral("emptied to nothing"), QByteArray()});
     QByteArray overwritten = whole;
     overwritten.replace(whole.size() / 3, 4, "\xff\x00XX");
     out.append({QStringLiteral("bytes overwritten"), overwritten});
     return out;
 }
 
+// Every file a change may touch, as its path in the data folder: the files of both sets.
+QStringList filesOf(const Change& change)
+{
+    QStringList names = change.old.keys() + change.newSet.keys();
+    names.removeDuplicates();
+    QStringList out;
+    for (const QString& name : names) out << paths::dataFile(name);
+    return out;
+}
+
+// Whatever the journal, and with one new copy gone as well: a set change
+// ends as its old set or its new set whole, never a mix, told with each of
+// its files; a recipe change whose journal is not whole is kept as found
+// with a copy of the files. One folder under Backups keeps what was found.
 TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndToldAndTheDataOpens)
 {
     const QList<Change> changes = allChanges(*this);
@@ -357,24 +377,46 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
             qv::testing::crashAfterSteps(-1);
             if (!ended) break;
             const QString journal = paths::dataFile(change.journal);
-            if (!QFileInfo::exists(journal) || QFileInfo(journal).size() == 0) continue;
+            if (!QFileInfo::exists(journal)) continue;
             replaceTree(firstRoot(), crashed);
             const QByteArray whole = readFile(journal);
 
-            QList<std::pair<QString, QByteArray>> rowsHere = damagedJournals(whole, change.inPlace);
-            if (!change.inPlace) rowsHere.append({QStringLiteral("kept copies deleted"), whole});
-            for (const auto& [what, journalText] : rowsHere) {
+            struct Row {
+                QString what;
+                QByteArray journal;
+                bool copiesDeleted = false;
+                bool newCopyGone = false;
+                bool deleted = false;
+            };
+            QList<Row> rowsHere;
+            for (const auto& [what, damaged] : damagedJournals(whole, change.inPlace)) {
+                rowsHere.append({what, damaged});
+                if (!change.inPlace) rowsHere.append({what + QStringLiteral(", one new copy gone"), damaged, false, true});
+            }
+            if (!change.inPlace) {
+                rowsHere.append({QStringLiteral("whole, kept copies deleted"), whole, true});
+                rowsHere.append({QStringLiteral("whole, one new copy gone"), whole, false, true});
+            }
+            // A restore's plan, beside the data as it was, still shows the change.
+            if (!change.backup.isEmpty()) rowsHere.append({QStringLiteral("deleted"), {}, false, false, true});
+            for (const Row& row : rowsHere) {
                 SCOPED_TRACE(QStringLiteral("%1, ended after %2 steps, journal %3")
                                  .arg(QLatin1String(change.name))
                                  .arg(step)
-                                 .arg(what)
+                                 .arg(row.what)
                                  .toStdString());
-                ++rows;
                 replaceTree(crashed, firstRoot());
                 paths::setDataRoot(firstRoot());
-                writeFile(journal, journalText);
-                const bool copiesDeleted = journalText == whole;
-                if (copiesDeleted) {
+                writeFile(journal, row.journal);
+                if (row.deleted) {
+                    ASSERT_TRUE(QFile::remove(journal));
+                }
+                if (row.newCopyGone) {
+                    const QStringList left = newFilesIn(paths::dataFolder());
+                    if (left.isEmpty()) continue;
+                    ASSERT_TRUE(QFile::remove(paths::dataFile(left.first())));
+                }
+                if (row.copiesDeleted) {
                     for (const QString& name :
                          QDir(paths::dataFolder()).entryList({QStringLiteral("*.qvsave-old")}, QDir::Files))
                         ASSERT_TRUE(QFile::remove(paths::dataFile(name)));
@@ -382,6 +424,7 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                     for (const QString& folder : backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs))
                         ASSERT_TRUE(QDir(backups.filePath(folder)).removeRecursively());
                 }
+                ++rows;
                 const FileSet found = dataFilesIn(paths::dataFolder());
 
                 const StartRecovery r = removeLeftoverSaveFiles();
@@ -390,20 +433,42 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 EXPECT_FALSE(QFileInfo::exists(journal));
                 EXPECT_TRUE(newFilesIn(paths::dataFolder()).isEmpty());
                 const FileSet now = dataFilesIn(paths::dataFolder());
-                ASSERT_EQ(r.notices.size(), 1) << r.notices.join(QLatin1Char('\n')).toStdString();
-                const QString told = r.notices.first();
                 const QDir backups(paths::backupsFolder());
                 const QStringList kept = backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
-                if (copiesDeleted) {
-                    // Committed: finished without them, and told they are gone.
-                    EXPECT_EQ(now, change.newSet);
-                    EXPECT_TRUE(told.contains(QLatin1String("Are Gone"))) << told.toStdString();
+                // Never a second copy of the data set aside.
+                EXPECT_LE(backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs).size(), 1);
+                if (row.deleted) {
+                    // Judged by the plan once a file moved, else dropped as never committed: whole either way.
+                    EXPECT_TRUE(now == change.newSet || now == change.old);
+                    EXPECT_LE(r.notices.size(), 1);
+                    EXPECT_EQ(kept.size(), r.notices.size());
                     continue;
                 }
+                if (row.copiesDeleted) {
+                    // Committed: finished without them. A restore's copies are
+                    // the data as it was, and told gone; those beside the data
+                    // only ever served to put back.
+                    EXPECT_EQ(now, change.newSet);
+                    EXPECT_TRUE(kept.isEmpty());
+                    if (change.backup.isEmpty()) {
+                        EXPECT_TRUE(r.notices.isEmpty()) << r.notices.join(QLatin1Char('\n')).toStdString();
+                    } else {
+                        ASSERT_EQ(r.notices.size(), 1);
+                        EXPECT_TRUE(r.notices.first().contains(QLatin1String("Are Gone"))) << r.notices.first().toStdString();
+                    }
+                    continue;
+                }
+                ASSERT_EQ(r.notices.size(), 1) << r.notices.join(QLatin1Char('\n')).toStdString();
+                const QString told = r.notices.first();
                 // Never deleted: the journal as found is kept, and told where.
                 ASSERT_EQ(kept.size(), 1);
                 const QDir keptDir(backups.filePath(kept.first()));
-                EXPECT_EQ(readFile(keptDir.filePath(change.journal)), journalText);
+                // (A whole one is marked as being put back before it goes.)
+                if (row.journal == whole) {
+                    EXPECT_TRUE(QFileInfo::exists(keptDir.filePath(change.journal)));
+                } else {
+                    EXPECT_EQ(readFile(keptDir.filePath(change.journal)), row.journal);
+                }
                 EXPECT_TRUE(told.contains(QDir::toNativeSeparators(keptDir.absolutePath()))) << told.toStdString();
                 if (change.inPlace) {
                     // Nothing acted on: the files as found, a copy of them kept beside the journal.
@@ -412,16 +477,17 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                         EXPECT_EQ(readFile(keptDir.filePath(it.key())), it.value()) << it.key().toStdString();
                     EXPECT_TRUE(told.contains(QLatin1String("Not Whole"))) << told.toStdString();
                 } else if (now == change.newSet) {
-                    // Finished now, or (every file already moved) nothing left to write.
-                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished")) ||
-                                told.contains(QLatin1String("Wrote No Data File")))
-                        << told.toStdString();
-                } else if (now == change.old) {
-                    EXPECT_TRUE(told.contains(QLatin1String("Put Back"))) << told.toStdString();
+                    EXPECT_TRUE(told.contains(QLatin1String("Was Finished"))) << told.toStdString();
                 } else {
-                    // The restore's files the backup lacks: the files cannot show
-                    // whether they were set aside yet, so they are named as left.
-                    EXPECT_TRUE(told.contains(QLatin1String("Left as Found"))) << told.toStdString();
+                    // Never a mix: the old set whole.
+                    EXPECT_EQ(now, change.old);
+                    EXPECT_TRUE(told.contains(QLatin1String("Put Back"))) << told.toStdString();
+                }
+                // Each file is named, by the set it holds or why.
+                if (row.journal != whole || change.inPlace) {
+                    for (const QString& file : filesOf(change))
+                        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << file.toStdString() << "\n"
+                                                                                    << told.toStdString();
                 }
                 // Told once: the next start has nothing more to say.
                 forgetToldChanges(r);
@@ -434,6 +500,24 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
     }
 }
 
+// The change ended at the first step its journal stands, then the journal cut at half.
+void endAtItsJournalAndCutIt(const Change& change, CutOffChangesTest& t)
+{
+    const QString journal = paths::dataFile(change.journal);
+    for (int step = 0; step < 1000; ++step) {
+        t.freshRoot(change.old);
+        qv::testing::crashAfterSteps(step);
+        try {
+            change.run(t);
+        } catch (const qv::testing::SimulatedCrash&) {
+        }
+        qv::testing::crashAfterSteps(-1);
+        if (QFileInfo(journal).size() > 0) break;
+    }
+    ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
+    ASSERT_TRUE(QFile::resize(journal, QFileInfo(journal).size() / 2));
+}
+
 // A start cut off at any step of its own recovery, the journal not whole:
 // the next start ends the work, and whatever was put back or kept is told.
 TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
@@ -442,21 +526,8 @@ TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
     const QString crashed = path(QStringLiteral("crashed"));
     for (const Change& change : changes) {
         layBackup(backup(), change);
-        // The change ended at the first step its journal stands, then the journal cut at half.
-        for (int step = 0; step < 1000; ++step) {
-            freshRoot(change.old);
-            qv::testing::crashAfterSteps(step);
-            try {
-                change.run(*this);
-            } catch (const qv::testing::SimulatedCrash&) {
-            }
-            qv::testing::crashAfterSteps(-1);
-            const QString journal = paths::dataFile(change.journal);
-            if (QFileInfo::exists(journal) && QFileInfo(journal).size() > 0) break;
-        }
+        endAtItsJournalAndCutIt(change, *this);
         const QString journal = paths::dataFile(change.journal);
-        ASSERT_TRUE(QFileInfo::exists(journal)) << change.name;
-        writeFile(journal, readFile(journal).left(QFileInfo(journal).size() / 2));
         replaceTree(firstRoot(), crashed);
         for (int step = 0;; ++step) {
             SCOPED_TRACE(QStringLiteral("%1, the start ended after %2 steps").arg(QLatin1String(change.name)).arg(step).toStdString());
@@ -483,6 +554,183 @@ TEST_F(CutOffChangesTest, AStartCutOffBeforeItsNoticeLeavesItForTheNextStart)
             if (!backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs).isEmpty()) {
                 EXPECT_GE(next.notices.size(), 1);
             }
+        }
+    }
+}
+
+// Restore All and the inventory restore ended after their commit, before
+// they set anything aside or moved a file; then the journal cut or emptied,
+// a new copy lost. A restore is finished only when every file can be the
+// backup's (the files it lacks set aside with the data as it was), put back
+// only when every file can be as it was: never the backup's recipes with the
+// comments of the data before, nor a style pair of two sets. Told with every
+// file, the journal kept once.
+TEST_F(CutOffChangesTest, ARestoreCutOffAfterItsCommitEndsWholeWhateverHappenedToItsJournal)
+{
+    const FileSet fullOld{{"QVRecipe.dat", "old recipes"},      {"QVRItems.dat", "old items"},
+                          {"QVComment.dat", "old comments"},    {"QVCategory.dat", "old categories"},
+                          {"QVStyle.dat", "old styles"},        {"QVBatchLog.dat", "old log"}};
+    const FileSet fullBackup{{"QVRecipe.dat", "backup recipes"},
+                             {"QVRItems.dat", "backup items"},
+                             {"QVCategory.dat", "backup categories"},
+                             {"QVStyle.dat", "backup styles"}};
+    const FileSet invOld{{"QVInvHops.dat", "old hops"}, {"QVInvMalt.dat", "old malt"}, {"QVInvOther.dat", "old other"}};
+    const FileSet invBackup{{"QVInvHops.dat", "backup hops"}, {"QVInvMalt.dat", "backup malt"}};
+    // The inventory restore leaves the files its backup lacks as they are.
+    const FileSet invRestored{{"QVInvHops.dat", "backup hops"}, {"QVInvMalt.dat", "backup malt"}, {"QVInvOther.dat", "old other"}};
+    const struct {
+        const char* name;
+        const RestoreSet& set;
+        FileSet old, backup, restored;
+    } restores[] = {{"Restore All", fullRestoreSet(), fullOld, fullBackup, fullBackup},
+                    {"the inventory restore", inventoryRestoreSet(), invOld, invBackup, invRestored}};
+    const struct {
+        const char* name;
+        bool cut, emptied, newCopyGone;
+    } rows[] = {
+        {"its journal cut at half", true, false, false},
+        {"its journal emptied", false, true, false},
+        {"its journal cut at half and a new copy gone", true, false, true},
+        {"its journal emptied and a new copy gone", false, true, true},
+        {"a new copy gone", false, false, true},
+    };
+    const QString crashed = path(QStringLiteral("crashed"));
+    for (const auto& restore : restores) {
+        QDir(backup()).removeRecursively();
+        for (auto it = restore.backup.cbegin(); it != restore.backup.cend(); ++it)
+            writeFile(QDir(backup()).filePath(it.key()), it.value());
+        freshRoot(restore.old);
+        test::restoreCutOffAfterItsJournal(backup(), restore.set);
+        replaceTree(firstRoot(), crashed);
+        const QString journal = paths::dataFile(restore.set.journalName);
+        ASSERT_TRUE(QFileInfo::exists(journal));
+        const QByteArray whole = readFile(journal);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(restore.name) + ", " + row.name);
+            replaceTree(crashed, firstRoot());
+            paths::setDataRoot(firstRoot());
+            if (row.cut) writeFile(journal, whole.left(whole.size() / 2));
+            if (row.emptied) writeFile(journal, QByteArray());
+            if (row.newCopyGone) {
+                // The last of them, as a copying tool that stopped short leaves it.
+                const QStringList left = newFilesIn(paths::dataFolder());
+                ASSERT_FALSE(left.isEmpty());
+                ASSERT_TRUE(QFile::remove(paths::dataFile(left.last())));
+            }
+
+            const StartRecovery r = removeLeftoverSaveFiles();
+            EXPECT_EQ(r.error, 0) << r.failedFile.toStdString();
+            const FileSet now = dataFilesIn(paths::dataFolder());
+            EXPECT_EQ(now, row.newCopyGone ? restore.old : restore.restored);
+            EXPECT_TRUE(QDir(paths::dataFolder()).entryList({QStringLiteral("*.qvsave-*")}, QDir::Files).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            const QDir backups(paths::backupsFolder());
+            // The data as it was, whole in the one folder set aside, and nothing else of the change there.
+            const QStringList setAside = backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs);
+            ASSERT_EQ(setAside.size(), 1);
+            const FileSet keptData = dataFilesIn(backups.filePath(setAside.first()));
+            for (auto it = restore.old.cbegin(); it != restore.old.cend(); ++it) {
+                if (restore.backup.contains(it.key()) || (restore.set.setAsideMissing && !row.newCopyGone)) {
+                    EXPECT_EQ(keptData.value(it.key()), it.value()) << it.key().toStdString();
+                }
+            }
+            EXPECT_EQ(QDir(backups.filePath(setAside.first())).entryList({QStringLiteral("*.qvsave-*")}, QDir::Files),
+                      QStringList());
+            // Told once; judged without a whole journal, with every file of
+            // the change; the journal kept as found.
+            ASSERT_EQ(r.notices.size(), 1);
+            const QString told = r.notices.first();
+            EXPECT_TRUE(told.contains(QLatin1String(row.newCopyGone ? "Put Back" : "Was Finished"))) << told.toStdString();
+            QStringList names = restore.old.keys() + restore.backup.keys();
+            names.removeDuplicates();
+            for (const QString& name : names) {
+                if ((row.cut || row.emptied) && (restore.set.setAsideMissing || restore.backup.contains(name))) {
+                    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(paths::dataFile(name))))
+                        << name.toStdString() << "\n" << told.toStdString();
+                }
+            }
+            const QStringList kept = backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+            ASSERT_EQ(kept.size(), 1);
+            if (row.cut || row.emptied) {
+                EXPECT_EQ(readFile(backups.filePath(kept.first()) + QLatin1Char('/') + restore.set.journalName),
+                          row.cut ? whole.left(whole.size() / 2) : QByteArray());
+            }
+        }
+    }
+}
+
+// A damaged journal that a start cannot keep (the data folder read-only, the
+// disk full), met by start after start: nothing stacks up under Backups,
+// each start says why it stops, and once it can, one start keeps the change
+// in one folder and tells it once.
+TEST_F(CutOffChangesTest, ADamagedJournalMetAgainAndAgainLeavesOneKeptFolder)
+{
+    const QList<Change> changes = allChanges(*this);
+    enum class Hindrance { ReadOnlyData, FullDisk };
+    const struct {
+        const char* name;
+        Hindrance what;
+    } hindrances[] = {{"the data folder read-only", Hindrance::ReadOnlyData}, {"the disk full", Hindrance::FullDisk}};
+    const QString crashed = path(QStringLiteral("crashed"));
+    for (const Change& change : changes) {
+        if (QLatin1String(change.name) != QLatin1String("recipe store: re-save") &&
+            QLatin1String(change.name) != QLatin1String("style pair") &&
+            QLatin1String(change.name) != QLatin1String("full restore"))
+            continue;
+        layBackup(backup(), change);
+        endAtItsJournalAndCutIt(change, *this);
+        const QString journal = paths::dataFile(change.journal);
+        replaceTree(firstRoot(), crashed);
+
+        for (const auto& h : hindrances) {
+            SCOPED_TRACE(std::string(change.name) + ", " + h.name);
+            replaceTree(crashed, firstRoot());
+            paths::setDataRoot(firstRoot());
+            const QDir backups(paths::backupsFolder());
+            const auto keptFolders = [&] {
+                return backups.entryList({QStringLiteral("Unfinished change*")}, QDir::Dirs);
+            };
+            QStringList told;
+            int stopped = 0;
+            const auto start = [&] {
+                const StartRecovery r = removeLeftoverSaveFiles();
+                told += r.notices;
+                forgetToldChanges(r);
+                if (r.error != 0) ++stopped;
+                // Nothing begun and left: a folder under Backups holds a change kept whole.
+                for (const QString& folder : keptFolders())
+                    EXPECT_TRUE(QFileInfo::exists(backups.filePath(folder) + QLatin1Char('/') + change.journal))
+                        << folder.toStdString();
+                EXPECT_LE(keptFolders().size(), 1);
+            };
+            if (h.what == Hindrance::ReadOnlyData) {
+                if (!test::OrdinaryUser::canLend()) {
+                    std::cout << "[ SKIPPED  ] " << h.name << ": only root can lend the folders to another user\n";
+                    continue;
+                }
+                // The user may go through the root and keep things under Backups, not write the data folder.
+                ASSERT_TRUE(test::OrdinaryUser::letThrough(programDir()));
+                ASSERT_TRUE(test::OrdinaryUser::letThrough(firstRoot()));
+                QDirIterator all(paths::backupsFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                ASSERT_TRUE(test::OrdinaryUser::lend(paths::backupsFolder()));
+                while (all.hasNext()) ASSERT_TRUE(test::OrdinaryUser::lend(all.next()));
+                test::OrdinaryUser user;
+                if (!user.ok()) GTEST_SKIP() << "root could not become an ordinary user here";
+                for (int i = 0; i < 3; ++i) start();
+            } else {
+                test::FullDisk full(1000);
+                for (int i = 0; i < 3; ++i) start();
+            }
+            EXPECT_TRUE(stopped == 3 || keptFolders().size() == 1) << stopped;
+            // Room again, or the folder writable: the next start keeps it, once.
+            start();
+            start();
+            EXPECT_EQ(keptFolders().size(), 1);
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(backups.filePath(keptFolders().first()))))
+                << told.first().toStdString();
         }
     }
 }

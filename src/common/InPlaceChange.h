@@ -1,0 +1,102 @@
+#pragma once
+// Records written in place as one change: the recipe store's new, re-save and
+// delete write records into up to three files.
+//
+// Where it keeps its files: the data files are written where they are; the
+// journal alone, in their folder (QVRecipe.jnl), holds what the change needs
+// to be undone.
+//
+// The journal (binary, little-endian), put in place whole (through a
+// temporary, synced, its folder synced) before the first record is written:
+//   "QVJ3", file count u32, per file (name length u32, Latin-1 plain name,
+//   old length i64, new length i64), place count u32, per place (file u32,
+//   offset i64, old length u32, old bytes, new length u32, new bytes),
+//   XXH3-64 of all before it (8 bytes), "QVJ$"
+// Its removal is the commit. Where it cannot be removed (a folder that may
+// not be written), its first four bytes become "QVJD": done, guarding nothing.
+//
+//   state      on disk                                    a start (or the next
+//                                                         change) that finds it
+//   ---------  -----------------------------------------  -----------------------
+//   kept       the journal whole and synced; no record    writes the old bytes
+//              changed yet                                back, cuts each file to
+//                                                         its old length: the old
+//   writing    records written over, one by one           set stands
+//   committed  every file synced, the journal removed     -
+//              (or marked done)
+//   undone     a write failed: the old bytes written      -
+//              back, the journal removed
+//
+// The judge (undoInPlaceChange). A file is known by its length and its
+// places, each holding its old or its new bytes: what a start reads does not
+// grow with the library. A file that holds them is undone; one that does not
+// changed since: it is left as found and told, the journal kept under
+// Backups (KeptChange.h). A journal at its name that is not whole (cut short,
+// overwritten, emptied to nothing, unreadable) came from outside, since the
+// program puts its journal in place whole and marks its own "done": by then
+// records may have been written, so it is never acted on and never deleted.
+// It is kept under Backups with a copy of the files as found, and told with
+// the recipes it was writing where the files show them. Journals of the
+// versions before are read as EarlierJournals.h says.
+#include "common/FileIO.h"
+#include "common/KeptChange.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace qv {
+
+// Records written in place as one change.
+class InPlaceChange {
+public:
+    explicit InPlaceChange(QString journalPath) : journalPath_(std::move(journalPath)) {}
+    // Files are named by their name in the journal's folder and must be open for writing.
+    void addFile(const QString& name, RandomAccessFile* file);
+    // A place about to be written in a file added before, with the bytes it gets.
+    void protect(RandomAccessFile* file, qint64 offset, const QByteArray& bytes);
+
+    // Reads the old bytes and writes the journal to disk (kept). On failure
+    // nothing is left behind and the error is returned.
+    int begin();
+    // Makes the writes durable and removes the journal (committed).
+    int commit();
+    // Puts every protected place back, cuts every file to its old length and
+    // removes the journal (undone). The journal stays when that failed, so
+    // the next start or change tries again.
+    int rollback();
+
+private:
+    struct File {
+        QString name;
+        RandomAccessFile* file;
+        qint64 oldSize = 0;
+    };
+    struct Place {
+        int file;
+        qint64 offset;
+        QByteArray old;
+        QByteArray fresh;
+    };
+    int indexOf(RandomAccessFile* file) const;
+    QString journalPath_;
+    QList<File> files_;
+    QList<Place> places_;
+};
+
+// Undoes an in-place change the end of the process cut off, if its journal
+// is at `journalPath`. A file that changed since (undoing it would not give
+// back what it held) is left as found and named in the outcome (putBack), the
+// journal then kept under `unfinishedBase` (empty: "Backups" beside the
+// journal's folder). A journal not whole is kept there too (notWhole), with a
+// copy of each file it names, or else of `fileNames`, as found; `touched`
+// holds the places it could still read. `error` is what kept the files from
+// being put back or the journal from being kept: the journal then stays,
+// nothing new is left under Backups, and no change may be made to the files
+// until it is gone.
+TransactionOutcome undoInPlaceChange(const QString& journalPath, const QString& unfinishedBase = {},
+                                     const QStringList& fileNames = {});
+
+} // namespace qv
