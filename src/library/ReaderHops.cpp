@@ -173,9 +173,38 @@ std::optional<double> minutesOf(const QString& lower, const NumberToken& t)
     return std::nullopt;
 }
 
+namespace {
+
+// The numbers of a piece cut out of a hop's name that say when or how it is
+// used: the day of a dry hop ("DH day 4", "dry hop 3 days"), the temperature
+// of a whirlpool ("whirlpool at 80C"); the minutes of a whirlpool or hop
+// stand are its time when the line gives no other.
+void accountUseTail(Line& l, QStringView tail)
+{
+    l.ledger.takeNote(tail, [](double v, void* line) {
+        Line& l = *static_cast<Line*>(line);
+        if (!l.boilTime.isEmpty()) return false;
+        l.boilTime = shortest(v);
+        return l.ledger.take(v, Field::Time);
+    }, &l);
+}
+
+} // namespace
+
 void hopRules(Line& l, const RecipeLineSink& sink)
 {
     QString& name = l.name;
+    // A hop's share of the recipe's bitterness ("5 min (8 IBU)", "60 min -
+    // 35 IBU") is what the brewer expects of it, no part of its name or time.
+    if (l.unit != QLatin1String("ibu") && name.contains(u"ibu", Qt::CaseInsensitive)) {
+        static const QRegularExpression share(
+            QStringLiteral("(?:\\s*[-\u2013\u2014,;:]\\s*|\\s+|^)\\(?\\s*~?\\s*([0-9]+(?:\\.[0-9]+)?)\\s*ibus?\\b\\.?\\s*\\)?"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (QRegularExpressionMatch m = share.match(name); m.hasMatch(); m = share.match(name)) {
+            l.ledger.take(valueFrom(m.captured(1), 1), Field::Reason, "its share of the bitterness");
+            name = trim(name.remove(m.capturedStart(), m.capturedLength()).insert(m.capturedStart(), u' '));
+        }
+    }
     // A. Alpha from a percent sign or an alpha mark.
     if (l.unit != QLatin1String("packets") && l.quantity > 0) {
         do {
@@ -216,6 +245,7 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 l.alpha = -1;
                 break;
             }
+            l.ledger.take(l.alpha, Field::Alpha);
             // Cut the alpha text out of the name.
             do {
                 if (s < 2) break;
@@ -242,7 +272,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         name = trim(name.mid(1));
     // C. "alpha acid:" value.
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("alpha acid:"));
-    if (k > 0) l.alpha = numberAfter(name, k + 11);
+    if (k > 0) {
+        l.alpha = numberAfter(name, k + 11);
+        l.ledger.take(l.alpha, Field::Alpha);
+    }
     // D. Boil time after "boil".
     const int b = instr(lowerKeepingPlaces(name), QStringLiteral("boil"));
     bool boilFromD = false;
@@ -250,11 +283,13 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         const int q = findNumber(b + 4, name, 1);
         if (q > 0) {
             l.boilTime = shortest(numberRun(name, q));
+            l.ledger.take(numberRun(name, q), Field::Time);
             boilFromD = true;
         }
     }
     // E. Boil time from minutes, or from the hop's use.
     QString lowerE = lowerKeepingPlaces(name);
+    bool timeInLine = boilFromD;
     if (!boilFromD) {
         int m = instr(lowerE, QStringLiteral("minute"));
         if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
@@ -266,6 +301,8 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             const int q = findNumber(m, name, 0);
             if (q > 0) {
                 l.boilTime = shortest(valueFrom(name, q));
+                l.ledger.take(valueFrom(name, q), Field::Time);
+                timeInLine = true;
                 const int s = std::max(q - 4, 1);
                 int c = instr(s, name, QStringLiteral("("));
                 if (c == 0) c = instr(s, name, QStringLiteral("-"));
@@ -274,6 +311,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 const int r = instr(c, name, QStringLiteral(")"));
                 const std::optional<QString> head = leftOf(name, c - 1);
                 if (head) {
+                    // What goes with the time is read with it ("20 min at 80C").
+                    accountUseTail(l, QStringView(name).sliced(std::min<qsizetype>(q, name.size()),
+                                                               r == 0 ? name.size() - std::min<qsizetype>(q, name.size())
+                                                                      : std::max(0, r - q)));
                     if (r == 0) {
                         name = trim(*head);
                     } else if (charAt(name, r + 1) == QLatin1Char('"')) {
@@ -291,18 +332,16 @@ void hopRules(Line& l, const RecipeLineSink& sink)
             for (const UseTime& u : useTimes())
                 if (lowerE.contains(QStringView(u.word))) l.boilTime = shortest(u.minutes);
     }
-    // A time given after "@" is the addition's time, whatever the name says.
-    if (l.atTime) l.boilTime = shortest(*l.atTime);
-    // A dry hop, or a hop of the whirlpool or at flameout, is not boiled:
-    // the minutes of its stand or the days of its dry hop are no boil time.
-    // A mash hop never reaches the boil.
-    // A steeped hop ("hop tea") is not boiled either.
-    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool || l.use == HopUse::Mash || l.use == HopUse::Steep)
-        l.boilTime = QStringLiteral("0");
-    // A first wort hop boils as long as the recipe's boil.
-    if (l.use == HopUse::FirstWort)
-        l.boilTime = shortest(sink.boilTimeShown() > 0 ? sink.boilTimeShown() : 60);
-    // F. Cut the name at its time word.
+    // A time given after "@" is the addition's time, whatever the name says;
+    // a word after it ("@ whirlpool") gives way to minutes the line gives.
+    if (l.atTime && !(l.atTimeIsWord && timeInLine)) {
+        l.boilTime = shortest(*l.atTime);
+        if (l.atTimeInLine && !l.atTimeIsWord) l.ledger.takeAt(-1, Field::Time, "@");
+        if (l.atTimeAt >= 0) l.ledger.takeAt(l.atTimeAt, Field::Time);
+        timeInLine = timeInLine || (l.atTimeInLine && !l.atTimeIsWord);
+    }
+    // F. Cut the name at its time word; what the cut piece says of its use
+    // is read ("dry hop 3 days").
     std::optional<QString> cut;
     if (k > 0)
         cut = leftOf(name, k - 2);
@@ -310,7 +349,10 @@ void hopRules(Line& l, const RecipeLineSink& sink)
         cut = leftOf(name, b - 2);
     else if (const int d = instr(lowerE, QStringLiteral("dry")); d > 0)
         cut = leftOf(name, d - 2);
-    if (cut) name = trim(*cut);
+    if (cut) {
+        accountUseTail(l, QStringView(name).sliced(std::min(cut->size(), name.size())));
+        name = trim(*cut);
+    }
     // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
     // The words are the use table's (the steeping of a hop aside, which stays in its name).
     static const QRegularExpression useWords = [] {
@@ -322,7 +364,34 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 .arg(alternatives(words)),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     }();
-    if (!cut) name.remove(useWords);
+    if (!cut) {
+        if (const QRegularExpressionMatch m = useWords.match(name); m.hasMatch()) {
+            const bool hadTime = !l.boilTime.isEmpty();
+            accountUseTail(l, m.capturedView());
+            timeInLine = timeInLine || (!hadTime && !l.boilTime.isEmpty());
+            name.truncate(m.capturedStart());
+        }
+    }
+    // A dry hop, a hop at flameout and a mash hop are not boiled: the days
+    // of a dry hop are no boil time. A hop of the whirlpool or hop stand
+    // takes the minutes its line gives it ("whirlpool 20 min"), else none.
+    // A steeped hop ("hop tea") is not boiled either.
+    if (l.use == HopUse::Dry || l.use == HopUse::Mash || l.use == HopUse::Steep ||
+        (l.use == HopUse::Whirlpool && !(timeInLine && l.whirlpoolNamed)))
+        l.boilTime = QStringLiteral("0");
+    // A first wort hop boils as long as the recipe's boil.
+    if (l.use == HopUse::FirstWort)
+        l.boilTime = shortest(sink.boilTimeShown() > 0 ? sink.boilTimeShown() : 60);
+    // A word of a use that gave the time ("Cascade - aroma", "Saaz flavor") is no part of the name either.
+    static const QRegularExpression useTimeWords = [] {
+        std::vector<std::u16string_view> words;
+        for (const UseTime& u : useTimes()) words.push_back(u.word);
+        return QRegularExpression(QStringLiteral("[\\s,;:\\-\u2013\u2014]*\\b%1(?: hops?)?\\b").arg(alternatives(words)),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    }();
+    if (std::any_of(useTimes().begin(), useTimes().end(),
+                    [&](const UseTime& u) { return lowerKeepingPlaces(name).contains(QStringView(u.word)); }))
+        name = trim(name.remove(useTimeWords));
     // G.
     if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
     // H.

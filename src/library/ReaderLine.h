@@ -3,6 +3,7 @@
 // case, its tokens, what deciding it found (kind, amount, unit, name and the
 // values of its kind), and the part of the recipe its heading opened.
 #include "library/ReaderHops.h"
+#include "library/ReaderLedger.h"
 #include "library/ReaderLexicon.h"
 #include "library/ReaderTokens.h"
 #include "library/ReaderWords.h"
@@ -25,6 +26,7 @@ struct Section {
     bool water = false; // a label of the water ("Water: 8 gal"): its volume is no batch
     bool grain = false; // a heading of the grain bill: its malts are mashed
     bool priming = false; // a label of the priming ("Priming:", "Karbonisierung:"): its sugar primes
+    bool mashed = false; // a mini mash or partial mash: its grains are mashed
 };
 
 // The line is read where it stands (its caller keeps the text); it is cut as
@@ -35,6 +37,7 @@ struct Line {
         : whole(trimmed), wholeLower(LowerText::of(whole)), tokens(tokenize(wholeLower.text)),
           stageWord(stageWordIn(wholeLower.text))
     {
+        ledger.open(wholeLower.text, tokens);
     }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
@@ -51,6 +54,10 @@ struct Line {
     int16_t kind = lexicon::kNone;
     // The name of the rule that decided the line.
     const char* rule = "";
+    // Why its numbers are no ingredient's, when the rule says so.
+    const char* reason = nullptr;
+    // What each of the line's numbers went to.
+    Ledger ledger;
     // Whether the whole line reads as prose, once asked (several rules ask).
     std::optional<bool> prose;
     double cupsPerPound = 0;
@@ -80,14 +87,24 @@ struct Line {
     // Nothing but number characters follow the amount ("Maris Otter 4").
     bool amountEndsLine = false;
     // The time of an addition given after "@" ("@ 60 min", "@ flameout"),
-    // taken out of the line.
+    // taken out of the line; and whether the line gave it (a heading's time
+    // is its lines' as well).
     std::optional<double> atTime;
+    bool atTimeInLine = false;
+    bool atTimeIsWord = false; // "@ flameout": a word, no number
+    qsizetype atTimeAt = -1;   // where a time before the amount stands ("15 min - 0.5 oz Tettnang")
     // The line named a whirlpool or hop stand, or the end of the boil
     // (flameout, knockout), before a time after "@" was taken out of it.
     bool whirlpoolNamed = false;
     bool boilEndNamed = false;
     // The stage the heading above the line names (0 primary, 1 secondary, 2 tertiary); -1 none.
     int sectionStage = -1;
+    // The kind word the line holds is a measure's ("tsp", "each"), which names no ingredient.
+    bool kindByMeasure = false;
+    // The heading above the line mashes its grains (a mini mash).
+    bool sectionMashed = false;
+    // The word of a count that gave the unit ("2 tablets"): no part of the name.
+    const char* countWord = nullptr;
     // The line names an extract, a syrup or a sugar: never mashed.
     bool neverMashed = false;
     // The amount is a number no recipe holds: the line adds nothing.

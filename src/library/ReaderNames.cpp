@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <span>
 
 namespace qv::reader {
 
@@ -48,12 +49,50 @@ QString titleCaps(const QString& text)
 }
 
 
+namespace {
+
+bool oneOfWords(QStringView word, std::span<const std::u16string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) { return word == QStringView(w); });
+}
+
+// Whether a remark reads as a sentence rather than a part of a name: it
+// ends as one does, or holds a word of sentences.
+bool readsAsRemark(QStringView text)
+{
+    if (text.contains(u'!') || text.contains(u'?')) return true;
+    if (holdsSentenceWord(text)) return true;
+    const QString lower = lowerKeepingPlaces(text);
+    for (qsizetype i = 0; i < lower.size();) {
+        if (!lower[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype e = i;
+        while (e < lower.size() && lower[e].isLetterOrNumber()) ++e;
+        if (oneOfWords(QStringView(lower).sliced(i, e - i), nameSentenceWords())) return true;
+        i = e;
+    }
+    return false;
+}
+
+// Whether a remark gives a time of the ingredient's use ("cold steeped 24
+// hours", "boiled 10 min").
+bool givesTimeOfUse(QStringView text)
+{
+    const LineTokens tokens = tokenize(lowerKeepingPlaces(text));
+    return std::any_of(tokens.numbers.begin(), tokens.numbers.end(),
+                       [](const NumberToken& t) { return t.role == NumberToken::Role::Time; });
+}
+
+} // namespace
+
 // What stays in a name that is not the name: a share of the bill or an alpha
 // ("(70%)", "(4% AA)", "85%"), an amount or a time in brackets ("(11.5g)",
 // "(60 min)"), an empty or unmatched bracket, blanks and marks at its ends.
 // Shares and alphas are taken only from malt and hop names (88% lactic
 // acid names its strength).
-QString cleanName(const QString& name, int16_t kind)
+QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
 {
     static const QRegularExpression bracket(QStringLiteral("\\(([^()]*)\\)|\\[([^\\[\\]]*)\\]"));
     static const QRegularExpression share(QStringLiteral(
@@ -86,18 +125,40 @@ QString cleanName(const QString& name, int16_t kind)
         const QRegularExpressionMatch m = bracket.match(out, from);
         if (!m.hasMatch()) break;
         const QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
-        if (inside.isEmpty() || amount.match(inside).hasMatch() || (sharesOut && share.match(inside).hasMatch()) ||
-            useNote.match(inside).hasMatch()) {
+        const QRegularExpressionMatch a = amount.match(inside);
+        const bool isShare = sharesOut && share.match(inside).hasMatch();
+        // A remark in brackets that reads as a sentence ("(less is more)",
+        // "(UV pasteurized, no sorbate!)") is a note, no part of the name; a
+        // number in it is left for the engine to tell.
+        const bool remark = readsAsRemark(inside);
+        if (inside.isEmpty() || a.hasMatch() || isShare || remark || useNote.match(inside).hasMatch()) {
+            // An amount in brackets is the line's amount in another unit
+            // ("1 lb (454 g)"), or the time it goes in ("(60 min)").
+            if (a.hasMatch())
+                ledger.takeIn(inside, Field::Reason, a.hasCaptured(1) || inside.contains(u"min") || inside.contains(u"day")
+                                                         ? "the time it goes in"
+                                                         : "its amount in another unit");
+            else if (isShare)
+                ledger.takeIn(inside, Field::Reason, "its share of the bill");
             out.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' '));
             from = std::max<qsizetype>(0, m.capturedStart() - 1);
         } else {
             from = m.capturedEnd();
         }
     }
+    // The strength of an other ingredient ("lactic acid 88%") is no part of its name.
+    if (kind == kOther && out.contains(u'%')) {
+        static const QRegularExpression strength(QStringLiteral("\\s*~?[0-9]+(?:[.,][0-9]+)?\\s*%"));
+        for (QRegularExpressionMatch m = strength.match(out); m.hasMatch(); m = strength.match(out)) {
+            ledger.takeIn(m.capturedView(), Field::Reason, "its strength");
+            out.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' '));
+        }
+    }
     // Each share blanked takes its "%" with it.
     for (qsizetype left = sharesOut ? out.count(QLatin1Char('%')) : 0; left > 0; --left) {
         const QRegularExpressionMatch m = bareShare.match(lowerKeepingPlaces(out));
         if (!m.hasMatch()) break;
+        ledger.takeIn(m.capturedView(), Field::Reason, "its share of the bill");
         out.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), QLatin1Char(' ')));
     }
     // A closing bracket without its opening one, left where a time or an
@@ -114,20 +175,32 @@ QString cleanName(const QString& name, int16_t kind)
         kept += c;
     }
     out = oneBlankEach(kept);
+    // A remark after a comma ("Magnum, that's 30 IBU", "vanilla beans, split
+    // and scraped"), or a note of when it goes in (", at flameout", ",
+    // pitched at 37 °C"), is no part of the name.
+    if (const qsizetype comma = out.indexOf(u','); comma > 0) {
+        const QStringView rest = QStringView(out).sliced(comma + 1).trimmed();
+        if (readsAsRemark(rest) || startsWithNoteWord(lowerKeepingPlaces(rest)) || givesTimeOfUse(rest)) {
+            ledger.takeNote(rest);
+            out.truncate(comma);
+        }
+    }
     out.remove(useTail);
-    if (kind == kOther) out.remove(timeTail);
+    if (kind == kOther) {
+        if (const QRegularExpressionMatch m = timeTail.match(out); m.hasMatch()) {
+            ledger.takeIn(m.capturedView(), Field::Reason, "the time it goes in");
+            out.truncate(m.capturedStart());
+        }
+    }
     // When a dry hop goes in ("at high krausen, day 2", "on day 7").
     static const QRegularExpression dryHopWhen(
         QStringLiteral("\\s+(?:at|on|after)\\s+(?:high\\s+krausen|the\\s+krausen|day\\s*[0-9]).*$"),
         QRegularExpression::CaseInsensitiveOption);
-    if (kind == kHops) out.remove(dryHopWhen);
-    // A remark after a comma ("Magnum, that's 30 IBU", "Fuggles, depending how bitter you like it").
-    if (const qsizetype comma = out.indexOf(u','); comma > 0 && holdsSentenceWord(QStringView(out).sliced(comma + 1)))
-        out.truncate(comma);
-    if (kind == kOther || kind == kYeast) {
-        const qsizetype comma = out.indexOf(u',');
-        if (comma > 0 && startsWithNoteWord(lowerKeepingPlaces(QStringView(out).sliced(comma + 1).trimmed())))
-            out.truncate(comma);
+    if (kind == kHops) {
+        if (const QRegularExpressionMatch m = dryHopWhen.match(out); m.hasMatch()) {
+            ledger.takeIn(m.capturedView(), Field::Reason, "the day it goes in");
+            out.truncate(m.capturedStart());
+        }
     }
     // Marks left at either end by what was cut.
     // A point too: a sentence's end ("1 lb honey after stabilizing.") or a
@@ -181,6 +254,84 @@ QString stageNote(const Line& l)
         if (stage >= 0 && stage < fermentStages.size()) return fermentStages[stage];
     }
     return QString();
+}
+
+namespace {
+
+// Whether the number at t of a lower-cased name is part of a name the
+// tables know ("Caramünch Typ 2", "Idaho 7", "2 row").
+bool numberOfAKnownName(QStringView lower, const NumberToken& t)
+{
+    auto covers = [&](QLatin1StringView w) {
+        const QString word = QString(w);
+        if (!std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) return false;
+        for (qsizetype i = lower.indexOf(word); i >= 0; i = lower.indexOf(word, i + 1))
+            if (i <= t.begin && t.end <= i + word.size()) return true;
+        return false;
+    };
+    for (const char* h : hopNames())
+        if (covers(QLatin1StringView(h))) return true;
+    for (const NamedGrain& g : namedGrains())
+        if (covers(QLatin1StringView(g.word))) return true;
+    for (const char* w : paleMaltWords())
+        if (covers(QLatin1StringView(w))) return true;
+    return false;
+}
+
+
+} // namespace
+
+std::optional<QString> notOnlyAName(const QString& name, int16_t kind, Ledger& ledger, QStringView line)
+{
+    const QString lower = lowerKeepingPlaces(name);
+    std::optional<QString> problem;
+    const LineTokens tokens = tokenize(lower);
+    for (const NumberToken& t : tokens.numbers) {
+        if (t.role == NumberToken::Role::Point) continue;
+        const QStringView text = QStringView(lower).sliced(t.begin, t.end - t.begin);
+        // A yeast's product number stands in its name ("Wyeast 1056 American Ale").
+        const bool productNumber = kind == kYeast && t.role == NumberToken::Role::Amount &&
+                                   std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) >= 3;
+        // A maltster's type ("Münchner Typ 2") is part of the malt's name,
+        // and so is the number of a code in capitals ("HBC 369").
+        const QStringView before = QStringView(lower).first(t.begin).trimmed();
+        qsizetype w = before.size();
+        while (w > 0 && before[w - 1].isLetter()) --w;
+        const QStringView code = QStringView(name).sliced(w, before.size() - w);
+        const bool type = before.endsWith(u"typ") || before.endsWith(u"type") ||
+                          (code.size() >= 2 && code.size() <= 5 &&
+                           std::all_of(code.begin(), code.end(), [](QChar c) { return c.isUpper(); }));
+        if (t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart || productNumber || type ||
+            numberOfAKnownName(lower, t)) {
+            ledger.takeText(text, Field::Name, "part of its name");
+        } else if (!problem) {
+            problem = name;
+        }
+    }
+    if (problem) return problem;
+    if (name.contains(u':') || name.contains(u'!') || name.contains(u'?')) return name;
+    for (qsizetype i = 0; i < lower.size();) {
+        if (!lower[i].isLetterOrNumber()) {
+            ++i;
+            continue;
+        }
+        // A word with its digits ("A38", "S-04") is a code, none of these words.
+        qsizetype e = i;
+        while (e < lower.size() && lower[e].isLetterOrNumber()) ++e;
+        const QStringView word = QStringView(lower).sliced(i, e - i);
+        // A letter alone is a unit where the line writes it small ("g", "l"), a name's own in capitals ("Malt G").
+        const bool unit = oneOfWords(word, nameUnitWords()) && (word.size() > 1 || hasWord(line, word));
+        if (unit || oneOfWords(word, nameTimeWords()) || oneOfWords(word, nameTargetWords()) ||
+            (oneOfWords(word, nameSentenceWords()) && hasWord(line, word)) ||
+            (kind == kHops && oneOfWords(word, nameUseWords())))
+            return name;
+        i = e;
+    }
+    if (kind == kHops) {
+        for (const char* phrase : {"dry hop", "dry-hop", "first wort", "hop stand", "mash hop"})
+            if (lower.contains(QLatin1StringView(phrase))) return name;
+    }
+    return std::nullopt;
 }
 
 } // namespace qv::reader

@@ -190,6 +190,24 @@ void findKind(Line& l)
     static const Keywords keywords = keywordsOf(kindTable());
     const Keyword* k = firstHeld(l.lower, keywords);
     const KindRow* row = k ? &kindTable()[k->row] : nullptr;
+    // A word of a measure ("tsp", "each") names no ingredient: a word of one
+    // the line holds as well gives the kind ("Lallemand Voss, 2 tsp"), else
+    // a heading or label may.
+    if (k && unitWordAt(QLatin1StringView(k->word).toString())) {
+        static const std::vector<KindRow> named = [] {
+            std::vector<KindRow> t = kindTable();
+            for (KindRow& r : t)
+                std::erase_if(r.keywords, [](const char* w) { return unitWordAt(QLatin1StringView(w).toString()) != nullptr; });
+            return t;
+        }();
+        static const Keywords namedKeywords = keywordsOf(named);
+        if (const Keyword* n = firstHeld(l.lower, namedKeywords)) {
+            k = n;
+            row = &kindTable()[n->row];
+        } else {
+            l.kindByMeasure = true;
+        }
+    }
     // A time ("- 5 min") or the boil makes no hop of a line that names none:
     // "10 g sinaasappelschil - 5 min" is told, not made a hop.
     if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
@@ -247,7 +265,10 @@ bool findQuantity(Line& l)
     // A time before the amount is the addition's ("15 min - 0.5 oz Tettnang").
     for (const NumberToken& t : l.tokens.numbers) {
         if (t.begin >= amount->begin) break;
-        if (t.role == NumberToken::Role::Time && !l.atTime && minutesOf(lower, t)) l.atTime = minutesOf(lower, t);
+        if (t.role == NumberToken::Role::Time && !l.atTime && minutesOf(lower, t)) {
+            l.atTime = minutesOf(lower, t);
+            l.atTimeAt = t.begin;
+        }
     }
     const int p = static_cast<int>(amount->begin) + 1;
     l.amountAt = p;
@@ -302,6 +323,8 @@ void findUnit(Line& l)
                 QStringLiteral("^[a-z]*\\.? +([0-9]+(?:\\.[0-9]+)?) ?(?:oz|ounces?)\\b\\.?"));
             if (const QRegularExpressionMatch m = ounces.match(lower.text); m.hasMatch()) {
                 l.quantity += valueFrom(m.captured(1), 1) / 16;
+                l.ledger.takeAt(lower.text.data() - l.wholeLower.text.data() + m.capturedStart(1), Field::Amount,
+                                "its ounces");
                 // The name starts behind the ounces' word.
                 l.nameStart = static_cast<int>(m.capturedEnd(0)) + 1;
             }
@@ -317,6 +340,8 @@ void findUnit(Line& l)
     if (k) {
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
+        // "2 tablets": the word counts the ingredient, it is none of its name.
+        if (qstrcmp(k->word, "tablet") == 0) l.countWord = k->word;
     }
 }
 
@@ -370,13 +395,18 @@ bool isHeadingLine(QStringView line)
 // 3 gal", "6 gal / Boil: 7.5 gal", "23 L (28 L boil)").
 QStringView pieceAround(QStringView lower, qsizetype from, qsizetype to)
 {
-    auto mark = [](QChar c) {
-        return c == u',' || c == u';' || c == u'/' || c == u'|' || c == u'(' || c == u')' || c == u'[' || c == u']';
+    // A dash between blanks parts facts as a comma does ("Batch 23 L - Boil 75 min").
+    auto mark = [&](qsizetype i) {
+        const QChar c = lower[i];
+        if (c == u'-' || c == u'\u2013' || c == u'\u2014')
+            return i > 0 && i + 1 < lower.size() && lower[i - 1] == u' ' && lower[i + 1] == u' ';
+        return c == u',' || c == u';' || c == u'/' || c == u'|' || c == u'(' || c == u')' || c == u'[' || c == u']' ||
+               c == u'\u2022' || c == u'\u00B7';
     };
     qsizetype b = std::clamp<qsizetype>(from, 0, lower.size());
-    while (b > 0 && !mark(lower[b - 1])) --b;
+    while (b > 0 && !mark(b - 1)) --b;
     qsizetype e = std::clamp<qsizetype>(to, b, lower.size());
-    while (e < lower.size() && !mark(lower[e])) ++e;
+    while (e < lower.size() && !mark(e)) ++e;
     return lower.sliced(b, e - b);
 }
 
@@ -446,7 +476,7 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known)
             imperialLine = true;
     }
     // The length of the boil, in a piece of its own.
-    static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
+    static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]\u2022\u00B7]|\\s[-\u2013\u2014]\\s"));
     if (namesBoil(lower)) {
         // A time alone in its piece of a line that names the boil ("Boil: 2.5 gal, 30 min").
         static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?$").arg(alternatives(minuteWords())));
@@ -454,33 +484,71 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known)
             const QString piece = trimBlanks(part);
             std::optional<double> minutes = boilLength(piece);
             if (const QRegularExpressionMatch m = time.match(piece); !minutes && m.hasMatch()) minutes = valueFrom(m.captured(1), 1);
-            if (minutes && !out.boilMinutes) out.boilMinutes = minutes;
+            if (minutes && !out.boilMinutes) {
+                out.boilMinutes = minutes;
+                // The hours of "Boil: 1.5 hours" are the number the line gives.
+                const std::optional<double> hours = *minutes > 0 ? std::optional<double>(*minutes / 60) : std::nullopt;
+                out.taken.push_back({-1, *minutes, Field::BoilTime, nullptr});
+                if (hours) out.taken.push_back({-1, *hours, Field::BoilTime, "hours"});
+            }
         }
     }
     for (const NumberToken& t : tokens.numbers) {
         const QStringView piece = pieceAround(lower, t.begin, t.end);
-        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume && !isVesselSize(lower, t)) {
+        const bool volume = t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume;
+        if (volume && isVesselSize(lower, t)) {
+            out.taken.push_back({t.begin, 0, Field::Reason, "the size of a pot"});
+        } else if (volume) {
             const ParsedValue v = parseValue(QStringView(lower).sliced(t.begin, t.end - t.begin));
             // The water of the mash or sparge and a yeast's starter are no
             // batch; a volume is one when its piece names the batch or the
             // boil, or holds nothing but the volume ("5 gallons", "(23 L)").
-            if (!namesMashWater(piece) && v.value > 0 && (namesBatch(piece) || bareVolume(lower, piece, t))) {
+            if (namesMashWater(piece)) {
+                out.taken.push_back({t.begin, 0, Field::Reason, "the water of the mash"});
+            } else if (v.value > 0 && (namesBatch(piece) || bareVolume(lower, piece, t))) {
                 int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t.unit->unit)),
                                              defaultSettings.VolumeUnits);
                 const bool bareGallons = qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0;
                 if (imperialLine && bareGallons && imperial >= 0) unit = imperial;
                 if (!holdsInRecipe(v.value)) out.refused = true;
+                // A volume beside one already read, in another unit ("6 gallons (27 L)"), is the same.
+                auto same = [&](const std::optional<std::pair<double, int16_t>>& said) {
+                    if (!said || said->second == unit || said->second < 0 || unit < 0) return false;
+                    const double there = said->first * volumeConversion[said->second][unit];
+                    return std::abs(there - v.value) <= 0.1 * std::max(there, v.value);
+                };
                 if (std::any_of(boilVolumeWords().begin(), boilVolumeWords().end(),
                                 [&](const char* w) { return piece.contains(QLatin1StringView(w)); })) {
-                    if (!out.boil) out.boil = std::pair{v.value, unit};
+                    if (!out.boil) {
+                        out.boil = std::pair{v.value, unit};
+                        out.taken.push_back({t.begin, 0, Field::Boil, nullptr});
+                    } else if (same(out.boil)) {
+                        out.taken.push_back({t.begin, 0, Field::Reason, "the boil in another unit"});
+                    }
                 } else if (!out.batch) {
                     out.batch = std::pair{v.value, unit};
                     out.finalOnly = piece.contains(u"final");
+                    out.taken.push_back({t.begin, 0, Field::Batch, nullptr});
+                } else if (same(out.batch)) {
+                    out.taken.push_back({t.begin, 0, Field::Reason, "the batch in another unit"});
                 }
             }
+        } else if (t.role == NumberToken::Role::Amount && !t.unit && (out.batch || out.boil)) {
+            // The batch in a measure the lists do not keep ("23 litres (about 40 pints)").
+            qsizetype k = t.end;
+            while (k < lower.size() && lower[k] == u' ') ++k;
+            const QStringView after = QStringView(lower).sliced(k);
+            if (std::any_of(otherVolumeWords().begin(), otherVolumeWords().end(), [&](std::u16string_view w) {
+                    return after.startsWith(QStringView(w)) &&
+                           (after.size() == qsizetype(w.size()) || !after[qsizetype(w.size())].isLetter());
+                }))
+                out.taken.push_back({t.begin, 0, Field::Reason, "the batch in another measure"});
         } else if (t.role == NumberToken::Role::Percent && !out.efficiency && namesEfficiency(piece)) {
             const double v = valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
-            if (v > 0 && v <= 100) out.efficiency = v;
+            if (v > 0 && v <= 100) {
+                out.efficiency = v;
+                out.taken.push_back({t.begin, 0, Field::Efficiency, nullptr});
+            }
         }
     }
     return out;
@@ -520,26 +588,17 @@ bool isProse(QStringView line, QStringView lower)
         return t;
     }();
     if (from.isEmpty() || from.front().unicode() >= 128) return true;
-    return std::none_of(byFirst[from.front().unicode()].begin(), byFirst[from.front().unicode()].end(), [&](const char* w) {
-        const QLatin1StringView word(w);
-        return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
-    });
-}
-
-// Whether a lower-cased line holds a word of an ingredient as a word of its
-// own ("Irish moss", "Light brown sugar"), not inside another ("malty").
-bool namesIngredient(QStringView lower)
-{
-    if (namedGrainIn(lower) || hopNameIn(lower)) return true;
-    for (const Fermentable& f : fermentables())
-        if (hasWord(lower, f.word)) return true;
-    for (const KindRow& row : kindTable()) {
-        for (const char* w : row.keywords) {
-            if (w[0] == ' ') continue; // marks, not words (" aa", " min")
-            if (hasWord(lower, w) || hasWord(lower, (QByteArray(w) + 's').constData())) return true;
-        }
-    }
-    return false;
+    if (std::any_of(byFirst[from.front().unicode()].begin(), byFirst[from.front().unicode()].end(), [&](const char* w) {
+            const QLatin1StringView word(w);
+            return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
+        }))
+        return false;
+    // So is one that names an ingredient in its first words, then gives its
+    // amount ("Whirlfloc 2 tablets at 10 min", "Yeast nutrient 1 tsp at 10 min").
+    qsizetype digit = 0;
+    while (digit < from.size() && !from[digit].isDigit()) ++digit;
+    const QStringView head = from.first(digit);
+    return digit == from.size() || head.count(u' ') > 3 || !namesIngredient(head);
 }
 
 // Whether the line's amount is the length of a time ("7 days", "6 Wochen").
@@ -551,6 +610,17 @@ bool amountIsDuration(const Line& l)
     for (const TimeWord& w : timeWords())
         if (rest.startsWith(QStringView(w.word))) return true;
     return false;
+}
+
+// How many ions of a water a lower-cased line names, each with its number
+// ("Ca 100 / SO4 200 / Cl 50").
+int namesIons(QStringView lower)
+{
+    static const QRegularExpression ion(QStringLiteral(
+        "\\b(?:ca|mg|na|so4|cl|hco3|calcium|magnesium|sodium|sulfate|sulphate|chloride|bicarbonate)\\s*[:=]?\\s*[0-9]"));
+    int n = 0;
+    for (QRegularExpressionMatchIterator it = ion.globalMatch(lower); it.hasNext(); it.next()) ++n;
+    return n;
 }
 
 // Whether a lower-cased text names a rest or a crash on the way, or the
@@ -631,6 +701,16 @@ bool isSentence(Line& l)
     // A line that is all a note in brackets is read as its note.
     if (!hasLetter(outside)) outside = l.whole.toString();
     return isProse(outside) && holdsSentenceWord(outside);
+}
+
+// Whether the line reads as prose and gives no amount with a unit, and is no
+// long name of a yeast ("White Labs WLP004 Irish Ale Yeast").
+bool proseWithoutAmount(Line& l)
+{
+    if (!proseOf(l) || amountWithUnit(l)) return false;
+    const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
+                           !holdsSentenceWord(l.wholeLower.text);
+    return !yeastName;
 }
 
 // Whether the lower-cased text begins with a word of a step of the brewing
@@ -729,8 +809,14 @@ const std::vector<LineRule>& lineRules()
              return c.listNumbered && proseOf(l) &&
                     (startsWithStepWord(l.wholeLower.text) || holdsSentenceWord(l.wholeLower.text));
          },
-         O::BrewingStep},
-        {"sentence", [](Line& l, LineContext&) { return isSentence(l); }, O::Note},
+         O::BrewingStep, kNone, "a step of the brewing"},
+        {"sentence", [](Line& l, LineContext&) { return isSentence(l); }, O::Note, kNone, "a sentence"},
+        // "Degas twice a day until the 1/3 sugar break": a step, with no amount of anything.
+        {"step of the brewing",
+         [](Line& l, LineContext&) {
+             return !amountWithUnit(l) && proseOf(l) && startsWithStepWord(l.wholeLower.text) && !l.stageWord;
+         },
+         O::BrewingStep, kNone, "a step of the brewing"},
         // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
         {"amount per volume",
          [](Line& l, LineContext&) {
@@ -757,7 +843,7 @@ const std::vector<LineRule>& lineRules()
                          return hasWord(l.wholeLower.text, QStringView(w));
                      }));
          },
-         O::BrewingStep},
+         O::BrewingStep, kNone, "the size of a pot"},
         {"batch, boil or efficiency",
          [](Line& l, LineContext& c) {
              const QString& lower = l.wholeLower.text;
@@ -771,16 +857,16 @@ const std::vector<LineRule>& lineRules()
         // "Heat 2.5 gallons of water to 155F".
         {"water of the mash or sparge",
          [](Line& l, LineContext& c) { return c.said && namesMashWater(l.wholeLower.text); },
-         O::BrewingStep},
+         O::BrewingStep, kNone, "the water of the mash"},
         // "Speise: 1,2 l vor dem Hopfen abgezogen": no batch, told.
         {"volume of nothing known", [](Line&, LineContext& c) { return c.said.has_value(); }, O::UnknownAmount},
         {"water under its heading",
-         [](Line& l, LineContext& c) { return c.section.water && l.flag == UnitFlag::Volume; }, O::BrewingStep},
+         [](Line& l, LineContext& c) { return c.section.water && l.flag == UnitFlag::Volume; }, O::BrewingStep, kNone, "water"},
         // "1 gallon honey", "Crystal 60L 7%" (the L a colour): a malt is weighed.
         {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
          O::MissingAmount},
         // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
-        {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target},
+        {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target, kNone, "a target"},
         {"no boil", [](Line& l, LineContext&) { return saysNoBoil(l.wholeLower.text); }, O::NoBoil},
         // "Boil time: 90 min", "60 minute boil": not 60 ounces of a hop.
         {"length of the boil", [](Line& l, LineContext&) { return boilLength(l.wholeLower.text).has_value(); },
@@ -788,17 +874,18 @@ const std::vector<LineRule>& lineRules()
         // "3/16 10:15 am: moved it down".
         {"log line with its time of day",
          [](Line& l, LineContext&) {
-             static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b"));
+             static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b|\\b[0-9]{1,2} ?(?:am|pm)\\b"));
              const QString& lower = l.wholeLower.text;
-             return lower.contains(u':') && clock.match(lower).hasMatch() && !amountWithUnit(l);
+             return (lower.contains(u':') || lower.contains(u"am") || lower.contains(u"pm")) && clock.match(lower).hasMatch() &&
+                    !amountWithUnit(l);
          },
-         O::Note},
+         O::Note, kNone, "a time of day"},
         // "Total grain 12.5 lb".
         {"total",
          [](Line& l, LineContext&) {
              return hasWord(l.wholeLower.text, u"total") || l.wholeLower.text.startsWith(u"gesamt");
          },
-         O::Note},
+         O::Note, kNone, "a total"},
         // "Day 1-7: 50F", "Tag 3: Hopfenstopfen".
         {"schedule by days",
          [](Line& l, LineContext&) {
@@ -807,15 +894,29 @@ const std::vector<LineRule>& lineRules()
              return std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
                     dayOf.match(lower).hasMatch();
          },
-         O::Note},
+         O::Note, kNone, "a day of the schedule"},
         {"stage of the fermentation", [](Line& l, LineContext&) { return isStageLine(l); }, O::Stage},
+        // "Diacetyl rest: 3 days at 65F", "Cold crash 2 days at 34F": the recipe keeps no rest.
+        {"rest on the way",
+         [](Line& l, LineContext&) { return !l.stageWord && !amountWithUnit(l) && namesRest(l.wholeLower.text); },
+         O::BrewingStep, kNone, "a rest on the way"},
+        // "Ca 100 / SO4 200 / Cl 50": the ions of a water, no salt of it.
+        {"water profile", [](Line& l, LineContext&) { return namesIons(l.wholeLower.text) >= 2; }, O::Note, kNone,
+         "a water profile"},
+        // "Taste Rating (out of 50): 35.0".
+        {"rating",
+         [](Line& l, LineContext&) {
+             return hasWord(l.wholeLower.text, "rating") || hasWord(l.wholeLower.text, "score") ||
+                    l.wholeLower.text.contains(u"out of");
+         },
+         O::Note, kNone, "a rating"},
         // "Mash 66C for 60 min", "Sparge at 168F", "Rest at 72C": a temperature is no amount.
         {"step of the mash",
          [](Line& l, LineContext&) {
              return (isMashLine(l.wholeLower.text) && l.flag != UnitFlag::Weight) ||
                     (l.amountIsTemperature && !l.unitWord && l.wordKind != kYeast);
          },
-         O::BrewingStep},
+         O::BrewingStep, kNone, "a step of the mash"},
         // "Came 2nd in the bitter class", "Cold crash and keg at day 10."
         // "Whiteboard says 38 IBU, OG 1.050. Happy brewing!": what the beer came to.
         {"target in a sentence",
@@ -826,23 +927,23 @@ const std::vector<LineRule>& lineRules()
                                 [&](const char* w) { return held.mayHold(w) && hasWord(l.wholeLower.text, w); }) &&
                     !namesKnownIngredient(l);
          },
-         O::Target},
+         O::Target, kNone, "a target"},
         // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
-        {"prose without an amount",
+        // A sentence says why its numbers are no ingredient's; a long line
+        // that does not read as one leaves its numbers to be told.
+        {"sentence without an amount",
          [](Line& l, LineContext&) {
-             if (!proseOf(l) || amountWithUnit(l)) return false;
-             const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
-                                    !holdsSentenceWord(l.wholeLower.text);
-             return !yeastName;
+             return proseWithoutAmount(l) && (endsAsSentence(l.whole) || holdsSentenceWord(l.wholeLower.text));
          },
-         O::Note},
+         O::Note, kNone, "a sentence"},
+        {"prose without an amount", [](Line& l, LineContext&) { return proseWithoutAmount(l); }, O::Note},
         // A starter belongs to a yeast; a line about a starter that names none is a step.
         {"starter",
          [](Line& l, LineContext& c) {
              return c.starter && l.wordKind != kYeast && !l.productCode && !namesYeastMaker(l.wholeLower.text) &&
                     c.section.kind != kYeast;
          },
-         O::BrewingStep},
+         O::BrewingStep, kNone, "a yeast's starter"},
         // The kinds of ingredient. A weight under a heading of hops whose name
         // only holds the word each ("Dry hop day 3: 2 oz Peacherine").
         {"each inside a hop's name",
@@ -870,7 +971,7 @@ const std::vector<LineRule>& lineRules()
          [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast && namesIngredient(l.wholeLower.text); },
          O::MissingAmount},
         // "Malty and clean", "Crystal clear after a week".
-        {"kind word in a note", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast; }, O::Note},
+        {"kind word in a note", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast; }, O::Note, kNone, "a note"},
         {"yeast word", [](Line& l, LineContext&) { return l.wordKind == kYeast; }, O::Ingredient, kYeast},
         // A grain known by its name, with an amount, is a malt under any
         // heading ("4.5 kg Optic", "Maris Otter 4"); one named only in a note
@@ -923,17 +1024,52 @@ const std::vector<LineRule>& lineRules()
     return rules;
 }
 
+void takeTargets(Line& l)
+{
+    static const QRegularExpression gravity(QStringLiteral("^(?:1\\.[01][0-9]{2}|0\\.99[0-9])(?:-(?:1\\.[01][0-9]{2}|0\\.99[0-9]))?$"));
+    const QString& lower = l.wholeLower.text;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::ProductCode) continue;
+        const QStringView text = QStringView(lower).sliced(t.begin, t.end - t.begin);
+        qsizetype k = t.end;
+        while (k < lower.size() && lower[k] == u' ') ++k;
+        const QStringView after = QStringView(lower).sliced(k);
+        const QStringView before = QStringView(lower).first(t.begin).trimmed();
+        const char* what = nullptr;
+        if (!t.unit && gravity.match(text).hasMatch())
+            what = "a gravity";
+        else if (after.startsWith(u"\u00B0p") || after.startsWith(u"\u00B0 p") || after.startsWith(u"plato"))
+            what = "a gravity in degrees Plato";
+        else if (before.endsWith(u"ph") && (before.size() == 2 || !before[before.size() - 3].isLetter()))
+            what = "a pH";
+        else if (!t.unit && (after.startsWith(u"vol") || after.startsWith(u"volumes")) && !after.startsWith(u"volume "))
+            what = "a carbonation";
+        else if (after.startsWith(u"psi") || after.startsWith(u"bar ") || after == u"bar" || after.startsWith(u"beer gas"))
+            what = "a pressure or gas of the serving";
+        if (what) l.ledger.takeAt(t.begin, Field::Reason, what);
+    }
+    // A gravity taken out with an "@" ("Pre-boil: 6.5 gal @ 1.046").
+    for (const LedgerEntry& e : l.ledger.entries())
+        if (e.begin < 0 && e.field == Field::None && gravity.match(e.text).hasMatch())
+            l.ledger.takeText(e.text, Field::Reason, "a gravity");
+}
+
 // Decides what the line is: reads its kind word, amount and unit, then
 // tries the rules in order. The line keeps the name of the rule that decided
 // it, and an ingredient its kind.
 LineOutcome decideLine(Line& l, LineContext& c)
 {
     findKind(l);
+    // A heading or label of yeast gives its kind to a line whose only kind
+    // word is a measure's ("Yeast: Voss kveik, 2 tsp"); a spoon of a malt or
+    // a hop there is none.
+    if (l.kindByMeasure && c.section.kind == kYeast) l.wordKind = kYeast;
     findQuantity(l);
     if (!l.refused) findUnit(l);
     for (const LineRule& r : lineRules()) {
         if (!r.test(l, c)) continue;
         l.rule = r.name;
+        l.reason = r.reason;
         if (r.outcome == LineOutcome::Ingredient) {
             l.kind = r.kind == kByWord ? l.wordKind : r.kind == kBySection ? c.section.kind : r.kind;
             // A grain of the grain bill is mashed ("Grains: 2 kg froment cru").
@@ -960,6 +1096,13 @@ Section sectionOf(QStringView lower)
         return s;
     }
     s.water = isMashLine(lower);
+    // A mini mash or a partial mash: its grains are mashed beside the extract.
+    if (lower.contains(u"mini mash") || lower.contains(u"mini-mash") || lower.contains(u"minimash") ||
+        lower.contains(u"partial mash")) {
+        s.kind = kMalt;
+        s.mashed = true;
+        return s;
+    }
     s.use = useIn(lower);
     s.priming = std::any_of(primingWords().begin(), primingWords().end(),
                             [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });

@@ -26,6 +26,15 @@ struct BatchSaid {
     std::optional<double> efficiency;
     std::optional<double> boilMinutes; // "5 gallons, 60 minute boil"
     bool refused = false; // a volume no recipe holds
+    // What each number of the line went to: by its place in the line, or
+    // (a boil's minutes, read from a piece) by its value.
+    struct Taken {
+        qsizetype at = -1;
+        double value = 0;
+        Field field = Field::None;
+        const char* by = nullptr;
+    };
+    std::vector<Taken> taken;
 };
 
 // What a line of a recipe is. Every line is exactly one of these, decided
@@ -68,6 +77,10 @@ struct LineRule {
     bool (*test)(Line& l, LineContext& c);
     LineOutcome outcome;
     int16_t kind = lexicon::kNone;
+    // Why the numbers of a line the rule decides are no ingredient's (a
+    // target, a pot's size, a step's number); none where each number must
+    // be taken by a field, or the line is told.
+    const char* reason = nullptr;
 };
 // The rules, tried in order: the first whose test holds decides the line.
 const std::vector<LineRule>& lineRules();
@@ -75,6 +88,11 @@ const std::vector<LineRule>& lineRules();
 // Decides what the line is: reads its kind word, amount and unit, then
 // tries the rules in order.
 LineOutcome decideLine(Line& l, LineContext& c);
+
+// Numbers any line may give of what the beer comes to, whatever else it
+// says: a gravity ("@ 1.046"), degrees Plato ("13.5 °P"), a pH ("pH 5.4"),
+// a carbonation ("3.5 vols"). No field takes them; they are taken as targets.
+void takeTargets(Line& l);
 
 // What decides a line before the rules: its kind word, its amount (the line
 // cut behind it; false when it could not be read) and its unit.

@@ -483,4 +483,76 @@ bool endsAsSentence(QStringView line)
     return line.endsWith(u'.') && !endsWithAbbreviation(line);
 }
 
+// Whether a lower-cased line holds a word of an ingredient as a word of its
+// own ("Irish moss", "Light brown sugar"), not inside another ("malty").
+bool namesIngredient(QStringView lower)
+{
+    if (namedGrainIn(lower) || hopNameIn(lower)) return true;
+    for (const Fermentable& f : fermentables())
+        if (hasWord(lower, f.word)) return true;
+    for (const KindRow& row : kindTable()) {
+        for (const char* w : row.keywords) {
+            if (w[0] == ' ') continue; // marks, not words (" aa", " min")
+            if (hasWord(lower, w) || hasWord(lower, (QByteArray(w) + 's').constData())) return true;
+        }
+    }
+    return false;
+}
+
+bool inAnotherLanguage(QStringView line)
+{
+    // Most lines are plain letters of no such word: a cheap look first.
+    const bool plain = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString lower = lowerKeepingPlaces(line);
+    if (plain && !lower.contains(u'\'')) {
+        const Letters held(lower);
+        if (std::none_of(foreignWords().begin(), foreignWords().end(),
+                         [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); }))
+            return false;
+    }
+    // The names of hops and grains the tables know are no sentence ("el dorado").
+    QString text = line.toString();
+    auto blankOut = [&](const char* word) {
+        const QLatin1StringView w(word);
+        if (!w.contains(u' ')) return;
+        for (qsizetype i = lower.indexOf(w); i >= 0; i = lower.indexOf(w, i + 1))
+            for (qsizetype k = i; k < i + w.size(); ++k) text[k] = u' ';
+    };
+    for (const char* h : hopNames()) blankOut(h);
+    for (const NamedGrain& g : namedGrains()) blankOut(g.word);
+    auto known = [](QStringView word) {
+        for (const std::u16string_view w : noteWords())
+            if (word == QStringView(w)) return true;
+        return namesIngredient(word);
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype e = i;
+        while (e < text.size() && text[e].isLetter()) ++e;
+        const QStringView word = QStringView(text).sliced(i, e - i);
+        const bool small = std::none_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); });
+        if (small) {
+            // An elided article before a word ("d'avoine", "l'ébullition").
+            if (e + 1 < text.size() && (text[e] == u'\'' || text[e] == u'\u2019') && text[e + 1].isLetter()) {
+                const QString elided = word.toString() + text[e];
+                for (const std::u16string_view w : foreignElisions())
+                    if (elided == QStringView(w)) return true;
+            }
+            for (const std::u16string_view w : foreignWords())
+                if (word == QStringView(w) && !known(word)) return true;
+            // A letter of neither English nor German.
+            const bool otherLetter = std::any_of(word.begin(), word.end(), [](QChar c) {
+                const char16_t u = c.unicode();
+                return u >= 0xC0 && u != 0xE4 && u != 0xF6 && u != 0xFC && u != 0xDF;
+            });
+            if (otherLetter && !known(word)) return true;
+        }
+        i = e;
+    }
+    return false;
+}
+
 } // namespace qv::reader

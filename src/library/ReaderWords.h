@@ -110,6 +110,9 @@ std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag);
 // Whether a malt's lower-cased name names a pale base malt, or malt alone.
 bool namesPaleMalt(QStringView lowerName);
 bool namesMaltExtract(const QString& lowerName);
+// Whether a lower-cased line holds a word of an ingredient as a word of its
+// own ("Irish moss", "Light brown sugar"), not inside another ("malty").
+bool namesIngredient(QStringView lower);
 // Whether a lower-cased line names a maker of yeast.
 bool namesYeastMaker(QStringView lower);
 
@@ -139,6 +142,13 @@ bool endsWithAbbreviation(QStringView line);
 bool endsWithTimeWord(QStringView line);
 // Whether the line ends as a sentence does (a point after a unit aside).
 bool endsAsSentence(QStringView line);
+
+// Whether a line is written in a language the tables do not know: it holds,
+// in small letters, a short word of such a language's sentences, an elided
+// article ("d'avoine"), or a word with a letter English and German do not
+// write ("concassée"), that is no word of the tables. Names of hops and
+// grains ("El Dorado") are passed by.
+bool inAnotherLanguage(QStringView line);
 
 QString problemMessage();
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace qv::reader {
@@ -106,6 +107,7 @@ void yeastRules(Line& l)
     const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
     if (a > 0) {
         l.attenuation = numberAfter(l.name, a + 12) / 100;
+        l.ledger.take(numberAfter(l.name, a + 12), Field::Attenuation);
         if (const auto head = leftOf(l.name, a - 2)) l.name = trim(*head);
     }
 }
@@ -134,6 +136,7 @@ void maltRules(Line& l)
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = scale.match(name); m.hasMatch()) {
         l.colour = lovibondOf(valueFrom(m.captured(2), 1), m.captured(3).compare(u"ebc", Qt::CaseInsensitive) == 0);
+        if (!l.ledger.takeText(m.capturedView(2), Field::Colour)) l.ledger.take(valueFrom(m.captured(2), 1), Field::Colour);
         name = trim(name.remove(m.capturedStart(), m.capturedLength()));
         l.lowerName = lowerKeepingPlaces(name);
     }
@@ -145,7 +148,13 @@ void maltRules(Line& l)
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
     }
     if (c == 1) c = 0;
-    if (c == 0 && l.colour == 0) c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
+    // Where the colour's mark ends: its L, or the word "Lovibond".
+    int markEnd = c;
+    if (c == 0 && l.colour == 0) {
+        c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
+        markEnd = c;
+        while (markEnd > 0 && markEnd < len(name) && charAt(name, markEnd + 1).isLetter()) ++markEnd;
+    }
     if (c > 0) {
         --c;
         while (c >= 2) {
@@ -156,6 +165,8 @@ void maltRules(Line& l)
             }
         }
         l.colour = valueFrom(name, c);
+        if (l.colour > 0) l.ledger.take(l.colour, Field::Colour);
+        const int numberStart = c;
         if (c > 1) --c;
         const int r = charAt(name, c) == QLatin1Char('(') ? instr(c + 1, name, QStringLiteral(")")) : 0;
         if (r > 0) {
@@ -167,16 +178,29 @@ void maltRules(Line& l)
                 else
                     name = trim(trim(*head) + QLatin1Char(' ') + trim(name.mid(r)));
             }
+        } else if (l.colour > 0 && markEnd >= numberStart) {
+            // A colour outside brackets ("Crystal 60L") is no part of the name either.
+            name = trim(trim(name.left(numberStart - 1)) + QLatin1Char(' ') + trim(name.mid(markEnd)));
         }
     }
     // A crystal or caramel malt named with its colour ("Crystal 120",
-    // "Caramunich 60").
-    if (l.colour == 0) {
+    // "Caramunich 60"); beside a colour given in brackets the number is the
+    // same colour in another scale ("Crystal 150 (56.8L)").
+    {
         static const QRegularExpression crystal(
             QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)"));
-        if (const QRegularExpressionMatch m = crystal.match(l.lowerName); m.hasMatch()) {
+        if (const QRegularExpressionMatch m = crystal.match(lowerKeepingPlaces(name)); m.hasMatch()) {
             const double colour = valueFrom(m.captured(1), 1);
-            if (colour > 0) l.colour = colour;
+            if (colour > 0) {
+                if (l.colour == 0) {
+                    l.colour = colour;
+                    l.ledger.take(colour, Field::Colour);
+                } else {
+                    l.ledger.take(colour, Field::Reason, "its colour in another scale");
+                }
+                name = trim(name.remove(m.capturedStart(1), m.capturedLength(1)));
+                if (name.endsWith(u'-')) name = trim(name.chopped(1));
+            }
         }
     }
     const Fermentable* fermentable = fermentableIn(l.wholeLower.text);
@@ -203,6 +227,7 @@ void maltRules(Line& l)
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
         l.colour = numberAfter(name, k + 6);
+        l.ledger.take(l.colour, Field::Colour);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
     }
     // What brewers know of a fermentable: its extraction, and that it is
@@ -215,6 +240,8 @@ void maltRules(Line& l)
     if (namesMashedGrain(l.lowerName)) l.mashed = true;
     bool specialty = false;
     if (l.inText && namesGrain(l.wholeLower.text, &specialty)) l.mashed = !(specialty && l.extractText);
+    // A grain under a heading of a mini mash is mashed, extract or not.
+    if (l.sectionMashed && namesGrain(l.wholeLower.text)) l.mashed = true;
     if (l.neverMashed || fermentable || l.use == HopUse::Steep) l.mashed = false;
 }
 
@@ -237,7 +264,11 @@ double inRecipeScale(double t, Scale scale, bool celsius)
 
 } // namespace
 
-void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
+namespace {
+
+// The details of one stage from its piece of a line; each number taken is
+// kept in the ledger when there is one.
+void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger)
 {
     // The numbers of the line: the first with a time word close behind it is
     // the duration; the first with a temperature mark, else the first after
@@ -251,6 +282,14 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
         const qsizetype i = text.indexOf(QStringView(w));
         if (i >= 0 && (at == 0 || i + 1 < at)) at = static_cast<int>(i) + 1;
     }
+    // The numbers that are no length, with their scale and the text before them.
+    struct Other {
+        double value;
+        Scale scale;
+        QStringView before;
+    };
+    std::vector<Other> others;
+    int lastEnd = 1;
     for (int p = findNumber(1, text, 1); p > 0;) {
         int e = p;
         while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
@@ -265,6 +304,7 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
             for (const TimeWord& t : timeWords()) {
                 if (!rest.startsWith(QStringView(t.word))) continue;
                 isDuration = true;
+                if (ledger) ledger->take(v, Field::StageLength);
                 if (!duration) {
                     duration = std::pair{v, t.unit};
                 } else if (duration->second == t.unit) {
@@ -285,11 +325,14 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
             const QString before = text.mid(std::max(0, p - 14), std::min(p - 1, 13));
             const bool pitch = before.contains(u"pitch") || before.contains(u"anstell");
             if (scale != Scale::None && !marked && !pitch) marked = std::pair{v, scale};
+            if (pitch && ledger) ledger->take(v, Field::Reason, "the temperature it is pitched at");
             if (at > 0 && p > at && !atGiven) {
                 atTemp = v;
                 atGiven = true;
             }
+            if (!pitch) others.push_back({v, scale, QStringView(text).sliced(lastEnd - 1, p - lastEnd)});
         }
+        lastEnd = e;
         p = findNumber(std::max(e, p + 1), text, 1);
     }
     // A number no recipe holds sets nothing.
@@ -305,10 +348,46 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     else if (contains(text, "stainless"))
         vessel = 2;
     sink.setStageVessel(stage, vessel);
-    if (marked)
+    if (marked) {
         sink.setStageTemp(stage, formatNumber(inRecipeScale(marked->first, marked->second, sink.celsius()), u"0"));
-    else if (atGiven)
+        if (ledger) ledger->take(marked->first, Field::StageTemp);
+    } else if (atGiven) {
         sink.setStageTemp(stage, formatNumber(atTemp, u"0"));
+        if (ledger) ledger->take(atTemp, Field::StageTemp);
+    }
+    if (!ledger) return;
+    // What else the stage's line says of it: its temperature in the other
+    // scale ("66F (19C)"), a temperature it rises or falls to on the way
+    // ("then free rise to 72F"), the day of such a change ("at day 4").
+    bool chosen = false;
+    for (const Other& o : others) {
+        const bool isChosen = !chosen && ((marked && o.value == marked->first) || (!marked && atGiven && o.value == atTemp));
+        if (isChosen) {
+            chosen = true;
+            continue;
+        }
+        const QString before = o.before.toString().trimmed();
+        const bool day = std::any_of(dayWords().begin(), dayWords().end(),
+                                     [&](std::u16string_view w) { return before.endsWith(QStringView(w)); });
+        const bool ramp = std::any_of(rampWords().begin(), rampWords().end(),
+                                      [&](std::u16string_view w) { return before.contains(QStringView(w)); });
+        const bool otherScale = marked && o.scale != Scale::None && o.scale != marked->second &&
+                                marked->second != Scale::Degrees && o.scale != Scale::Degrees &&
+                                std::abs(inRecipeScale(marked->first, marked->second, o.scale == Scale::Celsius) - o.value) <= 1;
+        if (day)
+            ledger->take(o.value, Field::Reason, "the day of a change");
+        else if (otherScale)
+            ledger->take(o.value, Field::Reason, "the temperature in the other scale");
+        else if (ramp && o.scale != Scale::None)
+            ledger->take(o.value, Field::Reason, "a later temperature of the stage");
+    }
+}
+
+} // namespace
+
+void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
+{
+    stageDetails(text, stage, sink, nullptr);
 }
 
 namespace {
@@ -344,6 +423,33 @@ struct TextNotes {
     QString lineText;
     // The text's numbers, which show its decimal sign.
     TextNumbers numbers;
+    // Told what each line's reading did, when someone asks.
+    const LineObserver* observer = nullptr;
+};
+
+// What reading a line may change of the notes: put back when the line is
+// told, so that a line told changes nothing.
+struct NotesState {
+    bool mashed = false;
+    bool extract = false;
+    int16_t batchUnit = -1;
+    std::optional<std::pair<double, int16_t>> boil;
+    bool noBoil = false;
+
+    static NotesState of(const TextNotes* notes)
+    {
+        if (!notes) return {};
+        return {notes->mashed, notes->extract, notes->batchUnit, notes->boil, notes->noBoil};
+    }
+    void restore(TextNotes* notes) const
+    {
+        if (!notes) return;
+        notes->mashed = mashed;
+        notes->extract = extract;
+        notes->batchUnit = batchUnit;
+        notes->boil = boil;
+        notes->noBoil = noBoil;
+    }
 };
 
 // The text of a refused value's message: the line it stands in, when the
@@ -460,6 +566,26 @@ QString unknownMaltMessage()
                           "Write its colour after its name (250 g Special X (120L)).");
 }
 
+QString numberNotReadMessage(const QString& number)
+{
+    return QStringLiteral("A line gives a number the Recipe Reader did not read (%1). Write one ingredient or fact a "
+                          "line, with its amount, unit and time (1 oz Cascade - 60 min).")
+        .arg(number);
+}
+
+QString nameMessage(const QString& name)
+{
+    return QStringLiteral("A line would name an ingredient \"%1\", which holds words that are no part of a name. "
+                          "Write the name alone after the amount (1 oz Cascade - 60 min).")
+        .arg(shownValue(name));
+}
+
+QString otherLanguageMessage()
+{
+    return QStringLiteral("A line is written in a language the Recipe Reader does not read, so it was not read. "
+                          "Write it in English or German (1 oz Cascade hops - 60 min).");
+}
+
 QString noAmountMessage()
 {
     return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
@@ -471,25 +597,44 @@ QString noAmountMessage()
 // days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
 // A piece that names none belongs to the piece before it ("..., in glass"),
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
-void stageLine(const QString& whole, RecipeLineSink& sink)
+void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
 {
     // A rest on the way ("dann Diacetylrast 2 Tage bei 14 °C") is no part
     // of a stage: its days do not add to the stage's.
     QString withoutRests;
+    QStringList rests; // taken after the stages, which take their numbers first
+    struct TakeRests {
+        Ledger& ledger;
+        const QStringList& rests;
+        ~TakeRests()
+        {
+            for (const QString& r : rests) ledger.takeIn(r, Field::Reason, "a rest on the way");
+        }
+    } takeRests{ledger, rests};
     if (namesRest(whole)) {
         static const QRegularExpression mark(stageMarkPattern());
         QStringList kept;
-        for (const QString& piece : whole.split(mark, Qt::SkipEmptyParts))
-            if (!namesRest(piece) || stageWordIn(piece)) kept << piece;
+        for (const QString& piece : whole.split(mark, Qt::SkipEmptyParts)) {
+            if (!namesRest(piece) || stageWordIn(piece))
+                kept << piece;
+            else
+                rests << piece;
+        }
         withoutRests = kept.join(QStringLiteral(", "));
     }
     const QString& lower = withoutRests.isEmpty() ? whole : withoutRests;
     static const QRegularExpression marks(stageMarkPattern());
     // A line that names no stage is the primary's.
     if (!stageWordIn(lower)) {
-        fermentationDetails(lower, 0, sink);
+        stageDetails(lower, 0, sink, &ledger);
         return;
     }
+    // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
+    auto details = [&](const QString& piece, const StageWord* w) {
+        const qsizetype at = isMashLine(piece) ? std::max<qsizetype>(piece.indexOf(QStringView(w->word)), 0) : 0;
+        if (at > 0) ledger.takeIn(QStringView(piece).first(at), Field::Reason, "a step of the mash");
+        stageDetails(piece.mid(at), w->stage, sink, &ledger);
+    };
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
     for (const QChar m : {u',', u';'})
@@ -497,10 +642,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink)
     for (const std::u16string_view m : stageMarks())
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
-        if (const StageWord* w = stageWordIn(lower)) {
-            const qsizetype at = isMashLine(lower) ? lower.indexOf(QStringView(w->word)) : 0;
-            fermentationDetails(lower.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
-        }
+        if (const StageWord* w = stageWordIn(lower)) details(lower, w);
         return;
     }
     QStringList pieces;
@@ -530,17 +672,13 @@ void stageLine(const QString& whole, RecipeLineSink& sink)
             pieces.removeAt(i);
         }
     }
-    for (const QString& piece : pieces) {
-        const StageWord* w = stageWordIn(piece);
-        // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
-        const qsizetype at = isMashLine(piece) ? piece.indexOf(QStringView(w->word)) : 0;
-        fermentationDetails(piece.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
-    }
+    for (const QString& piece : pieces) details(piece, stageWordIn(piece));
 }
 
 // An ingredient line into its row (or into the priming of the fermentation).
-LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const Section& section)
+LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const Section& section, QString& tell)
 {
+    if (l.amountAt > 0) l.ledger.takeAt(l.amountAt - 1, Field::Amount);
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -560,6 +698,11 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             l.nameStart = static_cast<int>(l.line.size()) + 1; // the unit's word ends the line ("2 packs")
     }
     l.name = trimmedFrom(l.line, l.nameStart);
+    // The word that counts it ("2 tablets", "1 Whirlfloc tablet") is no part of the name.
+    if (l.countWord) {
+        static const QRegularExpression count(QStringLiteral("(?:^|\\s)tablets?(?=\\s|$)"), QRegularExpression::CaseInsensitiveOption);
+        l.name = trim(l.name.replace(count, QStringLiteral(" ")));
+    }
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
     // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share,
     // time or use behind the unit ("Citra 30g dry hop"): the name stands
@@ -575,7 +718,10 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         // A note behind the unit ("Irish Moss 1 tsp at 15 min", "Voss kveik, 1
         // sachet, pitched at 37 °C") is no part of the name; a hop's keeps
         // its time and use, which its rules take out.
-        if (hasLetter(head) && l.kind != kHops && startsWithNoteWord(lowerKeepingPlaces(l.name))) l.name.clear();
+        if (hasLetter(head) && l.kind != kHops && startsWithNoteWord(lowerKeepingPlaces(l.name))) {
+            l.ledger.takeNote(l.name);
+            l.name.clear();
+        }
         if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
@@ -595,11 +741,19 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
         std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
-        // What it primes is no part of its name ("Traubenzucker auf 19 l Jungbier").
+        // What it primes, or is dissolved in, is no part of its name
+        // ("Traubenzucker auf 19 l Jungbier", "sugar in 2 dl water"), nor
+        // what stands behind the word of the priming.
         if (head) {
             static const QRegularExpression primes(QStringLiteral("\\s+%1\\s+[0-9].*$").arg(alternatives(noteWords())),
                                                    QRegularExpression::CaseInsensitiveOption);
-            head->remove(primes);
+            if (const QRegularExpressionMatch m = primes.match(*head); m.hasMatch()) {
+                l.ledger.takeIn(m.capturedView(), Field::Reason, "what it primes");
+                head->truncate(m.capturedStart());
+            }
+            l.ledger.takeIn(QStringView(l.name).sliced(std::min<qsizetype>(head->size(), l.name.size())), Field::Reason,
+                            "what it primes");
+            l.ledger.takeIn(*head, Field::Priming, nullptr);
         }
         if (head)
             sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
@@ -617,6 +771,12 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         return LineResult::Done;
     }
 
+    // The time a malt, an other ingredient or a yeast goes in at ("@ 15 min",
+    // "15 min - 1 tsp Irish moss"): its row has no field for it.
+    if (l.kind != kHops) {
+        if (l.atTimeAt >= 0) l.ledger.takeAt(l.atTimeAt, Field::Reason, "the time it goes in");
+        if (l.atTimeInLine && !l.atTimeIsWord) l.ledger.takeAt(-1, Field::Reason, "the time it goes in");
+    }
     if (l.kind == kHops) {
         hopRules(l, sink);
     } else if (l.kind == kYeast) {
@@ -645,7 +805,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             // The number was a product number, or the line names its yeast by a product code only.
             l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
-        } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL")) {
+            l.ledger.retake(Field::Amount, Field::Name, "its product number");
+        } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL") ||
+                   l.unit == QLatin1String("tsp")) {
             // Yeast is counted in packets, slants, starters or tubes: a weight
             // or volume of it is one of the default unit.
             l.quantity = 1;
@@ -670,8 +832,16 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         sink.showMessage(toldLine(notes, unknownMaltMessage()), QStringLiteral("Recipe Reader"));
         return LineResult::Done;
     }
-    // A name holds nothing but the name, and is never empty.
-    l.name = cleanName(l.name, l.kind);
+    // A name holds nothing but the name, and is never empty. A line whose
+    // name would hold more, or that leaves a number unread, adds no row: the
+    // engine tells it.
+    l.name = cleanName(l.name, l.kind, l.ledger);
+    const std::optional<QString> notAName = addRow ? notOnlyAName(l.name, l.kind, l.ledger, l.whole) : std::nullopt;
+    if (addRow && l.ledger.leftOver()) return LineResult::Done;
+    if (notAName) {
+        tell = nameMessage(*notAName);
+        return LineResult::Done;
+    }
     if (l.name.isEmpty()) {
         static const QString defaults[] = {QStringLiteral("Malt"), QStringLiteral("Hops"), QStringLiteral("Other"),
                                            QStringLiteral("Yeast")};
@@ -780,13 +950,130 @@ std::optional<Alternative> alternativeIn(QStringView line)
     return std::nullopt;
 }
 
-// A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, const char** rule = nullptr)
+// The changes of one line, kept until the engine has accounted for every
+// number of the line: a line that is told changes nothing. What the recipe
+// would show after them is read back as the recipe would show it.
+class LineChanges : public RecipeLineSink {
+public:
+    explicit LineChanges(RecipeLineSink& target) : target_(target) {}
+
+    double fermentVolume() const override { return ferment_ ? *ferment_ : target_.fermentVolume(); }
+    double initialBoilVolume() const override { return boil_ ? *boil_ : target_.initialBoilVolume(); }
+    double boilTimeShown() const override { return boilTime_ ? *boilTime_ : target_.boilTimeShown(); }
+    int ingredientCount() const override { return target_.ingredientCount() + rows_; }
+    int16_t volumeUnitsShown() const override { return units_ ? *units_ : target_.volumeUnitsShown(); }
+    int16_t mashType() const override { return mash_ ? *mash_ : target_.mashType(); }
+    bool celsius() const override { return target_.celsius(); }
+
+    void setFermentVolume(const QString& t) override
+    {
+        ferment_ = val(t);
+        keep([t](RecipeLineSink& s) { s.setFermentVolume(t); });
+    }
+    void setInitialBoilVolume(const QString& t) override
+    {
+        boil_ = val(t);
+        keep([t](RecipeLineSink& s) { s.setInitialBoilVolume(t); });
+    }
+    void setVolumeUnits(int16_t i) override
+    {
+        units_ = i;
+        keep([i](RecipeLineSink& s) { s.setVolumeUnits(i); });
+    }
+    void setMashEfficiency(double p) override { keep([p](RecipeLineSink& s) { s.setMashEfficiency(p); }); }
+    void setBoilTime(double m) override
+    {
+        // The recipe shows its boil time as a whole number.
+        boilTime_ = val(formatNumber(m, u"0"));
+        keep([m](RecipeLineSink& s) { s.setBoilTime(m); });
+    }
+    void setMashType(int16_t t) override
+    {
+        mash_ = t;
+        keep([t](RecipeLineSink& s) { s.setMashType(t); });
+    }
+    void setStageDuration(int st, const QString& t, int u) override
+    {
+        keep([st, t, u](RecipeLineSink& s) { s.setStageDuration(st, t, u); });
+    }
+    void setStageVessel(int st, int v) override { keep([st, v](RecipeLineSink& s) { s.setStageVessel(st, v); }); }
+    void setStageTemp(int st, const QString& t) override { keep([st, t](RecipeLineSink& s) { s.setStageTemp(st, t); }); }
+    void setConditioning(const QString& t) override { keep([t](RecipeLineSink& s) { s.setConditioning(t); }); }
+    void addIngredient(int16_t kind, const QString& name, double q, int16_t unit, double cost, double ch, double col,
+                       int16_t mash) override
+    {
+        ++rows_;
+        keep([=](RecipeLineSink& s) { s.addIngredient(kind, name, q, unit, cost, ch, col, mash); });
+    }
+    void recChanged() override { keep([](RecipeLineSink& s) { s.recChanged(); }); }
+    void recompute() override { keep([](RecipeLineSink& s) { s.recompute(); }); }
+    void setTitle(const QString& t) override { keep([t](RecipeLineSink& s) { s.setTitle(t); }); }
+    void takeDefaultMashTemps() override { keep([](RecipeLineSink& s) { s.takeDefaultMashTemps(); }); }
+    void showMessage(const QString& text, const QString& title) override
+    {
+        keep([text, title](RecipeLineSink& s) { s.showMessage(text, title); });
+    }
+
+    // The changes into the recipe they were kept for.
+    void commit()
+    {
+        for (const auto& change : changes_) change(target_);
+        changes_.clear();
+    }
+
+private:
+    void keep(std::function<void(RecipeLineSink&)> change) { changes_.push_back(std::move(change)); }
+    RecipeLineSink& target_;
+    std::vector<std::function<void(RecipeLineSink&)>> changes_;
+    std::optional<double> ferment_, boil_, boilTime_;
+    std::optional<int16_t> units_, mash_;
+    int rows_ = 0;
+};
+
+// What reading one line gave, before the engine has accounted for its numbers.
+struct LineReading {
+    LineResult result = LineResult::Done;
+    LineOutcome outcome = LineOutcome::Note;
+    const char* rule = "";
+    const char* reason = nullptr; // why its numbers are no ingredient's, when the rule says so
+    bool told = false;            // the reading told the line itself
+    QString tell;                 // what the engine tells in place of all the line changed
+    QString text;                 // the line with its numbers as read (a decimal comma as a point)
+    Ledger ledger;
+};
+
+// The numbers a piece of a line gives, as written.
+QStringList numberTexts(QStringView text)
 {
-    const char* ruleHere = "";
-    const char*& decided = rule ? *rule : ruleHere;
-    decided = "heading";
-    if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) return LineResult::Done;
+    const QString lower = lowerKeepingPlaces(text);
+    QStringList out;
+    for (const NumberToken& t : tokenize(lower).numbers)
+        if (t.role != NumberToken::Role::Point) out << lower.sliced(t.begin, t.end - t.begin);
+    return out;
+}
+
+// The numbers an edit of a line took out of it: those of before that after lacks.
+QStringList numbersTakenOut(QStringView before, QStringView after)
+{
+    QStringList out = numberTexts(before);
+    for (const QString& n : numberTexts(after)) out.removeOne(n);
+    return out;
+}
+
+// Whether a line says its recipe has no boil, wherever it says it
+// ("OG 1.048, no boil this time").
+bool saysNoBoilAnywhere(const QString& lower)
+{
+    const Letters held(lower);
+    return std::any_of(noBoilWords().begin(), noBoilWords().end(),
+                       [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); });
+}
+
+// One line read into `out`: what it is and what it changes; the engine
+// (parseLine) then accounts for its numbers.
+LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
+{
+    LineReading r;
     const QString plain = plainNumbers(withoutListMark(trimmed));
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
@@ -796,12 +1083,19 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         TextNumbers own;
         if (!notes) own.survey(trimmed);
         if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
-            decided = "number read two ways";
-            sink.showMessage(problemText(notes), QStringLiteral("Error"));
-            return LineResult::Done;
+            r.rule = "number read two ways";
+            r.told = true;
+            out.showMessage(problemText(notes), QStringLiteral("Error"));
+            return r;
         }
         if (!readNumbers.isEmpty()) trimmed = readNumbers;
     }
+    r.text = trimmed.toString();
+    // Numbers taken out of the line before it is read, with what they were.
+    std::vector<std::pair<QString, std::pair<Field, const char*>>> takenOut;
+    auto takeOut = [&](QStringView before, QStringView after, Field field, const char* by) {
+        for (const QString& n : numbersTakenOut(before, after)) takenOut.push_back({n, {field, by}});
+    };
     // The number of a numbered list ("1. 10 lb Maris Otter", "3. Add the
     // hops") is no part of the amount.
     static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.]|[^\\W\\d])"),
@@ -810,6 +1104,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
         if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
+            takeOut(trimmed, unnumbered, Field::Reason, "the number of a step in a list");
             trimmed = unnumbered;
         }
     }
@@ -874,6 +1169,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         m.hasMatch()) {
         eachSum = storedNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
                   m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
+        takeOut(trimmed, eachSum, Field::Amount, "counted");
         trimmed = eachSum;
     }
     // A count of amounts ("2 x 1.5 oz Citra") is their sum.
@@ -887,6 +1183,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         m.hasMatch()) {
         const double total = valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1);
         counted = storedNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
+        takeOut(trimmed, counted, Field::Amount, "counted");
         trimmed = counted;
     }
     // A yeast's starter is taken out of its line: a line that is nothing but
@@ -895,14 +1192,21 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     const bool starter = trimmed.contains(u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
     if (starter) {
         edited = withoutStarter(trimmed);
+        takeOut(trimmed, edited, Field::Reason, "a yeast's starter");
         trimmed = edited;
-        decided = "starter";
-        if (!hasLetter(trimmed)) return LineResult::Done;
+        r.rule = "starter";
+        if (!hasLetter(trimmed)) {
+            r.reason = "a yeast's starter";
+            r.ledger.open(QString(), {});
+            for (const auto& [n, use] : takenOut) r.ledger.add(n, parseValue(n).value, use.first, use.second);
+            return r;
+        }
     }
     // "1 pack US-05 or Nottingham": the first is read, the alternative named.
     std::optional<Alternative> alternative;
     if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !isProse(trimmed)) {
         if ((alternative = alternativeIn(trimmed))) {
+            takeOut(trimmed, alternative->line, Field::Reason, "its alternative, which is named");
             edited = alternative->line;
             trimmed = edited;
         }
@@ -915,12 +1219,21 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     const bool whirlpoolNamed = anyUse && namesBoilEnd(lowerLine, true);
     const bool boilEndNamed = anyUse && namesBoilEnd(lowerLine, false);
     std::optional<double> atTime;
+    bool atTimeIsWord = false;
     if (trimmed.contains(u'@')) {
         edited = withoutAtMarks(trimmed, atTime);
+        // The first time after "@" is the addition's, for a field to take;
+        // another is left to be told.
+        const QStringList out = numbersTakenOut(trimmed, edited);
+        for (const QString& n : out) takenOut.push_back({n, {Field::None, "@"}});
+        atTimeIsWord = atTime && out.isEmpty();
         trimmed = edited;
     }
     Line l(trimmed);
+    for (const auto& [n, use] : takenOut) l.ledger.add(n, parseValue(n).value, use.first, use.second);
     l.atTime = atTime;
+    l.atTimeInLine = atTime.has_value();
+    l.atTimeIsWord = atTimeIsWord;
     l.inText = notes != nullptr;
     l.extractText = notes && notes->extractText;
     const Section section = notes ? notes->section : Section{};
@@ -929,16 +1242,33 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     l.whirlpoolNamed = whirlpoolNamed;
     l.boilEndNamed = boilEndNamed;
     l.sectionStage = section.stage;
+    l.sectionMashed = section.mashed;
 
+    // A line in a language the tables do not know is told, not read by its numbers.
+    const bool numbers = std::any_of(l.ledger.entries().begin(), l.ledger.entries().end(),
+                                     [](const LedgerEntry& e) { return !e.namePart; });
+    if (numbers && inAnotherLanguage(l.whole)) {
+        r.rule = "another language";
+        r.tell = otherLanguageMessage();
+        r.ledger = l.ledger;
+        return r;
+    }
+
+    takeTargets(l);
     LineContext context;
     context.section = section;
     context.billHasShares = notes && notes->billHasShares;
     context.starter = starter;
     context.listNumbered = !unnumbered.isEmpty();
     const LineOutcome outcome = decideLine(l, context);
-    decided = l.rule;
+    r.outcome = outcome;
+    r.rule = l.rule;
+    r.reason = l.reason;
     // An amount that could not be read whole is told; the line is read with none.
-    if (l.problem && outcome != LineOutcome::Refused) sink.showMessage(problemText(notes), QStringLiteral("Error"));
+    if (l.problem && outcome != LineOutcome::Refused) {
+        out.showMessage(problemText(notes), QStringLiteral("Error"));
+        r.told = true;
+    }
     switch (outcome) {
     case LineOutcome::Heading:
     case LineOutcome::Target:
@@ -946,53 +1276,211 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         break;
     case LineOutcome::Note:
         // Nothing is added, and the recipe's figures are worked out as after any line of it.
-        sink.recompute();
+        out.recompute();
         break;
     case LineOutcome::Refused:
-        sink.showMessage(problemText(notes), QStringLiteral("Error"));
+        out.showMessage(problemText(notes), QStringLiteral("Error"));
+        r.told = true;
         break;
     case LineOutcome::Batch:
-        batchLine(*context.said, sink, notes);
+        for (const BatchSaid::Taken& t : context.said->taken) {
+            if (t.at >= 0)
+                l.ledger.takeAt(t.at, t.field, t.by);
+            else
+                l.ledger.take(t.value, t.field, t.by);
+        }
+        batchLine(*context.said, out, notes);
         break;
     case LineOutcome::BoilLength:
         // "Boil: 0 min" is a recipe without a boil, as "No boil" is.
-        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes >= 0 && holdsInRecipe(*minutes))
-            sink.setBoilTime(*minutes);
+        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes >= 0 && holdsInRecipe(*minutes)) {
+            out.setBoilTime(*minutes);
+            if (!l.ledger.take(*minutes, Field::BoilTime)) l.ledger.take(*minutes / 60, Field::BoilTime, "hours");
+        }
         break;
     case LineOutcome::NoBoil:
-        sink.setBoilTime(0);
+        out.setBoilTime(0);
         if (notes) notes->noBoil = true;
         break;
     case LineOutcome::SentenceAmount:
-        sink.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::Stage:
-        stageLine(l.wholeLower.text, sink);
+        stageLine(l.wholeLower.text, out, l.ledger);
         break;
     case LineOutcome::UnknownAmount:
-        sink.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::MissingAmount:
-        sink.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::PerVolume:
-        sink.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::Ingredient:
         if (alternative)
-            sink.showMessage(toldLine(notes, alternativeMessage(alternative->alternative)), QStringLiteral("Recipe Reader"));
-        return ingredientLine(l, sink, notes, section);
+            out.showMessage(toldLine(notes, alternativeMessage(alternative->alternative)), QStringLiteral("Recipe Reader"));
+        r.result = ingredientLine(l, out, notes, section, r.tell);
+        break;
     }
-    return LineResult::Done;
+    // The rule that decided the line says why its numbers are no ingredient's;
+    // a code or a name's number on a line that makes no row is part of a name.
+    if (l.reason) l.ledger.takeRest(l.reason);
+    if (outcome != LineOutcome::Ingredient) l.ledger.takeNameParts("part of a name or a code");
+    // "No boil" said anywhere on a line of facts or notes makes a recipe without a boil.
+    if (!r.told && outcome != LineOutcome::NoBoil && outcome != LineOutcome::Ingredient &&
+        saysNoBoilAnywhere(l.wholeLower.text)) {
+        out.setBoilTime(0);
+        if (notes) notes->noBoil = true;
+    }
+    r.ledger = l.ledger;
+    return r;
+}
+
+// Whether the outcome is a fact of the recipe or a target: what a piece of
+// a line of facts is, unless it is an ingredient.
+bool fact(LineOutcome o)
+{
+    return o == LineOutcome::Batch || o == LineOutcome::BoilLength || o == LineOutcome::NoBoil ||
+           o == LineOutcome::Stage || o == LineOutcome::Target;
+}
+
+// The pieces of a line of facts joined by commas, semicolons, bullets or a
+// dash between blanks ("Batch 23 L - Boil 75 min - Efficiency 70 %"),
+// brackets kept whole.
+QStringList factPieces(const QString& line)
+{
+    QStringList pieces;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'(' || c == u'[') ++depth;
+        if ((c == u')' || c == u']') && depth > 0) --depth;
+        if (depth > 0) continue;
+        const bool dash = (c == u'-' || c == u'\u2013' || c == u'\u2014') && i > 0 && i + 1 < line.size() &&
+                          line[i - 1] == u' ' && line[i + 1] == u' ';
+        if (c == u',' || c == u';' || c == u'\u2022' || c == u'\u00B7' || c == u'|' || dash) {
+            pieces << trimBlanks(QStringView(line).sliced(from, i - from));
+            from = i + 1;
+        }
+    }
+    pieces << trimBlanks(QStringView(line).sliced(from));
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// What a trace shows of a line read.
+void traced(LineTrace* trace, QStringView line, const LineReading& r, bool told)
+{
+    if (!trace) return;
+    trace->line = r.text.isEmpty() ? line.toString() : r.text;
+    trace->rule = QString::fromLatin1(r.rule);
+    trace->numbers = r.ledger.trace();
+    trace->told = told;
+}
+
+// A line with one blank each (see oneBlankEach) into one change of the
+// recipe. The line is read into changes kept apart; then every number it
+// gives must have been taken by a field, or by a rule that says why it is no
+// ingredient's. A line with a number left over is read again piece by piece
+// when it joins facts ("Batch 23 L - Boil 75 min"), and is told otherwise;
+// a told line changes nothing.
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, LineTrace* trace = nullptr)
+{
+    LineTrace own;
+    LineTrace* seen = trace ? trace : notes && notes->observer && *notes->observer ? &own : nullptr;
+    struct Report {
+        LineTrace* seen;
+        const TextNotes* notes;
+        ~Report()
+        {
+            if (seen && notes && notes->observer && *notes->observer) (*notes->observer)(*seen);
+        }
+    } report{seen, notes};
+    if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) {
+        if (seen) {
+            *seen = LineTrace{trimmed.toString(), QStringLiteral("heading"), {}, false};
+            for (const QString& n : numberTexts(trimmed)) seen->numbers.append({n, QStringLiteral("a heading")});
+        }
+        return LineResult::Done;
+    }
+    const NotesState before = NotesState::of(notes);
+    LineChanges changes(sink);
+    LineReading r = readLine(trimmed, changes, notes);
+    auto tell = [&](const QString& message, const char* why) {
+        before.restore(notes);
+        sink.showMessage(toldLine(notes, message), QStringLiteral("Recipe Reader"));
+        traced(seen, trimmed, r, true);
+        if (seen && why) seen->rule = QString::fromLatin1(why);
+    };
+    if (!r.tell.isEmpty()) {
+        tell(r.tell, r.outcome == LineOutcome::Ingredient ? "name holds more than a name" : nullptr);
+        return LineResult::Done;
+    }
+    if (!r.told && r.result == LineResult::Done) {
+        if (const LedgerEntry* left = r.ledger.leftOver()) {
+            // Facts joined on one line are each read ("Batch 23 L - Boil 75 min - Efficiency 70 %",
+            // "Ferment at 66F for 2 weeks, bottle with 3/4 cup corn sugar").
+            const QStringList pieces = factPieces(r.text);
+            if (pieces.size() >= 2) {
+                before.restore(notes);
+                LineChanges all(sink);
+                std::vector<LineReading> read;
+                bool whole = true;
+                for (const QString& piece : pieces) {
+                    read.push_back(readLine(piece, all, notes));
+                    const LineReading& p = read.back();
+                    if (!p.tell.isEmpty() || p.told || p.ledger.leftOver() ||
+                        !(fact(p.outcome) || p.outcome == LineOutcome::Ingredient) || p.result != LineResult::Done) {
+                        whole = false;
+                        break;
+                    }
+                }
+                if (whole) {
+                    all.commit();
+                    if (seen) {
+                        traced(seen, trimmed, r, false);
+                        seen->rule = QStringLiteral("facts joined on a line");
+                        seen->numbers.clear();
+                        for (const LineReading& p : read) seen->numbers += p.ledger.trace();
+                    }
+                    return LineResult::Done;
+                }
+            }
+            tell(numberNotReadMessage(left->text), "number not read");
+            return LineResult::Done;
+        }
+    }
+    changes.commit();
+    traced(seen, trimmed, r, r.told);
+    return r.result;
 }
 
 } // namespace
 
 LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, const char** rule)
 {
-    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, rule);
+    LineTrace trace;
+    const LineResult r = parseRecipeLine(text, sink, &trace);
+    if (rule) {
+        // The rule's name as the table gives it (the trace keeps a copy).
+        static thread_local QByteArray name;
+        name = trace.rule.toLatin1();
+        *rule = name.constData();
+    }
+    return r;
+}
+
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, LineTrace* trace)
+{
+    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, trace);
     const QString line = oneBlankEach(text);
-    return parseLine(line, sink, nullptr, rule);
+    return parseLine(line, sink, nullptr, trace);
 }
 
 QString recipeFullMessage()
@@ -1390,6 +1878,22 @@ bool isChatter(QStringView line)
                         [](const NumberToken& t) { return t.role == NumberToken::Role::Amount && t.unit; });
 }
 
+// What a reply's or a forward's subject names ("Re: My Oatmeal Stout" names
+// My Oatmeal Stout): the recipe's title when the text gives it no other. A
+// question or a sentence ("Re: what yeast for an ESB?") names none.
+std::optional<QString> subjectTitle(QStringView line)
+{
+    static const QRegularExpression reply(QStringLiteral("^(?:(?:re|fw|fwd|aw|wg|tr|sv|subject|betreff)\\s*:\\s*)+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = reply.match(line);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString subject = trimBlanks(line.sliced(m.capturedEnd()));
+    if (!hasLetter(subject) || endsAsSentence(subject) || subject.endsWith(u'?') || holdsSentenceWord(subject) ||
+        isProse(subject))
+        return std::nullopt;
+    return subject;
+}
+
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
 std::optional<QString> labelledTitle(const QString& line)
 {
@@ -1402,10 +1906,11 @@ std::optional<QString> labelledTitle(const QString& line)
 
 } // namespace
 
-bool readRecipeText(const QString& text, RecipeLineSink& sink)
+bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserver& observer)
 {
     sink.takeDefaultMashTemps();
     TextNotes notes;
+    notes.observer = &observer;
     surveyText(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)), notes);
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
@@ -1461,6 +1966,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         return r;
     };
     bool first = true;
+    // A reply's subject, the title of a text that gives no other.
+    std::optional<QString> subject;
     std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -1606,14 +2113,17 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     }))
                     parseLine(bare, sink, &notes);
                 // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
-                if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
-                    stageLine(lower, sink);
+                if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); })) {
+                    Ledger heading;
+                    stageLine(lower, sink, heading);
+                }
             }
             notes.noHeading = true; // the line was just found no heading
             if (!line.isEmpty() && !heading) {
                 LineResult r = LineResult::Done;
                 if (first && isChatter(line)) {
                     // A sentence or a greeting before the recipe names nothing.
+                    if (!subject) subject = subjectTitle(line);
                 } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();
@@ -1626,6 +2136,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                         sink.setTitle(t->title);
                         parseLine(t->size, sink, &notes);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
+                        if (subject) sink.setTitle(*subject);
                         r = readLine(line);
                     } else {
                         sink.setTitle(firstLine);
