@@ -153,7 +153,9 @@ const char* const kHopNames[] = {
     "cluster",   "liberty",    "mount hood", "sterling",    "spalt",     "spalter",    "styrian",   "challenger",
     "bramling cross", "herkules", "polaris", "mandarina",   "hersbrucker", "mittelfrueh",
     "jarrylo",   "ekuanot",    "calypso",    "apollo",      "zeus",      "vic secret", "enigma",    "riwaka",
-    "wakatu",    "nectaron",   "loral",      "galena",      "bullion",   "ringwood",   "idaho 7",   "talus"};
+    "wakatu",    "nectaron",   "loral",      "galena",      "bullion",   "ringwood",   "idaho 7",   "talus",
+    // Czech varieties.
+    "premiant",  "sladek",     "kazbek",     "agnus",       "harmonie"};
 
 std::span<const char* const> hopNames() { return kHopNames; }
 
@@ -314,6 +316,9 @@ const TableColumn kTableColumns[] = {
     {u"#", 0},                  {u"%/ibu", 0},              {u"notes", 0},              {u"note", 0},
     {u"comment", 0},            {u"bemerkung", 0},          {u"\u03B1-s\u00E4ure", 4},  {u"alpha-s\u00E4ure", 4},
     {u"\u03B1", 4},             {u"unit", 7},               {u"einheit", 7},
+    // A yeast's attenuation; what a line cost, which the reader does not read.
+    {u"attenuation", 8},        {u"atten", 8},              {u"att", 8},                {u"verg\u00E4rungsgrad", 8},
+    {u"cost", 0},               {u"price", 0},              {u"preis", 0},              {u"kosten", 0},
 };
 std::span<const TableColumn> tableColumns() { return kTableColumns; }
 
@@ -362,7 +367,7 @@ const char* const kTargetQualifiers[] = {
     "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey",     "vols",
     "volumes",  "co",       "extract",  "all",      "grain",      "partial",   "mash",
     "biab",     "about",    "approximately", "around", "ca",        "circa",     "etwa",
-    "rund",     "ungef\xe4hr", "soll", "ziel"};
+    "rund",     "ungef\xe4hr", "soll", "ziel", "cca"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
 const std::u16string_view kHeadingWords[] = {

@@ -163,7 +163,7 @@ std::span<const std::u16string_view> volumeIngredientWords();
 
 // The column names of a table pasted from a page or a program, and what each
 // column holds (its role: 0 unused, 1 name, 2 amount, 3 time, 4 alpha, 5 use,
-// 6 colour, 7 the unit of the amount). A name column gives the table's kind; a colour column may give
+// 6 colour, 7 the unit of the amount, 8 a yeast's attenuation). A name column gives the table's kind; a colour column may give
 // its scale ("ebc", "srm").
 struct TableColumn {
     std::u16string_view word;

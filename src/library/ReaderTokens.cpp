@@ -124,6 +124,8 @@ bool temperatureAt(QStringView lower, qsizetype i)
     const bool blank = k < n && lower[k] == u' ';
     const qsizetype p = blank ? k + 1 : k;
     if (p >= n) return false;
+    // Degrees Plato ("12 °P") are a gravity, no temperature.
+    if ((lower[p] == u'\u00B0' || lower[p] == u'\u00BA') && p + 1 < n && lower[p + 1] == u'p') return false;
     if (lower[p] == u'\u00B0' || lower[p] == u'\u00BA' || lower.sliced(p).startsWith(u"deg")) return true;
     if (lower[p] != u'c' && lower[p] != u'f') return false;
     // "c." is a cup; "cups" and "fuggles" are words.

@@ -293,7 +293,12 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     for (int p = findNumber(1, text, 1); p > 0;) {
         int e = p;
         while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
-        const double v = valueFrom(text.mid(p - 1, e - p), 1);
+        // A range is its middle ("10-14 days", "64-68F").
+        if (e < len(text) && text[e - 1] == u'-' && text[e].isDigit()) {
+            ++e;
+            while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
+        }
+        const double v = parseValue(QStringView(text).sliced(p - 1, e - p)).value;
         // A length is a number with its time word right behind it ("7 days",
         // "2 weeks", "14.00 days", "10-day"), wherever it stands in the line.
         bool isDuration = false;
@@ -1098,10 +1103,11 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     };
     // The number of a numbered list ("1. 10 lb Maris Otter", "3. Add the
     // hops") is no part of the amount.
-    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.]|[^\\W\\d])"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression listNumber(
+        QStringLiteral("^(?:[0-9]{1,2}[.)]|(?:step|schritt)\\s+[0-9]{1,2}\\s*[:.)])\\s+(?=[0-9.]|[^\\W\\d])"),
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
     QString unnumbered;
-    if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
+    if (!trimmed.isEmpty() && (trimmed[0].isDigit() || trimmed[0] == u'S' || trimmed[0] == u's')) {
         if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
             takeOut(trimmed, unnumbered, Field::Reason, "the number of a step in a list");
@@ -1204,7 +1210,8 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     }
     // "1 pack US-05 or Nottingham": the first is read, the alternative named.
     std::optional<Alternative> alternative;
-    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !isProse(trimmed)) {
+    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !endsAsSentence(trimmed) &&
+        !holdsSentenceWord(trimmed)) {
         if ((alternative = alternativeIn(trimmed))) {
             takeOut(trimmed, alternative->line, Field::Reason, "its alternative, which is named");
             edited = alternative->line;
@@ -1695,7 +1702,7 @@ void surveyText(QStringView all, TextNotes& notes)
 // ("Hop<TAB>Amount<TAB>Time<TAB>Alpha", "| Malt | Amount | Color |") and rows
 // of cells, which are read by their columns, never by where a number stands.
 struct Table {
-    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour, Unit };
+    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour, Unit, Attenuation };
     // The scale of a colour column: degrees Lovibond, as the recipe keeps
     // them, or EBC or SRM, which are turned into them.
     enum class Scale { Lovibond, Ebc, Srm };
@@ -1804,7 +1811,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
             return std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'-' || ch == u':' || ch == u' '; });
         }))
         return QString();
-    QString name, amount, time, alpha, use, colour, unit;
+    QString name, amount, time, alpha, use, colour, unit, attenuation;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QString& c = cells[i];
         switch (t.roles[i]) {
@@ -1815,6 +1822,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         case Table::Use: use = c; break;
         case Table::Colour: colour = c; break;
         case Table::Unit: unit = c; break;
+        case Table::Attenuation: attenuation = c; break;
         case Table::Unused: break;
         }
     }
@@ -1844,6 +1852,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         if (!value.isEmpty()) out += QStringLiteral(" (%1L)").arg(value);
     }
     if (!alpha.isEmpty()) out += QStringLiteral(" (%1% AA)").arg(bare(alpha, u"%"));
+    if (!attenuation.isEmpty()) out += QStringLiteral(" attenuation: %1").arg(bare(attenuation, u"%"));
     if (!time.isEmpty()) {
         const QString minutes = bare(bare(time, u"minutes"), u"min");
         if (!minutes.isEmpty() && !hasLetter(minutes)) out += QStringLiteral(" - %1 min").arg(minutes);
@@ -2132,9 +2141,15 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
-                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line)) {
+                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line);
+                               t && !(subject && !t->title.contains(u' '))) {
                         sink.setTitle(t->title);
                         parseLine(t->size, sink, &notes);
+                    } else if (t) {
+                        // One word before a batch size, below a subject that names the
+                        // recipe, is a label ("Objem: 25 l"): the line is read whole.
+                        sink.setTitle(*subject);
+                        r = readLine(line);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
                         if (subject) sink.setTitle(*subject);
                         r = readLine(line);
