@@ -223,7 +223,9 @@ LineTokens tokenize(QStringView lower)
         } else if (before.isLetter() && oneLetter) {
             t.role = NumberToken::Role::NamePart;
         } else if (before.isLetter()) {
+            // A code takes the numbers joined to it ("W-34/70").
             t.role = NumberToken::Role::ProductCode;
+            t.end = numberEnd(lower, i);
         } else if (run + 1 < n && lower[run] == u'-' && lower[run + 1].isLetter()) {
             t.role = NumberToken::Role::NamePart;
         } else if (run < n && lower[run].isLetter() && lower[run] != u'x' && lower[run] != u'\u00D7' &&

@@ -1391,6 +1391,17 @@ void traced(LineTrace* trace, QStringView line, const LineReading& r, bool told)
     trace->told = told;
 }
 
+// A line the text's reading passes by without reading it as a line of the
+// recipe (a title, a heading, a table's header, a sentence before the
+// recipe): each of its numbers is the reason's.
+void reportLine(const TextNotes& notes, QStringView text, const char* rule, const char* reason)
+{
+    if (!notes.observer || !*notes.observer) return;
+    LineTrace trace{text.toString(), QString::fromLatin1(rule), {}, false};
+    for (const QString& n : numberTexts(text)) trace.numbers.append({n, QString::fromLatin1(reason)});
+    (*notes.observer)(trace);
+}
+
 // A line with one blank each (see oneBlankEach) into one change of the
 // recipe. The line is read into changes kept apart; then every number it
 // gives must have been taken by a field, or by a rule that says why it is no
@@ -1802,7 +1813,7 @@ std::optional<Table> tableHeader(QStringView line)
 
 // A row of the table as the line it stands for ("1 oz Columbus (15% AA) -
 // 60 min"); none when the line has not the table's columns.
-std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumbers& numbers)
+std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumbers& numbers, QStringList* unread = nullptr)
 {
     const QStringList cells = cellsOf(line, t.separator);
     if (cells.size() != t.roles.size()) return std::nullopt;
@@ -1823,7 +1834,10 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         case Table::Colour: colour = c; break;
         case Table::Unit: unit = c; break;
         case Table::Attenuation: attenuation = c; break;
-        case Table::Unused: break;
+        case Table::Unused:
+            // What the reader leaves of a row ("86.7" of a "%" column, the cost).
+            if (unread && !c.isEmpty()) unread->append(c);
+            break;
         }
     }
     if (name.isEmpty() && amount.isEmpty()) return QString();
@@ -2032,12 +2046,16 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             static const QRegularExpression wrappedTail(QStringLiteral("^(?:[0-9.]+\\s*%|[0-9.]+\\s*ibus?|%/ibu|-)$"),
                                                         QRegularExpression::CaseInsensitiveOption);
             if (table && wrappedTail.match(trimBlanks(tablePiece)).hasMatch()) {
+                reportLine(notes, tablePiece, "the tail of a table's row", "a column the reader does not read");
                 start = pos + 2;
                 continue;
             }
             if (table) {
-                if (const std::optional<QString> r =
-                        tableRow(*table, table->blankColumns ? QStringView(blankCells) : tablePiece, notes.numbers)) {
+                QStringList unread;
+                if (const std::optional<QString> r = tableRow(*table, table->blankColumns ? QStringView(blankCells) : tablePiece,
+                                                              notes.numbers, &unread)) {
+                    if (!unread.isEmpty())
+                        reportLine(notes, unread.join(u' '), "a table's row", "a column the reader does not read");
                     row = *r;
                     line = row;
                     if (row.isEmpty()) {
@@ -2050,6 +2068,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             }
             if (!table && (tablePiece.contains(u'\t') || tablePiece.contains(u'|'))) {
                 if ((table = tableHeader(tablePiece))) {
+                    reportLine(notes, tablePiece, "a table's header", "a table's header");
                     first = false;
                     start = pos + 2;
                     continue;
@@ -2057,6 +2076,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             }
             if (!table && !blankCells.isEmpty()) {
                 if ((table = tableHeader(blankCells))) {
+                    reportLine(notes, tablePiece, "a table's header", "a table's header");
                     table->blankColumns = true;
                     first = false;
                     start = pos + 2;
@@ -2083,7 +2103,10 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     for (const QString& cell : cells) {
                         if (const std::optional<QString> title = labelledTitle(cell); first && title) {
                             sink.setTitle(*title);
-                        } else if (!cell.contains(u':') || !isChatter(cell)) {
+                            reportLine(notes, cell, "title", "the recipe's name");
+                        } else if (cell.contains(u':') && isChatter(cell)) {
+                            reportLine(notes, cell, "a sentence", "a sentence");
+                        } else {
                             if (readLine(cell) == LineResult::RecipeFull) {
                                 sink.showMessage(recipeFullMessage() + shownValue(cell), QStringLiteral("Recipe Reader"));
                                 return done(false);
@@ -2101,6 +2124,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             // are of its part.
             const bool heading = !line.isEmpty() && isHeadingLine(line);
             if (heading) {
+                reportLine(notes, line, "heading", "a heading");
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
                 notes.linesInSection = 0;
@@ -2133,17 +2157,21 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 if (first && isChatter(line)) {
                     // A sentence or a greeting before the recipe names nothing.
                     if (!subject) subject = subjectTitle(line);
+                    reportLine(notes, line, "a sentence before the recipe", "a sentence before the recipe");
                 } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();
                     if (const std::optional<QString> title = labelledTitle(firstLine)) {
                         sink.setTitle(*title);
+                        reportLine(notes, line, "title", "the recipe's name");
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
+                        reportLine(notes, line, "title", "the recipe's name");
                     } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line);
                                t && !(subject && !t->title.contains(u' '))) {
                         sink.setTitle(t->title);
+                        reportLine(notes, t->title, "title", "the recipe's name");
                         parseLine(t->size, sink, &notes);
                     } else if (t) {
                         // One word before a batch size, below a subject that names the
@@ -2155,6 +2183,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                         r = readLine(line);
                     } else {
                         sink.setTitle(firstLine);
+                        reportLine(notes, line, "title", "the recipe's name");
                     }
                 } else {
                     r = readLine(line);

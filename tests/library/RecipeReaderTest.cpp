@@ -3,114 +3,21 @@
 #include "common/RecipeRecords.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
+#include "library/ReaderLexicon.h"
 #include "library/ReaderTokens.h"
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
+#include "ReaderTestSink.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace qv::test {
 namespace {
-
-using namespace qv::reader;
-
-std::string lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
-
-// Records every change as one short text.
-class RecordingSink : public RecipeLineSink {
-public:
-    double ferment = 5.0;
-    double boil = 6.0;
-    double boilTime = 0;
-    int rows = 0;
-    int changed = 0;
-    int recomputed = 0;
-    bool tookDefaultMashTemps = false; // before any ingredient
-    QStringList log;
-
-    double fermentVolume() const override { return ferment; }
-    double initialBoilVolume() const override { return boil; }
-    double boilTimeShown() const override { return boilTime; }
-    int ingredientCount() const override { return rows; }
-    void setFermentVolume(const QString& t) override
-    {
-        ferment = val(t);
-        log << QStringLiteral("ferment ") + t;
-    }
-    void setInitialBoilVolume(const QString& t) override
-    {
-        boil = val(t);
-        log << QStringLiteral("boil ") + t;
-    }
-    void setVolumeUnits(int16_t i) override
-    {
-        units = i;
-        log << QStringLiteral("units ") + volumeUnits.value(i);
-    }
-    // The unit the recipe shows; -1 leaves a boil given alone its own unit.
-    int16_t units = -1;
-    int16_t volumeUnitsShown() const override { return units; }
-    void setMashEfficiency(double percent) override { log << QStringLiteral("efficiency ") + plainNumber(percent); }
-    int16_t mash = 0;
-    int16_t mashType() const override { return mash; }
-    void setMashType(int16_t t) override
-    {
-        mash = t;
-        log << QStringLiteral("mash ") + mashTypes.value(t);
-    }
-    void setBoilTime(double m) override
-    {
-        boilTime = m;
-        log << QStringLiteral("boil time ") + plainNumber(m);
-    }
-    void setStageDuration(int s, const QString& t, int u) override
-    {
-        log << QStringLiteral("stage%1 %2 %3").arg(s).arg(t, timeUnits.value(u));
-    }
-    void setStageVessel(int s, int v) override { log << QStringLiteral("vessel%1 %2").arg(s).arg(v); }
-    void setStageTemp(int s, const QString& t) override { log << QStringLiteral("temp%1 %2").arg(s).arg(t); }
-    void setConditioning(const QString& t) override { log << QStringLiteral("conditioning ") + t; }
-    bool celsiusScale = false;
-    bool celsius() const override { return celsiusScale; }
-    void addIngredient(int16_t kind, const QString& name, double qty, int16_t unit, double cost, double ch,
-                       double col, int16_t mash) override
-    {
-        static const char* kinds[] = {"malt", "hops", "other", "yeast"};
-        const QStringList& units = kind <= 1 ? weightUnits : kind == 2 ? otherUnits : yeastUnits;
-        log << QStringLiteral("%1|%2|%3 %4|%5|%6|%7|%8")
-                   .arg(QLatin1String(kinds[kind]), name, plainNumber(qty), units.value(unit), plainNumber(cost),
-                        plainNumber(ch), plainNumber(col), QString::number(mash));
-        ++rows;
-    }
-    void recChanged() override { ++changed; }
-    void recompute() override { ++recomputed; }
-    void setTitle(const QString& t) override { log << QStringLiteral("title ") + t; }
-    void takeDefaultMashTemps() override { tookDefaultMashTemps = rows == 0; }
-    void showMessage(const QString& text, const QString& title) override
-    {
-        log << QStringLiteral("message %1: %2").arg(title, text.section(QLatin1Char('\n'), 0, 0));
-        messages << text;
-    }
-    QStringList messages; // whole, as the window shows them
-};
-
-class RecipeReaderTest : public QvTest {
-protected:
-    void SetUp() override
-    {
-        QvTest::SetUp();
-        defaultSettings.MaltUnits = 0;  // Lbs
-        defaultSettings.HopsUnits = 1;  // Oz
-        defaultSettings.OtherUnits = 5; // Tsp
-        defaultSettings.YeastUnits = 0; // Packet
-        defaultSettings.VolumeUnits = 1;
-        defaultSettings.InitialBoil = 6.0;
-    }
-};
 
 TEST_F(RecipeReaderTest, FindAndSkipNumbers)
 {
@@ -1361,6 +1268,76 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
         if (reading.told().isEmpty()) {
             reading.writeInto(later);
             EXPECT_EQ(lines(later.log), lines(expected));
+        }
+    }
+}
+
+// The guard for what no rule foresaw, over every post in the folder (those
+// to come as well): no row's name holds a number that is no part of a code
+// or a type, a unit or a time word; and every number a line writes was taken
+// by a field or by a rule that says why it is no ingredient's, or the line
+// was told. Checked from the rows and the lines' traces, without the rules
+// that made them.
+TEST_F(RecipeReaderTest, EveryPostReadsEveryNumberAndNamesOnlyNames)
+{
+    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
+    const QStringList posts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(posts.isEmpty());
+    // A number in a name is part of a code or a type: joined to letters
+    // ("US-05", "WLP001", "A38", "2-Row", "CaCl2", "W-34/70"), after a word
+    // of capitals ("HBC 369") or a type ("Typ 2"), a yeast's product number
+    // ("Wyeast 1056"), a grain's own ("2 Row").
+    static const QRegularExpression standalone(QStringLiteral("(?<![\\w\\-/])[0-9]+(?:[.,][0-9]+)?(?![\\w\\-/])"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression codeBefore(QStringLiteral("(?:\\b[A-Z]{2,5}|\\b[Tt]ype?|\\bRow)\\s*$"));
+    static const QRegularExpression codeAfter(QStringLiteral("^\\s*Row\\b"));
+    static const QRegularExpression unitOrTime(
+        QStringLiteral("\\b(?:kg|oz|ounces?|lbs?|pounds?|grams?|ml|gal|gallons?|liters?|litres?|tsp|tbsp|cups?|"
+                       "min|mins|minutes?|hours?|hrs?|days?|weeks?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    for (const QString& post : posts) {
+        SCOPED_TRACE(post.toStdString());
+        QFile f(dir.filePath(post));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+        RecordingSink sink;
+        std::vector<LineTrace> traces;
+        readRecipeText(text, sink, [&](const LineTrace& t) { traces.push_back(t); });
+        for (const QString& change : sink.log) {
+            const QStringList fields = change.split(u'|');
+            if (fields.size() < 7) continue;
+            const QString& name = fields[1];
+            SCOPED_TRACE(change.toStdString());
+            // A stage the recipe has no field for stays in brackets at the end ("(Dry Hop)").
+            QString bare = QString(name).remove(QRegularExpression(QStringLiteral("\\s*\\((?:Dry Hop|Whirlpool|Mash|"
+                                                                                "Primary|Secondary|Tertiary|Backsweetening)\\)$")));
+            // A hop's or a grain's own name in the word tables ("Idaho 7").
+            for (const char* known : lexicon::hopNames())
+                if (QByteArray(known).contains(' ')) bare.replace(QLatin1StringView(known), QStringLiteral("Known"), Qt::CaseInsensitive);
+            for (const lexicon::NamedGrain& g : lexicon::namedGrains())
+                if (QByteArray(g.word).contains(' ')) bare.replace(QLatin1StringView(g.word), QStringLiteral("Known"), Qt::CaseInsensitive);
+            EXPECT_FALSE(unitOrTime.match(bare).hasMatch());
+            for (QRegularExpressionMatchIterator it = standalone.globalMatch(bare); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const bool code = codeBefore.match(bare.first(m.capturedStart())).hasMatch() ||
+                                  codeAfter.match(bare.sliced(m.capturedEnd())).hasMatch() ||
+                                  (fields[0] == u"yeast" && m.capturedLength() >= 3);
+                EXPECT_TRUE(code) << m.captured().toStdString();
+            }
+        }
+        for (const LineTrace& t : traces) {
+            SCOPED_TRACE(t.line.toStdString());
+            if (t.told) continue;
+            // Each run of digits the line writes stands in a number the trace accounts for.
+            for (QRegularExpressionMatchIterator it = digits.globalMatch(t.line); it.hasNext();) {
+                const QString run = it.next().captured();
+                EXPECT_TRUE(std::any_of(t.numbers.begin(), t.numbers.end(),
+                                        [&](const auto& n) { return n.first.contains(run); }))
+                    << run.toStdString() << " of the line is in no number of its trace";
+            }
+            for (const auto& [number, use] : t.numbers) EXPECT_NE(use, QStringLiteral("not read")) << number.toStdString();
         }
     }
 }
