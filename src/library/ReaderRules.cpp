@@ -773,11 +773,9 @@ bool givesVesselSize(const Line& l)
 // Whether the line says the recipe has no boil ("No boil", "Kein Kochen").
 bool saysNoBoil(const QString& lower)
 {
-    for (const std::u16string_view w : noBoilWords()) {
-        const QStringView word(w);
-        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
-    }
-    return false;
+    const Letters held(lower);
+    return std::any_of(noBoilWords().begin(), noBoilWords().end(),
+                       [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); });
 }
 
 // Where a rule's ingredient takes its kind from, when its kind is none of the four.
@@ -867,7 +865,8 @@ const std::vector<LineRule>& lineRules()
          O::MissingAmount},
         // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
         {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target, kNone, "a target"},
-        {"no boil", [](Line& l, LineContext&) { return saysNoBoil(l.wholeLower.text); }, O::NoBoil},
+        // "No boil", "OG 1.048, no boil this time": wherever the line says it.
+        {"no boil", [](Line& l, LineContext&) { return !amountWithUnit(l) && saysNoBoil(l.wholeLower.text); }, O::NoBoil},
         // "Boil time: 90 min", "60 minute boil": not 60 ounces of a hop.
         {"length of the boil", [](Line& l, LineContext&) { return boilLength(l.wholeLower.text).has_value(); },
          O::BoilLength},

@@ -114,6 +114,7 @@ bool statesEfficiency(const QString& lower);
 bool isProse(QStringView line, QStringView lower = {});
 bool namesRest(QStringView lower);
 QString stageMarkPattern();
+// Whether a line says its recipe has no boil, wherever it says it.
 bool saysNoBoil(const QString& lower);
 
 // The part of a recipe a heading or a label names, and whether the text

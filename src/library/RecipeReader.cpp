@@ -1065,15 +1065,6 @@ QStringList numbersTakenOut(QStringView before, QStringView after)
     return out;
 }
 
-// Whether a line says its recipe has no boil, wherever it says it
-// ("OG 1.048, no boil this time").
-bool saysNoBoilAnywhere(const QString& lower)
-{
-    const Letters held(lower);
-    return std::any_of(noBoilWords().begin(), noBoilWords().end(),
-                       [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); });
-}
-
 // One line read into `out`: what it is and what it changes; the engine
 // (parseLine) then accounts for its numbers.
 LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
@@ -1340,7 +1331,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     if (outcome != LineOutcome::Ingredient) l.ledger.takeNameParts("part of a name or a code");
     // "No boil" said anywhere on a line of facts or notes makes a recipe without a boil.
     if (!r.told && outcome != LineOutcome::NoBoil && outcome != LineOutcome::Ingredient &&
-        saysNoBoilAnywhere(l.wholeLower.text)) {
+        saysNoBoil(l.wholeLower.text)) {
         out.setBoilTime(0);
         if (notes) notes->noBoil = true;
     }
