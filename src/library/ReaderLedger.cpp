@@ -1,6 +1,7 @@
 #include "library/ReaderLedger.h"
 #include "library/ReaderNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -19,8 +20,10 @@ void Ledger::open(QStringView lower, const LineTokens& tokens)
         if (t.role == NumberToken::Role::Point) continue;
         LedgerEntry e;
         e.text = lower.sliced(t.begin, t.end - t.begin).toString();
-        e.value = parseValue(e.text).value;
         e.first = valueFrom(e.text, 1);
+        // Only a fraction, a range or a mixed number reads as other than its first number.
+        const bool plain = std::all_of(e.text.begin(), e.text.end(), [](QChar c) { return isNumberChar(c); });
+        e.value = plain ? e.first : parseValue(e.text).value;
         e.begin = t.begin;
         e.namePart = t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart;
         entries_.push_back(std::move(e));

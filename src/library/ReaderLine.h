@@ -58,8 +58,10 @@ struct Line {
     const char* reason = nullptr;
     // What each of the line's numbers went to.
     Ledger ledger;
-    // Whether the whole line reads as prose, once asked (several rules ask).
+    // Whether the whole line reads as prose, and whether it says its recipe
+    // has no boil, once asked (several rules ask).
     std::optional<bool> prose;
+    std::optional<bool> noBoil;
     double cupsPerPound = 0;
     bool extract = false;
     bool mashed = false;

@@ -616,6 +616,11 @@ bool amountIsDuration(const Line& l)
 // ("Ca 100 / SO4 200 / Cl 50").
 int namesIons(QStringView lower)
 {
+    // Most lines name no ion at all: a look at their letters first.
+    const Letters held(lower);
+    if (!(held.mayHold("ca") || held.mayHold("mg") || held.mayHold("na") || held.mayHold("so") || held.mayHold("cl") ||
+          held.mayHold("hco")))
+        return 0;
     static const QRegularExpression ion(QStringLiteral(
         "\\b(?:ca|mg|na|so4|cl|hco3|calcium|magnesium|sodium|sulfate|sulphate|chloride|bicarbonate)\\s*[:=]?\\s*[0-9]"));
     int n = 0;
@@ -773,9 +778,17 @@ bool givesVesselSize(const Line& l)
 // Whether the line says the recipe has no boil ("No boil", "Kein Kochen").
 bool saysNoBoil(const QString& lower)
 {
+    // Every word of it holds one of these.
+    if (!lower.contains(u"boil") && !lower.contains(u"koch")) return false;
     const Letters held(lower);
     return std::any_of(noBoilWords().begin(), noBoilWords().end(),
                        [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); });
+}
+
+bool saysNoBoil(Line& l)
+{
+    if (!l.noBoil) l.noBoil = saysNoBoil(l.wholeLower.text);
+    return *l.noBoil;
 }
 
 // Where a rule's ingredient takes its kind from, when its kind is none of the four.
@@ -812,7 +825,7 @@ const std::vector<LineRule>& lineRules()
         // "Degas twice a day until the 1/3 sugar break": a step, with no amount of anything.
         {"step of the brewing",
          [](Line& l, LineContext&) {
-             return !amountWithUnit(l) && proseOf(l) && startsWithStepWord(l.wholeLower.text) && !l.stageWord;
+             return !l.stageWord && !amountWithUnit(l) && proseOf(l) && startsWithStepWord(l.wholeLower.text);
          },
          O::BrewingStep, kNone, "a step of the brewing"},
         // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
@@ -866,7 +879,7 @@ const std::vector<LineRule>& lineRules()
         // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
         {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target, kNone, "a target"},
         // "No boil", "OG 1.048, no boil this time": wherever the line says it.
-        {"no boil", [](Line& l, LineContext&) { return !amountWithUnit(l) && saysNoBoil(l.wholeLower.text); }, O::NoBoil},
+        {"no boil", [](Line& l, LineContext&) { return !amountWithUnit(l) && saysNoBoil(l); }, O::NoBoil},
         // "Boil time: 90 min", "60 minute boil": not 60 ounces of a hop.
         {"length of the boil", [](Line& l, LineContext&) { return boilLength(l.wholeLower.text).has_value(); },
          O::BoilLength},
@@ -1023,9 +1036,23 @@ const std::vector<LineRule>& lineRules()
     return rules;
 }
 
+namespace {
+
+// Whether a number is written as a gravity is ("1.048", "0.998", "1.048-1.052").
+bool gravityText(QStringView text)
+{
+    auto one = [](QStringView g) {
+        return g.size() == 5 && g[1] == u'.' && g[2].isDigit() && g[3].isDigit() && g[4].isDigit() &&
+               ((g[0] == u'1' && (g[2] == u'0' || g[2] == u'1')) || (g[0] == u'0' && g[2] == u'9' && g[3] == u'9'));
+    };
+    const qsizetype dash = text.indexOf(u'-');
+    return dash < 0 ? one(text) : one(text.first(dash)) && one(text.sliced(dash + 1));
+}
+
+} // namespace
+
 void takeTargets(Line& l)
 {
-    static const QRegularExpression gravity(QStringLiteral("^(?:1\\.[01][0-9]{2}|0\\.99[0-9])(?:-(?:1\\.[01][0-9]{2}|0\\.99[0-9]))?$"));
     const QString& lower = l.wholeLower.text;
     for (const NumberToken& t : l.tokens.numbers) {
         if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::ProductCode) continue;
@@ -1035,7 +1062,7 @@ void takeTargets(Line& l)
         const QStringView after = QStringView(lower).sliced(k);
         const QStringView before = QStringView(lower).first(t.begin).trimmed();
         const char* what = nullptr;
-        if (!t.unit && gravity.match(text).hasMatch())
+        if (!t.unit && gravityText(text))
             what = "a gravity";
         else if (after.startsWith(u"\u00B0p") || after.startsWith(u"\u00B0 p") || after.startsWith(u"plato"))
             what = "a gravity in degrees Plato";
@@ -1049,7 +1076,7 @@ void takeTargets(Line& l)
     }
     // A gravity taken out with an "@" ("Pre-boil: 6.5 gal @ 1.046").
     for (const LedgerEntry& e : l.ledger.entries())
-        if (e.begin < 0 && e.field == Field::None && gravity.match(e.text).hasMatch())
+        if (e.begin < 0 && e.field == Field::None && gravityText(e.text))
             l.ledger.takeText(e.text, Field::Reason, "a gravity");
 }
 

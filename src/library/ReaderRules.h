@@ -114,8 +114,10 @@ bool statesEfficiency(const QString& lower);
 bool isProse(QStringView line, QStringView lower = {});
 bool namesRest(QStringView lower);
 QString stageMarkPattern();
-// Whether a line says its recipe has no boil, wherever it says it.
+// Whether a line says its recipe has no boil, wherever it says it; of a
+// line read, asked once.
 bool saysNoBoil(const QString& lower);
+bool saysNoBoil(Line& l);
 
 // The part of a recipe a heading or a label names, and whether the text
 // before a colon is such a label.

@@ -2,6 +2,7 @@
 #include "common/TextRules.h"
 #include "library/ReaderNumbers.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QRegularExpression>
 #include <algorithm>
@@ -487,13 +488,36 @@ bool endsAsSentence(QStringView line)
 // own ("Irish moss", "Light brown sugar"), not inside another ("malty").
 bool namesIngredient(QStringView lower)
 {
-    if (namedGrainIn(lower) || hopNameIn(lower)) return true;
-    for (const Fermentable& f : fermentables())
-        if (hasWord(lower, f.word)) return true;
-    for (const KindRow& row : kindTable()) {
-        for (const char* w : row.keywords) {
-            if (w[0] == ' ') continue; // marks, not words (" aa", " min")
-            if (hasWord(lower, w) || hasWord(lower, (QByteArray(w) + 's').constData())) return true;
+    // The names of grains and hops, the words of the fermentables and of the
+    // kinds and their plurals, made once and found by their first letter:
+    // the line is passed word by word.
+    static const std::array<std::vector<QString>, 0x100> byFirst = [] {
+        std::array<std::vector<QString>, 0x100> t;
+        auto add = [&](const QString& w) {
+            if (!w.isEmpty() && w[0].unicode() < 0x100) t[w[0].unicode()].push_back(w);
+        };
+        for (const NamedGrain& g : namedGrains()) {
+            add(QString::fromLatin1(g.word));
+            add(QString::fromLatin1(g.word) + QStringLiteral("malz"));
+        }
+        for (const char* h : hopNames()) add(QString::fromLatin1(h));
+        for (const Fermentable& f : fermentables()) add(QString::fromLatin1(f.word));
+        for (const KindRow& row : kindTable()) {
+            for (const char* w : row.keywords) {
+                if (w[0] == ' ') continue; // marks, not words (" aa", " min")
+                add(QString::fromLatin1(w));
+                add(QString::fromLatin1(w) + QLatin1Char('s'));
+            }
+        }
+        return t;
+    }();
+    const qsizetype n = lower.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = lower[i].unicode();
+        if (c >= 0x100 || (i > 0 && lower[i - 1].isLetter())) continue;
+        for (const QString& w : byFirst[c]) {
+            if (!lower.sliced(i).startsWith(w)) continue;
+            if (i + w.size() == n || !lower[i + w.size()].isLetter()) return true;
         }
     }
     return false;
@@ -501,15 +525,31 @@ bool namesIngredient(QStringView lower)
 
 bool inAnotherLanguage(QStringView line)
 {
-    // Most lines are plain letters of no such word: a cheap look first.
-    const bool plain = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
-    const QString lower = lowerKeepingPlaces(line);
-    if (plain && !lower.contains(u'\'')) {
-        const Letters held(lower);
-        if (std::none_of(foreignWords().begin(), foreignWords().end(),
-                         [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); }))
-            return false;
+    // Most lines are plain letters of no such word: a cheap look at their
+    // small words first.
+    static const QSet<QStringView> small = [] {
+        QSet<QStringView> out;
+        for (const std::u16string_view w : foreignWords()) out.insert(QStringView(w));
+        return out;
+    }();
+    bool plain = true;
+    bool suspect = false;
+    for (qsizetype i = 0; i < line.size() && !suspect;) {
+        const char16_t c = line[i].unicode();
+        if (c >= 0x80 || c == u'\'') plain = false;
+        if (!(c >= u'a' && c <= u'z')) {
+            ++i;
+            continue;
+        }
+        qsizetype e = i;
+        while (e < line.size() && line[e].unicode() >= u'a' && line[e].unicode() <= u'z') ++e;
+        // A word of small letters alone, not the end of a capitalised one.
+        const bool word = (i == 0 || !line[i - 1].isLetter()) && (e == line.size() || !line[e].isLetter());
+        if (word && e - i <= 6 && small.contains(line.sliced(i, e - i))) suspect = true;
+        i = e;
     }
+    if (plain && !suspect) return false;
+    const QString lower = lowerKeepingPlaces(line);
     // The names of hops and grains the tables know are no sentence ("el dorado").
     QString text = line.toString();
     auto blankOut = [&](const char* word) {

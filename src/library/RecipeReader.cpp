@@ -973,63 +973,91 @@ public:
     void setFermentVolume(const QString& t) override
     {
         ferment_ = val(t);
-        keep([t](RecipeLineSink& s) { s.setFermentVolume(t); });
+        keep({Change::Ferment, 0, 0, {}, t});
     }
     void setInitialBoilVolume(const QString& t) override
     {
         boil_ = val(t);
-        keep([t](RecipeLineSink& s) { s.setInitialBoilVolume(t); });
+        keep({Change::Boil, 0, 0, {}, t});
     }
     void setVolumeUnits(int16_t i) override
     {
         units_ = i;
-        keep([i](RecipeLineSink& s) { s.setVolumeUnits(i); });
+        keep({Change::Units, i});
     }
-    void setMashEfficiency(double p) override { keep([p](RecipeLineSink& s) { s.setMashEfficiency(p); }); }
+    void setMashEfficiency(double p) override { keep({Change::Efficiency, 0, 0, {p}}); }
     void setBoilTime(double m) override
     {
         // The recipe shows its boil time as a whole number.
         boilTime_ = val(formatNumber(m, u"0"));
-        keep([m](RecipeLineSink& s) { s.setBoilTime(m); });
+        keep({Change::BoilTime, 0, 0, {m}});
     }
     void setMashType(int16_t t) override
     {
         mash_ = t;
-        keep([t](RecipeLineSink& s) { s.setMashType(t); });
+        keep({Change::Mash, t});
     }
-    void setStageDuration(int st, const QString& t, int u) override
-    {
-        keep([st, t, u](RecipeLineSink& s) { s.setStageDuration(st, t, u); });
-    }
-    void setStageVessel(int st, int v) override { keep([st, v](RecipeLineSink& s) { s.setStageVessel(st, v); }); }
-    void setStageTemp(int st, const QString& t) override { keep([st, t](RecipeLineSink& s) { s.setStageTemp(st, t); }); }
-    void setConditioning(const QString& t) override { keep([t](RecipeLineSink& s) { s.setConditioning(t); }); }
+    void setStageDuration(int st, const QString& t, int u) override { keep({Change::StageDuration, int16_t(u), st, {}, t}); }
+    void setStageVessel(int st, int v) override { keep({Change::StageVessel, int16_t(v), st}); }
+    void setStageTemp(int st, const QString& t) override { keep({Change::StageTemp, 0, st, {}, t}); }
+    void setConditioning(const QString& t) override { keep({Change::Conditioning, 0, 0, {}, t}); }
     void addIngredient(int16_t kind, const QString& name, double q, int16_t unit, double cost, double ch, double col,
                        int16_t mash) override
     {
         ++rows_;
-        keep([=](RecipeLineSink& s) { s.addIngredient(kind, name, q, unit, cost, ch, col, mash); });
+        keep({Change::Ingredient, kind, unit, {q, cost, ch, col}, name, QString(), mash});
     }
-    void recChanged() override { keep([](RecipeLineSink& s) { s.recChanged(); }); }
-    void recompute() override { keep([](RecipeLineSink& s) { s.recompute(); }); }
-    void setTitle(const QString& t) override { keep([t](RecipeLineSink& s) { s.setTitle(t); }); }
-    void takeDefaultMashTemps() override { keep([](RecipeLineSink& s) { s.takeDefaultMashTemps(); }); }
-    void showMessage(const QString& text, const QString& title) override
-    {
-        keep([text, title](RecipeLineSink& s) { s.showMessage(text, title); });
-    }
+    void recChanged() override { keep({Change::RecChanged}); }
+    void recompute() override { keep({Change::Recompute}); }
+    void setTitle(const QString& t) override { keep({Change::Title, 0, 0, {}, t}); }
+    void takeDefaultMashTemps() override { keep({Change::MashTemps}); }
+    void showMessage(const QString& text, const QString& title) override { keep({Change::Message, 0, 0, {}, text, title}); }
 
-    // The changes into the recipe they were kept for.
+    // The changes into the recipe they were kept for, in their order.
     void commit()
     {
-        for (const auto& change : changes_) change(target_);
+        for (const Change& c : changes_) {
+            switch (c.op) {
+            case Change::Ferment: target_.setFermentVolume(c.text); break;
+            case Change::Boil: target_.setInitialBoilVolume(c.text); break;
+            case Change::Units: target_.setVolumeUnits(c.a); break;
+            case Change::Efficiency: target_.setMashEfficiency(c.d[0]); break;
+            case Change::BoilTime: target_.setBoilTime(c.d[0]); break;
+            case Change::Mash: target_.setMashType(c.a); break;
+            case Change::StageDuration: target_.setStageDuration(c.b, c.text, c.a); break;
+            case Change::StageVessel: target_.setStageVessel(c.b, c.a); break;
+            case Change::StageTemp: target_.setStageTemp(c.b, c.text); break;
+            case Change::Conditioning: target_.setConditioning(c.text); break;
+            case Change::Ingredient:
+                target_.addIngredient(c.a, c.text, c.d[0], int16_t(c.b), c.d[1], c.d[2], c.d[3], c.mash);
+                break;
+            case Change::RecChanged: target_.recChanged(); break;
+            case Change::Recompute: target_.recompute(); break;
+            case Change::Title: target_.setTitle(c.text); break;
+            case Change::MashTemps: target_.takeDefaultMashTemps(); break;
+            case Change::Message: target_.showMessage(c.text, c.title); break;
+            }
+        }
         changes_.clear();
     }
 
 private:
-    void keep(std::function<void(RecipeLineSink&)> change) { changes_.push_back(std::move(change)); }
+    // One change as the sink was asked for it.
+    struct Change {
+        enum Op : uint8_t {
+            Ferment, Boil, Units, Efficiency, BoilTime, Mash, StageDuration, StageVessel, StageTemp,
+            Conditioning, Ingredient, RecChanged, Recompute, Title, MashTemps, Message,
+        } op;
+        int16_t a = 0; // a unit, a kind, a vessel, a mash type
+        int b = 0;     // a stage, or an ingredient's unit
+        std::array<double, 4> d{};
+        QString text;
+        QString title;
+        int16_t mash = 0;
+    };
+    void keep(Change change) { changes_.push_back(std::move(change)); }
     RecipeLineSink& target_;
-    std::vector<std::function<void(RecipeLineSink&)>> changes_;
+    std::vector<Change> changes_;
     std::optional<double> ferment_, boil_, boilTime_;
     std::optional<int16_t> units_, mash_;
     int rows_ = 0;
@@ -1331,7 +1359,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     if (outcome != LineOutcome::Ingredient) l.ledger.takeNameParts("part of a name or a code");
     // "No boil" said anywhere on a line of facts or notes makes a recipe without a boil.
     if (!r.told && outcome != LineOutcome::NoBoil && outcome != LineOutcome::Ingredient &&
-        saysNoBoil(l.wholeLower.text)) {
+        saysNoBoil(l)) {
         out.setBoilTime(0);
         if (notes) notes->noBoil = true;
     }
@@ -1399,8 +1427,11 @@ void reportLine(const TextNotes& notes, QStringView text, const char* rule, cons
 // ingredient's. A line with a number left over is read again piece by piece
 // when it joins facts ("Batch 23 L - Boil 75 min"), and is told otherwise;
 // a told line changes nothing.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, LineTrace* trace = nullptr)
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, LineTrace* trace = nullptr,
+                     const char** rule = nullptr)
 {
+    const char* ruleHere = nullptr;
+    const char*& decided = rule ? *rule : ruleHere;
     LineTrace own;
     LineTrace* seen = trace ? trace : notes && notes->observer && *notes->observer ? &own : nullptr;
     struct Report {
@@ -1412,6 +1443,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         }
     } report{seen, notes};
     if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) {
+        decided = "heading";
         if (seen) {
             *seen = LineTrace{trimmed.toString(), QStringLiteral("heading"), {}, false};
             for (const QString& n : numberTexts(trimmed)) seen->numbers.append({n, QStringLiteral("a heading")});
@@ -1421,10 +1453,12 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     const NotesState before = NotesState::of(notes);
     LineChanges changes(sink);
     LineReading r = readLine(trimmed, changes, notes);
+    decided = r.rule;
     auto tell = [&](const QString& message, const char* why) {
         before.restore(notes);
         sink.showMessage(toldLine(notes, message), QStringLiteral("Recipe Reader"));
         traced(seen, trimmed, r, true);
+        if (why) decided = why;
         if (seen && why) seen->rule = QString::fromLatin1(why);
     };
     if (!r.tell.isEmpty()) {
@@ -1452,6 +1486,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
                 }
                 if (whole) {
                     all.commit();
+                    decided = "facts joined on a line";
                     if (seen) {
                         traced(seen, trimmed, r, false);
                         seen->rule = QStringLiteral("facts joined on a line");
@@ -1474,15 +1509,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
 
 LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, const char** rule)
 {
-    LineTrace trace;
-    const LineResult r = parseRecipeLine(text, sink, &trace);
-    if (rule) {
-        // The rule's name as the table gives it (the trace keeps a copy).
-        static thread_local QByteArray name;
-        name = trace.rule.toLatin1();
-        *rule = name.constData();
-    }
-    return r;
+    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, nullptr, rule);
+    const QString line = oneBlankEach(text);
+    return parseLine(line, sink, nullptr, nullptr, rule);
 }
 
 LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, LineTrace* trace)
