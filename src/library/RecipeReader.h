@@ -11,13 +11,21 @@
 //    table columns, the words of sentences;
 //  - one outcome for each line: an ingredient, a fact of the recipe (title,
 //    batch, boil, efficiency, boil time, stages, priming), or no ingredient,
-//    decided by one table of named rules (lineRules in RecipeReader.cpp),
+//    decided by one table of named rules (lineRules in ReaderRules.cpp),
 //    each a test and what the line is when it holds, tried in order. The
 //    rule that decides a line also gives its ingredient's kind, and its name
 //    can be asked for (parseRecipeLine). An amount of nothing known, an
 //    ingredient without its amount, a sentence that gives an amount, an
 //    alternative and a malt of no known colour are told with their line,
 //    never made a row; what no rule claims is a note.
+// The engine (this file's RecipeReader.cpp) reads a line into changes kept
+// apart and accounts for every number of it (ReaderLedger.h): each must be
+// taken by a field of what the line gives or by a rule that says why it is
+// no ingredient's. A line with a number left over is read again piece by
+// piece when it joins facts, and is told otherwise; so is a line whose row's
+// name would hold more than a name (ReaderNames.h), and one in a language
+// the tables do not know. A told line changes nothing. Hop times and uses
+// are ReaderHops.h's.
 // The reader writes only through a RecipeLineSink, which the reader window
 // implements over the current recipe.
 //
