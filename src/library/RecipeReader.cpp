@@ -274,7 +274,10 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     // the duration; the first with a temperature mark, else the first after
     // " at ", is the temperature.
     std::optional<std::pair<double, int>> duration;
-    std::optional<std::pair<double, Scale>> marked;
+    // The first temperature with its scale.
+    bool hasMarked = false;
+    double markedValue = 0;
+    Scale markedScale = Scale::None;
     double atTemp = 0;
     bool atGiven = false; // a number after " at "
     int at = 0;
@@ -329,7 +332,11 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
             // ("pitch at 48F, hold 50F for 10 days").
             const QString before = text.mid(std::max(0, p - 14), std::min(p - 1, 13));
             const bool pitch = before.contains(u"pitch") || before.contains(u"anstell");
-            if (scale != Scale::None && !marked && !pitch) marked = std::pair{v, scale};
+            if (scale != Scale::None && !hasMarked && !pitch) {
+                hasMarked = true;
+                markedValue = v;
+                markedScale = scale;
+            }
             if (pitch && ledger) ledger->take(v, Field::Reason, "the temperature it is pitched at");
             if (at > 0 && p > at && !atGiven) {
                 atTemp = v;
@@ -342,7 +349,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     }
     // A number no recipe holds sets nothing.
     if (duration && !holdsInRecipe(duration->first)) duration.reset();
-    if (marked && !holdsInRecipe(inRecipeScale(marked->first, marked->second, sink.celsius()))) marked.reset();
+    if (hasMarked && !holdsInRecipe(inRecipeScale(markedValue, markedScale, sink.celsius()))) hasMarked = false;
     if (atGiven && !holdsInRecipe(atTemp)) atGiven = false;
     if (duration) sink.setStageDuration(stage, formatNumber(duration->first, u"0"), duration->second);
     int vessel = 0;
@@ -353,9 +360,9 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     else if (contains(text, "stainless"))
         vessel = 2;
     sink.setStageVessel(stage, vessel);
-    if (marked) {
-        sink.setStageTemp(stage, formatNumber(inRecipeScale(marked->first, marked->second, sink.celsius()), u"0"));
-        if (ledger) ledger->take(marked->first, Field::StageTemp);
+    if (hasMarked) {
+        sink.setStageTemp(stage, formatNumber(inRecipeScale(markedValue, markedScale, sink.celsius()), u"0"));
+        if (ledger) ledger->take(markedValue, Field::StageTemp);
     } else if (atGiven) {
         sink.setStageTemp(stage, formatNumber(atTemp, u"0"));
         if (ledger) ledger->take(atTemp, Field::StageTemp);
@@ -366,7 +373,7 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
     // ("then free rise to 72F"), the day of such a change ("at day 4").
     bool chosen = false;
     for (const Other& o : others) {
-        const bool isChosen = !chosen && ((marked && o.value == marked->first) || (!marked && atGiven && o.value == atTemp));
+        const bool isChosen = !chosen && ((hasMarked && o.value == markedValue) || (!hasMarked && atGiven && o.value == atTemp));
         if (isChosen) {
             chosen = true;
             continue;
@@ -376,9 +383,9 @@ void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* 
                                      [&](std::u16string_view w) { return before.endsWith(QStringView(w)); });
         const bool ramp = std::any_of(rampWords().begin(), rampWords().end(),
                                       [&](std::u16string_view w) { return before.contains(QStringView(w)); });
-        const bool otherScale = marked && o.scale != Scale::None && o.scale != marked->second &&
-                                marked->second != Scale::Degrees && o.scale != Scale::Degrees &&
-                                std::abs(inRecipeScale(marked->first, marked->second, o.scale == Scale::Celsius) - o.value) <= 1;
+        const bool otherScale = hasMarked && o.scale != Scale::None && o.scale != markedScale &&
+                                markedScale != Scale::Degrees && o.scale != Scale::Degrees &&
+                                std::abs(inRecipeScale(markedValue, markedScale, o.scale == Scale::Celsius) - o.value) <= 1;
         if (day)
             ledger->take(o.value, Field::Reason, "the day of a change");
         else if (otherScale)
@@ -1047,13 +1054,19 @@ private:
         enum Op : uint8_t {
             Ferment, Boil, Units, Efficiency, BoilTime, Mash, StageDuration, StageVessel, StageTemp,
             Conditioning, Ingredient, RecChanged, Recompute, Title, MashTemps, Message,
-        } op;
-        int16_t a = 0; // a unit, a kind, a vessel, a mash type
-        int b = 0;     // a stage, or an ingredient's unit
-        std::array<double, 4> d{};
+        };
+        Change(Op o, int16_t a_ = 0, int b_ = 0, std::array<double, 4> d_ = {}, QString text_ = {}, QString title_ = {},
+               int16_t mash_ = 0)
+            : op(o), a(a_), b(b_), d(d_), text(std::move(text_)), title(std::move(title_)), mash(mash_)
+        {
+        }
+        Op op;
+        int16_t a; // a unit, a kind, a vessel, a mash type
+        int b;     // a stage, or an ingredient's unit
+        std::array<double, 4> d;
         QString text;
         QString title;
-        int16_t mash = 0;
+        int16_t mash;
     };
     void keep(Change change) { changes_.push_back(std::move(change)); }
     RecipeLineSink& target_;

@@ -18,7 +18,7 @@
 //    ingredient without its amount, a sentence that gives an amount, an
 //    alternative and a malt of no known colour are told with their line,
 //    never made a row; what no rule claims is a note.
-// The engine (this file's RecipeReader.cpp) reads a line into changes kept
+// The engine (RecipeReader.cpp) reads a line into changes kept
 // apart and accounts for every number of it (ReaderLedger.h): each must be
 // taken by a field of what the line gives or by a rule that says why it is
 // no ingredient's. A line with a number left over is read again piece by
