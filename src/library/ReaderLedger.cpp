@@ -1,5 +1,6 @@
 #include "library/ReaderLedger.h"
 #include "library/ReaderNumbers.h"
+#include "library/ReaderWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,13 +96,6 @@ void Ledger::takeNote(QStringView note, bool (*minutes)(double, void*), void* co
 {
     const QString lower = note.toString().toLower();
     const LineTokens tokens = tokenize(lower);
-    auto startsWithWordOf = [](QStringView text, std::span<const std::u16string_view> words) {
-        for (const std::u16string_view w : words) {
-            const QStringView word(w);
-            if (text.startsWith(word) && (text.size() == word.size() || !text[word.size()].isLetter())) return true;
-        }
-        return false;
-    };
     for (const NumberToken& t : tokens.numbers) {
         if (t.role == NumberToken::Role::Point) continue;
         const QStringView text = QStringView(lower).sliced(t.begin, t.end - t.begin);

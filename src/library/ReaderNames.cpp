@@ -51,11 +51,6 @@ QString titleCaps(const QString& text)
 
 namespace {
 
-bool oneOfWords(QStringView word, std::span<const std::u16string_view> words)
-{
-    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) { return word == QStringView(w); });
-}
-
 // Whether a remark reads as a sentence rather than a part of a name: it
 // ends as one does, or holds a word of sentences.
 bool readsAsRemark(QStringView text)
@@ -63,17 +58,8 @@ bool readsAsRemark(QStringView text)
     if (text.contains(u'!') || text.contains(u'?')) return true;
     if (holdsSentenceWord(text)) return true;
     const QString lower = lowerKeepingPlaces(text);
-    for (qsizetype i = 0; i < lower.size();) {
-        if (!lower[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        qsizetype e = i;
-        while (e < lower.size() && lower[e].isLetterOrNumber()) ++e;
-        if (oneOfWords(QStringView(lower).sliced(i, e - i), nameSentenceWords())) return true;
-        i = e;
-    }
-    return false;
+    return firstWord(lower, true, [](QStringView word, qsizetype) { return oneOfWords(word, nameSentenceWords()); })
+        .has_value();
 }
 
 // Whether a remark gives a time of the ingredient's use ("cold steeped 24
@@ -310,23 +296,15 @@ std::optional<QString> notOnlyAName(const QString& name, int16_t kind, Ledger& l
     }
     if (problem) return problem;
     if (name.contains(u':') || name.contains(u'!') || name.contains(u'?')) return name;
-    for (qsizetype i = 0; i < lower.size();) {
-        if (!lower[i].isLetterOrNumber()) {
-            ++i;
-            continue;
-        }
-        // A word with its digits ("A38", "S-04") is a code, none of these words.
-        qsizetype e = i;
-        while (e < lower.size() && lower[e].isLetterOrNumber()) ++e;
-        const QStringView word = QStringView(lower).sliced(i, e - i);
-        // A letter alone is a unit where the line writes it small ("g", "l"), a name's own in capitals ("Malt G").
-        const bool unit = oneOfWords(word, nameUnitWords()) && (word.size() > 1 || hasWord(line, word));
-        if (unit || oneOfWords(word, nameTimeWords()) || oneOfWords(word, nameTargetWords()) ||
-            (oneOfWords(word, nameSentenceWords()) && hasWord(line, word)) ||
-            (kind == kHops && oneOfWords(word, nameUseWords())))
-            return name;
-        i = e;
-    }
+    // A word with its digits ("A38", "S-04") is a code, none of these words.
+    if (firstWord(lower, true, [&](QStringView word, qsizetype) {
+            // A letter alone is a unit where the line writes it small ("g", "l"), a name's own in capitals ("Malt G").
+            const bool unit = oneOfWords(word, nameUnitWords()) && (word.size() > 1 || hasWord(line, word));
+            return unit || oneOfWords(word, nameTimeWords()) || oneOfWords(word, nameTargetWords()) ||
+                   (oneOfWords(word, nameSentenceWords()) && hasWord(line, word)) ||
+                   (kind == kHops && oneOfWords(word, nameUseWords()));
+        }))
+        return name;
     if (kind == kHops) {
         for (const char* phrase : {"dry hop", "dry-hop", "first wort", "hop stand", "mash hop"})
             if (lower.contains(QLatin1StringView(phrase))) return name;

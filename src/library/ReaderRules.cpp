@@ -720,14 +720,7 @@ bool proseWithoutAmount(Line& l)
 
 // Whether the lower-cased text begins with a word of a step of the brewing
 // ("Add", "Stir in", "At 10 minutes left", "Zugeben").
-bool startsWithStepWord(QStringView lower)
-{
-    for (const std::u16string_view w : stepWords()) {
-        const QStringView word(w);
-        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
-    }
-    return false;
-}
+bool startsWithStepWord(QStringView lower) { return startsWithWordOf(lower, stepWords()); }
 
 // Whether the lower-cased line names an other ingredient of the kind table
 // as a word of its own ("Irish moss", "coriander"); the words of its units
@@ -1154,22 +1147,10 @@ Section sectionOf(QStringView lower)
 // name an ingredient instead.
 bool isSectionLabel(QStringView lower)
 {
-    bool any = false;
-    for (qsizetype i = 0; i < lower.size();) {
-        if (!lower[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        qsizetype e = i;
-        while (e < lower.size() && lower[e].isLetter()) ++e;
-        const QStringView word = lower.sliced(i, e - i);
-        if (std::none_of(sectionLabelWords().begin(), sectionLabelWords().end(),
-                         [&](const std::u16string_view w) { return word == QStringView(w); }))
-            return false;
-        any = true;
-        i = e;
-    }
-    if (!any) return false;
+    if (!hasLetter(lower) || firstWord(lower, false, [](QStringView word, qsizetype) {
+            return !oneOfWords(word, sectionLabelWords());
+        }))
+        return false;
     const Section section = sectionOf(lower);
     return section.kind != kNone || section.priming;
 }

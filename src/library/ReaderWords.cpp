@@ -417,14 +417,20 @@ bool hasLetter(QStringView s)
 // ingredient is used rather than what it is ("dry hop", "whirlpool").
 // Whether a lower-cased text begins with a word that opens a note on an
 // ingredient rather than its name ("at 15 min", "pitched at 37 °C").
-bool startsWithNoteWord(QStringView lower)
+bool oneOfWords(QStringView word, std::span<const std::u16string_view> words)
 {
-    for (const std::u16string_view w : noteWords()) {
-        const QStringView word(w);
-        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
-    }
-    return false;
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) { return word == QStringView(w); });
 }
+
+bool startsWithWordOf(QStringView lower, std::span<const std::u16string_view> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](std::u16string_view w) {
+        const QStringView word(w);
+        return lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter());
+    });
+}
+
+bool startsWithNoteWord(QStringView lower) { return startsWithWordOf(lower, noteWords()); }
 
 bool startsWithUseWord(QStringView lower)
 {
@@ -560,39 +566,23 @@ bool inAnotherLanguage(QStringView line)
     };
     for (const char* h : hopNames()) blankOut(h);
     for (const NamedGrain& g : namedGrains()) blankOut(g.word);
-    auto known = [](QStringView word) {
-        for (const std::u16string_view w : noteWords())
-            if (word == QStringView(w)) return true;
-        return namesIngredient(word);
-    };
-    for (qsizetype i = 0; i < text.size();) {
-        if (!text[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        qsizetype e = i;
-        while (e < text.size() && text[e].isLetter()) ++e;
-        const QStringView word = QStringView(text).sliced(i, e - i);
-        const bool small = std::none_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); });
-        if (small) {
-            // An elided article before a word ("d'avoine", "l'ébullition").
-            if (e + 1 < text.size() && (text[e] == u'\'' || text[e] == u'\u2019') && text[e + 1].isLetter()) {
-                const QString elided = word.toString() + text[e];
-                for (const std::u16string_view w : foreignElisions())
-                    if (elided == QStringView(w)) return true;
-            }
-            for (const std::u16string_view w : foreignWords())
-                if (word == QStringView(w) && !known(word)) return true;
-            // A letter of neither English nor German.
-            const bool otherLetter = std::any_of(word.begin(), word.end(), [](QChar c) {
-                const char16_t u = c.unicode();
-                return u >= 0xC0 && u != 0xE4 && u != 0xF6 && u != 0xFC && u != 0xDF;
-            });
-            if (otherLetter && !known(word)) return true;
-        }
-        i = e;
-    }
-    return false;
+    auto known = [](QStringView word) { return oneOfWords(word, noteWords()) || namesIngredient(word); };
+    return firstWord(text, false, [&](QStringView word, qsizetype e) {
+               if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); })) return false;
+               // An elided article before a word ("d'avoine", "l'ébullition").
+               if (e + 1 < text.size() && (text[e] == u'\'' || text[e] == u'\u2019') && text[e + 1].isLetter()) {
+                   const QString elided = word.toString() + text[e];
+                   if (oneOfWords(elided, foreignElisions())) return true;
+               }
+               if (oneOfWords(word, foreignWords()) && !known(word)) return true;
+               // A letter of neither English nor German.
+               const bool otherLetter = std::any_of(word.begin(), word.end(), [](QChar c) {
+                   const char16_t u = c.unicode();
+                   return u >= 0xC0 && u != 0xE4 && u != 0xF6 && u != 0xFC && u != 0xDF;
+               });
+               return otherLetter && !known(word);
+           })
+        .has_value();
 }
 
 } // namespace qv::reader

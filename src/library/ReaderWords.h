@@ -85,6 +85,31 @@ QString oneBlankEach(QStringView text);
 QString alternatives(std::span<const std::u16string_view> words);
 bool hasLetter(QStringView s);
 
+// The first word of a text that f holds for, each a run of letters (with
+// `digits`, of letters and digits: "A38" is one word); none when f holds
+// for none.
+template <typename F>
+std::optional<QStringView> firstWord(QStringView text, bool digits, F f)
+{
+    auto inWord = [digits](QChar c) { return digits ? c.isLetterOrNumber() : c.isLetter(); };
+    for (qsizetype i = 0; i < text.size();) {
+        if (!inWord(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype e = i;
+        while (e < text.size() && inWord(text[e])) ++e;
+        if (f(text.sliced(i, e - i), e)) return text.sliced(i, e - i);
+        i = e;
+    }
+    return std::nullopt;
+}
+
+// Whether a word is one of the words, and whether a lower-cased text
+// begins with one of them as a word of its own.
+bool oneOfWords(QStringView word, std::span<const std::u16string_view> words);
+bool startsWithWordOf(QStringView lower, std::span<const std::u16string_view> words);
+
 // ---- the word tables asked ----
 
 // The first hop variety of the alpha table the lower-cased text holds.

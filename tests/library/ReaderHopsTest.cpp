@@ -10,14 +10,6 @@ namespace {
 
 class ReaderHopsTest : public RecipeReaderTest {};
 
-// The numbers of a trace as "number=use", in the line's order.
-QStringList uses(const LineTrace& t)
-{
-    QStringList out;
-    for (const auto& [number, use] : t.numbers) out << number + QLatin1Char('=') + use;
-    return out;
-}
-
 // Each hop line, what it gives, and what each of its numbers went to.
 TEST_F(ReaderHopsTest, HopLineTable)
 {

@@ -12,13 +12,6 @@ namespace {
 
 class ReaderRulesTest : public RecipeReaderTest {};
 
-QStringList uses(const LineTrace& t)
-{
-    QStringList out;
-    for (const auto& [number, use] : t.numbers) out << number + QLatin1Char('=') + use;
-    return out;
-}
-
 TEST_F(ReaderRulesTest, LedgerTakesEachNumberOnce)
 {
     Ledger ledger;

@@ -18,6 +18,14 @@ using namespace qv::reader;
 
 inline std::string lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
+// The numbers of a line's trace as "number=use", in the line's order.
+inline QStringList uses(const LineTrace& t)
+{
+    QStringList out;
+    for (const auto& [number, use] : t.numbers) out << number + QLatin1Char('=') + use;
+    return out;
+}
+
 // Records every change as one short text.
 class RecordingSink : public RecipeLineSink {
 public:
