@@ -27,6 +27,7 @@ struct Section {
     bool grain = false; // a heading of the grain bill: its malts are mashed
     bool priming = false; // a label of the priming ("Priming:", "Karbonisierung:"): its sugar primes
     bool mashed = false; // a mini mash or partial mash: its grains are mashed
+    bool label = false;  // a label before a colon on the line itself ("Yeast: ..."), not a heading above it
 };
 
 // The line is read where it stands (its caller keeps the text); it is cut as

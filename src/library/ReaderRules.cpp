@@ -784,6 +784,16 @@ bool saysNoBoil(Line& l)
     return *l.noBoil;
 }
 
+int16_t plainKind(QStringView lower)
+{
+    const bool hop = hopNameIn(lower) || hasWord(lower, "hop") || hasWord(lower, "hops") || hasWord(lower, "pellets");
+    const bool malt = namedGrainIn(lower) || fermentableIn(lower) || hasWord(lower, "malt") || hasWord(lower, "malz");
+    const bool yeast = namesYeastMaker(lower) || hasWord(lower, "yeast") || hasWord(lower, "hefe");
+    // "Yeast nutrient", "hop extract": an other ingredient's name holds the word.
+    if (int(hop) + int(malt) + int(yeast) != 1 || namesOtherIngredient(lower)) return kNone;
+    return hop ? kHops : malt ? kMalt : kYeast;
+}
+
 // Where a rule's ingredient takes its kind from, when its kind is none of the four.
 constexpr int16_t kByWord = 10;    // the kind table's word in the line
 constexpr int16_t kBySection = 11; // the heading the line stands under
@@ -949,6 +959,18 @@ const std::vector<LineRule>& lineRules()
                     c.section.kind != kYeast;
          },
          O::BrewingStep, kNone, "a yeast's starter"},
+        // A label of hops, malts or yeast gives its kind to its line; a line
+        // whose words name another of these beyond doubt ("Yeast: 2 oz
+        // Cascade") cannot be of it, and is told. Below a heading, whose part
+        // may have ended without a word, such a line is read by its own words.
+        {"another kind than its label",
+         [](Line& l, LineContext& c) {
+             const int16_t k = c.section.kind;
+             if (!c.section.label || !(k == kMalt || k == kHops || k == kYeast) || !givesAmount(l)) return false;
+             const int16_t named = plainKind(l.wholeLower.text);
+             return named != kNone && named != k;
+         },
+         O::OtherKind},
         // The kinds of ingredient. A weight under a heading of hops whose name
         // only holds the word each ("Dry hop day 3: 2 oz Peacherine").
         {"each inside a hop's name",

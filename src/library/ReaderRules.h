@@ -55,6 +55,7 @@ enum class LineOutcome {
     MissingAmount,  // an ingredient without its amount: told
     PerVolume,      // an amount per volume of the batch ("2 g/L"): told
     SentenceAmount, // a sentence that gives an amount of an ingredient: told
+    OtherKind,      // an ingredient of another kind than its heading or label gives: told
     Ingredient,     // one ingredient row, or the priming of the fermentation
 };
 
@@ -114,6 +115,12 @@ bool statesEfficiency(const QString& lower);
 bool isProse(QStringView line, QStringView lower = {});
 bool namesRest(QStringView lower);
 QString stageMarkPattern();
+// The kind a lower-cased line's words name beyond doubt: a hop or the word
+// hops, a grain or fermentable or the word malt, a maker of yeast or the
+// word yeast; none where they name none, more than one of these, or an
+// other ingredient ("yeast nutrient").
+int16_t plainKind(QStringView lower);
+
 // Whether a line says its recipe has no boil, wherever it says it; of a
 // line read, asked once.
 bool saysNoBoil(const QString& lower);

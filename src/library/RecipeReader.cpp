@@ -598,6 +598,15 @@ QString otherLanguageMessage()
                           "Write it in English or German (1 oz Cascade hops - 60 min).");
 }
 
+QString otherKindMessage(int16_t kind, int16_t heading)
+{
+    static const char* const kinds[] = {"a malt", "a hop", "an other ingredient", "a yeast"};
+    static const char* const headings[] = {"malts", "hops", "other ingredients", "yeast"};
+    return QStringLiteral("A line names %1 under a heading or label of %2, so it was not read. Write it under a heading "
+                          "of its kind (Hops: 1 oz Cascade - 60 min).")
+        .arg(QLatin1StringView(kinds[kind]), QLatin1StringView(headings[heading]));
+}
+
 QString noAmountMessage()
 {
     return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
@@ -1360,6 +1369,11 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         out.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
         break;
+    case LineOutcome::OtherKind:
+        out.showMessage(toldLine(notes, otherKindMessage(plainKind(l.wholeLower.text), section.kind)),
+                        QStringLiteral("Recipe Reader"));
+        r.told = true;
+        break;
     case LineOutcome::Ingredient:
         if (alternative)
             out.showMessage(toldLine(notes, alternativeMessage(alternative->alternative)), QStringLiteral("Recipe Reader"));
@@ -1993,6 +2007,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             const QString label = lowerKeepingPlaces(line.first(colon));
             if (isSectionLabel(label)) {
                 notes.section = sectionOf(label);
+                notes.section.label = true;
                 line = line.sliced(colon + 1).trimmed();
             }
         }

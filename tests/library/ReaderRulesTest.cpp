@@ -150,6 +150,17 @@ TEST_F(ReaderRulesTest, LabelsAndHeadingsDecide)
         {"\"Brown\"\n3 lb Light DME\nMini mash:\n1 lb Maris Otter\n8 oz Crystal (60L)\nSteeping grains:\n4 oz Chocolate malt",
          {"title Brown", "malt|Light DME|3 Lbs|0|1.044|2|0", "malt|Maris Otter|1 Lbs|0|1.033|3|1",
           "malt|Crystal|8 Oz|0|1.033|60|1", "malt|Chocolate Malt|4 Oz|0|1.029|350|0", "mash Partial"}},
+        // A line of another kind than its label is told; below a heading, whose part may
+        // have ended without a word, it is read by its own words.
+        {"\"Pale\"\nYeast: 2 oz Cascade\nHops: 1 lb Maris Otter",
+         {"title Pale",
+          "message Recipe Reader: A line names a hop under a heading or label of yeast, so it was not read. Write it under "
+          "a heading of its kind (Hops: 1 oz Cascade - 60 min).",
+          "message Recipe Reader: A line names a malt under a heading or label of hops, so it was not read. Write it under "
+          "a heading of its kind (Hops: 1 oz Cascade - 60 min)."}},
+        {"\"Pale\"\nHops\n1 oz Cascade @ 60\n1 pack Wyeast 1056\n1/2 tsp yeast nutrient @ 10 min",
+         {"title Pale", "boil time 60", "hops|Cascade|1 Oz|0|5|60|0", "yeast|Wyeast 1056|1 Packet|0|0.7|0|0",
+          "other|Yeast Nutrient|0.5 Tsp|0|0|0|0"}},
         // A reply's subject is the title of a text that gives no other; "Re:" is no part of it.
         {"Re: My Oatmeal Stout\n\nThanks all, here it is.\n\n9 lb Maris Otter",
          {"title My Oatmeal Stout", "malt|Maris Otter|9 Lbs|0|1.033|3|1", "mash Step Infusion"}},
