@@ -69,7 +69,7 @@ struct LineContext {
 };
 
 // The rule of a sugar added after the fermentation, whose row says so.
-constexpr const char* kSweetenedRule = "sweetened after fermentation";
+inline constexpr const char* kSweetenedRule = "sweetened after fermentation";
 
 // One rule of the line's decision: its name, its test, and what the line is
 // when the test holds; an ingredient rule gives the ingredient's kind too.

@@ -836,7 +836,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         }
     }
     // A sugar added after the fermentation keeps what it is for in its name, not the words that say it.
-    if (l.rule == kSweetenedRule) {
+    if (qstrcmp(l.rule, kSweetenedRule) == 0) {
         for (const std::u16string_view w : sweeteningWords()) {
             const qsizetype at = lowerKeepingPlaces(l.name).indexOf(QStringView(w));
             if (at < 0) continue;
