@@ -780,7 +780,8 @@ bool saysNoBoil(const QString& lower)
 
 bool saysNoBoil(Line& l)
 {
-    if (!l.noBoil) l.noBoil = saysNoBoil(l.wholeLower.text);
+    // The pairs of letters the line holds turn most lines away without a scan.
+    if (!l.noBoil) l.noBoil = (contains(l.wholeLower, "boil") || contains(l.wholeLower, "koch")) && saysNoBoil(l.wholeLower.text);
     return *l.noBoil;
 }
 
@@ -1075,17 +1076,23 @@ void takeTargets(Line& l)
         qsizetype k = t.end;
         while (k < lower.size() && lower[k] == u' ') ++k;
         const QStringView after = QStringView(lower).sliced(k);
-        const QStringView before = QStringView(lower).first(t.begin).trimmed();
+        // The word before the number, by its last letter first: most numbers have none of these.
+        qsizetype b = t.begin;
+        while (b > 0 && lower[b - 1] == u' ') --b;
+        const bool ph = b >= 2 && lower[b - 1] == u'h' && lower[b - 2] == u'p' && (b == 2 || !lower[b - 3].isLetter());
+        const char16_t next = after.isEmpty() ? 0 : after[0].unicode();
         const char* what = nullptr;
-        if (!t.unit && gravityText(text))
+        if (!t.unit && text.size() >= 5 && text[1] == u'.' && gravityText(text))
             what = "a gravity";
-        else if (after.startsWith(u"\u00B0p") || after.startsWith(u"\u00B0 p") || after.startsWith(u"plato"))
+        else if ((next == u'\u00B0' || next == u'p') &&
+                 (after.startsWith(u"\u00B0p") || after.startsWith(u"\u00B0 p") || after.startsWith(u"plato")))
             what = "a gravity in degrees Plato";
-        else if (before.endsWith(u"ph") && (before.size() == 2 || !before[before.size() - 3].isLetter()))
+        else if (ph)
             what = "a pH";
-        else if (!t.unit && (after.startsWith(u"vol") || after.startsWith(u"volumes")) && !after.startsWith(u"volume "))
+        else if (next == u'v' && !t.unit && after.startsWith(u"vol") && !after.startsWith(u"volume "))
             what = "a carbonation";
-        else if (after.startsWith(u"psi") || after.startsWith(u"bar ") || after == u"bar" || after.startsWith(u"beer gas"))
+        else if ((next == u'p' || next == u'b') &&
+                 (after.startsWith(u"psi") || after.startsWith(u"bar ") || after == u"bar" || after.startsWith(u"beer gas")))
             what = "a pressure or gas of the serving";
         if (what) l.ledger.takeAt(t.begin, Field::Reason, what);
     }

@@ -13,6 +13,7 @@
 #include "preferences/Preferences.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -1064,7 +1065,7 @@ private:
             Ferment, Boil, Units, Efficiency, BoilTime, Mash, StageDuration, StageVessel, StageTemp,
             Conditioning, Ingredient, RecChanged, Recompute, Title, MashTemps, Message,
         };
-        Change(Op o, int16_t a_ = 0, int b_ = 0, std::array<double, 4> d_ = {}, QString text_ = {}, QString title_ = {},
+        Change(Op o = Recompute, int16_t a_ = 0, int b_ = 0, std::array<double, 4> d_ = {}, QString text_ = {}, QString title_ = {},
                int16_t mash_ = 0)
             : op(o), a(a_), b(b_), d(d_), text(std::move(text_)), title(std::move(title_)), mash(mash_)
         {
@@ -1077,9 +1078,10 @@ private:
         QString title;
         int16_t mash;
     };
-    void keep(Change change) { changes_.push_back(std::move(change)); }
+    void keep(Change change) { changes_.append(std::move(change)); }
     RecipeLineSink& target_;
-    std::vector<Change> changes_;
+    // A line makes a few changes: they are kept without an allocation of their own.
+    QVarLengthArray<Change, 4> changes_;
     std::optional<double> ferment_, boil_, boilTime_;
     std::optional<int16_t> units_, mash_;
     int rows_ = 0;
@@ -1136,7 +1138,8 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         }
         if (!readNumbers.isEmpty()) trimmed = readNumbers;
     }
-    r.text = trimmed.toString();
+    // The line as read, shared with the text it was read from.
+    r.text = readNumbers.isEmpty() ? plain : readNumbers;
     // Numbers taken out of the line before it is read, with what they were.
     std::vector<std::pair<QString, std::pair<Field, const char*>>> takenOut;
     auto takeOut = [&](QStringView before, QStringView after, Field field, const char* by) {
