@@ -2,6 +2,7 @@
 #include "common/TextRules.h"
 #include "library/ReaderNumbers.h"
 
+#include <array>
 #include <QSet>
 #include <QStringList>
 #include <QRegularExpression>
@@ -538,6 +539,13 @@ bool inAnotherLanguage(QStringView line)
         for (const std::u16string_view w : foreignWords()) out.insert(QStringView(w));
         return out;
     }();
+    // The first letters of those words by their length: most words need no look-up.
+    static const std::array<quint32, 7> firsts = [] {
+        std::array<quint32, 7> out{};
+        for (const std::u16string_view w : foreignWords())
+            if (w.size() <= 6 && w[0] >= u'a' && w[0] <= u'z') out[w.size()] |= quint32(1) << (w[0] - u'a');
+        return out;
+    }();
     bool plain = true;
     bool suspect = false;
     for (qsizetype i = 0; i < line.size() && !suspect;) {
@@ -551,7 +559,8 @@ bool inAnotherLanguage(QStringView line)
         while (e < line.size() && line[e].unicode() >= u'a' && line[e].unicode() <= u'z') ++e;
         // A word of small letters alone, not the end of a capitalised one.
         const bool word = (i == 0 || !line[i - 1].isLetter()) && (e == line.size() || !line[e].isLetter());
-        if (word && e - i <= 6 && small.contains(line.sliced(i, e - i))) suspect = true;
+        if (word && e - i <= 6 && (firsts[e - i] >> (c - u'a') & 1) && small.contains(line.sliced(i, e - i)))
+            suspect = true;
         i = e;
     }
     if (plain && !suspect) return false;

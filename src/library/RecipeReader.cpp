@@ -1081,7 +1081,7 @@ private:
     void keep(Change change) { changes_.append(std::move(change)); }
     RecipeLineSink& target_;
     // A line makes a few changes: they are kept without an allocation of their own.
-    QVarLengthArray<Change, 4> changes_;
+    QVarLengthArray<Change, 8> changes_;
     std::optional<double> ferment_, boil_, boilTime_;
     std::optional<int16_t> units_, mash_;
     int rows_ = 0;
@@ -1301,7 +1301,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     if (numbers && inAnotherLanguage(l.whole)) {
         r.rule = "another language";
         r.tell = otherLanguageMessage();
-        r.ledger = l.ledger;
+        r.ledger = std::move(l.ledger);
         return r;
     }
 
@@ -1393,7 +1393,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         out.setBoilTime(0);
         if (notes) notes->noBoil = true;
     }
-    r.ledger = l.ledger;
+    r.ledger = std::move(l.ledger);
     return r;
 }
 
