@@ -27,7 +27,7 @@ const std::vector<KindRow>& kindTable()
           "passion fruit", "passionfruit", "fruit", "puree", "plum", "grapefruit", "pineapple",
           "coconut", "cocoa", "cacao", "coffee", "pumpkin",
           // German spices.
-          "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat",
+          "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat", "n\xe4hrstoff", "naehrstoff",
           // Peppers and woods.
           "habanero", "jalapeno", "jalape\xf1o", "chipotle", "chili", "juniper", "wacholder", "oak", "eiche"},
          kOther, 0, false, false},
@@ -153,7 +153,9 @@ const char* const kHopNames[] = {
     "cluster",   "liberty",    "mount hood", "sterling",    "spalt",     "spalter",    "styrian",   "challenger",
     "bramling cross", "herkules", "polaris", "mandarina",   "hersbrucker", "mittelfrueh",
     "jarrylo",   "ekuanot",    "calypso",    "apollo",      "zeus",      "vic secret", "enigma",    "riwaka",
-    "wakatu",    "nectaron",   "loral",      "galena",      "bullion",   "ringwood",   "idaho 7",   "talus"};
+    "wakatu",    "nectaron",   "loral",      "galena",      "bullion",   "ringwood",   "idaho 7",   "talus",
+    // Czech varieties.
+    "premiant",  "sladek",     "kazbek",     "agnus",       "harmonie"};
 
 std::span<const char* const> hopNames() { return kHopNames; }
 
@@ -314,6 +316,9 @@ const TableColumn kTableColumns[] = {
     {u"#", 0},                  {u"%/ibu", 0},              {u"notes", 0},              {u"note", 0},
     {u"comment", 0},            {u"bemerkung", 0},          {u"\u03B1-s\u00E4ure", 4},  {u"alpha-s\u00E4ure", 4},
     {u"\u03B1", 4},             {u"unit", 7},               {u"einheit", 7},
+    // A yeast's attenuation; what a line cost, which the reader does not read.
+    {u"attenuation", 8},        {u"atten", 8},              {u"att", 8},                {u"verg\u00E4rungsgrad", 8},
+    {u"cost", 0},               {u"price", 0},              {u"preis", 0},              {u"kosten", 0},
 };
 std::span<const TableColumn> tableColumns() { return kTableColumns; }
 
@@ -362,7 +367,7 @@ const char* const kTargetQualifiers[] = {
     "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey",     "vols",
     "volumes",  "co",       "extract",  "all",      "grain",      "partial",   "mash",
     "biab",     "about",    "approximately", "around", "ca",        "circa",     "etwa",
-    "rund",     "ungef\xe4hr", "soll", "ziel"};
+    "rund",     "ungef\xe4hr", "soll", "ziel", "cca"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
 const std::u16string_view kHeadingWords[] = {
@@ -389,6 +394,7 @@ const std::u16string_view kSectionLabelWords[] = {
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze", u"priming",  u"karbonisierung",
+    u"bottling", u"bottle",   u"kegging",  u"kalthopfung", u"gestopft",
     u"sugar",    u"zucker",   u"speise"};
 std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
@@ -420,7 +426,7 @@ const std::u16string_view kStepWords[] = {
     u"rack", u"top", u"fill", u"take", u"return", u"place", u"put", u"let", u"wait", u"when", u"once", u"after",
     u"at", u"then", u"dissolve", u"sanitize", u"mix", u"pour", u"start", u"begin", u"continue", u"keep", u"hold",
     u"leave", u"cover", u"allow", u"aerate", u"oxygenate", u"threw", u"tossed", u"used", u"added", u"primed", u"backsweetened",
-    u"sweetened", u"stabilized", u"gib", u"gebe",
+    u"sweetened", u"stabilized", u"gib", u"gebe", u"degas", u"swirl",
     u"zugeben", u"hinzufügen", u"einrühren", u"rühren", u"dann", u"danach", u"jetzt", u"nun"};
 std::span<const std::u16string_view> stepWords() { return kStepWords; }
 
@@ -511,6 +517,69 @@ std::span<const std::u16string_view> mailHeadWords() { return kMailHeadWords; }
 
 const std::u16string_view kTitleLabelWords[] = {u"recipe", u"recipe name", u"name", u"rezept"};
 std::span<const std::u16string_view> titleLabelWords() { return kTitleLabelWords; }
+
+const std::u16string_view kForeignWords[] = {
+    // French
+    u"de", u"du", u"des", u"le", u"la", u"les", u"et", u"au", u"aux", u"pour", u"avec", u"dans", u"sur", u"une",
+    u"puis", u"fin",
+    // Italian
+    u"di", u"del", u"della", u"delle", u"dei", u"degli", u"il", u"lo", u"gli", u"ed", u"nel", u"nella", u"alla",
+    u"alle", u"dal", u"dalla", u"sul", u"uno", u"una", u"dopo",
+    // Spanish and Portuguese
+    u"el", u"los", u"las", u"y", u"para", u"al", u"con", u"da", u"das", u"dos", u"em", u"com", u"um", u"uma",
+    // Dutch
+    u"het", u"een", u"van", u"voor", u"met", u"bij", u"tot", u"uit", u"naar", u"aan",
+    // Danish, Norwegian, Swedish
+    u"och", u"med", u"til", u"på", u"af", u"efter", u"eller", u"ved", u"ikke",
+    // Czech and Polish
+    u"na", u"ze", u"při", u"ve", u"se", u"oraz", u"lub", u"w", u"z"};
+std::span<const std::u16string_view> foreignWords() { return kForeignWords; }
+
+const std::u16string_view kForeignElisions[] = {u"l'", u"d'", u"dell'", u"all'", u"nell'", u"sull'", u"dall'", u"qu'",
+                                                u"l’", u"d’", u"dell’", u"all’"};
+std::span<const std::u16string_view> foreignElisions() { return kForeignElisions; }
+
+const std::u16string_view kNameUnitWords[] = {
+    u"g",    u"gr",     u"gram",  u"grams",    u"kg",     u"oz",        u"ounce",       u"ounces", u"lb",
+    u"lbs",  u"pound",  u"pounds", u"ml",      u"l",      u"liter",     u"liters",      u"litre",  u"litres",
+    u"gal",  u"gallon", u"gallons", u"tsp",    u"tbsp",   u"tbs",       u"teaspoon",    u"teaspoons",
+    u"tablespoon", u"tablespoons", u"cup", u"cups", u"qt", u"quart", u"quarts", u"gramm"};
+std::span<const std::u16string_view> nameUnitWords() { return kNameUnitWords; }
+
+const std::u16string_view kNameTimeWords[] = {
+    u"min",  u"mins",  u"minute", u"minutes", u"minuten", u"hr",   u"hrs",   u"hour", u"hours", u"std",
+    u"stunde", u"stunden", u"day", u"days",  u"tage",    u"week", u"weeks", u"woche", u"wochen"};
+std::span<const std::u16string_view> nameTimeWords() { return kNameTimeWords; }
+
+const std::u16string_view kNameUseWords[] = {
+    u"whirlpool", u"flameout", u"knockout", u"dh",    u"fwh",   u"hopstand", u"aroma",     u"bittering",
+    u"flavor",    u"flavour",  u"finish",   u"boil",  u"kochende", u"hopfenstopfen", u"dryhop"};
+std::span<const std::u16string_view> nameUseWords() { return kNameUseWords; }
+
+const std::u16string_view kNameTargetWords[] = {u"og", u"fg", u"ibu", u"ibus", u"abv", u"srm", u"ebc", u"plato"};
+std::span<const std::u16string_view> nameTargetWords() { return kNameTargetWords; }
+
+const std::u16string_view kNameSentenceWords[] = {
+    u"a",     u"an",    u"the",   u"to",    u"at",    u"for",   u"with",  u"from",   u"into",  u"on",
+    u"by",    u"my",    u"our",   u"your",  u"this",  u"that",  u"if",    u"when",   u"then",  u"but",
+    u"so",    u"because", u"after", u"before", u"until", u"we",    u"you",    u"it",    u"they",
+    u"was",   u"were",  u"is",    u"are",   u"will",  u"would", u"should", u"could", u"have",  u"has",
+    u"had",   u"did",   u"put",   u"added", u"used",  u"again", u"loved", u"never",  u"maybe", u"next",
+    u"and",   u"ich",   u"wir",   u"habe",  u"hatte", u"und",   u"mit",   u"beim",   u"zum",   u"zur",
+    u"vom",   u"dem",   u"den",   u"der",   u"die",   u"das",   u"ein",   u"eine",   u"einen", u"nach",
+    u"vor"};
+std::span<const std::u16string_view> nameSentenceWords() { return kNameSentenceWords; }
+
+const std::u16string_view kRampWords[] = {u"rise",  u"raise", u"ramp",   u"up to",  u"increase", u"warm",
+                                         u"bring", u"steig", u"erhöh", u"anheben", u"cool",     u"drop",
+                                         u"lower", u"senken", u"climb"};
+std::span<const std::u16string_view> rampWords() { return kRampWords; }
+
+const std::u16string_view kSizeWords[] = {u"cm", u"mm", u"inch", u"inches", u"in."};
+std::span<const std::u16string_view> sizeWords() { return kSizeWords; }
+
+const std::u16string_view kOtherVolumeWords[] = {u"pint", u"pints", u"pt", u"bottles", u"bottle", u"cans", u"kegs"};
+std::span<const std::u16string_view> otherVolumeWords() { return kOtherVolumeWords; }
 
 const std::u16string_view kContainerWords[] = {u"can",    u"cans",  u"jar",  u"jars", u"bag",  u"bags", u"pack",
                                                u"packs",  u"bottle", u"bottles", u"tin", u"tins", u"box", u"boxes",

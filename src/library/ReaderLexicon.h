@@ -163,7 +163,7 @@ std::span<const std::u16string_view> volumeIngredientWords();
 
 // The column names of a table pasted from a page or a program, and what each
 // column holds (its role: 0 unused, 1 name, 2 amount, 3 time, 4 alpha, 5 use,
-// 6 colour, 7 the unit of the amount). A name column gives the table's kind; a colour column may give
+// 6 colour, 7 the unit of the amount, 8 a yeast's attenuation). A name column gives the table's kind; a colour column may give
 // its scale ("ebc", "srm").
 struct TableColumn {
     std::u16string_view word;
@@ -337,6 +337,33 @@ std::span<const std::u16string_view> mailHeadWords();
 
 // Labels of a recipe's name ("Recipe:", "Rezept:").
 std::span<const std::u16string_view> titleLabelWords();
+
+// Short words of sentences in languages the reader does not read (French,
+// Italian, Spanish, Portuguese, Dutch, the Scandinavian languages, Czech,
+// Polish), and the elided articles of some ("l'", "d'", "dell'"): a line
+// that holds one, written in small letters, around an amount is told rather
+// than read by its numbers. Words English and German brewers write are not
+// among them.
+std::span<const std::u16string_view> foreignWords();
+std::span<const std::u16string_view> foreignElisions();
+
+// Words a row's name never holds as words of their own: units, times, a
+// hop's uses, targets, and the words of sentences ("the", "was", "after").
+std::span<const std::u16string_view> nameUnitWords();
+std::span<const std::u16string_view> nameTimeWords();
+std::span<const std::u16string_view> nameUseWords();
+std::span<const std::u16string_view> nameTargetWords();
+std::span<const std::u16string_view> nameSentenceWords();
+
+// Words that raise or lower a stage's temperature on the way ("free rise
+// to 72F", "ramp to 68F", "raise to 20 °C"): the later temperature is no
+// temperature of its own stage.
+std::span<const std::u16string_view> rampWords();
+
+// Measures of a size ("40 cm each") and of volumes the unit lists do not
+// keep ("40 pints", "50 bottles"), as notes of a line.
+std::span<const std::u16string_view> sizeWords();
+std::span<const std::u16string_view> otherVolumeWords();
 
 // Containers counted with a weight each ("2 cans (29 oz each)").
 std::span<const std::u16string_view> containerWords();

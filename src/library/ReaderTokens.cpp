@@ -124,6 +124,8 @@ bool temperatureAt(QStringView lower, qsizetype i)
     const bool blank = k < n && lower[k] == u' ';
     const qsizetype p = blank ? k + 1 : k;
     if (p >= n) return false;
+    // Degrees Plato ("12 °P") are a gravity, no temperature.
+    if ((lower[p] == u'\u00B0' || lower[p] == u'\u00BA') && p + 1 < n && lower[p + 1] == u'p') return false;
     if (lower[p] == u'\u00B0' || lower[p] == u'\u00BA' || lower.sliced(p).startsWith(u"deg")) return true;
     if (lower[p] != u'c' && lower[p] != u'f') return false;
     // "c." is a cup; "cups" and "fuggles" are words.
@@ -221,7 +223,9 @@ LineTokens tokenize(QStringView lower)
         } else if (before.isLetter() && oneLetter) {
             t.role = NumberToken::Role::NamePart;
         } else if (before.isLetter()) {
+            // A code takes the numbers joined to it ("W-34/70").
             t.role = NumberToken::Role::ProductCode;
+            t.end = numberEnd(lower, i);
         } else if (run + 1 < n && lower[run] == u'-' && lower[run + 1].isLetter()) {
             t.role = NumberToken::Role::NamePart;
         } else if (run < n && lower[run].isLetter() && lower[run] != u'x' && lower[run] != u'\u00D7' &&

@@ -1,465 +1,32 @@
 #include "library/RecipeReader.h"
+#include "library/ReaderHops.h"
 #include "library/ReaderLexicon.h"
+#include "library/ReaderLine.h"
+#include "library/ReaderNames.h"
+#include "library/ReaderNumbers.h"
+#include "library/ReaderRules.h"
 #include "library/ReaderTokens.h"
+#include "library/ReaderWords.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace qv::reader {
 
 namespace {
 
-// ---- 1-based text helpers ----
-
-QChar charAt(const QString& s, int p) { return p >= 1 && p <= s.size() ? s[p - 1] : QChar(); }
-
-int len(QStringView s) { return static_cast<int>(s.size()); }
-
-// Position of w in s at or after start; 0 when not found.
-int instr(int start, const QString& s, const QString& w)
-{
-    if (start < 1) start = 1;
-    if (start > len(s)) return 0;
-    const qsizetype i = s.indexOf(w, start - 1);
-    return i < 0 ? 0 : static_cast<int>(i) + 1;
-}
-int instr(const QString& s, const QString& w) { return instr(1, s, w); }
-
-// Whether s holds the word w (Latin-1). Every line is tested against a few
-// dozen keywords, so the word is compared in place rather than converted.
-bool contains(QStringView s, const char* w)
-{
-    const unsigned char first = static_cast<unsigned char>(w[0]);
-    if (first == 0) return true;
-    const QChar* h = s.data();
-    const qsizetype size = s.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (h[i].unicode() != first) continue;
-        qsizetype k = 1;
-        while (w[k] != 0 && i + k < size && h[i + k].unicode() == static_cast<unsigned char>(w[k])) ++k;
-        if (w[k] == 0) return true;
-    }
-    return false;
-}
-
-// The lower case of one character that keeps its length: a character whose
-// lower case is longer (İ lowers to i and a combining dot) or stands outside
-// its plane takes its simple lower case, or stays. Every position found in a
-// lower-cased text is then the position of the same character in its source.
-inline char16_t lowerChar(char16_t c)
-{
-    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-    if (QChar::isSurrogate(c)) return c;
-    const char32_t l = QChar::toLower(char32_t(c));
-    return l <= 0xFFFF ? char16_t(l) : c;
-}
-
-// Lower-cases n characters of src into dst, one for one; a pair of
-// surrogates lowers as the character it makes when its lower case is a pair
-// as well.
-void lowerInto(const char16_t* src, qsizetype n, char16_t* dst)
-{
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = src[k];
-        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(src[k + 1])) {
-            const char32_t l = QChar::toLower(QChar::surrogateToUcs4(c, src[k + 1]));
-            const bool pair = QChar::requiresSurrogates(l);
-            dst[k] = pair ? QChar::highSurrogate(l) : c;
-            dst[k + 1] = pair ? QChar::lowSurrogate(l) : src[k + 1];
-            ++k;
-            continue;
-        }
-        dst[k] = lowerChar(c);
-    }
-}
-
-// The text lower-cased, one character for one (see lowerChar).
-QString lowerKeepingPlaces(QStringView s)
-{
-    if (s.isEmpty()) return QString();
-    QString out(s.size(), Qt::Uninitialized);
-    lowerInto(reinterpret_cast<const char16_t*>(s.data()), s.size(), reinterpret_cast<char16_t*>(out.data()));
-    return out;
-}
-
-// A lower-cased text with the pairs of neighbouring characters it holds: a
-// line is tested against a few dozen keywords, and most are turned away by a
-// pair the line does not hold, without a scan. Each character of the text is
-// the lower case of the character at the same place in its source, so a
-// piece of the source lower-cases to the same piece of this text.
-struct LowerText {
-    QString text;
-    std::array<quint64, 16> pairs{};
-
-    LowerText() = default;
-    // The text lower-cased, in one pass.
-    static LowerText of(QStringView s)
-    {
-        LowerText t;
-        const qsizetype n = s.size();
-        if (n == 0) return t;
-        t.text = QString(n, Qt::Uninitialized);
-        const char16_t* src = reinterpret_cast<const char16_t*>(s.data());
-        char16_t* dst = reinterpret_cast<char16_t*>(t.text.data());
-        qsizetype k = 0;
-        // Plain (ASCII) text, as nearly every line is, with its pairs at once.
-        char16_t prev = 0;
-        for (; k < n && src[k] < 0x80; ++k) {
-            char16_t c = src[k];
-            if (c >= u'A' && c <= u'Z') c += 32;
-            dst[k] = c;
-            if (k > 0) t.set(prev, c);
-            prev = c;
-        }
-        if (k < n) {
-            lowerInto(src + k, n - k, dst + k);
-            for (qsizetype i = k > 0 ? k - 1 : 0; i + 1 < n; ++i) t.set(dst[i], dst[i + 1]);
-        }
-        return t;
-    }
-    static unsigned slot(char16_t a, char16_t b) { return ((a & 31u) << 5) | (b & 31u); }
-    void set(char16_t a, char16_t b)
-    {
-        const unsigned k = slot(a, b);
-        pairs[k >> 6] |= quint64(1) << (k & 63);
-    }
-    bool has(char16_t a, char16_t b) const
-    {
-        const unsigned k = slot(a, b);
-        return (pairs[k >> 6] >> (k & 63)) & 1;
-    }
-};
-
-// A piece of a lower-cased text, which keeps the pairs of the whole (a pair
-// the piece does not hold only costs a scan). It points into the whole text.
-struct LowerPiece {
-    QStringView text;
-    const LowerText* whole = nullptr;
-};
-
-bool contains(const LowerPiece& s, const char* w)
-{
-    for (qsizetype k = 0; w[k] != 0 && w[k + 1] != 0; ++k)
-        if (!s.whole->has(static_cast<unsigned char>(w[k]), static_cast<unsigned char>(w[k + 1]))) return false;
-    return contains(s.text, w);
-}
-
-bool contains(const LowerText& s, const char* w) { return contains(LowerPiece{s.text, &s}, w); }
-
-// The first n characters; nothing for a negative count (the step is skipped).
-std::optional<QString> leftOf(const QString& s, int n)
-{
-    if (n < 0) return std::nullopt;
-    return s.left(n);
-}
-
-// The text from position p on, blanks trimmed, in one copy.
-QString trimmedFrom(QStringView s, int p)
-{
-    return trimBlanks(s.sliced(std::min<qsizetype>(std::max(p, 1) - 1, s.size())));
-}
-
-QString trim(const QString& s) { return trimBlanks(s); }
-
-bool oneOf(QChar c, const char* set)
-{
-    if (c.isNull()) return false;
-    for (const char* p = set; *p; ++p)
-        if (c == QLatin1Char(*p)) return true;
-    return false;
-}
-
-// The shortest text of a number: 60 as "60", 7.5 as "7.5".
-QString shortest(double v) { return plainNumber(v); }
-
-// The number of the run of digits and points at position p: a blank ends it,
-// so "5% 10 min" holds a 5, not a 510.
-double numberRun(const QString& s, int p)
-{
-    int e = std::max(p, 1);
-    while (e <= len(s) && isNumberChar(s[e - 1])) ++e;
-    return valueFrom(s.mid(p - 1, e - p), 1);
-}
-
-// The number at position p, blanks before it skipped.
-double numberAfter(const QString& s, int p)
-{
-    p = std::max(p, 1);
-    while (p <= len(s) && s[p - 1] == QLatin1Char(' ')) ++p;
-    return numberRun(s, p);
-}
-
-// Where the number right before position p starts, blanks between skipped
-// ("5 %", "7.5 alpha"); 0 when no number stands there.
-int numberStartBefore(const QString& s, int p)
-{
-    int q = p - 1;
-    while (q >= 1 && s[q - 1] == QLatin1Char(' ')) --q;
-    if (q < 1 || !isNumberChar(s[q - 1])) return 0;
-    while (q > 1 && isNumberChar(s[q - 2])) --q;
-    return q;
-}
-
-// ---- keyword tables (ReaderLexicon) ----
-
 using namespace lexicon;
-
-
-
-
-
-// The first hop variety of the table that the lower-cased text holds.
-const HopAlpha* hopVarietyIn(const QString& lower)
-{
-    const Letters held(lower);
-    for (const HopAlpha& h : hopAlphas())
-        if (held.mayHold(h.variety) && contains(lower, h.variety)) return &h;
-    return nullptr;
-}
-
-
-
-// The first hop variety the lower-cased text names as a word of its own.
-const char* hopNameIn(QStringView lower)
-{
-    const Letters held(lower);
-    for (const char* h : hopNames())
-        if (held.mayHold(h) && hasWord(lower, h)) return h;
-    return nullptr;
-}
-
-
-
-// The first of those grains the lower-cased line names, or none.
-const NamedGrain* namedGrainIn(QStringView lower)
-{
-    const Letters held(lower);
-    // Each name, and the same with "malz" ("Caramünchmalz"), made once.
-    static const std::vector<QString> withMalz = [] {
-        std::vector<QString> out;
-        for (const NamedGrain& g : namedGrains()) out.push_back(QString::fromLatin1(g.word) + QStringLiteral("malz"));
-        return out;
-    }();
-    for (const NamedGrain& g : namedGrains())
-        if (held.mayHold(g.word) && (hasWord(lower, g.word) || hasWord(lower, withMalz[&g - namedGrains().data()])))
-            return &g;
-    return nullptr;
-}
-
-bool namesMashedGrain(QStringView lower) { return namedGrainIn(lower) != nullptr; }
-
-
-// The first fermentable of the table the lower-cased line names.
-const Fermentable* fermentableIn(QStringView lower)
-{
-    const Letters held(lower);
-    for (const Fermentable& f : fermentables()) {
-        if (!held.mayHold(f.word)) continue;
-        const QLatin1StringView word(f.word);
-        const bool held = f.wholeWord ? hasWord(lower, f.word) : lower.contains(word);
-        if (held && !(f.unless && lower.contains(QLatin1StringView(f.unless)))) return &f;
-    }
-    return nullptr;
-}
-
-// Words of grains that go through the mash of an all-grain recipe, and of
-// the specialty grains among them, which an extract recipe steeps.
-bool namesGrain(QStringView lower, bool* specialty = nullptr)
-{
-    if (fermentableIn(lower)) return false;
-    if (const NamedGrain* g = namedGrainIn(lower)) {
-        if (specialty) *specialty = g->specialty;
-        return true;
-    }
-    // The specialty grains come first in the table.
-    for (const GrainWord& w : grainWords()) {
-        if (lower.contains(QLatin1StringView(w.word))) {
-            if (specialty) *specialty = w.specialty;
-            return true;
-        }
-    }
-    if (specialty) *specialty = false;
-    return false;
-}
-
-// Colour and extraction of a malt without a colour in the text.
-struct MaltGuess {
-    double colour = 2.0;
-    double extraction = 1.033;
-    bool mashed = false;
-};
-
-
-std::optional<MaltGuess> maltFromName(const QString& lower, bool extractFlag)
-{
-    // Grains known by their own name first: "Munich I" is no Munich of 14,
-    // "Honey Malt" no honey.
-    if (const NamedGrain* g = namedGrainIn(lower)) return MaltGuess{g->colour, g->extraction, true};
-    for (const ColourWord& c : colourWords()) {
-        if (!contains(lower, c.word) || (c.also && !contains(lower, c.also))) continue;
-        return MaltGuess{extractFlag && c.extractColour > 0 ? c.extractColour : c.colour, c.extraction, c.mashed};
-    }
-    return std::nullopt;
-}
-
-// Whether a malt's lower-cased name names a pale base malt, or malt alone
-// ("Pale", "Pilsner", "2-Row", "Malt"), which takes the pale colour of 2.
-bool namesPaleMalt(QStringView lowerName)
-{
-    for (const char* w : paleMaltWords())
-        if (hasWord(lowerName, w)) return true;
-    return false;
-}
-
-// Two unit names of the reader stand for entries their lists spell otherwise.
-QString listSpelling(const QString& unit);
-
-// The volume units as the list of other ingredients' units spells them
-// ("4 gallons apple juice").
-QString otherListSpelling(const QString& unit)
-{
-    if (unit == QLatin1String("US Gallons")) return QStringLiteral("US Gal");
-    if (unit == QLatin1String("US Quarts")) return QStringLiteral("US Qts");
-    if (unit == QLatin1String("Imperial Gallons")) return QStringLiteral("Imp Gal");
-    return listSpelling(unit);
-}
-
-QString listSpelling(const QString& unit)
-{
-    if (unit == QLatin1String("Imperial Gallons")) return QStringLiteral("Imp Gallons");
-    if (unit == QLatin1String("packets")) return QStringLiteral("Packet");
-    return unit;
-}
-
-// The unit names of the tables as texts, made once.
-const QString& unitText(const UnitWord& u)
-{
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> t;
-        for (const UnitWord& w : unitWords()) t.push_back(QString::fromLatin1(w.unit));
-        return t;
-    }();
-    return texts[&u - unitWords().data()];
-}
-
-const QString& unitText(int defaultUnitRow)
-{
-    static const std::vector<QString> texts = [] {
-        std::vector<QString> t;
-        for (const DefaultUnit& d : defaultUnitTable()) t.push_back(QString::fromLatin1(d.unit));
-        return t;
-    }();
-    return texts[defaultUnitRow];
-}
-
-// ---- one line ----
-
-// Whether a line under a yeast heading reads as the name of a yeast: up to
-// six words written as a name ("Nottingham", "London Ale III", "Imperial A38
-// Juice": each starts with a capital or a digit, a short joining word such
-// as "de" apart), and no sentence ("Rehydrate it first.", "Would brew again").
-bool isYeastName(QStringView line)
-{
-    if (line.isEmpty() || line.back() == u'.' || line.back() == u'!' || line.back() == u'?') return false;
-    const QList<QStringView> words = line.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty() || words.size() > 6) return false;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QChar first = words[i].front();
-        const bool nameLike = first.isUpper() || first.isDigit();
-        if (!nameLike && (i == 0 || words[i].size() > 3)) return false;
-    }
-    return true;
-}
-
-// Whether a lower-cased line names a maker of yeast.
-bool namesYeastMaker(QStringView lower)
-{
-    for (const char* w : yeastMakers())
-        if (lower.contains(QLatin1StringView(w))) return true;
-    return false;
-}
-
-// How an ingredient is used where its line or heading says so: steeped
-// grains are not mashed; dry hops and hops of the whirlpool or at flameout
-// are not boiled, so they give no bitterness; a first wort hop boils as long
-// as the wort does.
-enum class HopUse { None, Steep, Dry, Whirlpool, FirstWort, Mash };
-
-// The use a lower-cased text names: the first row of the table it holds.
-HopUse useIn(QStringView lower)
-{
-    const Letters held(lower);
-    for (const UseWord& w : useWords()) {
-        if (!held.mayHold(w.word) ||
-            !(w.wholeWord ? hasWord(lower, QStringView(w.word)) : lower.contains(QStringView(w.word))))
-            continue;
-        // "20 Min. vor Kochende", "5 min before flameout": a time before the end of the boil, not at it.
-        if (w.boilEnd) {
-            const QStringView before = lower.first(lower.indexOf(QStringView(w.word))).trimmed();
-            if (std::any_of(beforeWords().begin(), beforeWords().end(), [&](std::u16string_view b) {
-                    return before.endsWith(QStringView(b)) &&
-                           (before.size() == qsizetype(b.size()) || !before[before.size() - b.size() - 1].isLetter());
-                }))
-                continue;
-        }
-        return static_cast<HopUse>(w.use);
-    }
-    return HopUse::None;
-}
-
-// The stage word a lower-cased piece of a line names, in the table's order;
-// a word that is also a kind of beer ("Lager") counts only beside a number.
-const StageWord* stageWordIn(QStringView lower)
-{
-    const Letters letters(lower);
-    for (const StageWord& w : stageWords()) {
-        if (!letters.mayHold(w.word)) continue;
-        bool held = w.wholeWord ? hasWord(lower, w.word) : lower.contains(QStringView(w.word));
-        // "ferment" names a stage, "into the fermenter" a vessel.
-        if (held && !w.wholeWord) {
-            held = false;
-            for (qsizetype i = lower.indexOf(QStringView(w.word)); i >= 0 && !held; i = lower.indexOf(QStringView(w.word), i + 1))
-                held = std::none_of(vesselWords().begin(), vesselWords().end(),
-                                    [&](std::u16string_view v) { return lower.sliced(i).startsWith(QStringView(v)); });
-        }
-        if (held && (!w.needsNumber || std::any_of(lower.begin(), lower.end(), [](QChar ch) { return ch.isDigit(); })))
-            return &w;
-    }
-    return nullptr;
-}
-
-// The stage of the fermentation a lower-cased text names as a word of its
-// own, for the note of an ingredient added in it: 0 primary, 1 secondary, 2
-// tertiary; -1 none.
-int namedStage(QStringView lower)
-{
-    for (const StageNoteWord& w : stageNoteWords())
-        if (hasWord(lower, QStringView(w.word))) return w.stage;
-    return -1;
-}
-
-// Whether a lower-cased text names the end of the boil (flameout, knockout)
-// or, when `whirlpool`, a whirlpool or hop stand.
-bool namesBoilEnd(QStringView lower, bool whirlpool)
-{
-    const Letters held(lower);
-    for (const UseWord& w : useWords())
-        if (w.use == int(HopUse::Whirlpool) && w.boilEnd != whirlpool && held.mayHold(w.word) &&
-            lower.contains(QStringView(w.word)))
-            return true;
-    return false;
-}
-
-QString problemMessage() { return QStringLiteral("Problem processing Values"); }
 
 // The numbers of a text written with either decimal sign ("4,5 kg", "(4,2%)",
 // "1.250,5 g"), read as the program reads the numbers of an import: a number
@@ -536,745 +103,12 @@ private:
     ImportNumbers numbers_{{kAnyNumber}};
 };
 
-// The line is read where it stands (its caller keeps the text); it is cut as
-// views into it and into its lower case, which the line holds: a line is
-// never copied.
-struct Line {
-    explicit Line(QStringView trimmed)
-        : whole(trimmed), wholeLower(LowerText::of(whole)), tokens(tokenize(wholeLower.text)),
-          stageWord(stageWordIn(wholeLower.text))
-    {
-    }
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
-
-    const QStringView whole; // the line, trimmed (the caller keeps its text)
-    const LowerText wholeLower;
-    const LineTokens tokens; // the numbers of the whole line
-    const StageWord* const stageWord; // the stage the whole line names, if any
-    QStringView line{whole};                     // cut behind the quantity
-    LowerPiece lower{wholeLower.text, &wholeLower}; // the line lower-cased, cut as it is
-    // The kind the kind table's words give the line, and the kind of its
-    // ingredient, which the rule that decides the line gives.
-    int16_t wordKind = kNone;
-    int16_t kind = kNone;
-    // The name of the rule that decided the line.
-    const char* rule = "";
-    // Whether the whole line reads as prose, once asked (several rules ask).
-    std::optional<bool> prose;
-    double cupsPerPound = 0;
-    bool extract = false;
-    bool mashed = false;
-    double quantity = 0;
-    QString unit;
-    UnitFlag flag = UnitFlag::None;
-    int nameStart = 1;
-    QString name;
-    QString lowerName;
-    double extraction = 1.033;
-    double colour = 2.0;
-    double alpha = -1;
-    QString boilTime;
-    double attenuation = 0.7;
-    // A number of the line belonged to a product code (WLP004, US-05).
-    bool productCode = false;
-    // A unit word stands right behind the amount ("20 g", "1 oz").
-    bool unitWord = false;
-    // The amount is a temperature ("Mash at 66C", "Rest 72 °C").
-    bool amountIsTemperature = false;
-    // Where the amount stands in the whole line, and whether the line was cut
-    // behind it.
-    int amountAt = 0;
-    bool cutAtAmount = false;
-    // Nothing but number characters follow the amount ("Maris Otter 4").
-    bool amountEndsLine = false;
-    // The time of an addition given after "@" ("@ 60 min", "@ flameout"),
-    // taken out of the line.
-    std::optional<double> atTime;
-    // The line named a whirlpool or hop stand, or the end of the boil
-    // (flameout, knockout), before a time after "@" was taken out of it.
-    bool whirlpoolNamed = false;
-    bool boilEndNamed = false;
-    // The stage the heading above the line names (0 primary, 1 secondary, 2 tertiary); -1 none.
-    int sectionStage = -1;
-    // The line names an extract, a syrup or a sugar: never mashed.
-    bool neverMashed = false;
-    // The amount is a number no recipe holds: the line adds nothing.
-    bool refused = false;
-    // A malt whose name the tables do not know and whose line gives no colour.
-    bool colourUnknown = false;
-    // The amount could not be read (more numbers than one amount holds): the
-    // line is read with none.
-    bool problem = false;
-    // How the line's ingredient is used, from its words or its heading.
-    HopUse use = HopUse::None;
-    // The line is read as part of a whole text, whose malt extract (if any)
-    // makes its specialty grains steeped ones.
-    bool inText = false;
-    bool extractText = false;
-};
-
-
-// Whether the text holds no tab, no run of blanks and no blank at either end,
-// as most lines do: they are read as they are.
-bool hasOneBlankEach(QStringView text)
-{
-    const qsizetype size = text.size();
-    const char16_t* src = reinterpret_cast<const char16_t*>(text.data());
-    bool plain = size == 0 || (src[0] != u' ' && src[size - 1] != u' ' && src[size - 1] != u'\t');
-    for (qsizetype i = 0; i + 1 < size && plain; ++i) {
-        if (src[i] > u' ') continue; // nearly every character
-        plain = src[i] != u'\t' && (src[i] != u' ' || src[i + 1] != u' ');
-    }
-    return plain;
-}
-
-// Tabs and runs of blanks, as text pasted from a web page or a table holds
-// them, count as one blank.
-QString oneBlankEach(QStringView text)
-{
-    const qsizetype size = text.size();
-    const char16_t* src = reinterpret_cast<const char16_t*>(text.data());
-    QString out(size, Qt::Uninitialized);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t b = src[i] == u'\t' ? u' ' : src[i];
-        if (b == u' ' && n > 0 && dst[n - 1] == u' ') continue;
-        dst[n++] = b;
-    }
-    // Blanks trimmed: at most one is left at either end.
-    qsizetype first = n > 0 && dst[0] == u' ' ? 1 : 0;
-    if (n > first && dst[n - 1] == u' ') --n;
-    if (first > 0) {
-        std::copy(dst + first, dst + n, dst);
-        n -= first;
-    }
-    out.truncate(n);
-    return out;
-}
-
-// A line that states what the beer should come to (its gravities,
-// bitterness, colour, alcohol or batch size) rather than an ingredient:
-// every word of it is such a word, a word that qualifies one, or a unit of
-// one ("Estimated OG: 1.056 SG", "35 IBUs", "Colour: 16 EBC"). A word of
-// anything else ("40 IBU Saaz", "Chocolate Malt (350 SRM)") makes it an
-// ingredient line.
-bool isTargetLine(const QString& lower)
-{
-    // Each word of a line is compared with these lists: their lengths are
-    // counted once.
-    static const std::vector<QLatin1String> targetWords(lexicon::targetWords().begin(), lexicon::targetWords().end());
-    static const std::vector<QLatin1String> qualifierWords(targetQualifiers().begin(), targetQualifiers().end());
-    auto oneOfWords = [](QStringView word, const std::vector<QLatin1String>& list) {
-        for (const QLatin1String w : list) {
-            if (w.size() != word.size()) continue;
-            qsizetype k = 0;
-            while (k < w.size() && word[k].unicode() == w[k].unicode()) ++k;
-            if (k == w.size()) return true;
-        }
-        return false;
-    };
-    bool target = false;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= lower.size(); ++i) {
-        if (i < lower.size() && lower[i].isLetter()) {
-            if (start < 0) start = i;
-            continue;
-        }
-        if (start < 0) continue;
-        const QStringView word = QStringView(lower).sliced(start, i - start);
-        start = -1;
-        if (oneOfWords(word, targetWords))
-            target = true;
-        else if (!oneOfWords(word, qualifierWords))
-            return false;
-    }
-    return target;
-}
-
-
-// The minutes of a line that gives the length of the boil and nothing else
-// ("Boil: 60 minutes", "Boil time: 1.5 hours", "60 minute boil"); none for
-// any other line.
-// The words of a list as one alternative of a pattern, the longest first.
-QString alternatives(std::span<const std::u16string_view> words)
-{
-    QStringList list;
-    for (const std::u16string_view w : words) list << QRegularExpression::escape(QStringView(w).toString());
-    std::sort(list.begin(), list.end(), [](const QString& x, const QString& y) { return x.size() > y.size(); });
-    return QStringLiteral("(?:%1)").arg(list.join(u'|'));
-}
-
-// Whether the lower-cased text names the boil.
-bool namesBoil(QStringView lower)
-{
-    const Letters held(lower);
-    return std::any_of(boilWords().begin(), boilWords().end(),
-                       [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); });
-}
-
-std::optional<double> boilLength(const QString& text)
-{
-    // The boil must be named, before the time or after it.
-    if (!namesBoil(text)) return std::nullopt;
-    // A note in brackets is no part of it ("Boil time: 15 min (after the kettle sour)").
-    static const QRegularExpression note(QStringLiteral("\\s*\\([^()]*\\)"));
-    const QString lower = text.contains(u'(') ? trimBlanks(QString(text).remove(note)) : text;
-    static const QString boil = alternatives(boilWords());
-    static const QString minutes = alternatives(minuteWords());
-    static const QString hours = alternatives(hourWords());
-    static const QRegularExpression length(
-        QStringLiteral("^(?:(?:total\\s+)?%1(?:\\s+(?:time|length))?\\s*[:=-]?\\s*)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
-                       "(%2|%3)\\.?(?:\\s+(?:total\\s+)?%1(?:\\s+time)?)?$")
-            .arg(boil, minutes, hours));
-    static const QRegularExpression hour(QStringLiteral("^%1$").arg(hours));
-    const QRegularExpressionMatch m = length.match(lower);
-    if (!m.hasMatch()) return std::nullopt;
-    const double v = valueFrom(m.captured(1), 1);
-    return hour.match(m.captured(2)).hasMatch() ? v * 60 : v;
-}
-
-// A step of the mash or sparge ("Mash 66C for 60 min", "Sparge with 12 L"):
-// the brewing of the recipe, not its ingredients or its batch.
-bool isMashLine(QStringView lower)
-{
-    for (const std::u16string_view w : mashWords())
-        if (lower.startsWith(QStringView(w))) return true;
-    return false;
-}
-
-// Whether a piece of a lower-cased line speaks of the water of the mash or
-// sparge, or of a yeast's starter: its volume is no batch.
-bool namesMashWater(QStringView piece)
-{
-    const Letters held(piece);
-    for (const std::u16string_view w : mashWords())
-        if (held.mayHold(w) && piece.contains(QStringView(w))) return true;
-    return piece.contains(u"starter");
-}
-
-// Whether a piece of a lower-cased line says an efficiency ("72% BHE", "SHA 65 %").
-bool namesEfficiency(QStringView piece)
-{
-    for (const EfficiencyWord& w : efficiencyWords())
-        if (w.wholeWord ? hasWord(piece, QStringView(w.word)) : piece.contains(QStringView(w.word))) return true;
-    return false;
-}
-
-// What follows "@" when it gives the time of an addition: "@ 60 min", "@60",
-// "@ 15 minutes", or a word for the end of the boil, which is 0 minutes.
-// Returns the length of the phrase from the "@" and sets the time; 0 when the
-// "@" marks no time ("@ 66C", "@ 3 days", "@ 5.5%").
-qsizetype atTimeLength(QStringView lower, qsizetype at, double& time)
-{
-    const qsizetype n = lower.size();
-    qsizetype j = at + 1;
-    while (j < n && lower[j] == u' ') ++j;
-    if (j < n && isNumberChar(lower[j])) {
-        qsizetype k = j;
-        bool digit = false;
-        for (; k < n && isNumberChar(lower[k]); ++k) digit = digit || lower[k].isDigit();
-        if (!digit || temperatureAt(lower, j)) return 0;
-        time = valueFrom(lower.sliced(j, k - j).toString(), 1);
-        qsizetype w = k;
-        while (w < n && lower[w] == u' ') ++w;
-        if (w == n || oneOf(lower[w], ",;()-")) return k - at;
-        qsizetype e = w;
-        while (e < n && lower[e].isLetter()) ++e;
-        const QStringView word = lower.sliced(w, e - w);
-        for (const std::u16string_view m : atMinuteWords()) {
-            if (word == QStringView(m)) {
-                if (e < n && lower[e] == u'.') ++e;
-                return e - at;
-            }
-        }
-        return 0;
-    }
-    for (const UseWord& w : useWords()) {
-        if (w.use != int(HopUse::Whirlpool)) continue;
-        const QStringView word(w.word);
-        if (!lower.sliced(j).startsWith(word)) continue;
-        if (j + word.size() < n && lower[j + word.size()].isLetter()) continue;
-        time = 0;
-        return j + word.size() - at;
-    }
-    return 0;
-}
-
-// The line with the time of an addition after "@" taken out (the first such
-// time is returned), together with brackets around it; every other "@" is a
-// blank. "@" stays in no name.
-QString withoutAtMarks(QStringView line, std::optional<double>& atTime)
-{
-    QString s = line.toString();
-    QString lower = lowerKeepingPlaces(s);
-    for (qsizetype i = s.indexOf(u'@'); i >= 0; i = s.indexOf(u'@', i)) {
-        double time = 0;
-        const qsizetype length = atTimeLength(lower, i, time);
-        if (length == 0) {
-            s[i] = lower[i] = u' ';
-            continue;
-        }
-        if (!atTime) atTime = time;
-        qsizetype start = i;
-        qsizetype end = i + length;
-        qsizetype b = start;
-        while (b > 0 && s[b - 1] == u' ') --b;
-        qsizetype f = end;
-        while (f < s.size() && s[f] == u' ') ++f;
-        if (b > 0 && s[b - 1] == u'(' && f < s.size() && s[f] == u')') {
-            start = b - 1;
-            end = f + 1;
-        }
-        s.remove(start, end - start);
-        lower.remove(start, end - start);
-        s.insert(start, u' ');
-        lower.insert(start, u' ');
-        i = start;
-    }
-    return oneBlankEach(s);
-}
-
-// A percentage in brackets that may be a hop's alpha: "(5.5%)", or marked as
-// one, "(4.0% AA)", "(12 % alpha)". A share of the grain bill ("(85%)") is
-// above any hop's alpha; a small one ("(5%)") reads like an alpha unless
-// marked.
-enum class BracketPercent { None, Bare, Marked };
-
-BracketPercent alphaInBrackets(QStringView lower)
-{
-    const qsizetype n = lower.size();
-    auto blanks = [&](qsizetype& k) {
-        while (k < n && lower[k] == u' ') ++k;
-    };
-    BracketPercent found = BracketPercent::None;
-    for (qsizetype i = lower.indexOf(u'('); i >= 0; i = lower.indexOf(u'(', i + 1)) {
-        qsizetype k = i + 1;
-        blanks(k);
-        const qsizetype q = k;
-        while (k < n && isNumberChar(lower[k])) ++k;
-        if (k == q) continue;
-        const double alpha = valueFrom(lower.sliced(q, k - q).toString(), 1);
-        blanks(k);
-        if (k >= n || lower[k] != u'%') continue;
-        ++k;
-        blanks(k);
-        bool marked = false;
-        for (const char* w : alphaMarks()) {
-            if (lower.sliced(k).startsWith(QLatin1String(w))) {
-                k += qsizetype(qstrlen(w));
-                marked = true;
-                break;
-            }
-        }
-        blanks(k);
-        if (k < n && lower[k] == u')' && alpha > 0 && alpha < 30) {
-            if (marked) return BracketPercent::Marked;
-            found = BracketPercent::Bare;
-        }
-    }
-    return found;
-}
-
-// The keywords of a table in their order, found through the slot of their
-// first pair of letters: a line is tested only against the keywords whose
-// first pair it holds, and only those are looked for in it.
-struct Keyword {
-    const char* word;
-    int row;
-};
-
-struct Keywords {
-    std::vector<Keyword> words;
-    // The slots of the words' first pairs, and the words of each slot in
-    // their order.
-    std::array<quint64, 16> firstPairs{};
-    std::vector<std::vector<int>> bySlot = std::vector<std::vector<int>>(1024);
-    // Words of fewer than two letters, in their order: always looked for.
-    std::vector<int> short_;
-};
-
-template <typename Table>
-Keywords keywordsOf(const Table& table)
-{
-    Keywords out;
-    for (std::size_t r = 0; r < table.size(); ++r) {
-        for (const char* w : table[r].keywords) {
-            const int i = static_cast<int>(out.words.size());
-            out.words.push_back({w, static_cast<int>(r)});
-            if (w[0] == 0 || w[1] == 0) {
-                out.short_.push_back(i);
-                continue;
-            }
-            const unsigned k = LowerText::slot(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1]));
-            out.firstPairs[k >> 6] |= quint64(1) << (k & 63);
-            out.bySlot[k].push_back(i);
-        }
-    }
-    return out;
-}
-
-// The first keyword the text holds; none when it holds none.
-const Keyword* firstHeld(const LowerPiece& lower, const Keywords& keywords)
-{
-    int best = static_cast<int>(keywords.words.size());
-    for (const int i : keywords.short_) {
-        if (contains(lower, keywords.words[i].word)) {
-            best = i;
-            break;
-        }
-    }
-    const std::array<quint64, 16>& pairs = lower.whole->pairs;
-    for (int w = 0; w < 16; ++w) {
-        for (quint64 bits = pairs[w] & keywords.firstPairs[w]; bits != 0; bits &= bits - 1) {
-            for (const int i : keywords.bySlot[w * 64 + std::countr_zero(bits)]) {
-                if (i >= best) break;
-                if (contains(lower, keywords.words[i].word)) {
-                    best = i;
-                    break;
-                }
-            }
-        }
-    }
-    return best < static_cast<int>(keywords.words.size()) ? &keywords.words[best] : nullptr;
-}
-
-void findKind(Line& l)
-{
-    // What helps the mash run off ("rice hulls") is no fermentable.
-    const Letters held(l.wholeLower.text);
-    for (const std::u16string_view w : lauterAids())
-        if (held.mayHold(w) && l.wholeLower.text.contains(QStringView(w))) {
-            l.wordKind = kOther;
-            return;
-        }
-    static const Keywords keywords = keywordsOf(kindTable());
-    const Keyword* k = firstHeld(l.lower, keywords);
-    const KindRow* row = k ? &kindTable()[k->row] : nullptr;
-    // A time ("- 5 min") or the boil makes no hop of a line that names none:
-    // "10 g sinaasappelschil - 5 min" is told, not made a hop.
-    if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
-        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text))
-        row = nullptr;
-    // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
-    if (!row) {
-        const Fermentable* n = fermentableIn(l.wholeLower.text);
-        if (!n) return;
-        row = &kindTable()[n->kindRow];
-    }
-    // An extract, a syrup or a sugar is read as one whatever other words its
-    // line holds (malt, wheat, rice, the row in brown), and whatever time it
-    // is added at ("1 lb Lactose (last 10 min of boil)"): only the word hop
-    // and the forms of hops make a hop of it.
-    const bool hopByItsTime = row->kind == kHops && k && std::none_of(hopFormWords().begin(), hopFormWords().end(), [&](const char* w) {
-                                  return qstrcmp(k->word, w) == 0;
-                              });
-    if (row->kind == kMalt || hopByItsTime) {
-        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
-            row = &kindTable()[n->kindRow];
-            l.neverMashed = true;
-        }
-    }
-    l.wordKind = row->kind;
-    if (row->kind == kMalt) {
-        l.cupsPerPound = row->cupsPerPound;
-        l.extract = row->extract;
-        l.mashed = row->mashed;
-    }
-}
-
-// The line from position p on, blanks trimmed; its lower-cased text is the
-// same piece of the one it has.
-void cutLine(Line& l, int p)
-{
-    const qsizetype size = l.line.size();
-    qsizetype start = std::min<qsizetype>(std::max(p, 1) - 1, size);
-    qsizetype end = size;
-    while (end > start && l.line[end - 1] == QLatin1Char(' ')) --end;
-    while (start < end && l.line[start] == QLatin1Char(' ')) ++start;
-    l.line = l.line.sliced(start, end - start);
-    l.lower.text = l.lower.text.sliced(start, end - start);
-}
-
-// The minutes a time token of the line gives; none for hours (a time of the
-// boil's length, not of an addition).
-std::optional<double> minutesOf(const QString& lower, const NumberToken& t)
-{
-    qsizetype k = t.end;
-    while (k < lower.size() && lower[k] == u' ') ++k;
-    for (const std::u16string_view w : minuteWords())
-        if (QStringView(lower).sliced(k).startsWith(QStringView(w))) return valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
-    return std::nullopt;
-}
-
-// Reads the amount and cuts the line behind it. Returns false when the
-// quantity could not be read (the line's refused or problem flag says how).
-bool findQuantity(Line& l)
-{
-    // The line is not cut yet.
-    const QString& lower = l.wholeLower.text;
-    l.productCode = l.tokens.productCodeFirst;
-    const NumberToken* amount = l.tokens.amountToken();
-    if (!amount) return true;
-    // A time before the amount is the addition's ("15 min - 0.5 oz Tettnang").
-    for (const NumberToken& t : l.tokens.numbers) {
-        if (t.begin >= amount->begin) break;
-        if (t.role == NumberToken::Role::Time && !l.atTime && minutesOf(lower, t)) l.atTime = minutesOf(lower, t);
-    }
-    const int p = static_cast<int>(amount->begin) + 1;
-    l.amountAt = p;
-    l.amountIsTemperature = amount->temperature;
-    const ParsedValue v = parseValue(QStringView(lower).sliced(p - 1));
-    // A number no recipe holds (a run of hundreds of digits reads as
-    // infinite, two of them in a fraction as no number at all) is refused
-    // as a value that cannot be read is.
-    if (!holdsInRecipe(v.value)) {
-        l.refused = true;
-        return false;
-    }
-    l.problem = v.problem;
-    l.quantity = v.value;
-    const int a = skipNumber(p, lower);
-    l.amountEndsLine = a == 0;
-    // A large number keeps the line whole (it may be part of the name),
-    // unless a unit follows it: 250 g of a malt is an amount.
-    if (l.quantity < 100 || l.wordKind == kYeast || (a > 0 && unitWordAt(QStringView(lower).sliced(a - 1)))) {
-        if (a > 0) {
-            cutLine(l, a);
-            l.cutAtAmount = true;
-            // "2 x Safale US-05", "1x WB-06": the amount counts what follows.
-            const QStringView rest = l.lower.text;
-            if (rest.size() > 2 && (rest[0] == u'x' || rest[0] == u'\u00D7') && rest[1] == u' ' && rest[2].isLetter())
-                cutLine(l, 3);
-        }
-    }
-    return !v.problem;
-}
-
-void findUnit(Line& l)
-{
-    const LowerPiece& lower = l.lower;
-    const UnitWord* u = unitWordAt(lower.text);
-    // "66 c" is a temperature, "2 c" a cup; on a line of a fermentation
-    // stage ("Primary at 20 C") a "c" is a temperature's scale.
-    if (u && qstrcmp(u->word, "c") == 0 &&
-        (l.amountIsTemperature || l.stageWord))
-        u = nullptr;
-    if (u) {
-        const QLatin1String word(u->word);
-        l.unit = unitText(*u);
-        l.flag = u->flag;
-        l.unitWord = true;
-        l.nameStart = word == QLatin1String("lb ") ? 3 : static_cast<int>(word.size()) + 1;
-        if (u->effect == UnitEffect::TimesThree) l.quantity *= 3;
-        if (u->effect == UnitEffect::Thousandth) l.quantity /= 1000;
-        // Pounds and ounces ("7 lb 8 oz"): the ounces count in pounds.
-        if (l.unit == QLatin1String("lbs")) {
-            static const QRegularExpression ounces(
-                QStringLiteral("^[a-z]*\\.? +([0-9]+(?:\\.[0-9]+)?) ?(?:oz|ounces?)\\b\\.?"));
-            if (const QRegularExpressionMatch m = ounces.match(lower.text); m.hasMatch()) {
-                l.quantity += valueFrom(m.captured(1), 1) / 16;
-                // The name starts behind the ounces' word.
-                l.nameStart = static_cast<int>(m.capturedEnd(0)) + 1;
-            }
-        }
-        return;
-    }
-    static const Keywords keywords = keywordsOf(defaultUnitTable());
-    const Keyword* k = firstHeld(lower, keywords);
-    // The words before an amount that does not start the line count as well
-    // for an other ingredient ("zest of 1 orange"); a yeast named before its
-    // product number ("Yeast 1056 American Ale") takes the user's yeast unit.
-    if (!k && l.amountAt > 1 && l.wordKind == kOther) k = firstHeld(LowerPiece{l.wholeLower.text, &l.wholeLower}, keywords);
-    if (k) {
-        l.unit = unitText(k->row);
-        if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
-    }
-}
-
-void hopRules(Line& l, const RecipeLineSink& sink)
-{
-    QString& name = l.name;
-    // A. Alpha from a percent sign or an alpha mark.
-    if (l.unit != QLatin1String("packets") && l.quantity > 0) {
-        do {
-            const QString lower = lowerKeepingPlaces(name);
-            int c = instr(name, QStringLiteral("%"));
-            int a = instr(lower, QStringLiteral("alpha"));
-            int markLength = 5;
-            if (a == 0) {
-                // "aa" inside a word (Saaz, Žaaz) is no mark; one after it may be.
-                markLength = 2;
-                for (a = instr(lower, QStringLiteral("aa")); a > 0 && charAt(lower, a - 1).isLetter();)
-                    a = instr(a + 1, lower, QStringLiteral("aa"));
-            }
-            if (c == 0 && a == 0) break;
-            if (c > 0)
-                name[c - 1] = QLatin1Char(' ');
-            else
-                c = a;
-            if (a == 0) a = c;
-            int s = std::min(c, a);
-            int e = std::max(c, a);
-            // The alpha is the number beside its mark, not the time after it.
-            const int before = numberStartBefore(name, s);
-            l.alpha = before > 0 ? numberRun(name, before) : 0;
-            if (l.alpha != 0) {
-                s = before;
-            } else {
-                while (s > 1 && oneOf(charAt(name, s - 1), " 0123456789.")) --s;
-                // The number follows the mark ("alpha 5.5").
-                if (s > 1 && charAt(name, s - 1) != QLatin1Char(',')) ++s;
-                const int q = findNumber(a + markLength, name, 1);
-                if (q > 0) {
-                    e = q;
-                    l.alpha = numberRun(name, q);
-                }
-            }
-            if (l.alpha == 0) {
-                l.alpha = -1;
-                break;
-            }
-            // Cut the alpha text out of the name.
-            do {
-                if (s < 2) break;
-                --s;
-            } while (!oneOf(charAt(name, s), " (-,"));
-            do {
-                ++e;
-                if (oneOf(charAt(name, e), " ),") &&
-                    lowerKeepingPlaces(QStringView(name).mid(e - 1, 5)) != QLatin1String(" acid"))
-                    break;
-            } while (e < len(name));
-            if (e == len(name))
-                name = trim(name.left(s - 1));
-            else if (s == 1)
-                name = trim(name.mid(e));
-            else
-                name = trim(name.left(s - 1)) + QLatin1Char(' ') + trim(name.mid(e));
-        } while (false);
-    }
-    // B. A comma left at either end.
-    if (name.endsWith(QLatin1Char(',')))
-        name = trim(name.left(name.size() - 1));
-    else if (name.startsWith(QLatin1Char(',')))
-        name = trim(name.mid(1));
-    // C. "alpha acid:" value.
-    const int k = instr(lowerKeepingPlaces(name), QStringLiteral("alpha acid:"));
-    if (k > 0) l.alpha = numberAfter(name, k + 11);
-    // D. Boil time after "boil".
-    const int b = instr(lowerKeepingPlaces(name), QStringLiteral("boil"));
-    bool boilFromD = false;
-    if (b > 0) {
-        const int q = findNumber(b + 4, name, 1);
-        if (q > 0) {
-            l.boilTime = shortest(numberRun(name, q));
-            boilFromD = true;
-        }
-    }
-    // E. Boil time from minutes, or from the hop's use.
-    QString lowerE = lowerKeepingPlaces(name);
-    if (!boilFromD) {
-        int m = instr(lowerE, QStringLiteral("minute"));
-        if (m == 0) m = instr(lowerE, QStringLiteral(" min"));
-        // "60min", the time written on to its number.
-        for (int g = m == 0 ? instr(lowerE, QStringLiteral("min")) : 0; g > 0 && m == 0;
-             g = instr(g + 1, lowerE, QStringLiteral("min")))
-            if (charAt(lowerE, g - 1).isDigit()) m = g;
-        if (m > 0) {
-            const int q = findNumber(m, name, 0);
-            if (q > 0) {
-                l.boilTime = shortest(valueFrom(name, q));
-                const int s = std::max(q - 4, 1);
-                int c = instr(s, name, QStringLiteral("("));
-                if (c == 0) c = instr(s, name, QStringLiteral("-"));
-                if (c == 0) c = q;
-                if (charAt(name, std::max(c - 2, 1)) == QLatin1Char(',')) c -= 2;
-                const int r = instr(c, name, QStringLiteral(")"));
-                const std::optional<QString> head = leftOf(name, c - 1);
-                if (head) {
-                    if (r == 0) {
-                        name = trim(*head);
-                    } else if (charAt(name, r + 1) == QLatin1Char('"')) {
-                        name = trim(*head) + name.mid(r);
-                    } else {
-                        name = trim(*head) + QLatin1Char(' ') + trim(name.mid(r));
-                        if (name == QLatin1String(" ")) name.clear();
-                    }
-                }
-            }
-        }
-        lowerE = lowerKeepingPlaces(name);
-        // A use gives a time only where the line gives none ("20 min aroma" boils 20 minutes).
-        if (l.boilTime.isEmpty())
-            for (const UseTime& u : useTimes())
-                if (lowerE.contains(QStringView(u.word))) l.boilTime = shortest(u.minutes);
-    }
-    // A time given after "@" is the addition's time, whatever the name says.
-    if (l.atTime) l.boilTime = shortest(*l.atTime);
-    // A dry hop, or a hop of the whirlpool or at flameout, is not boiled:
-    // the minutes of its stand or the days of its dry hop are no boil time.
-    // A mash hop never reaches the boil.
-    // A steeped hop ("hop tea") is not boiled either.
-    if (l.use == HopUse::Dry || l.use == HopUse::Whirlpool || l.use == HopUse::Mash || l.use == HopUse::Steep)
-        l.boilTime = QStringLiteral("0");
-    // A first wort hop boils as long as the recipe's boil.
-    if (l.use == HopUse::FirstWort)
-        l.boilTime = shortest(sink.boilTimeShown() > 0 ? sink.boilTimeShown() : 60);
-    // F. Cut the name at its time word.
-    std::optional<QString> cut;
-    if (k > 0)
-        cut = leftOf(name, k - 2);
-    else if (boilFromD)
-        cut = leftOf(name, b - 2);
-    else if (const int d = instr(lowerE, QStringLiteral("dry")); d > 0)
-        cut = leftOf(name, d - 2);
-    if (cut) name = trim(*cut);
-    // A hop's use ("Citra - whirlpool", "Amarillo at flameout") is no part of its name.
-    // The words are the use table's (the steeping of a hop aside, which stays in its name).
-    static const QRegularExpression useWords = [] {
-        std::vector<std::u16string_view> words;
-        for (const UseWord& w : lexicon::useWords())
-            if (w.use != int(HopUse::Steep)) words.push_back(w.word);
-        return QRegularExpression(
-            QStringLiteral("[\\s,;:@\\-\u2013\u2014]+(?:(?:at|in|the|for|bei|zum|am)\\s+)*(?:steep\\s*/\\s*)?%1(?: hops?)?(?![\\w]).*$")
-                .arg(alternatives(words)),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    }();
-    if (!cut) name.remove(useWords);
-    // G.
-    if (name.endsWith(QLatin1Char(',')) || name.endsWith(QLatin1Char('-'))) name = trim(name.left(name.size() - 1));
-    // H.
-    if (l.boilTime.isEmpty()) l.boilTime = QStringLiteral("60");
-    // I. Alpha of a known variety.
-    if (l.alpha == -1) {
-        // A variety named in brackets is a note ("Cascade (or Centennial)").
-        static const QRegularExpression note(QStringLiteral("\\([^()]*\\)"));
-        const HopAlpha* h = hopVarietyIn(lowerKeepingPlaces(name).remove(note));
-        l.alpha = h ? h->alpha : 5.0;
-    }
-    // J. Bitterness units into ounces.
-    // (An alpha of 0 leaves the quantity as it was.)
-    if (l.unit == QLatin1String("hbu")) {
-        if (l.alpha != 0) l.quantity = l.quantity / l.alpha;
-        l.unit = QStringLiteral("oz");
-    } else if (l.unit == QLatin1String("ibu")) {
-        // The rule counts the batch in US gallons: a batch in another unit is turned into them first.
-        const int16_t gallons = findUnitIndex(volumeUnits, 7, QStringLiteral("US Gallons"), 1);
-        const int16_t shown = sink.volumeUnitsShown();
-        const double volume = shown >= 0 && shown != gallons ? sink.fermentVolume() * volumeConversion[shown][gallons]
-                                                              : sink.fermentVolume();
-        if (l.alpha != 0) l.quantity = std::floor(volume * l.quantity * 1.34 / (3 * l.alpha)) / 10;
-        l.unit = QStringLiteral("oz");
-    }
-}
-
 void yeastRules(Line& l)
 {
     const int a = instr(lowerKeepingPlaces(l.name), QStringLiteral("attenuation:"));
     if (a > 0) {
         l.attenuation = numberAfter(l.name, a + 12) / 100;
+        l.ledger.take(numberAfter(l.name, a + 12), Field::Attenuation);
         if (const auto head = leftOf(l.name, a - 2)) l.name = trim(*head);
     }
 }
@@ -1303,6 +137,7 @@ void maltRules(Line& l)
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = scale.match(name); m.hasMatch()) {
         l.colour = lovibondOf(valueFrom(m.captured(2), 1), m.captured(3).compare(u"ebc", Qt::CaseInsensitive) == 0);
+        if (!l.ledger.takeText(m.capturedView(2), Field::Colour)) l.ledger.take(valueFrom(m.captured(2), 1), Field::Colour);
         name = trim(name.remove(m.capturedStart(), m.capturedLength()));
         l.lowerName = lowerKeepingPlaces(name);
     }
@@ -1314,7 +149,13 @@ void maltRules(Line& l)
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
     }
     if (c == 1) c = 0;
-    if (c == 0 && l.colour == 0) c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
+    // Where the colour's mark ends: its L, or the word "Lovibond".
+    int markEnd = c;
+    if (c == 0 && l.colour == 0) {
+        c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
+        markEnd = c;
+        while (markEnd > 0 && markEnd < len(name) && charAt(name, markEnd + 1).isLetter()) ++markEnd;
+    }
     if (c > 0) {
         --c;
         while (c >= 2) {
@@ -1325,6 +166,8 @@ void maltRules(Line& l)
             }
         }
         l.colour = valueFrom(name, c);
+        if (l.colour > 0) l.ledger.take(l.colour, Field::Colour);
+        const int numberStart = c;
         if (c > 1) --c;
         const int r = charAt(name, c) == QLatin1Char('(') ? instr(c + 1, name, QStringLiteral(")")) : 0;
         if (r > 0) {
@@ -1336,16 +179,29 @@ void maltRules(Line& l)
                 else
                     name = trim(trim(*head) + QLatin1Char(' ') + trim(name.mid(r)));
             }
+        } else if (l.colour > 0 && markEnd >= numberStart) {
+            // A colour outside brackets ("Crystal 60L") is no part of the name either.
+            name = trim(trim(name.left(numberStart - 1)) + QLatin1Char(' ') + trim(name.mid(markEnd)));
         }
     }
     // A crystal or caramel malt named with its colour ("Crystal 120",
-    // "Caramunich 60").
-    if (l.colour == 0) {
+    // "Caramunich 60"); beside a colour given in brackets the number is the
+    // same colour in another scale ("Crystal 150 (56.8L)").
+    {
         static const QRegularExpression crystal(
             QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)"));
-        if (const QRegularExpressionMatch m = crystal.match(l.lowerName); m.hasMatch()) {
+        if (const QRegularExpressionMatch m = crystal.match(lowerKeepingPlaces(name)); m.hasMatch()) {
             const double colour = valueFrom(m.captured(1), 1);
-            if (colour > 0) l.colour = colour;
+            if (colour > 0) {
+                if (l.colour == 0) {
+                    l.colour = colour;
+                    l.ledger.take(colour, Field::Colour);
+                } else {
+                    l.ledger.take(colour, Field::Reason, "its colour in another scale");
+                }
+                name = trim(name.remove(m.capturedStart(1), m.capturedLength(1)));
+                if (name.endsWith(u'-')) name = trim(name.chopped(1));
+            }
         }
     }
     const Fermentable* fermentable = fermentableIn(l.wholeLower.text);
@@ -1372,6 +228,7 @@ void maltRules(Line& l)
     const int k = instr(lowerKeepingPlaces(name), QStringLiteral("color:"));
     if (k > 0) {
         l.colour = numberAfter(name, k + 6);
+        l.ledger.take(l.colour, Field::Colour);
         if (const auto head = leftOf(name, k - 2)) name = trim(*head);
     }
     // What brewers know of a fermentable: its extraction, and that it is
@@ -1384,6 +241,8 @@ void maltRules(Line& l)
     if (namesMashedGrain(l.lowerName)) l.mashed = true;
     bool specialty = false;
     if (l.inText && namesGrain(l.wholeLower.text, &specialty)) l.mashed = !(specialty && l.extractText);
+    // A grain under a heading of a mini mash is mashed, extract or not.
+    if (l.sectionMashed && namesGrain(l.wholeLower.text)) l.mashed = true;
     if (l.neverMashed || fermentable || l.use == HopUse::Steep) l.mashed = false;
 }
 
@@ -1391,29 +250,6 @@ void maltRules(Line& l)
 
 // ---------------------------------------------------------------------------
 // Word helpers
-
-QString titleCaps(const QString& text)
-{
-    QString t = text;
-    if (t.isEmpty()) return t;
-    t[0] = t[0].toUpper();
-    int pos = 1;
-    for (;;) {
-        const int b = instr(pos + 1, t, QStringLiteral(" "));
-        if (b == 0 || b + 1 > len(t)) break;
-        t[b] = t[b].toUpper();
-        pos = b + 1;
-    }
-    for (const QChar mark : {QLatin1Char('-'), QLatin1Char('(')}) {
-        const qsizetype i = t.indexOf(mark);
-        if (i >= 0 && i + 1 < t.size()) t[i + 1] = t[i + 1].toUpper();
-    }
-    return t;
-}
-
-
-// ---------------------------------------------------------------------------
-// Lines
 
 namespace {
 
@@ -1429,13 +265,20 @@ double inRecipeScale(double t, Scale scale, bool celsius)
 
 } // namespace
 
-void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
+namespace {
+
+// The details of one stage from its piece of a line; each number taken is
+// kept in the ledger when there is one.
+void stageDetails(const QString& text, int stage, RecipeLineSink& sink, Ledger* ledger)
 {
     // The numbers of the line: the first with a time word close behind it is
     // the duration; the first with a temperature mark, else the first after
     // " at ", is the temperature.
     std::optional<std::pair<double, int>> duration;
-    std::optional<std::pair<double, Scale>> marked;
+    // The first temperature with its scale.
+    bool hasMarked = false;
+    double markedValue = 0;
+    Scale markedScale = Scale::None;
     double atTemp = 0;
     bool atGiven = false; // a number after " at "
     int at = 0;
@@ -1443,10 +286,23 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
         const qsizetype i = text.indexOf(QStringView(w));
         if (i >= 0 && (at == 0 || i + 1 < at)) at = static_cast<int>(i) + 1;
     }
+    // The numbers that are no length, with their scale and the text before them.
+    struct Other {
+        double value;
+        Scale scale;
+        QStringView before;
+    };
+    std::vector<Other> others;
+    int lastEnd = 1;
     for (int p = findNumber(1, text, 1); p > 0;) {
         int e = p;
         while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
-        const double v = valueFrom(text.mid(p - 1, e - p), 1);
+        // A range is its middle ("10-14 days", "64-68F").
+        if (e < len(text) && text[e - 1] == u'-' && text[e].isDigit()) {
+            ++e;
+            while (e <= len(text) && isNumberChar(text[e - 1])) ++e;
+        }
+        const double v = parseValue(QStringView(text).sliced(p - 1, e - p)).value;
         // A length is a number with its time word right behind it ("7 days",
         // "2 weeks", "14.00 days", "10-day"), wherever it stands in the line.
         bool isDuration = false;
@@ -1457,6 +313,7 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
             for (const TimeWord& t : timeWords()) {
                 if (!rest.startsWith(QStringView(t.word))) continue;
                 isDuration = true;
+                if (ledger) ledger->take(v, Field::StageLength);
                 if (!duration) {
                     duration = std::pair{v, t.unit};
                 } else if (duration->second == t.unit) {
@@ -1476,17 +333,24 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
             // ("pitch at 48F, hold 50F for 10 days").
             const QString before = text.mid(std::max(0, p - 14), std::min(p - 1, 13));
             const bool pitch = before.contains(u"pitch") || before.contains(u"anstell");
-            if (scale != Scale::None && !marked && !pitch) marked = std::pair{v, scale};
+            if (scale != Scale::None && !hasMarked && !pitch) {
+                hasMarked = true;
+                markedValue = v;
+                markedScale = scale;
+            }
+            if (pitch && ledger) ledger->take(v, Field::Reason, "the temperature it is pitched at");
             if (at > 0 && p > at && !atGiven) {
                 atTemp = v;
                 atGiven = true;
             }
+            if (!pitch) others.push_back({v, scale, QStringView(text).sliced(lastEnd - 1, p - lastEnd)});
         }
+        lastEnd = e;
         p = findNumber(std::max(e, p + 1), text, 1);
     }
     // A number no recipe holds sets nothing.
     if (duration && !holdsInRecipe(duration->first)) duration.reset();
-    if (marked && !holdsInRecipe(inRecipeScale(marked->first, marked->second, sink.celsius()))) marked.reset();
+    if (hasMarked && !holdsInRecipe(inRecipeScale(markedValue, markedScale, sink.celsius()))) hasMarked = false;
     if (atGiven && !holdsInRecipe(atTemp)) atGiven = false;
     if (duration) sink.setStageDuration(stage, formatNumber(duration->first, u"0"), duration->second);
     int vessel = 0;
@@ -1497,26 +361,50 @@ void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
     else if (contains(text, "stainless"))
         vessel = 2;
     sink.setStageVessel(stage, vessel);
-    if (marked)
-        sink.setStageTemp(stage, formatNumber(inRecipeScale(marked->first, marked->second, sink.celsius()), u"0"));
-    else if (atGiven)
+    if (hasMarked) {
+        sink.setStageTemp(stage, formatNumber(inRecipeScale(markedValue, markedScale, sink.celsius()), u"0"));
+        if (ledger) ledger->take(markedValue, Field::StageTemp);
+    } else if (atGiven) {
         sink.setStageTemp(stage, formatNumber(atTemp, u"0"));
+        if (ledger) ledger->take(atTemp, Field::StageTemp);
+    }
+    if (!ledger) return;
+    // What else the stage's line says of it: its temperature in the other
+    // scale ("66F (19C)"), a temperature it rises or falls to on the way
+    // ("then free rise to 72F"), the day of such a change ("at day 4").
+    bool chosen = false;
+    for (const Other& o : others) {
+        const bool isChosen = !chosen && ((hasMarked && o.value == markedValue) || (!hasMarked && atGiven && o.value == atTemp));
+        if (isChosen) {
+            chosen = true;
+            continue;
+        }
+        const QString before = o.before.toString().trimmed();
+        const bool day = std::any_of(dayWords().begin(), dayWords().end(),
+                                     [&](std::u16string_view w) { return before.endsWith(QStringView(w)); });
+        const bool ramp = std::any_of(rampWords().begin(), rampWords().end(),
+                                      [&](std::u16string_view w) { return before.contains(QStringView(w)); });
+        const bool otherScale = hasMarked && o.scale != Scale::None && o.scale != markedScale &&
+                                markedScale != Scale::Degrees && o.scale != Scale::Degrees &&
+                                std::abs(inRecipeScale(markedValue, markedScale, o.scale == Scale::Celsius) - o.value) <= 1;
+        if (day)
+            ledger->take(o.value, Field::Reason, "the day of a change");
+        else if (otherScale)
+            ledger->take(o.value, Field::Reason, "the temperature in the other scale");
+        else if (ramp && o.scale != Scale::None)
+            ledger->take(o.value, Field::Reason, "a later temperature of the stage");
+    }
+}
+
+} // namespace
+
+void fermentationDetails(const QString& text, int stage, RecipeLineSink& sink)
+{
+    stageDetails(text, stage, sink, nullptr);
 }
 
 namespace {
 
-// The part of a recipe a heading opens ("Hops:", "Steeping grains",
-// "Dry hop day 3:"): the kind of ingredient its lines name when their own
-// words name none, and how they are used.
-struct Section {
-    int16_t kind = kNone;
-    HopUse use = HopUse::None;
-    int stage = -1; // a stage of the fermentation its heading names
-    std::optional<double> minutes; // a heading of a time of the boil ("15 mins:"): its hops' time
-    bool water = false; // a label of the water ("Water: 8 gal"): its volume is no batch
-    bool grain = false; // a heading of the grain bill: its malts are mashed
-    bool priming = false; // a label of the priming ("Priming:", "Karbonisierung:"): its sugar primes
-};
 
 // What a text has said so far, and what its rows say about its mash.
 struct TextNotes {
@@ -1548,208 +436,34 @@ struct TextNotes {
     QString lineText;
     // The text's numbers, which show its decimal sign.
     TextNumbers numbers;
+    // Told what each line's reading did, when someone asks.
+    const LineObserver* observer = nullptr;
 };
 
-bool namesMaltExtract(const QString& lowerName)
-{
-    for (const char* w : extractWords())
-        if (contains(lowerName, w) && qstrcmp(w, "spray") != 0 && qstrcmp(w, "syrup") != 0) return true;
-    return false;
-}
+// What reading a line may change of the notes: put back when the line is
+// told, so that a line told changes nothing.
+struct NotesState {
+    bool mashed = false;
+    bool extract = false;
+    int16_t batchUnit = -1;
+    std::optional<std::pair<double, int16_t>> boil;
+    bool noBoil = false;
 
-bool hasLetter(QStringView s)
-{
-    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
-}
-
-// Whether a lower-cased text begins with a word that says how or when an
-// ingredient is used rather than what it is ("dry hop", "whirlpool").
-// Whether a lower-cased text begins with a word that opens a note on an
-// ingredient rather than its name ("at 15 min", "pitched at 37 °C").
-bool startsWithNoteWord(QStringView lower)
-{
-    for (const std::u16string_view w : noteWords()) {
-        const QStringView word(w);
-        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
+    static NotesState of(const TextNotes* notes)
+    {
+        if (!notes) return {};
+        return {notes->mashed, notes->extract, notes->batchUnit, notes->boil, notes->noBoil};
     }
-    return false;
-}
-
-bool startsWithUseWord(QStringView lower)
-{
-    auto starts = [&](QStringView w) { return lower.startsWith(w) && (lower.size() == w.size() || !lower[w.size()].isLetter()); };
-    for (const UseWord& w : useWords())
-        if (starts(QStringView(w.word))) return true;
-    for (const UseTime& w : useTimes())
-        if (starts(QStringView(w.word))) return true;
-    for (const std::u16string_view w : boilWords())
-        if (starts(QStringView(w))) return true;
-    return startsWithNoteWord(lower);
-}
-
-// A heading of a recipe's parts ("Grain bill:", "Hops", "Yeast"): a line that
-// ends in a colon, or that is only a heading word (marks around it, such as
-// "== Hops ==" or "[Yeast]", aside). It adds nothing.
-bool isSectionLabel(QStringView lower);
-
-bool isHeadingLine(QStringView line)
-{
-    const QString t = trimBlanks(line);
-    if (t.endsWith(QLatin1Char(':'))) return true;
-    // A heading of a use of hops without its colon ("Whirlpool 180F 30 min",
-    // "DH1 day 3"): every word of it a word of such labels.
-    // Most lines name no use: they are passed by with a cheap look at their letters.
-    const Letters folded(t, true);
-    const bool mayUse = std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) { return folded.mayHold(w); });
-    const QString tLower = mayUse ? lowerKeepingPlaces(t) : QString();
-    const bool namesUse = mayUse && std::any_of(useFragments().begin(), useFragments().end(), [&](const char* w) {
-        return tLower.contains(QLatin1StringView(w));
-    });
-    if (t.size() <= 40 && namesUse && std::none_of(t.begin(), t.end(), [](QChar c) { return c == u',' || c == u'.'; })) {
-        const QString& lower = tLower;
-        const HopUse use = useIn(lower);
-        if ((use == HopUse::Dry || use == HopUse::Whirlpool) && isSectionLabel(lower)) return true;
+    void restore(TextNotes* notes) const
+    {
+        if (!notes) return;
+        notes->mashed = mashed;
+        notes->extract = extract;
+        notes->batchUnit = batchUnit;
+        notes->boil = boil;
+        notes->noBoil = noBoil;
     }
-    // A dry hop or whirlpool named with when it goes in, no hop and no
-    // weight given ("dry hop after 4 days (warm, for biotransformation)").
-    if (t.size() <= 80 && namesUse) {
-        const QString& lower = tLower;
-        const HopUse use = useIn(lower);
-        const LineTokens tokens = tokenize(lower);
-        const bool weight = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& n) {
-            return n.role == NumberToken::Role::Amount && n.unit && n.unit->flag == UnitFlag::Weight;
-        });
-        if ((use == HopUse::Dry || use == HopUse::Whirlpool) && !weight && !hopVarietyIn(lower) && !hopNameIn(lower) &&
-            (lower.startsWith(u"dry") || lower.startsWith(u"whirlpool") || lower.startsWith(u"hop")))
-            return true;
-    }
-    qsizetype b = 0, e = t.size();
-    while (b < e && !t[b].isLetterOrNumber()) ++b;
-    while (e > b && !t[e - 1].isLetterOrNumber()) --e;
-    // No heading word is longer.
-    if (b == e || e - b > 20) return false;
-    const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
-    for (const std::u16string_view h : headingWords())
-        if (word == QStringView(h)) return true;
-    return false;
-}
-
-// What stays in a name that is not the name: a share of the bill or an alpha
-// ("(70%)", "(4% AA)", "85%"), an amount or a time in brackets ("(11.5g)",
-// "(60 min)"), an empty or unmatched bracket, blanks and marks at its ends.
-// Shares and alphas are taken only from malt and hop names (88% lactic
-// acid names its strength).
-bool holdsSentenceWord(QStringView line);
-
-QString cleanName(const QString& name, int16_t kind)
-{
-    static const QRegularExpression bracket(QStringLiteral("\\(([^()]*)\\)|\\[([^\\[\\]]*)\\]"));
-    static const QRegularExpression share(QStringLiteral(
-        "^~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?|of (?:the )?(?:bill|grist|grain bill|fermentables)))?$|"
-        "^(?:aa|a\\.a\\.|alpha(?: acids?)?)[:\\s]*[0-9]+(?:[.,][0-9]+)?\\s*%?$"));
-    static const QRegularExpression amount(QStringLiteral(
-        "^~?[0-9]+(?:[.,][0-9]+)?\\s*(?:g|gr|grams?|kg|kilos?|oz|ounces?|lbs?|pounds?|ml|l|liters?|litres?)\\.?$|"
-        "^(?:(?:boil|steep|whirlpool|hopstand|hop stand|for|at|last|final|mash|primary|secondary|tertiary)\\s+)?"
-        "[0-9]+(?:[.,][0-9]+)?\\s*(?:min|mins|minutes?|days?)\\.?"
-        "(?:\\s+(?:of\\s+)?(?:the\\s+)?boil)?$"));
-    static const QRegularExpression bareShare(
-        QStringLiteral("(?:^|(?<=\\s))~?[0-9]+(?:[.,][0-9]+)?\\s*%(?:\\s*(?:aa|a\\.a\\.|alpha(?: acids?)?)(?![a-z]))?"));
-    // When or where an ingredient goes in ("(added at flameout)", "in the
-    // mash"): no part of its name.
-    static const QRegularExpression useNote(QStringLiteral(
-        "^%1\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$").arg(alternatives(useNoteWords())));
-    static const QRegularExpression useTail(
-        QStringLiteral("\\s+(?:added\\s+)?%1\\s+(?:the\\s+|die\\s+|den\\s+)?%2$").arg(alternatives(intoWords()), alternatives(placeWords())),
-        QRegularExpression::CaseInsensitiveOption);
-    // The time an other ingredient goes in at ("Koriander, 10 Minuten vor
-    // Ende", "koriander – 5 min"): its row has no field for it.
-    static const QRegularExpression timeTail(
-        QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:at\\s+|@\\s*|\u00E0\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*"
-                       "%1\\b.*$").arg(alternatives(minuteWords())),
-        QRegularExpression::CaseInsensitiveOption);
-    const bool sharesOut = kind == kMalt || kind == kHops;
-    QString out = name;
-    // Brackets that hold no part of the name go, innermost first.
-    for (qsizetype from = 0;;) {
-        const QRegularExpressionMatch m = bracket.match(out, from);
-        if (!m.hasMatch()) break;
-        const QString inside = trimBlanks(m.hasCaptured(1) ? m.captured(1) : m.captured(2)).toLower();
-        if (inside.isEmpty() || amount.match(inside).hasMatch() || (sharesOut && share.match(inside).hasMatch()) ||
-            useNote.match(inside).hasMatch()) {
-            out.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' '));
-            from = std::max<qsizetype>(0, m.capturedStart() - 1);
-        } else {
-            from = m.capturedEnd();
-        }
-    }
-    // Each share blanked takes its "%" with it.
-    for (qsizetype left = sharesOut ? out.count(QLatin1Char('%')) : 0; left > 0; --left) {
-        const QRegularExpressionMatch m = bareShare.match(lowerKeepingPlaces(out));
-        if (!m.hasMatch()) break;
-        out.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), QLatin1Char(' ')));
-    }
-    // A closing bracket without its opening one, left where a time or an
-    // alpha was cut out.
-    int depth = 0;
-    QString kept;
-    kept.reserve(out.size());
-    for (const QChar c : out) {
-        if (c == QLatin1Char('(')) ++depth;
-        if (c == QLatin1Char(')')) {
-            if (depth == 0) continue;
-            --depth;
-        }
-        kept += c;
-    }
-    out = oneBlankEach(kept);
-    out.remove(useTail);
-    if (kind == kOther) out.remove(timeTail);
-    // When a dry hop goes in ("at high krausen, day 2", "on day 7").
-    static const QRegularExpression dryHopWhen(
-        QStringLiteral("\\s+(?:at|on|after)\\s+(?:high\\s+krausen|the\\s+krausen|day\\s*[0-9]).*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (kind == kHops) out.remove(dryHopWhen);
-    // A remark after a comma ("Magnum, that's 30 IBU", "Fuggles, depending how bitter you like it").
-    if (const qsizetype comma = out.indexOf(u','); comma > 0 && holdsSentenceWord(QStringView(out).sliced(comma + 1)))
-        out.truncate(comma);
-    if (kind == kOther || kind == kYeast) {
-        const qsizetype comma = out.indexOf(u',');
-        if (comma > 0 && startsWithNoteWord(lowerKeepingPlaces(QStringView(out).sliced(comma + 1).trimmed())))
-            out.truncate(comma);
-    }
-    // Marks left at either end by what was cut.
-    // A point too: a sentence's end ("1 lb honey after stabilizing.") or a
-    // unit's ("1 Pck.").
-    auto mark = [](QChar c) {
-        return c == u' ' || c == u',' || c == u';' || c == u':' || c == u'-' || c == u'/' || c == u'@' ||
-               c == u'.' || c == u'\u2013' || c == u'\u2014';
-    };
-    qsizetype b = 0, e = out.size();
-    while (b < e && mark(out[b])) ++b;
-    while (e > b && mark(out[e - 1])) --e;
-    out = out.mid(b, e - b);
-    // A word that opened a note, left at the end of a name by what was cut
-    // ("Hallertau Mittelfrüh à", "Saaz at").
-    for (bool cut = true; cut && !out.isEmpty();) {
-        cut = false;
-        const qsizetype blank = out.lastIndexOf(u' ');
-        const QString last = lowerKeepingPlaces(QStringView(out).sliced(blank + 1));
-        if (blank > 0 && std::any_of(noteWords().begin(), noteWords().end(),
-                                     [&](std::u16string_view w) { return last == QStringView(w); })) {
-            out = trimBlanks(out.first(blank));
-            while (!out.isEmpty() && mark(out.back())) out.chop(1);
-            cut = true;
-        }
-    }
-    // A word that joined the name to its amount ("one ounce of Cluster",
-    // "40 IBU with Target", "Base: 11 lb 2-row").
-    static const QRegularExpression joining(QStringLiteral("^%1\\s+").arg(alternatives(joiningWords())),
-                                            QRegularExpression::CaseInsensitiveOption);
-    out.remove(joining);
-    // A name of marks only is none.
-    if (!std::any_of(out.begin(), out.end(), [](QChar c) { return c.isLetterOrNumber(); })) out.clear();
-    return out;
-}
+};
 
 // The text of a refused value's message: the line it stands in, when the
 // line is one of a text.
@@ -1757,143 +471,6 @@ QString problemText(const TextNotes* notes)
 {
     if (!notes || notes->lineText.isEmpty()) return problemMessage();
     return problemMessage() + QStringLiteral("\n\nLine %1: %2").arg(notes->lineNumber).arg(shownValue(notes->lineText));
-}
-
-// The piece of a line that holds the characters from..to (0-based): the
-// text between the marks that part a batch line ("Batch size: 5 gal, boil
-// 3 gal", "6 gal / Boil: 7.5 gal", "23 L (28 L boil)").
-QStringView pieceAround(QStringView lower, qsizetype from, qsizetype to)
-{
-    auto mark = [](QChar c) {
-        return c == u',' || c == u';' || c == u'/' || c == u'|' || c == u'(' || c == u')' || c == u'[' || c == u']';
-    };
-    qsizetype b = std::clamp<qsizetype>(from, 0, lower.size());
-    while (b > 0 && !mark(lower[b - 1])) --b;
-    qsizetype e = std::clamp<qsizetype>(to, b, lower.size());
-    while (e < lower.size() && !mark(lower[e])) ++e;
-    return lower.sliced(b, e - b);
-}
-
-// Whether a piece of a lower-cased line names the batch or the boil ("Batch
-// size", "into the fermenter", "Sudgröße", "Ausschlagwürze", "boil").
-bool namesBatch(QStringView piece)
-{
-    const Letters held(piece);
-    return std::any_of(batchWords().begin(), batchWords().end(), [&](std::u16string_view w) {
-        return held.mayHold(w) && piece.contains(QStringView(w));
-    });
-}
-
-// Whether the piece holds nothing but the volume of the token: its number,
-// its unit word and marks.
-bool bareVolume(QStringView lower, QStringView piece, const NumberToken& t)
-{
-    qsizetype unitEnd = t.end;
-    while (unitEnd < lower.size() && lower[unitEnd] == u' ') ++unitEnd;
-    unitEnd = std::min<qsizetype>(lower.size(), unitEnd + qsizetype(qstrlen(t.unit->word)));
-    while (unitEnd < lower.size() && (lower[unitEnd].isLetter() || lower[unitEnd] == u'.')) ++unitEnd;
-    const qsizetype start = piece.data() - lower.data();
-    for (qsizetype i = start; i < start + piece.size(); ++i)
-        if (lower[i].isLetter() && (i < t.begin || i >= unitEnd)) return false;
-    return true;
-}
-
-// Whether a volume is the size of a pot or vessel: its unit word has a
-// vessel's word right behind it ("15 gal kettle", "30 L Gäreimer").
-bool isVesselSize(QStringView lower, const NumberToken& t)
-{
-    qsizetype k = t.end;
-    while (k < lower.size() && lower[k] == u' ') ++k;
-    while (k < lower.size() && (lower[k].isLetter() || lower[k] == u'.')) ++k; // the unit word
-    while (k < lower.size() && lower[k] == u' ') ++k;
-    const QStringView rest = lower.sliced(k);
-    for (const std::u16string_view w : vesselWords()) {
-        const QStringView word(w);
-        if (rest.startsWith(word) && (rest.size() == word.size() || !rest[word.size()].isLetter())) return true;
-    }
-    return false;
-}
-
-// What a batch line says: the batch (into the fermenter) and the boil, each
-// with the volume unit it is written in, and the efficiency.
-struct BatchSaid {
-    std::optional<std::pair<double, int16_t>> batch;
-    std::optional<std::pair<double, int16_t>> boil;
-    bool finalOnly = false; // a "final volume": the boil does not follow it
-    std::optional<double> efficiency;
-    std::optional<double> boilMinutes; // "5 gallons, 60 minute boil"
-    bool refused = false; // a volume no recipe holds
-};
-
-BatchSaid batchIn(const QString& lower, const LineTokens* known = nullptr)
-{
-    BatchSaid out;
-    const LineTokens own = known ? LineTokens{} : tokenize(lower);
-    const LineTokens& tokens = known ? *known : own;
-    // A line that gives one volume in imperial gallons gives its bare
-    // gallons in them too ("5 imperial gallons (boil 6.5 gallons)").
-    const int16_t imperial = findUnitIndex(volumeUnits, 7, QStringLiteral("Imp Gallons"), -1);
-    bool imperialLine = std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [](const NumberToken& t) {
-        return t.unit && qstrcmp(t.unit->unit, "Imperial Gallons") == 0;
-    });
-    // Gallons beside their litres ("6 gallons (27 L)") are the gallons the
-    // litres make: an imperial gallon holds 4.546 litres, a US one 3.785.
-    {
-        double gallons = 0, litres = 0;
-        for (const NumberToken& t : tokens.numbers) {
-            if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume) continue;
-            const double v = valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
-            if (gallons == 0 && (qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0)) gallons = v;
-            if (litres == 0 && qstrcmp(t.unit->unit, "Liters") == 0) litres = v;
-        }
-        if (gallons > 0 && litres > 0 && std::abs(litres / gallons - 4.546) < std::abs(litres / gallons - 3.785))
-            imperialLine = true;
-    }
-    // The length of the boil, in a piece of its own.
-    static const QRegularExpression parts(QStringLiteral("[,;/|()\\[\\]]"));
-    if (namesBoil(lower)) {
-        // A time alone in its piece of a line that names the boil ("Boil: 2.5 gal, 30 min").
-        static const QRegularExpression time(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?$").arg(alternatives(minuteWords())));
-        for (const QString& part : lower.split(parts, Qt::SkipEmptyParts)) {
-            const QString piece = trimBlanks(part);
-            std::optional<double> minutes = boilLength(piece);
-            if (const QRegularExpressionMatch m = time.match(piece); !minutes && m.hasMatch()) minutes = valueFrom(m.captured(1), 1);
-            if (minutes && !out.boilMinutes) out.boilMinutes = minutes;
-        }
-    }
-    for (const NumberToken& t : tokens.numbers) {
-        const QStringView piece = pieceAround(lower, t.begin, t.end);
-        if (t.role == NumberToken::Role::Amount && t.unit && t.unit->flag == UnitFlag::Volume && !isVesselSize(lower, t)) {
-            const ParsedValue v = parseValue(QStringView(lower).sliced(t.begin, t.end - t.begin));
-            // The water of the mash or sparge and a yeast's starter are no
-            // batch; a volume is one when its piece names the batch or the
-            // boil, or holds nothing but the volume ("5 gallons", "(23 L)").
-            if (!namesMashWater(piece) && v.value > 0 && (namesBatch(piece) || bareVolume(lower, piece, t))) {
-                int16_t unit = findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t.unit->unit)),
-                                             defaultSettings.VolumeUnits);
-                const bool bareGallons = qstrcmp(t.unit->word, "gallon") == 0 || qstrcmp(t.unit->word, "gal") == 0;
-                if (imperialLine && bareGallons && imperial >= 0) unit = imperial;
-                if (!holdsInRecipe(v.value)) out.refused = true;
-                if (std::any_of(boilVolumeWords().begin(), boilVolumeWords().end(),
-                                [&](const char* w) { return piece.contains(QLatin1StringView(w)); })) {
-                    if (!out.boil) out.boil = std::pair{v.value, unit};
-                } else if (!out.batch) {
-                    out.batch = std::pair{v.value, unit};
-                    out.finalOnly = piece.contains(u"final");
-                }
-            }
-        } else if (t.role == NumberToken::Role::Percent && !out.efficiency && namesEfficiency(piece)) {
-            const double v = valueFrom(lower.mid(t.begin, t.end - t.begin), 1);
-            if (v > 0 && v <= 100) out.efficiency = v;
-        }
-    }
-    return out;
-}
-
-// Whether a lower-cased line states an efficiency ("72% BHE", "Efficiency: 70%").
-bool statesEfficiency(const QString& lower)
-{
-    return lower.contains(u'%') && namesEfficiency(lower) && batchIn(lower).efficiency;
 }
 
 // The batch and boil volumes and the efficiency of a batch line. The recipe
@@ -1959,48 +536,6 @@ QString withoutStarter(QStringView line)
     return oneBlankEach(s);
 }
 
-// A line that no keyword gives a kind to is a hop addition when it gives a
-// time after "@", or when a weight of it is a known hop variety, or a weight
-// in ounces or grams of something with an alpha in brackets that names no
-// malt ("2 oz Cascade (5.5%)"). Where the text gives its malts' shares of
-// the bill in brackets, only a marked alpha counts ("250 g Melanoidin (5%)"
-// is a malt there).
-bool isHopAddition(const Line& l, bool billHasShares)
-{
-    if (l.atTime) return true;
-    if (l.flag != UnitFlag::Weight) return false;
-    const QString& lower = l.wholeLower.text;
-    if (hopVarietyIn(lower) || hopNameIn(lower)) return true;
-    // A time in minutes written on to its number ("Magnum 20g 60min"); with
-    // a blank before it the kind table has found it already.
-    static const QRegularExpression minutes(QStringLiteral("[0-9]min(?:s|utes?)?(?![a-z])"));
-    if (minutes.match(lower).hasMatch()) return true;
-    const bool small = l.unit == QLatin1String("oz") || l.unit == QLatin1String("gr");
-    const BracketPercent alpha = alphaInBrackets(lower);
-    const bool alphaGiven = alpha == BracketPercent::Marked || (alpha == BracketPercent::Bare && !billHasShares);
-    return small && alphaGiven && !maltFromName(lower, false);
-}
-
-// The stage a hop or an other ingredient goes in at, as its name keeps it.
-QString stageNote(const Line& l)
-{
-    const QStringView lower = l.wholeLower.text;
-    if (l.kind == kHops) {
-        if (l.use == HopUse::Dry) return QStringLiteral("Dry Hop");
-        if (l.use == HopUse::Mash) return QStringLiteral("Mash");
-        // Hops at flameout are the boil's last addition; a whirlpool or hop
-        // stand, named on the line or by its heading, is a stage of its own.
-        if (l.use == HopUse::Whirlpool && (l.whirlpoolNamed || !l.boilEndNamed)) return QStringLiteral("Whirlpool");
-        return QString();
-    }
-    if (l.kind == kOther) {
-        // Named on the line, or by the heading above it ("Secondary additions:", "Secondary, 10 days:").
-        const int stage = namedStage(lower) >= 0 ? namedStage(lower) : l.sectionStage;
-        if (stage >= 0 && stage < fermentStages.size()) return fermentStages[stage];
-    }
-    return QString();
-}
-
 // What the reader tells about a line, with the line when it is one of a text.
 QString toldLine(const TextNotes* notes, const QString& what)
 {
@@ -2044,163 +579,39 @@ QString unknownMaltMessage()
                           "Write its colour after its name (250 g Special X (120L)).");
 }
 
+QString numberNotReadMessage(const QString& number)
+{
+    return QStringLiteral("A line gives a number the Recipe Reader did not read (%1). Write one ingredient or fact a "
+                          "line, with its amount, unit and time (1 oz Cascade - 60 min).")
+        .arg(number);
+}
+
+QString nameMessage(const QString& name)
+{
+    return QStringLiteral("A line would name an ingredient \"%1\", which holds words that are no part of a name. "
+                          "Write the name alone after the amount (1 oz Cascade - 60 min).")
+        .arg(shownValue(name));
+}
+
+QString otherLanguageMessage()
+{
+    return QStringLiteral("A line is written in a language the Recipe Reader does not read, so it was not read. "
+                          "Write it in English or German (1 oz Cascade hops - 60 min).");
+}
+
+QString otherKindMessage(int16_t kind, int16_t heading)
+{
+    static const char* const kinds[] = {"a malt", "a hop", "an other ingredient", "a yeast"};
+    static const char* const headings[] = {"malts", "hops", "other ingredients", "yeast"};
+    return QStringLiteral("A line names %1 under a heading or label of %2, so it was not read. Write it under a heading "
+                          "of its kind (Hops: 1 oz Cascade - 60 min).")
+        .arg(QLatin1StringView(kinds[kind]), QLatin1StringView(headings[heading]));
+}
+
 QString noAmountMessage()
 {
     return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
                           "(1 tsp Irish Moss).");
-}
-
-// Whether the line holds a word of sentences and greetings as a word of its own.
-bool holdsSentenceWord(QStringView line)
-{
-    const bool lowered = std::none_of(line.begin(), line.end(), [](QChar c) { return c.isUpper(); });
-    const QString lower = lowered ? QString() : lowerKeepingPlaces(line);
-    const QStringView text = lowered ? line : QStringView(lower);
-    const Letters held(text);
-    for (const std::u16string_view w : sentenceWords())
-        if (held.mayHold(w) && hasWord(text, QStringView(w))) return true;
-    return false;
-}
-
-// Whether the line ends with the point of a unit or a time ("2 oz.", "30 Min.", "1 Pck.").
-bool endsWithAbbreviation(QStringView line)
-{
-    if (!line.endsWith(u'.')) return false;
-    qsizetype b = line.size() - 1;
-    while (b > 0 && line[b - 1].isLetter()) --b;
-    if (b == line.size() - 1 || line.size() - 1 - b > 4) return false;
-    const QString word = lowerKeepingPlaces(line.sliced(b, line.size() - 1 - b));
-    for (const auto& words : {minuteWords(), hourWords()})
-        for (const std::u16string_view w : words)
-            if (word == QStringView(w)) return true;
-    const UnitWord* u = unitWordAt(word);
-    return u && qstrlen(u->word) >= 1 && word.size() <= qsizetype(qstrlen(u->word)) + 1;
-}
-
-// Whether the line ends with a word of minutes or hours and its point ("60 min.").
-bool endsWithTimeWord(QStringView line)
-{
-    qsizetype b = line.size() - 1;
-    while (b > 0 && line[b - 1].isLetter()) --b;
-    const QString word = lowerKeepingPlaces(line.sliced(b, std::max<qsizetype>(0, line.size() - 1 - b)));
-    for (const auto& words : {minuteWords(), hourWords()})
-        for (const std::u16string_view w : words)
-            if (word == QStringView(w)) return true;
-    return false;
-}
-
-// Whether the line ends as a sentence does (a point after a unit aside: "2 oz.").
-bool endsAsSentence(QStringView line)
-{
-    if (line.endsWith(u'!') || line.endsWith(u'?') || line.endsWith(u'\u2026')) return true;
-    return line.endsWith(u'.') && !endsWithAbbreviation(line);
-}
-
-// A sentence, not an ingredient line: it ends as a sentence does, or runs to
-// more words than any ingredient's name.
-bool isProse(QStringView line, QStringView lower = {})
-{
-    // A line that begins with its amount is an ingredient's, whatever ends it
-    // (a mark of a list before it aside: "* 2 vanilla beans, split and scraped").
-    qsizetype b = 0;
-    while (b < line.size() && !line[b].isLetterOrNumber()) ++b;
-    if (b < line.size() && line[b].isDigit()) return false;
-    if (endsAsSentence(line)) return true;
-    // A unit's point ends an ingredient's line ("Cascade 2 oz."); a time's
-    // may end a step ("Add the hops and boil 60 min.").
-    if (endsWithAbbreviation(line) && !endsWithTimeWord(line)) return false;
-    // A long line, or a greeting or a remark ("Hallo zusammen,", "Next time
-    // more Crystal maybe").
-    if (line.count(u' ') < 5 && !holdsSentenceWord(lower.isEmpty() ? line : lower)) return false;
-    // A line that begins with a hop or a grain brewers know by name is an
-    // ingredient's, however long ("Citra - whatever was left in the freezer").
-    const QString own = lower.isEmpty() ? lowerKeepingPlaces(line.sliced(b)) : QString();
-    const QStringView from = lower.isEmpty() ? QStringView(own) : lower.sliced(b);
-    // The names, by their first letter.
-    static const std::array<std::vector<const char*>, 128> byFirst = [] {
-        std::array<std::vector<const char*>, 128> t;
-        for (const char* h : hopNames()) t[static_cast<unsigned char>(h[0]) & 0x7F].push_back(h);
-        for (const NamedGrain& g : namedGrains()) t[static_cast<unsigned char>(g.word[0]) & 0x7F].push_back(g.word);
-        return t;
-    }();
-    if (from.isEmpty() || from.front().unicode() >= 128) return true;
-    return std::none_of(byFirst[from.front().unicode()].begin(), byFirst[from.front().unicode()].end(), [&](const char* w) {
-        const QLatin1StringView word(w);
-        return from.startsWith(word) && (from.size() == word.size() || !from[word.size()].isLetter());
-    });
-}
-
-// Whether a lower-cased line holds a word of an ingredient as a word of its
-// own ("Irish moss", "Light brown sugar"), not inside another ("malty").
-bool namesIngredient(QStringView lower)
-{
-    if (namedGrainIn(lower) || hopNameIn(lower)) return true;
-    for (const Fermentable& f : fermentables())
-        if (hasWord(lower, f.word)) return true;
-    for (const KindRow& row : kindTable()) {
-        for (const char* w : row.keywords) {
-            if (w[0] == ' ') continue; // marks, not words (" aa", " min")
-            if (hasWord(lower, w) || hasWord(lower, (QByteArray(w) + 's').constData())) return true;
-        }
-    }
-    return false;
-}
-
-
-// Whether the line's amount is the length of a time ("7 days", "6 Wochen").
-bool amountIsDuration(const Line& l)
-{
-    const NumberToken* t = l.tokens.amountToken();
-    if (!t) return false;
-    const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
-    for (const TimeWord& w : timeWords())
-        if (rest.startsWith(QStringView(w.word))) return true;
-    return false;
-}
-
-// Whether a lower-cased text names a rest or a crash on the way, or the
-// pitching ("Diacetyl rest", "Diacetylrast", "cold crash", "pitch at 48F").
-bool namesRest(QStringView lower)
-{
-    return std::any_of(restWords().begin(), restWords().end(),
-                       [&](std::u16string_view w) { return lower.contains(QStringView(w)); });
-}
-
-// The marks that part the stages of one line: a comma, a semicolon or a word
-// of the table, with the blanks around them.
-QString stageMarkPattern()
-{
-    QStringList words;
-    for (const std::u16string_view w : stageMarks()) words << QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(QStringView(w).toString()));
-    return QStringLiteral("\\s*(?:[,;]|%1)\\s*").arg(words.join(u'|'));
-}
-
-// A line of the fermentation: it names a stage, gives no unit of an
-// ingredient, and an amount it gives is a time or a temperature ("Primary:
-// 14 days at 10 °C", "Secondary: 7 days on the fruit", "Lager 6 weeks at 34F").
-bool isStageLine(const Line& l)
-{
-    if (l.flag == UnitFlag::Volume || l.unitWord) return false;
-    const bool duration = amountIsDuration(l);
-    if (!duration && (!l.unit.isEmpty() || (l.wordKind == kOther && l.quantity > 0))) return false;
-    // "2 habaneros in secondary": an amount of something, not a stage.
-    if (const NumberToken* t = l.tokens.amountToken(); t && !duration && !t->temperature && t->scale == Scale::None) {
-        const QStringView rest = QStringView(l.wholeLower.text).sliced(t->end).trimmed();
-        if (!rest.isEmpty() && rest.front().isLetter()) return false;
-    }
-    if (l.stageWord) return true;
-    // A temperature held for days names no stage but can only be the
-    // fermentation's ("66F for 3 days, then ramp to 70F").
-    // A rest or a crash on the way ("Diacetyl rest: 3 days at 65F") is none.
-    if (namesRest(l.wholeLower.text)) return false;
-    return l.wordKind == kNone && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [](const NumberToken& t) {
-               return t.temperature && t.scale != Scale::None;
-           }) && std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(), [&](const NumberToken& t) {
-               const QStringView rest = QStringView(l.wholeLower.text).sliced(t.end).trimmed();
-               return t.role == NumberToken::Role::Amount &&
-                      std::any_of(timeWords().begin(), timeWords().end(),
-                                  [&](const TimeWord& w) { return rest.startsWith(QStringView(w.word)); });
-           });
 }
 
 // The stages a lower-cased line of the fermentation gives: one for each piece
@@ -2208,25 +619,44 @@ bool isStageLine(const Line& l)
 // days", "Gärung: 14 Tage bei 11 °C, danach 4 Wochen Lagerung bei 1 °C").
 // A piece that names none belongs to the piece before it ("..., in glass"),
 // or, at the start, to the one after it ("Mash at 66C, then ferment at 18C").
-void stageLine(const QString& whole, RecipeLineSink& sink)
+void stageLine(const QString& whole, RecipeLineSink& sink, Ledger& ledger)
 {
     // A rest on the way ("dann Diacetylrast 2 Tage bei 14 °C") is no part
     // of a stage: its days do not add to the stage's.
     QString withoutRests;
+    QStringList rests; // taken after the stages, which take their numbers first
+    struct TakeRests {
+        Ledger& ledger;
+        const QStringList& rests;
+        ~TakeRests()
+        {
+            for (const QString& r : rests) ledger.takeIn(r, Field::Reason, "a rest on the way");
+        }
+    } takeRests{ledger, rests};
     if (namesRest(whole)) {
         static const QRegularExpression mark(stageMarkPattern());
         QStringList kept;
-        for (const QString& piece : whole.split(mark, Qt::SkipEmptyParts))
-            if (!namesRest(piece) || stageWordIn(piece)) kept << piece;
+        for (const QString& piece : whole.split(mark, Qt::SkipEmptyParts)) {
+            if (!namesRest(piece) || stageWordIn(piece))
+                kept << piece;
+            else
+                rests << piece;
+        }
         withoutRests = kept.join(QStringLiteral(", "));
     }
     const QString& lower = withoutRests.isEmpty() ? whole : withoutRests;
     static const QRegularExpression marks(stageMarkPattern());
     // A line that names no stage is the primary's.
     if (!stageWordIn(lower)) {
-        fermentationDetails(lower, 0, sink);
+        stageDetails(lower, 0, sink, &ledger);
         return;
     }
+    // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
+    auto details = [&](const QString& piece, const StageWord* w) {
+        const qsizetype at = isMashLine(piece) ? std::max<qsizetype>(piece.indexOf(QStringView(w->word)), 0) : 0;
+        if (at > 0) ledger.takeIn(QStringView(piece).first(at), Field::Reason, "a step of the mash");
+        stageDetails(piece.mid(at), w->stage, sink, &ledger);
+    };
     // Most lines give one stage: no stage word stands behind their first mark.
     qsizetype mark = lower.size();
     for (const QChar m : {u',', u';'})
@@ -2234,10 +664,7 @@ void stageLine(const QString& whole, RecipeLineSink& sink)
     for (const std::u16string_view m : stageMarks())
         if (const qsizetype i = lower.indexOf(QStringView(m)); i >= 0) mark = std::min(mark, i);
     if (mark == lower.size() || !stageWordIn(QStringView(lower).sliced(mark))) {
-        if (const StageWord* w = stageWordIn(lower)) {
-            const qsizetype at = isMashLine(lower) ? lower.indexOf(QStringView(w->word)) : 0;
-            fermentationDetails(lower.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
-        }
+        if (const StageWord* w = stageWordIn(lower)) details(lower, w);
         return;
     }
     QStringList pieces;
@@ -2267,402 +694,13 @@ void stageLine(const QString& whole, RecipeLineSink& sink)
             pieces.removeAt(i);
         }
     }
-    for (const QString& piece : pieces) {
-        const StageWord* w = stageWordIn(piece);
-        // "Mash at 66C, then ferment at 18C": the mash's temperature is not the stage's.
-        const qsizetype at = isMashLine(piece) ? piece.indexOf(QStringView(w->word)) : 0;
-        fermentationDetails(piece.mid(std::max<qsizetype>(at, 0)), w->stage, sink);
-    }
-}
-
-// What a line of a recipe is. Every line is exactly one of these, decided
-// in one place (the rule table of decideLine) from its tokens and the
-// reader's word tables. A line that no rule claims is a note, or is told; it
-// is never made an ingredient by default.
-enum class LineOutcome {
-    Heading,        // adds nothing; gives the lines below it their part
-    Batch,          // the batch and boil volumes, the efficiency
-    Target,         // what the beer should come to: nothing for the recipe
-    BoilLength,     // the recipe's boil time
-    NoBoil,         // a recipe without a boil ("No boil"): its boil time is 0
-    Stage,          // one fermentation stage or more
-    BrewingStep,    // a step of the brewing, a yeast's starter, a pot's size: nothing
-    Note,           // a sentence or a note: nothing
-    Refused,        // a number no recipe holds: told
-    UnknownAmount,  // an amount of nothing the reader knows: told
-    MissingAmount,  // an ingredient without its amount: told
-    PerVolume,      // an amount per volume of the batch ("2 g/L"): told
-    SentenceAmount, // a sentence that gives an amount of an ingredient: told
-    Ingredient,     // one ingredient row, or the priming of the fermentation
-};
-
-// What the text around a line tells about it, and what deciding it found.
-struct LineContext {
-    std::optional<BatchSaid> said; // a batch line's volumes and efficiency
-    Section section;
-    bool billHasShares = false;
-    bool starter = false;      // the line spoke of a yeast's starter, taken out of it
-    bool listNumbered = false; // the line stood in a numbered list ("3. Add the hops")
-};
-
-// Whether the line gives an amount with a unit word behind it ("1 lb", "30 g").
-bool amountWithUnit(const Line& l)
-{
-    const NumberToken* t = l.tokens.amountToken();
-    return t && t->unit;
-}
-
-// Whether the whole line reads as prose (see isProse), asked once.
-bool proseOf(Line& l)
-{
-    if (!l.prose) l.prose = isProse(l.whole, l.wholeLower.text);
-    return *l.prose;
-}
-
-// Whether the line gives an amount: a number (a point that ends a sentence
-// is none) or a unit word.
-bool givesAmount(const Line& l) { return l.amountAt > 0 || l.unitWord; }
-
-// Whether the line is a sentence of the brewer's: it reads as prose and
-// holds a word of sentences, outside any note in brackets ("We did it at 10
-// gal, so double everything below.").
-bool isSentence(Line& l)
-{
-    if (l.stageWord) return false;
-    const bool prose = proseOf(l);
-    if (!prose && !l.whole.contains(u'(')) return false;
-    static const QRegularExpression bracketNote(QStringLiteral("\\s*\\([^()]*\\)"));
-    QString outside = l.whole.contains(u'(') ? QString(l.whole.toString()).remove(bracketNote) : l.whole.toString();
-    // A line that is all a note in brackets is read as its note.
-    if (!hasLetter(outside)) outside = l.whole.toString();
-    return isProse(outside) && holdsSentenceWord(outside);
-}
-
-// Whether the lower-cased text begins with a word of a step of the brewing
-// ("Add", "Stir in", "At 10 minutes left", "Zugeben").
-bool startsWithStepWord(QStringView lower)
-{
-    for (const std::u16string_view w : stepWords()) {
-        const QStringView word(w);
-        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
-    }
-    return false;
-}
-
-// Whether the lower-cased line names an other ingredient of the kind table
-// as a word of its own ("Irish moss", "coriander"); the words of its units
-// ("each", "tsp") name none.
-bool namesOtherIngredient(QStringView lower)
-{
-    static const std::vector<QString> words = [] {
-        std::vector<QString> out;
-        for (const KindRow& row : kindTable()) {
-            if (row.kind != kOther) continue;
-            for (const char* w : row.keywords)
-                if (!unitWordAt(QLatin1StringView(w).toString())) {
-                    out.push_back(QString::fromLatin1(w));
-                    out.push_back(QString::fromLatin1(w) + QLatin1Char('s'));
-                }
-        }
-        return out;
-    }();
-    const Letters held(lower);
-    for (const QString& w : words)
-        if (held.mayHold(w) && hasWord(lower, w)) return true;
-    return false;
-}
-
-// Whether the line names a particular ingredient the tables know: a hop, a
-// grain, a fermentable, an other ingredient, a maker of yeast or a product
-// code ("the dry hop comes to 80 g" names none).
-bool namesKnownIngredient(const Line& l)
-{
-    const QString& lower = l.wholeLower.text;
-    return namesOtherIngredient(lower) || hopNameIn(lower) || hopVarietyIn(lower) || namedGrainIn(lower) || fermentableIn(lower) ||
-           namesYeastMaker(lower) || l.tokens.productCodeFirst;
-}
-
-// Whether every volume of the line is the size of a pot or vessel ("in my
-// 15 gal kettle", "a 30 L fermenter").
-bool givesVesselSize(const Line& l)
-{
-    bool any = false;
-    for (const NumberToken& t : l.tokens.numbers) {
-        if (t.role != NumberToken::Role::Amount || !t.unit || t.unit->flag != UnitFlag::Volume) continue;
-        if (!isVesselSize(l.wholeLower.text, t)) return false;
-        any = true;
-    }
-    return any;
-}
-
-// Whether the line says the recipe has no boil ("No boil", "Kein Kochen").
-bool saysNoBoil(const QString& lower)
-{
-    for (const std::u16string_view w : noBoilWords()) {
-        const QStringView word(w);
-        if (lower.startsWith(word) && (lower.size() == word.size() || !lower[word.size()].isLetter())) return true;
-    }
-    return false;
-}
-
-// Where a rule's ingredient takes its kind from, when its kind is none of the four.
-constexpr int16_t kByWord = 10;    // the kind table's word in the line
-constexpr int16_t kBySection = 11; // the heading the line stands under
-
-// The rule of a sugar added after the fermentation, whose row says so.
-constexpr const char* kSweetenedRule = "sweetened after fermentation";
-
-// One rule of the line's decision: its name, its test, and what the line is
-// when the test holds; an ingredient rule gives the ingredient's kind too.
-struct LineRule {
-    const char* name;
-    bool (*test)(Line& l, LineContext& c);
-    LineOutcome outcome;
-    int16_t kind = kNone;
-};
-
-// The rules, tried in order: the first whose test holds decides the line.
-// A test only looks; it changes nothing of the line but what it found
-// (the batch a batch line says).
-const std::vector<LineRule>& lineRules()
-{
-    using O = LineOutcome;
-    static const std::vector<LineRule> rules = {
-        {"number too large", [](Line& l, LineContext&) { return l.refused; }, O::Refused},
-        // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
-        // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
-        // Saaz": told, never a row and never dropped.
-        {"sentence gives an amount",
-         [](Line& l, LineContext&) {
-             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume) return false;
-             return (isSentence(l) || (proseOf(l) && startsWithStepWord(l.wholeLower.text))) && namesKnownIngredient(l);
-         },
-         O::SentenceAmount},
-        // Any other step of a kit's numbered instructions ("1. Heat 2.5
-        // gallons of water to 155F"): nothing.
-        {"step of a numbered list",
-         [](Line& l, LineContext& c) {
-             return c.listNumbered && proseOf(l) &&
-                    (startsWithStepWord(l.wholeLower.text) || holdsSentenceWord(l.wholeLower.text));
-         },
-         O::BrewingStep},
-        {"sentence", [](Line& l, LineContext&) { return isSentence(l); }, O::Note},
-        // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
-        {"amount per volume",
-         [](Line& l, LineContext&) {
-             static const QRegularExpression perVolume(QStringLiteral(
-                 "[0-9]\\s*[a-z.]*\\s*(?:/|%1\\s+)%2\\b").arg(alternatives(perWords()), alternatives(batchVolumeWords())));
-             const QString& lower = l.wholeLower.text;
-             return (lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
-                    perVolume.match(lower).hasMatch();
-         },
-         O::PerVolume},
-        // A volume of a juice or the like ("4 gallons apple juice").
-        {"volume of an ingredient",
-         [](Line& l, LineContext&) {
-             return l.flag == UnitFlag::Volume && l.wordKind == kNone &&
-                    std::any_of(volumeIngredientWords().begin(), volumeIngredientWords().end(),
-                                [&](const std::u16string_view w) { return hasWord(l.wholeLower.text, QStringView(w)); });
-         },
-         O::Ingredient, kOther},
-        // "Equipment: Pot and Cooler (10 Gal/40 L)", "in my 15 gal kettle".
-        {"equipment",
-         [](Line& l, LineContext&) {
-             return l.flag == UnitFlag::Volume &&
-                    (givesVesselSize(l) || std::any_of(equipmentWords().begin(), equipmentWords().end(), [&](std::u16string_view w) {
-                         return hasWord(l.wholeLower.text, QStringView(w));
-                     }));
-         },
-         O::BrewingStep},
-        {"batch, boil or efficiency",
-         [](Line& l, LineContext& c) {
-             const QString& lower = l.wholeLower.text;
-             const bool volume = l.flag == UnitFlag::Volume && l.quantity > 0 && !isMashLine(lower) && !c.section.water &&
-                                 l.wordKind != kMalt;
-             if (c.starter || !(volume || statesEfficiency(lower))) return false;
-             c.said = batchIn(lower, &l.tokens);
-             return c.said->batch || c.said->boil || c.said->efficiency || c.said->refused;
-         },
-         O::Batch},
-        // "Heat 2.5 gallons of water to 155F".
-        {"water of the mash or sparge",
-         [](Line& l, LineContext& c) { return c.said && namesMashWater(l.wholeLower.text); },
-         O::BrewingStep},
-        // "Speise: 1,2 l vor dem Hopfen abgezogen": no batch, told.
-        {"volume of nothing known", [](Line&, LineContext& c) { return c.said.has_value(); }, O::UnknownAmount},
-        {"water under its heading",
-         [](Line& l, LineContext& c) { return c.section.water && l.flag == UnitFlag::Volume; }, O::BrewingStep},
-        // "1 gallon honey", "Crystal 60L 7%" (the L a colour): a malt is weighed.
-        {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
-         O::MissingAmount},
-        // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
-        {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target},
-        {"no boil", [](Line& l, LineContext&) { return saysNoBoil(l.wholeLower.text); }, O::NoBoil},
-        // "Boil time: 90 min", "60 minute boil": not 60 ounces of a hop.
-        {"length of the boil", [](Line& l, LineContext&) { return boilLength(l.wholeLower.text).has_value(); },
-         O::BoilLength},
-        // "3/16 10:15 am: moved it down".
-        {"log line with its time of day",
-         [](Line& l, LineContext&) {
-             static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b"));
-             const QString& lower = l.wholeLower.text;
-             return lower.contains(u':') && clock.match(lower).hasMatch() && !amountWithUnit(l);
-         },
-         O::Note},
-        // "Total grain 12.5 lb".
-        {"total",
-         [](Line& l, LineContext&) {
-             return hasWord(l.wholeLower.text, u"total") || l.wholeLower.text.startsWith(u"gesamt");
-         },
-         O::Note},
-        // "Day 1-7: 50F", "Tag 3: Hopfenstopfen".
-        {"schedule by days",
-         [](Line& l, LineContext&) {
-             static const QRegularExpression dayOf(QStringLiteral("^%1\\s*[0-9]").arg(alternatives(dayWords())));
-             const QString& lower = l.wholeLower.text;
-             return std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
-                    dayOf.match(lower).hasMatch();
-         },
-         O::Note},
-        {"stage of the fermentation", [](Line& l, LineContext&) { return isStageLine(l); }, O::Stage},
-        // "Mash 66C for 60 min", "Sparge at 168F", "Rest at 72C": a temperature is no amount.
-        {"step of the mash",
-         [](Line& l, LineContext&) {
-             return (isMashLine(l.wholeLower.text) && l.flag != UnitFlag::Weight) ||
-                    (l.amountIsTemperature && !l.unitWord && l.wordKind != kYeast);
-         },
-         O::BrewingStep},
-        // "Came 2nd in the bitter class", "Cold crash and keg at day 10."
-        // "Whiteboard says 38 IBU, OG 1.050. Happy brewing!": what the beer came to.
-        {"target in a sentence",
-         [](Line& l, LineContext&) {
-             if (!proseOf(l) || !(endsAsSentence(l.whole) || holdsSentenceWord(l.wholeLower.text))) return false;
-             const Letters held(l.wholeLower.text);
-             return std::any_of(targetWords().begin(), targetWords().end(),
-                                [&](const char* w) { return held.mayHold(w) && hasWord(l.wholeLower.text, w); }) &&
-                    !namesKnownIngredient(l);
-         },
-         O::Target},
-        // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
-        {"prose without an amount",
-         [](Line& l, LineContext&) {
-             if (!proseOf(l) || amountWithUnit(l)) return false;
-             const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
-                                    !holdsSentenceWord(l.wholeLower.text);
-             return !yeastName;
-         },
-         O::Note},
-        // A starter belongs to a yeast; a line about a starter that names none is a step.
-        {"starter",
-         [](Line& l, LineContext& c) {
-             return c.starter && l.wordKind != kYeast && !l.productCode && !namesYeastMaker(l.wholeLower.text) &&
-                    c.section.kind != kYeast;
-         },
-         O::BrewingStep},
-        // The kinds of ingredient. A weight under a heading of hops whose name
-        // only holds the word each ("Dry hop day 3: 2 oz Peacherine").
-        {"each inside a hop's name",
-         [](Line& l, LineContext& c) {
-             return l.wordKind == kOther && c.section.kind == kHops && l.flag == UnitFlag::Weight &&
-                    l.wholeLower.text.contains(u"each") && !hasWord(l.wholeLower.text, "each");
-         },
-         O::Ingredient, kHops},
-        // Honey or sugar added after the fermentation ("1 lb honey to
-        // backsweeten"): no fermentable of the wort, so it counts into no gravity.
-        {kSweetenedRule,
-         [](Line& l, LineContext&) {
-             const QString& lower = l.wholeLower.text;
-             if (!givesAmount(l)) return false;
-             const Letters held(lower);
-             return std::any_of(sweeteningWords().begin(), sweeteningWords().end(),
-                                [&](std::u16string_view w) { return held.mayHold(w) && lower.contains(QStringView(w)); }) &&
-                    fermentableIn(lower);
-         },
-         O::Ingredient, kOther},
-        {"kind word", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast && givesAmount(l); },
-         O::Ingredient, kByWord},
-        // "Irish moss", "light brown sugar": no amount is made up.
-        {"ingredient without its amount",
-         [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast && namesIngredient(l.wholeLower.text); },
-         O::MissingAmount},
-        // "Malty and clean", "Crystal clear after a week".
-        {"kind word in a note", [](Line& l, LineContext&) { return l.wordKind != kNone && l.wordKind != kYeast; }, O::Note},
-        {"yeast word", [](Line& l, LineContext&) { return l.wordKind == kYeast; }, O::Ingredient, kYeast},
-        // A grain known by its name, with an amount, is a malt under any
-        // heading ("4.5 kg Optic", "Maris Otter 4"); one named only in a note
-        // in brackets, or on a plain hop addition, makes none ("14 g
-        // Hersbrucker (mild)", "1 oz Amarillo @ 10 (great in a pale ale)").
-        {"grain by its name",
-         [](Line& l, LineContext& c) {
-             if (!(l.quantity > 0) || isHopAddition(l, c.billHasShares)) return false;
-             static const QRegularExpression note(QStringLiteral("\\([^)]*\\)"));
-             return namedGrainIn(QString(l.wholeLower.text).remove(note)) != nullptr;
-         },
-         O::Ingredient, kMalt},
-        // A line whose words name no kind takes its heading's, when it gives
-        // an amount or names a product.
-        {"kind of its heading",
-         [](Line& l, LineContext& c) {
-             return c.section.kind != kNone && (l.quantity > 0 || (l.productCode && c.section.kind == kYeast));
-         },
-         O::Ingredient, kBySection},
-        // "Hops:" above "HBC 586": a product named without its amount.
-        {"product under its heading without an amount",
-         [](Line& l, LineContext& c) { return c.section.kind != kNone && l.productCode; }, O::MissingAmount},
-        // "1 oz Mosaic at flameout": a weight added dry or in the whirlpool is a hop.
-        {"weight added dry or in the whirlpool",
-         [](Line& l, LineContext&) {
-             return l.flag == UnitFlag::Weight && (l.use == HopUse::Dry || l.use == HopUse::Whirlpool);
-         },
-         O::Ingredient, kHops},
-        {"hop addition", [](Line& l, LineContext& c) { return givesAmount(l) && isHopAddition(l, c.billHasShares); },
-         O::Ingredient, kHops},
-        // "Cascade @ 10": no amount is made up.
-        {"hop addition without its amount", [](Line& l, LineContext& c) { return isHopAddition(l, c.billHasShares); },
-         O::MissingAmount},
-        {"mashed grain", [](Line& l, LineContext&) { return l.quantity > 0 && namesMashedGrain(l.wholeLower.text); },
-         O::Ingredient, kMalt},
-        // "100 g Pale Chocolate".
-        {"malt by its colour word",
-         [](Line& l, LineContext&) { return l.flag == UnitFlag::Weight && maltFromName(l.wholeLower.text, false); },
-         O::Ingredient, kMalt},
-        {"amount of nothing known", [](Line& l, LineContext&) { return givesAmount(l); }, O::UnknownAmount},
-        // Without an amount, a yeast named by its maker or code ("Wyeast
-        // London Ale III", "WLP001"), or a name under a yeast heading.
-        {"yeast by its maker or code",
-         [](Line& l, LineContext& c) {
-             return l.productCode || namesYeastMaker(l.wholeLower.text) || (c.section.kind == kYeast && isYeastName(l.whole));
-         },
-         O::Ingredient, kYeast},
-        {"note", [](Line&, LineContext&) { return true; }, O::Note},
-    };
-    return rules;
-}
-
-// Decides what the line is: reads its kind word, amount and unit, then
-// tries the rules in order. The line keeps the name of the rule that decided
-// it, and an ingredient its kind.
-LineOutcome decideLine(Line& l, LineContext& c)
-{
-    findKind(l);
-    findQuantity(l);
-    if (!l.refused) findUnit(l);
-    for (const LineRule& r : lineRules()) {
-        if (!r.test(l, c)) continue;
-        l.rule = r.name;
-        if (r.outcome == LineOutcome::Ingredient) {
-            l.kind = r.kind == kByWord ? l.wordKind : r.kind == kBySection ? c.section.kind : r.kind;
-            // A grain of the grain bill is mashed ("Grains: 2 kg froment cru").
-            if (r.kind == kBySection && c.section.grain) l.mashed = true;
-        }
-        return r.outcome;
-    }
-    return LineOutcome::Note; // the last rule holds for every line
+    for (const QString& piece : pieces) details(piece, stageWordIn(piece));
 }
 
 // An ingredient line into its row (or into the priming of the fermentation).
-LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const Section& section)
+LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const Section& section, QString& tell)
 {
+    if (l.amountAt > 0) l.ledger.takeAt(l.amountAt - 1, Field::Amount);
     if (l.kind == kMalt) {
         l.extraction = 1.033;
         l.colour = 2.0;
@@ -2682,6 +720,11 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             l.nameStart = static_cast<int>(l.line.size()) + 1; // the unit's word ends the line ("2 packs")
     }
     l.name = trimmedFrom(l.line, l.nameStart);
+    // The word that counts it ("2 tablets", "1 Whirlfloc tablet") is no part of the name.
+    if (l.countWord) {
+        static const QRegularExpression count(QStringLiteral("(?:^|\\s)tablets?(?=\\s|$)"), QRegularExpression::CaseInsensitiveOption);
+        l.name = trim(l.name.replace(count, QStringLiteral(" ")));
+    }
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
     // "Golden Promise 4 kg", "6-Row 2 lb"), with nothing but its alpha, share,
     // time or use behind the unit ("Citra 30g dry hop"): the name stands
@@ -2697,7 +740,10 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         // A note behind the unit ("Irish Moss 1 tsp at 15 min", "Voss kveik, 1
         // sachet, pitched at 37 °C") is no part of the name; a hop's keeps
         // its time and use, which its rules take out.
-        if (hasLetter(head) && l.kind != kHops && startsWithNoteWord(lowerKeepingPlaces(l.name))) l.name.clear();
+        if (hasLetter(head) && l.kind != kHops && startsWithNoteWord(lowerKeepingPlaces(l.name))) {
+            l.ledger.takeNote(l.name);
+            l.name.clear();
+        }
         if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
@@ -2717,11 +763,19 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
         std::optional<QString> head = p > 1 ? leftOf(l.name, p - 2) : std::optional<QString>(l.name);
-        // What it primes is no part of its name ("Traubenzucker auf 19 l Jungbier").
+        // What it primes, or is dissolved in, is no part of its name
+        // ("Traubenzucker auf 19 l Jungbier", "sugar in 2 dl water"), nor
+        // what stands behind the word of the priming.
         if (head) {
             static const QRegularExpression primes(QStringLiteral("\\s+%1\\s+[0-9].*$").arg(alternatives(noteWords())),
                                                    QRegularExpression::CaseInsensitiveOption);
-            head->remove(primes);
+            if (const QRegularExpressionMatch m = primes.match(*head); m.hasMatch()) {
+                l.ledger.takeIn(m.capturedView(), Field::Reason, "what it primes");
+                head->truncate(m.capturedStart());
+            }
+            l.ledger.takeIn(QStringView(l.name).sliced(std::min<qsizetype>(head->size(), l.name.size())), Field::Reason,
+                            "what it primes");
+            l.ledger.takeIn(*head, Field::Priming, nullptr);
         }
         if (head)
             sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
@@ -2739,6 +793,12 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         return LineResult::Done;
     }
 
+    // The time a malt, an other ingredient or a yeast goes in at ("@ 15 min",
+    // "15 min - 1 tsp Irish moss"): its row has no field for it.
+    if (l.kind != kHops) {
+        if (l.atTimeAt >= 0) l.ledger.takeAt(l.atTimeAt, Field::Reason, "the time it goes in");
+        if (l.atTimeInLine && !l.atTimeIsWord) l.ledger.takeAt(-1, Field::Reason, "the time it goes in");
+    }
     if (l.kind == kHops) {
         hopRules(l, sink);
     } else if (l.kind == kYeast) {
@@ -2767,7 +827,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             // The number was a product number, or the line names its yeast by a product code only.
             l.name = titleCaps(l.whole.toString());
             l.quantity = 1;
-        } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL")) {
+            l.ledger.retake(Field::Amount, Field::Name, "its product number");
+        } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL") ||
+                   l.unit == QLatin1String("tsp")) {
             // Yeast is counted in packets, slants, starters or tubes: a weight
             // or volume of it is one of the default unit.
             l.quantity = 1;
@@ -2775,7 +837,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         }
     }
     // A sugar added after the fermentation keeps what it is for in its name, not the words that say it.
-    if (l.rule == kSweetenedRule) {
+    if (qstrcmp(l.rule, kSweetenedRule) == 0) {
         for (const std::u16string_view w : sweeteningWords()) {
             const qsizetype at = lowerKeepingPlaces(l.name).indexOf(QStringView(w));
             if (at < 0) continue;
@@ -2792,8 +854,16 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         sink.showMessage(toldLine(notes, unknownMaltMessage()), QStringLiteral("Recipe Reader"));
         return LineResult::Done;
     }
-    // A name holds nothing but the name, and is never empty.
-    l.name = cleanName(l.name, l.kind);
+    // A name holds nothing but the name, and is never empty. A line whose
+    // name would hold more, or that leaves a number unread, adds no row: the
+    // engine tells it.
+    l.name = cleanName(l.name, l.kind, l.ledger);
+    const std::optional<QString> notAName = addRow ? notOnlyAName(l.name, l.kind, l.ledger, l.whole) : std::nullopt;
+    if (addRow && l.ledger.leftOver()) return LineResult::Done;
+    if (notAName) {
+        tell = nameMessage(*notAName);
+        return LineResult::Done;
+    }
     if (l.name.isEmpty()) {
         static const QString defaults[] = {QStringLiteral("Malt"), QStringLiteral("Hops"), QStringLiteral("Other"),
                                            QStringLiteral("Yeast")};
@@ -2902,13 +972,156 @@ std::optional<Alternative> alternativeIn(QStringView line)
     return std::nullopt;
 }
 
-// A line with one blank each (see oneBlankEach) into one change of the recipe.
-LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, const char** rule = nullptr)
+// The changes of one line, kept until the engine has accounted for every
+// number of the line: a line that is told changes nothing. What the recipe
+// would show after them is read back as the recipe would show it.
+class LineChanges : public RecipeLineSink {
+public:
+    explicit LineChanges(RecipeLineSink& target) : target_(target) {}
+
+    double fermentVolume() const override { return ferment_ ? *ferment_ : target_.fermentVolume(); }
+    double initialBoilVolume() const override { return boil_ ? *boil_ : target_.initialBoilVolume(); }
+    double boilTimeShown() const override { return boilTime_ ? *boilTime_ : target_.boilTimeShown(); }
+    int ingredientCount() const override { return target_.ingredientCount() + rows_; }
+    int16_t volumeUnitsShown() const override { return units_ ? *units_ : target_.volumeUnitsShown(); }
+    int16_t mashType() const override { return mash_ ? *mash_ : target_.mashType(); }
+    bool celsius() const override { return target_.celsius(); }
+
+    void setFermentVolume(const QString& t) override
+    {
+        ferment_ = val(t);
+        keep({Change::Ferment, 0, 0, {}, t});
+    }
+    void setInitialBoilVolume(const QString& t) override
+    {
+        boil_ = val(t);
+        keep({Change::Boil, 0, 0, {}, t});
+    }
+    void setVolumeUnits(int16_t i) override
+    {
+        units_ = i;
+        keep({Change::Units, i});
+    }
+    void setMashEfficiency(double p) override { keep({Change::Efficiency, 0, 0, {p}}); }
+    void setBoilTime(double m) override
+    {
+        // The recipe shows its boil time as a whole number.
+        boilTime_ = val(formatNumber(m, u"0"));
+        keep({Change::BoilTime, 0, 0, {m}});
+    }
+    void setMashType(int16_t t) override
+    {
+        mash_ = t;
+        keep({Change::Mash, t});
+    }
+    void setStageDuration(int st, const QString& t, int u) override { keep({Change::StageDuration, int16_t(u), st, {}, t}); }
+    void setStageVessel(int st, int v) override { keep({Change::StageVessel, int16_t(v), st}); }
+    void setStageTemp(int st, const QString& t) override { keep({Change::StageTemp, 0, st, {}, t}); }
+    void setConditioning(const QString& t) override { keep({Change::Conditioning, 0, 0, {}, t}); }
+    void addIngredient(int16_t kind, const QString& name, double q, int16_t unit, double cost, double ch, double col,
+                       int16_t mash) override
+    {
+        ++rows_;
+        keep({Change::Ingredient, kind, unit, {q, cost, ch, col}, name, QString(), mash});
+    }
+    void recChanged() override { keep({Change::RecChanged}); }
+    void recompute() override { keep({Change::Recompute}); }
+    void setTitle(const QString& t) override { keep({Change::Title, 0, 0, {}, t}); }
+    void takeDefaultMashTemps() override { keep({Change::MashTemps}); }
+    void showMessage(const QString& text, const QString& title) override { keep({Change::Message, 0, 0, {}, text, title}); }
+
+    // The changes into the recipe they were kept for, in their order.
+    void commit()
+    {
+        for (const Change& c : changes_) {
+            switch (c.op) {
+            case Change::Ferment: target_.setFermentVolume(c.text); break;
+            case Change::Boil: target_.setInitialBoilVolume(c.text); break;
+            case Change::Units: target_.setVolumeUnits(c.a); break;
+            case Change::Efficiency: target_.setMashEfficiency(c.d[0]); break;
+            case Change::BoilTime: target_.setBoilTime(c.d[0]); break;
+            case Change::Mash: target_.setMashType(c.a); break;
+            case Change::StageDuration: target_.setStageDuration(c.b, c.text, c.a); break;
+            case Change::StageVessel: target_.setStageVessel(c.b, c.a); break;
+            case Change::StageTemp: target_.setStageTemp(c.b, c.text); break;
+            case Change::Conditioning: target_.setConditioning(c.text); break;
+            case Change::Ingredient:
+                target_.addIngredient(c.a, c.text, c.d[0], int16_t(c.b), c.d[1], c.d[2], c.d[3], c.mash);
+                break;
+            case Change::RecChanged: target_.recChanged(); break;
+            case Change::Recompute: target_.recompute(); break;
+            case Change::Title: target_.setTitle(c.text); break;
+            case Change::MashTemps: target_.takeDefaultMashTemps(); break;
+            case Change::Message: target_.showMessage(c.text, c.title); break;
+            }
+        }
+        changes_.clear();
+    }
+
+private:
+    // One change as the sink was asked for it.
+    struct Change {
+        enum Op : uint8_t {
+            Ferment, Boil, Units, Efficiency, BoilTime, Mash, StageDuration, StageVessel, StageTemp,
+            Conditioning, Ingredient, RecChanged, Recompute, Title, MashTemps, Message,
+        };
+        Change(Op o = Recompute, int16_t a_ = 0, int b_ = 0, std::array<double, 4> d_ = {}, QString text_ = {}, QString title_ = {},
+               int16_t mash_ = 0)
+            : op(o), a(a_), b(b_), d(d_), text(std::move(text_)), title(std::move(title_)), mash(mash_)
+        {
+        }
+        Op op;
+        int16_t a; // a unit, a kind, a vessel, a mash type
+        int b;     // a stage, or an ingredient's unit
+        std::array<double, 4> d;
+        QString text;
+        QString title;
+        int16_t mash;
+    };
+    void keep(Change change) { changes_.append(std::move(change)); }
+    RecipeLineSink& target_;
+    // A line makes a few changes: they are kept without an allocation of their own.
+    QVarLengthArray<Change, 8> changes_;
+    std::optional<double> ferment_, boil_, boilTime_;
+    std::optional<int16_t> units_, mash_;
+    int rows_ = 0;
+};
+
+// What reading one line gave, before the engine has accounted for its numbers.
+struct LineReading {
+    LineResult result = LineResult::Done;
+    LineOutcome outcome = LineOutcome::Note;
+    const char* rule = "";
+    const char* reason = nullptr; // why its numbers are no ingredient's, when the rule says so
+    bool told = false;            // the reading told the line itself
+    QString tell;                 // what the engine tells in place of all the line changed
+    QString text;                 // the line with its numbers as read (a decimal comma as a point)
+    Ledger ledger;
+};
+
+// The numbers a piece of a line gives, as written.
+QStringList numberTexts(QStringView text)
 {
-    const char* ruleHere = "";
-    const char*& decided = rule ? *rule : ruleHere;
-    decided = "heading";
-    if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) return LineResult::Done;
+    const QString lower = lowerKeepingPlaces(text);
+    QStringList out;
+    for (const NumberToken& t : tokenize(lower).numbers)
+        if (t.role != NumberToken::Role::Point) out << lower.sliced(t.begin, t.end - t.begin);
+    return out;
+}
+
+// The numbers an edit of a line took out of it: those of before that after lacks.
+QStringList numbersTakenOut(QStringView before, QStringView after)
+{
+    QStringList out = numberTexts(before);
+    for (const QString& n : numberTexts(after)) out.removeOne(n);
+    return out;
+}
+
+// One line read into `out`: what it is and what it changes; the engine
+// (parseLine) then accounts for its numbers.
+LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
+{
+    LineReading r;
     const QString plain = plainNumbers(withoutListMark(trimmed));
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
@@ -2918,20 +1131,30 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         TextNumbers own;
         if (!notes) own.survey(trimmed);
         if (!(notes ? notes->numbers : own).read(trimmed, readNumbers)) {
-            decided = "number read two ways";
-            sink.showMessage(problemText(notes), QStringLiteral("Error"));
-            return LineResult::Done;
+            r.rule = "number read two ways";
+            r.told = true;
+            out.showMessage(problemText(notes), QStringLiteral("Error"));
+            return r;
         }
         if (!readNumbers.isEmpty()) trimmed = readNumbers;
     }
+    // The line as read, shared with the text it was read from.
+    r.text = readNumbers.isEmpty() ? plain : readNumbers;
+    // Numbers taken out of the line before it is read, with what they were.
+    std::vector<std::pair<QString, std::pair<Field, const char*>>> takenOut;
+    auto takeOut = [&](QStringView before, QStringView after, Field field, const char* by) {
+        for (const QString& n : numbersTakenOut(before, after)) takenOut.push_back({n, {field, by}});
+    };
     // The number of a numbered list ("1. 10 lb Maris Otter", "3. Add the
     // hops") is no part of the amount.
-    static const QRegularExpression listNumber(QStringLiteral("^[0-9]{1,2}[.)] +(?=[0-9.]|[^\\W\\d])"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression listNumber(
+        QStringLiteral("^(?:[0-9]{1,2}[.)]|(?:step|schritt)\\s+[0-9]{1,2}\\s*[:.)])\\s+(?=[0-9.]|[^\\W\\d])"),
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
     QString unnumbered;
-    if (!trimmed.isEmpty() && trimmed[0].isDigit()) {
+    if (!trimmed.isEmpty() && (trimmed[0].isDigit() || trimmed[0] == u'S' || trimmed[0] == u's')) {
         if (const QRegularExpressionMatch m = listNumber.match(trimmed); m.hasMatch()) {
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
+            takeOut(trimmed, unnumbered, Field::Reason, "the number of a step in a list");
             trimmed = unnumbered;
         }
     }
@@ -2996,6 +1219,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         m.hasMatch()) {
         eachSum = storedNumber(valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1)) + QLatin1Char(' ') +
                   m.captured(3) + trimmed.sliced(m.capturedEnd()).toString();
+        takeOut(trimmed, eachSum, Field::Amount, "counted");
         trimmed = eachSum;
     }
     // A count of amounts ("2 x 1.5 oz Citra") is their sum.
@@ -3009,6 +1233,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         m.hasMatch()) {
         const double total = valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1);
         counted = storedNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
+        takeOut(trimmed, counted, Field::Amount, "counted");
         trimmed = counted;
     }
     // A yeast's starter is taken out of its line: a line that is nothing but
@@ -3017,14 +1242,22 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     const bool starter = trimmed.contains(u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
     if (starter) {
         edited = withoutStarter(trimmed);
+        takeOut(trimmed, edited, Field::Reason, "a yeast's starter");
         trimmed = edited;
-        decided = "starter";
-        if (!hasLetter(trimmed)) return LineResult::Done;
+        r.rule = "starter";
+        if (!hasLetter(trimmed)) {
+            r.reason = "a yeast's starter";
+            r.ledger.open(QString(), {});
+            for (const auto& [n, use] : takenOut) r.ledger.add(n, parseValue(n).value, use.first, use.second);
+            return r;
+        }
     }
     // "1 pack US-05 or Nottingham": the first is read, the alternative named.
     std::optional<Alternative> alternative;
-    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !isProse(trimmed)) {
+    if ((trimmed.contains(u" or ") || trimmed.contains(u" oder ")) && !endsAsSentence(trimmed) &&
+        !holdsSentenceWord(trimmed)) {
         if ((alternative = alternativeIn(trimmed))) {
+            takeOut(trimmed, alternative->line, Field::Reason, "its alternative, which is named");
             edited = alternative->line;
             trimmed = edited;
         }
@@ -3037,12 +1270,21 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     const bool whirlpoolNamed = anyUse && namesBoilEnd(lowerLine, true);
     const bool boilEndNamed = anyUse && namesBoilEnd(lowerLine, false);
     std::optional<double> atTime;
+    bool atTimeIsWord = false;
     if (trimmed.contains(u'@')) {
         edited = withoutAtMarks(trimmed, atTime);
+        // The first time after "@" is the addition's, for a field to take;
+        // another is left to be told.
+        const QStringList out = numbersTakenOut(trimmed, edited);
+        for (const QString& n : out) takenOut.push_back({n, {Field::None, "@"}});
+        atTimeIsWord = atTime && out.isEmpty();
         trimmed = edited;
     }
     Line l(trimmed);
+    for (const auto& [n, use] : takenOut) l.ledger.add(n, parseValue(n).value, use.first, use.second);
     l.atTime = atTime;
+    l.atTimeInLine = atTime.has_value();
+    l.atTimeIsWord = atTimeIsWord;
     l.inText = notes != nullptr;
     l.extractText = notes && notes->extractText;
     const Section section = notes ? notes->section : Section{};
@@ -3051,16 +1293,33 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     l.whirlpoolNamed = whirlpoolNamed;
     l.boilEndNamed = boilEndNamed;
     l.sectionStage = section.stage;
+    l.sectionMashed = section.mashed;
 
+    // A line in a language the tables do not know is told, not read by its numbers.
+    const bool numbers = std::any_of(l.ledger.entries().begin(), l.ledger.entries().end(),
+                                     [](const LedgerEntry& e) { return !e.namePart; });
+    if (numbers && inAnotherLanguage(l.whole)) {
+        r.rule = "another language";
+        r.tell = otherLanguageMessage();
+        r.ledger = std::move(l.ledger);
+        return r;
+    }
+
+    takeTargets(l);
     LineContext context;
     context.section = section;
     context.billHasShares = notes && notes->billHasShares;
     context.starter = starter;
     context.listNumbered = !unnumbered.isEmpty();
     const LineOutcome outcome = decideLine(l, context);
-    decided = l.rule;
+    r.outcome = outcome;
+    r.rule = l.rule;
+    r.reason = l.reason;
     // An amount that could not be read whole is told; the line is read with none.
-    if (l.problem && outcome != LineOutcome::Refused) sink.showMessage(problemText(notes), QStringLiteral("Error"));
+    if (l.problem && outcome != LineOutcome::Refused) {
+        out.showMessage(problemText(notes), QStringLiteral("Error"));
+        r.told = true;
+    }
     switch (outcome) {
     case LineOutcome::Heading:
     case LineOutcome::Target:
@@ -3068,53 +1327,228 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         break;
     case LineOutcome::Note:
         // Nothing is added, and the recipe's figures are worked out as after any line of it.
-        sink.recompute();
+        out.recompute();
         break;
     case LineOutcome::Refused:
-        sink.showMessage(problemText(notes), QStringLiteral("Error"));
+        out.showMessage(problemText(notes), QStringLiteral("Error"));
+        r.told = true;
         break;
     case LineOutcome::Batch:
-        batchLine(*context.said, sink, notes);
+        for (const BatchSaid::Taken& t : context.said->taken) {
+            if (t.at >= 0)
+                l.ledger.takeAt(t.at, t.field, t.by);
+            else
+                l.ledger.take(t.value, t.field, t.by);
+        }
+        batchLine(*context.said, out, notes);
         break;
     case LineOutcome::BoilLength:
         // "Boil: 0 min" is a recipe without a boil, as "No boil" is.
-        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes >= 0 && holdsInRecipe(*minutes))
-            sink.setBoilTime(*minutes);
+        if (const std::optional<double> minutes = boilLength(l.wholeLower.text); *minutes >= 0 && holdsInRecipe(*minutes)) {
+            out.setBoilTime(*minutes);
+            if (!l.ledger.take(*minutes, Field::BoilTime)) l.ledger.take(*minutes / 60, Field::BoilTime, "hours");
+        }
         break;
     case LineOutcome::NoBoil:
-        sink.setBoilTime(0);
+        out.setBoilTime(0);
         if (notes) notes->noBoil = true;
         break;
     case LineOutcome::SentenceAmount:
-        sink.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, sentenceAmountMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::Stage:
-        stageLine(l.wholeLower.text, sink);
+        stageLine(l.wholeLower.text, out, l.ledger);
         break;
     case LineOutcome::UnknownAmount:
-        sink.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, unknownIngredientMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::MissingAmount:
-        sink.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::PerVolume:
-        sink.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
+        out.showMessage(toldLine(notes, perVolumeMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
+        break;
+    case LineOutcome::OtherKind:
+        out.showMessage(toldLine(notes, otherKindMessage(plainKind(l.wholeLower.text), section.kind)),
+                        QStringLiteral("Recipe Reader"));
+        r.told = true;
         break;
     case LineOutcome::Ingredient:
         if (alternative)
-            sink.showMessage(toldLine(notes, alternativeMessage(alternative->alternative)), QStringLiteral("Recipe Reader"));
-        return ingredientLine(l, sink, notes, section);
+            out.showMessage(toldLine(notes, alternativeMessage(alternative->alternative)), QStringLiteral("Recipe Reader"));
+        r.result = ingredientLine(l, out, notes, section, r.tell);
+        break;
     }
-    return LineResult::Done;
+    // The rule that decided the line says why its numbers are no ingredient's;
+    // a code or a name's number on a line that makes no row is part of a name.
+    if (l.reason) l.ledger.takeRest(l.reason);
+    if (outcome != LineOutcome::Ingredient) l.ledger.takeNameParts("part of a name or a code");
+    // "No boil" said anywhere on a line of facts or notes makes a recipe without a boil.
+    if (!r.told && outcome != LineOutcome::NoBoil && outcome != LineOutcome::Ingredient &&
+        saysNoBoil(l)) {
+        out.setBoilTime(0);
+        if (notes) notes->noBoil = true;
+    }
+    r.ledger = std::move(l.ledger);
+    return r;
+}
+
+// Whether the outcome is a fact of the recipe or a target: what a piece of
+// a line of facts is, unless it is an ingredient.
+bool fact(LineOutcome o)
+{
+    return o == LineOutcome::Batch || o == LineOutcome::BoilLength || o == LineOutcome::NoBoil ||
+           o == LineOutcome::Stage || o == LineOutcome::Target;
+}
+
+// The pieces of a line of facts joined by commas, semicolons, bullets or a
+// dash between blanks ("Batch 23 L - Boil 75 min - Efficiency 70 %"),
+// brackets kept whole.
+QStringList factPieces(const QString& line)
+{
+    QStringList pieces;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'(' || c == u'[') ++depth;
+        if ((c == u')' || c == u']') && depth > 0) --depth;
+        if (depth > 0) continue;
+        const bool dash = (c == u'-' || c == u'\u2013' || c == u'\u2014') && i > 0 && i + 1 < line.size() &&
+                          line[i - 1] == u' ' && line[i + 1] == u' ';
+        if (c == u',' || c == u';' || c == u'\u2022' || c == u'\u00B7' || c == u'|' || dash) {
+            pieces << trimBlanks(QStringView(line).sliced(from, i - from));
+            from = i + 1;
+        }
+    }
+    pieces << trimBlanks(QStringView(line).sliced(from));
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// What a trace shows of a line read.
+void traced(LineTrace* trace, QStringView line, const LineReading& r, bool told)
+{
+    if (!trace) return;
+    trace->line = r.text.isEmpty() ? line.toString() : r.text;
+    trace->rule = QString::fromLatin1(r.rule);
+    trace->numbers = r.ledger.trace();
+    trace->told = told;
+}
+
+// A line the text's reading passes by without reading it as a line of the
+// recipe (a title, a heading, a table's header, a sentence before the
+// recipe): each of its numbers is the reason's.
+void reportLine(const TextNotes& notes, QStringView text, const char* rule, const char* reason)
+{
+    if (!notes.observer || !*notes.observer) return;
+    LineTrace trace{text.toString(), QString::fromLatin1(rule), {}, false};
+    for (const QString& n : numberTexts(text)) trace.numbers.append({n, QString::fromLatin1(reason)});
+    (*notes.observer)(trace);
+}
+
+// A line with one blank each (see oneBlankEach) into one change of the
+// recipe. The line is read into changes kept apart; then every number it
+// gives must have been taken by a field, or by a rule that says why it is no
+// ingredient's. A line with a number left over is read again piece by piece
+// when it joins facts ("Batch 23 L - Boil 75 min"), and is told otherwise;
+// a told line changes nothing.
+LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes = nullptr, LineTrace* trace = nullptr,
+                     const char** rule = nullptr)
+{
+    const char* ruleHere = nullptr;
+    const char*& decided = rule ? *rule : ruleHere;
+    LineTrace own;
+    LineTrace* seen = trace ? trace : notes && notes->observer && *notes->observer ? &own : nullptr;
+    struct Report {
+        LineTrace* seen;
+        const TextNotes* notes;
+        ~Report()
+        {
+            if (seen && notes && notes->observer && *notes->observer) (*notes->observer)(*seen);
+        }
+    } report{seen, notes};
+    if (!(notes && notes->noHeading) && isHeadingLine(trimmed)) {
+        decided = "heading";
+        if (seen) {
+            *seen = LineTrace{trimmed.toString(), QStringLiteral("heading"), {}, false};
+            for (const QString& n : numberTexts(trimmed)) seen->numbers.append({n, QStringLiteral("a heading")});
+        }
+        return LineResult::Done;
+    }
+    const NotesState before = NotesState::of(notes);
+    LineChanges changes(sink);
+    LineReading r = readLine(trimmed, changes, notes);
+    decided = r.rule;
+    auto tell = [&](const QString& message, const char* why) {
+        before.restore(notes);
+        sink.showMessage(toldLine(notes, message), QStringLiteral("Recipe Reader"));
+        traced(seen, trimmed, r, true);
+        if (why) decided = why;
+        if (seen && why) seen->rule = QString::fromLatin1(why);
+    };
+    if (!r.tell.isEmpty()) {
+        tell(r.tell, r.outcome == LineOutcome::Ingredient ? "name holds more than a name" : nullptr);
+        return LineResult::Done;
+    }
+    if (!r.told && r.result == LineResult::Done) {
+        if (const LedgerEntry* left = r.ledger.leftOver()) {
+            // Facts joined on one line are each read ("Batch 23 L - Boil 75 min - Efficiency 70 %",
+            // "Ferment at 66F for 2 weeks, bottle with 3/4 cup corn sugar").
+            const QStringList pieces = factPieces(r.text);
+            if (pieces.size() >= 2) {
+                before.restore(notes);
+                LineChanges all(sink);
+                std::vector<LineReading> read;
+                bool whole = true;
+                for (const QString& piece : pieces) {
+                    read.push_back(readLine(piece, all, notes));
+                    const LineReading& p = read.back();
+                    if (!p.tell.isEmpty() || p.told || p.ledger.leftOver() ||
+                        !(fact(p.outcome) || p.outcome == LineOutcome::Ingredient) || p.result != LineResult::Done) {
+                        whole = false;
+                        break;
+                    }
+                }
+                if (whole) {
+                    all.commit();
+                    decided = "facts joined on a line";
+                    if (seen) {
+                        traced(seen, trimmed, r, false);
+                        seen->rule = QStringLiteral("facts joined on a line");
+                        seen->numbers.clear();
+                        for (const LineReading& p : read) seen->numbers += p.ledger.trace();
+                    }
+                    return LineResult::Done;
+                }
+            }
+            tell(numberNotReadMessage(left->text), "number not read");
+            return LineResult::Done;
+        }
+    }
+    changes.commit();
+    traced(seen, trimmed, r, r.told);
+    return r.result;
 }
 
 } // namespace
 
 LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, const char** rule)
 {
-    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, rule);
+    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, nullptr, rule);
     const QString line = oneBlankEach(text);
-    return parseLine(line, sink, nullptr, rule);
+    return parseLine(line, sink, nullptr, nullptr, rule);
+}
+
+LineResult parseRecipeLine(const QString& text, RecipeLineSink& sink, LineTrace* trace)
+{
+    if (hasOneBlankEach(text)) return parseLine(text, sink, nullptr, trace);
+    const QString line = oneBlankEach(text);
+    return parseLine(line, sink, nullptr, trace);
 }
 
 QString recipeFullMessage()
@@ -3236,67 +1670,6 @@ std::optional<TitleAndSize> titleWithBatchSize(QStringView line)
     return out;
 }
 
-// The part of a recipe a heading or a label names, from its words
-// ("Steeping grains", "Dry hop day 2", "Whirlpool 20 min", "Yeast",
-// "Water additions"); a heading of no kind ("Mash schedule") ends the part
-// before it.
-Section sectionOf(QStringView lower)
-{
-    Section s;
-    s.stage = namedStage(lower);
-    static const QRegularExpression minutes(
-        QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*%1\\.?\\s*:?$").arg(alternatives(minuteWords())));
-    if (const QRegularExpressionMatch m = minutes.match(trimBlanks(lower)); m.hasMatch()) {
-        s.minutes = valueFrom(m.captured(1), 1);
-        s.kind = kHops;
-        return s;
-    }
-    s.water = isMashLine(lower);
-    s.use = useIn(lower);
-    s.priming = std::any_of(primingWords().begin(), primingWords().end(),
-                            [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });
-    if (s.use == HopUse::Steep)
-        s.kind = kMalt;
-    else if (s.use != HopUse::None || lower.contains(u"hop"))
-        s.kind = kHops;
-    else if (lower.contains(u"yeast"))
-        s.kind = kYeast;
-    else
-        for (const SectionWord& w : sectionWords())
-            if (lower.contains(QStringView(w.word))) {
-                s.kind = w.kind;
-                s.grain = w.grain;
-                break;
-            }
-    return s;
-}
-
-// Whether the text before a colon is a label of a part of the recipe ("Dry
-// hop day 2", "Whirlpool 20 min @ 170F", "Yeast", "Water"): every word of it
-// is a word of such labels, and it names a part. "Citra" or "Cascade hops"
-// name an ingredient instead.
-bool isSectionLabel(QStringView lower)
-{
-    bool any = false;
-    for (qsizetype i = 0; i < lower.size();) {
-        if (!lower[i].isLetter()) {
-            ++i;
-            continue;
-        }
-        qsizetype e = i;
-        while (e < lower.size() && lower[e].isLetter()) ++e;
-        const QStringView word = lower.sliced(i, e - i);
-        if (std::none_of(sectionLabelWords().begin(), sectionLabelWords().end(),
-                         [&](const std::u16string_view w) { return word == QStringView(w); }))
-            return false;
-        any = true;
-        i = e;
-    }
-    if (!any) return false;
-    const Section section = sectionOf(lower);
-    return section.kind != kNone || section.priming;
-}
-
 // The items of a list of amounts on one line ("3 oz Citra, 2 oz Mosaic",
 // "5 g CaCl2 and 2 g gypsum"): each begins with an amount and a unit of
 // weight or measure. None when the line is no such list of two or more.
@@ -3390,7 +1763,7 @@ void surveyText(QStringView all, TextNotes& notes)
 // ("Hop<TAB>Amount<TAB>Time<TAB>Alpha", "| Malt | Amount | Color |") and rows
 // of cells, which are read by their columns, never by where a number stands.
 struct Table {
-    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour, Unit };
+    enum Role { Unused, Name, Amount, Time, Alpha, Use, Colour, Unit, Attenuation };
     // The scale of a colour column: degrees Lovibond, as the recipe keeps
     // them, or EBC or SRM, which are turned into them.
     enum class Scale { Lovibond, Ebc, Srm };
@@ -3490,7 +1863,7 @@ std::optional<Table> tableHeader(QStringView line)
 
 // A row of the table as the line it stands for ("1 oz Columbus (15% AA) -
 // 60 min"); none when the line has not the table's columns.
-std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumbers& numbers)
+std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumbers& numbers, QStringList* unread = nullptr)
 {
     const QStringList cells = cellsOf(line, t.separator);
     if (cells.size() != t.roles.size()) return std::nullopt;
@@ -3499,7 +1872,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
             return std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'-' || ch == u':' || ch == u' '; });
         }))
         return QString();
-    QString name, amount, time, alpha, use, colour, unit;
+    QString name, amount, time, alpha, use, colour, unit, attenuation;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QString& c = cells[i];
         switch (t.roles[i]) {
@@ -3510,7 +1883,11 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         case Table::Use: use = c; break;
         case Table::Colour: colour = c; break;
         case Table::Unit: unit = c; break;
-        case Table::Unused: break;
+        case Table::Attenuation: attenuation = c; break;
+        case Table::Unused:
+            // What the reader leaves of a row ("86.7" of a "%" column, the cost).
+            if (unread && !c.isEmpty()) unread->append(c);
+            break;
         }
     }
     if (name.isEmpty() && amount.isEmpty()) return QString();
@@ -3539,6 +1916,7 @@ std::optional<QString> tableRow(const Table& t, QStringView line, const TextNumb
         if (!value.isEmpty()) out += QStringLiteral(" (%1L)").arg(value);
     }
     if (!alpha.isEmpty()) out += QStringLiteral(" (%1% AA)").arg(bare(alpha, u"%"));
+    if (!attenuation.isEmpty()) out += QStringLiteral(" attenuation: %1").arg(bare(attenuation, u"%"));
     if (!time.isEmpty()) {
         const QString minutes = bare(bare(time, u"minutes"), u"min");
         if (!minutes.isEmpty() && !hasLetter(minutes)) out += QStringLiteral(" - %1 min").arg(minutes);
@@ -3573,6 +1951,22 @@ bool isChatter(QStringView line)
                         [](const NumberToken& t) { return t.role == NumberToken::Role::Amount && t.unit; });
 }
 
+// What a reply's or a forward's subject names ("Re: My Oatmeal Stout" names
+// My Oatmeal Stout): the recipe's title when the text gives it no other. A
+// question or a sentence ("Re: what yeast for an ESB?") names none.
+std::optional<QString> subjectTitle(QStringView line)
+{
+    static const QRegularExpression reply(QStringLiteral("^(?:(?:re|fw|fwd|aw|wg|tr|sv|subject|betreff)\\s*:\\s*)+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = reply.match(line);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString subject = trimBlanks(line.sliced(m.capturedEnd()));
+    if (!hasLetter(subject) || endsAsSentence(subject) || subject.endsWith(u'?') || holdsSentenceWord(subject) ||
+        isProse(subject))
+        return std::nullopt;
+    return subject;
+}
+
 // The title a label gives ("Recipe: Harvest Moon Amber", "Rezept: Altbier").
 std::optional<QString> labelledTitle(const QString& line)
 {
@@ -3585,10 +1979,11 @@ std::optional<QString> labelledTitle(const QString& line)
 
 } // namespace
 
-bool readRecipeText(const QString& text, RecipeLineSink& sink)
+bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserver& observer)
 {
     sink.takeDefaultMashTemps();
     TextNotes notes;
+    notes.observer = &observer;
     surveyText(QStringView(text).first(std::min<qsizetype>(text.size(), kReaderMaxText)), notes);
     // The gravity counts mashed grain at the recipe's mash efficiency: a
     // recipe without a mash that got such grain gets one, so that the mash
@@ -3615,6 +2010,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             const QString label = lowerKeepingPlaces(line.first(colon));
             if (isSectionLabel(label)) {
                 notes.section = sectionOf(label);
+                notes.section.label = true;
                 line = line.sliced(colon + 1).trimmed();
             }
         }
@@ -3644,6 +2040,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
         return r;
     };
     bool first = true;
+    // A reply's subject, the title of a text that gives no other.
+    std::optional<QString> subject;
     std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -3699,12 +2097,16 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             static const QRegularExpression wrappedTail(QStringLiteral("^(?:[0-9.]+\\s*%|[0-9.]+\\s*ibus?|%/ibu|-)$"),
                                                         QRegularExpression::CaseInsensitiveOption);
             if (table && wrappedTail.match(trimBlanks(tablePiece)).hasMatch()) {
+                reportLine(notes, tablePiece, "the tail of a table's row", "a column the reader does not read");
                 start = pos + 2;
                 continue;
             }
             if (table) {
-                if (const std::optional<QString> r =
-                        tableRow(*table, table->blankColumns ? QStringView(blankCells) : tablePiece, notes.numbers)) {
+                QStringList unread;
+                if (const std::optional<QString> r = tableRow(*table, table->blankColumns ? QStringView(blankCells) : tablePiece,
+                                                              notes.numbers, &unread)) {
+                    if (!unread.isEmpty())
+                        reportLine(notes, unread.join(u' '), "a table's row", "a column the reader does not read");
                     row = *r;
                     line = row;
                     if (row.isEmpty()) {
@@ -3717,6 +2119,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             }
             if (!table && (tablePiece.contains(u'\t') || tablePiece.contains(u'|'))) {
                 if ((table = tableHeader(tablePiece))) {
+                    reportLine(notes, tablePiece, "a table's header", "a table's header");
                     first = false;
                     start = pos + 2;
                     continue;
@@ -3724,6 +2127,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             }
             if (!table && !blankCells.isEmpty()) {
                 if ((table = tableHeader(blankCells))) {
+                    reportLine(notes, tablePiece, "a table's header", "a table's header");
                     table->blankColumns = true;
                     first = false;
                     start = pos + 2;
@@ -3750,7 +2154,10 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     for (const QString& cell : cells) {
                         if (const std::optional<QString> title = labelledTitle(cell); first && title) {
                             sink.setTitle(*title);
-                        } else if (!cell.contains(u':') || !isChatter(cell)) {
+                            reportLine(notes, cell, "title", "the recipe's name");
+                        } else if (cell.contains(u':') && isChatter(cell)) {
+                            reportLine(notes, cell, "a sentence", "a sentence");
+                        } else {
                             if (readLine(cell) == LineResult::RecipeFull) {
                                 sink.showMessage(recipeFullMessage() + shownValue(cell), QStringLiteral("Recipe Reader"));
                                 return done(false);
@@ -3768,6 +2175,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
             // are of its part.
             const bool heading = !line.isEmpty() && isHeadingLine(line);
             if (heading) {
+                reportLine(notes, line, "heading", "a heading");
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
                 notes.linesInSection = 0;
@@ -3789,29 +2197,44 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink)
                     }))
                     parseLine(bare, sink, &notes);
                 // A heading of a stage with its length ("Secondary, 10 days:") sets the stage as well.
-                if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); }))
-                    stageLine(lower, sink);
+                if (stageWordIn(lower) && std::any_of(lower.begin(), lower.end(), [](QChar c) { return c.isDigit(); })) {
+                    Ledger heading;
+                    stageLine(lower, sink, heading);
+                }
             }
             notes.noHeading = true; // the line was just found no heading
             if (!line.isEmpty() && !heading) {
                 LineResult r = LineResult::Done;
                 if (first && isChatter(line)) {
                     // A sentence or a greeting before the recipe names nothing.
+                    if (!subject) subject = subjectTitle(line);
+                    reportLine(notes, line, "a sentence before the recipe", "a sentence before the recipe");
                 } else if (first) {
                     first = false;
                     const QString firstLine = line.toString();
                     if (const std::optional<QString> title = labelledTitle(firstLine)) {
                         sink.setTitle(*title);
+                        reportLine(notes, line, "title", "the recipe's name");
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
-                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line)) {
+                        reportLine(notes, line, "title", "the recipe's name");
+                    } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line);
+                               t && !(subject && !t->title.contains(u' '))) {
                         sink.setTitle(t->title);
+                        reportLine(notes, t->title, "title", "the recipe's name");
                         parseLine(t->size, sink, &notes);
+                    } else if (t) {
+                        // One word before a batch size, below a subject that names the
+                        // recipe, is a label ("Objem: 25 l"): the line is read whole.
+                        sink.setTitle(*subject);
+                        r = readLine(line);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
+                        if (subject) sink.setTitle(*subject);
                         r = readLine(line);
                     } else {
                         sink.setTitle(firstLine);
+                        reportLine(notes, line, "title", "the recipe's name");
                     }
                 } else {
                     r = readLine(line);

@@ -11,13 +11,21 @@
 //    table columns, the words of sentences;
 //  - one outcome for each line: an ingredient, a fact of the recipe (title,
 //    batch, boil, efficiency, boil time, stages, priming), or no ingredient,
-//    decided by one table of named rules (lineRules in RecipeReader.cpp),
+//    decided by one table of named rules (lineRules in ReaderRules.cpp),
 //    each a test and what the line is when it holds, tried in order. The
 //    rule that decides a line also gives its ingredient's kind, and its name
 //    can be asked for (parseRecipeLine). An amount of nothing known, an
 //    ingredient without its amount, a sentence that gives an amount, an
 //    alternative and a malt of no known colour are told with their line,
 //    never made a row; what no rule claims is a note.
+// The engine (RecipeReader.cpp) reads a line into changes kept
+// apart and accounts for every number of it (ReaderLedger.h): each must be
+// taken by a field of what the line gives or by a rule that says why it is
+// no ingredient's. A line with a number left over is read again piece by
+// piece when it joins facts, and is told otherwise; so is a line whose row's
+// name would hold more than a name (ReaderNames.h), and one in a language
+// the tables do not know. A told line changes nothing. Hop times and uses
+// are ReaderHops.h's.
 // The reader writes only through a RecipeLineSink, which the reader window
 // implements over the current recipe.
 //
@@ -117,10 +125,28 @@ enum class LineResult {
     RecipeFull,
 };
 
+// What the reading of one line did: the rule that decided what the line is
+// ("target", "kind word", "sentence gives an amount", ...), what each number
+// of the line went to (a field, "amount", "time", "alpha", "batch", ..., or
+// why it is no ingredient's, "a target", "the size of a pot", "the day it
+// goes in"; "not read" when nothing took it), and whether the line was told.
+// The line is the one the reader read, its numbers as it read them.
+struct LineTrace {
+    QString line;
+    QString rule;
+    QList<std::pair<QString, QString>> numbers;
+    bool told = false;
+};
+using LineObserver = std::function<void(const LineTrace&)>;
+
 // One line of a free-text recipe into one change of the recipe. With
-// `rule`, the name of the rule that decided what the line is ("target",
-// "kind word", "sentence gives an amount", ...) is given back.
+// `rule`, the name of the rule that decided what the line is is given back;
+// with `trace`, all its reading did. Every number of the line is taken by a
+// field of what it gives or by a rule that says why it is no ingredient's;
+// a line with a number left over, or that would give a row a name holding
+// more than a name, is told and changes nothing.
 LineResult parseRecipeLine(const QString& line, RecipeLineSink& sink, const char** rule = nullptr);
+LineResult parseRecipeLine(const QString& line, RecipeLineSink& sink, LineTrace* trace);
 
 // Duration, time unit, vessel and temperature of a fermentation stage from a
 // whole line, lower-cased.
@@ -152,7 +178,8 @@ QString textCutMessage(int firstLineNotRead);
 // temperature when it has none; a recipe without a mash that the text gave
 // mashed grain gets the mash of an all-grain recipe, or of a partial mash when
 // the text holds malt extract as well.
-bool readRecipeText(const QString& text, RecipeLineSink& sink);
+// With an observer, each line's trace is given to it as the line is read.
+bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserver& observer = {});
 
 // Whether reading the text would add at least one ingredient row. Nothing is
 // changed or told; what the reading would have told (a value it could not

@@ -3,114 +3,21 @@
 #include "common/RecipeRecords.h"
 #include "common/TextRules.h"
 #include "library/NewRecipeWizard.h"
+#include "library/ReaderLexicon.h"
 #include "library/ReaderTokens.h"
 #include "library/RecipeReader.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
+#include "ReaderTestSink.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace qv::test {
 namespace {
-
-using namespace qv::reader;
-
-std::string lines(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
-
-// Records every change as one short text.
-class RecordingSink : public RecipeLineSink {
-public:
-    double ferment = 5.0;
-    double boil = 6.0;
-    double boilTime = 0;
-    int rows = 0;
-    int changed = 0;
-    int recomputed = 0;
-    bool tookDefaultMashTemps = false; // before any ingredient
-    QStringList log;
-
-    double fermentVolume() const override { return ferment; }
-    double initialBoilVolume() const override { return boil; }
-    double boilTimeShown() const override { return boilTime; }
-    int ingredientCount() const override { return rows; }
-    void setFermentVolume(const QString& t) override
-    {
-        ferment = val(t);
-        log << QStringLiteral("ferment ") + t;
-    }
-    void setInitialBoilVolume(const QString& t) override
-    {
-        boil = val(t);
-        log << QStringLiteral("boil ") + t;
-    }
-    void setVolumeUnits(int16_t i) override
-    {
-        units = i;
-        log << QStringLiteral("units ") + volumeUnits.value(i);
-    }
-    // The unit the recipe shows; -1 leaves a boil given alone its own unit.
-    int16_t units = -1;
-    int16_t volumeUnitsShown() const override { return units; }
-    void setMashEfficiency(double percent) override { log << QStringLiteral("efficiency ") + plainNumber(percent); }
-    int16_t mash = 0;
-    int16_t mashType() const override { return mash; }
-    void setMashType(int16_t t) override
-    {
-        mash = t;
-        log << QStringLiteral("mash ") + mashTypes.value(t);
-    }
-    void setBoilTime(double m) override
-    {
-        boilTime = m;
-        log << QStringLiteral("boil time ") + plainNumber(m);
-    }
-    void setStageDuration(int s, const QString& t, int u) override
-    {
-        log << QStringLiteral("stage%1 %2 %3").arg(s).arg(t, timeUnits.value(u));
-    }
-    void setStageVessel(int s, int v) override { log << QStringLiteral("vessel%1 %2").arg(s).arg(v); }
-    void setStageTemp(int s, const QString& t) override { log << QStringLiteral("temp%1 %2").arg(s).arg(t); }
-    void setConditioning(const QString& t) override { log << QStringLiteral("conditioning ") + t; }
-    bool celsiusScale = false;
-    bool celsius() const override { return celsiusScale; }
-    void addIngredient(int16_t kind, const QString& name, double qty, int16_t unit, double cost, double ch,
-                       double col, int16_t mash) override
-    {
-        static const char* kinds[] = {"malt", "hops", "other", "yeast"};
-        const QStringList& units = kind <= 1 ? weightUnits : kind == 2 ? otherUnits : yeastUnits;
-        log << QStringLiteral("%1|%2|%3 %4|%5|%6|%7|%8")
-                   .arg(QLatin1String(kinds[kind]), name, plainNumber(qty), units.value(unit), plainNumber(cost),
-                        plainNumber(ch), plainNumber(col), QString::number(mash));
-        ++rows;
-    }
-    void recChanged() override { ++changed; }
-    void recompute() override { ++recomputed; }
-    void setTitle(const QString& t) override { log << QStringLiteral("title ") + t; }
-    void takeDefaultMashTemps() override { tookDefaultMashTemps = rows == 0; }
-    void showMessage(const QString& text, const QString& title) override
-    {
-        log << QStringLiteral("message %1: %2").arg(title, text.section(QLatin1Char('\n'), 0, 0));
-        messages << text;
-    }
-    QStringList messages; // whole, as the window shows them
-};
-
-class RecipeReaderTest : public QvTest {
-protected:
-    void SetUp() override
-    {
-        QvTest::SetUp();
-        defaultSettings.MaltUnits = 0;  // Lbs
-        defaultSettings.HopsUnits = 1;  // Oz
-        defaultSettings.OtherUnits = 5; // Tsp
-        defaultSettings.YeastUnits = 0; // Packet
-        defaultSettings.VolumeUnits = 1;
-        defaultSettings.InitialBoil = 6.0;
-    }
-};
 
 TEST_F(RecipeReaderTest, FindAndSkipNumbers)
 {
@@ -207,7 +114,8 @@ TEST_F(RecipeReaderTest, LineTable)
     const Case cases[] = {
         {"2 lbs. Pale Malt", {"malt|Pale Malt|2 Lbs|0|1.033|2|1"}},
         {"1 lb Crystal (60L)", {"malt|Crystal|1 Lbs|0|1.033|60|0"}},
-        {"1 lb Crystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
+        // The colour written after the name is the colour, no part of the name.
+        {"1 lb Crystal 60L", {"malt|Crystal|1 Lbs|0|1.033|60|0"}},
         // An extract or a sugar is never mashed, whatever other words it holds
         // ("malt", the "row" inside brown); the colour comes from sugar.
         {"2 cans light malt extract", {"malt|Light Malt Extract|6.6 Lbs|0|1.036|2|0"}},
@@ -218,7 +126,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"licorice stick", {"message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"1 peach", {"other|Peach|1 Tsp|0|0|0|0"}},
         {"1 lb Munich", {"malt|Munich|1 Lbs|0|1.033|14|1"}},
-        {"1 1/2 lbs crystal 40L", {"malt|Crystal 40L|1.5 Lbs|0|1.033|40|0"}},
+        {"1 1/2 lbs crystal 40L", {"malt|Crystal|1.5 Lbs|0|1.033|40|0"}},
         {"3-4 lbs pale malt", {"malt|Pale Malt|3.5 Lbs|0|1.033|2|1"}},
         {"2.5 kg Pilsner malt", {"malt|Pilsner Malt|2.5 Kg|0|1.033|2|1"}},
         {"1 cup dark molasses", {"malt|Dark Molasses|0.769230769230769 Lbs|0|1.039|60|0"}},
@@ -231,7 +139,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"1 oz Northern Brewer hops (alpha 7.2)", {"boil time 60", "hops|Northern Brewer Hops|1 Oz|0|7.2|60|0"}},
         {"1.5 oz Hallertau hops, boil 45 minutes", {"boil time 45", "hops|Hallertau Hops|1.5 Oz|0|5|45|0"}},
         {"30 gr Hallertau hops 60 min", {"boil time 60", "hops|Hallertau Hops|30 Gr|0|5|60|0"}},
-        {"1 oz Saaz hops - finish", {"boil time 15", "hops|Saaz Hops - Finish|1 Oz|0|3.5|15|0"}},
+        {"1 oz Saaz hops - finish", {"boil time 15", "hops|Saaz Hops|1 Oz|0|3.5|15|0"}},
         {"1 oz Cascade (dry hop)", {"hops|Cascade (Dry Hop)|1 Oz|0|5|0|0"}},
         {"10 AAU Cascade", {"boil time 60", "hops|Cascade|2 Oz|0|5|60|0"}},
         // Int(5 x 40 x 1.34 / 10.5) / 10; the "aa" inside Saaz is no alpha mark.
@@ -251,7 +159,8 @@ TEST_F(RecipeReaderTest, LineTable)
         {"OG 1.048", {}},
         // A quantity of 100 or more keeps the whole line as the name, unless a
         // unit follows it.
-        {"150 munich malt", {"malt|150 Munich Malt|150 Lbs|0|1.033|14|1"}},
+        // A number of no unit left in the name tells the line.
+        {"150 munich malt", {"message Recipe Reader: A line would name an ingredient \"150 Munich Malt\", which holds words that are no part of a name. Write the name alone after the amount (1 oz Cascade - 60 min)."}},
         {"150 gr munich malt", {"malt|Munich Malt|150 Gr|0|1.033|14|1"}},
         {"Bottle when done", {}},
         {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
@@ -264,7 +173,7 @@ TEST_F(RecipeReaderTest, LineTable)
         {"Primary at 68F", {"vessel0 0", "temp0 68"}},
         {"tertiary 1 month in stainless", {"stage2 1 Months", "vessel2 2"}},
         // The unit word stands too far behind the number.
-        {"ferment 3 (approximately) days", {"vessel0 0"}},
+        {"ferment 3 (approximately) days", {"message Recipe Reader: A line gives a number the Recipe Reader did not read (3). Write one ingredient or fact a line, with its amount, unit and time (1 oz Cascade - 60 min)."}},
         {"1-2-3 lbs malt", {"message Error: Problem processing Values", "malt|Malt|1 Lbs|0|1.033|2|1"}},
     };
     for (const Case& c : cases) {
@@ -316,7 +225,7 @@ TEST_F(RecipeReaderTest, LettersWithALongerLowerCaseMoveNoCut)
         {"İ batch 3 gallons", {"ferment 3.0", "boil 3.0", "units US Gallons"}},
         {"1 oz İzmir Saaz (dry hop)", {"hops|İzmir Saaz (Dry Hop)|1 Oz|0|3.5|0|0"}},
         {"1 pack İzmir ale yeast attenuation:75", {"yeast|İzmir Ale Yeast|1 Packet|0|0.75|0|0"}},
-        {"1 oz Žaaz hops 4.5", {"boil time 60", "hops|Žaaz Hops 4.5|1 Oz|0|5|60|0"}},
+        {"1 oz Žaaz hops 4.5", {"message Recipe Reader: A line gives a number the Recipe Reader did not read (4.5). Write one ingredient or fact a line, with its amount, unit and time (1 oz Cascade - 60 min)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -380,7 +289,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         // Yeast is not counted by weight, and its weight is no part of its name.
         {"11.5 g Safale US-05 yeast", {"yeast|Safale US-05 Yeast|1 Packet|0|0.7|0|0"}},
         // Tabs and runs of blanks are one blank.
-        {"1 lb\tCrystal 60L", {"malt|Crystal 60L|1 Lbs|0|1.033|60|0"}},
+        {"1 lb\tCrystal 60L", {"malt|Crystal|1 Lbs|0|1.033|60|0"}},
         {"2 kg\t\tMunich   malt", {"malt|Munich Malt|2 Kg|0|1.033|14|1"}},
         {"1\toz\tCascade hops\t60 min", {"boil time 60", "hops|Cascade Hops|1 Oz|0|5|60|0"}},
         // Forum lines: a percentage is the alpha beside it and a time a time;
@@ -392,8 +301,8 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"28 g Fuggles (5.0% AA) - 10 min", {"boil time 10", "hops|Fuggles|28 Gr|0|5|10|0"}},
         {"2 oz Centennial hops alpha 10.5 60 min", {"boil time 60", "hops|Centennial Hops|2 Oz|0|10.5|60|0"}},
         {"4.5 kg Maris Otter malt", {"malt|Maris Otter Malt|4.5 Kg|0|1.033|3|1"}},
-        {"250 g Crystal 60L", {"malt|Crystal 60L|250 Gr|0|1.033|60|0"}},
-        {"1 pack Nottingham yeast attenuation: 75% 2 days", {"yeast|Nottingham Yeast|1 Packet|0|0.75|0|0"}},
+        {"250 g Crystal 60L", {"malt|Crystal|250 Gr|0|1.033|60|0"}},
+        {"1 pack Nottingham yeast attenuation: 75% 2 days", {"message Recipe Reader: A line gives a number the Recipe Reader did not read (2). Write one ingredient or fact a line, with its amount, unit and time (1 oz Cascade - 60 min)."}},
         // Steps of the brewing are no ingredients.
         {"Mash 66C for 60 min", {}},
         {"Mash at 152F for 60 minutes", {}},
@@ -403,7 +312,7 @@ TEST_F(RecipeReaderTest, PastedLineTable)
         {"Sparge with 12 L at 76C", {}},
         {"Mash in 2.5 gal at 150 F", {}},
         // A temperature beside an amount with its unit leaves the ingredient.
-        {"1 oz Cascade hops at 80C 20 min", {"boil time 20", "hops|Cascade Hops At 80C|1 Oz|0|5|20|0"}},
+        {"1 oz Cascade hops at 80C 20 min", {"message Recipe Reader: A line gives a number the Recipe Reader did not read (80). Write one ingredient or fact a line, with its amount, unit and time (1 oz Cascade - 60 min)."}},
         // A small number before "c" is a cup: 2 cups of honey in pounds.
         {"2 c honey", {"malt|Honey|1.53846153846154 Lbs|0|1.044|2|0"}},
     };
@@ -500,10 +409,10 @@ TEST_F(RecipeReaderTest, BrewersLineTable)
         // follows or that starts the line.
         {"6-Row 2 lb", {"malt|6-Row|2 Lbs|0|1.033|2|1"}},
         {"2-Row 4 kg", {"malt|2-Row|4 Kg|0|1.033|2|1"}},
-        {"Crystal 120 250 g", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
-        {"250 g Crystal 120", {"malt|Crystal 120|250 Gr|0|1.033|120|0"}},
+        {"Crystal 120 250 g", {"malt|Crystal|250 Gr|0|1.033|120|0"}},
+        {"250 g Crystal 120", {"malt|Crystal|250 Gr|0|1.033|120|0"}},
         {"Munich II 1 kg", {"malt|Munich II|1 Kg|0|1.033|9|1"}},
-        {"Caramel 60 0.5 lb", {"malt|Caramel 60|0.5 Lbs|0|1.033|60|0"}},
+        {"Caramel 60 0.5 lb", {"malt|Caramel|0.5 Lbs|0|1.033|60|0"}},
         {"Wyeast 1056 1 pack", {"yeast|Wyeast 1056|1 Packet|0|0.7|0|0"}},
         // Headings add nothing.
         {"Grain bill:", {}},
@@ -563,7 +472,7 @@ TEST_F(RecipeReaderTest, PostLineTable)
     };
     const Case cases[] = {
         {"7 lb 8 oz Maris Otter", {"malt|Maris Otter|7.5 Lbs|0|1.033|3|1"}},
-        {"1 lb 4 oz crystal 60L", {"malt|Crystal 60L|1.25 Lbs|0|1.033|60|0"}},
+        {"1 lb 4 oz crystal 60L", {"malt|Crystal|1.25 Lbs|0|1.033|60|0"}},
         {"2 lbs. 12 oz. pale malt", {"malt|Pale Malt|2.75 Lbs|0|1.033|2|1"}},
         {"4 oz Carapils", {"malt|Carapils|4 Oz|0|1.033|1.5|1"}},
         {"8 oz Black Patent", {"malt|Black Patent|8 Oz|0|1.022|400|1"}},
@@ -591,7 +500,8 @@ TEST_F(RecipeReaderTest, PostLineTable)
         {"1 oz crushed coriander @ 5 min", {"other|Crushed Coriander|1 Oz|0|0|0|0"}},
         {"1/4 tsp grains of paradise @ 5 min", {"other|Grains Of Paradise|0.25 Tsp|0|0|0|0"}},
         {"zest of 1 orange", {"other|Zest Of Orange|1 Each|0|0|0|0"}},
-        {"1 oz Citra - whirlpool 20 min", {"hops|Citra (Whirlpool)|1 Oz|0|5|0|0"}},
+        // A whirlpool hop keeps the minutes its line gives it.
+        {"1 oz Citra - whirlpool 20 min", {"boil time 20", "hops|Citra (Whirlpool)|1 Oz|0|5|20|0"}},
         {"1 oz Amarillo hops at flameout", {"hops|Amarillo Hops|1 Oz|0|5|0|0"}},
         {"50 g Citra hops, dry hop 3 days", {"hops|Citra Hops (Dry Hop)|50 Gr|0|5|0|0"}},
         {"Wyeast 1084 Irish Ale with a 1.5 L starter", {"yeast|Wyeast 1084 Irish Ale|1 Packet|0|0.7|0|0"}},
@@ -699,7 +609,7 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                    "other|CaCl2|2 Gr|0|0|0|0",
                                    "other|Coriander|1 Oz|0|0|0|0",
                                    "malt|Maris Otter|4 Kg|0|1.033|3|1",
-                                   "malt|Crystal 60L|0.5 Kg|0|1.033|60|1",
+                                   "malt|Crystal|0.5 Kg|0|1.033|60|1",
                                    "mash Step Infusion",
                                }));
 }
@@ -951,7 +861,7 @@ TEST_F(RecipeReaderTest, PastedRecipes)
         EXPECT_EQ(lines(sink.log), lines(QStringList{
                                 "title Bob's Best Bitter",
                                 "malt|2-Row Pale Malt|8 Lbs|0|1.033|2|1",
-                                "malt|Crystal 60L|1 Lbs|0|1.033|60|1",
+                                "malt|Crystal|1 Lbs|0|1.033|60|1",
                                 "boil time 60",
                                 "hops|Fuggles Pellets|1 Oz|0|4.5|60|0",
                                 "hops|Fuggles Pellets|0.5 Oz|0|6.5|15|0",
@@ -1198,7 +1108,7 @@ TEST_F(RecipeReaderTest, TokenRulesOnSingleLines)
         {"1,500 g Pale Malt", false, {"message Error: Problem processing Values"}},
         {"30 g Hallertau hops (4,2%) - 60 min", false, {"boil time 60", "hops|Hallertau Hops|30 Gr|0|4.2|60|0"}},
         {"1 oz Cascade (5.5% AA)", false, {"boil time 60", "hops|Cascade|1 Oz|0|5.5|60|0"}},
-        {"1/2 lb Crystal 60L", false, {"malt|Crystal 60L|0.5 Lbs|0|1.033|60|0"}},
+        {"1/2 lb Crystal 60L", false, {"malt|Crystal|0.5 Lbs|0|1.033|60|0"}},
         {"1 1/2 lbs Pale Malt", false, {"malt|Pale Malt|1.5 Lbs|0|1.033|2|1"}},
         {"1-1/2 lbs Pale Malt", false, {"malt|Pale Malt|1.5 Lbs|0|1.033|2|1"}},
         {"3-4 lbs Pale Malt", false, {"malt|Pale Malt|3.5 Lbs|0|1.033|2|1"}},
@@ -1362,6 +1272,76 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
     }
 }
 
+// The guard for what no rule foresaw, over every post in the folder (those
+// to come as well): no row's name holds a number that is no part of a code
+// or a type, a unit or a time word; and every number a line writes was taken
+// by a field or by a rule that says why it is no ingredient's, or the line
+// was told. Checked from the rows and the lines' traces, without the rules
+// that made them.
+TEST_F(RecipeReaderTest, EveryPostReadsEveryNumberAndNamesOnlyNames)
+{
+    const QDir dir(testDataPath(QStringLiteral("recipe-posts")));
+    const QStringList posts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(posts.isEmpty());
+    // A number in a name is part of a code or a type: joined to letters
+    // ("US-05", "WLP001", "A38", "2-Row", "CaCl2", "W-34/70"), after a word
+    // of capitals ("HBC 369") or a type ("Typ 2"), a yeast's product number
+    // ("Wyeast 1056"), a grain's own ("2 Row").
+    static const QRegularExpression standalone(QStringLiteral("(?<![\\w\\-/])[0-9]+(?:[.,][0-9]+)?(?![\\w\\-/])"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression codeBefore(QStringLiteral("(?:\\b[A-Z]{2,5}|\\b[Tt]ype?|\\bRow)\\s*$"));
+    static const QRegularExpression codeAfter(QStringLiteral("^\\s*Row\\b"));
+    static const QRegularExpression unitOrTime(
+        QStringLiteral("\\b(?:kg|oz|ounces?|lbs?|pounds?|grams?|ml|gal|gallons?|liters?|litres?|tsp|tbsp|cups?|"
+                       "min|mins|minutes?|hours?|hrs?|days?|weeks?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    for (const QString& post : posts) {
+        SCOPED_TRACE(post.toStdString());
+        QFile f(dir.filePath(post));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+        RecordingSink sink;
+        std::vector<LineTrace> traces;
+        readRecipeText(text, sink, [&](const LineTrace& t) { traces.push_back(t); });
+        for (const QString& change : sink.log) {
+            const QStringList fields = change.split(u'|');
+            if (fields.size() < 7) continue;
+            const QString& name = fields[1];
+            SCOPED_TRACE(change.toStdString());
+            // A stage the recipe has no field for stays in brackets at the end ("(Dry Hop)").
+            QString bare = QString(name).remove(QRegularExpression(QStringLiteral("\\s*\\((?:Dry Hop|Whirlpool|Mash|"
+                                                                                "Primary|Secondary|Tertiary|Backsweetening)\\)$")));
+            // A hop's or a grain's own name in the word tables ("Idaho 7").
+            for (const char* known : lexicon::hopNames())
+                if (QByteArray(known).contains(' ')) bare.replace(QLatin1StringView(known), QStringLiteral("Known"), Qt::CaseInsensitive);
+            for (const lexicon::NamedGrain& g : lexicon::namedGrains())
+                if (QByteArray(g.word).contains(' ')) bare.replace(QLatin1StringView(g.word), QStringLiteral("Known"), Qt::CaseInsensitive);
+            EXPECT_FALSE(unitOrTime.match(bare).hasMatch());
+            for (QRegularExpressionMatchIterator it = standalone.globalMatch(bare); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const bool code = codeBefore.match(bare.first(m.capturedStart())).hasMatch() ||
+                                  codeAfter.match(bare.sliced(m.capturedEnd())).hasMatch() ||
+                                  (fields[0] == u"yeast" && m.capturedLength() >= 3);
+                EXPECT_TRUE(code) << m.captured().toStdString();
+            }
+        }
+        for (const LineTrace& t : traces) {
+            SCOPED_TRACE(t.line.toStdString());
+            if (t.told) continue;
+            // Each run of digits the line writes stands in a number the trace accounts for.
+            for (QRegularExpressionMatchIterator it = digits.globalMatch(t.line); it.hasNext();) {
+                const QString run = it.next().captured();
+                EXPECT_TRUE(std::any_of(t.numbers.begin(), t.numbers.end(),
+                                        [&](const auto& n) { return n.first.contains(run); }))
+                    << run.toStdString() << " of the line is in no number of its trace";
+            }
+            for (const auto& [number, use] : t.numbers) EXPECT_NE(use, QStringLiteral("not read")) << number.toStdString();
+        }
+    }
+}
+
 // Every line is decided by one named rule of the reader's table, and the
 // rule is what the line gives: targets, brewing steps, sentences and pots
 // make no row; a sentence with an amount, an alternative, a malt of no
@@ -1419,8 +1399,8 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Amarillo 25 g 15'", "kind word", {"boil time 15", "hops|Amarillo|25 Gr|0|5|15|0"}},
         {"Hallertau 20 g 30 Min.", "kind word", {"boil time 30", "hops|Hallertau|20 Gr|0|5|30|0"}},
         {"Cascade 1 oz @ 20", "hop addition", {"boil time 20", "hops|Cascade|1 Oz|0|5|20|0"}},
-        {"1 oz Cascade - aroma", "hop addition", {"boil time 10", "hops|Cascade - Aroma|1 Oz|0|5|10|0"}},
-        {"1 oz Cascade - flavor", "hop addition", {"boil time 15", "hops|Cascade - Flavor|1 Oz|0|5|15|0"}},
+        {"1 oz Cascade - aroma", "hop addition", {"boil time 10", "hops|Cascade|1 Oz|0|5|10|0"}},
+        {"1 oz Cascade - flavor", "hop addition", {"boil time 15", "hops|Cascade|1 Oz|0|5|15|0"}},
         {"1 oz Cascade hops - 20 min aroma", "kind word", {"boil time 20", "hops|Cascade Hops|1 Oz|0|5|20|0"}},
         {"Galaxy 50 g DH day 4", "weight added dry or in the whirlpool", {"hops|Galaxy (Dry Hop)|50 Gr|0|5|0|0"}},
         // A long yeast name without an amount, a pack in words, a pack's dialect word.
