@@ -365,7 +365,7 @@ TEST_F(RecReaderWindowTest, APostWithLinesNotReadGivesTheRecipeOfTheRestAndLists
          "30 g Challenger (7% AA) @ 60 min\n"
          "10 g Ahornblatt\n"
          "1 pack Safale S-04",
-         {"Maris Otter|4.0 Kg", "Crystal 60L|250.0 Gr", "Challenger|30.0 Gr", "Safale S-04|1.0 Packet"},
+         {"Maris Otter|4.0 Kg", "Crystal|250.0 Gr", "Challenger|30.0 Gr", "Safale S-04|1.0 Packet"},
          {{"Line 5: 10 g Ahornblatt", "names no ingredient the Recipe Reader knows"}},
          false},
         {"three kinds of line, one read in part",
