@@ -42,9 +42,9 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficie
         const int u = grid.rowData(r);
         // A unit outside the list weighs nothing rather than reading past the table.
         const double factor = (u >= 0 && u <= 3 && maltUnits >= 0 && maltUnits <= 3) ? weightConversion[u][maltUnits] : 0;
-        const double w = val(grid.text(r, colQuantity)) * factor;
+        const double w = grid.value(r, colQuantity) * factor;
         weight += w;
-        points += (val(grid.text(r, colExtraction)) - 1) * w;
+        points += (grid.value(r, colExtraction) - 1) * w;
     }
     TargetExtraction out;
     if (!(weight > 0)) {

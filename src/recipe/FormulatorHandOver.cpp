@@ -15,7 +15,7 @@ double poundsOfRow(const IngredientGrid& grid, int row)
 {
     const int unit = grid.rowData(row);
     const double perUnit = unit >= 0 && unit < 4 ? weightConversion[unit][0] : 1.0;
-    const double pounds = val(grid.text(row, colQuantity)) * perUnit;
+    const double pounds = grid.value(row, colQuantity) * perUnit;
     return std::isfinite(pounds) ? pounds : 0.0;
 }
 
@@ -63,9 +63,11 @@ std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
         const int r = rows[i];
         HandOverMalt m;
         m.name = grid.text(r, colName);
-        m.quantity = grid.text(r, colQuantity);
+        // The formulator keeps its malts as texts: the quantity and the cost
+        // go as the numbers the recipe holds, not as their cells round them.
+        m.quantity = grid.number(r, colQuantity) ? quantityTextWhole(grid.value(r, colQuantity)) : grid.text(r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
-        m.cost = grid.text(r, colCost);
+        m.cost = grid.number(r, colCost) ? formatUnitCost(grid.value(r, colCost)) : grid.text(r, colCost);
         m.targetPct = QString::number(shares[i]);
         m.color = grid.text(r, colColor);
         m.extraction = grid.text(r, colExtraction);

@@ -504,8 +504,12 @@ WeightUnitChange RecipeDocument::setIngredientUnit(int row, int unitIndex, doubl
     grid_.setRowData(row, unitIndex);
     if (kind == kindMalt || kind == kindHops) {
         change = convertWeightUnit(quantity, unitCost, oldUnit, unitIndex);
-        grid_.setText(row, colQuantity, formatNumber(change.quantity, u"0.0#"));
-        grid_.setText(row, colCost, formatUnitCost(change.unitCost, kConvertedCostDigits));
+        grid_.setValue(row, colQuantity, change.quantity);
+        // The cost is kept whole for computing, shown at three digits once converted.
+        if (oldUnit == unitIndex)
+            grid_.setValue(row, colCost, change.unitCost);
+        else
+            grid_.setUnitCost(row, change.unitCost, kConvertedCostDigits);
     }
     touch(kindTouch(kind) | touchCost | markChanged);
     return change;

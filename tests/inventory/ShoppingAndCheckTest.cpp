@@ -72,7 +72,7 @@ TEST_F(ShoppingAndCheckTest, LookUpsByNameAndByColour)
     EXPECT_FALSE(findInInventory(invOther, "irish moss", 5, cost).has_value());
 
     changeInventoryQty(invHops, "CASCADE", 0);
-    EXPECT_EQ(field(invHops, 0, "Qty"), "0.0");
+    EXPECT_EQ(field(invHops, 0, "Qty").trimmed(), "0.0");
     EXPECT_FALSE(dataChanged);
 
     EXPECT_EQ(findInvItem(0, "munich", 1, 3, "Yes"), 1);
@@ -85,8 +85,9 @@ TEST_F(ShoppingAndCheckTest, ShoppingListRowsAndTotal)
     ShoppingList& l = shoppingList();
     l.addItem(0, "Pale Malt", 5, true, "Lbs", 1.0);
     l.addItem(0, "Pale Malt", 2.5, true, "Kg", 1.2);
-    // 5 Lbs is 2.27 Kg: the two amounts are summed in the later unit.
-    EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "4.77", "Kg", "$1.20", "$5.72"}));
+    // 2.5 Kg is 5.51 Lbs: the two amounts are summed in the smaller unit, and
+    // the latest cost, $1.20 a kilogram, is worked out per pound (three digits).
+    EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "10.51", "Lbs", "$0.544", "$5.72"}));
     l.addItem(1, "pale malt", 1, true, "Oz", 1000);
     l.addItem(1, "Pale Malt", 3, false, "Kg", 1.0); // replaces; the type stays
     EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "3.0", "Kg", "$1.00", "$3.00"}));
@@ -170,15 +171,17 @@ TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
 
     const std::vector<int> written = check.updateInventory();
     EXPECT_EQ(written, (std::vector<int>{invMalt}));
-    EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
-    EXPECT_EQ(field(invMalt, 1, "Qty"), "0.64"); // back in Kg
+    EXPECT_EQ(field(invMalt, 0, "Qty").trimmed(), "7.0");
+    // Back in Kg from the whole numbers: 2 Kg less 3 Lbs, not less 1.41 Lbs read back.
+    EXPECT_EQ(field(invMalt, 1, "Qty").trimmed(), "0.639");
+    EXPECT_NEAR(inventory().number(invMalt, 1, "Qty"), 2 - 3 * 0.45359237, 1e-6);
     // The rows show the stock as it now is, in their own unit; the rows not taken from stay.
     EXPECT_EQ(cells(0), (QStringList{"Malt", "Pale Malt", "3.0", "Lbs", "7.0", "7.0", ""}));
     EXPECT_EQ(cells(1), (QStringList{"Malt", "Munich", "3.0", "Lbs", "1.41", "1.41", ""}));
     EXPECT_EQ(cells(2), (QStringList{"Hops", "Cascade", "3.0", "Oz", "2.0", "", "1.0"}));
     resetInventoryForTests();
     startUp();
-    EXPECT_EQ(field(invMalt, 1, "Qty"), "   0.64");
+    EXPECT_EQ(field(invMalt, 1, "Qty"), "  0.639");
 
     // Shortfalls go to the shopping list: what is missing, at the stock's unit cost.
     check.updateShoppingList();
@@ -210,7 +213,7 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     prompt.answers = {MsgAnswer::Yes};
     EXPECT_EQ(w->lvCheck->model()->index(0, 4).data().toString(), "10.0");
     w->mnuFileUpdate[0]->trigger();
-    EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
+    EXPECT_EQ(field(invMalt, 0, "Qty").trimmed(), "7.0");
     EXPECT_EQ(w->lvCheck->model()->index(0, 4).data().toString(), "7.0") << "Qty on Hand shows the new stock";
     EXPECT_EQ(w->lblStatus->text(), "Inventory updated.");
     EXPECT_FALSE(w->mnuFileUpdate[0]->isEnabled());
@@ -529,12 +532,13 @@ TEST_F(ShoppingAndCheckTest, AListedQuantityTakesAnAdditionInAUnitItConvertsInto
         const char* quantity; // after addItem
         const char* unitsAfter;
     } cases[] = {
-        {500, "mL", 0.1, "Liters", 0.5, "0.6", "Liters"},
-        {16, "US Fl Oz", 1, "US Qts", 0.5, "1.5", "US Qts"},
+        // Summed in the smaller of the two units.
+        {500, "mL", 0.1, "Liters", 0.5, "600.0", "mL"},
+        {16, "US Fl Oz", 1, "US Qts", 0.5, "48.0", "US Fl Oz"},
         {1, "Imp Gal", 2, "Imp Qts", 4, "6.0", "Imp Qts"},
         {1, "Imp Qts", 0, "Imp Fl Oz", 40, "40.0", "Imp Fl Oz"},
-        {1, "Liters", 1, "US Gal", 0.264172037284185, "1.26", "US Gal"},
-        {5, "Lbs", 2.5, "Kg", 2.267962, "4.77", "Kg"},
+        {1, "Liters", 1, "US Gal", 0.264172037284185, "4.79", "Liters"},
+        {5, "Lbs", 2.5, "Kg", 2.267962, "10.51", "Lbs"},
         {2, "kg", 1, "Kg", 2, "3.0", "Kg"},
         {1, "Packet", 1, "Packet", 1, "2.0", "Packet"},
         {0, "Each", 5, "Tsp", 0, "5.0", "Tsp"}, // nothing listed yet
@@ -658,7 +662,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
         {"a liter against millilitres", invOther, "1", "Liters", {{500, 10}}, 0, nullptr,
          Rows{{"500.0", "mL", "1000.0", "500.0", ""}}, "0.5", nullptr, "Inventory updated."},
         {"a US gallon against liters", invOther, "1", "US Gal", {{1, 9}}, 0, nullptr,
-         Rows{{"1.0", "Liters", "3.79", "2.79", ""}}, "0.74", nullptr, "Inventory updated."},
+         Rows{{"1.0", "Liters", "3.79", "2.79", ""}}, "0.736", nullptr, "Inventory updated."},
         {"an imperial quart against fluid ounces", invOther, "1", "Imp Qts", {{30, 13}}, 0, nullptr,
          Rows{{"30.0", "Imp Fl Oz", "40.0", "10.0", ""}}, "0.25", nullptr, "Inventory updated."},
         {"a liter against a kilogram", invOther, "1", "Liters", {{1, 2}}, 0, nullptr,
@@ -672,7 +676,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
          Rows{{"1.0", "Packet", "1.0 Starter", "Not comparable", "Not comparable"}}, "1", nullptr,
          "Moss is needed in Packet and kept in Starter"},
         {"a malt in kilograms against pounds", invMalt, "2", "Kg", {{3, 0}}, 0, nullptr,
-         Rows{{"3.0", "Lbs", "4.41", "1.41", ""}}, "0.64", nullptr, "Inventory updated."},
+         Rows{{"3.0", "Lbs", "4.41", "1.41", ""}}, "0.639", nullptr, "Inventory updated."},
         {"a hop in ounces against grams, short", invHops, "1", "Oz", {{56.7, 3}}, 0, nullptr,
          Rows{{"56.7", "Gr", "28.35", "", "28.35"}}, "1", "28.35 Gr", "1 item added to the Shopping List."},
         // The same ingredient twice is one need where the units convert.
@@ -687,7 +691,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
          "0 items added to the Shopping List. Not added to the Shopping List: Moss is listed in Each, which does not "
          "convert into Tsp."},
         {"short in liters, listed in millilitres", invOther, nullptr, nullptr, {{0.1, 9}}, 500, "mL",
-         Rows{{"0.1", "Liters", "0.0", "", "0.1"}}, nullptr, "0.6 Liters", "1 item added to the Shopping List."},
+         Rows{{"0.1", "Liters", "0.0", "", "0.1"}}, nullptr, "600.0 mL", "1 item added to the Shopping List."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -706,7 +710,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
         };
         EXPECT_EQ(shown(seen.before), shown(c.rows));
         if (c.stockQty) {
-            EXPECT_EQ(field(c.kind, 0, "Qty").toStdString(), c.stored);
+            EXPECT_EQ(field(c.kind, 0, "Qty").trimmed().toStdString(), c.stored);
         }
         const int listed = shoppingList().findRow(name);
         if (c.listed) {
@@ -729,7 +733,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
                 anyNotComparable = true;
                 EXPECT_EQ(seen.after[r], was);
             } else if (!was[3].isEmpty()) {
-                // Within the two decimals the stock is kept with.
+                // Within the decimals the two are shown with.
                 EXPECT_NEAR(seen.after[r][2].toDouble(), was[3].toDouble(), 0.011);
             }
         }
@@ -754,8 +758,8 @@ TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
         {2, "Each", 1.5, "Oz", false, "2.0 Each"},
         {10, "Gr", 5, "mL", false, "10.0 Gr"},
         {1, "Liters", 2, "Lbs", false, "1.0 Liters"},
-        {1, "Lbs", 1, "Kg", true, "1.45 Kg"},
-        {500, "mL", 1, "Liters", true, "1.5 Liters"},
+        {1, "Lbs", 1, "Kg", true, "3.2 Lbs"},
+        {500, "mL", 1, "Liters", true, "1500.0 mL"},
         {2, "Each", 3, "Each", true, "5.0 Each"},
         {0.5, "Tsp", 1, "Tsp", true, "1.5 Tsp"},
     };
