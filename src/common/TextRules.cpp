@@ -417,10 +417,22 @@ double shownQuantity(double value)
     return std::isfinite(value) ? roundDecimals(value, quantityDecimals(value)) : 0;
 }
 
-QString quantityTextWhole(double value)
+QString wholeNumberText(double value, QStringView pattern)
 {
-    return shownQuantity(value) == roundSignificant(value, 15) ? formatQuantity(value) : plainNumber(value);
+    const QString shown = formatNumber(value, pattern);
+    if (!std::isfinite(value)) return shown;
+    // The pattern's decimals: what a text in it can hold.
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    qsizetype decimals = 0;
+    if (point >= 0)
+        while (point + 1 + decimals < pattern.size() &&
+               (pattern[point + 1 + decimals] == QLatin1Char('0') || pattern[point + 1 + decimals] == QLatin1Char('#')))
+            ++decimals;
+    const double kept = roundSignificant(value, 15);
+    return roundDecimals(kept, static_cast<int>(decimals)) == kept ? shown : plainNumber(value);
 }
+
+QString quantityTextWhole(double value) { return wholeNumberText(value, quantityPattern(value)); }
 
 namespace {
 

@@ -93,9 +93,12 @@ QString quantityPattern(double value);
 QString formatQuantity(double value);
 // The number formatQuantity shows.
 double shownQuantity(double value);
-// A quantity for a box or a list that keeps the text it is given: as
-// formatQuantity shows it where that is the number whole, else every digit
-// it has (plainNumber), so that reading the text gives the number back.
+// A number for a box or a list that keeps the text it is given: in the
+// display pattern where that shows the number whole, else every digit it has
+// (plainNumber), so that reading the text gives the number back: 5.2 under
+// "0.0" is "5.2", 5.25 is "5.25".
+QString wholeNumberText(double value, QStringView pattern);
+// The same in the quantity form (formatQuantity).
 QString quantityTextWhole(double value);
 
 // Str(): the number's shortest text (15 significant digits), a leading blank

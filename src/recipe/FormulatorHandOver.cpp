@@ -19,6 +19,16 @@ double poundsOfRow(const IngredientGrid& grid, int row)
     return std::isfinite(pounds) ? pounds : 0.0;
 }
 
+// A cell's text where it shows the row's number whole, else every digit of
+// the number: the formulator keeps its malts as texts and computes with them.
+QString wholeCell(const IngredientGrid& grid, int row, int col, NumberRange range = kAnyNumber)
+{
+    const std::optional<double> v = grid.number(row, col);
+    const QString shown = grid.text(row, col);
+    if (!v || parseBoxNumber(shown, range) == roundSignificant(*v, 15)) return shown;
+    return plainNumber(*v);
+}
+
 // Whole percentages of the total that sum to 100: each share's whole part,
 // then one point more for each of the largest remainders (the earlier row
 // first among equal ones). Each share rounded on its own may sum to 99 or 101,
@@ -63,14 +73,13 @@ std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
         const int r = rows[i];
         HandOverMalt m;
         m.name = grid.text(r, colName);
-        // The formulator keeps its malts as texts: the quantity and the cost
-        // go as the numbers the recipe holds, not as their cells round them.
-        m.quantity = grid.number(r, colQuantity) ? quantityTextWhole(grid.value(r, colQuantity)) : grid.text(r, colQuantity);
+        // The numbers the recipe holds, not as their cells may round them.
+        m.quantity = wholeCell(grid, r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
         m.cost = grid.number(r, colCost) ? formatUnitCost(grid.value(r, colCost)) : grid.text(r, colCost);
         m.targetPct = QString::number(shares[i]);
-        m.color = grid.text(r, colColor);
-        m.extraction = grid.text(r, colExtraction);
+        m.color = wholeCell(grid, r, colColor);
+        m.extraction = wholeCell(grid, r, colExtraction, NumberRange{0, 2});
         m.mash = grid.text(r, colMash);
         malts.push_back(m);
     }

@@ -70,6 +70,7 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
 {
     WaterMgmtInputs in;
     in.grainMass = formatNumber(grainWeight, u"0.0#");
+    in.grainWeight = grainWeight;
     in.hopMass = hopMass;
     in.boilTime = plainNumber(roundHalfEven(recipe.boilTime));
     in.targetInitialVolume = formatText(boilVolumeText, u"0.0#");

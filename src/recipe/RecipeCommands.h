@@ -35,6 +35,7 @@ std::optional<double> previousQuantityStep(double quantity, int stepsPerUnit);
 // What the water-management window is opened with, as its controls show it.
 struct WaterMgmtInputs {
     QString grainMass;           // weight of the mashed malts, "0.0#"
+    double grainWeight = 0;      // the same, whole: the plan computes with it
     double hopMass = 0;          // total hop weight in ounces
     QString boilTime;            // whole minutes
     QString targetInitialVolume; // the boil volume box's text, "0.0#" when a number

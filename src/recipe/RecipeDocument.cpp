@@ -244,8 +244,8 @@ void RecipeDocument::initRecipeForm(const QString& title)
     listedStyle_.clear();
     currentStyle_ = -1;
 
-    initialBoilVolumeText_ = formatNumber(p.InitialBoil, u"0.0");
-    fermentVolumeText_ = formatNumber(p.InitialFerm, u"0.0");
+    initialBoilVolumeText_ = wholeNumberText(p.InitialBoil, u"0.0");
+    fermentVolumeText_ = wholeNumberText(p.InitialFerm, u"0.0");
     // The units and mash data the window shows are the recipe's, so that the
     // calculations and Save use what the user sees.
     RecipeRecord& r = data_.recipe;
@@ -328,8 +328,9 @@ void RecipeDocument::populateRecipeForm(const RecipeData& recipe)
     if (styleEntry_ != StyleEntry::Listed) r.styleName = fixedField(QString(), 60);
 
     // 3, 4. Volumes; a recipe without a mash takes the preferred efficiency.
-    initialBoilVolumeText_ = formatNumber(r.initialVolume, u"0.0");
-    fermentVolumeText_ = formatNumber(r.finalVolume, u"0.0");
+    // The boxes compute with what they show: a volume of 5.25 shows "5.25", not "5.3".
+    initialBoilVolumeText_ = wholeNumberText(r.initialVolume, u"0.0");
+    fermentVolumeText_ = wholeNumberText(r.finalVolume, u"0.0");
     if (r.mashType == 0) r.mashEfficiency = defaultSettings.MashEff;
 
     // 6. The stored results, shown until they are worked out again below.

@@ -217,12 +217,12 @@ void frmRecipe::txtColor_LostFocus()
 
 void frmRecipe::txtFermentVolume_LostFocus()
 {
-    txtFermentVolume->setText(formatNumber(boxValue(txtFermentVolume->text()), u"0.0"));
+    txtFermentVolume->setText(wholeNumberText(boxValue(txtFermentVolume->text()), u"0.0"));
 }
 
 void frmRecipe::txtInitalBoilVolume_LostFocus()
 {
-    txtInitalBoilVolume->setText(formatNumber(boxValue(txtInitalBoilVolume->text()), u"0.0"));
+    txtInitalBoilVolume->setText(wholeNumberText(boxValue(txtInitalBoilVolume->text()), u"0.0"));
 }
 
 // ---------------------------------------------------------------------------
