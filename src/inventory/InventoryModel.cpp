@@ -80,6 +80,15 @@ double invNumberValue(const QString& text) { return val(text); }
 
 int invCostDigits(int category) { return category == invMalt ? 15 : 7; }
 
+int invNumberDigits(int category, const QString& key)
+{
+    if (category == invMalt) return 15;
+    return key == QLatin1String("Qty") || key == QLatin1String("Cost") || key == QLatin1String("Alpha") ||
+                   key == QLatin1String("Atten")
+               ? 7
+               : 15;
+}
+
 QString invCostText(int category, double value) { return formatUnitCost(value, invCostDigits(category)); }
 
 namespace {
@@ -260,7 +269,7 @@ double InventoryModel::number(int category, int row, const QString& key) const
     const int pos = invColumnPosition(category, key);
     if (pos <= 0 || row < 0 || row >= count(category)) return 0;
     const InvRow& r = made(category, row);
-    if (const std::optional<double> v = r.heldNumber(pos - 1)) return *v;
+    if (const std::optional<double> v = r.heldNumber(pos - 1)) return roundSignificant(*v, invNumberDigits(category, key));
     const QString text = subItem(category, row, pos - 1);
     return key == QLatin1String("Cost") ? invCostValue(text) : invNumberValue(text);
 }

@@ -59,6 +59,10 @@ double invNumberValue(const QString& text);
 QString invCostText(int category, double value);
 // That precision in significant digits: 15 for malt, 7 for the others.
 int invCostDigits(int category);
+// The significant digits a column's number is kept with in its record: 7
+// for a 32-bit field (the quantity, cost, alpha and attenuation of all but
+// malt), 15 for the rest.
+int invNumberDigits(int category, const QString& key);
 
 // ---- the lists ----
 
@@ -129,8 +133,9 @@ public:
     // Texts by column key.
     QString text(int category, int row, const QString& key) const;
     void setText(int category, int row, const QString& key, const QString& text);
-    // A number column's value: the number the row holds, whole, or what a
-    // text typed into it reads (invCostValue, invNumberValue); 0 outside the list.
+    // A number column's value: the number the row holds, at the digits its
+    // record keeps it with (a 32-bit 1.251 is 1.251), or what a text typed
+    // into it reads (invCostValue, invNumberValue); 0 outside the list.
     double number(int category, int row, const QString& key) const;
     // Keeps a number in a number column; its text shows it.
     void setNumber(int category, int row, const QString& key, double value);

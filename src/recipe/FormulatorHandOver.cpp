@@ -76,7 +76,9 @@ std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
         // The numbers the recipe holds, not as their cells may round them.
         m.quantity = wholeCell(grid, r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
-        m.cost = grid.number(r, colCost) ? formatUnitCost(grid.value(r, colCost)) : grid.text(r, colCost);
+        m.cost = grid.text(r, colCost);
+        m.costValue = grid.value(r, colCost);
+        m.costDigits = grid.costDigits(r);
         m.targetPct = QString::number(shares[i]);
         m.color = wholeCell(grid, r, colColor);
         m.extraction = wholeCell(grid, r, colExtraction, NumberRange{0, 2});

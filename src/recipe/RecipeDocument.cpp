@@ -408,7 +408,8 @@ void RecipeDocument::addIngredients(const std::vector<NewIngredient>& items)
 {
     if (items.empty()) return;
     for (const NewIngredient& i : items)
-        AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost, i.characteristic, i.colorOrBoilTime, i.mash);
+        if (AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost, i.characteristic, i.colorOrBoilTime, i.mash))
+            grid_.setUnitCost(grid_.row(), i.unitCost, i.costDigits);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -416,7 +417,8 @@ void RecipeDocument::replaceMalts(const std::vector<NewIngredient>& malts)
 {
     while (grid_.rows() > 1 && grid_.isItemRow(1)) grid_.removeItemRow(1);
     for (const NewIngredient& m : malts)
-        AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost, m.characteristic, m.colorOrBoilTime, m.mash);
+        if (AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost, m.characteristic, m.colorOrBoilTime, m.mash))
+            grid_.setUnitCost(grid_.row(), m.unitCost, m.costDigits);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 

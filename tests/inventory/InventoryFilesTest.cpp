@@ -612,9 +612,10 @@ TEST_F(InventoryFilesTest, ASaveWritesTheNumbersNotTheirRoundedTexts)
         const char* key;
         double stored;
     } kept[] = {
-        {invHops, 0, "Qty", float(0.025)},          {invHops, 0, "Alpha", float(3.25)},
+        // A hop's 32-bit fields read at the digits they keep.
+        {invHops, 0, "Qty", 0.025},                 {invHops, 0, "Alpha", 3.25},
         {invHops, 0, "ReorderThresh", 0.0125},      {invHops, 0, "ReorderQty", 0.125},
-        {invHops, 0, "Cost", float(31.25)},         {invHops, 1, "Qty", 3.5},
+        {invHops, 0, "Cost", 31.25},                {invHops, 1, "Qty", 3.5},
         {invMalt, 0, "Qty", 1.0625},                {invMalt, 0, "Extract", 1.0365},
         {invMalt, 0, "Color", 8.25},
     };
