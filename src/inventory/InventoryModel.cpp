@@ -159,7 +159,10 @@ QString invFileText(int category, int subItemIndex, const QString& text)
     const NumberForm form = columnForm(category, subItemIndex);
     if (form == NumberForm::None || trimBlanks(text).isEmpty()) return text;
     if (form == NumberForm::Cost) return fileCurrency(invCostValue(text));
-    return fileNumber(invNumberValue(text), columnPattern(form).pattern);
+    const double v = invNumberValue(text);
+    // A quantity as the list shows it: 0.025 is not written 0.03.
+    if (form == NumberForm::Quantity) return fileNumber(v, quantityPattern(v));
+    return fileNumber(v, columnPattern(form).pattern);
 }
 
 // ---------------------------------------------------------------------------
