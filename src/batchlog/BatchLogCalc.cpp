@@ -19,18 +19,30 @@ double adjustSG(double t)
 
 double correctionTempF(double typed, bool celsius) { return celsius ? typed * 9.0 / 5.0 + 32.0 : typed; }
 
+QString AdjustedGravity::text() const { return formatNumber(value, u"0.000"); }
+
+AdjustedGravity adjustedGravity(double g, double t, bool celsius)
+{
+    if (g > 0 && t > 0) return {g + adjustSG(correctionTempF(t, celsius)), true};
+    return {g, false};
+}
+
 QString adjustedGravityText(const QString& gravityText, const QString& tempText, bool celsius)
 {
-    const double g = val(gravityText);
-    const double t = val(tempText);
-    if (g > 0 && t > 0) return formatNumber(g + adjustSG(correctionTempF(t, celsius)), u"0.000");
-    return gravityText;
+    const AdjustedGravity a = adjustedGravity(val(gravityText), val(tempText), celsius);
+    return a.corrected ? a.text() : gravityText;
+}
+
+std::optional<double> extractionPoints(double a, double v, double w)
+{
+    if (a > 0 && v > 0 && w > 0) return (a - 1) * 1000 * v / w;
+    return std::nullopt;
 }
 
 QString extractionPointsText(double a, double v, double w)
 {
-    if (a > 0 && v > 0 && w > 0) return formatNumber((a - 1) * 1000 * v / w, u"0.0");
-    return QStringLiteral("N/A");
+    const std::optional<double> points = extractionPoints(a, v, w);
+    return points ? formatNumber(*points, u"0.0") : QStringLiteral("N/A");
 }
 
 TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficiency, int maltUnits)
@@ -42,9 +54,9 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficie
         const int u = grid.rowData(r);
         // A unit outside the list weighs nothing rather than reading past the table.
         const double factor = (u >= 0 && u <= 3 && maltUnits >= 0 && maltUnits <= 3) ? weightConversion[u][maltUnits] : 0;
-        const double w = val(grid.text(r, colQuantity)) * factor;
+        const double w = grid.value(r, colQuantity) * factor;
         weight += w;
-        points += (val(grid.text(r, colExtraction)) - 1) * w;
+        points += (grid.value(r, colExtraction) - 1) * w;
     }
     TargetExtraction out;
     if (!(weight > 0)) {
@@ -56,11 +68,10 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double efficie
     return out;
 }
 
-double mashEfficiency(const QString& extractionPointsText, double targetExtraction)
+double mashEfficiency(std::optional<double> extractionPoints, double targetExtraction)
 {
-    const double points = val(extractionPointsText);
-    if (!(targetExtraction > 0) || !(points > 0)) return -1;
-    return points / targetExtraction;
+    if (!(targetExtraction > 0) || !extractionPoints || !(*extractionPoints > 0)) return -1;
+    return *extractionPoints / targetExtraction;
 }
 
 int16_t statusOnBottlingDate(const QString& dateConditioned, const QStringList& readingTypes, int16_t current)

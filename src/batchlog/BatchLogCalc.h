@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace qv {
 
@@ -18,12 +19,23 @@ double adjustSG(double tempF);
 // Celsius is converted to Fahrenheit first.
 double correctionTempF(double typed, bool celsius);
 
+// A gravity corrected for the temperature it was read at: g + adjustSG(t)
+// when both are above 0, else the gravity as it is.
+struct AdjustedGravity {
+    double value = 0;
+    bool corrected = false;
+    QString text() const; // "0.000"
+};
+AdjustedGravity adjustedGravity(double gravity, double temperature, bool celsius);
+
 // The adjusted-gravity label for a gravity text and a temperature text:
 // the gravity text as typed, or g + adjustSG(t) as "0.000" when both are above 0.
 QString adjustedGravityText(const QString& gravityText, const QString& tempText, bool celsius);
 
-// Mash extraction points: (a - 1) x 1000 x v / w as "0.0", or "N/A" unless
-// the adjusted gravity a, the mash volume v and the grain weight w are all above 0.
+// Mash extraction points: (a - 1) x 1000 x v / w; none unless the adjusted
+// gravity a, the mash volume v and the grain weight w are all above 0.
+std::optional<double> extractionPoints(double adjustedGravity, double mashVolume, double grainWeight);
+// The same as "0.0", or "N/A".
 QString extractionPointsText(double adjustedGravity, double mashVolume, double grainWeight);
 
 struct TargetExtraction {
@@ -35,7 +47,7 @@ TargetExtraction calcTargetExtraction(const IngredientGrid& grid, double mashEff
 
 // Actual mash efficiency in percent, or a negative value when there is none
 // to show (no target or no extraction points).
-double mashEfficiency(const QString& extractionPointsText, double targetExtraction);
+double mashEfficiency(std::optional<double> extractionPoints, double targetExtraction);
 
 // The status when the bottling date is left: "Bottled" with a date, "New"
 // without readings, else by the last reading's type; the current status

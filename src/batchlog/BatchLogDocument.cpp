@@ -144,6 +144,7 @@ void BatchLogDocument::show(BatchLogRec rec)
         if (rec.mashTime[i] > 0) addMashEntry(rec.mashTime[i], rec.mashTemp[i], rec.mashInfusion[i]);
 
     // In the loader's order, each through its box's rule, as the boxes take them.
+    shownNumbers_ = {};
     const std::pair<BatchField, QString> values[] = {
         {BatchField::DateBrewed, trimBlanks(rec.dateBrewed)},
         {BatchField::Grain, volumeText(rec.grainWeight)},
@@ -180,12 +181,21 @@ void BatchLogDocument::show(BatchLogRec rec)
             t.clear();
         assign(field, t);
     }
+    // The volumes and the grain are shown with two decimals: the numbers stay whole.
+    const std::pair<BatchField, double> numbers[] = {
+        {BatchField::Grain, rec.grainWeight},           {BatchField::SpargeVolume, rec.spargeVolume},
+        {BatchField::MashVolume, rec.mashVolume},       {BatchField::BoilVolume, rec.initialBoilVolume},
+        {BatchField::KraeusenVolume, rec.kraeusenVolume}, {BatchField::FermentVolume, rec.fermentVolume},
+        {BatchField::MashGravity, rec.mashGravity},     {BatchField::FermentGravity, rec.fermentGravity},
+    };
+    for (const auto& [field, value] : numbers)
+        if (!text(field).isEmpty()) shownNumbers_[static_cast<size_t>(field)] = ShownNumber{text(field), value};
 
     readingRows_.clear();
     for (int i = 1; i <= rec.readingCount; ++i) {
         readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
                              rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
-                             rec.readingGravity[i] > 0 ? formatNumber(rec.readingGravity[i], u"0.000") : QString(),
+                             rec.readingGravity[i] > 0 ? wholeNumberText(rec.readingGravity[i], u"0.000") : QString(),
                              trimBlanks(rec.readingNote[i])});
     }
     containerUnits_ = rec.containerUnits;
@@ -208,7 +218,7 @@ BatchLogRec BatchLogDocument::gatherRecord() const
         r.mashTemp[i] = val(mashRows_.cellText(i, 1));
         r.mashInfusion[i] = val(mashRows_.cellText(i, 2));
     }
-    auto number = [this](BatchField f) { return val(text(f)); };
+    auto number = [this](BatchField f) { return this->number(f); };
     r.spargeVolume = number(BatchField::SpargeVolume);
     r.spargeTemp = number(BatchField::SpargeTemp);
     r.initialBoilVolume = number(BatchField::BoilVolume);
@@ -288,6 +298,13 @@ bool BatchLogDocument::deleteLog(const QString& key)
 // ---------------------------------------------------------------------------
 // Values
 
+double BatchLogDocument::number(BatchField f) const
+{
+    const std::optional<ShownNumber>& shown = shownNumbers_[static_cast<size_t>(f)];
+    if (shown && shown->text == text(f)) return shown->value;
+    return val(text(f));
+}
+
 QString BatchLogDocument::assign(BatchField f, const QString& typed)
 {
     // A text is kept as typed: "0", "0," and "," begin "0,5", and a box
@@ -327,7 +344,8 @@ void BatchLogDocument::setContainerUnit(int i, int16_t unit)
 void BatchLogDocument::addMashEntry(double time, double temperature, double infusion)
 {
     // Decimals are kept: the row is what Save stores.
-    mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? formatNumber(infusion, u"0.0#") : QString()});
+    // Each number whole: the rows are saved as they read.
+    mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? wholeNumberText(infusion, u"0.0#") : QString()});
 }
 
 // ---------------------------------------------------------------------------
@@ -431,15 +449,20 @@ void BatchLogDocument::settleStatusOnBottlingDate()
 void BatchLogDocument::recompute()
 {
     BatchLogResults r;
-    r.adjustedMashGravity = adjustedGravityText(text(BatchField::MashGravity), text(BatchField::MashTemp), metric());
-    r.adjustedFermentGravity =
-        adjustedGravityText(text(BatchField::FermentGravity), text(BatchField::FermentTemp), metric());
-    r.extractionPoints = extractionPointsText(val(r.adjustedMashGravity), val(text(BatchField::MashVolume)),
-                                              val(text(BatchField::Grain)));
+    // Each figure from the numbers the one before it was worked out from, not
+    // from the text that shows it rounded.
+    const AdjustedGravity mash = adjustedGravity(number(BatchField::MashGravity), number(BatchField::MashTemp), metric());
+    r.adjustedMashGravity = mash.corrected ? mash.text() : text(BatchField::MashGravity);
+    const AdjustedGravity ferment =
+        adjustedGravity(number(BatchField::FermentGravity), number(BatchField::FermentTemp), metric());
+    r.adjustedFermentGravity = ferment.corrected ? ferment.text() : text(BatchField::FermentGravity);
+    const std::optional<double> points =
+        extractionPoints(mash.value, number(BatchField::MashVolume), number(BatchField::Grain));
+    r.extractionPoints = points ? formatNumber(*points, u"0.0") : QStringLiteral("N/A");
     r.targetExtraction = targetPerPound_ > 0 ? measure_.rateFromGallonsPerPound(targetPerPound_) : 0;
     r.targetPoints =
         r.targetExtraction > 0 ? formatNumber(r.targetExtraction * recipeEfficiency_, u"0.0") : QStringLiteral("N/A");
-    r.efficiency = mashEfficiency(r.extractionPoints, r.targetExtraction);
+    r.efficiency = mashEfficiency(points, r.targetExtraction);
     const bool differs = r.adjustedMashGravity != results_.adjustedMashGravity ||
                          r.adjustedFermentGravity != results_.adjustedFermentGravity ||
                          r.extractionPoints != results_.extractionPoints || r.targetPoints != results_.targetPoints ||
@@ -500,6 +523,7 @@ BatchLogReportData BatchLogDocument::reportData() const
     d.pitchTempWord = temperatureWord();
     d.weightWord = weightUnit_;
     d.targetExtraction = results_.targetExtraction;
+    d.efficiency = results_.efficiency;
     for (int i = 0; i < mashRows_.rowCount(); ++i)
         d.mash.append({mashRows_.cellText(i, 0), mashRows_.cellText(i, 1), mashRows_.cellText(i, 2)});
     for (int i = 0; i < readingRows_.rowCount(); ++i)

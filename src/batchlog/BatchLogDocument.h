@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <optional>
 
 namespace qv {
 
@@ -132,6 +133,10 @@ public:
     // ---- the log's values ----
 
     const QString& text(BatchField f) const { return texts_[static_cast<size_t>(f)]; }
+    // A number field's value: the number a loaded or worked-out value has,
+    // whole, while its box shows the text made for it; else what the typed
+    // text reads.
+    double number(BatchField f) const;
     // A box's text: numeric boxes clear a zero at once (a lone "." may stay
     // where a box takes decimals). Returns the text the box holds now.
     QString setText(BatchField f, const QString& text);
@@ -237,6 +242,13 @@ private:
     bool new_ = false;
     int16_t batchNumber_ = 0;
     std::array<QString, kBatchFieldCount> texts_;
+    // The number each field was given (a loaded record, the recipe's grain)
+    // and the text made for it: its box may round it.
+    struct ShownNumber {
+        QString text;
+        double value = 0;
+    };
+    std::array<std::optional<ShownNumber>, kBatchFieldCount> shownNumbers_;
     int16_t status_ = 0;
     std::array<int16_t, 2> containerUnits_{-1, -1};
     TextRows mashRows_{{QStringLiteral("Time"), QStringLiteral("Temp"), QStringLiteral("Infusion")}};

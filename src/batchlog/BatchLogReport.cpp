@@ -20,7 +20,7 @@ bool positive(const QString& t) { return val(t) > 0; }
 
 QString efficiencyText(const BatchLogReportData& d)
 {
-    return formatNumber(mashEfficiency(d.extractionPoints, d.targetExtraction), u"0") + QLatin1Char('%');
+    return formatNumber(d.efficiency, u"0") + QLatin1Char('%');
 }
 
 // One printed item: the label at the margin, ": " and the value at 2.4 inches

@@ -18,6 +18,7 @@ struct BatchLogReportData {
     QString fermentGravity, fermentTemp, adjustedFermentGravity, pitchTemp;
     QString volumeWord, infusionHeading, tempWord, pitchTempWord, weightWord;
     double targetExtraction = 0;
+    double efficiency = -1; // actual mash efficiency in percent; negative when there is none
     struct Mash {
         QString time, temp, infusion;
     };

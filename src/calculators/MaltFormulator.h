@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -21,6 +22,10 @@ struct FormulatorRow {
     int16_t unitIndex = 0; // into weightUnits (the row tag)
     QString units;       // weightUnits(unitIndex)
     QString cost;        // as the caller gave it
+    // The cost the text shows, whole, and the digits it is shown with, where
+    // the caller had a number: the recipe's malts go back with it.
+    std::optional<double> costValue;
+    int costDigits = 15;
     QString targetPct;   // "Tar %"
     QString computedPct; // "Com %"
     QString color;       // degrees Lovibond, right-aligned in 6 characters

@@ -134,7 +134,9 @@ void WaterTreatment::loadRecipeSalts(const IngredientGrid& grid)
         const int16_t k = WaterChemical(grid.text(row, colName));
         if (k <= 0) continue;
         saltRecipeRow[static_cast<size_t>(k)] = static_cast<int16_t>(row);
-        const QString qty = trimBlanks(grid.text(row, colQuantity));
+        // The recipe row's number, whole, not the text its cell rounds it to.
+        const double amount = grid.value(row, colQuantity);
+        const QString qty = grid.number(row, colQuantity) ? quantityTextWhole(amount) : trimBlanks(grid.text(row, colQuantity));
         const QString unit = grid.text(row, colUnit);
         if (unit == otherUnits.value(5)) {
             setTspText(k, qty);
@@ -142,7 +144,7 @@ void WaterTreatment::loadRecipeSalts(const IngredientGrid& grid)
             // A weight is converted to grams; any other unit is taken as grams.
             const int weight = findUnitIndex(weightUnits, 3, unit, -1);
             if (weight >= 0 && weight <= 2)
-                setGramsText(k, formatNumber(val(qty) * weightConversion[weight][3], u"0.0"));
+                setGramsText(k, formatNumber(amount * weightConversion[weight][3], u"0.0"));
             else
                 setGramsText(k, qty);
         }

@@ -64,6 +64,7 @@ void WaterVolumePlan::open(const WaterMgmtInputs& in)
 {
     measure_ = in.measure;
     lblGrainMass = in.grainMass;
+    grainMass = in.grainWeight;
     hopMass = in.hopMass;
     setBox(WaterBox::BoilTime, in.boilTime);
     lblTargetInitialVolume = in.targetInitialVolume;
@@ -156,7 +157,8 @@ void WaterVolumePlan::computeWaterVolumes()
     const double kettleCapacity = measure_.volumeFromGallons(p.KettleCapacity);
 
     if (chkFullBoil) setBox(WaterBox::AddToKettle, formatNumber(0, u"0.0"));
-    const double g = val(lblGrainMass);
+    // The grain's weight, not the label that shows it rounded.
+    const double g = grainMass;
     const double t = val(txtBoilTime);
     mashWaterVolume = val(txtMashRate) * g;
     const double absorbed = absorption * g;

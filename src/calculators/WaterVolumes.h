@@ -41,6 +41,7 @@ public:
     std::vector<WaterReportLine> report;
 
     // ---- public members of the window ----
+    double grainMass = 0; // the weight lblGrainMass shows, whole
     double hopMass = 0;
     QString initialBoilText;
     QString finalVolumeText;

@@ -472,9 +472,12 @@ void frmAdvMaltFormulator::setVolume(double volume, int16_t unitIndex, int16_t m
 
 void frmAdvMaltFormulator::addMalt(const QString& name, const QString& quantity, int16_t unitIndex, const QString& cost,
                                    const QString& targetPct, const QString& color, const QString& extraction,
-                                   const QString& mash)
+                                   const QString& mash, std::optional<double> costValue, int costDigits)
 {
-    f_.rows.push_back(makeFormulatorRow(name, quantity, unitIndex, cost, targetPct, color, extraction, mash));
+    FormulatorRow row = makeFormulatorRow(name, quantity, unitIndex, cost, targetPct, color, extraction, mash);
+    row.costValue = costValue;
+    row.costDigits = costValue ? costDigits : 15;
+    f_.rows.push_back(std::move(row));
     selected_ = maltCount() - 1;
     showRows();
 }
@@ -500,7 +503,8 @@ void frmAdvMaltFormulator::openForRecipe()
     const RecipeRecord& r = doc.recipe();
     f->setVolume(val(doc.fermentVolumeText()), r.recipeVolumeUnits, r.mashType);
     for (const HandOverMalt& m : maltsForFormulator(doc.grid()))
-        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash);
+        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash, m.costValue,
+                   m.costDigits);
     f->setMashEff(doc.mashEfficiencyCaption());
     if (f->maltCount() > 0) f->lvMalts_Click();
     std::optional<StyleRanges> style;
@@ -710,8 +714,9 @@ void frmAdvMaltFormulator::writeMaltsIntoRecipe()
     std::vector<NewIngredient> malts;
     for (const FormulatorRow& r : f_.rows) {
         const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
-        malts.push_back({kindMalt, r.name, val(r.quantity), unit, readCurrency(r.cost), val(r.extraction), val(r.color),
-                         static_cast<int16_t>(r.mashed() ? 1 : 0)});
+        // The cost as the recipe or the inventory gave it, whole.
+        malts.push_back({kindMalt, r.name, val(r.quantity), unit, r.costValue.value_or(readCurrency(r.cost)),
+                         val(r.extraction), val(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0), r.costDigits});
     }
     if (doc_) doc_->replaceMalts(malts);
     maltsReset();

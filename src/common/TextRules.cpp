@@ -362,21 +362,77 @@ QString formatCurrency(double value)
     return currencyText(value, regional().currencyDigits, true, regional().currencySymbol);
 }
 
-QString formatUnitCost(double value, int significantDigits)
+namespace {
+
+// A unit cost at the significant digits asked for, never at fewer decimals
+// than the currency's; `digits` gets the decimals it is written with.
+double unitCostShown(double value, int significantDigits, int& digits)
 {
-    const Regional& r = regional();
-    if (!std::isfinite(value)) return formatCurrency(value);
-    const int least = std::clamp(r.currencyDigits, 0, 15);
+    const int least = std::clamp(regional().currencyDigits, 0, 15);
     int decimals = least;
     if (value != 0) {
         const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
         decimals = std::clamp(std::clamp(significantDigits, 1, 15) - 1 - magnitude, least, 15);
     }
     const double kept = roundDecimals(value, decimals);
-    int digits = least;
+    digits = least;
     while (digits < decimals && roundDecimals(kept, digits) != kept) ++digits;
-    return currencyText(kept, digits, true, r.currencySymbol);
+    return kept;
 }
+
+} // namespace
+
+QString formatUnitCost(double value, int significantDigits)
+{
+    if (!std::isfinite(value)) return formatCurrency(value);
+    int digits = 0;
+    const double kept = unitCostShown(value, significantDigits, digits);
+    return currencyText(kept, digits, true, regional().currencySymbol);
+}
+
+double shownUnitCost(double value, int significantDigits)
+{
+    if (!std::isfinite(value)) return value;
+    int digits = 0;
+    return unitCostShown(value, significantDigits, digits);
+}
+
+int quantityDecimals(double value)
+{
+    const double a = std::fabs(value);
+    if (!std::isfinite(a) || a == 0 || a >= 1) return 2;
+    const int magnitude = static_cast<int>(std::floor(std::log10(a)));
+    return std::clamp(2 - magnitude, 2, 15);
+}
+
+QString quantityPattern(double value)
+{
+    return QStringLiteral("0.0") + QString(quantityDecimals(value) - 1, QLatin1Char('#'));
+}
+
+QString formatQuantity(double value) { return formatNumber(value, quantityPattern(value)); }
+
+double shownQuantity(double value)
+{
+    return std::isfinite(value) ? roundDecimals(value, quantityDecimals(value)) : 0;
+}
+
+QString wholeNumberText(double value, QStringView pattern)
+{
+    const QString shown = formatNumber(value, pattern);
+    if (!std::isfinite(value)) return shown;
+    // The pattern's decimals: what a text in it can hold.
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    qsizetype decimals = 0;
+    if (point >= 0)
+        while (point + 1 + decimals < pattern.size() &&
+               (pattern[point + 1 + decimals] == QLatin1Char('0') || pattern[point + 1 + decimals] == QLatin1Char('#')))
+            ++decimals;
+    const double kept = roundSignificant(value, 15);
+    return roundDecimals(kept, static_cast<int>(decimals)) == kept ? shown : plainNumber(value);
+}
+
+QString quantityTextWhole(double value) { return wholeNumberText(value, quantityPattern(value)); }
 
 namespace {
 

@@ -76,6 +76,30 @@ QString formatCurrency(double value);
 // never fewer than the currency's: 0.0016 "0,0016 €", 1.5 "$1.50". Read back
 // it gives the value, so a cost below a cent is not lost on its way through a box.
 QString formatUnitCost(double value, int significantDigits = 15);
+// A cost per unit worked out from another (a unit changed, a sum kept in
+// another unit, a recipe scaled) is shown at three significant digits; the
+// number itself is kept whole for computing.
+inline constexpr int kConvertedCostDigits = 3;
+// The number formatUnitCost shows: what a file that writes the cost as shown holds.
+double shownUnitCost(double value, int significantDigits = 15);
+
+// How a quantity to buy, weigh or check is shown: one or two decimals
+// ("0.0#": 10 "10.0", 1.25 "1.25"), and below 1 as many more as three
+// significant digits need, so a small amount never shows as another:
+// 0.075 "0.075", 0.641 "0.641", 0.0182 "0.0182".
+int quantityDecimals(double value);
+// The display pattern of that form for the value ("0.0#", "0.0##", ...).
+QString quantityPattern(double value);
+QString formatQuantity(double value);
+// The number formatQuantity shows.
+double shownQuantity(double value);
+// A number for a box or a list that keeps the text it is given: in the
+// display pattern where that shows the number whole, else every digit it has
+// (plainNumber), so that reading the text gives the number back: 5.2 under
+// "0.0" is "5.2", 5.25 is "5.25".
+QString wholeNumberText(double value, QStringView pattern);
+// The same in the quantity form (formatQuantity).
+QString quantityTextWhole(double value);
 
 // Str(): the number's shortest text (15 significant digits), a leading blank
 // when it is not negative, no zero before the point (" .5").

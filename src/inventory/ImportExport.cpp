@@ -645,19 +645,15 @@ ShoppingListCsvFile shoppingListCsvFile()
     QStringList header = {QStringLiteral("Shopping List")};
     for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
     ShoppingListCsvFile out = {header.join(QLatin1Char(','))};
-    // Numbers in the forms an import on any desktop reads back, with every
-    // decimal they have; a cell that holds no number is written as it stands.
-    auto number = [](const QString& text) {
-        const std::optional<double> v = parseBoxNumber(text);
-        return v ? fileExactNumber(*v) : text;
-    };
-    auto money = [](const QString& text) {
-        const std::optional<double> v = parseBoxNumber(text);
-        return v ? fileCurrency(*v) : text;
-    };
+    // The rows' numbers whole, in the forms an import on any desktop reads
+    // back with every decimal they have; a row without a unit cost has none
+    // to write.
     for (int r = 0; r < list.rowCount(); ++r) {
         const ShopRow& row = list.row(r);
-        const QStringList fields = {row.item, number(row.quantity), row.units, money(row.unitCost), money(row.total)};
+        const std::optional<double> cost = row.cost();
+        const QStringList fields = {row.item, fileExactNumber(row.quantity), row.units,
+                                    row.unitCost ? fileCurrency(*row.unitCost) : QString(),
+                                    cost ? fileCurrency(*cost) : QString()};
         out << QStringLiteral("qv,") + row.type + QLatin1Char(',') + csvLine(fields);
     }
     // The total is written as any field, so a total the file writes otherwise reads back.

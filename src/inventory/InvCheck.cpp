@@ -23,14 +23,18 @@ QString InvCheckList::cellText(int row, int col) const
 {
     if (row < 0 || row >= rowCount()) return {};
     const CheckRow& r = rows_[static_cast<size_t>(row)];
+    auto quantity = [&r](const std::optional<double>& q) {
+        if (!r.comparable) return QStringLiteral("Not comparable");
+        return q ? formatQuantity(*q) : QString();
+    };
     switch (col) {
     case 0: return r.type;
     case 1: return r.item;
-    case 2: return r.needed;
+    case 2: return formatQuantity(r.needed);
     case 3: return r.units;
-    case 4: return r.onHand;
-    case 5: return r.left;
-    case 6: return r.toShop;
+    case 4: return r.comparable ? formatQuantity(r.onHand) : formatQuantity(r.onHand) + QLatin1Char(' ') + r.stockUnits;
+    case 5: return quantity(r.left);
+    case 6: return quantity(r.toShop);
     default: return {};
     }
 }
@@ -48,7 +52,7 @@ CellLook InvCheckList::cellLook(int, int col) const
     return look;
 }
 
-void InvCheckList::addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost)
+void InvCheckList::addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost, int costDigits)
 {
     const QString type = invCategoryNameList().value(cat);
     const QStringList& units = unitsOf(cat);
@@ -60,7 +64,7 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
     double before = 0;
     for (size_t i = 0; i < rows_.size() && at < 0; ++i) {
         if (rows_[i].type != type || rows_[i].item != name) continue;
-        if (const auto had = convertUnitQuantity(val(rows_[i].needed), rows_[i].units, unitName)) {
+        if (const auto had = convertUnitQuantity(rows_[i].needed, rows_[i].units, unitName)) {
             at = static_cast<int>(i);
             before = *had;
         }
@@ -75,8 +79,9 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
         Q_EMIT rowInserted(at);
     }
     CheckRow& r = rows_[static_cast<size_t>(at)];
-    r.needed = formatNumber(before + qty, u"0.0#");
-    const double needed = val(r.needed);
+    // The need is kept whole: what the row shows is made from it.
+    r.needed = before + qty;
+    const double needed = r.needed;
     r.unitIndex = unit;
     r.units = unitName;
 
@@ -84,12 +89,13 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
     const std::optional<double> onHand = findInInventory(cat, name, unit, stockCost);
     const int stockRow = inventory().findByName(cat, name);
     r.cost = unitCost;
+    r.costDigits = costDigits;
+    r.left.reset();
+    r.toShop.reset();
     if (!onHand) {
         r.comparable = false;
         r.stockUnits = invItemUnitName(cat, stockRow);
-        r.onHand = formatNumber(invNumberValue(inventory().text(cat, stockRow, QStringLiteral("Qty"))), u"0.0#") +
-                   QLatin1Char(' ') + r.stockUnits;
-        r.left = r.toShop = QStringLiteral("Not comparable");
+        r.onHand = inventory().number(cat, stockRow, QStringLiteral("Qty"));
         Q_EMIT rowChanged(at);
         return;
     }
@@ -101,15 +107,13 @@ void InvCheckList::addItem(int cat, const QString& name, double qty, int unitInd
             stockRow >= 0 && cat != invSupplies ? convertUnitQuantity(1, invItemUnitName(cat, stockRow), unitName).value_or(1)
                                                 : 1;
         r.cost = stockCost / perItemUnit;
+        r.costDigits = perItemUnit == 1 ? invCostDigits(cat) : kConvertedCostDigits;
     }
-    r.onHand = formatNumber(*onHand, u"0.0#");
-    if (needed - *onHand <= 0) {
-        r.left = formatNumber(*onHand - needed, u"0.0#");
-        r.toShop.clear();
-    } else {
-        r.toShop = formatNumber(needed - *onHand, u"0.0#");
-        r.left.clear();
-    }
+    r.onHand = *onHand;
+    if (needed - *onHand <= 0)
+        r.left = *onHand - needed;
+    else
+        r.toShop = needed - *onHand;
     Q_EMIT rowChanged(at);
 }
 
@@ -118,8 +122,8 @@ std::vector<int> InvCheckList::updateInventory()
     std::set<int> changed;
     for (size_t i = 0; i < rows_.size(); ++i) {
         CheckRow& r = rows_[i];
-        if (!r.comparable || r.left.isEmpty() || r.category < invMalt || r.category > invYeast) continue;
-        double stock = val(r.left);
+        if (!r.comparable || !r.left || r.category < invMalt || r.category > invYeast) continue;
+        double stock = *r.left;
         // What is left goes back in the unit the item is kept in.
         const int row = inventory().findByName(r.category, r.item);
         if (row >= 0) {
@@ -131,7 +135,7 @@ std::vector<int> InvCheckList::updateInventory()
         changed.insert(r.category);
         // The row shows the stock as it now stands, in the row's unit.
         double cost = 0;
-        r.onHand = formatNumber(findInInventory(r.category, r.item, r.unitIndex, cost).value_or(0), u"0.0#");
+        r.onHand = findInInventory(r.category, r.item, r.unitIndex, cost).value_or(0);
         Q_EMIT rowChanged(static_cast<int>(i));
     }
     std::vector<int> written;
@@ -147,11 +151,11 @@ CheckShopUpdate InvCheckList::updateShoppingList()
     CheckShopUpdate done;
     ShoppingList& list = shoppingList();
     for (const CheckRow& r : rows_) {
-        if (!r.comparable || r.toShop.isEmpty()) continue;
+        if (!r.comparable || !r.toShop) continue;
         // What is missing is bought, not the whole need. An entry kept in
         // teaspoons takes no grams: the list says so and stays as it is.
-        const QString refused =
-            list.addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, val(r.toShop), true, r.units, r.cost);
+        const QString refused = list.addItem(findUnitIndex(invCategoryNameList(), 4, r.type, 0), r.item, *r.toShop, true,
+                                             r.units, r.cost, r.costDigits);
         if (refused.isEmpty()) ++done.added;
         else done.notAdded << refused;
     }

@@ -7,19 +7,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace qv {
 
+// A row holds its quantities as numbers; their texts are made to show them.
 struct CheckRow {
     QString type;
     QString item;
-    QString needed = QStringLiteral("0.0");
+    double needed = 0;
     QString units;
-    QString onHand;
-    QString left;   // when the stock covers the need
-    QString toShop; // when it does not: the shortfall
+    double onHand = 0;            // in the row's unit; in stockUnits when not comparable
+    std::optional<double> left;   // when the stock covers the need
+    std::optional<double> toShop; // when it does not: the shortfall
     double cost = 0; // unit cost for the shopping list, in the row's unit
+    int costDigits = 15; // the significant digits the list shows it with
     int category = 0;
     int unitIndex = 0;
     // The stock is kept in a unit the need's does not convert into: onHand
@@ -47,8 +50,9 @@ public:
 
     // Adds an ingredient of the recipe: the quantity in the recipe row's unit.
     // An ingredient met again is one need with the earlier where the units
-    // convert (summed in the later unit), else a row of its own.
-    void addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost);
+    // convert (summed in the later unit), else a row of its own. costDigits:
+    // the digits the recipe shows its unit cost with.
+    void addItem(int cat, const QString& name, double qty, int unitIndex, double unitCost, int costDigits = 15);
     // Sets the stock of every covered row to what is left and writes each
     // changed category. Returns the categories written.
     std::vector<int> updateInventory();

@@ -169,9 +169,9 @@ std::optional<double> findInInventory(int category, const QString& itemName, int
 {
     const int row = inventory().findByName(category, itemName);
     if (row < 0) return 0.0;
-    const double itemCost = invCostValue(inventory().text(category, row, QStringLiteral("Cost")));
+    const double itemCost = inventory().number(category, row, QStringLiteral("Cost"));
     if (itemCost > 0) cost = itemCost;
-    const double q = invNumberValue(inventory().text(category, row, QStringLiteral("Qty")));
+    const double q = inventory().number(category, row, QStringLiteral("Qty"));
     if (category == invSupplies) return q;
     // A stock in grams is no answer to a need in teaspoons: the numbers are
     // never compared.
@@ -182,7 +182,7 @@ void changeInventoryQty(int category, const QString& itemName, double quantity)
 {
     const int row = inventory().findByName(category, itemName);
     if (row < 0) return;
-    inventory().setText(category, row, QStringLiteral("Qty"), formatNumber(quantity, u"0.0#"));
+    inventory().setNumber(category, row, QStringLiteral("Qty"), quantity);
 }
 
 int findInvItem(int category, const QString& itemName, double colorLow, double colorHigh, const QString& mashText)
@@ -191,7 +191,7 @@ int findInvItem(int category, const QString& itemName, double colorLow, double c
     if (byName >= 0) return byName;
     for (int r = 0; r < inventory().count(category); ++r) {
         if (inventory().text(category, r, QStringLiteral("Mash")) != mashText) continue;
-        const double color = invNumberValue(inventory().text(category, r, QStringLiteral("Color")));
+        const double color = inventory().number(category, r, QStringLiteral("Color"));
         if (color >= colorLow && color <= colorHigh) return r;
     }
     return -1;

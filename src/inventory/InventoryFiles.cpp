@@ -39,15 +39,26 @@ void setCol(InvItem& item, int category, const char* key, const QString& text)
     if (pos > 0) item[pos - 1] = text;
 }
 
-// The reorder fields of an item: both -1 when its threshold is blank.
-void reorderOf(const InvItem& item, int category, double& reorderThresh, double& reorderQty)
+// A number column of a row: the number it holds, else what its text reads.
+double numberOf(const InvRow& row, int category, const char* key)
 {
-    if (trimBlanks(col(item, category, "ReorderThresh")).isEmpty()) {
+    const int pos = invColumnPosition(category, QLatin1String(key));
+    if (pos <= 0) return 0;
+    if (const std::optional<double> v = row.heldNumber(pos - 1)) return *v;
+    const QString text = row.texts.value(pos - 1);
+    return qstrcmp(key, "Cost") == 0 ? invCostValue(text) : invNumberValue(text);
+}
+
+// The reorder fields of an item: both -1 when its threshold is blank.
+void reorderOf(const InvRow& row, int category, double& reorderThresh, double& reorderQty)
+{
+    const int pos = invColumnPosition(category, QStringLiteral("ReorderThresh"));
+    if (!row.heldNumber(pos - 1) && trimBlanks(col(row.texts, category, "ReorderThresh")).isEmpty()) {
         reorderThresh = -1;
         reorderQty = -1;
     } else {
-        reorderThresh = invNumberValue(col(item, category, "ReorderThresh"));
-        reorderQty = invNumberValue(col(item, category, "ReorderQty"));
+        reorderThresh = numberOf(row, category, "ReorderThresh");
+        reorderQty = numberOf(row, category, "ReorderQty");
     }
 }
 
@@ -244,21 +255,24 @@ OtherInvRecord decodeOtherInvRecord(RecordReader& r)
     return rec;
 }
 
-QByteArray encodeInvEntry(int category, const InvItem& item)
+QByteArray encodeInvEntry(int category, const InvItem& item) { return encodeInvEntry(category, InvRow(item)); }
+
+QByteArray encodeInvEntry(int category, const InvRow& row)
 {
     QByteArray out;
     out.reserve(invRecordLength(category) + 2);
-    auto number = [&](const char* key) { return invNumberValue(col(item, category, key)); };
+    const InvItem& item = row.texts;
+    auto number = [&](const char* key) { return numberOf(row, category, key); };
     if (category == invMalt) {
         MaltInvRecord rec;
         rec.itemName = item.value(0);
         rec.qty = number("Qty");
         rec.units = unitIndex(category, col(item, category, "Units"));
-        rec.cost = invCostValue(col(item, category, "Cost"));
+        rec.cost = number("Cost");
         rec.extract = number("Extract");
         rec.color = number("Color");
         rec.mash = col(item, category, "Mash") == QLatin1String("Yes") ? 1 : 0;
-        reorderOf(item, category, rec.reorderThresh, rec.reorderQty);
+        reorderOf(row, category, rec.reorderThresh, rec.reorderQty);
         rec.vintage = col(item, category, "Vintage");
         out = encodeMaltInvRecord(rec);
     } else if (category == invHops || category == invYeast) {
@@ -266,7 +280,7 @@ QByteArray encodeInvEntry(int category, const InvItem& item)
         rec.itemName = item.value(0);
         rec.qty = static_cast<float>(number("Qty"));
         rec.units = unitIndex(category, col(item, category, "Units"));
-        rec.cost = static_cast<float>(invCostValue(col(item, category, "Cost")));
+        rec.cost = static_cast<float>(number("Cost"));
         if (category == invHops) {
             rec.alphaOrAtten = static_cast<float>(number("Alpha"));
         } else {
@@ -274,7 +288,7 @@ QByteArray encodeInvEntry(int category, const InvItem& item)
             // Blank-padded, so a yeast's type field is always filled.
             rec.yeastType = fixedField(col(item, category, "Type"), 10);
         }
-        reorderOf(item, category, rec.reorderThresh, rec.reorderQty);
+        reorderOf(row, category, rec.reorderThresh, rec.reorderQty);
         rec.vintage = col(item, category, "Vintage");
         out = encodeHopsInvRecord(rec);
     } else {
@@ -282,8 +296,8 @@ QByteArray encodeInvEntry(int category, const InvItem& item)
         rec.itemName = item.value(0);
         rec.qty = static_cast<float>(number("Qty"));
         rec.units = unitIndex(category, col(item, category, "Units"));
-        rec.cost = static_cast<float>(invCostValue(col(item, category, "Cost")));
-        reorderOf(item, category, rec.reorderThresh, rec.reorderQty);
+        rec.cost = static_cast<float>(number("Cost"));
+        reorderOf(row, category, rec.reorderThresh, rec.reorderQty);
         rec.vintage = col(item, category, "Vintage");
         out = encodeOtherInvRecord(rec);
     }
@@ -301,6 +315,13 @@ QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items)
 {
     QByteArray out = encodeInvFileHeader();
     for (const InvItem& item : items) out.append(encodeInvEntry(category, item));
+    return out;
+}
+
+QByteArray encodeInventoryFile(int category, const std::vector<InvRow>& rows)
+{
+    QByteArray out = encodeInvFileHeader();
+    for (const InvRow& row : rows) out.append(encodeInvEntry(category, row));
     return out;
 }
 
@@ -498,7 +519,8 @@ int saveInventory(int category)
     if (dataRestored || inventoryRestorePending) return 0;
     const QString name = inventoryFileName(category);
     paths::ensureDataFolders();
-    const QByteArray bytes = encodeInventoryFile(category, inventory().items(category));
+    // The numbers the lists hold, not the texts that show them.
+    const QByteArray bytes = encodeInventoryFile(category, inventory().rows(category));
     return runWithRetry([&] { return saveWholeFile(paths::dataFile(name), bytes); }, name,
                         QLatin1String(kSavers[category]));
 }

@@ -87,8 +87,11 @@ MaltInvRecord decodeMaltInvRecord(RecordReader& r);
 HopsInvRecord decodeHopsInvRecord(RecordReader& r);
 OtherInvRecord decodeOtherInvRecord(RecordReader& r);
 
-// One item's record, comment length and comment.
+// One item's record, comment length and comment. A row's numbers are written
+// whole; a column without one, as its text reads.
+QByteArray encodeInvEntry(int category, const InvRow& row);
 QByteArray encodeInvEntry(int category, const InvItem& item);
+QByteArray encodeInventoryFile(int category, const std::vector<InvRow>& rows);
 QByteArray encodeInventoryFile(int category, const std::vector<InvItem>& items);
 
 struct InvFileContent {

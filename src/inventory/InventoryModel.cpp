@@ -78,7 +78,18 @@ double invCostValue(const QString& text)
 
 double invNumberValue(const QString& text) { return val(text); }
 
-QString invCostText(int category, double value) { return formatUnitCost(value, category == invMalt ? 15 : 7); }
+int invCostDigits(int category) { return category == invMalt ? 15 : 7; }
+
+int invNumberDigits(int category, const QString& key)
+{
+    if (category == invMalt) return 15;
+    return key == QLatin1String("Qty") || key == QLatin1String("Cost") || key == QLatin1String("Alpha") ||
+                   key == QLatin1String("Atten")
+               ? 7
+               : 15;
+}
+
+QString invCostText(int category, double value) { return formatUnitCost(value, invCostDigits(category)); }
 
 namespace {
 
@@ -134,7 +145,11 @@ QString invNumberText(int category, int subItemIndex, double value)
 {
     const NumberForm form = columnForm(category, subItemIndex);
     const ColumnPattern p = columnPattern(form);
-    return rightJustify(form == NumberForm::Cost ? invCostText(category, value) : formatNumber(value, p.pattern), p.width);
+    // A quantity shows the decimals a small amount needs (0.025 Kg is not 0.03).
+    QString text = form == NumberForm::Cost       ? invCostText(category, value)
+                   : form == NumberForm::Quantity ? formatQuantity(value)
+                                                  : formatNumber(value, p.pattern);
+    return rightJustify(text, p.width);
 }
 
 bool invNumberColumn(int category, int subItemIndex) { return columnForm(category, subItemIndex) != NumberForm::None; }
@@ -144,7 +159,10 @@ QString invFileText(int category, int subItemIndex, const QString& text)
     const NumberForm form = columnForm(category, subItemIndex);
     if (form == NumberForm::None || trimBlanks(text).isEmpty()) return text;
     if (form == NumberForm::Cost) return fileCurrency(invCostValue(text));
-    return fileNumber(invNumberValue(text), columnPattern(form).pattern);
+    const double v = invNumberValue(text);
+    // A quantity as the list shows it: 0.025 is not written 0.03.
+    if (form == NumberForm::Quantity) return fileNumber(v, quantityPattern(v));
+    return fileNumber(v, columnPattern(form).pattern);
 }
 
 // ---------------------------------------------------------------------------
@@ -178,6 +196,7 @@ void fitToColumns(InvRow& row, int n)
     while (row.texts.size() < n) row.texts.append(QString());
     while (row.texts.size() > n) row.texts.removeLast();
     row.pending &= static_cast<uint16_t>((1u << n) - 1);
+    row.held &= static_cast<uint16_t>((1u << n) - 1);
 }
 
 } // namespace
@@ -241,9 +260,33 @@ void InventoryModel::setSubItem(int category, int row, int index, const QString&
     if (row < 0 || row >= count(category) || index < 0 || index >= invColumnCount(category)) return;
     InvRow& r = made(category, row);
     r.makeText(category, index);
+    // The text that shows the number changes nothing; another replaces it.
     if (r.texts[index] == text) return;
     r.texts[index] = text;
+    if (index < kInvMaxColumns) r.held &= static_cast<uint16_t>(~(1u << index));
     Q_EMIT itemChanged(category, row, index);
+}
+
+double InventoryModel::number(int category, int row, const QString& key) const
+{
+    const int pos = invColumnPosition(category, key);
+    if (pos <= 0 || row < 0 || row >= count(category)) return 0;
+    const InvRow& r = made(category, row);
+    if (const std::optional<double> v = r.heldNumber(pos - 1)) return roundSignificant(*v, invNumberDigits(category, key));
+    const QString text = subItem(category, row, pos - 1);
+    return key == QLatin1String("Cost") ? invCostValue(text) : invNumberValue(text);
+}
+
+void InventoryModel::setNumber(int category, int row, const QString& key, double value)
+{
+    const int pos = invColumnPosition(category, key);
+    if (pos <= 0 || pos > kInvMaxColumns || row < 0 || row >= count(category)) return;
+    InvRow& r = made(category, row);
+    const std::optional<double> had = r.heldNumber(pos - 1);
+    if (had && *had == value) return;
+    r.setNumber(pos - 1, value);
+    r.makeText(category, pos - 1);
+    Q_EMIT itemChanged(category, row, pos - 1);
 }
 
 QString InventoryModel::text(int category, int row, const QString& key) const

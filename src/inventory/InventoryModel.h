@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -56,6 +57,12 @@ double invNumberValue(const QString& text);
 // (a 64-bit real for malt, a 32-bit one for the others), so a cost below a
 // cent is shown and saved as it was typed.
 QString invCostText(int category, double value);
+// That precision in significant digits: 15 for malt, 7 for the others.
+int invCostDigits(int category);
+// The significant digits a column's number is kept with in its record: 7
+// for a 32-bit field (the quantity, cost, alpha and attenuation of all but
+// malt), 15 for the rest.
+int invNumberDigits(int category, const QString& key);
 
 // ---- the lists ----
 
@@ -76,9 +83,11 @@ bool invNumberColumn(int category, int subItemIndex);
 // text stays blank, any other column's text is written as it stands.
 QString invFileText(int category, int subItemIndex, const QString& text);
 
-// A row of a list. A number read from a file is kept as a number until its
-// text is first asked for: a list may hold tens of thousands of items, and the
-// window shows a few dozen of them.
+// A row of a list. A number read from a file or worked out by the program is
+// kept as a number: its text, made when it is first asked for, only shows it
+// (a list may hold tens of thousands of items, and the window shows a few
+// dozen of them), and the save and every computation take the number, never
+// the rounded text. A text typed into a column replaces its number.
 struct InvRow {
     InvRow() = default;
     explicit InvRow(InvItem t) : texts(std::move(t)) {}
@@ -86,7 +95,15 @@ struct InvRow {
     void setNumber(int subItemIndex, double value)
     {
         numbers[static_cast<size_t>(subItemIndex)] = value;
-        pending |= static_cast<uint16_t>(1u << subItemIndex);
+        const auto bit = static_cast<uint16_t>(1u << subItemIndex);
+        pending |= bit;
+        held |= bit;
+    }
+    // The column's number, when the row holds one (not a typed text).
+    std::optional<double> heldNumber(int subItemIndex) const
+    {
+        if (subItemIndex < 0 || subItemIndex >= kInvMaxColumns || !(held & (1u << subItemIndex))) return std::nullopt;
+        return numbers[static_cast<size_t>(subItemIndex)];
     }
     // Makes the text of a column whose number the row still holds; of all of them.
     void makeText(int category, int subItemIndex);
@@ -94,7 +111,8 @@ struct InvRow {
 
     InvItem texts;
     std::array<double, kInvMaxColumns> numbers{};
-    uint16_t pending = 0; // bit n: column n's text is still numbers[n]
+    uint16_t pending = 0; // bit n: column n's text is still to be made from numbers[n]
+    uint16_t held = 0;    // bit n: numbers[n] is column n's value, its text only shows it
 };
 
 class InventoryModel : public QObject {
@@ -115,6 +133,12 @@ public:
     // Texts by column key.
     QString text(int category, int row, const QString& key) const;
     void setText(int category, int row, const QString& key, const QString& text);
+    // A number column's value: the number the row holds, at the digits its
+    // record keeps it with (a 32-bit 1.251 is 1.251), or what a text typed
+    // into it reads (invCostValue, invNumberValue); 0 outside the list.
+    double number(int category, int row, const QString& key) const;
+    // Keeps a number in a number column; its text shows it.
+    void setNumber(int category, int row, const QString& key, double value);
 
     // Appends a row with this item text and empty columns; returns its row.
     int append(int category, const QString& itemText);

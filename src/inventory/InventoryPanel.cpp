@@ -1,6 +1,7 @@
 #include "inventory/InventoryPanel.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/TextRules.h"
 #include "inventory/InventoryFiles.h"
@@ -82,6 +83,9 @@ QString invFieldTextOnLeaving(int category, int fieldIndex, const QString& text)
     const std::optional<double> v = pattern == QLatin1String("0.000") ? parseBoxNumber(text, NumberRange{0, 2})
                                                                        : parseBoxNumber(text);
     if (pattern == QLatin1String("Currency")) return invCostText(category, v ? *v : invCostValue(text));
+    // A quantity keeps the decimals a small amount needs, as the list shows it.
+    if (f[static_cast<size_t>(fieldIndex)].key == QLatin1String("Qty") && category != invSupplies)
+        return formatQuantity(v ? *v : invNumberValue(text));
     return formatNumber(v ? *v : invNumberValue(text), pattern);
 }
 
@@ -101,7 +105,7 @@ InvNewItem invNewItemDefaults(int category)
     switch (category) {
     case invMalt:
         n.fields[0] = trimBlanks(p.MaltName);
-        n.fields[1] = formatNumber(p.MaltQty, u"0.0#");
+        n.fields[1] = formatQuantity(p.MaltQty);
         n.fields[2] = formatCurrency(p.MaltCost);
         n.fields[3] = formatNumber(p.MaltExtraction, u"0.000");
         n.fields[4] = formatNumber(p.MaltColor, u"0.0");
@@ -110,20 +114,20 @@ InvNewItem invNewItemDefaults(int category)
         break;
     case invHops:
         n.fields[0] = trimBlanks(p.HopsName);
-        n.fields[1] = formatNumber(p.HopsQty, u"0.0#");
+        n.fields[1] = formatQuantity(p.HopsQty);
         n.fields[2] = formatCurrency(p.HopsCost);
         n.fields[3] = formatNumber(p.HopsAlpha, u"0.#");
         n.unitIndex = p.HopsUnits;
         break;
     case invOther:
         n.fields[0] = trimBlanks(p.OtherName);
-        n.fields[1] = formatNumber(p.OtherQty, u"0.0#");
+        n.fields[1] = formatQuantity(p.OtherQty);
         n.fields[2] = formatCurrency(p.OtherCost);
         n.unitIndex = p.OtherUnits;
         break;
     case invYeast:
         n.fields[0] = trimBlanks(p.YeastName);
-        n.fields[1] = formatNumber(p.YeastQty, u"0.0#");
+        n.fields[1] = formatQuantity(p.YeastQty);
         n.fields[2] = formatCurrency(p.YeastCost);
         n.fields[3] = formatNumber(p.YeastAttenuation * 100.0, u"0.#");
         n.unitIndex = p.YeastUnits;
@@ -140,14 +144,15 @@ InvNewItem invNewItemDefaults(int category)
     return n;
 }
 
+double invQtyAfterDelta(double quantity, double delta)
+{
+    if (delta == kInvQtySetToZero) return 0;
+    return std::max(quantity + delta, 0.0);
+}
+
 QString invQtyAfterDelta(const QString& fieldText, double delta)
 {
-    double q = 0;
-    if (delta != kInvQtySetToZero) {
-        q = invNumberValue(fieldText) + delta;
-        if (q < 0) q = 0;
-    }
-    return formatNumber(q, u"0.0#");
+    return formatQuantity(invQtyAfterDelta(invNumberValue(fieldText), delta));
 }
 
 } // namespace qv
@@ -158,27 +163,31 @@ QString invQtyAfterDelta(const QString& fieldText, double delta)
 
 namespace qv {
 
-RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash)
+namespace {
+
+// number(key): the item's number of a column ("Cost", "Extract", ...).
+RecipeAddition recipeAddition(int category, const QString& name, const std::function<double(const char*)>& number,
+                              int unitIndex, bool mash)
 {
     const Preferences& p = defaultSettings;
     RecipeAddition a;
     a.kind = static_cast<int16_t>(category);
-    a.name = fields.value(0);
+    a.name = name;
     // The row is kept in the item's own unit, so its cost is the item's as it
     // stands; the preferred quantity is brought into that unit where both are
     // weights (an other ingredient's first four units are), else kept as a number.
     a.units = static_cast<int16_t>(unitIndex);
-    a.unitCost = invCostValue(fields.value(2));
+    a.unitCost = number("Cost");
     switch (category) {
     case invMalt:
         a.quantity = convertWeight(p.MaltQty, p.MaltUnits, unitIndex);
-        a.value1 = invNumberValue(fields.value(3));
-        a.value2 = invNumberValue(fields.value(4));
+        a.value1 = number("Extract");
+        a.value2 = number("Color");
         a.mash = mash ? 1 : 0;
         break;
     case invHops:
         a.quantity = convertWeight(p.HopsQty, p.HopsUnits, unitIndex);
-        a.value1 = invNumberValue(fields.value(3));
+        a.value1 = number("Alpha");
         a.value2 = p.HopsBoil;
         break;
     case invOther:
@@ -186,11 +195,32 @@ RecipeAddition invRecipeAddition(int category, const QStringList& fields, int un
         break;
     case invYeast:
         a.quantity = p.YeastQty;
-        a.value1 = invNumberValue(fields.value(3)) / 100.0;
+        a.value1 = number("Atten") / 100.0;
         break;
     default: break;
     }
     return a;
+}
+
+} // namespace
+
+RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash)
+{
+    return recipeAddition(
+        category, fields.value(0),
+        [&](const char* key) {
+            const QString text = fields.value(invPanelFieldIndex(category, QLatin1String(key)));
+            return qstrcmp(key, "Cost") == 0 ? invCostValue(text) : invNumberValue(text);
+        },
+        unitIndex, mash);
+}
+
+RecipeAddition invRecipeAddition(int category, int row, bool mash)
+{
+    return recipeAddition(
+        category, inventory().subItem(category, row, 0),
+        [&](const char* key) { return inventory().number(category, row, QLatin1String(key)); },
+        invItemUnitIndex(category, row), mash);
 }
 
 FormulatorAddition invFormulatorAddition(const QStringList& maltFields, int unitIndex, double totalPct, bool mash)
@@ -213,13 +243,14 @@ int scanInventoryForOrders(QStringList* notConverted)
     int count = 0;
     for (int cat = 0; cat < kInvCategoryCount; ++cat) {
         for (int row = 0; row < inventory().count(cat); ++row) {
-            const double r = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat]));
-            const double thresh = invNumberValue(inventory().subItem(cat, row, reorderQtyColumn[cat] - 1));
-            const double qty = invNumberValue(inventory().text(cat, row, QStringLiteral("Qty")));
+            const double r = inventory().number(cat, row, QStringLiteral("ReorderQty"));
+            const double thresh = inventory().number(cat, row, QStringLiteral("ReorderThresh"));
+            const double qty = inventory().number(cat, row, QStringLiteral("Qty"));
             if (r > 0 && qty <= thresh) {
                 const QString refused = shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
                                                                inventory().text(cat, row, QStringLiteral("Units")),
-                                                               invCostValue(inventory().text(cat, row, QStringLiteral("Cost"))));
+                                                               inventory().number(cat, row, QStringLiteral("Cost")),
+                                                               invCostDigits(cat));
                 if (refused.isEmpty()) ++count;
                 else if (notConverted) *notConverted << refused;
             }

@@ -44,7 +44,9 @@ const QStringList& yeastTypeNames();
 
 // The quantity-change dialog's result: the change, or this marker for "Set to Zero".
 inline constexpr double kInvQtySetToZero = -99999;
-// The quantity field after a "±" change: never below 0, written "0.0#".
+// The quantity after a "±" change: never below 0.
+double invQtyAfterDelta(double quantity, double delta);
+// The quantity field after it, as a quantity shows (formatQuantity).
 QString invQtyAfterDelta(const QString& fieldText, double delta);
 
 } // namespace qv
@@ -67,6 +69,8 @@ struct RecipeAddition {
 };
 // cat 0..3; fields by panel index.
 RecipeAddition invRecipeAddition(int category, const QStringList& fields, int unitIndex, bool mash);
+// The same for the item at `row` of the list, from the numbers it holds.
+RecipeAddition invRecipeAddition(int category, int row, bool mash);
 
 // What it hands the malt formulator: texts as the formulator's list takes
 // them, the malt in its own unit as for the recipe.

@@ -28,7 +28,7 @@ constexpr double kLeastNameRoom = 1.0;
 
 bool admitted(int c, int row)
 {
-    return invPrintNonZeroOnly == 0 || invNumberValue(inventory().text(c, row, QStringLiteral("Qty"))) > 0;
+    return invPrintNonZeroOnly == 0 || inventory().number(c, row, QStringLiteral("Qty")) > 0;
 }
 
 // A cell as the report prints it: the quantity with the decimals the list
@@ -36,10 +36,9 @@ bool admitted(int c, int row)
 // as the list holds it.
 QString cellText(int c, int row, int n)
 {
-    const QString text = inventory().subItem(c, row, n - 1);
-    if (n == kQtyColumn) return formatNumber(invNumberValue(text), u"0.0#");
-    if (n == kCostColumn) return formatCurrency(invCostValue(text));
-    return text;
+    if (n == kQtyColumn) return formatQuantity(inventory().number(c, row, QStringLiteral("Qty")));
+    if (n == kCostColumn) return formatCurrency(inventory().number(c, row, QStringLiteral("Cost")));
+    return inventory().subItem(c, row, n - 1);
 }
 
 // Where a category's columns print. The design's positions hold the usual

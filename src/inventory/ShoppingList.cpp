@@ -14,7 +14,36 @@ namespace {
 
 QString money(double v) { return formatCurrency(v); }
 
+// An amount of money as it is shown and summed: in whole cents.
+double wholeCents(double v) { return roundDecimals(v, std::max(regional().currencyDigits, 0)); }
+
+// 1 of `unit` in `other`: 1 where they are the same unit or do not convert.
+double perUnit(const QString& unit, const QString& other) { return convertUnitQuantity(1, unit, other).value_or(1); }
+
+// Of two units a quantity converts between, the smaller: a sum kept in it
+// needs no more decimals than its parts (50 g and 0.025 Kg are 75 g).
+QString smallerUnit(const QString& listed, const QString& added)
+{
+    return perUnit(listed, added) < 1 ? listed : added;
+}
+
 } // namespace
+
+std::optional<double> ShopRow::cost() const
+{
+    if (!unitCost) return std::nullopt;
+    return wholeCents(quantity * *unitCost);
+}
+
+QString ShopRow::quantityText() const { return formatQuantity(quantity); }
+
+QString ShopRow::unitCostText() const { return unitCost ? formatUnitCost(*unitCost, costDigits) : QString(); }
+
+QString ShopRow::costText() const
+{
+    const std::optional<double> c = cost();
+    return c ? money(*c) : QString();
+}
 
 QString ShoppingList::cellText(int row, int col) const
 {
@@ -23,10 +52,10 @@ QString ShoppingList::cellText(int row, int col) const
     switch (col) {
     case colType: return r.type;
     case colItem: return r.item;
-    case colQuantity: return r.quantity;
+    case colQuantity: return r.quantityText();
     case colUnits: return r.units;
-    case colUnitCost: return r.unitCost;
-    case colTotal: return r.total;
+    case colUnitCost: return r.unitCostText();
+    case colTotal: return r.costText();
     default: return {};
     }
 }
@@ -75,30 +104,36 @@ ShopRow ShoppingList::newRow(int cat, const QString& name)
     ShopRow r;
     r.type = invCategoryNameList().value(cat);
     r.item = name;
-    r.quantity = QStringLiteral("0");
     return r;
 }
 
 QString ShoppingList::applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units,
-                                   std::optional<double> unitCost)
+                                   std::optional<double> unitCost, int costDigits)
 {
     // The same malt bought in pounds and kilograms is one amount of malt; a
     // teaspoon and grams of it are no sum at all.
-    const std::optional<double> had = quantityIn(row, units);
-    if (addToExisting) {
+    QString target = units;
+    if (addToExisting && row.quantity != 0) {
+        const std::optional<double> had = quantityIn(row, units);
         if (!had) return notConvertedText(row, units);
-        qty += *had;
+        target = smallerUnit(row.units, units);
+        qty = qty * perUnit(units, target) + quantityIn(row, target).value_or(*had);
     }
-    if (!unitCost && !trimBlanks(row.unitCost).isEmpty()) {
-        // No cost given: the row's own, per the new unit.
-        const double per = convertUnitQuantity(1, row.units, units).value_or(1);
-        unitCost = readCurrency(row.unitCost) / (per > 0 ? per : 1);
+    // A cost per one unit is per the row's unit once it is worked out anew.
+    auto into = [&target](double cost, const QString& per, int& digits) {
+        const double factor = perUnit(target, per);
+        if (factor != 1 && factor > 0) digits = kConvertedCostDigits;
+        return factor > 0 ? cost * factor : cost;
+    };
+    if (unitCost) {
+        row.costDigits = costDigits;
+        row.unitCost = into(*unitCost, units, row.costDigits);
+    } else if (row.unitCost) {
+        // No cost given: the row's own.
+        row.unitCost = into(*row.unitCost, row.units, row.costDigits);
     }
-    row.quantity = formatNumber(qty, u"0.0#");
-    row.units = units;
-    // The unit cost keeps the decimals it needs; the row's cost is money.
-    row.unitCost = unitCost ? formatUnitCost(*unitCost) : QString();
-    row.total = unitCost ? money(qty * *unitCost) : QString();
+    row.quantity = qty;
+    row.units = target;
     return {};
 }
 
@@ -109,16 +144,15 @@ QString ShoppingList::notConvertedText(const ShopRow& row, const QString& units)
 
 std::optional<double> ShoppingList::quantityIn(const ShopRow& row, const QString& units)
 {
-    const double had = val(row.quantity);
-    if (had == 0) return 0.0;
-    return convertUnitQuantity(had, row.units, units);
+    if (row.quantity == 0) return 0.0;
+    return convertUnitQuantity(row.quantity, row.units, units);
 }
 
 QString ShoppingList::addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                              std::optional<double> unitCost)
+                              std::optional<double> unitCost, int costDigits)
 {
     const int r = findShopItem(cat, name);
-    const QString refused = applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost);
+    const QString refused = applyAddition(rows_[static_cast<size_t>(r)], qty, addToExisting, units, unitCost, costDigits);
     if (!refused.isEmpty()) return refused;
     kept_ = false;
     Q_EMIT rowChanged(r);
@@ -138,9 +172,9 @@ void ShoppingList::replaceRows(std::vector<ShopRow> rows)
 
 double ShoppingList::calcTotalCost()
 {
+    // The sum of the costs the rows show.
     double sum = 0;
-    for (const ShopRow& r : rows_)
-        if (r.unitCost != QLatin1String("Total")) sum += readCurrency(r.total);
+    for (const ShopRow& r : rows_) sum += r.cost().value_or(0);
     total_ = sum;
     return sum;
 }
@@ -217,13 +251,15 @@ void printShoppingListReport(DrawTarget& target, double& scale)
     const double gap = target.textWidth(QStringLiteral("  "));
     double reportTotal = 0;
     for (const ShopRow& r : list.rows()) {
-        QString printedQty = r.quantity;
-        double qty = val(r.quantity);
+        QString printedQty = r.quantityText();
+        double qty = r.quantity;
         if (list.roundOnPrint) {
-            qty = std::floor(qty + 0.99);
+            // Up to the next whole unit from what the row shows: 2.0 stays 2,
+            // 2.01 and 0.005 go up.
+            qty = std::ceil(shownQuantity(qty));
             printedQty = formatNumber(qty, u"0.##");
         }
-        const double cost = readCurrency(money(readCurrency(r.unitCost) * qty));
+        const double cost = wholeCents(r.unitCost.value_or(0) * qty);
         const QString quantityText = QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units;
         // A long quantity moves the item right; an item too long for its room
         // goes on over the next lines, never cut.

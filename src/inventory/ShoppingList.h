@@ -11,13 +11,24 @@
 
 namespace qv {
 
+// A row holds its numbers; the list makes their texts only to show, print
+// or write them, and never reads a text back to compute.
 struct ShopRow {
     QString type;     // category name, set when the row is made
     QString item;     // identifies the row (exact comparison)
-    QString quantity; // "0.0#"
+    double quantity = 0;
     QString units;
-    QString unitCost; // currency text; empty when none was given
-    QString total;    // currency text; empty without a unit cost
+    std::optional<double> unitCost; // none when none was given
+    // The significant digits the unit cost is shown with: a cost worked out
+    // in another unit than it was given in shows kConvertedCostDigits.
+    int costDigits = 15;
+
+    // Quantity times unit cost, in whole cents as the row shows it; none
+    // without a unit cost.
+    std::optional<double> cost() const;
+    QString quantityText() const;
+    QString unitCostText() const;
+    QString costText() const;
 };
 
 class ShoppingList : public RowModel {
@@ -34,14 +45,17 @@ public:
     const ShopRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
     const std::vector<ShopRow>& rows() const { return rows_; }
 
-    // Adds or updates the row of `name` and recomputes the total. What the
-    // row holds is brought into the new unit by quantityIn first. An
-    // addition in a unit the row's quantity does not convert into (a
-    // teaspoon and grams, a piece and ounces) leaves the row as it is: the
-    // text then says so (notConvertedText); empty when the row took it.
-    // A unit cost of none (an empty cell) keeps the row's own.
+    // Adds or updates the row of `name` and recomputes the total. An addition
+    // in another unit the row's quantity converts into is summed in the
+    // smaller of the two units (50 g and 0.025 Kg are 75 g), and the unit
+    // cost follows into it. An addition in a unit the row's quantity does
+    // not convert into (a teaspoon and grams, a piece and ounces) leaves the
+    // row as it is: the text then says so (notConvertedText); empty when the
+    // row took it. A unit cost of none (an empty cell) keeps the row's own.
+    // costDigits: the significant digits the given unit cost is shown with
+    // (kConvertedCostDigits for one the caller worked out from another unit's).
     QString addItem(int cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                    std::optional<double> unitCost);
+                    std::optional<double> unitCost, int costDigits = 15);
     // A row's quantity in `units`: converted where both are weights or both
     // volumes, as it is in the same unit, 0 for an empty row; none where the
     // units do not convert, so the row takes no addition in `units` as a
@@ -55,14 +69,14 @@ public:
     // addToExisting), units, unit cost and cost. For a copy of the rows that
     // an import fills before the list takes them. The same refusal as addItem.
     static QString applyAddition(ShopRow& row, double qty, bool addToExisting, const QString& units,
-                                 std::optional<double> unitCost);
+                                 std::optional<double> unitCost, int costDigits = 15);
     // A new row of `name` under the category `cat`, as addItem makes one.
     static ShopRow newRow(int cat, const QString& name);
     // Takes rows filled from a copy of the list's (the rows it had first, in
     // their order, then the new ones): a sorted list puts the new ones in
     // their place, as addItem does; one total is worked out at the end.
     void replaceRows(std::vector<ShopRow> rows);
-    // Sums the rows' costs (a row whose unit cost reads "Total" is left out).
+    // Sums the rows' costs as they show them.
     double calcTotalCost();
     double total() const { return total_; }
     QString totalText() const;

@@ -80,18 +80,28 @@ void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)
 {
     itemCategory = cat;
     if (isInvCategory(cat)) lblUnits->setText(invUnitList(cat).value(invFallbackUnit(cat)));
-    txtUnitCost->setText(formatCurrency(0));
-    txtQty->setText(formatNumber(qty <= 0 ? 1.0 : qty, qty <= 0 ? u"0.0" : u"0.0#"));
+    showUnitCost(0);
+    showQuantity(qty <= 0 ? 1.0 : qty);
+}
+
+void dlgAddToShopLst::showQuantity(double qty) { qtyShown_.show(txtQty, qty, formatQuantity(qty)); }
+
+void dlgAddToShopLst::showUnitCost(double unitCost, int costDigits)
+{
+    costDigits_ = costDigits;
+    costShown_.show(txtUnitCost, unitCost, formatUnitCost(unitCost, costDigits));
 }
 
 void dlgAddToShopLst::OKButton_Click()
 {
-    // The boxes as leaving them reads them, whether or not they were left.
+    // The boxes as leaving them reads them, whether or not they were left; a
+    // number shown and not changed is passed on whole.
     const QString cost = trimBlanks(txtUnitCost->text());
-    const QString refused =
-        frmShoppingLst::instance()->addItem(itemCategory, txtItem->text(), boxValue(txtQty->text()),
-                                            chkAddToItem->isChecked(), lblUnits->text(),
-                                            parseBoxNumber(cost).value_or(readCurrency(cost)));
+    const std::optional<double> shownCost = costShown_.unchanged(txtUnitCost);
+    const QString refused = frmShoppingLst::instance()->addItem(
+        itemCategory, txtItem->text(), qtyShown_.unchanged(txtQty).value_or(boxValue(txtQty->text())),
+        chkAddToItem->isChecked(), lblUnits->text(), shownCost.value_or(parseBoxNumber(cost).value_or(readCurrency(cost))),
+        shownCost ? costDigits_ : 15);
     if (!refused.isEmpty()) {
         // The entry stays as it is; the brewer hears why.
         QPointer<dlgAddToShopLst> self(this);
@@ -106,6 +116,7 @@ void dlgAddToShopLst::CancelButton_Click() { reject(); }
 
 void dlgAddToShopLst::txtUnitCost_LostFocus()
 {
+    if (costShown_.unchanged(txtUnitCost)) return;
     const QString t = trimBlanks(txtUnitCost->text());
     if (const std::optional<double> v = parseBoxNumber(t))
         txtUnitCost->setText(formatUnitCost(*v));
@@ -117,15 +128,17 @@ void dlgAddToShopLst::udcQty_Click(double step)
 {
     const QString t = trimBlanks(txtQty->text());
     if (!t.isEmpty() && !parseBoxNumber(t) && val(t) == 0) return;
-    txtQty->setText(formatNumber(std::max(0.0, boxValue(t) + step), u"0.0#"));
+    // The step is taken from the number the box stands for, and the result kept whole.
+    showQuantity(std::max(0.0, qtyShown_.unchanged(txtQty).value_or(boxValue(t)) + step));
     txtQty->setFocus();
 }
 
 void dlgAddToShopLst::udcUnitCost_Click(double step)
 {
     const QString t = trimBlanks(txtUnitCost->text());
-    const double v = parseBoxNumber(t).value_or(readCurrency(t));
-    txtUnitCost->setText(formatUnitCost(std::max(0.0, v + step)));
+    const std::optional<double> shown = costShown_.unchanged(txtUnitCost);
+    const double v = shown.value_or(parseBoxNumber(t).value_or(readCurrency(t)));
+    showUnitCost(std::max(0.0, v + step), shown ? costDigits_ : 15);
     txtUnitCost->setFocus();
 }
 

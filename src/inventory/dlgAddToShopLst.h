@@ -1,6 +1,7 @@
 #pragma once
 // "Add to Shopping List": puts one entry on the shopping list, or changes
 // one ("Edit Shopping List Entry").
+#include "kit/UiBoxNumber.h"
 #include "kit/UiTypedValues.h"
 
 #include <QDialog>
@@ -25,6 +26,10 @@ public:
     int16_t itemCategory = 0;
     // Prepares a new entry of the category: its preferred unit, no cost, the quantity.
     void addToShoppingList(int16_t cat, double qty);
+    // The boxes show an entry's numbers: OK passes them on whole while the
+    // boxes show them unchanged (costDigits: the digits the cost is shown with).
+    void showQuantity(double qty);
+    void showUnitCost(double unitCost, int costDigits = 15);
 
     void OKButton_Click();
     void CancelButton_Click();
@@ -44,6 +49,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ShownNumber qtyShown_, costShown_;
+    int costDigits_ = 15;
 };
 
 } // namespace qv

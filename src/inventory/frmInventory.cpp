@@ -55,6 +55,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -592,8 +593,9 @@ void frmInventory::mnuEditAddRecipe_Click()
     }
     // With no item in the panel there is no unit to take.
     if (!itemLoaded_) return;
-    const RecipeAddition a =
-        invRecipeAddition(cat, fields, invItemUnitIndex(currentCat_, currentRow_), cat == invMalt && chkMash->isChecked());
+    // The item's numbers as the list holds them (what is typed in the panel is
+    // in the list already), not the texts the boxes round them to.
+    const RecipeAddition a = invRecipeAddition(currentCat_, currentRow_, cat == invMalt && chkMash->isChecked());
     currentRecipe().addIngredients({{a.kind, a.name, a.quantity, a.units, a.unitCost, a.value1, a.value2, a.mash}});
 }
 
@@ -723,11 +725,11 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
         dlg.addToShoppingList(static_cast<int16_t>(cat), 1.0);
         dlg.txtItem->setText(invCategoryNameList()[cat] + QStringLiteral(" Item"));
     } else {
-        const QString reorder = inventory().text(currentCat_, currentRow_, QStringLiteral("ReorderQty"));
-        dlg.addToShoppingList(static_cast<int16_t>(cat), invNumberValue(reorder));
+        // The item's own numbers, whole: the dialog's boxes only show them.
+        dlg.addToShoppingList(static_cast<int16_t>(cat), inventory().number(currentCat_, currentRow_, QStringLiteral("ReorderQty")));
         dlg.txtItem->setText(inventory().subItem(currentCat_, currentRow_, 0));
         dlg.lblUnits->setText(inventory().text(currentCat_, currentRow_, QStringLiteral("Units")));
-        dlg.txtUnitCost->setText(trimBlanks(inventory().text(currentCat_, currentRow_, QStringLiteral("Cost"))));
+        dlg.showUnitCost(inventory().number(currentCat_, currentRow_, QStringLiteral("Cost")), invCostDigits(currentCat_));
     }
     dlg.exec();
 }
@@ -965,7 +967,25 @@ void frmInventory::cmdDelta_Click(int cat)
 {
     const double delta = dlgInvChange::ask(nullptr);
     QLineEdit* qty = (*txtFields[cat])[1];
-    qty->setText(invQtyAfterDelta(qty->text(), delta));
+    // A box that shows the item's quantity stands for its number, whole: the
+    // change is made to the number and the box shows the result.
+    const bool showsItem = itemLoaded_ && cat == currentCat_ && currentRow_ >= 0 &&
+                           trimBlanks(qty->text()) == trimBlanks(inventory().text(cat, currentRow_, QStringLiteral("Qty")));
+    if (!showsItem) {
+        qty->setText(invQtyAfterDelta(qty->text(), delta));
+        return;
+    }
+    const QString before = inventory().text(cat, currentRow_, QStringLiteral("Qty"));
+    const double now = inventory().number(cat, currentRow_, QStringLiteral("Qty"));
+    {
+        const QScopedValueRollback<bool> own(changingInventory_, true);
+        inventory().setNumber(cat, currentRow_, QStringLiteral("Qty"), invQtyAfterDelta(now, delta));
+    }
+    if (inventory().number(cat, currentRow_, QStringLiteral("Qty")) != now ||
+        inventory().text(cat, currentRow_, QStringLiteral("Qty")) != before)
+        dataChanged = true;
+    const QSignalBlocker quiet(qty);
+    qty->setText(trimBlanks(inventory().text(cat, currentRow_, QStringLiteral("Qty"))));
 }
 
 bool frmInventory::eventFilter(QObject* watched, QEvent* event)

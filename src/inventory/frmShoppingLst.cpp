@@ -151,9 +151,9 @@ void frmShoppingLst::showWindow()
 }
 
 QString frmShoppingLst::addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units,
-                                double unitCost)
+                                double unitCost, int costDigits)
 {
-    return shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost);
+    return shoppingList().addItem(cat, name, qty, addToExisting, units, unitCost, costDigits);
 }
 
 void frmShoppingLst::calcTotalCost()
@@ -230,9 +230,13 @@ void frmShoppingLst::mnuEditItem_Click()
     dlgAddToShopLst dlg(nullptr);
     dlg.itemCategory = findUnitIndex(invCategoryNameList(), 4, r.type, 0);
     dlg.txtItem->setText(r.item);
-    dlg.txtQty->setText(r.quantity);
+    // The row's own numbers, not their rounded texts, unless the brewer changes them.
+    dlg.showQuantity(r.quantity);
     dlg.lblUnits->setText(r.units);
-    dlg.txtUnitCost->setText(r.unitCost);
+    if (r.unitCost)
+        dlg.showUnitCost(*r.unitCost, r.costDigits);
+    else
+        dlg.txtUnitCost->clear();
     dlg.chkAddToItem->setChecked(false);
     dlg.setWindowTitle(QStringLiteral("Edit Shopping List Entry"));
     dlg.exec();

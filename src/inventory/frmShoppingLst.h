@@ -28,7 +28,8 @@ public:
 
     // Adds or updates the row of `name`; see ShoppingList::addItem (what it
     // returns: why the row took no addition, else empty).
-    QString addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost);
+    QString addItem(int16_t cat, const QString& name, double qty, bool addToExisting, const QString& units, double unitCost,
+                    int costDigits = 15);
     // Recomputes the estimated total and the commands' states.
     void calcTotalCost();
     void showWindow();

@@ -25,4 +25,28 @@ inline std::optional<double> showBoxNumber(QLineEdit* box, std::optional<NumberR
     return v;
 }
 
+// A number the program shows in a box it may round for showing (a quantity,
+// a cost worked out in another unit): while the box still shows the text it
+// was given, its number is the one shown, whole, never what the rounded text
+// reads; once the brewer changes the text, the text is what counts.
+class ShownNumber {
+public:
+    void show(QLineEdit* box, double value, const QString& text)
+    {
+        box->setText(text);
+        value_ = value;
+        text_ = box->text();
+    }
+    // The number shown, while the box shows it as it was given.
+    std::optional<double> unchanged(const QLineEdit* box) const
+    {
+        if (value_ && box->text() == text_) return value_;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<double> value_;
+    QString text_;
+};
+
 } // namespace qv

@@ -107,7 +107,8 @@ reader::RecipeShown newRecipeShows()
     RecipeData fresh;
     RecipeStore::initNewRecipe(fresh);
     const RecipeRecord& r = fresh.recipe;
-    return reader::RecipeShown{val(formatNumber(r.finalVolume, u"0.0")), val(formatNumber(r.initialVolume, u"0.0")),
+    // The volume boxes show their numbers whole; the boil time as a whole number.
+    return reader::RecipeShown{val(wholeNumberText(r.finalVolume, u"0.0")), val(wholeNumberText(r.initialVolume, u"0.0")),
                                val(formatNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
                                r.recipeUnitType == 1};
 }

@@ -15,8 +15,18 @@ double poundsOfRow(const IngredientGrid& grid, int row)
 {
     const int unit = grid.rowData(row);
     const double perUnit = unit >= 0 && unit < 4 ? weightConversion[unit][0] : 1.0;
-    const double pounds = val(grid.text(row, colQuantity)) * perUnit;
+    const double pounds = grid.value(row, colQuantity) * perUnit;
     return std::isfinite(pounds) ? pounds : 0.0;
+}
+
+// A cell's text where it shows the row's number whole, else every digit of
+// the number: the formulator keeps its malts as texts and computes with them.
+QString wholeCell(const IngredientGrid& grid, int row, int col, NumberRange range = kAnyNumber)
+{
+    const std::optional<double> v = grid.number(row, col);
+    const QString shown = grid.text(row, col);
+    if (!v || parseBoxNumber(shown, range) == roundSignificant(*v, 15)) return shown;
+    return plainNumber(*v);
 }
 
 // Whole percentages of the total that sum to 100: each share's whole part,
@@ -63,12 +73,15 @@ std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
         const int r = rows[i];
         HandOverMalt m;
         m.name = grid.text(r, colName);
-        m.quantity = grid.text(r, colQuantity);
+        // The numbers the recipe holds, not as their cells may round them.
+        m.quantity = wholeCell(grid, r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
         m.cost = grid.text(r, colCost);
+        m.costValue = grid.value(r, colCost);
+        m.costDigits = grid.costDigits(r);
         m.targetPct = QString::number(shares[i]);
-        m.color = grid.text(r, colColor);
-        m.extraction = grid.text(r, colExtraction);
+        m.color = wholeCell(grid, r, colColor);
+        m.extraction = wholeCell(grid, r, colExtraction, NumberRange{0, 2});
         m.mash = grid.text(r, colMash);
         malts.push_back(m);
     }

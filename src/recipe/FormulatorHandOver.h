@@ -17,7 +17,9 @@ struct HandOverMalt {
     QString name;
     QString quantity; // as the grid shows it
     int16_t unitIndex = 0;
-    QString cost;     // currency text
+    QString cost;     // currency text, as the grid shows it
+    double costValue = 0; // the cost itself
+    int costDigits = 15;  // the significant digits it is shown with
     QString targetPct; // share of the malt weight, whole percent; the shares sum to 100
     QString color;
     QString extraction;

@@ -23,7 +23,39 @@ GridRow fixedRow(std::initializer_list<const char*> cells)
 
 bool validUnit(int unit) { return unit >= 0 && unit < 4; }
 
+// How a number column shows its number in a row of the kind.
+QString shownNumber(int kind, int col, double v, int costDigits)
+{
+    switch (col) {
+    case colQuantity: return formatQuantity(v);
+    case colCost: return formatUnitCost(v, costDigits);
+    case colExtraction:
+        if (kind == kindMalt) return formatNumber(v, u"0.000");
+        if (kind == kindHops) return formatNumber(v, u"0.0");
+        return formatNumber(v, u"0");
+    case colColor: return formatNumber(v, kind == kindHops ? u"0" : u"0.0");
+    default: return plainNumber(v);
+    }
+}
+
+// A typed text read as the edit panel's box reads it: an extraction "1.036"
+// is 1.036 on every desktop.
+std::optional<double> typedNumber(int kind, int col, const QString& text)
+{
+    if (col == colExtraction) return parseBoxNumber(text, kind == kindMalt ? NumberRange{0, 2} : NumberRange{0, 100});
+    return parseBoxNumber(text);
+}
+
 } // namespace
+
+bool isNumberColumn(int col) { return col == colQuantity || col == colCost || col == colExtraction || col == colColor; }
+
+double GridRow::number(int col) const
+{
+    if (col < 0 || col >= kGridColumns) return 0;
+    const std::optional<double>& v = values[static_cast<size_t>(col)];
+    return v ? *v : val(cells[static_cast<size_t>(col)]);
+}
 
 IngredientGrid::IngredientGrid() { reset(); }
 
@@ -80,11 +112,47 @@ QString IngredientGrid::text(int row, int col) const
 void IngredientGrid::setText(int row, int col, const QString& text)
 {
     if (!validRow(row) || col < 0 || col >= kGridColumns) return;
-    QString& cell = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    GridRow& r = rows_[static_cast<size_t>(row)];
+    QString& cell = r.cells[static_cast<size_t>(col)];
     if (cell == text) return;
     cell = text;
+    if (isNumberColumn(col) && isItemRow(row)) {
+        r.values[static_cast<size_t>(col)] = typedNumber(sectionOf(row), col, text);
+        if (col == colCost) r.costDigits = 15;
+    }
     Q_EMIT cellChanged(row, col);
 }
+
+std::optional<double> IngredientGrid::number(int row, int col) const
+{
+    if (!isItemRow(row) || !isNumberColumn(col)) return std::nullopt;
+    return rows_[static_cast<size_t>(row)].values[static_cast<size_t>(col)];
+}
+
+double IngredientGrid::value(int row, int col) const
+{
+    return isItemRow(row) && isNumberColumn(col) ? rows_[static_cast<size_t>(row)].number(col) : 0;
+}
+
+void IngredientGrid::setValue(int row, int col, double value)
+{
+    if (!isItemRow(row) || !isNumberColumn(col)) return;
+    GridRow& r = rows_[static_cast<size_t>(row)];
+    r.values[static_cast<size_t>(col)] = value;
+    const QString shown = shownNumber(sectionOf(row), col, value, r.costDigits);
+    if (r.cells[static_cast<size_t>(col)] == shown) return;
+    r.cells[static_cast<size_t>(col)] = shown;
+    Q_EMIT cellChanged(row, col);
+}
+
+void IngredientGrid::setUnitCost(int row, double cost, int digits)
+{
+    if (!isItemRow(row)) return;
+    rows_[static_cast<size_t>(row)].costDigits = digits;
+    setValue(row, colCost, cost);
+}
+
+int IngredientGrid::costDigits(int row) const { return isItemRow(row) ? rows_[static_cast<size_t>(row)].costDigits : 15; }
 
 int IngredientGrid::rowData(int row) const { return validRow(row) ? rows_[static_cast<size_t>(row)].data : 0; }
 
@@ -137,21 +205,25 @@ bool IngredientGrid::addIngredient(int kind, const QString& name, double quantit
     auto& c = item.cells;
     // A tab would read as a cell break wherever the rows travel as text.
     c[colName] = QString(name).replace(QLatin1Char('\t'), QLatin1Char(' '));
-    c[colQuantity] = formatNumber(quantity, u"0.0#");
+    auto keep = [&](int col, double v) {
+        item.values[static_cast<size_t>(col)] = v;
+        c[static_cast<size_t>(col)] = shownNumber(kind, col, v, item.costDigits);
+    };
+    keep(colQuantity, quantity);
     c[colUnit] = units[unitIndex];
-    c[colCost] = formatUnitCost(unitCost);
+    keep(colCost, unitCost);
     switch (kind) {
     case kindMalt:
-        c[colExtraction] = formatNumber(characteristic, u"0.000");
-        c[colColor] = formatNumber(colorOrBoilTime, u"0.0");
+        keep(colExtraction, characteristic);
+        keep(colColor, colorOrBoilTime);
         c[colMash] = mash != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
         break;
     case kindHops:
-        c[colExtraction] = formatNumber(characteristic, u"0.0");
-        c[colColor] = formatNumber(colorOrBoilTime, u"0");
+        keep(colExtraction, characteristic);
+        keep(colColor, colorOrBoilTime);
         break;
     case kindYeast:
-        c[colExtraction] = formatNumber(characteristic * 100.0, u"0");
+        keep(colExtraction, characteristic * 100.0);
         break;
     default:
         break;
@@ -222,7 +294,11 @@ void IngredientGrid::swapRows(int a, int b)
     if (a == b || !isItemRow(a) || !isItemRow(b)) return;
     GridRow& ra = rows_[static_cast<size_t>(a)];
     GridRow& rb = rows_[static_cast<size_t>(b)];
-    for (int c = 1; c < kGridColumns; ++c) std::swap(ra.cells[static_cast<size_t>(c)], rb.cells[static_cast<size_t>(c)]);
+    for (int c = 1; c < kGridColumns; ++c) {
+        std::swap(ra.cells[static_cast<size_t>(c)], rb.cells[static_cast<size_t>(c)]);
+        std::swap(ra.values[static_cast<size_t>(c)], rb.values[static_cast<size_t>(c)]);
+    }
+    std::swap(ra.costDigits, rb.costDigits);
     std::swap(ra.data, rb.data);
     Q_EMIT rowsSwapped(a, b);
     Q_EMIT rowChanged(a);
@@ -236,13 +312,13 @@ bool IngredientGrid::canMoveDown(int row) const { return isItemRow(row) && isIte
 bool IngredientGrid::sortsAfter(const GridRow& a, const GridRow& b, GridSort order, int section) const
 {
     if (order == GridSort::TimeQuantityName && section == kindHops) {
-        const double ta = val(a.cells[colColor]);
-        const double tb = val(b.cells[colColor]);
+        const double ta = a.number(colColor);
+        const double tb = b.number(colColor);
         if (ta != tb) return ta < tb; // longest boil first
     }
     if (order != GridSort::Name) {
-        const double qa = val(a.cells[colQuantity]);
-        const double qb = val(b.cells[colQuantity]);
+        const double qa = a.number(colQuantity);
+        const double qb = b.number(colQuantity);
         if (qa != qb) return qa < qb; // largest quantity first
     }
     // By character code: capitals before small letters.

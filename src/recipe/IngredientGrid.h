@@ -11,6 +11,11 @@
 // empty, and that is the only mark that tells the kinds apart. An item row's
 // row data is the index of its unit in the unit list of its kind.
 //
+// An item row holds its quantity, unit cost, extraction (alpha, attenuation)
+// and colour (boil time) as numbers; the cells show them, rounded as the
+// columns show numbers, and every computation and the save take the numbers.
+// A text typed into such a cell is read once, as a box reads it.
+//
 // The recipe window's grid view shows it through the row-model adapter; the
 // look of its cells (fixed rows bold on the button face, numbers right) is
 // part of the model.
@@ -21,6 +26,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -46,9 +52,22 @@ inline constexpr int kFixedGridRows = 5;
 
 struct GridRow {
     std::array<QString, kGridColumns> cells;
+    // An item row's numbers by column (quantity, unit cost, extraction and
+    // colour or boil time, as their cells show them: a yeast's attenuation
+    // x 100); none where a typed text is no number.
+    std::array<std::optional<double>, kGridColumns> values{};
+    // The significant digits the unit cost is shown with: kConvertedCostDigits
+    // once it was worked out for another unit.
+    int costDigits = 15;
     int data = 0;        // unit index of an item row
     bool hidden = false; // row of a collapsed section
+
+    // The number of a column; a typed text that is no number read leniently.
+    double number(int col) const;
 };
+
+// Whether an item row's column holds a number.
+bool isNumberColumn(int col);
 
 // The sort orders of the "Recipe Sort" menu.
 enum class GridSort { TimeQuantityName = 0, QuantityName = 1, Name = 2 };
@@ -72,8 +91,20 @@ public:
     bool validRow(int r) const { return r >= 0 && r < rows(); }
 
     // Cells; reading outside the grid gives "", writing outside is ignored.
+    // A text written into a number column of an item row is taken as typed:
+    // the cell shows it, and its number is what it reads as a box reads it.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
+    // An item row's number in a number column: the number it holds, whole
+    // (none for a typed text that is no number, or outside the item rows).
+    std::optional<double> number(int row, int col) const;
+    // The same where a number must be (GridRow::number; 0 outside the item rows).
+    double value(int row, int col) const;
+    // Keeps a number in a number column of an item row; the cell shows it.
+    void setValue(int row, int col, double value);
+    // The unit cost, shown at `digits` significant digits.
+    void setUnitCost(int row, double cost, int digits);
+    int costDigits(int row) const;
     int rowData(int row) const;
     void setRowData(int row, int value);
     bool isRowHidden(int row) const override;

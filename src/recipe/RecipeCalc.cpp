@@ -19,6 +19,9 @@ bool isItem(const std::vector<GridRow>& rows, int r)
 
 const QString& cell(const std::vector<GridRow>& rows, int r, int c) { return rows[static_cast<size_t>(r)].cells[c]; }
 
+// The number a row holds in a column, never its rounded text.
+double number(const std::vector<GridRow>& rows, int r, int c) { return rows[static_cast<size_t>(r)].number(c); }
+
 // weightConversion(unit, to); 0 for a unit outside the list, so such a row
 // counts nothing.
 double weightFactor(int unit, int to)
@@ -42,8 +45,8 @@ double recipeCost(const std::vector<GridRow>& rows)
     double total = 0;
     for (int r = 1; r < static_cast<int>(rows.size()); ++r) {
         if (!isItem(rows, r)) continue;
-        const std::optional<double> quantity = parseStrict(cell(rows, r, colQuantity));
-        const std::optional<double> unitCost = parseStrict(cell(rows, r, colCost));
+        const std::optional<double> quantity = rows[static_cast<size_t>(r)].values[colQuantity];
+        const std::optional<double> unitCost = rows[static_cast<size_t>(r)].values[colCost];
         if (quantity && unitCost) total += *unitCost * *quantity;
     }
     return total;
@@ -60,7 +63,7 @@ double recipeAttenuation(const std::vector<GridRow>& rows, double defaultAttenua
     // The yeast rows stand directly above the total row.
     double a = 0;
     for (int r = static_cast<int>(rows.size()) - 2; r >= 1 && isItem(rows, r); --r)
-        a = std::max(a, val(cell(rows, r, colExtraction)));
+        a = std::max(a, number(rows, r, colExtraction));
     a /= 100;
     if (a < 0.5 || a > 0.95) a = defaultAttenuation;
     return a;
@@ -79,11 +82,11 @@ GravityResult computeGravity(const std::vector<GridRow>& rows, const GravityInpu
     double mcu = 0;
     double points = 0;
     for (int r = 1; isItem(rows, r); ++r) {
-        const double q = val(cell(rows, r, colQuantity));
+        const double q = number(rows, r, colQuantity);
         if (!(q > 0)) continue;
         const double lb = q * weightFactor(rows[static_cast<size_t>(r)].data, 0);
-        double e = val(cell(rows, r, colExtraction));
-        const double c = val(cell(rows, r, colColor));
+        double e = number(rows, r, colExtraction);
+        const double c = number(rows, r, colColor);
         if (cell(rows, r, colMash) == QLatin1String("Yes")) {
             // Mashed grain gives only what the mash extracts of it.
             e = 1 + (e - 1) * in.mashEfficiency / 100;
@@ -130,9 +133,9 @@ BitternessResult computeBitterness(const std::vector<GridRow>& rows, const Bitte
     const double cf = hopsGravityCorrection(boilPoints);
     double ibu = 0;
     for (int r = first + 1; isItem(rows, r); ++r) {
-        const double oz = val(cell(rows, r, colQuantity)) * weightFactor(rows[static_cast<size_t>(r)].data, 1);
-        const double alpha = val(cell(rows, r, colExtraction)) / 100;
-        const double u = hopsUtilizationAt(val(cell(rows, r, colColor))) / 100;
+        const double oz = number(rows, r, colQuantity) * weightFactor(rows[static_cast<size_t>(r)].data, 1);
+        const double alpha = number(rows, r, colExtraction) / 100;
+        const double u = hopsUtilizationAt(number(rows, r, colColor)) / 100;
         ibu += oz * u * alpha * 7490 / (vf * cf);
     }
     out.ibu = ibu;

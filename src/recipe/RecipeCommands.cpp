@@ -70,6 +70,7 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
 {
     WaterMgmtInputs in;
     in.grainMass = formatNumber(grainWeight, u"0.0#");
+    in.grainWeight = grainWeight;
     in.hopMass = hopMass;
     in.boilTime = plainNumber(roundHalfEven(recipe.boilTime));
     in.targetInitialVolume = formatText(boilVolumeText, u"0.0#");
@@ -109,10 +110,12 @@ std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid)
         ShoppingListLine line;
         line.kind = kind;
         line.name = grid.text(r, colName);
-        line.quantity = parseStrict(grid.text(r, colQuantity)).value_or(0);
+        // The row's numbers, whole, never the texts that show them.
+        line.quantity = grid.number(r, colQuantity).value_or(0);
         line.add = true;
         line.units = grid.text(r, colUnit);
-        line.unitCost = readCurrency(grid.text(r, colCost));
+        line.unitCost = grid.value(r, colCost);
+        line.costDigits = grid.costDigits(r);
         line.unitIndex = static_cast<int16_t>(grid.rowData(r));
         lines.push_back(line);
     }

@@ -35,6 +35,7 @@ std::optional<double> previousQuantityStep(double quantity, int stepsPerUnit);
 // What the water-management window is opened with, as its controls show it.
 struct WaterMgmtInputs {
     QString grainMass;           // weight of the mashed malts, "0.0#"
+    double grainWeight = 0;      // the same, whole: the plan computes with it
     double hopMass = 0;          // total hop weight in ounces
     QString boilTime;            // whole minutes
     QString targetInitialVolume; // the boil volume box's text, "0.0#" when a number
@@ -87,10 +88,11 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
 struct ShoppingListLine {
     int16_t kind = 0; // 0 malt, 1 hops, 2 other, 3 yeast
     QString name;
-    double quantity = 0; // 0 when the cell holds no number
+    double quantity = 0; // 0 when the cell holds no number (a typed text)
     bool add = true;     // added to a line of the same name
     QString units;
-    double unitCost = 0; // read from its currency text; 0 when there is none
+    double unitCost = 0;
+    int costDigits = 15;   // the significant digits the recipe shows the unit cost with
     int16_t unitIndex = 0; // the row's unit in its kind's unit list
 };
 

@@ -244,8 +244,8 @@ void RecipeDocument::initRecipeForm(const QString& title)
     listedStyle_.clear();
     currentStyle_ = -1;
 
-    initialBoilVolumeText_ = formatNumber(p.InitialBoil, u"0.0");
-    fermentVolumeText_ = formatNumber(p.InitialFerm, u"0.0");
+    initialBoilVolumeText_ = wholeNumberText(p.InitialBoil, u"0.0");
+    fermentVolumeText_ = wholeNumberText(p.InitialFerm, u"0.0");
     // The units and mash data the window shows are the recipe's, so that the
     // calculations and Save use what the user sees.
     RecipeRecord& r = data_.recipe;
@@ -328,8 +328,9 @@ void RecipeDocument::populateRecipeForm(const RecipeData& recipe)
     if (styleEntry_ != StyleEntry::Listed) r.styleName = fixedField(QString(), 60);
 
     // 3, 4. Volumes; a recipe without a mash takes the preferred efficiency.
-    initialBoilVolumeText_ = formatNumber(r.initialVolume, u"0.0");
-    fermentVolumeText_ = formatNumber(r.finalVolume, u"0.0");
+    // The boxes compute with what they show: a volume of 5.25 shows "5.25", not "5.3".
+    initialBoilVolumeText_ = wholeNumberText(r.initialVolume, u"0.0");
+    fermentVolumeText_ = wholeNumberText(r.finalVolume, u"0.0");
     if (r.mashType == 0) r.mashEfficiency = defaultSettings.MashEff;
 
     // 6. The stored results, shown until they are worked out again below.
@@ -407,7 +408,8 @@ void RecipeDocument::addIngredients(const std::vector<NewIngredient>& items)
 {
     if (items.empty()) return;
     for (const NewIngredient& i : items)
-        AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost, i.characteristic, i.colorOrBoilTime, i.mash);
+        if (AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost, i.characteristic, i.colorOrBoilTime, i.mash))
+            grid_.setUnitCost(grid_.row(), i.unitCost, i.costDigits);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -415,7 +417,8 @@ void RecipeDocument::replaceMalts(const std::vector<NewIngredient>& malts)
 {
     while (grid_.rows() > 1 && grid_.isItemRow(1)) grid_.removeItemRow(1);
     for (const NewIngredient& m : malts)
-        AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost, m.characteristic, m.colorOrBoilTime, m.mash);
+        if (AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost, m.characteristic, m.colorOrBoilTime, m.mash))
+            grid_.setUnitCost(grid_.row(), m.unitCost, m.costDigits);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -504,8 +507,12 @@ WeightUnitChange RecipeDocument::setIngredientUnit(int row, int unitIndex, doubl
     grid_.setRowData(row, unitIndex);
     if (kind == kindMalt || kind == kindHops) {
         change = convertWeightUnit(quantity, unitCost, oldUnit, unitIndex);
-        grid_.setText(row, colQuantity, formatNumber(change.quantity, u"0.0#"));
-        grid_.setText(row, colCost, formatUnitCost(change.unitCost, kConvertedCostDigits));
+        grid_.setValue(row, colQuantity, change.quantity);
+        // The cost is kept whole for computing, shown at three digits once converted.
+        if (oldUnit == unitIndex)
+            grid_.setValue(row, colCost, change.unitCost);
+        else
+            grid_.setUnitCost(row, change.unitCost, kConvertedCostDigits);
     }
     touch(kindTouch(kind) | touchCost | markChanged);
     return change;

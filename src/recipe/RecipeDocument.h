@@ -83,6 +83,7 @@ struct NewIngredient {
     double characteristic = 0;
     double colorOrBoilTime = 0;
     int16_t mash = 0;
+    int costDigits = 15; // the significant digits the unit cost is shown with
 };
 
 // Where the document's recipe is kept: the recipe library answers for it.

@@ -71,14 +71,13 @@ int gatherIngredients(const IngredientGrid& grid, std::array<RecipeItemRecord, k
         RecipeItemRecord& item = items[static_cast<size_t>(count)];
         item.itemType = kind;
         item.itemName = fixedField(grid.text(r, colName), 50);
-        item.quantity = val(grid.text(r, colQuantity));
+        // The numbers the rows hold, whole: the cells only show them.
+        item.quantity = grid.value(r, colQuantity);
         item.units = static_cast<int16_t>(grid.rowData(r));
-        // The cost column shows the currency format; grouping ("$1,250.00")
-        // must not cut the number short.
-        item.unitCost = readCurrency(grid.text(r, colCost));
-        const double characteristic = val(grid.text(r, colExtraction));
+        item.unitCost = grid.value(r, colCost);
+        const double characteristic = grid.value(r, colExtraction);
         item.characteristic = kind == kindYeast ? characteristic / 100.0 : characteristic;
-        item.colorOrBoilTime = val(grid.text(r, colColor));
+        item.colorOrBoilTime = grid.value(r, colColor);
         item.mash = grid.text(r, colMash) == QLatin1String("Yes") ? -1 : 0;
     }
     return count;

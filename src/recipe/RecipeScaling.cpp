@@ -74,20 +74,22 @@ void scaleIngredientRows(IngredientGrid& grid, double factor, int unitSystem, bo
             ++section;
             continue;
         }
-        const double quantity = val(grid.text(row, colQuantity));
+        const double quantity = grid.value(row, colQuantity);
         const int unit = grid.rowData(row);
         if (section <= kindOther && unit >= 0 && unit < 4) {
             const int16_t newUnit = pickScaledUnit(static_cast<int16_t>(unit), unitSystem, section == kindHops, largeBatch);
             const double conversion = weightConversion[unit][newUnit];
-            grid.setText(row, colQuantity, formatNumber(roundToTwentieth(quantity * factor * conversion), u"0.0#"));
-            // The cost per unit follows the unit; the recipe's cost scales through the quantity.
-            grid.setText(row, colCost, formatUnitCost(readCurrency(grid.text(row, colCost)) / conversion, kConvertedCostDigits));
+            grid.setValue(row, colQuantity, roundToTwentieth(quantity * factor * conversion));
+            // The cost per unit follows the unit, kept whole and shown at three
+            // digits where it changed; the recipe's cost scales through the quantity.
+            if (conversion != 1)
+                grid.setUnitCost(row, grid.value(row, colCost) / conversion, kConvertedCostDigits);
             grid.setText(row, colUnit, weightUnits.value(newUnit));
             grid.setRowData(row, newUnit);
         } else if (section <= kindYeast) {
             // Counted units (each, teaspoons, packets, starters): the quantity
             // scales and the unit stays, a yeast's as well.
-            grid.setText(row, colQuantity, formatNumber(roundToTwentieth(quantity * factor), u"0.0#"));
+            grid.setValue(row, colQuantity, roundToTwentieth(quantity * factor));
         }
     }
 }

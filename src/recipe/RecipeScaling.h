@@ -23,12 +23,6 @@ int standardVolumeOf(int unitSystem);
 // A volume box's text in another unit, "0.0".
 QString convertVolumeText(const QString& text, int fromUnit, int toUnit);
 
-// The significant digits a unit cost converted into another unit (by scaling
-// or a unit chosen in the recipe window) is shown with, never fewer decimals
-// than the currency's (formatUnitCost): $1.00 a pound is $2.20 a kilogram,
-// and a cost below a cent keeps its first digits ($0.00353 an ounce).
-inline constexpr int kConvertedCostDigits = 3;
-
 // 90 US gallons or more.
 bool isLargeBatch(double volume, int volumeUnit);
 

@@ -23,8 +23,6 @@ double weightFactor(int from, int to)
 }
 
 // Whole minutes of a boil-time cell, rounded down.
-double wholeMinutes(const QString& cell) { return std::floor(val(cell)); }
-
 int storedItemCount(const RecipeData& recipe) { return std::clamp<int>(recipe.recipe.itemCount, 0, kMaxRecipeItems); }
 
 } // namespace
@@ -75,7 +73,7 @@ double getMashGrainWeight(const IngredientGrid& grid, int weightUnit)
     double total = 0;
     for (int r = 1; grid.isItemRow(r); ++r) {
         if (grid.text(r, colMash) == QLatin1String("Yes"))
-            total += val(grid.text(r, colQuantity)) * weightFactor(grid.rowData(r), weightUnit);
+            total += grid.value(r, colQuantity) * weightFactor(grid.rowData(r), weightUnit);
     }
     return total;
 }
@@ -86,8 +84,8 @@ double getHopWeight(const IngredientGrid& grid, int16_t& longestBoil)
     double total = 0;
     const int first = grid.findSectionRow(kindHops);
     for (int r = first; first > 0 && grid.isItemRow(r); ++r) {
-        total += val(grid.text(r, colQuantity)) * weightFactor(grid.rowData(r), 1);
-        const double t = std::clamp(wholeMinutes(grid.text(r, colColor)), -32768.0, 32767.0);
+        total += grid.value(r, colQuantity) * weightFactor(grid.rowData(r), 1);
+        const double t = std::clamp(std::floor(grid.value(r, colColor)), -32768.0, 32767.0);
         if (t > longestBoil) longestBoil = static_cast<int16_t>(t);
     }
     return total;
@@ -98,7 +96,7 @@ double getMaxBoilTime(const IngredientGrid& grid)
     double longest = 0;
     const int first = grid.findSectionRow(kindHops);
     for (int r = first; first > 0 && grid.isItemRow(r); ++r) {
-        const double t = wholeMinutes(grid.text(r, colColor));
+        const double t = std::floor(grid.value(r, colColor));
         if (t > longest) longest = t;
     }
     return longest;

@@ -187,9 +187,10 @@ private:
 
     // A grid quantity or boil time, read strictly: a cell that is no number is
     // an internal error.
-    std::optional<double> number(const QString& cell)
+    // The number a row holds; a typed text that is no number is a type mismatch.
+    std::optional<double> number(int row, int col)
     {
-        const std::optional<double> v = parseStrict(cell);
+        const std::optional<double> v = grid_.number(row, col);
         if (!v) internalError(QStringLiteral("Type mismatch"));
         return v;
     }
@@ -197,7 +198,7 @@ private:
     // Whole minutes of a hop's boil time cell.
     std::optional<int> boilMinutes(int row)
     {
-        const std::optional<double> v = number(grid_.text(row, colColor));
+        const std::optional<double> v = number(row, colColor);
         if (!v) return std::nullopt;
         const double t = std::floor(*v);
         if (!fitsInt16(t)) {
@@ -240,12 +241,12 @@ private:
         // reckoned per pound in US and imperial recipes, per kilogram in metric.
         if (isCrystal(key)) {
             grainKinds_ |= 2;
-            if (const std::optional<double> q = number(grid_.text(row, colQuantity)))
+            if (const std::optional<double> q = number(row, colQuantity))
                 crystalQuantity_ += *q * weightFactor(grid_.rowData(row), measure_.weightUnit);
             crystal_.add(name);
         } else if (grid_.text(row, colMash) == QLatin1String("Yes")) {
             grainKinds_ |= 1;
-            if (const std::optional<double> q = number(grid_.text(row, colQuantity)))
+            if (const std::optional<double> q = number(row, colQuantity))
                 mashedWeight_ += *q * weightFactor(grid_.rowData(row), measure_.weightUnit);
             mashed_.add(name);
         } else if (isFrozen(key)) {

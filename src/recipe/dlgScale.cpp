@@ -161,8 +161,10 @@ void dlgScale::OKButton_Click()
     {
         // One change of the recipe: its results are worked out once, at the end.
         const RecipeDocument::Batch scaling(recipe);
+        // The new volume as typed (5.25 scaled to is not 5.3); the boil volume
+        // worked out from it is set to a tenth.
         recipe.setVolumes(formatNumber(val(recipe.initialBoilVolumeText()) * *factor * conversion, u"0.0"),
-                          formatNumber(newVolume, u"0.0"));
+                          wholeNumberText(newVolume, u"0.0"));
         largeBatch = isLargeBatch(newVolume, newUnits);
         recipe.changeIngredients(
             [&](IngredientGrid& grid) { scaleIngredientRows(grid, *factor, unitSystem, largeBatch); });

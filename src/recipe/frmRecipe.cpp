@@ -1056,7 +1056,8 @@ void frmRecipe::showIngredientDetails(int16_t kind, int16_t previousKind)
     cboUnits->setEnabled(true);
     txtCost->setEnabled(true);
     txtCost->setText(grid_.text(r, colCost));
-    currentUnitCost = readCurrency(txtCost->text());
+    // The row's cost, whole: the box may show it rounded.
+    currentUnitCost = grid_.value(r, colCost);
     udcCost->setEnabled(true);
 
     auto fillUnits = [this](const QStringList& units) {
@@ -1190,7 +1191,8 @@ void frmRecipe::cboUnits_Click()
     if (isUpdating || !grid_.isItemRow(currentRow)) return;
     // A weight is converted: the boxes show the row's new quantity and cost.
     const WeightUnitChange change =
-        doc_.setIngredientUnit(currentRow, cboUnits->currentIndex(), val(txtQty->text()), currentUnitCost);
+        doc_.setIngredientUnit(currentRow, cboUnits->currentIndex(), grid_.value(currentRow, colQuantity),
+                               grid_.value(currentRow, colCost));
     if (currentItemType == kindMalt || currentItemType == kindHops) {
         isUpdating = true;
         txtQty->setText(grid_.text(currentRow, colQuantity));

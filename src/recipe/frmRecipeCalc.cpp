@@ -167,15 +167,24 @@ void frmRecipe::txtRecipeTitle_Change()
 void frmRecipe::txtQty_LostFocus()
 {
     if (currentItemType < 0 || !txtQty->isEnabled()) return;
-    txtQty->setText(formatNumber(boxValue(txtQty->text()), u"0.0#"));
+    // The decimals a small amount needs: a box that shows the row's quantity
+    // shows it again, and the row keeps its number.
+    txtQty->setText(formatQuantity(boxValue(txtQty->text())));
 }
 
 void frmRecipe::txtCost_LostFocus()
 {
     if (currentItemType < 0 || !txtCost->isEnabled()) return;
+    // A box that shows the row's cost as the row shows it leaves it whole (a
+    // converted cost shows three digits of it).
+    if (const std::optional<double> kept = grid_.number(currentRow, colCost);
+        kept && txtCost->text() == formatUnitCost(*kept, grid_.costDigits(currentRow))) {
+        currentUnitCost = *kept;
+        return;
+    }
     // An emptied or garbled box returns to the last valid cost.
     if (const std::optional<double> cost = parseBoxNumber(txtCost->text())) currentUnitCost = *cost;
-    // As many decimals as the cost needs: the grid and the total take this text.
+    // As many decimals as the cost needs: the grid and the total take it.
     txtCost->setText(formatUnitCost(currentUnitCost));
 }
 
@@ -208,12 +217,12 @@ void frmRecipe::txtColor_LostFocus()
 
 void frmRecipe::txtFermentVolume_LostFocus()
 {
-    txtFermentVolume->setText(formatNumber(boxValue(txtFermentVolume->text()), u"0.0"));
+    txtFermentVolume->setText(wholeNumberText(boxValue(txtFermentVolume->text()), u"0.0"));
 }
 
 void frmRecipe::txtInitalBoilVolume_LostFocus()
 {
-    txtInitalBoilVolume->setText(formatNumber(boxValue(txtInitalBoilVolume->text()), u"0.0"));
+    txtInitalBoilVolume->setText(wholeNumberText(boxValue(txtInitalBoilVolume->text()), u"0.0"));
 }
 
 // ---------------------------------------------------------------------------
@@ -222,8 +231,16 @@ void frmRecipe::txtInitalBoilVolume_LostFocus()
 void frmRecipe::stepBox(QLineEdit* box, double step, bool up, QStringView format, bool currency)
 {
     const double value = currency ? readCurrency(box->text()) : val(box->text());
-    // A cost keeps the decimals it needs; it does not go below nothing.
-    auto show = [&](double v) { box->setText(currency ? formatUnitCost(std::max(v, 0.0)) : formatNumber(v, format)); };
+    // A cost keeps the decimals it needs, a quantity those a small amount
+    // needs; neither goes below nothing.
+    auto show = [&](double v) {
+        if (currency)
+            box->setText(formatUnitCost(std::max(v, 0.0)));
+        else if (box == txtQty)
+            box->setText(formatQuantity(std::max(v, 0.0)));
+        else
+            box->setText(formatNumber(v, format));
+    };
     if (up) {
         show(value + step);
         return;

@@ -57,9 +57,13 @@ TEST_F(BatchLogCalcTest, ExtractionPointsAndEfficiency)
     EXPECT_EQ(extractionPointsText(1.042, 6, 0), QStringLiteral("N/A"));
     EXPECT_EQ(extractionPointsText(1.042, 0, 10), QStringLiteral("N/A"));
     EXPECT_EQ(extractionPointsText(0, 6, 10), QStringLiteral("N/A"));
-    EXPECT_NEAR(mashEfficiency(QStringLiteral("25.2"), 0.36), 70, 1e-9);
-    EXPECT_LT(mashEfficiency(QStringLiteral("N/A"), 0.36), 0);
-    EXPECT_LT(mashEfficiency(QStringLiteral("25.2"), 0), 0);
+    EXPECT_NEAR(mashEfficiency(25.2, 0.36), 70, 1e-9);
+    EXPECT_LT(mashEfficiency(std::nullopt, 0.36), 0);
+    EXPECT_LT(mashEfficiency(25.2, 0), 0);
+    // Worked out from the whole numbers, never from the texts that show them:
+    // 1.0404 shows "1.040", yet gives 16.2 points, not 16.0.
+    EXPECT_EQ(adjustedGravity(1.0404, 0, false).text(), "1.040");
+    EXPECT_EQ(extractionPointsText(adjustedGravity(1.0404, 0, false).value, 4, 10), "16.2");
 }
 
 TEST_F(BatchLogCalcTest, TargetExtractionFromTheMashedMalts)

@@ -355,6 +355,7 @@ BatchLogReportData sampleReport()
     d.extractionPoints = "25.2";
     d.targetPoints = "27.0";
     d.targetExtraction = 0.36;
+    d.efficiency = 70;
     d.boilTime = "60";
     d.fermentVolume = "5.25";
     d.fermentGravity = "1.048";

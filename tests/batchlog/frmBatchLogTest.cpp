@@ -62,7 +62,8 @@ TEST_F(frmBatchLogTest, NewLogFilledSavedAndOpenedAgain)
     EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
     type(f->txtMashVol, "6");
     type(f->txtLbsGrain, "10");
-    EXPECT_EQ(f->lblQualPts->text(), "34.8");
+    // From the corrected gravity 1.0583 itself, not the "1.058" shown: 35.0, not 34.8.
+    EXPECT_EQ(f->lblQualPts->text(), "35.0");
 
     f->cmdAddMash_Click();
     type(f->txtTime, "60");
@@ -481,7 +482,7 @@ TEST_F(frmBatchLogTest, TheEditorAndTheListFollowTheDocument)
     EXPECT_EQ(f->lblAdjSG1->text(), "1.058");
     log.setText(BatchField::MashVolume, "6");
     log.setText(BatchField::Grain, "10");
-    EXPECT_EQ(f->lblQualPts->text(), "34.8");
+    EXPECT_EQ(f->lblQualPts->text(), "35.0");
     EXPECT_EQ(f->toolButtonImage("Save"), "Save-Changed");
     log.setStatus(3);
     EXPECT_EQ(f->cboLogStatus->currentIndex(), 3);

@@ -25,6 +25,7 @@ protected:
     {
         WaterMgmtInputs in;
         in.grainMass = grain;
+        in.grainWeight = val(QString::fromUtf8(grain));
         in.hopMass = 2;
         in.boilTime = "60";
         in.targetInitialVolume = boilTarget;
@@ -57,6 +58,17 @@ protected:
         return none;
     }
 };
+
+// The grain weight shows two decimals; the plan works with the weight itself.
+TEST_F(WaterVolumesTest, TheGrainWeightIsTakenWholeNotAsItsLabelShowsIt)
+{
+    WaterMgmtInputs in = inputs("10.14", "6.0", "5.0", false, false, false);
+    in.grainWeight = 10.1361;
+    open(in);
+    EXPECT_EQ(plan.lblGrainMass, "10.14");
+    EXPECT_NEAR(plan.mashWaterVolume, 0.4 * 10.1361, 1e-12);
+    EXPECT_NEAR(plan.spargeWaterVolume, 0.4 * 10.1361, 1e-12);
+}
 
 TEST_F(WaterVolumesTest, PlainPlanWithoutHolds)
 {

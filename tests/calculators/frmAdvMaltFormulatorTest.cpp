@@ -342,6 +342,32 @@ TEST_F(MaltHandOverTest, RecipeMaltsAndTargetsWithAStyle)
     EXPECT_EQ(f->lblTotal->text(), "(100%)");
 }
 
+// The recipe's malts go to the formulator and back as the numbers the recipe
+// holds: a cost worked out per kilogram stays whole and shows three digits,
+// a colour the grid rounds stays as it was.
+TEST_F(MaltHandOverTest, CostsAndColoursGoThereAndBackWhole)
+{
+    ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Munich", 4, 0, 1.0, 1.035, 8.25, 1));
+    currentRecipe().setIngredientUnit(1, 2, 4, 1.0); // pounds to kilograms: $1.00 a pound
+    IngredientGrid& g = currentRecipe().grid();
+    const double perKg = g.value(1, colCost);
+    ASSERT_EQ(g.text(1, colCost), "$2.20");
+    ASSERT_EQ(g.text(1, colColor), "8.3");
+    recipe->tbToolBar_ButtonClick("MaltForm");
+    frmAdvMaltFormulator* f = frmAdvMaltFormulator::loaded();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->maltCount(), 1);
+    EXPECT_EQ(f->formulation().rows[0].cost, "$2.20");
+    EXPECT_EQ(trimBlanks(f->formulation().rows[0].color), "8.25");
+    f->mnuComputeOG_Click();
+    prompt.answers = {MsgAnswer::OK};
+    f->mnuFileExport_Click();
+    ASSERT_TRUE(g.isItemRow(1));
+    EXPECT_EQ(g.value(1, colCost), perKg);
+    EXPECT_EQ(g.text(1, colCost), "$2.20");
+    EXPECT_EQ(g.value(1, colColor), 8.25);
+}
+
 // Asked for again while it is open (the tool button, then the menu), the
 // formulator comes to the front with its formulation as it was: the
 // recipe's malts are not added a second time.

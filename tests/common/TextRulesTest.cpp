@@ -656,6 +656,52 @@ TEST_F(TextRulesTest, UnitCostsKeepTheirDecimals)
     EXPECT_EQ(fileCurrency(2.4), QString::fromUtf8("2,40 €"));
 }
 
+// A quantity shows one or two decimals, and below 1 the decimals three
+// significant digits need, so a small amount never shows as another.
+TEST_F(TextRulesTest, QuantitiesShowTheDecimalsASmallAmountNeeds)
+{
+    const struct {
+        double value;
+        const char* shown;
+        double shownValue;
+    } cases[] = {
+        {10, "10.0", 10},          {1.25, "1.25", 1.25},     {1.255, "1.26", 1.26},   {75, "75.0", 75},
+        {0.5, "0.5", 0.5},         {0.075, "0.075", 0.075},  {0.641096, "0.641", 0.641},
+        {0.0181, "0.0181", 0.0181}, {0.125, "0.125", 0.125}, {0.002, "0.002", 0.002},  {0, "0.0", 0},
+        {0.9996, "1.0", 1},        {1234.567, "1234.57", 1234.57},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatQuantity(c.value), QString::fromLatin1(c.shown)) << c.value;
+        EXPECT_DOUBLE_EQ(shownQuantity(c.value), c.shownValue) << c.value;
+        EXPECT_DOUBLE_EQ(val(formatQuantity(c.value)), c.shownValue) << c.value;
+    }
+    EXPECT_EQ(quantityPattern(0.075), "0.0###");
+    EXPECT_EQ(quantityPattern(12), "0.0#");
+    test::useRegional("de_DE");
+    EXPECT_EQ(formatQuantity(0.075), "0,075");
+
+    // A text that keeps the number whole: the pattern's where it holds it.
+    test::useRegional("en_US");
+    EXPECT_EQ(wholeNumberText(5.2, u"0.0"), "5.2");
+    EXPECT_EQ(wholeNumberText(5.25, u"0.0"), "5.25");
+    EXPECT_EQ(wholeNumberText(5, u"0.0"), "5.0");
+    EXPECT_EQ(quantityTextWhole(1.125), "1.125");
+    EXPECT_EQ(quantityTextWhole(8), "8.0");
+}
+
+// A cost worked out in another unit shows three significant digits; the
+// number it shows is what a file that writes it as shown holds.
+TEST_F(TextRulesTest, AConvertedCostShowsThreeDigits)
+{
+    const double perGram = 0.0052, perOunce = 0.0052 * 28.349523125;
+    EXPECT_EQ(formatUnitCost(perOunce, kConvertedCostDigits), "$0.147");
+    EXPECT_DOUBLE_EQ(shownUnitCost(perOunce, kConvertedCostDigits), 0.147);
+    EXPECT_DOUBLE_EQ(shownUnitCost(perGram), perGram);
+    EXPECT_DOUBLE_EQ(shownUnitCost(2.2046226218, kConvertedCostDigits), 2.2);
+    test::useRegional("fr_FR");
+    EXPECT_EQ(formatUnitCost(perOunce, kConvertedCostDigits), QString::fromUtf8("0,147 \u20AC"));
+}
+
 TEST_F(TextRulesTest, FixedWidthFields)
 {
     EXPECT_EQ(fixedField(QStringLiteral("Pale"), 6), QStringLiteral("Pale  "));

@@ -133,12 +133,13 @@ TEST_F(BatchLogDocumentTest, ValuesFollowEachChangeAndZerosAreCleared)
     QList<bool> changes;
     QObject::connect(&log, &BatchLogDocument::changedStateChanged, [&](bool c) { changes << c; });
 
-    // A mash temperature corrects the gravity; the extraction points follow.
+    // A mash temperature corrects the gravity; the extraction points follow
+    // from the corrected gravity, 1.0583, not from the "1.058" that shows it.
     log.setText(BatchField::MashGravity, QStringLiteral("1.040"));
     log.setText(BatchField::MashTemp, QStringLiteral("150"));
     EXPECT_EQ(log.results().adjustedMashGravity, "1.058");
     log.setText(BatchField::MashVolume, QStringLiteral("6"));
-    EXPECT_EQ(log.results().extractionPoints, "34.8");
+    EXPECT_EQ(log.results().extractionPoints, "35.0");
     log.setText(BatchField::FermentGravity, QStringLiteral("1.048"));
     log.setText(BatchField::FermentTemp, QStringLiteral("68"));
     EXPECT_EQ(log.results().adjustedFermentGravity, "1.049");
@@ -165,6 +166,28 @@ TEST_F(BatchLogDocumentTest, ValuesFollowEachChangeAndZerosAreCleared)
         EXPECT_EQ(log.text(z.field), QString::fromLatin1(z.kept)) << z.typed;
     }
     EXPECT_EQ(log.results().extractionPoints, "N/A");
+}
+
+// The grain weight the recipe gives shows two decimals; the extraction
+// points and the saved log take it whole, until the brewer types another.
+TEST_F(BatchLogDocumentTest, TheRecipesGrainWeightIsKeptWhole)
+{
+    makeRecipe(1, 4, 4.5359237, 2); // metric: kilograms and litres
+    BatchLogDocument& log = batchLog();
+    log.showRecipeLogs(recipe, QStringLiteral("Stout"));
+    log.newLog();
+    EXPECT_EQ(log.text(BatchField::Grain), formatNumber(4.54, u"0.0#"));
+    EXPECT_DOUBLE_EQ(log.number(BatchField::Grain), 4.5359237);
+    log.setText(BatchField::MashVolume, QStringLiteral("25"));
+    log.setText(BatchField::MashGravity, QStringLiteral("1.047"));
+    // 47 x 25 / 4.5359: 259.0; from "4.54" it would be 258.8.
+    EXPECT_EQ(log.results().extractionPoints, formatNumber(259.0, u"0.0"));
+    ASSERT_TRUE(log.save().saved);
+    BatchLogRec stored;
+    ASSERT_TRUE(readBatchLogRecord(1, stored));
+    EXPECT_DOUBLE_EQ(stored.grainWeight, 4.5359237);
+    log.setText(BatchField::Grain, QStringLiteral("4.6"));
+    EXPECT_DOUBLE_EQ(log.number(BatchField::Grain), 4.6);
 }
 
 TEST_F(BatchLogDocumentTest, SavedOpenedAgainAndAFailedWriteKeepsTheLog)

@@ -404,7 +404,7 @@ TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirColumnOrLeftOut)
                 if (c.read) {
                     ASSERT_EQ(shoppingList().rowCount(), good + 1) << in.text.toStdString();
                     const ShopRow& r = shoppingList().rows().back();
-                    EXPECT_DOUBLE_EQ(asCost ? readCurrency(r.unitCost) : val(r.quantity), roundDecimals(*c.read, 2));
+                    EXPECT_DOUBLE_EQ(asCost ? r.unitCost.value_or(-1) : r.quantity, *c.read);
                 } else {
                     EXPECT_EQ(shoppingList().rowCount(), good);
                     EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
@@ -503,9 +503,9 @@ TEST_F(ImportExportTest, HandMadeSheetsReadEachColumnAsMeantOnEveryDesktop)
             true);
         EXPECT_EQ(shop.text, "Successfully Imported 2 Record(s)");
         ASSERT_EQ(shoppingList().rowCount(), 2);
-        EXPECT_DOUBLE_EQ(val(shoppingList().row(0).quantity), 1.5);
-        EXPECT_DOUBLE_EQ(val(shoppingList().row(1).quantity), 0.25);
-        EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(0).unitCost), 1.35);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).quantity, 1.5);
+        EXPECT_DOUBLE_EQ(shoppingList().row(1).quantity, 0.25);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1.35);
     }
 }
 
@@ -580,9 +580,9 @@ TEST_F(ImportExportTest, ExportsTravelBetweenDesktops)
             const ExchangeOutcome in = importShoppingListCsv(path("shop.csv"), true);
             EXPECT_EQ(in.text, "Successfully Imported 2 Record(s)");
             ASSERT_EQ(shoppingList().rowCount(), 2);
-            EXPECT_DOUBLE_EQ(val(shoppingList().row(1).quantity), 1500);
-            EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(0).unitCost), 1.35);
-            EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(1).unitCost), 1688.18);
+            EXPECT_DOUBLE_EQ(shoppingList().row(1).quantity, 1500);
+            EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1.35);
+            EXPECT_DOUBLE_EQ(shoppingList().row(1).unitCost.value_or(-1), 1688.18);
             EXPECT_NEAR(shoppingList().total(), 12.5 * 1.35 + 1500 * 1688.18, 0.01);
         }
     }
@@ -969,12 +969,12 @@ TEST_F(ImportExportTest, SpreadsheetSheetsImportThroughTheMenuOnEveryDesktop)
         EXPECT_EQ(prompt.last().text, "Successfully Imported 3 Record(s)") << statusLog().join('\n').toStdString();
         ASSERT_EQ(shoppingList().rowCount(), 3);
         EXPECT_EQ(shoppingList().row(0).item, "Crystal 'Dark'");
-        EXPECT_DOUBLE_EQ(val(shoppingList().row(0).quantity), 2.5);
-        EXPECT_DOUBLE_EQ(readCurrency(shoppingList().row(0).unitCost), 1250.5);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).quantity, 2.5);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1250.5);
         EXPECT_EQ(shoppingList().row(1).item, "Whirlfloc");
-        EXPECT_EQ(shoppingList().row(1).unitCost, ""); // no price: none, never made up
-        EXPECT_EQ(shoppingList().row(1).total, "");
-        EXPECT_DOUBLE_EQ(boxValue(shoppingList().row(2).quantity), 1500);
+        EXPECT_EQ(shoppingList().row(1).unitCost, std::nullopt); // no price: none, never made up
+        EXPECT_EQ(shoppingList().row(1).cost(), std::nullopt);
+        EXPECT_DOUBLE_EQ(shoppingList().row(2).quantity, 1500);
         shoppingList().clear();
     }
 }

@@ -568,6 +568,62 @@ TEST_F(InventoryFilesTest, LoadedListsGiveTheDecodedTextsHoweverTheyAreRead)
     EXPECT_EQ(inventory().item(invMalt, 0)[qty], "7");
 }
 
+// The lists hold their numbers; the texts only show them. A save writes the
+// numbers whole, however the columns round them for showing, and a quantity
+// worked out by the program is kept as a number too.
+TEST_F(InventoryFilesTest, ASaveWritesTheNumbersNotTheirRoundedTexts)
+{
+    auto item = [](int cat, const QString& name, const QString& units,
+                   const std::vector<std::pair<const char*, double>>& numbers) {
+        InvRow row{InvItem(invColumnCount(cat))};
+        row.texts[0] = name;
+        row.texts[invColumnPosition(cat, QStringLiteral("Units")) - 1] = units;
+        for (const auto& [key, v] : numbers) row.setNumber(invColumnPosition(cat, QLatin1String(key)) - 1, v);
+        return row;
+    };
+    writeFile(dataPath(inventoryFileName(invHops)),
+              encodeInventoryFile(invHops, std::vector<InvRow>{
+                                               item(invHops, "Saaz", "Kg",
+                                                    {{"Qty", 0.025}, {"Cost", 31.25}, {"Alpha", 3.25},
+                                                     {"ReorderThresh", 0.0125}, {"ReorderQty", 0.125}}),
+                                               item(invHops, "Cascade", "Oz", {{"Qty", 4}, {"Alpha", 5.5}})}));
+    writeFile(dataPath(inventoryFileName(invMalt)),
+              encodeInventoryFile(invMalt, std::vector<InvRow>{item(invMalt, "Munich", "Kg",
+                                                                    {{"Qty", 1.125}, {"Cost", 2.4}, {"Extract", 1.0365},
+                                                                     {"Color", 8.25}})}));
+    startUp();
+    // Shown as the columns show numbers (and read by the window), rounded or not.
+    EXPECT_EQ(trimBlanks(inventory().text(invHops, 0, "Qty")), "0.025");
+    EXPECT_EQ(trimBlanks(inventory().text(invHops, 0, "Alpha")), "3.3");
+    EXPECT_EQ(trimBlanks(inventory().text(invMalt, 0, "Qty")), "1.13");
+    EXPECT_EQ(trimBlanks(inventory().text(invMalt, 0, "Color")), "8.3");
+    for (int cat : {invHops, invMalt}) (void)inventory().items(cat);
+
+    // Another item changes; both categories are written.
+    changeInventoryQty(invHops, QStringLiteral("Cascade"), 3.5);
+    changeInventoryQty(invMalt, QStringLiteral("Munich"), 1.125 - 0.0625);
+    ASSERT_EQ(saveInventory(invHops), 0);
+    ASSERT_EQ(saveInventory(invMalt), 0);
+    resetInventoryForTests();
+    startUp();
+    const struct {
+        int cat;
+        int row;
+        const char* key;
+        double stored;
+    } kept[] = {
+        // A hop's 32-bit fields read at the digits they keep.
+        {invHops, 0, "Qty", 0.025},                 {invHops, 0, "Alpha", 3.25},
+        {invHops, 0, "ReorderThresh", 0.0125},      {invHops, 0, "ReorderQty", 0.125},
+        {invHops, 0, "Cost", 31.25},                {invHops, 1, "Qty", 3.5},
+        {invMalt, 0, "Qty", 1.0625},                {invMalt, 0, "Extract", 1.0365},
+        {invMalt, 0, "Color", 8.25},
+    };
+    for (const auto& k : kept)
+        EXPECT_EQ(inventory().number(k.cat, k.row, QLatin1String(k.key)), k.stored) << k.key << " of row " << k.row;
+    EXPECT_EQ(trimBlanks(inventory().text(invMalt, 0, "Qty")), "1.06");
+}
+
 // A list read from its file makes each row when a reader first asks for it.
 // Whatever reads a list that was never shown sees what a list decoded whole
 // at load shows: the same saved bytes, export, look-ups and order.

@@ -1,6 +1,7 @@
 #include "common/AppPaths.h"
 #include "services/Printing.h"
 #include "common/AppState.h"
+#include "inventory/ImportExport.h"
 #include "inventory/InvCheck.h"
 #include "inventory/InventoryFixture.h"
 #include "inventory/InventoryPanel.h"
@@ -72,7 +73,7 @@ TEST_F(ShoppingAndCheckTest, LookUpsByNameAndByColour)
     EXPECT_FALSE(findInInventory(invOther, "irish moss", 5, cost).has_value());
 
     changeInventoryQty(invHops, "CASCADE", 0);
-    EXPECT_EQ(field(invHops, 0, "Qty"), "0.0");
+    EXPECT_EQ(field(invHops, 0, "Qty").trimmed(), "0.0");
     EXPECT_FALSE(dataChanged);
 
     EXPECT_EQ(findInvItem(0, "munich", 1, 3, "Yes"), 1);
@@ -85,8 +86,9 @@ TEST_F(ShoppingAndCheckTest, ShoppingListRowsAndTotal)
     ShoppingList& l = shoppingList();
     l.addItem(0, "Pale Malt", 5, true, "Lbs", 1.0);
     l.addItem(0, "Pale Malt", 2.5, true, "Kg", 1.2);
-    // 5 Lbs is 2.27 Kg: the two amounts are summed in the later unit.
-    EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "4.77", "Kg", "$1.20", "$5.72"}));
+    // 2.5 Kg is 5.51 Lbs: the two amounts are summed in the smaller unit, and
+    // the latest cost, $1.20 a kilogram, is worked out per pound (three digits).
+    EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "10.51", "Lbs", "$0.544", "$5.72"}));
     l.addItem(1, "pale malt", 1, true, "Oz", 1000);
     l.addItem(1, "Pale Malt", 3, false, "Kg", 1.0); // replaces; the type stays
     EXPECT_EQ(row(l, 0), (QStringList{"Malt", "Pale Malt", "3.0", "Kg", "$1.00", "$3.00"}));
@@ -120,6 +122,20 @@ TEST_F(ShoppingAndCheckTest, ReportSevenOnTheRecordingTarget)
     EXPECT_NE(r.findText("[  ] - 3 Lbs"), nullptr);
     EXPECT_NE(r.findText("[  ] - 2 Oz"), nullptr);
     EXPECT_NE(r.findText("$5.50"), nullptr);
+
+    // A small amount prints as the list shows it, and rounds up to a whole unit, not to none.
+    shoppingList().clear();
+    shoppingList().addItem(1, "Saaz", 0.005, true, "Kg", 40.0);
+    shoppingList().roundOnPrint = false;
+    RecordingDrawTarget small;
+    runReport(reportShoppingList, small, scale);
+    EXPECT_NE(small.findText("[  ] - 0.005 Kg"), nullptr);
+    EXPECT_NE(small.findText("$0.20"), nullptr);
+    shoppingList().roundOnPrint = true;
+    RecordingDrawTarget smallRounded;
+    runReport(reportShoppingList, smallRounded, scale);
+    EXPECT_NE(smallRounded.findText("[  ] - 1 Kg"), nullptr);
+    EXPECT_NE(smallRounded.findText("$40.00"), nullptr);
 
     // The item column takes the width of the page: a name with its grade prints whole.
     shoppingList().addItem(0, "American Crystal Malt  60L", 1, true, "Lbs", 1.5);
@@ -170,15 +186,17 @@ TEST_F(ShoppingAndCheckTest, CheckAgainstTheStockThenDeduct)
 
     const std::vector<int> written = check.updateInventory();
     EXPECT_EQ(written, (std::vector<int>{invMalt}));
-    EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
-    EXPECT_EQ(field(invMalt, 1, "Qty"), "0.64"); // back in Kg
+    EXPECT_EQ(field(invMalt, 0, "Qty").trimmed(), "7.0");
+    // Back in Kg from the whole numbers: 2 Kg less 3 Lbs, not less 1.41 Lbs read back.
+    EXPECT_EQ(field(invMalt, 1, "Qty").trimmed(), "0.639");
+    EXPECT_NEAR(inventory().number(invMalt, 1, "Qty"), 2 - 3 * 0.45359237, 1e-6);
     // The rows show the stock as it now is, in their own unit; the rows not taken from stay.
     EXPECT_EQ(cells(0), (QStringList{"Malt", "Pale Malt", "3.0", "Lbs", "7.0", "7.0", ""}));
     EXPECT_EQ(cells(1), (QStringList{"Malt", "Munich", "3.0", "Lbs", "1.41", "1.41", ""}));
     EXPECT_EQ(cells(2), (QStringList{"Hops", "Cascade", "3.0", "Oz", "2.0", "", "1.0"}));
     resetInventoryForTests();
     startUp();
-    EXPECT_EQ(field(invMalt, 1, "Qty"), "   0.64");
+    EXPECT_EQ(field(invMalt, 1, "Qty"), "  0.639");
 
     // Shortfalls go to the shopping list: what is missing, at the stock's unit cost.
     check.updateShoppingList();
@@ -210,7 +228,7 @@ TEST_F(ShoppingAndCheckTest, CheckWindowUpdatesOncePerRun)
     prompt.answers = {MsgAnswer::Yes};
     EXPECT_EQ(w->lvCheck->model()->index(0, 4).data().toString(), "10.0");
     w->mnuFileUpdate[0]->trigger();
-    EXPECT_EQ(field(invMalt, 0, "Qty"), "7.0");
+    EXPECT_EQ(field(invMalt, 0, "Qty").trimmed(), "7.0");
     EXPECT_EQ(w->lvCheck->model()->index(0, 4).data().toString(), "7.0") << "Qty on Hand shows the new stock";
     EXPECT_EQ(w->lblStatus->text(), "Inventory updated.");
     EXPECT_FALSE(w->mnuFileUpdate[0]->isEnabled());
@@ -292,6 +310,50 @@ TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
     });
     inv->mnuToolsShoppingListAdd_Click();
     EXPECT_EQ(row(shoppingList(), 1), (QStringList{"Hops", "Cascade", "12.0", "Oz", "$1.25", "$15.00"}));
+}
+
+// Edit Item shows a row's numbers in its boxes as the list shows them; OK
+// with a box as it was leaves its number whole, a typed one replaces it. The
+// export writes the numbers as the list shows them.
+TEST_F(ShoppingAndCheckTest, EditItemAndExportKeepTheRowsNumbers)
+{
+    frmShoppingLst* w = frmShoppingLst::instance();
+    shoppingList().addItem(invHops, "Saaz", 0.5, true, "Oz", std::nullopt);
+    // $40.00 a kilogram, by the ounce: $1.1339809.
+    shoppingList().addItem(invHops, "Saaz", 0.004, true, "Kg", 40.0);
+    const ShopRow& r = shoppingList().row(0);
+    const double qty = 0.5 + 0.004 / 0.028349523125, perOunce = 40 * 0.028349523125;
+    // Within the conversion table's own figures.
+    ASSERT_NEAR(r.quantity, qty, 1e-7);
+    ASSERT_NEAR(*r.unitCost, perOunce, 1e-7);
+    EXPECT_EQ(row(shoppingList(), 0), (QStringList{"Hops", "Saaz", "0.641", "Oz", "$1.13", "$0.73"}));
+    EXPECT_EQ(shoppingListCsvFile().value(1), "qv,Hops,Saaz,0.641,Oz,$1.13,$0.73");
+
+    const double keptQty = r.quantity, keptCost = *r.unitCost;
+    w->selectRow(0);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->txtQty->text(), "0.641");
+        EXPECT_EQ(d->txtUnitCost->text(), "$1.13");
+        d->txtUnitCost_LostFocus();
+        d->OKButton->click();
+    });
+    w->mnuEditItem->trigger();
+    EXPECT_EQ(shoppingList().row(0).quantity, keptQty);
+    EXPECT_EQ(shoppingList().row(0).unitCost, keptCost);
+    EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnitCost), "$1.13");
+
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<dlgAddToShopLst*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->txtQty->setText("2");
+        d->OKButton->click();
+    });
+    w->mnuEditItem->trigger();
+    EXPECT_EQ(shoppingList().row(0).quantity, 2);
+    EXPECT_EQ(shoppingList().row(0).unitCost, keptCost);
+    EXPECT_EQ(row(shoppingList(), 0), (QStringList{"Hops", "Saaz", "2.0", "Oz", "$1.13", "$2.27"}));
 }
 
 // The scan counts what it added as a brewer reads it.
@@ -529,12 +591,13 @@ TEST_F(ShoppingAndCheckTest, AListedQuantityTakesAnAdditionInAUnitItConvertsInto
         const char* quantity; // after addItem
         const char* unitsAfter;
     } cases[] = {
-        {500, "mL", 0.1, "Liters", 0.5, "0.6", "Liters"},
-        {16, "US Fl Oz", 1, "US Qts", 0.5, "1.5", "US Qts"},
+        // Summed in the smaller of the two units.
+        {500, "mL", 0.1, "Liters", 0.5, "600.0", "mL"},
+        {16, "US Fl Oz", 1, "US Qts", 0.5, "48.0", "US Fl Oz"},
         {1, "Imp Gal", 2, "Imp Qts", 4, "6.0", "Imp Qts"},
         {1, "Imp Qts", 0, "Imp Fl Oz", 40, "40.0", "Imp Fl Oz"},
-        {1, "Liters", 1, "US Gal", 0.264172037284185, "1.26", "US Gal"},
-        {5, "Lbs", 2.5, "Kg", 2.267962, "4.77", "Kg"},
+        {1, "Liters", 1, "US Gal", 0.264172037284185, "4.79", "Liters"},
+        {5, "Lbs", 2.5, "Kg", 2.267962, "10.51", "Lbs"},
         {2, "kg", 1, "Kg", 2, "3.0", "Kg"},
         {1, "Packet", 1, "Packet", 1, "2.0", "Packet"},
         {0, "Each", 5, "Tsp", 0, "5.0", "Tsp"}, // nothing listed yet
@@ -658,7 +721,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
         {"a liter against millilitres", invOther, "1", "Liters", {{500, 10}}, 0, nullptr,
          Rows{{"500.0", "mL", "1000.0", "500.0", ""}}, "0.5", nullptr, "Inventory updated."},
         {"a US gallon against liters", invOther, "1", "US Gal", {{1, 9}}, 0, nullptr,
-         Rows{{"1.0", "Liters", "3.79", "2.79", ""}}, "0.74", nullptr, "Inventory updated."},
+         Rows{{"1.0", "Liters", "3.79", "2.79", ""}}, "0.736", nullptr, "Inventory updated."},
         {"an imperial quart against fluid ounces", invOther, "1", "Imp Qts", {{30, 13}}, 0, nullptr,
          Rows{{"30.0", "Imp Fl Oz", "40.0", "10.0", ""}}, "0.25", nullptr, "Inventory updated."},
         {"a liter against a kilogram", invOther, "1", "Liters", {{1, 2}}, 0, nullptr,
@@ -672,7 +735,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
          Rows{{"1.0", "Packet", "1.0 Starter", "Not comparable", "Not comparable"}}, "1", nullptr,
          "Moss is needed in Packet and kept in Starter"},
         {"a malt in kilograms against pounds", invMalt, "2", "Kg", {{3, 0}}, 0, nullptr,
-         Rows{{"3.0", "Lbs", "4.41", "1.41", ""}}, "0.64", nullptr, "Inventory updated."},
+         Rows{{"3.0", "Lbs", "4.41", "1.41", ""}}, "0.639", nullptr, "Inventory updated."},
         {"a hop in ounces against grams, short", invHops, "1", "Oz", {{56.7, 3}}, 0, nullptr,
          Rows{{"56.7", "Gr", "28.35", "", "28.35"}}, "1", "28.35 Gr", "1 item added to the Shopping List."},
         // The same ingredient twice is one need where the units convert.
@@ -687,7 +750,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
          "0 items added to the Shopping List. Not added to the Shopping List: Moss is listed in Each, which does not "
          "convert into Tsp."},
         {"short in liters, listed in millilitres", invOther, nullptr, nullptr, {{0.1, 9}}, 500, "mL",
-         Rows{{"0.1", "Liters", "0.0", "", "0.1"}}, nullptr, "0.6 Liters", "1 item added to the Shopping List."},
+         Rows{{"0.1", "Liters", "0.0", "", "0.1"}}, nullptr, "600.0 mL", "1 item added to the Shopping List."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -706,7 +769,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
         };
         EXPECT_EQ(shown(seen.before), shown(c.rows));
         if (c.stockQty) {
-            EXPECT_EQ(field(c.kind, 0, "Qty").toStdString(), c.stored);
+            EXPECT_EQ(field(c.kind, 0, "Qty").trimmed().toStdString(), c.stored);
         }
         const int listed = shoppingList().findRow(name);
         if (c.listed) {
@@ -729,7 +792,7 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
                 anyNotComparable = true;
                 EXPECT_EQ(seen.after[r], was);
             } else if (!was[3].isEmpty()) {
-                // Within the two decimals the stock is kept with.
+                // Within the decimals the two are shown with.
                 EXPECT_NEAR(seen.after[r][2].toDouble(), was[3].toDouble(), 0.011);
             }
         }
@@ -737,9 +800,12 @@ TEST_F(CheckInventoryUnitsTest, UnitsThatDoNotConvertAreNeverSubtracted)
     }
 }
 
-// Every path that adds to the shopping list adds only what converts: an entry
-// kept in a unit the addition's does not convert into stays as it is, and
-// the command names the item and both units.
+// Every path that adds to the shopping list (Add Recipe to Shopping List, the
+// add dialog, the reorder scan, the list's import and Check Inventory) sums a
+// quantity in another unit it converts into exactly, from the numbers, in the
+// smaller of the two units, and shows the sum as a brewer reads it; an entry
+// kept in a unit the addition's does not convert into stays as it is, and the
+// command names the item and both units.
 TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
 {
     const struct {
@@ -749,15 +815,26 @@ TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
         const char* units;
         bool converts;
         const char* listed; // quantity and unit after the addition
+        double sum;         // the quantity the entry holds then, in its unit
     } pairs[] = {
-        {1, "Tsp", 5, "Gr", false, "1.0 Tsp"},
-        {2, "Each", 1.5, "Oz", false, "2.0 Each"},
-        {10, "Gr", 5, "mL", false, "10.0 Gr"},
-        {1, "Liters", 2, "Lbs", false, "1.0 Liters"},
-        {1, "Lbs", 1, "Kg", true, "1.45 Kg"},
-        {500, "mL", 1, "Liters", true, "1.5 Liters"},
-        {2, "Each", 3, "Each", true, "5.0 Each"},
-        {0.5, "Tsp", 1, "Tsp", true, "1.5 Tsp"},
+        {1, "Tsp", 5, "Gr", false, "1.0 Tsp", 1},
+        {2, "Each", 1.5, "Oz", false, "2.0 Each", 2},
+        {10, "Gr", 5, "mL", false, "10.0 Gr", 10},
+        {1, "Liters", 2, "Lbs", false, "1.0 Liters", 1},
+        // 80 g and 10 g were read back from rounded kilograms.
+        {50, "Gr", 0.025, "Kg", true, "75.0 Gr", 75},
+        {3, "Gr", 0.002, "Kg", true, "5.0 Gr", 5},
+        // 18.2 g, whichever comes first.
+        {0.5, "Oz", 0.004, "Kg", true, "0.641 Oz", 0.5 + 4 / 28.349523125},
+        {0.004, "Kg", 0.5, "Oz", true, "0.641 Oz", 0.5 + 4 / 28.349523125},
+        {1, "Lbs", 1, "Kg", true, "3.2 Lbs", 1 + 1 / 0.45359237},
+        {2, "Oz", 0.25, "Lbs", true, "6.0 Oz", 6},
+        {500, "mL", 1, "Liters", true, "1500.0 mL", 1500},
+        // The same unit: added whole, not as "0.13" and "1.13" read back.
+        {0.125, "Lbs", 0.125, "Lbs", true, "0.25 Lbs", 0.25},
+        {1.125, "Lbs", 1.125, "Lbs", true, "2.25 Lbs", 2.25},
+        {2, "Each", 3, "Each", true, "5.0 Each", 5},
+        {0.5, "Tsp", 1, "Tsp", true, "1.5 Tsp", 1.5},
     };
     const QString name = QStringLiteral("Irish Moss");
     // The item in stock in the addition's unit, due for reordering.
@@ -765,11 +842,20 @@ TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
         inventory().clear(invOther);
         inventory().appendItem(invOther, {name, "0.", units, "$1.00", "", "", "1.", plainNumber(qty)});
     };
-    enum Path { recipe, dialog, scan, import };
-    for (Path via : {recipe, dialog, scan, import}) {
+    // The recipe holds the addition.
+    auto recipeOf = [&](double qty, const char* units) {
+        currentRecipe().recReset();
+        currentRecipe().grid().clearIngredientRows();
+        return currentRecipe().AddIngredient(invOther, name, qty, findUnitIndex(otherUnits, 13, units, -1), 1.0, 0, 0, 0);
+    };
+    enum Path { recipe, dialog, scan, import, check };
+    const char* const pathNames[] = {"Add Recipe to Shopping List", "the add dialog", "the reorder scan",
+                                     "the list's import", "Check Inventory"};
+    for (Path via : {recipe, dialog, scan, import, check}) {
         for (const auto& c : pairs) {
             const bool converts = c.converts;
-            SCOPED_TRACE(std::to_string(via) + ": " + c.hadUnits + " + " + c.units);
+            SCOPED_TRACE(std::string(pathNames[via]) + ": " + plainNumber(c.had).toStdString() + " " + c.hadUnits +
+                         " + " + plainNumber(c.added).toStdString() + " " + c.units);
             shoppingList().clear();
             shoppingList().addItem(invOther, name, c.had, true, c.hadUnits, 1.0);
             const QString refusal = "Irish Moss is listed in " + QString(c.hadUnits) + ", which does not convert into " +
@@ -777,10 +863,7 @@ TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
             const QString note = "Not Added, in Units That Do Not Convert (the Entries Stay as They Are):\n" + refusal;
             switch (via) {
             case recipe: {
-                currentRecipe().recReset();
-                currentRecipe().grid().clearIngredientRows();
-                ASSERT_TRUE(currentRecipe().AddIngredient(invOther, name, c.added,
-                                                          findUnitIndex(otherUnits, 13, c.units, -1), 1.0, 0, 0, 0));
+                ASSERT_TRUE(recipeOf(c.added, c.units));
                 frmRecipe::instance()->mnuShopListAddRecipe->trigger();
                 EXPECT_EQ(prompt.last().text, converts ? QString("1 item added to the Shopping List.")
                                                        : "0 items added to the Shopping List.\n\n" + note);
@@ -818,7 +901,8 @@ TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
             case import: {
                 const QString file = path("add.csv");
                 writeFile(file, "Shopping List,Type,Item,Quantity,Units,Cost/Unit,Total Item Cost\r\n"
-                                "qv,Other,Irish Moss," + plainNumber(c.added).toLatin1() + "," + c.units + ",$1.00,\r\n");
+                                "qv,Other,Irish Moss," + QByteArray::number(c.added, 'f', 4) + "," + c.units +
+                                    ",$1.00,\r\n");
                 frmShoppingLst* w = frmShoppingLst::instance();
                 prompt.answers = {MsgAnswer::Yes};
                 dialogs.paths = {file};
@@ -829,11 +913,31 @@ TEST_F(CheckInventoryUnitsTest, EveryPathAddsOnlyWhatConverts)
                                      "(Line 2)\n" + refusal + "\n\nSee QVStatus.log for Details");
                 break;
             }
+            case check: {
+                // Nothing in stock: the whole need is short.
+                inventory().clear(invOther);
+                ASSERT_TRUE(recipeOf(c.added, c.units));
+                shoppingListUpdatePending = true;
+                QString status;
+                QTimer::singleShot(0, [&status] {
+                    auto* w = qobject_cast<frmInvCheck*>(QApplication::activeModalWidget());
+                    ASSERT_NE(w, nullptr);
+                    w->mnuFileUpdate[1]->trigger();
+                    status = w->lblStatus->text();
+                    w->mnuFileClose->trigger();
+                });
+                frmRecipe::instance()->mnuShopListCheckInventories->trigger();
+                EXPECT_EQ(status, converts ? QString("1 item added to the Shopping List.")
+                                           : "0 items added to the Shopping List. Not added to the Shopping List: " +
+                                                 refusal + ".");
+                break;
+            }
             }
             ASSERT_EQ(shoppingList().rowCount(), 1);
             EXPECT_EQ((shoppingList().cellText(0, ShoppingList::colQuantity) + " " +
                        shoppingList().cellText(0, ShoppingList::colUnits)).toStdString(),
                       c.listed);
+            EXPECT_NEAR(shoppingList().row(0).quantity, c.sum, 1e-6 * c.sum);
         }
     }
 }

@@ -738,8 +738,8 @@ TEST_F(frmInventoryTest, ThePanelShowsStockDeductedByCheckInventory)
             prompt.answers = {MsgAnswer::Yes};
             check.mnuFileUpdate[static_cast<size_t>(c.update)]->trigger();
         }
-        EXPECT_EQ(field(invOther, 1, "Qty"), "50.0");
-        EXPECT_EQ(w->lvInventory[invOther]->model()->index(1, 1).data().toString(), "50.0");
+        EXPECT_EQ(field(invOther, 1, "Qty").trimmed(), "50.0");
+        EXPECT_EQ(w->lvInventory[invOther]->model()->index(1, 1).data().toString().trimmed(), "50.0");
 
         if (c.window == Window::Closed) w->showWindow();
         if (c.window == Window::OtherTab) {
@@ -755,7 +755,7 @@ TEST_F(frmInventoryTest, ThePanelShowsStockDeductedByCheckInventory)
         });
         w->cmdDelta[invOther]->click();
         EXPECT_EQ(box(invOther, 1)->text(), "60.0");
-        EXPECT_EQ(field(invOther, 1, "Qty"), "60.0");
+        EXPECT_EQ(field(invOther, 1, "Qty").trimmed(), "60.0");
         EXPECT_EQ(field(invOther, 0, "Qty"), "3.0") << "the other item is left as it was";
         w->selectTab(invMalt); // writes the category
         resetInventoryForTests();

@@ -454,6 +454,70 @@ TEST_F(RecipeLoadSaveTest, ACostBelowACentIsKeptThroughTheGridTheTotalAndSave)
     }
 }
 
+// The grid and the volume boxes show a recipe's numbers rounded as their
+// columns show numbers; the recipe computes with the numbers and Save stores
+// them whole, even after each row was shown in the edit panel and its boxes
+// were passed through.
+TEST_F(RecipeLoadSaveTest, NumbersTheGridRoundsAreKeptWholeThroughSave)
+{
+    fillRecipe("Small Amounts");
+    filled.recipe.recipeId = 1;
+    filled.recipe.recipeVolumeUnits = 1; // US gallons
+    filled.recipe.initialVolume = 6.75;
+    filled.recipe.finalVolume = 5.25;
+    filled.items[2].quantity = 1.125;
+    filled.items[2].units = 2; // Kg
+    filled.items[2].colorOrBoilTime = 3.25;
+    filled.items[3].quantity = 0.025;
+    filled.items[3].units = 2; // Kg
+    filled.items[3].characteristic = 5.25;
+    load();
+    recipeLibrary().setOpenRecipeKey("R1");
+    frmRecipe* w = recipe();
+    w->show();
+    const IngredientGrid& g = currentRecipe().grid();
+    const int malt = rowNamed("Pale"), hop = rowNamed("Saaz");
+    EXPECT_EQ(g.text(hop, colQuantity), "0.025"); // "0.03" would be 30 g
+    EXPECT_EQ(g.text(hop, colExtraction), "5.3");
+    EXPECT_EQ(g.text(malt, colQuantity), "1.13");
+    EXPECT_EQ(g.text(malt, colColor), "3.3");
+    EXPECT_EQ(w->txtFermentVolume->text(), "5.25");
+    EXPECT_EQ(w->txtInitalBoilVolume->text(), "6.75");
+    const QString ibu = w->lblIBU->text();
+
+    // Every box of both rows passed through, as Tab does.
+    for (int row : {malt, hop}) {
+        currentRecipe().grid().setRow(row);
+        w->grdIngredients_Click();
+        for (QLineEdit* box : {static_cast<QLineEdit*>(w->txtQty), static_cast<QLineEdit*>(w->txtCost),
+                               static_cast<QLineEdit*>(w->txtExtraction), static_cast<QLineEdit*>(w->txtColor)}) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &in);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+        }
+    }
+    EXPECT_EQ(w->lblIBU->text(), ibu);
+    EXPECT_DOUBLE_EQ(g.value(hop, colQuantity), 0.025);
+    EXPECT_DOUBLE_EQ(g.value(hop, colExtraction), 5.25);
+
+    w->mnuFileSave_Click();
+    RecipeData d;
+    ASSERT_EQ(RecipeStore().loadRecipe(1, d), LoadOutcome::Loaded);
+    const auto stored = [&d](const char* name) {
+        for (int i = 1; i <= d.recipe.itemCount; ++i)
+            if (trimBlanks(d.items[static_cast<size_t>(i)].itemName) == QLatin1String(name))
+                return d.items[static_cast<size_t>(i)];
+        return RecipeItemRecord{};
+    };
+    EXPECT_EQ(stored("Saaz").quantity, 0.025);
+    EXPECT_EQ(stored("Saaz").characteristic, 5.25);
+    EXPECT_EQ(stored("Pale").quantity, 1.125);
+    EXPECT_EQ(stored("Pale").colorOrBoilTime, 3.25);
+    EXPECT_EQ(d.recipe.finalVolume, 5.25);
+    EXPECT_EQ(d.recipe.initialVolume, 6.75);
+}
+
 // A fermentation stage whose temperature was left empty stays empty when the
 // recipe is saved and opened again; a temperature of 0 stays 0.
 TEST_F(RecipeLoadSaveTest, AnEmptyStageTemperatureStaysEmpty)

@@ -232,15 +232,26 @@ TEST_F(RecipeCalcTest, MoreThan300IbuAsksWhetherAnyoneDrinksThat)
 
 TEST_F(RecipeCalcTest, CostReadsCurrencyWithItsSeparators)
 {
-    auto rows = rowsOf({{kindMalt, 2, 0, 1250}, {kindHops, 3, 1, 1.25}, {kindYeast, 1, 0, 6.5}});
-    EXPECT_EQ(rows[1].cells[colCost], "$1,250.00");
-    EXPECT_DOUBLE_EQ(recipeCost(rows), 2500 + 3.75 + 6.5);
+    IngredientGrid grid;
+    for (const Item& i : {Item{kindMalt, 2, 0, 1250}, Item{kindHops, 3, 1, 1.25}, Item{kindYeast, 1, 0, 6.5}})
+        ASSERT_TRUE(grid.addIngredient(i.kind, QStringLiteral("x"), i.quantity, i.unit, i.cost, i.characteristic,
+                                       i.colorOrBoil, i.mash ? -1 : 0));
+    EXPECT_EQ(grid.text(1, colCost), "$1,250.00");
+    EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(grid)), 2500 + 3.75 + 6.5);
 
-    // A cell that holds no number leaves its row out; a text that is a number counts.
-    rows[1].cells[colQuantity] = "lots";
-    rows[3].cells[colCost] = "1.5";
-    EXPECT_DOUBLE_EQ(recipeCost(rows), 4.5 + 6.5);
+    // A typed text that is no number leaves its row out; a text that is a number counts.
+    grid.setText(1, colQuantity, "lots");
+    grid.setText(3, colCost, "1.5");
+    EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(grid)), 4.5 + 6.5);
     EXPECT_DOUBLE_EQ(recipeCost(rowsOf({})), 0);
+
+    // A cost or a quantity the cells show rounded counts whole.
+    IngredientGrid fine;
+    ASSERT_TRUE(fine.addIngredient(kindHops, QStringLiteral("Cascade"), 0.0254, 2, 52.3456789, 5.5, 60, 0));
+    EXPECT_EQ(fine.text(2, colQuantity), "0.0254");
+    fine.setUnitCost(2, 52.3456789, kConvertedCostDigits);
+    EXPECT_EQ(fine.text(2, colCost), "$52.35");
+    EXPECT_DOUBLE_EQ(recipeCost(snapshotRows(fine)), 0.0254 * 52.3456789);
 }
 
 } // namespace

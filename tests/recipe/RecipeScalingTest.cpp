@@ -84,6 +84,8 @@ TEST_F(dlgScaleTest, FiveUsGallonsToTwentyLitres)
     EXPECT_EQ(cell("Pale", colUnit), "Kg");
     EXPECT_EQ(grid().rowData(rowOf("Pale")), 2);
     EXPECT_EQ(cell("Pale", colCost), "$3.31");
+    // Shown at three digits, kept whole: the recipe's cost is worked out from it.
+    EXPECT_DOUBLE_EQ(grid().value(rowOf("Pale"), colCost), 1.5 / weightConversion[0][2]);
     EXPECT_EQ(cell("Cascade", colQuantity), "29.95");
     EXPECT_EQ(cell("Cascade", colUnit), "Gr");
     // Teaspoons only scale: 1.0567 to the nearest twentieth.
@@ -205,6 +207,18 @@ TEST_F(dlgScaleTest, MetricRecipeScaledWithoutChangeStaysMetric)
     EXPECT_EQ(cell("Pale", colQuantity), "4.8");
     EXPECT_EQ(cell("Pale", colUnit), "Kg");
     EXPECT_EQ(cell("Cascade", colUnit), "Gr");
+}
+
+// The volume scaled to stays as typed, as the factor was worked out from it;
+// a cost whose unit does not change stays as it was.
+TEST_F(dlgScaleTest, TheVolumeScaledToIsKeptAsTyped)
+{
+    grid().setValue(rowOf("Pale"), colCost, 1.251);
+    scale("5.25", 1);
+    EXPECT_EQ(currentRecipe().fermentVolumeText(), "5.25");
+    EXPECT_EQ(cell("Pale", colQuantity), "10.5");
+    EXPECT_EQ(cell("Pale", colCost), "$1.251");
+    EXPECT_DOUBLE_EQ(grid().value(rowOf("Pale"), colCost), 1.251);
 }
 
 TEST_F(dlgScaleTest, SmallQuantitiesAndAZeroOldVolume)

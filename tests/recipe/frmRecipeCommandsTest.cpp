@@ -491,6 +491,61 @@ TEST_F(frmRecipeCommandsTest, AddingTheRecipeToTheShoppingList)
     EXPECT_EQ(prompt.last().title, QStringLiteral("Shopping List"));
 }
 
+// A unit cost worked out for another unit shows three significant digits,
+// never fewer decimals than the currency's, on every desktop: in the recipe
+// grid and its edit panel after the unit was changed, and on the shopping list
+// that takes the recipe and sums it in the smaller unit. The number kept is
+// whole: the costs are worked out from it.
+TEST_F(frmRecipeCommandsTest, AConvertedUnitCostShowsThreeDigitsOnEveryDesktop)
+{
+    const struct {
+        const char* desktop;
+        const char* perGram;  // $1.00 an ounce, per gram
+        const char* cost;     // 10 oz of it
+        const char* listCost; // the list's 20 oz, per gram
+        const char* listTotal;
+    } cases[] = {
+        {"en_US", "$0.0353", "$10.00", "$0.0353", "$20.00"},
+        {"en_GB", "\u00A30.0353", "\u00A310.00", "\u00A30.0353", "\u00A320.00"},
+        {"de_DE", "0,0353 \u20AC", "10,00 \u20AC", "0,0353 \u20AC", "20,00 \u20AC"},
+        {"de_CH", "0.0353 CHF", "10.00 CHF", "0.0353 CHF", "20.00 CHF"},
+        {"fr_FR", "0,0353 \u20AC", "10,00 \u20AC", "0,0353 \u20AC", "20,00 \u20AC"},
+    };
+    const double perGram = 1 / weightConversion[1][3]; // the table's grams in an ounce
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        test::useRegional(c.desktop);
+        shoppingList().clear();
+        currentRecipe().recReset();
+        grid().clearIngredientRows();
+        ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 10, 1, 1.0, 5, 60, 0));
+        clickRow(2);
+        w->cboUnits->setCurrentIndex(3); // Gr
+        EXPECT_EQ(grid().text(2, colQuantity), formatQuantity(283.5));
+        EXPECT_EQ(grid().text(2, colCost), QString::fromUtf8(c.perGram));
+        EXPECT_EQ(w->txtCost->text(), QString::fromUtf8(c.perGram));
+        EXPECT_DOUBLE_EQ(grid().value(2, colCost), perGram);
+        // 283.5 g at the whole cost is $10.00; at "$0.0353" read back it would be $10.01.
+        EXPECT_EQ(grid().text(grid().lastRow(), colCost), QString::fromUtf8(c.cost));
+        // Passing through the cost box leaves the cost whole.
+        w->txtCost->setFocus();
+        w->txtCost_LostFocus();
+        EXPECT_DOUBLE_EQ(grid().value(2, colCost), perGram);
+        EXPECT_EQ(grid().text(grid().lastRow(), colCost), QString::fromUtf8(c.cost));
+
+        // The list holds 10 oz without a cost; the recipe's 283.5 g join them in grams.
+        shoppingList().addItem(kindHops, "Cascade", 10, true, "Oz", std::nullopt);
+        w->mnuShopListAddRecipe->trigger();
+        ASSERT_EQ(shoppingList().rowCount(), 1);
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colQuantity), formatQuantity(567));
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnits), "Gr");
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnitCost), QString::fromUtf8(c.listCost));
+        EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colTotal), QString::fromUtf8(c.listTotal));
+        EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), QString::fromUtf8(c.listTotal));
+        EXPECT_DOUBLE_EQ(*shoppingList().row(0).unitCost, perGram);
+    }
+}
+
 TEST_F(frmRecipeCommandsTest, ToolWindowCommandsReachTheirWindows)
 {
     // "From Inventory" and the View menu open the inventory ready to add to the recipe.

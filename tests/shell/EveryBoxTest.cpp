@@ -158,8 +158,9 @@ TEST_F(EveryBoxTest, ShoppingListCostIsNeverCut)
         QApplication::processEvents();
         ASSERT_FALSE(shoppingList().rows().empty());
         const ShopRow& row = shoppingList().rows().back();
-        EXPECT_EQ(boxValue(row.quantity), 1234.5);
-        EXPECT_EQ(parseBoxNumber(row.unitCost), 1250.55) << row.unitCost.toStdString();
+        EXPECT_EQ(row.quantity, 1234.5);
+        EXPECT_EQ(row.unitCost, 1250.55);
+        EXPECT_EQ(row.unitCostText(), formatCurrency(1250.55));
     }
 }
 
