@@ -645,14 +645,16 @@ ShoppingListCsvFile shoppingListCsvFile()
     QStringList header = {QStringLiteral("Shopping List")};
     for (int c = 0; c < list.columnCount(); ++c) header << list.headerText(c);
     ShoppingListCsvFile out = {header.join(QLatin1Char(','))};
-    // The rows' numbers whole, in the forms an import on any desktop reads
-    // back with every decimal they have; a row without a unit cost has none
-    // to write.
+    // In the forms an import on any desktop reads back: the quantity whole,
+    // with every decimal it has (a sum of amounts in two units keeps its last
+    // gram); the unit cost as the list shows it, with the digits it was typed
+    // with, a converted one at its three digits; a row without a unit cost has
+    // none to write.
     for (int r = 0; r < list.rowCount(); ++r) {
         const ShopRow& row = list.row(r);
         const std::optional<double> cost = row.cost();
         const QStringList fields = {row.item, fileExactNumber(row.quantity), row.units,
-                                    row.unitCost ? fileCurrency(*row.unitCost) : QString(),
+                                    row.unitCost ? fileCurrency(shownUnitCost(*row.unitCost, row.costDigits)) : QString(),
                                     cost ? fileCurrency(*cost) : QString()};
         out << QStringLiteral("qv,") + row.type + QLatin1Char(',') + csvLine(fields);
     }

@@ -314,7 +314,7 @@ TEST_F(ShoppingAndCheckTest, ReorderScanAndAddDialog)
 
 // Edit Item shows a row's numbers in its boxes as the list shows them; OK
 // with a box as it was leaves its number whole, a typed one replaces it. The
-// export writes the numbers as the list shows them.
+// export writes the quantity whole and the cost as the list shows it.
 TEST_F(ShoppingAndCheckTest, EditItemAndExportKeepTheRowsNumbers)
 {
     frmShoppingLst* w = frmShoppingLst::instance();
@@ -327,7 +327,12 @@ TEST_F(ShoppingAndCheckTest, EditItemAndExportKeepTheRowsNumbers)
     ASSERT_NEAR(r.quantity, qty, 1e-7);
     ASSERT_NEAR(*r.unitCost, perOunce, 1e-7);
     EXPECT_EQ(row(shoppingList(), 0), (QStringList{"Hops", "Saaz", "0.641", "Oz", "$1.13", "$0.73"}));
-    EXPECT_EQ(shoppingListCsvFile().value(1), "qv,Hops,Saaz,0.641,Oz,$1.13,$0.73");
+    // The file keeps the quantity whole and the cost as shown.
+    const QStringList written = shoppingListCsvFile().value(1).split(u',');
+    ASSERT_EQ(written.size(), 7);
+    EXPECT_EQ(written.mid(0, 3), (QStringList{"qv", "Hops", "Saaz"}));
+    EXPECT_NEAR(written[3].toDouble(), r.quantity, 1e-12);
+    EXPECT_EQ(written.mid(4), (QStringList{"Oz", "$1.13", "$0.73"}));
 
     const double keptQty = r.quantity, keptCost = *r.unitCost;
     w->selectRow(0);
