@@ -417,11 +417,11 @@ double shownQuantity(double value)
     return std::isfinite(value) ? roundDecimals(value, quantityDecimals(value)) : 0;
 }
 
-QString wholeNumberText(double value, QStringView pattern)
+namespace {
+// Whether a text in the display pattern holds the number whole: its
+// decimals are all the number has (to 15 significant digits).
+bool patternHoldsWhole(double value, QStringView pattern)
 {
-    const QString shown = formatNumber(value, pattern);
-    if (!std::isfinite(value)) return shown;
-    // The pattern's decimals: what a text in it can hold.
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     qsizetype decimals = 0;
     if (point >= 0)
@@ -429,7 +429,20 @@ QString wholeNumberText(double value, QStringView pattern)
                (pattern[point + 1 + decimals] == QLatin1Char('0') || pattern[point + 1 + decimals] == QLatin1Char('#')))
             ++decimals;
     const double kept = roundSignificant(value, 15);
-    return roundDecimals(kept, static_cast<int>(decimals)) == kept ? shown : plainNumber(value);
+    return roundDecimals(kept, static_cast<int>(decimals)) == kept;
+}
+} // namespace
+
+QString wholeNumberText(double value, QStringView pattern)
+{
+    const QString shown = formatNumber(value, pattern);
+    if (!std::isfinite(value)) return shown;
+    return patternHoldsWhole(value, pattern) ? shown : plainNumber(value);
+}
+
+QString fileNumberWhole(double value, QStringView pattern)
+{
+    return !std::isfinite(value) || patternHoldsWhole(value, pattern) ? fileNumber(value, pattern) : fileExactNumber(value);
 }
 
 QString quantityTextWhole(double value) { return wholeNumberText(value, quantityPattern(value)); }

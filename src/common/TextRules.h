@@ -167,6 +167,10 @@ QString fileNumber(double value, QStringView pattern);
 // which the other decimal sign reads as a thousand and more: 1.251 is
 // written "1.2510".
 QString fileExactNumber(double value);
+// In the pattern's form (fileNumber) where that holds the number whole, else
+// with every decimal it has (fileExactNumber): a file keeps its usual forms
+// and loses no digit.
+QString fileNumberWhole(double value, QStringView pattern);
 // A money amount in those files: the regional currency form without digit
 // grouping, with the currency sign only where the file's code page holds it
 // and an import on any desktop knows it as one ("$", "€", "CHF"); else none.

@@ -462,8 +462,9 @@ InventoryCsvFile inventoryCsvFile(int category)
     QStringList header = {QStringLiteral("Inventory")};
     for (int n = 1; n <= invColumnCount(category); ++n) header << invColumnCaption(category, n);
     InventoryCsvFile out = {header.join(QLatin1Char(','))};
-    for (InvItem item : inventory().items(category)) {
-        for (int i = 1; i < item.size(); ++i) item[i] = invFileText(category, i, item[i]);
+    for (const InvRow& row : inventory().rows(category)) {
+        InvItem item = row.texts;
+        for (int i = 1; i < item.size(); ++i) item[i] = invFileText(category, i, row);
         out << QStringLiteral("qv,") + csvLine(item);
     }
     return out;

@@ -154,15 +154,20 @@ QString invNumberText(int category, int subItemIndex, double value)
 
 bool invNumberColumn(int category, int subItemIndex) { return columnForm(category, subItemIndex) != NumberForm::None; }
 
-QString invFileText(int category, int subItemIndex, const QString& text)
+QString invFileText(int category, int subItemIndex, const InvRow& row)
 {
     const NumberForm form = columnForm(category, subItemIndex);
-    if (form == NumberForm::None || trimBlanks(text).isEmpty()) return text;
-    if (form == NumberForm::Cost) return fileCurrency(invCostValue(text));
-    const double v = invNumberValue(text);
-    // A quantity as the list shows it: 0.025 is not written 0.03.
-    if (form == NumberForm::Quantity) return fileNumber(v, quantityPattern(v));
-    return fileNumber(v, columnPattern(form).pattern);
+    const std::optional<double> held = row.heldNumber(subItemIndex);
+    const QString text = row.texts.value(subItemIndex);
+    if (form == NumberForm::None || (!held && trimBlanks(text).isEmpty())) return text;
+    // The number the row holds (as a save writes it), else the one typed.
+    const double v = held ? roundSignificant(*held, invNumberDigits(category, invColumnKeys(category).value(subItemIndex)))
+                     : form == NumberForm::Cost ? invCostValue(text)
+                                                : invNumberValue(text);
+    if (form == NumberForm::Cost) return fileCurrency(v);
+    // In the column's form where that holds the number whole: 0.025 is not
+    // written 0.03, nor an alpha of 5.25 as 5.3.
+    return fileNumberWhole(v, form == NumberForm::Quantity ? quantityPattern(v) : QString::fromUtf16(columnPattern(form).pattern));
 }
 
 // ---------------------------------------------------------------------------

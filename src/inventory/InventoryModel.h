@@ -77,11 +77,6 @@ inline constexpr int kInvMaxColumns = 11;
 QString invNumberText(int category, int subItemIndex, double value);
 // Whether the column holds a number (quantity, cost, extract, ...).
 bool invNumberColumn(int category, int subItemIndex);
-// A column's text as the comma-separated export writes it: a number column's
-// number (as a save reads it) in its column's form without padding, grouping
-// or a currency sign the file cannot hold (fileNumber, fileCurrency); a blank
-// text stays blank, any other column's text is written as it stands.
-QString invFileText(int category, int subItemIndex, const QString& text);
 
 // A row of a list. A number read from a file or worked out by the program is
 // kept as a number: its text, made when it is first asked for, only shows it
@@ -114,6 +109,14 @@ struct InvRow {
     uint16_t pending = 0; // bit n: column n's text is still to be made from numbers[n]
     uint16_t held = 0;    // bit n: numbers[n] is column n's value, its text only shows it
 };
+
+// A column's text as the comma-separated export writes it: a number column's
+// number (the one the row holds, as a save writes it) in its column's form
+// where that holds it whole, else with every decimal it has, without padding,
+// grouping or a currency sign the file cannot hold (fileNumberWhole,
+// fileCurrency); a blank text stays blank, any other column's text is written
+// as it stands.
+QString invFileText(int category, int subItemIndex, const InvRow& row);
 
 class InventoryModel : public QObject {
     Q_OBJECT

@@ -608,9 +608,13 @@ TEST_F(ImportExportTest, EachExportReadsBackThroughTheMenuOnItsDesktop)
             for (int cat = 0; cat < kInvCategoryCount; ++cat) {
                 SCOPED_TRACE(invCategoryNameList().value(cat).toStdString());
                 const std::vector<std::pair<const char*, const char*>> units = {{"Units", "Kg"}};
-                inventory().replaceAll(
-                    cat, std::vector<InvRow>{travelItem(cat, "First", {{"Qty", a.first}, {"Cost", a.first}}, units),
-                                             travelItem(cat, "Second", {{"Qty", a.second}, {"Cost", a.second}}, units)});
+                // Every number column a category has (alpha, colour, attenuation) with the same decimals.
+                auto numbers = [](double v) {
+                    return std::vector<std::pair<const char*, double>>{
+                        {"Qty", v}, {"Cost", v}, {"Alpha", v}, {"Color", v}, {"Atten", v}, {"ReorderQty", v}};
+                };
+                inventory().replaceAll(cat, std::vector<InvRow>{travelItem(cat, "First", numbers(a.first), units),
+                                                                travelItem(cat, "Second", numbers(a.second), units)});
                 const std::vector<InvItem> before = inventory().items(cat);
                 w->tbsOptions->setCurrentIndex(cat);
                 const QString file = path(QString("QV%1.csv").arg(cat));
@@ -624,6 +628,13 @@ TEST_F(ImportExportTest, EachExportReadsBackThroughTheMenuOnItsDesktop)
                 EXPECT_EQ(inventory().items(cat), before);
                 EXPECT_EQ(invCostValue(field(cat, 0, "Cost")), a.first);
                 EXPECT_EQ(invCostValue(field(cat, 1, "Cost")), a.second);
+                // The numbers the lists hold, not only the texts they show.
+                for (const char* key : {"Qty", "Alpha", "Color", "Atten", "ReorderQty"}) {
+                    if (invColumnPosition(cat, key) <= 0) continue;
+                    SCOPED_TRACE(key);
+                    EXPECT_EQ(inventory().number(cat, 0, key), a.first);
+                    EXPECT_EQ(inventory().number(cat, 1, key), a.second);
+                }
             }
 
             ShoppingList& l = shoppingList();
