@@ -184,8 +184,13 @@ int UnfinishedFolder::open(QString* failedFile)
         ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
         return failed(journal_, errPermissionDenied);
     QByteArray bytes;
-    if (const int err = readWholeFile(journal_, bytes); err != errNone) return failed(journal_, changeError(err));
-    identity_ = QByteArray::number(bytes.size()) + ' ' + hex64(XXH3_64bits(bytes.constData(), size_t(bytes.size())));
+    if (!entryThere(journal_)) {
+        // A change judged by its files alone, its journal gone outright.
+        identity_ = QByteArrayLiteral("gone");
+    } else {
+        if (const int err = readWholeFile(journal_, bytes); err != errNone) return failed(journal_, changeError(err));
+        identity_ = QByteArray::number(bytes.size()) + ' ' + hex64(XXH3_64bits(bytes.constData(), size_t(bytes.size())));
+    }
 
     // A folder an earlier try made for this journal as it stands is taken again.
     const QDir base(base_);
@@ -247,7 +252,17 @@ int UnfinishedFolder::keepJournal(const TransactionOutcome& outcome)
     if (const int err = saveWholeFile(QDir(path_).filePath(kUntoldName), markText(name, identity_) + outcomeText(outcome));
         err != errNone)
         return err;
-    if (const int err = moveIntoFolder(journal_, path_); err != errNone) return changeError(err);
+    if (!entryThere(journal_)) {
+        // In its place, a word of why there is none: the folder is this change's
+        // alone, never taken again by another whose journal went too.
+        if (const int err = saveWholeFile(QDir(path_).filePath(name),
+                                          QByteArrayLiteral("The journal of this change was gone when a start found "
+                                                            "its files part-way: they alone decided it.\n"));
+            err != errNone)
+            return err;
+    } else if (const int err = moveIntoFolder(journal_, path_); err != errNone) {
+        return changeError(err);
+    }
     kept_ = true;
     copies_.clear();
     return errNone;

@@ -803,6 +803,39 @@ TransactionOutcome finishTransaction(const QString& journalPath, const QStringLi
         judge.byJournal(moving.first().j);
         return out;
     }
+    // A journal gone outright while the new files were moved in (a sync tool
+    // or a hand took it) leaves a file that is no longer the old copy beside
+    // it, with no new file waiting: the change had counted, and its files
+    // decide it, as for a journal not whole. Before the journal every file
+    // is still its old copy.
+    if (waiting && moving.isEmpty()) {
+        bool moved = false;
+        for (const QString& path : paths) {
+            const QString target = setFileTarget(path);
+            const QString copy = oldCopyPath(target);
+            if (QFileInfo(newFilePath(target)).isFile() || !QFileInfo(copy).isFile() || !entryThere(target)) continue;
+            bool same = true;
+            if (const int err = sameAsItsCopy(target, copy, same); err != errNone) {
+                out.error = changeError(err);
+                out.failedFile = path;
+                return out;
+            }
+            moved = moved || !same;
+        }
+        // Not where another change's journal names the files: that change's start judges them.
+        for (const QString& path : paths) {
+            const QString made = newFilePath(setFileTarget(path));
+            if (moved && QFileInfo(made).isFile() &&
+                (claimedByAJournal(made, dir.absolutePath()) || claimedByAPlan(made, keptBase)))
+                moved = false;
+        }
+        if (moved) {
+            Judge judge(journalPath, dir, paths, asideNames, base, out);
+            judge.notWhole = true;
+            judge.byFiles({});
+            return out;
+        }
+    }
     // Its new files and copies never counted, unless another journal in the
     // folder, or another restore's plan, names them.
     for (const QString& path : paths) {

@@ -60,7 +60,11 @@
 // whole (cut short, overwritten, emptied, of a version before) is never read
 // as a smaller change: the restore's plan stands in for it; without one the
 // files alone decide, and a file they cannot place keeps the change as found.
-// Either way that journal is kept under Backups and told. Finishing needs no
+// Either way that journal is kept under Backups and told. A journal gone
+// outright is a change that never counted, unless the files show it under
+// way (a file no longer its old copy beside it): then its plan, else its
+// files, decide it as for a journal not whole, and a word of why stands in
+// for the journal under Backups. Finishing needs no
 // old copy; a restore's copies found gone are told (they are the brewer's
 // data as it was), the ones beside the data are not.
 #include "common/FileIO.h"

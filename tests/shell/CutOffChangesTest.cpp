@@ -397,8 +397,9 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 rowsHere.append({QStringLiteral("whole, kept copies deleted"), whole, true});
                 rowsHere.append({QStringLiteral("whole, one new copy gone"), whole, false, true});
             }
-            // A restore's plan, beside the data as it was, still shows the change.
-            if (!change.backup.isEmpty()) rowsHere.append({QStringLiteral("deleted"), {}, false, false, true});
+            // Deleted outright: a restore's plan, beside the data as it was,
+            // still shows the change; without one, the files do.
+            if (!change.inPlace) rowsHere.append({QStringLiteral("deleted"), {}, false, false, true});
             for (const Row& row : rowsHere) {
                 SCOPED_TRACE(QStringLiteral("%1, ended after %2 steps, journal %3")
                                  .arg(QLatin1String(change.name))
@@ -438,7 +439,8 @@ TEST_F(CutOffChangesTest, AJournalNotWholeOrItsKeptCopiesGoneEndsWholeOrKeptAndT
                 // Never a second copy of the data set aside.
                 EXPECT_LE(backups.entryList({QStringLiteral("Set aside by restore*")}, QDir::Dirs).size(), 1);
                 if (row.deleted) {
-                    // Judged by the plan once a file moved, else dropped as never committed: whole either way.
+                    // Judged by the plan or the files once a file moved, else
+                    // dropped as never committed: whole either way.
                     EXPECT_TRUE(now == change.newSet || now == change.old);
                     EXPECT_LE(r.notices.size(), 1);
                     EXPECT_EQ(kept.size(), r.notices.size());
