@@ -1238,12 +1238,14 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     }
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
-    QString edited;
+    // Each step's text has a string of its own: `trimmed` views the last, and
+    // a string it views is never assigned again.
+    QString starterless, firstChoice, atless;
     const bool starter = trimmed.contains(u"tarter") && trimmed.contains(u"starter", Qt::CaseInsensitive);
     if (starter) {
-        edited = withoutStarter(trimmed);
-        takeOut(trimmed, edited, Field::Reason, "a yeast's starter");
-        trimmed = edited;
+        starterless = withoutStarter(trimmed);
+        takeOut(trimmed, starterless, Field::Reason, "a yeast's starter");
+        trimmed = starterless;
         r.rule = "starter";
         if (!hasLetter(trimmed)) {
             r.reason = "a yeast's starter";
@@ -1258,8 +1260,8 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         !holdsSentenceWord(trimmed)) {
         if ((alternative = alternativeIn(trimmed))) {
             takeOut(trimmed, alternative->line, Field::Reason, "its alternative, which is named");
-            edited = alternative->line;
-            trimmed = edited;
+            firstChoice = alternative->line;
+            trimmed = firstChoice;
         }
     }
     // The use is read before a time after "@" is taken out ("@ whirlpool 20 min").
@@ -1272,13 +1274,13 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     std::optional<double> atTime;
     bool atTimeIsWord = false;
     if (trimmed.contains(u'@')) {
-        edited = withoutAtMarks(trimmed, atTime);
+        atless = withoutAtMarks(trimmed, atTime);
         // The first time after "@" is the addition's, for a field to take;
         // another is left to be told.
-        const QStringList out = numbersTakenOut(trimmed, edited);
+        const QStringList out = numbersTakenOut(trimmed, atless);
         for (const QString& n : out) takenOut.push_back({n, {Field::None, "@"}});
         atTimeIsWord = atTime && out.isEmpty();
-        trimmed = edited;
+        trimmed = atless;
     }
     Line l(trimmed);
     for (const auto& [n, use] : takenOut) l.ledger.add(n, parseValue(n).value, use.first, use.second);
