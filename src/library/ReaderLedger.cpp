@@ -115,7 +115,10 @@ void Ledger::takeNote(QStringView note, bool (*minutes)(double, void*), void* co
             take(v, Field::Reason, "the temperature it goes in at");
         } else if (startsWithWordOf(after, lexicon::minuteWords())) {
             if (!(minutes && minutes(v, context))) take(v, Field::Reason, "the time it goes in");
-        } else if (startsWithWordOf(after, lexicon::hourWords())) {
+        } else if (startsWithWordOf(after, lexicon::hourWords()) ||
+                   std::any_of(lexicon::timeWords().begin(), lexicon::timeWords().end(),
+                               [&](const lexicon::TimeWord& w) { return w.unit > 0 && after.startsWith(QStringView(w.word)); })) {
+            // Hours, or weeks or months ("in secondary for 1 week").
             take(v, Field::Reason, "how long it is used");
         } else if (startsWithWordOf(after, lexicon::sizeWords())) {
             take(v, Field::Reason, "its size");

@@ -16,7 +16,7 @@ const std::vector<KindRow>& kindTable()
         {{"honey"}, kMalt, 1.3, false, false},
         {{"molasses"}, kMalt, 1.3, true, false},
         {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
-          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient",
+          "moss", "polyclar", "tablet", "capsule", "kapsel", "finings", "lactic", "chips", "nutrient",
           // Water salts and spices: never a malt or a hop, whatever their
           // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
           "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
@@ -69,6 +69,7 @@ const UnitWord kUnitWords[] = {
     {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
     {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
+    {"qt", "US Quarts", UnitFlag::Volume, UnitEffect::None, true},
     {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
     {"litre", "Liters", UnitFlag::Volume, UnitEffect::None},
     {"l", "Liters", UnitFlag::Volume, UnitEffect::None, true},
@@ -130,7 +131,7 @@ const std::vector<DefaultUnit>& defaultUnitTable()
         {{"chips"}, "oz"},
         {{"hops"}, "oz"},
         {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest", "bean", "stick", "whirlfloc", "branch", "habanero", "jalape", "chili", "chipotle"}, "each"},
+        {{"tablet", "capsule", "kapsel", "zest", "bean", "stick", "whirlfloc", "branch", "habanero", "jalape", "chili", "chipotle"}, "each"},
         {{"malt"}, "lbs"},
         {{"finings", "lactic"}, "tsp"},
     };
@@ -342,6 +343,9 @@ const UseTime kUseTimes[] = {
 };
 std::span<const UseTime> useTimes() { return kUseTimes; }
 
+const std::u16string_view kStandWords[] = {u"steep", u"steeped", u"steeping", u"stand", u"standing"};
+std::span<const std::u16string_view> standWords() { return kStandWords; }
+
 const std::u16string_view kBeforeWords[] = {u"vor", u"before"};
 std::span<const std::u16string_view> beforeWords() { return kBeforeWords; }
 
@@ -492,7 +496,8 @@ std::span<const std::u16string_view> useNoteWords() { return kUseNoteWords; }
 
 const std::u16string_view kIntoWords[] = {u"in", u"to", u"into", u"zur", u"zum"};
 std::span<const std::u16string_view> intoWords() { return kIntoWords; }
-const std::u16string_view kPlaceWords[] = {u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
+const std::u16string_view kPlaceWords[] = {u"strike water", u"sparge water", u"mash water",
+                                           u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
                                            u"whirlpool", u"primary",     u"secondary",   u"nachgärung",
                                            u"hauptgärung", u"gärung"};
 std::span<const std::u16string_view> placeWords() { return kPlaceWords; }
@@ -585,5 +590,9 @@ const std::u16string_view kContainerWords[] = {u"can",    u"cans",  u"jar",  u"j
                                                u"packs",  u"bottle", u"bottles", u"tin", u"tins", u"box", u"boxes",
                                                u"x"};
 std::span<const std::u16string_view> containerWords() { return kContainerWords; }
+
+const std::u16string_view kCountWords[] = {u"tablets",  u"tablet", u"tabletten", u"tablette",
+                                           u"capsules", u"capsule", u"kapseln",   u"kapsel"};
+std::span<const std::u16string_view> countWords() { return kCountWords; }
 
 } // namespace qv::reader::lexicon

@@ -193,6 +193,10 @@ struct UseTime {
 };
 std::span<const UseTime> useTimes();
 
+// Words that make an addition at the end of the boil a hop stand of the
+// minutes its line gives ("at flameout, steep 15 min").
+std::span<const std::u16string_view> standWords();
+
 // Words that put a time before the end of the boil rather than at it ("vor
 // Kochende", "before flameout").
 std::span<const std::u16string_view> beforeWords();
@@ -367,5 +371,10 @@ std::span<const std::u16string_view> otherVolumeWords();
 
 // Containers counted with a weight each ("2 cans (29 oz each)").
 std::span<const std::u16string_view> containerWords();
+
+// Words that count an ingredient in pieces ("2 tablets", "1 capsule", "1
+// Tablette"), with their plurals: the unit is each, and the word is no part
+// of the ingredient's name.
+std::span<const std::u16string_view> countWords();
 
 } // namespace qv::reader::lexicon

@@ -1,4 +1,5 @@
 #include "library/ReaderNames.h"
+#include "library/ReaderHops.h"
 #include "library/ReaderLine.h"
 #include "library/RecipeReader.h"
 #include "common/TextRules.h"
@@ -63,12 +64,22 @@ bool readsAsRemark(QStringView text)
 }
 
 // Whether a remark gives a time of the ingredient's use ("cold steeped 24
-// hours", "boiled 10 min").
+// hours", "boiled 10 min", "day 5 of fermentation", "in secondary for 1 week").
 bool givesTimeOfUse(QStringView text)
 {
-    const LineTokens tokens = tokenize(lowerKeepingPlaces(text));
-    return std::any_of(tokens.numbers.begin(), tokens.numbers.end(),
-                       [](const NumberToken& t) { return t.role == NumberToken::Role::Time; });
+    const QString lower = lowerKeepingPlaces(text);
+    const LineTokens tokens = tokenize(lower);
+    return std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [&](const NumberToken& t) {
+        if (t.role == NumberToken::Role::Time) return true;
+        if (t.role != NumberToken::Role::Amount || t.unit) return false;
+        const QStringView after = QStringView(lower).sliced(t.end).trimmed();
+        const QStringView before = QStringView(lower).first(t.begin).trimmed();
+        return std::any_of(timeWords().begin(), timeWords().end(), [&](const TimeWord& w) { return after.startsWith(QStringView(w.word)); }) ||
+               std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) {
+                   return before.endsWith(QStringView(w)) &&
+                          (before.size() == qsizetype(w.size()) || !before[before.size() - qsizetype(w.size()) - 1].isLetter());
+               });
+    });
 }
 
 } // namespace
@@ -98,12 +109,26 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
     static const QRegularExpression useTail(
         QStringLiteral("\\s+(?:added\\s+)?%1\\s+(?:the\\s+|die\\s+|den\\s+)?%2$").arg(alternatives(intoWords()), alternatives(placeWords())),
         QRegularExpression::CaseInsensitiveOption);
-    // The time an other ingredient goes in at ("Koriander, 10 Minuten vor
-    // Ende", "koriander – 5 min"): its row has no field for it.
+    // The time a malt or an other ingredient goes in at ("Koriander, 10
+    // Minuten vor Ende", "koriander – 5 min", "DME last 10 min", "table
+    // sugar with 10 minutes left", "Fermaid K at 24 hours"), or the end of
+    // the boil or the whirlpool it goes in at ("honey at flameout", "zest at
+    // knockout"): its row has no field for it. An extract or a sugar added
+    // late still counts in the gravity.
     static const QRegularExpression timeTail(
-        QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:at\\s+|@\\s*|\u00E0\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*"
-                       "%1\\b.*$").arg(alternatives(minuteWords())),
+        QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:(?:at|after|with|for|during|in|\u00E0)\\s+|@\\s*)?(?:the\\s+)?"
+                       "(?:(?:last|final)\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*(?:%1|%2)\\b.*$")
+            .arg(alternatives(minuteWords()), alternatives(hourWords())),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression boilEndTail = [] {
+        std::vector<std::u16string_view> words;
+        for (const UseWord& w : useWords())
+            if (w.use == int(HopUse::Whirlpool)) words.push_back(w.word);
+        return QRegularExpression(
+            QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:(?:added|add)\\s+)?(?:(?:at|in|into|to|bei|zum|am|\u00E0)\\s+)?"
+                           "(?:the\\s+)?%1(?![\\w]).*$").arg(alternatives(words)),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    }();
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
     // Brackets that hold no part of the name go, innermost first.
@@ -172,10 +197,13 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         }
     }
     out.remove(useTail);
-    if (kind == kOther) {
-        if (const QRegularExpressionMatch m = timeTail.match(out); m.hasMatch()) {
-            ledger.takeIn(m.capturedView(), Field::Reason, "the time it goes in");
-            out.truncate(m.capturedStart());
+    if (kind == kOther || kind == kMalt) {
+        for (const QRegularExpression* tail : {&timeTail, &boilEndTail}) {
+            if (const QRegularExpressionMatch m = tail->match(out); m.hasMatch() && m.capturedStart() > 0) {
+                ledger.takeNote(m.capturedView());
+                ledger.takeIn(m.capturedView(), Field::Reason, "the time it goes in");
+                out.truncate(m.capturedStart());
+            }
         }
     }
     // When a dry hop goes in ("at high krausen, day 2", "on day 7").

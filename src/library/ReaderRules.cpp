@@ -341,7 +341,7 @@ void findUnit(Line& l)
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
         // "2 tablets": the word counts the ingredient, it is none of its name.
-        if (qstrcmp(k->word, "tablet") == 0) l.countWord = k->word;
+        if (oneOfWords(QLatin1StringView(k->word).toString(), countWords())) l.countWord = k->word;
     }
 }
 
@@ -594,11 +594,21 @@ bool isProse(QStringView line, QStringView lower)
         }))
         return false;
     // So is one that names an ingredient in its first words, then gives its
-    // amount ("Whirlfloc 2 tablets at 10 min", "Yeast nutrient 1 tsp at 10 min").
+    // amount ("Whirlfloc 2 tablets at 10 min", "Yeast nutrient 1 tsp at 10 min"),
+    // or that names what the tables do not know in a few words and gives its
+    // amount with a unit or a count as any ingredient line does ("Protafloc 1
+    // tablet at 15 min"); a sentence's or a step's words before the amount
+    // make prose ("Then add 2 oz of it at 10 min").
     qsizetype digit = 0;
     while (digit < from.size() && !from[digit].isDigit()) ++digit;
     const QStringView head = from.first(digit);
-    return digit == from.size() || head.count(u' ') > 3 || !namesIngredient(head);
+    if (digit == from.size() || head.count(u' ') > 3) return true;
+    if (namesIngredient(head)) return false;
+    qsizetype k = numberEnd(from, digit);
+    while (k < from.size() && from[k] == u' ') ++k;
+    const QStringView after = from.sliced(k);
+    const bool measured = unitWordAt(after) || startsWithWordOf(after, countWords());
+    return !measured || holdsSentenceWord(head) || startsWithWordOf(head, stepWords());
 }
 
 // Whether the line's amount is the length of a time ("7 days", "6 Wochen").
@@ -795,6 +805,62 @@ int16_t plainKind(QStringView lower)
     return hop ? kHops : malt ? kMalt : kYeast;
 }
 
+// Whether every number of a line is a target, whatever words stand around
+// it ("Würze 12,5 °P, ungefähr 30 IBU", "Aim for 5.2% ABV and 25 EBC"): a
+// gravity or degrees Plato, or a number a target's word stands right behind
+// or before ("35 IBU", "IBU cca 35", "OG around 1.052"), words of about
+// between them aside; and the line names no ingredient (a hop's IBU, "40 IBU
+// Saaz", is its amount) and gives no weight or volume.
+bool onlyTargetsGiven(const Line& l)
+{
+    if (l.flag == UnitFlag::Weight || l.flag == UnitFlag::Volume) return false;
+    const QString& lower = l.wholeLower.text;
+    auto targetWord = [](QStringView word) {
+        return word != u"size" && word != u"type" &&
+               std::any_of(targetWords().begin(), targetWords().end(), [&](const char* w) { return word == QLatin1StringView(w); });
+    };
+    auto qualifier = [](QStringView word) {
+        return std::any_of(targetQualifiers().begin(), targetQualifiers().end(),
+                           [&](const char* w) { return word == QLatin1StringView(w); });
+    };
+    bool any = false;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::ProductCode ||
+            t.role == NumberToken::Role::NamePart)
+            continue;
+        any = true;
+        const auto entry = std::find_if(l.ledger.entries().begin(), l.ledger.entries().end(),
+                                        [&](const LedgerEntry& e) { return e.begin == t.begin; });
+        if (entry != l.ledger.entries().end() && entry->field == Field::Reason) continue; // a gravity, degrees Plato
+        // The word behind it, a percent sign between ("5.2% ABV").
+        qsizetype k = t.end;
+        while (k < lower.size() && (lower[k] == u' ' || lower[k] == u'%')) ++k;
+        qsizetype e = k;
+        while (e < lower.size() && lower[e].isLetter()) ++e;
+        if (e > k && targetWord(QStringView(lower).sliced(k, e - k))) continue;
+        // The word before it, words of about and marks between ("IBU: ~35", "Farbe etwa 20").
+        bool before = false;
+        for (qsizetype b = t.begin; b > 0;) {
+            while (b > 0 && !lower[b - 1].isLetter()) {
+                if (lower[b - 1].isDigit()) return false;
+                --b;
+            }
+            qsizetype w = b;
+            while (w > 0 && lower[w - 1].isLetter()) --w;
+            const QStringView word = QStringView(lower).sliced(w, b - w);
+            if (word.isEmpty()) break;
+            if (targetWord(word)) {
+                before = true;
+                break;
+            }
+            if (!qualifier(word)) break;
+            b = w;
+        }
+        if (!before) return false;
+    }
+    return any && !namesKnownIngredient(l) && plainKind(lower) == kNone;
+}
+
 // Where a rule's ingredient takes its kind from, when its kind is none of the four.
 constexpr int16_t kByWord = 10;    // the kind table's word in the line
 constexpr int16_t kBySection = 11; // the heading the line stands under
@@ -808,6 +874,9 @@ const std::vector<LineRule>& lineRules()
     using O = LineOutcome;
     static const std::vector<LineRule> rules = {
         {"number too large", [](Line& l, LineContext&) { return l.refused; }, O::Refused},
+        // "1-2-3 oz Fuggles": more numbers than an amount holds. The line is
+        // told, never read with an amount of none.
+        {"amount not read", [](Line& l, LineContext&) { return l.problem; }, O::Refused},
         // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
         // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
         // Saaz": told, never a row and never dropped.
@@ -835,8 +904,10 @@ const std::vector<LineRule>& lineRules()
         // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
         {"amount per volume",
          [](Line& l, LineContext&) {
+             // "per 5 gal" as well as "per gallon", wherever it stands.
              static const QRegularExpression perVolume(QStringLiteral(
-                 "[0-9]\\s*[a-z.]*\\s*(?:/|%1\\s+)%2\\b").arg(alternatives(perWords()), alternatives(batchVolumeWords())));
+                 "[0-9]\\s*[a-z.]*\\s*/%2\\b|\\b%1\\s+(?:[0-9]+(?:\\.[0-9]+)?\\s*)?%2\\b")
+                                                           .arg(alternatives(perWords()), alternatives(batchVolumeWords())));
              const QString& lower = l.wholeLower.text;
              return (lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
                     perVolume.match(lower).hasMatch();
@@ -877,9 +948,17 @@ const std::vector<LineRule>& lineRules()
         {"volume of nothing known", [](Line&, LineContext& c) { return c.said.has_value(); }, O::UnknownAmount},
         {"water under its heading",
          [](Line& l, LineContext& c) { return c.section.water && l.flag == UnitFlag::Volume; }, O::BrewingStep, kNone, "water"},
-        // "1 gallon honey", "Crystal 60L 7%" (the L a colour): a malt is weighed.
-        {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
+        // "Crystal 60L 7%": a share of the bill, the L a colour; no amount is made up.
+        {"malt by its share without an amount",
+         [](Line& l, LineContext&) {
+             return l.wordKind == kMalt && l.flag == UnitFlag::Volume &&
+                    std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(),
+                                [](const NumberToken& t) { return t.role == NumberToken::Role::Percent; });
+         },
          O::MissingAmount},
+        // "1 gallon honey", "Maple syrup 1 qt": a malt or sugar is weighed.
+        {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
+         O::ByVolume},
         // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
         {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target, kNone, "a target"},
         // "No boil", "OG 1.048, no boil this time": wherever the line says it.
@@ -944,6 +1023,9 @@ const std::vector<LineRule>& lineRules()
                     !namesKnownIngredient(l);
          },
          O::Target, kNone, "a target"},
+        // "Würze 12,5 °P, ungefähr 30 IBU": every number a target, whatever words stand around them.
+        {"targets with words between", [](Line& l, LineContext&) { return onlyTargetsGiven(l); }, O::Target, kNone,
+         "a target"},
         // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
         // A sentence says why its numbers are no ingredient's; a long line
         // that does not read as one leaves its numbers to be told.
@@ -1152,6 +1234,7 @@ Section sectionOf(QStringView lower)
         return s;
     }
     s.use = useIn(lower);
+    s.whirlpool = s.use == HopUse::Whirlpool && namesBoilEnd(lower, true);
     s.priming = std::any_of(primingWords().begin(), primingWords().end(),
                             [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });
     if (s.use == HopUse::Steep)
@@ -1167,6 +1250,17 @@ Section sectionOf(QStringView lower)
                 s.grain = w.grain;
                 break;
             }
+    // A heading of hops boiled or stood for a time gives its hops that time
+    // ("Whirlpool 20 min @ 170F", "Hop stand 20 min at 80 °C", "Bittering (60 min)").
+    if (s.kind == kHops && (s.use == HopUse::None || s.use == HopUse::Whirlpool)) {
+        const QString piece = lower.toString();
+        for (const NumberToken& t : tokenize(piece).numbers)
+            if (t.role == NumberToken::Role::Time)
+                if (const std::optional<double> m = minutesOf(piece, t)) {
+                    s.minutes = m;
+                    break;
+                }
+    }
     return s;
 }
 

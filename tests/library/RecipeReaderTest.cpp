@@ -174,7 +174,8 @@ TEST_F(RecipeReaderTest, LineTable)
         {"tertiary 1 month in stainless", {"stage2 1 Months", "vessel2 2"}},
         // The unit word stands too far behind the number.
         {"ferment 3 (approximately) days", {"message Recipe Reader: A line gives a number the Recipe Reader did not read (3). Write one ingredient or fact a line, with its amount, unit and time (1 oz Cascade - 60 min)."}},
-        {"1-2-3 lbs malt", {"message Error: Problem processing Values", "malt|Malt|1 Lbs|0|1.033|2|1"}},
+        // An amount of more numbers than one is told, and the line adds no row.
+        {"1-2-3 lbs malt", {"message Error: Problem processing Values"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -599,8 +600,8 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                    "hops|Cascade|1 Oz|0|5|60|0",
                                    // Dry and whirlpool hops keep their stage in the name.
                                    "hops|Citra (Dry Hop)|2 Oz|0|5|0|0",
-                                   "hops|Citra (Whirlpool)|3 Oz|0|5|0|0",
-                                   "hops|Mosaic (Whirlpool)|2 Oz|0|5|0|0",
+                                   "hops|Citra (Whirlpool)|3 Oz|0|5|20|0",
+                                   "hops|Mosaic (Whirlpool)|2 Oz|0|5|20|0",
                                    "hops|Citra (Dry Hop)|50 Gr|0|5|0|0",
                                    "hops|Galaxy (Dry Hop)|50 Gr|0|5|0|0",
                                    "yeast|Imperial A38 Juice|1 Packet|0|0.7|0|0",
