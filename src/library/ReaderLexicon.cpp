@@ -28,6 +28,8 @@ const std::vector<KindRow>& kindTable()
           "coconut", "cocoa", "cacao", "coffee", "pumpkin",
           // German spices.
           "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat", "n\xe4hrstoff", "naehrstoff",
+          // German fruit.
+          "himbeer", "kirsche", "kirschen", "erdbeer", "heidelbeer", "brombeer", "aprikose", "pfirsich",
           // Peppers and woods.
           "habanero", "jalapeno", "jalape\xf1o", "chipotle", "chili", "juniper", "wacholder", "oak", "eiche"},
          kOther, 0, false, false},
@@ -371,7 +373,7 @@ const char* const kTargetQualifiers[] = {
     "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey",     "vols",
     "volumes",  "co",       "extract",  "all",      "grain",      "partial",   "mash",
     "biab",     "about",    "approximately", "around", "ca",        "circa",     "etwa",
-    "rund",     "ungef\xe4hr", "soll", "ziel", "cca"};
+    "rund",     "ungef\xe4hr", "soll", "ziel", "cca",  "roughly", "nearly", "almost", "zirka", "knapp"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
 const std::u16string_view kHeadingWords[] = {
@@ -594,5 +596,11 @@ std::span<const std::u16string_view> containerWords() { return kContainerWords; 
 const std::u16string_view kCountWords[] = {u"tablets",  u"tablet", u"tabletten", u"tablette",
                                            u"capsules", u"capsule", u"kapseln",   u"kapsel"};
 std::span<const std::u16string_view> countWords() { return kCountWords; }
+
+const std::u16string_view kPreparationWords[] = {
+    u"split",   u"crushed", u"cracked", u"chopped", u"sliced",  u"scraped", u"toasted", u"ground",
+    u"grated",  u"zested",  u"peeled",  u"pureed",  u"thawed",  u"whole",   u"fresh",   u"frozen",
+    u"zerstoßen", u"geschrotet", u"gehackt", u"frisch", u"gefroren"};
+std::span<const std::u16string_view> preparationWords() { return kPreparationWords; }
 
 } // namespace qv::reader::lexicon

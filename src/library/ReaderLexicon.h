@@ -372,6 +372,10 @@ std::span<const std::u16string_view> otherVolumeWords();
 // Containers counted with a weight each ("2 cans (29 oz each)").
 std::span<const std::u16string_view> containerWords();
 
+// Words of how an ingredient is made ready ("split", "crushed", "toasted"):
+// after a comma, a note of it, no part of its name ("1 vanilla bean, split").
+std::span<const std::u16string_view> preparationWords();
+
 // Words that count an ingredient in pieces ("2 tablets", "1 capsule", "1
 // Tablette"), with their plurals: the unit is each, and the word is no part
 // of the ingredient's name.

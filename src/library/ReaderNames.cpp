@@ -191,7 +191,9 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
     // pitched at 37 °C"), is no part of the name.
     if (const qsizetype comma = out.indexOf(u','); comma > 0) {
         const QStringView rest = QStringView(out).sliced(comma + 1).trimmed();
-        if (readsAsRemark(rest) || startsWithNoteWord(lowerKeepingPlaces(rest)) || givesTimeOfUse(rest)) {
+        const QString restLower = lowerKeepingPlaces(rest);
+        if (readsAsRemark(rest) || startsWithNoteWord(restLower) || startsWithWordOf(restLower, preparationWords()) ||
+            givesTimeOfUse(rest)) {
             ledger.takeNote(rest);
             out.truncate(comma);
         }

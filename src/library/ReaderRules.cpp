@@ -193,7 +193,9 @@ void findKind(Line& l)
     // A word of a measure ("tsp", "each") names no ingredient: a word of one
     // the line holds as well gives the kind ("Lallemand Voss, 2 tsp"), else
     // a heading or label may.
+    const KindRow* measureRow = nullptr;
     if (k && unitWordAt(QLatin1StringView(k->word).toString())) {
+        measureRow = row;
         static const std::vector<KindRow> named = [] {
             std::vector<KindRow> t = kindTable();
             for (KindRow& r : t)
@@ -210,14 +212,23 @@ void findKind(Line& l)
     }
     // A time ("- 5 min") or the boil makes no hop of a line that names none:
     // "10 g sinaasappelschil - 5 min" is told, not made a hop.
+    // A measure's word then gives the kind as it does without the time
+    // ("Zinc 1/4 tsp at 10 min" as "Zinc 1/4 tsp").
     if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
-        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text))
+        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text)) {
         row = nullptr;
+        k = nullptr;
+    }
     // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
     if (!row) {
-        const Fermentable* n = fermentableIn(l.wholeLower.text);
-        if (!n) return;
-        row = &kindTable()[n->kindRow];
+        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
+            row = &kindTable()[n->kindRow];
+        } else if (measureRow) {
+            row = measureRow;
+            l.kindByMeasure = true;
+        } else {
+            return;
+        }
     }
     // An extract, a syrup or a sugar is read as one whatever other words its
     // line holds (malt, wheat, rice, the row in brown), and whatever time it

@@ -1255,6 +1255,18 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         takeOut(trimmed, counted, Field::Amount, "counted");
         trimmed = counted;
     }
+    // A count after the name ("Protafloc tablet x1 @ 15 min", "Whirlfloc x 2")
+    // is the amount, as before it ("2x Whirlfloc").
+    static const QRegularExpression countAfter(QStringLiteral("^([^0-9]*[^\\W\\d])\\s+[x\u00D7]\\s?([0-9]+)(?![\\w.,/])"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString countFirst;
+    if (const QRegularExpressionMatch m =
+            trimmed.contains(u'x') || trimmed.contains(u'X') || trimmed.contains(u'\u00D7') ? countAfter.match(trimmed)
+                                                                                            : QRegularExpressionMatch();
+        m.hasMatch()) {
+        countFirst = m.captured(2) + QLatin1Char(' ') + m.captured(1) + trimmed.sliced(m.capturedEnd()).toString();
+        trimmed = countFirst;
+    }
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
     QString edited;
