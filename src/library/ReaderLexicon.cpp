@@ -397,18 +397,21 @@ const std::u16string_view kSectionLabelWords[] = {
     u"others",   u"misc",     u"miscellaneous", u"spices", u"extras", u"adjuncts", u"the",     u"in",
     u"to",       u"mash",     u"kettle",   u"late",     u"aroma",    u"bittering", u"and",     u"schedule",
     u"profile",  u"chemistry", u"of",      u"dh",      u"ro",
+    u"fruit",    u"fruits",   u"finings",  u"fining",   u"nutrients", u"nutrient", u"primary", u"secondary",
+    u"tertiary",
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze", u"priming",  u"karbonisierung",
     u"bottling", u"bottle",   u"kegging",  u"kalthopfung", u"gestopft",
-    u"sugar",    u"zucker",   u"speise"};
+    u"sugar",    u"zucker",   u"speise",   u"frucht",   u"früchte",  u"obst",     u"nachgärung"};
 std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
 const SectionWord kSectionWords[] = {
     {u"grain", kMalt, true}, {u"grist", kMalt, true}, {u"fermentable", kMalt}, {u"adjunct", kMalt},
     {u"malt", kMalt, true},  {u"schüttung", kMalt, true}, {u"malz", kMalt, true}, {u"hefe", kYeast},   {u"water", kOther},      {u"salt", kOther},
     {u"spice", kOther}, {u"other", kOther},  {u"misc", kOther},   {u"extra", kOther},      {u"finings", kOther},
-    {u"addition", kOther}, {u"wasser", kOther}, {u"gewürz", kOther},
+    {u"addition", kOther}, {u"wasser", kOther}, {u"gewürz", kOther}, {u"fruit", kOther}, {u"frucht", kOther},
+    {u"früchte", kOther}, {u"obst", kOther}, {u"nutrient", kOther}, {u"fining", kOther},
 };
 std::span<const SectionWord> sectionWords() { return kSectionWords; }
 

@@ -1257,15 +1257,22 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     }
     // A count after the name ("Protafloc tablet x1 @ 15 min", "Whirlfloc x 2")
     // is the amount, as before it ("2x Whirlfloc").
-    static const QRegularExpression countAfter(QStringLiteral("^([^0-9]*[^\\W\\d])\\s+[x\u00D7]\\s?([0-9]+)(?![\\w.,/])"),
+    // The name before it holds no amount, a code aside ("US-05 x 2").
+    static const QRegularExpression countAfter(QStringLiteral("^(.*[^\\W\\d][^\\s]*)\\s+[x\u00D7]\\s?([0-9]+)(?![\\w.,/])"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QString countFirst;
     if (const QRegularExpressionMatch m =
             trimmed.contains(u'x') || trimmed.contains(u'X') || trimmed.contains(u'\u00D7') ? countAfter.match(trimmed)
                                                                                             : QRegularExpressionMatch();
         m.hasMatch()) {
-        countFirst = m.captured(2) + QLatin1Char(' ') + m.captured(1) + trimmed.sliced(m.capturedEnd()).toString();
-        trimmed = countFirst;
+        const LineTokens name = tokenize(lowerKeepingPlaces(m.capturedView(1)));
+        if (std::all_of(name.numbers.begin(), name.numbers.end(), [](const NumberToken& t) {
+                return t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart ||
+                       t.role == NumberToken::Role::Point;
+            })) {
+            countFirst = m.captured(2) + QLatin1Char(' ') + m.captured(1) + trimmed.sliced(m.capturedEnd()).toString();
+            trimmed = countFirst;
+        }
     }
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
@@ -1750,7 +1757,22 @@ QStringList listItems(QStringView line)
     QStringList items;
     // A piece without an amount is a note on the item before it ("14 g
     // coriander seed, fresh cracked @ 5 min").
-    for (const QString& piece : line.toString().split(separator, Qt::SkipEmptyParts)) {
+    // A note in brackets is its item's whole ("2 oz Mosaic (30 min, 170F)").
+    QStringList pieces;
+    {
+        const QString text = line.toString();
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = separator.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QStringView before = QStringView(text).first(m.capturedStart());
+            if (before.count(u'(') > before.count(u')')) continue;
+            pieces << text.sliced(from, m.capturedStart() - from);
+            from = m.capturedEnd();
+        }
+        pieces << text.sliced(from);
+        pieces.removeAll(QString());
+    }
+    for (const QString& piece : pieces) {
         const LineTokens tokens = tokenize(lowerKeepingPlaces(piece));
         if (!items.isEmpty() && !tokens.amountToken() && hasLetter(piece))
             items.back() += QStringLiteral(", ") + piece;
@@ -2088,7 +2110,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 QRegularExpression::CaseInsensitiveOption);
             static const QRegularExpression tailAt(
                 QStringLiteral("\\s(@\\s*\\S.*|(?:dry[ -]?hop(?:ped)?|whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*|"
-                               "\\(\\s*[0-9]+(?:\\.[0-9]+)?\\s*%1\\.?\\s*\\))$").arg(alternatives(minuteWords())),
+                               "\\(\\s*[0-9]+(?:\\.[0-9]+)?\\s*%1\\b[^()]*\\))$").arg(alternatives(minuteWords())),
                 QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch lead = leadTime.match(items.front());
             const QRegularExpressionMatch tail = tailAt.match(items.back());
