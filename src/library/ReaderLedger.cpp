@@ -109,7 +109,14 @@ void Ledger::takeNote(QStringView note, bool (*minutes)(double, void*), void* co
             if (before.endsWith(QStringView(w))) dayBefore = true;
         const bool day = dayBefore || startsWithWordOf(after, lexicon::dayWords()) || after.startsWith(u"days") ||
                          after.startsWith(u"tage") || (after.startsWith(u'd') && (after.size() == 1 || !after[1].isLetter()));
-        if (day) {
+        // An ordinal ("2nd dry hop") numbers the addition.
+        const bool ordinal = t.role == NumberToken::Role::NamePart &&
+                             (after.startsWith(u"st") || after.startsWith(u"nd") || after.startsWith(u"rd") ||
+                              after.startsWith(u"th")) &&
+                             (after.size() == 2 || !after[2].isLetter());
+        if (ordinal) {
+            takeText(text, Field::Reason, "the number of an addition");
+        } else if (day) {
             take(v, Field::Reason, "the day it goes in");
         } else if (t.temperature || t.scale != Scale::None) {
             take(v, Field::Reason, "the temperature it goes in at");

@@ -328,6 +328,7 @@ std::span<const TableColumn> tableColumns() { return kTableColumns; }
 const UseWord kUseWords[] = {
     {u"dry hop", 2},           {u"dry-hop", 2},        {u"dryhop", 2},          {u"dry hopped", 2},
     {u"dry-hopped", 2},        {u"hopfenstopfen", 2},  {u"kalthopfung", 2},     {u"gestopft", 2},
+    {u"stopfen", 2},
     {u"dh", 2, false, true},
     {u"whirlpool", 3},         {u"hop stand", 3},      {u"hopstand", 3},        {u"hop-stand", 3},
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
@@ -344,6 +345,9 @@ const UseTime kUseTimes[] = {
     {u"bittering", 60}, {u"finish", 15}, {u"flavor", 15}, {u"flavour", 15}, {u"geschmack", 15}, {u"aroma", 10}, {u"steep", 0}, {u"dry", 0},
 };
 std::span<const UseTime> useTimes() { return kUseTimes; }
+
+const std::u16string_view kLateWords[] = {u"last", u"final", u"letzte", u"letzten"};
+std::span<const std::u16string_view> lateWords() { return kLateWords; }
 
 const std::u16string_view kStandWords[] = {u"steep", u"steeped", u"steeping", u"stand", u"standing"};
 std::span<const std::u16string_view> standWords() { return kStandWords; }
@@ -563,8 +567,11 @@ std::span<const std::u16string_view> nameTimeWords() { return kNameTimeWords; }
 
 const std::u16string_view kNameUseWords[] = {
     u"whirlpool", u"flameout", u"knockout", u"dh",    u"fwh",   u"hopstand", u"aroma",     u"bittering",
-    u"flavor",    u"flavour",  u"finish",   u"boil",  u"kochende", u"hopfenstopfen", u"dryhop"};
+    u"flavor",    u"flavour",  u"finish",   u"boil",  u"kochende", u"hopfenstopfen", u"dryhop", u"stopfen"};
 std::span<const std::u16string_view> nameUseWords() { return kNameUseWords; }
+
+const std::u16string_view kNameBoilWords[] = {u"whirlpool", u"flameout", u"knockout", u"hopstand", u"boil", u"kochende"};
+std::span<const std::u16string_view> nameBoilWords() { return kNameBoilWords; }
 
 const std::u16string_view kNameTargetWords[] = {u"og", u"fg", u"ibu", u"ibus", u"abv", u"srm", u"ebc", u"plato"};
 std::span<const std::u16string_view> nameTargetWords() { return kNameTargetWords; }

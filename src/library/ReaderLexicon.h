@@ -193,6 +193,10 @@ struct UseTime {
 };
 std::span<const UseTime> useTimes();
 
+// Words that put a time before the end of the boil as what is left of it
+// ("last 10 min", "letzte 5 Minuten").
+std::span<const std::u16string_view> lateWords();
+
 // Words that make an addition at the end of the boil a hop stand of the
 // minutes its line gives ("at flameout, steep 15 min").
 std::span<const std::u16string_view> standWords();
@@ -356,6 +360,9 @@ std::span<const std::u16string_view> foreignElisions();
 std::span<const std::u16string_view> nameUnitWords();
 std::span<const std::u16string_view> nameTimeWords();
 std::span<const std::u16string_view> nameUseWords();
+// The words of the end of the boil and of the whirlpool, which no row's name
+// of any kind holds ("Honey At Flameout", "Boil").
+std::span<const std::u16string_view> nameBoilWords();
 std::span<const std::u16string_view> nameTargetWords();
 std::span<const std::u16string_view> nameSentenceWords();
 

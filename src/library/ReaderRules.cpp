@@ -571,6 +571,17 @@ bool statesEfficiency(const QString& lower)
     return lower.contains(u'%') && namesEfficiency(lower) && batchIn(lower).efficiency;
 }
 
+// Whether a lower-cased piece of a line holds a word of a sentence or of a
+// step, or of the one who speaks ("I usually add", "then add", "we used").
+bool speaks(QStringView lower)
+{
+    return firstWord(lower, false, [](QStringView word, qsizetype) {
+               return word == u"i" || oneOfWords(word, stepWords()) || oneOfWords(word, sentenceWords()) ||
+                      oneOfWords(word, nameSentenceWords());
+           })
+        .has_value();
+}
+
 // A sentence, not an ingredient line: it ends as a sentence does, or runs to
 // more words than any ingredient's name.
 bool isProse(QStringView line, QStringView lower)
@@ -619,7 +630,7 @@ bool isProse(QStringView line, QStringView lower)
     while (k < from.size() && from[k] == u' ') ++k;
     const QStringView after = from.sliced(k);
     const bool measured = unitWordAt(after) || startsWithWordOf(after, countWords());
-    return !measured || holdsSentenceWord(head) || startsWithWordOf(head, stepWords());
+    return !measured || speaks(head);
 }
 
 // Whether the line's amount is the length of a time ("7 days", "6 Wochen").
@@ -703,6 +714,9 @@ bool amountWithUnit(const Line& l)
     return t && t->unit;
 }
 
+// Whether the line gives an amount with a unit or a count behind it ("1 lb", "1 tablet").
+bool amountMeasured(const Line& l) { return amountWithUnit(l) || (l.amountAt > 0 && l.countWord); }
+
 // Whether the whole line reads as prose (see isProse), asked once.
 bool proseOf(Line& l)
 {
@@ -733,7 +747,7 @@ bool isSentence(Line& l)
 // long name of a yeast ("White Labs WLP004 Irish Ale Yeast").
 bool proseWithoutAmount(Line& l)
 {
-    if (!proseOf(l) || amountWithUnit(l)) return false;
+    if (!proseOf(l) || amountMeasured(l)) return false;
     const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
                            !holdsSentenceWord(l.wholeLower.text);
     return !yeastName;
@@ -843,6 +857,10 @@ bool onlyTargetsGiven(const Line& l)
         const auto entry = std::find_if(l.ledger.entries().begin(), l.ledger.entries().end(),
                                         [&](const LedgerEntry& e) { return e.begin == t.begin; });
         if (entry != l.ledger.entries().end() && entry->field == Field::Reason) continue; // a gravity, degrees Plato
+        // A percentage on a line of the alcohol ("ABV should end up around 6.5%").
+        if (t.role == NumberToken::Role::Percent &&
+            (hasWord(lower, "abv") || hasWord(lower, "alc") || hasWord(lower, "alcohol") || hasWord(lower, "alkohol")))
+            continue;
         // The word behind it, a percent sign between ("5.2% ABV").
         qsizetype k = t.end;
         while (k < lower.size() && (lower[k] == u' ' || lower[k] == u'%')) ++k;
@@ -893,8 +911,13 @@ const std::vector<LineRule>& lineRules()
         // Saaz": told, never a row and never dropped.
         {"sentence gives an amount",
          [](Line& l, LineContext&) {
-             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume) return false;
-             return (isSentence(l) || (proseOf(l) && startsWithStepWord(l.wholeLower.text))) && namesKnownIngredient(l);
+             if (!amountMeasured(l) || l.flag == UnitFlag::Volume) return false;
+             const QStringView beforeAmount = QStringView(l.wholeLower.text).first(std::max(l.amountAt - 1, 0));
+             const bool speaker = firstWord(beforeAmount, false, [](QStringView word, qsizetype) {
+                                      return word == u"i" || oneOfWords(word, sentenceWords());
+                                  }).has_value();
+             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) &&
+                    namesKnownIngredient(l);
          },
          O::SentenceAmount},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5
@@ -993,11 +1016,12 @@ const std::vector<LineRule>& lineRules()
          },
          O::Note, kNone, "a total"},
         // "Day 1-7: 50F", "Tag 3: Hopfenstopfen".
+        // "Tag 3: 50 g Citra hopfenstopfen" gives a weight of an ingredient: it is read.
         {"schedule by days",
          [](Line& l, LineContext&) {
              static const QRegularExpression dayOf(QStringLiteral("^%1\\s*[0-9]").arg(alternatives(dayWords())));
              const QString& lower = l.wholeLower.text;
-             return std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
+             return l.flag != UnitFlag::Weight && std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
                     dayOf.match(lower).hasMatch();
          },
          O::Note, kNone, "a day of the schedule"},

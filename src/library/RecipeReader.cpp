@@ -718,12 +718,11 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     }
 
     // The name: behind the unit word (and the rest of a longer one).
+    // A mark right behind the unit's word ("4 oz, secondary") starts what follows it.
     if (l.nameStart > 1) {
-        const qsizetype b = l.line.indexOf(QLatin1Char(' '), l.nameStart - 1);
-        if (b >= 0)
-            l.nameStart = static_cast<int>(b) + 2;
-        else if (charAt(QString::fromRawData(l.line.data(), l.line.size()), l.nameStart).isLetter())
-            l.nameStart = static_cast<int>(l.line.size()) + 1; // the unit's word ends the line ("2 packs")
+        qsizetype e = l.nameStart - 1;
+        while (e < l.line.size() && (l.line[e].isLetter() || l.line[e] == u'.')) ++e;
+        l.nameStart = static_cast<int>(e) + 1;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     // The word that counts it ("2 tablets", "1 Whirlfloc tablet") is no part of the name.
@@ -739,7 +738,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     // So does the head of an other ingredient counted without a unit ("zest of 1 orange").
     QStringView noteBefore;
     if (l.amountAt > 1 && ((l.cutAtAmount && l.unitWord && (l.name.isEmpty() || !l.name[0].isLetter() ||
-                                                             startsWithUseWord(lowerKeepingPlaces(l.name)))) ||
+                                                             notesItsUse(lowerKeepingPlaces(l.name)))) ||
                            l.amountEndsLine || (l.kind == kOther && l.cutAtAmount && !l.unitWord))) {
         QString head = trim(l.whole.first(l.amountAt - 1).toString());
         while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));
@@ -754,13 +753,15 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         }
         if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
     } else if (l.amountAt > 1) {
-        // A use or a day before the amount, when the name follows it, says
-        // when it goes in ("DH day 5 - 50 g Nelson Sauvin", "Dry hop 3 days
-        // before packaging: 1 oz Cascade"), once the rules of its kind took
-        // their numbers; anything else there is a fact of its own, and a
-        // number of it leaves the line to be read in pieces or told.
+        // Before the amount of a line of a use or a day, with the name after
+        // the amount, what stands says when it goes in ("DH day 5 - 50 g
+        // Nelson Sauvin", "Dry hop 3 days before packaging: 1 oz Cascade"),
+        // once the rules of its kind took their numbers; anything else there
+        // is a fact of its own, and a number of it leaves the line to be read
+        // in pieces or told.
         const QStringView head = QStringView(l.wholeLower.text).first(l.amountAt - 1);
-        if (useIn(head) != HopUse::None || startsWithWordOf(head, dayWords())) noteBefore = l.whole.first(l.amountAt - 1);
+        if (useIn(l.wholeLower.text) != HopUse::None || startsWithWordOf(head, dayWords()))
+            noteBefore = l.whole.first(l.amountAt - 1);
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = lowerKeepingPlaces(l.name);
@@ -814,6 +815,11 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     if (l.kind != kHops) {
         if (l.atTimeAt >= 0) l.ledger.takeAt(l.atTimeAt, Field::Reason, "the time it goes in");
         if (l.atTimeInLine && !l.atTimeIsWord) l.ledger.takeAt(-1, Field::Reason, "the time it goes in");
+    }
+    if (l.kind == kMalt) {
+        // Before a malt's colour is read from its name: "Last" is no Lovibond.
+        cutTimeOfUse(l.name, l.ledger);
+        l.lowerName = lowerKeepingPlaces(l.name);
     }
     if (l.kind == kHops) {
         hopRules(l, sink);
@@ -1115,6 +1121,7 @@ struct LineReading {
     bool told = false;            // the reading told the line itself
     QString tell;                 // what the engine tells in place of all the line changed
     QString text;                 // the line with its numbers as read (a decimal comma as a point)
+    bool measured = false;        // its amount has a unit or a count word behind it ("2 oz", "1 tablet")
     Ledger ledger;
 };
 
@@ -1175,6 +1182,19 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
             takeOut(trimmed, unnumbered, Field::Reason, "the number of a step in a list");
             trimmed = unnumbered;
+        }
+    }
+    // The number of an addition after "#" ("Dry hop #1 - 2 oz Citra", "#2:
+    // 1 oz Cascade"); "10# 2-row" are pounds, the mark behind the number.
+    // A product's number ("Wyeast #1056") has more digits.
+    static const QRegularExpression additionNumber(QStringLiteral("(?:^|(?<=[^\\s0-9])|(?<=[^0-9]\\s))#\\s?[0-9]{1,2}\\b\\s*[:.)]?"));
+    QString unhashed;
+    if (trimmed.contains(u'#')) {
+        if (const QRegularExpressionMatch m = additionNumber.match(trimmed); m.hasMatch()) {
+            unhashed = trimmed.first(m.capturedStart()).toString() + QLatin1Char(' ') + trimmed.sliced(m.capturedEnd()).toString();
+            unhashed = oneBlankEach(unhashed);
+            takeOut(trimmed, unhashed, Field::Reason, "the number of an addition");
+            trimmed = unhashed;
         }
     }
     // Amounts as brewers say them: "1 to 2 oz" is a range, "4-ish oz" is 4,
@@ -1337,7 +1357,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         l.sectionTime = true;
     }
     l.whirlpoolNamed = whirlpoolNamed || (use == HopUse::None && section.whirlpool);
-    l.boilEndNamed = boilEndNamed;
+    l.boilEndNamed = boilEndNamed || (use == HopUse::None && section.use == HopUse::Whirlpool && !section.whirlpool);
     l.sectionStage = section.stage;
     l.sectionMashed = section.mashed;
 
@@ -1361,6 +1381,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     r.outcome = outcome;
     r.rule = l.rule;
     r.reason = l.reason;
+    r.measured = l.unitWord || (l.amountAt > 0 && l.countWord);
     switch (outcome) {
     case LineOutcome::Heading:
     case LineOutcome::Target:
@@ -1560,9 +1581,9 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
     // Facts joined on one line are each read ("Batch 23 L - Boil 75 min -
     // Efficiency 70 %", "Ferment at 66F for 2 weeks, bottle with 3/4 cup corn
     // sugar", "Boil 90 minutes; OG 1.066"), where the line read whole would be
-    // told; an ingredient among them only where a number was left over, not
-    // where a name would hold the other facts' words.
-    auto readPieces = [&](bool ingredients) {
+    // told; an ingredient among them only with its amount's unit or count
+    // ("Dry hop #1" is none).
+    auto readPieces = [&]() {
         const QStringList pieces = factPieces(r.text);
         if (pieces.size() < 2) return false;
         // The line told after all puts back what the pieces read.
@@ -1573,7 +1594,7 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
             read.push_back(readLine(piece, all, notes));
             const LineReading& p = read.back();
             if (!p.tell.isEmpty() || p.told || p.ledger.leftOver() ||
-                !(fact(p.outcome) || (ingredients && p.outcome == LineOutcome::Ingredient)) || p.result != LineResult::Done)
+                !(fact(p.outcome) || (p.outcome == LineOutcome::Ingredient && p.measured)) || p.result != LineResult::Done)
                 return false;
         }
         all.commit();
@@ -1587,13 +1608,13 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         return true;
     };
     if (!r.tell.isEmpty()) {
-        if (r.outcome == LineOutcome::Ingredient && readPieces(false)) return LineResult::Done;
+        if (r.outcome == LineOutcome::Ingredient && readPieces()) return LineResult::Done;
         tell(r.tell, r.outcome == LineOutcome::Ingredient ? "name holds more than a name" : nullptr);
         return LineResult::Done;
     }
     if (!r.told && r.result == LineResult::Done) {
         if (const LedgerEntry* left = r.ledger.leftOver()) {
-            if (readPieces(true)) return LineResult::Done;
+            if (readPieces()) return LineResult::Done;
             tell(numberNotReadMessage(left->text), "number not read");
             return LineResult::Done;
         }
