@@ -916,8 +916,11 @@ const std::vector<LineRule>& lineRules()
              const bool speaker = firstWord(beforeAmount, false, [](QStringView word, qsizetype) {
                                       return word == u"i" || oneOfWords(word, sentenceWords());
                                   }).has_value();
-             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) &&
-                    namesKnownIngredient(l);
+             // A malt or a yeast known by its kind's word or code ("4 oz of
+             // chocolate malt", "2 packs of US-05") is an ingredient as much
+             // as one the tables name.
+             const bool ingredient = namesKnownIngredient(l) || l.wordKind == kMalt || l.wordKind == kYeast;
+             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient;
          },
          O::SentenceAmount},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5

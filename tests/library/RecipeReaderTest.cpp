@@ -1370,6 +1370,11 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
         {"Last time I added 1 lb of honey, never again", "sentence gives an amount", {sentence}},
         {"Add 1 tsp Irish moss at 15 min", "sentence gives an amount", {sentence}},
+        // A malt or yeast known by its kind's word or its code counts as named.
+        {"Next time I might add 4 oz of chocolate malt.", "sentence gives an amount", {sentence}},
+        {"Next time: 4 oz chocolate malt", "sentence gives an amount", {sentence}},
+        {"I think 2 packs of US-05 would be better next time.", "sentence gives an amount", {sentence}},
+        {"My wife drank 4 pints of it in one evening.", "sentence", {}},
         // A sentence whose amount is of no ingredient named is a note.
         {"At 2 g/L each the dry hop comes to 80 g, which is plenty for me.", "sentence", {}},
         {"15 gal kettle", "equipment", {}},
