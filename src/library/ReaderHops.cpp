@@ -334,11 +334,12 @@ void hopRules(Line& l, const RecipeLineSink& sink)
     }
     // A time given after "@" is the addition's time, whatever the name says;
     // a word after it ("@ whirlpool") gives way to minutes the line gives.
-    if (l.atTime && !(l.atTimeIsWord && timeInLine)) {
+    // A heading's time ("Whirlpool 20 min:") gives way to the line's own as well.
+    if (l.atTime && !((l.atTimeIsWord || l.sectionTime) && timeInLine)) {
         l.boilTime = shortest(*l.atTime);
         if (l.atTimeInLine && !l.atTimeIsWord) l.ledger.takeAt(-1, Field::Time, "@");
         if (l.atTimeAt >= 0) l.ledger.takeAt(l.atTimeAt, Field::Time);
-        timeInLine = timeInLine || (l.atTimeInLine && !l.atTimeIsWord);
+        timeInLine = timeInLine || (l.atTimeInLine && !l.atTimeIsWord) || l.sectionTime;
     }
     // F. Cut the name at its time word; what the cut piece says of its use
     // is read ("dry hop 3 days").

@@ -109,13 +109,23 @@ void Ledger::takeNote(QStringView note, bool (*minutes)(double, void*), void* co
             if (before.endsWith(QStringView(w))) dayBefore = true;
         const bool day = dayBefore || startsWithWordOf(after, lexicon::dayWords()) || after.startsWith(u"days") ||
                          after.startsWith(u"tage") || (after.startsWith(u'd') && (after.size() == 1 || !after[1].isLetter()));
-        if (day) {
+        // An ordinal ("2nd dry hop") numbers the addition.
+        const bool ordinal = t.role == NumberToken::Role::NamePart &&
+                             (after.startsWith(u"st") || after.startsWith(u"nd") || after.startsWith(u"rd") ||
+                              after.startsWith(u"th")) &&
+                             (after.size() == 2 || !after[2].isLetter());
+        if (ordinal) {
+            takeText(text, Field::Reason, "the number of an addition");
+        } else if (day) {
             take(v, Field::Reason, "the day it goes in");
         } else if (t.temperature || t.scale != Scale::None) {
             take(v, Field::Reason, "the temperature it goes in at");
         } else if (startsWithWordOf(after, lexicon::minuteWords())) {
             if (!(minutes && minutes(v, context))) take(v, Field::Reason, "the time it goes in");
-        } else if (startsWithWordOf(after, lexicon::hourWords())) {
+        } else if (startsWithWordOf(after, lexicon::hourWords()) ||
+                   std::any_of(lexicon::timeWords().begin(), lexicon::timeWords().end(),
+                               [&](const lexicon::TimeWord& w) { return w.unit > 0 && after.startsWith(QStringView(w.word)); })) {
+            // Hours, or weeks or months ("in secondary for 1 week").
             take(v, Field::Reason, "how long it is used");
         } else if (startsWithWordOf(after, lexicon::sizeWords())) {
             take(v, Field::Reason, "its size");

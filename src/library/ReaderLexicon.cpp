@@ -16,7 +16,7 @@ const std::vector<KindRow>& kindTable()
         {{"honey"}, kMalt, 1.3, false, false},
         {{"molasses"}, kMalt, 1.3, true, false},
         {{"each", "stick", "pinch", "tsp", "teaspoon", "tbs", "tablespoon", "rind", "jar", "gypsum", "chalk", "salt",
-          "moss", "polyclar", "tablet", "finings", "lactic", "chips", "nutrient",
+          "moss", "polyclar", "tablet", "capsule", "kapsel", "finings", "lactic", "chips", "nutrient",
           // Water salts and spices: never a malt or a hop, whatever their
           // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
           "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
@@ -28,6 +28,8 @@ const std::vector<KindRow>& kindTable()
           "coconut", "cocoa", "cacao", "coffee", "pumpkin",
           // German spices.
           "koriander", "orangenschale", "vanille", "zimt", "ingwer", "muskat", "n\xe4hrstoff", "naehrstoff",
+          // German fruit.
+          "himbeer", "kirsche", "kirschen", "erdbeer", "heidelbeer", "brombeer", "aprikose", "pfirsich",
           // Peppers and woods.
           "habanero", "jalapeno", "jalape\xf1o", "chipotle", "chili", "juniper", "wacholder", "oak", "eiche"},
          kOther, 0, false, false},
@@ -69,6 +71,7 @@ const UnitWord kUnitWords[] = {
     {"gal", "US Gallons", UnitFlag::Volume, UnitEffect::None},
     {"us quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
     {"quart", "US Quarts", UnitFlag::Volume, UnitEffect::None},
+    {"qt", "US Quarts", UnitFlag::Volume, UnitEffect::None, true},
     {"liter", "Liters", UnitFlag::Volume, UnitEffect::None},
     {"litre", "Liters", UnitFlag::Volume, UnitEffect::None},
     {"l", "Liters", UnitFlag::Volume, UnitEffect::None, true},
@@ -130,7 +133,7 @@ const std::vector<DefaultUnit>& defaultUnitTable()
         {{"chips"}, "oz"},
         {{"hops"}, "oz"},
         {{"gypsum", "chalk", "salt", "moss", "crystals", "polyclar"}, "tsp"},
-        {{"tablet", "zest", "bean", "stick", "whirlfloc", "branch", "habanero", "jalape", "chili", "chipotle"}, "each"},
+        {{"tablet", "capsule", "kapsel", "zest", "bean", "stick", "whirlfloc", "branch", "habanero", "jalape", "chili", "chipotle"}, "each"},
         {{"malt"}, "lbs"},
         {{"finings", "lactic"}, "tsp"},
     };
@@ -325,6 +328,7 @@ std::span<const TableColumn> tableColumns() { return kTableColumns; }
 const UseWord kUseWords[] = {
     {u"dry hop", 2},           {u"dry-hop", 2},        {u"dryhop", 2},          {u"dry hopped", 2},
     {u"dry-hopped", 2},        {u"hopfenstopfen", 2},  {u"kalthopfung", 2},     {u"gestopft", 2},
+    {u"stopfen", 2},
     {u"dh", 2, false, true},
     {u"whirlpool", 3},         {u"hop stand", 3},      {u"hopstand", 3},        {u"hop-stand", 3},
     {u"flameout", 3, true},    {u"flame out", 3, true}, {u"flame-out", 3, true}, {u"knockout", 3, true},
@@ -341,6 +345,12 @@ const UseTime kUseTimes[] = {
     {u"bittering", 60}, {u"finish", 15}, {u"flavor", 15}, {u"flavour", 15}, {u"geschmack", 15}, {u"aroma", 10}, {u"steep", 0}, {u"dry", 0},
 };
 std::span<const UseTime> useTimes() { return kUseTimes; }
+
+const std::u16string_view kLateWords[] = {u"last", u"final", u"letzte", u"letzten"};
+std::span<const std::u16string_view> lateWords() { return kLateWords; }
+
+const std::u16string_view kStandWords[] = {u"steep", u"steeped", u"steeping", u"stand", u"standing"};
+std::span<const std::u16string_view> standWords() { return kStandWords; }
 
 const std::u16string_view kBeforeWords[] = {u"vor", u"before"};
 std::span<const std::u16string_view> beforeWords() { return kBeforeWords; }
@@ -367,7 +377,7 @@ const char* const kTargetQualifiers[] = {
     "l",        "lovibond", "tinseth",  "rager",    "garetz",     "morey",     "vols",
     "volumes",  "co",       "extract",  "all",      "grain",      "partial",   "mash",
     "biab",     "about",    "approximately", "around", "ca",        "circa",     "etwa",
-    "rund",     "ungef\xe4hr", "soll", "ziel", "cca"};
+    "rund",     "ungef\xe4hr", "soll", "ziel", "cca",  "roughly", "nearly", "almost", "zirka", "knapp"};
 std::span<const char* const> targetQualifiers() { return kTargetQualifiers; }
 
 const std::u16string_view kHeadingWords[] = {
@@ -391,18 +401,21 @@ const std::u16string_view kSectionLabelWords[] = {
     u"others",   u"misc",     u"miscellaneous", u"spices", u"extras", u"adjuncts", u"the",     u"in",
     u"to",       u"mash",     u"kettle",   u"late",     u"aroma",    u"bittering", u"and",     u"schedule",
     u"profile",  u"chemistry", u"of",      u"dh",      u"ro",
+    u"fruit",    u"fruits",   u"finings",  u"fining",   u"nutrients", u"nutrient", u"primary", u"secondary",
+    u"tertiary",
     // German
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze", u"priming",  u"karbonisierung",
     u"bottling", u"bottle",   u"kegging",  u"kalthopfung", u"gestopft",
-    u"sugar",    u"zucker",   u"speise"};
+    u"sugar",    u"zucker",   u"speise",   u"frucht",   u"früchte",  u"obst",     u"nachgärung"};
 std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
 const SectionWord kSectionWords[] = {
     {u"grain", kMalt, true}, {u"grist", kMalt, true}, {u"fermentable", kMalt}, {u"adjunct", kMalt},
     {u"malt", kMalt, true},  {u"schüttung", kMalt, true}, {u"malz", kMalt, true}, {u"hefe", kYeast},   {u"water", kOther},      {u"salt", kOther},
     {u"spice", kOther}, {u"other", kOther},  {u"misc", kOther},   {u"extra", kOther},      {u"finings", kOther},
-    {u"addition", kOther}, {u"wasser", kOther}, {u"gewürz", kOther},
+    {u"addition", kOther}, {u"wasser", kOther}, {u"gewürz", kOther}, {u"fruit", kOther}, {u"frucht", kOther},
+    {u"früchte", kOther}, {u"obst", kOther}, {u"nutrient", kOther}, {u"fining", kOther},
 };
 std::span<const SectionWord> sectionWords() { return kSectionWords; }
 
@@ -492,7 +505,8 @@ std::span<const std::u16string_view> useNoteWords() { return kUseNoteWords; }
 
 const std::u16string_view kIntoWords[] = {u"in", u"to", u"into", u"zur", u"zum"};
 std::span<const std::u16string_view> intoWords() { return kIntoWords; }
-const std::u16string_view kPlaceWords[] = {u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
+const std::u16string_view kPlaceWords[] = {u"strike water", u"sparge water", u"mash water",
+                                           u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
                                            u"whirlpool", u"primary",     u"secondary",   u"nachgärung",
                                            u"hauptgärung", u"gärung"};
 std::span<const std::u16string_view> placeWords() { return kPlaceWords; }
@@ -553,8 +567,11 @@ std::span<const std::u16string_view> nameTimeWords() { return kNameTimeWords; }
 
 const std::u16string_view kNameUseWords[] = {
     u"whirlpool", u"flameout", u"knockout", u"dh",    u"fwh",   u"hopstand", u"aroma",     u"bittering",
-    u"flavor",    u"flavour",  u"finish",   u"boil",  u"kochende", u"hopfenstopfen", u"dryhop"};
+    u"flavor",    u"flavour",  u"finish",   u"boil",  u"kochende", u"hopfenstopfen", u"dryhop", u"stopfen"};
 std::span<const std::u16string_view> nameUseWords() { return kNameUseWords; }
+
+const std::u16string_view kNameBoilWords[] = {u"whirlpool", u"flameout", u"knockout", u"hopstand", u"boil", u"kochende"};
+std::span<const std::u16string_view> nameBoilWords() { return kNameBoilWords; }
 
 const std::u16string_view kNameTargetWords[] = {u"og", u"fg", u"ibu", u"ibus", u"abv", u"srm", u"ebc", u"plato"};
 std::span<const std::u16string_view> nameTargetWords() { return kNameTargetWords; }
@@ -585,5 +602,15 @@ const std::u16string_view kContainerWords[] = {u"can",    u"cans",  u"jar",  u"j
                                                u"packs",  u"bottle", u"bottles", u"tin", u"tins", u"box", u"boxes",
                                                u"x"};
 std::span<const std::u16string_view> containerWords() { return kContainerWords; }
+
+const std::u16string_view kCountWords[] = {u"tablets",  u"tablet", u"tabletten", u"tablette",
+                                           u"capsules", u"capsule", u"kapseln",   u"kapsel"};
+std::span<const std::u16string_view> countWords() { return kCountWords; }
+
+const std::u16string_view kPreparationWords[] = {
+    u"split",   u"crushed", u"cracked", u"chopped", u"sliced",  u"scraped", u"toasted", u"ground",
+    u"grated",  u"zested",  u"peeled",  u"pureed",  u"thawed",  u"whole",   u"fresh",   u"frozen",
+    u"zerstoßen", u"geschrotet", u"gehackt", u"frisch", u"gefroren"};
+std::span<const std::u16string_view> preparationWords() { return kPreparationWords; }
 
 } // namespace qv::reader::lexicon

@@ -193,6 +193,14 @@ struct UseTime {
 };
 std::span<const UseTime> useTimes();
 
+// Words that put a time before the end of the boil as what is left of it
+// ("last 10 min", "letzte 5 Minuten").
+std::span<const std::u16string_view> lateWords();
+
+// Words that make an addition at the end of the boil a hop stand of the
+// minutes its line gives ("at flameout, steep 15 min").
+std::span<const std::u16string_view> standWords();
+
 // Words that put a time before the end of the boil rather than at it ("vor
 // Kochende", "before flameout").
 std::span<const std::u16string_view> beforeWords();
@@ -352,6 +360,9 @@ std::span<const std::u16string_view> foreignElisions();
 std::span<const std::u16string_view> nameUnitWords();
 std::span<const std::u16string_view> nameTimeWords();
 std::span<const std::u16string_view> nameUseWords();
+// The words of the end of the boil and of the whirlpool, which no row's name
+// of any kind holds ("Honey At Flameout", "Boil").
+std::span<const std::u16string_view> nameBoilWords();
 std::span<const std::u16string_view> nameTargetWords();
 std::span<const std::u16string_view> nameSentenceWords();
 
@@ -367,5 +378,14 @@ std::span<const std::u16string_view> otherVolumeWords();
 
 // Containers counted with a weight each ("2 cans (29 oz each)").
 std::span<const std::u16string_view> containerWords();
+
+// Words of how an ingredient is made ready ("split", "crushed", "toasted"):
+// after a comma, a note of it, no part of its name ("1 vanilla bean, split").
+std::span<const std::u16string_view> preparationWords();
+
+// Words that count an ingredient in pieces ("2 tablets", "1 capsule", "1
+// Tablette"), with their plurals: the unit is each, and the word is no part
+// of the ingredient's name.
+std::span<const std::u16string_view> countWords();
 
 } // namespace qv::reader::lexicon

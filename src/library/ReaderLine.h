@@ -28,6 +28,7 @@ struct Section {
     bool priming = false; // a label of the priming ("Priming:", "Karbonisierung:"): its sugar primes
     bool mashed = false; // a mini mash or partial mash: its grains are mashed
     bool label = false;  // a label before a colon on the line itself ("Yeast: ..."), not a heading above it
+    bool whirlpool = false; // names a whirlpool or hop stand, not only the end of the boil
 };
 
 // The line is read where it stands (its caller keeps the text); it is cut as
@@ -95,6 +96,7 @@ struct Line {
     std::optional<double> atTime;
     bool atTimeInLine = false;
     bool atTimeIsWord = false; // "@ flameout": a word, no number
+    bool sectionTime = false;  // the time is its heading's ("Whirlpool 20 min:")
     qsizetype atTimeAt = -1;   // where a time before the amount stands ("15 min - 0.5 oz Tettnang")
     // The line named a whirlpool or hop stand, or the end of the boil
     // (flameout, knockout), before a time after "@" was taken out of it.
@@ -115,7 +117,7 @@ struct Line {
     // A malt whose name the tables do not know and whose line gives no colour.
     bool colourUnknown = false;
     // The amount could not be read (more numbers than one amount holds): the
-    // line is read with none.
+    // line is told.
     bool problem = false;
     // How the line's ingredient is used, from its words or its heading.
     HopUse use = HopUse::None;

@@ -1,4 +1,5 @@
 #include "library/ReaderNames.h"
+#include "library/ReaderHops.h"
 #include "library/ReaderLine.h"
 #include "library/RecipeReader.h"
 #include "common/TextRules.h"
@@ -63,15 +64,63 @@ bool readsAsRemark(QStringView text)
 }
 
 // Whether a remark gives a time of the ingredient's use ("cold steeped 24
-// hours", "boiled 10 min").
+// hours", "boiled 10 min", "day 5 of fermentation", "in secondary for 1 week").
 bool givesTimeOfUse(QStringView text)
 {
-    const LineTokens tokens = tokenize(lowerKeepingPlaces(text));
-    return std::any_of(tokens.numbers.begin(), tokens.numbers.end(),
-                       [](const NumberToken& t) { return t.role == NumberToken::Role::Time; });
+    const QString lower = lowerKeepingPlaces(text);
+    const LineTokens tokens = tokenize(lower);
+    return std::any_of(tokens.numbers.begin(), tokens.numbers.end(), [&](const NumberToken& t) {
+        if (t.role == NumberToken::Role::Time) return true;
+        if (t.role != NumberToken::Role::Amount || t.unit) return false;
+        const QStringView after = QStringView(lower).sliced(t.end).trimmed();
+        const QStringView before = QStringView(lower).first(t.begin).trimmed();
+        return std::any_of(timeWords().begin(), timeWords().end(), [&](const TimeWord& w) { return after.startsWith(QStringView(w.word)); }) ||
+               std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) {
+                   return before.endsWith(QStringView(w)) &&
+                          (before.size() == qsizetype(w.size()) || !before[before.size() - qsizetype(w.size()) - 1].isLetter());
+               });
+    });
 }
 
 } // namespace
+
+// The time a malt or an other ingredient goes in at, at the end of its name.
+void cutTimeOfUse(QString& name, Ledger& ledger)
+{
+    // A time ("Koriander, 10 Minuten vor Ende", "DME last 10 min", "table
+    // sugar with 10 minutes left", "Fermaid K at 24 hours"), a day or a
+    // length of days or weeks ("peach puree - day 4", "oak cubes for 3
+    // weeks"), or the end of the boil or the whirlpool ("honey at flameout").
+    static const QRegularExpression timeTail = [] {
+        std::vector<std::u16string_view> lengths;
+        for (const TimeWord& w : timeWords()) lengths.push_back(w.word);
+        return QRegularExpression(
+            QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:(?:at|after|with|for|during|in|on|\u00E0)\\s+|@\\s*)?(?:the\\s+)?"
+                           "(?:%3\\s+)?(?:[0-9]+(?:\\.[0-9]+)?\\s*(?:%1|%2|(?:%4)\\w*)|(?:%5)\\s*[0-9]+)\\b.*$")
+                .arg(alternatives(minuteWords()), alternatives(hourWords()), alternatives(lateWords()), alternatives(lengths),
+                     alternatives(dayWords())),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    }();
+    static const QRegularExpression boilEndTail = [] {
+        std::vector<std::u16string_view> words;
+        for (const UseWord& w : useWords())
+            if (w.use == int(HopUse::Whirlpool)) words.push_back(w.word);
+        return QRegularExpression(
+            QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:(?:added|add)\\s+)?(?:(?:at|in|into|to|bei|zum|am|\u00E0)\\s+)?"
+                           "(?:the\\s+)?%1(?![\\w]).*$").arg(alternatives(words)),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    }();
+    for (const QRegularExpression* tail : {&timeTail, &boilEndTail}) {
+        const QRegularExpressionMatch m = tail->match(name);
+        // A note in brackets ("(added at flameout)") is cleaned with the name's other brackets.
+        const QStringView before = m.hasMatch() ? QStringView(name).first(m.capturedStart()) : QStringView();
+        if (m.hasMatch() && m.capturedStart() > 0 && before.count(u'(') == before.count(u')')) {
+            ledger.takeNote(m.capturedView());
+            ledger.takeIn(m.capturedView(), Field::Reason, "the time it goes in");
+            name = trimBlanks(QStringView(name).first(m.capturedStart()));
+        }
+    }
+}
 
 // What stays in a name that is not the name: a share of the bill or an alpha
 // ("(70%)", "(4% AA)", "85%"), an amount or a time in brackets ("(11.5g)",
@@ -97,12 +146,6 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
         "^%1\\b(?:(?!\\b(?:lbs?|kg|oz|g)\\b)[^()\\[\\]0-9])*$").arg(alternatives(useNoteWords())));
     static const QRegularExpression useTail(
         QStringLiteral("\\s+(?:added\\s+)?%1\\s+(?:the\\s+|die\\s+|den\\s+)?%2$").arg(alternatives(intoWords()), alternatives(placeWords())),
-        QRegularExpression::CaseInsensitiveOption);
-    // The time an other ingredient goes in at ("Koriander, 10 Minuten vor
-    // Ende", "koriander – 5 min"): its row has no field for it.
-    static const QRegularExpression timeTail(
-        QStringLiteral("[\\s,;:\\-\u2013\u2014]+(?:at\\s+|@\\s*|\u00E0\\s+)?[0-9]+(?:\\.[0-9]+)?\\s*"
-                       "%1\\b.*$").arg(alternatives(minuteWords())),
         QRegularExpression::CaseInsensitiveOption);
     const bool sharesOut = kind == kMalt || kind == kHops;
     QString out = name;
@@ -163,21 +206,19 @@ QString cleanName(const QString& name, int16_t kind, Ledger& ledger)
     out = oneBlankEach(kept);
     // A remark after a comma ("Magnum, that's 30 IBU", "vanilla beans, split
     // and scraped"), or a note of when it goes in (", at flameout", ",
-    // pitched at 37 °C"), is no part of the name.
+    // pitched at 37 °C"), is no part of the name; a stage there is the
+    // row's stage, which its name keeps in brackets ("4 oz, secondary").
     if (const qsizetype comma = out.indexOf(u','); comma > 0) {
         const QStringView rest = QStringView(out).sliced(comma + 1).trimmed();
-        if (readsAsRemark(rest) || startsWithNoteWord(lowerKeepingPlaces(rest)) || givesTimeOfUse(rest)) {
+        const QString restLower = lowerKeepingPlaces(rest);
+        if (readsAsRemark(rest) || startsWithNoteWord(restLower) || startsWithWordOf(restLower, preparationWords()) ||
+            givesTimeOfUse(rest) || (kind == kOther && namedStage(restLower) >= 0)) {
             ledger.takeNote(rest);
             out.truncate(comma);
         }
     }
     out.remove(useTail);
-    if (kind == kOther) {
-        if (const QRegularExpressionMatch m = timeTail.match(out); m.hasMatch()) {
-            ledger.takeIn(m.capturedView(), Field::Reason, "the time it goes in");
-            out.truncate(m.capturedStart());
-        }
-    }
+    if (kind == kOther || kind == kMalt) cutTimeOfUse(out, ledger);
     // When a dry hop goes in ("at high krausen, day 2", "on day 7").
     static const QRegularExpression dryHopWhen(
         QStringLiteral("\\s+(?:at|on|after)\\s+(?:high\\s+krausen|the\\s+krausen|day\\s*[0-9]).*$"),
@@ -302,7 +343,7 @@ std::optional<QString> notOnlyAName(const QString& name, int16_t kind, Ledger& l
             const bool unit = oneOfWords(word, nameUnitWords()) && (word.size() > 1 || hasWord(line, word));
             return unit || oneOfWords(word, nameTimeWords()) || oneOfWords(word, nameTargetWords()) ||
                    (oneOfWords(word, nameSentenceWords()) && hasWord(line, word)) ||
-                   (kind == kHops && oneOfWords(word, nameUseWords()));
+                   oneOfWords(word, nameBoilWords()) || (kind == kHops && oneOfWords(word, nameUseWords()));
         }))
         return name;
     if (kind == kHops) {

@@ -16,6 +16,12 @@ struct Line;
 // Whether a line under a yeast heading reads as the name of a yeast.
 bool isYeastName(QStringView line);
 
+// The time or the use a malt or an other ingredient goes in at, cut from
+// the end of its name ("Honey At Flameout", "DME Last 10 Min", "Peach Puree -
+// Day 4"): its row has no field for it, and an extract or a sugar added late
+// still counts in the gravity. Its numbers are taken in the ledger.
+void cutTimeOfUse(QString& name, Ledger& ledger);
+
 // A row's name without what stands in it but is no part of it; a number
 // cut out with what it says is taken in the ledger.
 QString cleanName(const QString& name, int16_t kind, Ledger& ledger);

@@ -193,7 +193,9 @@ void findKind(Line& l)
     // A word of a measure ("tsp", "each") names no ingredient: a word of one
     // the line holds as well gives the kind ("Lallemand Voss, 2 tsp"), else
     // a heading or label may.
+    const KindRow* measureRow = nullptr;
     if (k && unitWordAt(QLatin1StringView(k->word).toString())) {
+        measureRow = row;
         static const std::vector<KindRow> named = [] {
             std::vector<KindRow> t = kindTable();
             for (KindRow& r : t)
@@ -210,14 +212,23 @@ void findKind(Line& l)
     }
     // A time ("- 5 min") or the boil makes no hop of a line that names none:
     // "10 g sinaasappelschil - 5 min" is told, not made a hop.
+    // A measure's word then gives the kind as it does without the time
+    // ("Zinc 1/4 tsp at 10 min" as "Zinc 1/4 tsp").
     if (row && row->kind == kHops && (qstrcmp(k->word, " min") == 0 || qstrcmp(k->word, "boil") == 0) &&
-        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text))
+        !hopVarietyIn(l.wholeLower.text) && !hopNameIn(l.wholeLower.text)) {
         row = nullptr;
+        k = nullptr;
+    }
     // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
     if (!row) {
-        const Fermentable* n = fermentableIn(l.wholeLower.text);
-        if (!n) return;
-        row = &kindTable()[n->kindRow];
+        if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
+            row = &kindTable()[n->kindRow];
+        } else if (measureRow) {
+            row = measureRow;
+            l.kindByMeasure = true;
+        } else {
+            return;
+        }
     }
     // An extract, a syrup or a sugar is read as one whatever other words its
     // line holds (malt, wheat, rice, the row in brown), and whatever time it
@@ -341,7 +352,7 @@ void findUnit(Line& l)
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
         // "2 tablets": the word counts the ingredient, it is none of its name.
-        if (qstrcmp(k->word, "tablet") == 0) l.countWord = k->word;
+        if (oneOfWords(QLatin1StringView(k->word).toString(), countWords())) l.countWord = k->word;
     }
 }
 
@@ -560,6 +571,17 @@ bool statesEfficiency(const QString& lower)
     return lower.contains(u'%') && namesEfficiency(lower) && batchIn(lower).efficiency;
 }
 
+// Whether a lower-cased piece of a line holds a word of a sentence or of a
+// step, or of the one who speaks ("I usually add", "then add", "we used").
+bool speaks(QStringView lower)
+{
+    return firstWord(lower, false, [](QStringView word, qsizetype) {
+               return word == u"i" || oneOfWords(word, stepWords()) || oneOfWords(word, sentenceWords()) ||
+                      oneOfWords(word, nameSentenceWords());
+           })
+        .has_value();
+}
+
 // A sentence, not an ingredient line: it ends as a sentence does, or runs to
 // more words than any ingredient's name.
 bool isProse(QStringView line, QStringView lower)
@@ -594,11 +616,21 @@ bool isProse(QStringView line, QStringView lower)
         }))
         return false;
     // So is one that names an ingredient in its first words, then gives its
-    // amount ("Whirlfloc 2 tablets at 10 min", "Yeast nutrient 1 tsp at 10 min").
+    // amount ("Whirlfloc 2 tablets at 10 min", "Yeast nutrient 1 tsp at 10 min"),
+    // or that names what the tables do not know in a few words and gives its
+    // amount with a unit or a count as any ingredient line does ("Protafloc 1
+    // tablet at 15 min"); a sentence's or a step's words before the amount
+    // make prose ("Then add 2 oz of it at 10 min").
     qsizetype digit = 0;
     while (digit < from.size() && !from[digit].isDigit()) ++digit;
     const QStringView head = from.first(digit);
-    return digit == from.size() || head.count(u' ') > 3 || !namesIngredient(head);
+    if (digit == from.size() || head.count(u' ') > 3) return true;
+    if (namesIngredient(head)) return false;
+    qsizetype k = numberEnd(from, digit);
+    while (k < from.size() && from[k] == u' ') ++k;
+    const QStringView after = from.sliced(k);
+    const bool measured = unitWordAt(after) || startsWithWordOf(after, countWords());
+    return !measured || speaks(head);
 }
 
 // Whether the line's amount is the length of a time ("7 days", "6 Wochen").
@@ -682,6 +714,9 @@ bool amountWithUnit(const Line& l)
     return t && t->unit;
 }
 
+// Whether the line gives an amount with a unit or a count behind it ("1 lb", "1 tablet").
+bool amountMeasured(const Line& l) { return amountWithUnit(l) || (l.amountAt > 0 && l.countWord); }
+
 // Whether the whole line reads as prose (see isProse), asked once.
 bool proseOf(Line& l)
 {
@@ -712,7 +747,7 @@ bool isSentence(Line& l)
 // long name of a yeast ("White Labs WLP004 Irish Ale Yeast").
 bool proseWithoutAmount(Line& l)
 {
-    if (!proseOf(l) || amountWithUnit(l)) return false;
+    if (!proseOf(l) || amountMeasured(l)) return false;
     const bool yeastName = (l.productCode || namesYeastMaker(l.wholeLower.text)) && !endsAsSentence(l.whole) &&
                            !holdsSentenceWord(l.wholeLower.text);
     return !yeastName;
@@ -795,6 +830,66 @@ int16_t plainKind(QStringView lower)
     return hop ? kHops : malt ? kMalt : kYeast;
 }
 
+// Whether every number of a line is a target, whatever words stand around
+// it ("Würze 12,5 °P, ungefähr 30 IBU", "Aim for 5.2% ABV and 25 EBC"): a
+// gravity or degrees Plato, or a number a target's word stands right behind
+// or before ("35 IBU", "IBU cca 35", "OG around 1.052"), words of about
+// between them aside; and the line names no ingredient (a hop's IBU, "40 IBU
+// Saaz", is its amount) and gives no weight or volume.
+bool onlyTargetsGiven(const Line& l)
+{
+    if (l.flag == UnitFlag::Weight || l.flag == UnitFlag::Volume) return false;
+    const QString& lower = l.wholeLower.text;
+    auto targetWord = [](QStringView word) {
+        return word != u"size" && word != u"type" &&
+               std::any_of(targetWords().begin(), targetWords().end(), [&](const char* w) { return word == QLatin1StringView(w); });
+    };
+    auto qualifier = [](QStringView word) {
+        return std::any_of(targetQualifiers().begin(), targetQualifiers().end(),
+                           [&](const char* w) { return word == QLatin1StringView(w); });
+    };
+    bool any = false;
+    for (const NumberToken& t : l.tokens.numbers) {
+        if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::ProductCode ||
+            t.role == NumberToken::Role::NamePart)
+            continue;
+        any = true;
+        const auto entry = std::find_if(l.ledger.entries().begin(), l.ledger.entries().end(),
+                                        [&](const LedgerEntry& e) { return e.begin == t.begin; });
+        if (entry != l.ledger.entries().end() && entry->field == Field::Reason) continue; // a gravity, degrees Plato
+        // A percentage on a line of the alcohol ("ABV should end up around 6.5%").
+        if (t.role == NumberToken::Role::Percent &&
+            (hasWord(lower, "abv") || hasWord(lower, "alc") || hasWord(lower, "alcohol") || hasWord(lower, "alkohol")))
+            continue;
+        // The word behind it, a percent sign between ("5.2% ABV").
+        qsizetype k = t.end;
+        while (k < lower.size() && (lower[k] == u' ' || lower[k] == u'%')) ++k;
+        qsizetype e = k;
+        while (e < lower.size() && lower[e].isLetter()) ++e;
+        if (e > k && targetWord(QStringView(lower).sliced(k, e - k))) continue;
+        // The word before it, words of about and marks between ("IBU: ~35", "Farbe etwa 20").
+        bool before = false;
+        for (qsizetype b = t.begin; b > 0;) {
+            while (b > 0 && !lower[b - 1].isLetter()) {
+                if (lower[b - 1].isDigit()) return false;
+                --b;
+            }
+            qsizetype w = b;
+            while (w > 0 && lower[w - 1].isLetter()) --w;
+            const QStringView word = QStringView(lower).sliced(w, b - w);
+            if (word.isEmpty()) break;
+            if (targetWord(word)) {
+                before = true;
+                break;
+            }
+            if (!qualifier(word)) break;
+            b = w;
+        }
+        if (!before) return false;
+    }
+    return any && !namesKnownIngredient(l) && plainKind(lower) == kNone;
+}
+
 // Where a rule's ingredient takes its kind from, when its kind is none of the four.
 constexpr int16_t kByWord = 10;    // the kind table's word in the line
 constexpr int16_t kBySection = 11; // the heading the line stands under
@@ -808,13 +903,24 @@ const std::vector<LineRule>& lineRules()
     using O = LineOutcome;
     static const std::vector<LineRule> rules = {
         {"number too large", [](Line& l, LineContext&) { return l.refused; }, O::Refused},
+        // "1-2-3 oz Fuggles": more numbers than an amount holds. The line is
+        // told, never read with an amount of none.
+        {"amount not read", [](Line& l, LineContext&) { return l.problem; }, O::Refused},
         // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
         // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
         // Saaz": told, never a row and never dropped.
         {"sentence gives an amount",
          [](Line& l, LineContext&) {
-             if (!amountWithUnit(l) || l.flag == UnitFlag::Volume) return false;
-             return (isSentence(l) || (proseOf(l) && startsWithStepWord(l.wholeLower.text))) && namesKnownIngredient(l);
+             if (!amountMeasured(l) || l.flag == UnitFlag::Volume) return false;
+             const QStringView beforeAmount = QStringView(l.wholeLower.text).first(std::max(l.amountAt - 1, 0));
+             const bool speaker = firstWord(beforeAmount, false, [](QStringView word, qsizetype) {
+                                      return word == u"i" || oneOfWords(word, sentenceWords());
+                                  }).has_value();
+             // A malt or a yeast known by its kind's word or code ("4 oz of
+             // chocolate malt", "2 packs of US-05") is an ingredient as much
+             // as one the tables name.
+             const bool ingredient = namesKnownIngredient(l) || l.wordKind == kMalt || l.wordKind == kYeast;
+             return (isSentence(l) || (proseOf(l) && (startsWithStepWord(l.wholeLower.text) || speaker))) && ingredient;
          },
          O::SentenceAmount},
         // Any other step of a kit's numbered instructions ("1. Heat 2.5
@@ -835,8 +941,10 @@ const std::vector<LineRule>& lineRules()
         // "2 g/L Cascade", "0.5 oz per gallon": never taken as the amount.
         {"amount per volume",
          [](Line& l, LineContext&) {
+             // "per 5 gal" as well as "per gallon", wherever it stands.
              static const QRegularExpression perVolume(QStringLiteral(
-                 "[0-9]\\s*[a-z.]*\\s*(?:/|%1\\s+)%2\\b").arg(alternatives(perWords()), alternatives(batchVolumeWords())));
+                 "[0-9]\\s*[a-z.]*\\s*/%2\\b|\\b%1\\s+(?:[0-9]+(?:\\.[0-9]+)?\\s*)?%2\\b")
+                                                           .arg(alternatives(perWords()), alternatives(batchVolumeWords())));
              const QString& lower = l.wholeLower.text;
              return (lower.contains(u'/') || lower.contains(u"per ") || lower.contains(u"pro ") || lower.contains(u"je ")) &&
                     perVolume.match(lower).hasMatch();
@@ -877,9 +985,17 @@ const std::vector<LineRule>& lineRules()
         {"volume of nothing known", [](Line&, LineContext& c) { return c.said.has_value(); }, O::UnknownAmount},
         {"water under its heading",
          [](Line& l, LineContext& c) { return c.section.water && l.flag == UnitFlag::Volume; }, O::BrewingStep, kNone, "water"},
-        // "1 gallon honey", "Crystal 60L 7%" (the L a colour): a malt is weighed.
-        {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
+        // "Crystal 60L 7%": a share of the bill, the L a colour; no amount is made up.
+        {"malt by its share without an amount",
+         [](Line& l, LineContext&) {
+             return l.wordKind == kMalt && l.flag == UnitFlag::Volume &&
+                    std::any_of(l.tokens.numbers.begin(), l.tokens.numbers.end(),
+                                [](const NumberToken& t) { return t.role == NumberToken::Role::Percent; });
+         },
          O::MissingAmount},
+        // "1 gallon honey", "Maple syrup 1 qt": a malt or sugar is weighed.
+        {"malt by volume", [](Line& l, LineContext&) { return l.wordKind == kMalt && l.flag == UnitFlag::Volume; },
+         O::ByVolume},
         // "OG 12 °P, about 30 IBU", "Stammwürze 12,5 °P", "Colour: 16 EBC".
         {"target", [](Line& l, LineContext&) { return isTargetLine(l.wholeLower.text); }, O::Target, kNone, "a target"},
         // "No boil", "OG 1.048, no boil this time": wherever the line says it.
@@ -903,11 +1019,12 @@ const std::vector<LineRule>& lineRules()
          },
          O::Note, kNone, "a total"},
         // "Day 1-7: 50F", "Tag 3: Hopfenstopfen".
+        // "Tag 3: 50 g Citra hopfenstopfen" gives a weight of an ingredient: it is read.
         {"schedule by days",
          [](Line& l, LineContext&) {
              static const QRegularExpression dayOf(QStringLiteral("^%1\\s*[0-9]").arg(alternatives(dayWords())));
              const QString& lower = l.wholeLower.text;
-             return std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
+             return l.flag != UnitFlag::Weight && std::any_of(dayWords().begin(), dayWords().end(), [&](std::u16string_view w) { return lower.startsWith(QStringView(w)); }) &&
                     dayOf.match(lower).hasMatch();
          },
          O::Note, kNone, "a day of the schedule"},
@@ -944,6 +1061,9 @@ const std::vector<LineRule>& lineRules()
                     !namesKnownIngredient(l);
          },
          O::Target, kNone, "a target"},
+        // "Würze 12,5 °P, ungefähr 30 IBU": every number a target, whatever words stand around them.
+        {"targets with words between", [](Line& l, LineContext&) { return onlyTargetsGiven(l); }, O::Target, kNone,
+         "a target"},
         // A long name of a yeast ("White Labs WLP004 Irish Ale Yeast") is no prose.
         // A sentence says why its numbers are no ingredient's; a long line
         // that does not read as one leaves its numbers to be told.
@@ -1152,6 +1272,7 @@ Section sectionOf(QStringView lower)
         return s;
     }
     s.use = useIn(lower);
+    s.whirlpool = s.use == HopUse::Whirlpool && namesBoilEnd(lower, true);
     s.priming = std::any_of(primingWords().begin(), primingWords().end(),
                             [&](std::u16string_view w) { return lower.contains(QStringView(w).trimmed()); });
     if (s.use == HopUse::Steep)
@@ -1167,6 +1288,17 @@ Section sectionOf(QStringView lower)
                 s.grain = w.grain;
                 break;
             }
+    // A heading of hops boiled or stood for a time gives its hops that time
+    // ("Whirlpool 20 min @ 170F", "Hop stand 20 min at 80 °C", "Bittering (60 min)").
+    if (s.kind == kHops && (s.use == HopUse::None || s.use == HopUse::Whirlpool)) {
+        const QString piece = lower.toString();
+        for (const NumberToken& t : tokenize(piece).numbers)
+            if (t.role == NumberToken::Role::Time)
+                if (const std::optional<double> m = minutesOf(piece, t)) {
+                    s.minutes = m;
+                    break;
+                }
+    }
     return s;
 }
 

@@ -53,6 +53,7 @@ enum class LineOutcome {
     Refused,        // a number no recipe holds: told
     UnknownAmount,  // an amount of nothing the reader knows: told
     MissingAmount,  // an ingredient without its amount: told
+    ByVolume,       // a malt or sugar measured by volume, which a recipe weighs: told
     PerVolume,      // an amount per volume of the batch ("2 g/L"): told
     SentenceAmount, // a sentence that gives an amount of an ingredient: told
     OtherKind,      // an ingredient of another kind than its heading or label gives: told

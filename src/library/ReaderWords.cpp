@@ -445,6 +445,8 @@ bool startsWithUseWord(QStringView lower)
     return startsWithNoteWord(lower);
 }
 
+bool notesItsUse(QStringView lower) { return startsWithUseWord(lower) || startsWithWordOf(lower, lateWords()); }
+
 // Whether the line holds a word of sentences and greetings as a word of its own.
 bool holdsSentenceWord(QStringView line)
 {

@@ -158,6 +158,10 @@ int namedStage(QStringView lower);
 // is used ("dry hop", "whirlpool").
 bool startsWithNoteWord(QStringView lower);
 bool startsWithUseWord(QStringView lower);
+// Whether a lower-cased text begins with what says when or how an
+// ingredient goes in: a use or a note, or the last minutes of the boil
+// ("last 10 min").
+bool notesItsUse(QStringView lower);
 
 // Whether the line holds a word of sentences and greetings as a word of its own.
 bool holdsSentenceWord(QStringView line);

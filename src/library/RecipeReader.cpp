@@ -608,6 +608,12 @@ QString otherKindMessage(int16_t kind, int16_t heading)
         .arg(QLatin1StringView(kinds[kind]), QLatin1StringView(headings[heading]));
 }
 
+QString byVolumeMessage()
+{
+    return QStringLiteral("A line gives a malt or sugar by volume, and a recipe weighs them. Write its weight "
+                          "(1 lb Maple Syrup).");
+}
+
 QString noAmountMessage()
 {
     return QStringLiteral("A line names an ingredient without its amount. Write the amount before the name "
@@ -712,17 +718,17 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     }
 
     // The name: behind the unit word (and the rest of a longer one).
+    // A mark right behind the unit's word ("4 oz, secondary") starts what follows it.
     if (l.nameStart > 1) {
-        const qsizetype b = l.line.indexOf(QLatin1Char(' '), l.nameStart - 1);
-        if (b >= 0)
-            l.nameStart = static_cast<int>(b) + 2;
-        else if (charAt(QString::fromRawData(l.line.data(), l.line.size()), l.nameStart).isLetter())
-            l.nameStart = static_cast<int>(l.line.size()) + 1; // the unit's word ends the line ("2 packs")
+        qsizetype e = l.nameStart - 1;
+        while (e < l.line.size() && (l.line[e].isLetter() || l.line[e] == u'.')) ++e;
+        l.nameStart = static_cast<int>(e) + 1;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
     // The word that counts it ("2 tablets", "1 Whirlfloc tablet") is no part of the name.
     if (l.countWord) {
-        static const QRegularExpression count(QStringLiteral("(?:^|\\s)tablets?(?=\\s|$)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression count(QStringLiteral("(?:^|\\s)%1(?=[\\s,;.)]|$)").arg(alternatives(countWords())),
+                                              QRegularExpression::CaseInsensitiveOption);
         l.name = trim(l.name.replace(count, QStringLiteral(" ")));
     }
     // An ingredient named before its amount ("Saaz 30g", "Citra 1 oz (12%)",
@@ -730,8 +736,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     // time or use behind the unit ("Citra 30g dry hop"): the name stands
     // before the amount.
     // So does the head of an other ingredient counted without a unit ("zest of 1 orange").
+    QStringView noteBefore;
     if (l.amountAt > 1 && ((l.cutAtAmount && l.unitWord && (l.name.isEmpty() || !l.name[0].isLetter() ||
-                                                             startsWithUseWord(lowerKeepingPlaces(l.name)))) ||
+                                                             notesItsUse(lowerKeepingPlaces(l.name)))) ||
                            l.amountEndsLine || (l.kind == kOther && l.cutAtAmount && !l.unitWord))) {
         QString head = trim(l.whole.first(l.amountAt - 1).toString());
         while (!head.isEmpty() && oneOf(head.back(), ":,-")) head = trim(head.chopped(1));
@@ -745,6 +752,16 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             l.name.clear();
         }
         if (hasLetter(head)) l.name = l.name.isEmpty() ? head : head + QLatin1Char(' ') + l.name;
+    } else if (l.amountAt > 1) {
+        // Before the amount of a line of a use or a day, with the name after
+        // the amount, what stands says when it goes in ("DH day 5 - 50 g
+        // Nelson Sauvin", "Dry hop 3 days before packaging: 1 oz Cascade"),
+        // once the rules of its kind took their numbers; anything else there
+        // is a fact of its own, and a number of it leaves the line to be read
+        // in pieces or told.
+        const QStringView head = QStringView(l.wholeLower.text).first(l.amountAt - 1);
+        if (useIn(l.wholeLower.text) != HopUse::None || startsWithWordOf(head, dayWords()))
+            noteBefore = l.whole.first(l.amountAt - 1);
     }
     if (l.name.startsWith(QLatin1Char('-'))) l.name = trim(l.name.mid(1));
     l.lowerName = lowerKeepingPlaces(l.name);
@@ -799,6 +816,11 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         if (l.atTimeAt >= 0) l.ledger.takeAt(l.atTimeAt, Field::Reason, "the time it goes in");
         if (l.atTimeInLine && !l.atTimeIsWord) l.ledger.takeAt(-1, Field::Reason, "the time it goes in");
     }
+    if (l.kind == kMalt) {
+        // Before a malt's colour is read from its name: "Last" is no Lovibond.
+        cutTimeOfUse(l.name, l.ledger);
+        l.lowerName = lowerKeepingPlaces(l.name);
+    }
     if (l.kind == kHops) {
         hopRules(l, sink);
     } else if (l.kind == kYeast) {
@@ -806,6 +828,7 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
     } else if (l.kind == kMalt) {
         maltRules(l);
     }
+    if (!noteBefore.isEmpty()) l.ledger.takeNote(noteBefore);
 
     // A remark in a bracket that is never closed (a line a mail cut short) is no part of the name.
     const qsizetype open = l.name.indexOf(QLatin1Char('('));
@@ -1030,10 +1053,12 @@ public:
     void takeDefaultMashTemps() override { keep({Change::MashTemps}); }
     void showMessage(const QString& text, const QString& title) override { keep({Change::Message, 0, 0, {}, text, title}); }
 
-    // The changes into the recipe they were kept for, in their order.
-    void commit()
+    // The changes into the recipe they were kept for, in their order; of a
+    // line the reading told, only what it tells.
+    void commit(bool toldOnly = false)
     {
         for (const Change& c : changes_) {
+            if (toldOnly && c.op != Change::Message) continue;
             switch (c.op) {
             case Change::Ferment: target_.setFermentVolume(c.text); break;
             case Change::Boil: target_.setInitialBoilVolume(c.text); break;
@@ -1096,6 +1121,7 @@ struct LineReading {
     bool told = false;            // the reading told the line itself
     QString tell;                 // what the engine tells in place of all the line changed
     QString text;                 // the line with its numbers as read (a decimal comma as a point)
+    bool measured = false;        // its amount has a unit or a count word behind it ("2 oz", "1 tablet")
     Ledger ledger;
 };
 
@@ -1156,6 +1182,19 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
             unnumbered = trimmed.sliced(m.capturedEnd()).toString();
             takeOut(trimmed, unnumbered, Field::Reason, "the number of a step in a list");
             trimmed = unnumbered;
+        }
+    }
+    // The number of an addition after "#" ("Dry hop #1 - 2 oz Citra", "#2:
+    // 1 oz Cascade"); "10# 2-row" are pounds, the mark behind the number.
+    // A product's number ("Wyeast #1056") has more digits.
+    static const QRegularExpression additionNumber(QStringLiteral("(?:^|(?<=[^\\s0-9])|(?<=[^0-9]\\s))#\\s?[0-9]{1,2}\\b\\s*[:.)]?"));
+    QString unhashed;
+    if (trimmed.contains(u'#')) {
+        if (const QRegularExpressionMatch m = additionNumber.match(trimmed); m.hasMatch()) {
+            unhashed = trimmed.first(m.capturedStart()).toString() + QLatin1Char(' ') + trimmed.sliced(m.capturedEnd()).toString();
+            unhashed = oneBlankEach(unhashed);
+            takeOut(trimmed, unhashed, Field::Reason, "the number of an addition");
+            trimmed = unhashed;
         }
     }
     // Amounts as brewers say them: "1 to 2 oz" is a range, "4-ish oz" is 4,
@@ -1236,6 +1275,25 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         takeOut(trimmed, counted, Field::Amount, "counted");
         trimmed = counted;
     }
+    // A count after the name ("Protafloc tablet x1 @ 15 min", "Whirlfloc x 2")
+    // is the amount, as before it ("2x Whirlfloc").
+    // The name before it holds no amount, a code aside ("US-05 x 2").
+    static const QRegularExpression countAfter(QStringLiteral("^(.*[^\\W\\d][^\\s]*)\\s+[x\u00D7]\\s?([0-9]+)(?![\\w.,/])"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString countFirst;
+    if (const QRegularExpressionMatch m =
+            trimmed.contains(u'x') || trimmed.contains(u'X') || trimmed.contains(u'\u00D7') ? countAfter.match(trimmed)
+                                                                                            : QRegularExpressionMatch();
+        m.hasMatch()) {
+        const LineTokens name = tokenize(lowerKeepingPlaces(m.capturedView(1)));
+        if (std::all_of(name.numbers.begin(), name.numbers.end(), [](const NumberToken& t) {
+                return t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart ||
+                       t.role == NumberToken::Role::Point;
+            })) {
+            countFirst = m.captured(2) + QLatin1Char(' ') + m.captured(1) + trimmed.sliced(m.capturedEnd()).toString();
+            trimmed = countFirst;
+        }
+    }
     // A yeast's starter is taken out of its line: a line that is nothing but
     // a starter adds nothing.
     // Each step's text has a string of its own: `trimmed` views the last, and
@@ -1269,7 +1327,12 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     const HopUse use = useIn(lowerLine);
     // Most lines name no use at all: the end of the boil is looked for only where one is named.
     const bool anyUse = use != HopUse::None;
-    const bool whirlpoolNamed = anyUse && namesBoilEnd(lowerLine, true);
+    // A steep or a stand after the end of the boil is a hop stand ("at flameout, steep 15 min").
+    const bool whirlpoolNamed =
+        anyUse && (namesBoilEnd(lowerLine, true) ||
+                   (use == HopUse::Whirlpool && std::any_of(standWords().begin(), standWords().end(), [&](std::u16string_view w) {
+                        return hasWord(lowerLine, QStringView(w));
+                    })));
     const bool boilEndNamed = anyUse && namesBoilEnd(lowerLine, false);
     std::optional<double> atTime;
     bool atTimeIsWord = false;
@@ -1291,9 +1354,12 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     l.extractText = notes && notes->extractText;
     const Section section = notes ? notes->section : Section{};
     l.use = use != HopUse::None ? use : section.use;
-    if (!l.atTime && section.minutes) l.atTime = section.minutes;
-    l.whirlpoolNamed = whirlpoolNamed;
-    l.boilEndNamed = boilEndNamed;
+    if (!l.atTime && section.minutes) {
+        l.atTime = section.minutes;
+        l.sectionTime = true;
+    }
+    l.whirlpoolNamed = whirlpoolNamed || (use == HopUse::None && section.whirlpool);
+    l.boilEndNamed = boilEndNamed || (use == HopUse::None && section.use == HopUse::Whirlpool && !section.whirlpool);
     l.sectionStage = section.stage;
     l.sectionMashed = section.mashed;
 
@@ -1317,11 +1383,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     r.outcome = outcome;
     r.rule = l.rule;
     r.reason = l.reason;
-    // An amount that could not be read whole is told; the line is read with none.
-    if (l.problem && outcome != LineOutcome::Refused) {
-        out.showMessage(problemText(notes), QStringLiteral("Error"));
-        r.told = true;
-    }
+    r.measured = l.unitWord || (l.amountAt > 0 && l.countWord);
     switch (outcome) {
     case LineOutcome::Heading:
     case LineOutcome::Target:
@@ -1368,6 +1430,10 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         break;
     case LineOutcome::MissingAmount:
         out.showMessage(toldLine(notes, noAmountMessage()), QStringLiteral("Recipe Reader"));
+        r.told = true;
+        break;
+    case LineOutcome::ByVolume:
+        out.showMessage(toldLine(notes, byVolumeMessage()), QStringLiteral("Recipe Reader"));
         r.told = true;
         break;
     case LineOutcome::PerVolume:
@@ -1453,6 +1519,27 @@ void reportLine(const TextNotes& notes, QStringView text, const char* rule, cons
     (*notes.observer)(trace);
 }
 
+// A heading or a label ("Whirlpool 20 min @ 170F:", "Dry hop day 3:"):
+// the minutes it gives its hops are their time; its other numbers are the
+// heading's.
+void reportHeading(const TextNotes& notes, QStringView text, const char* rule, const Section& section)
+{
+    if (!notes.observer || !*notes.observer) return;
+    LineTrace trace{text.toString(), QString::fromLatin1(rule), {}, false};
+    const QString lower = lowerKeepingPlaces(text);
+    bool timeGiven = false;
+    for (const NumberToken& t : tokenize(lower).numbers) {
+        if (t.role == NumberToken::Role::Point) continue;
+        const bool time = !timeGiven && section.minutes && t.role == NumberToken::Role::Time && minutesOf(lower, t) == section.minutes;
+        timeGiven = timeGiven || time;
+        const bool temperature = t.temperature || t.scale != Scale::None;
+        trace.numbers.append({lower.sliced(t.begin, t.end - t.begin), time          ? QStringLiteral("time (of the hops below it)")
+                                                                      : temperature ? QStringLiteral("the temperature they go in at")
+                                                                                    : QStringLiteral("a heading")});
+    }
+    (*notes.observer)(trace);
+}
+
 // A line with one blank each (see oneBlankEach) into one change of the
 // recipe. The line is read into changes kept apart; then every number it
 // gives must have been taken by a field, or by a rule that says why it is no
@@ -1493,46 +1580,50 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
         if (why) decided = why;
         if (seen && why) seen->rule = QString::fromLatin1(why);
     };
+    // Facts joined on one line are each read ("Batch 23 L - Boil 75 min -
+    // Efficiency 70 %", "Ferment at 66F for 2 weeks, bottle with 3/4 cup corn
+    // sugar", "Boil 90 minutes; OG 1.066"), where the line read whole would be
+    // told; an ingredient among them only with its amount's unit or count
+    // ("Dry hop #1" is none).
+    auto readPieces = [&]() {
+        const QStringList pieces = factPieces(r.text);
+        if (pieces.size() < 2) return false;
+        // The line told after all puts back what the pieces read.
+        before.restore(notes);
+        LineChanges all(sink);
+        std::vector<LineReading> read;
+        for (const QString& piece : pieces) {
+            read.push_back(readLine(piece, all, notes));
+            const LineReading& p = read.back();
+            if (!p.tell.isEmpty() || p.told || p.ledger.leftOver() ||
+                !(fact(p.outcome) || (p.outcome == LineOutcome::Ingredient && p.measured)) || p.result != LineResult::Done)
+                return false;
+        }
+        all.commit();
+        decided = "facts joined on a line";
+        if (seen) {
+            traced(seen, trimmed, r, false);
+            seen->rule = QStringLiteral("facts joined on a line");
+            seen->numbers.clear();
+            for (const LineReading& p : read) seen->numbers += p.ledger.trace();
+        }
+        return true;
+    };
     if (!r.tell.isEmpty()) {
+        if (r.outcome == LineOutcome::Ingredient && readPieces()) return LineResult::Done;
         tell(r.tell, r.outcome == LineOutcome::Ingredient ? "name holds more than a name" : nullptr);
         return LineResult::Done;
     }
     if (!r.told && r.result == LineResult::Done) {
         if (const LedgerEntry* left = r.ledger.leftOver()) {
-            // Facts joined on one line are each read ("Batch 23 L - Boil 75 min - Efficiency 70 %",
-            // "Ferment at 66F for 2 weeks, bottle with 3/4 cup corn sugar").
-            const QStringList pieces = factPieces(r.text);
-            if (pieces.size() >= 2) {
-                before.restore(notes);
-                LineChanges all(sink);
-                std::vector<LineReading> read;
-                bool whole = true;
-                for (const QString& piece : pieces) {
-                    read.push_back(readLine(piece, all, notes));
-                    const LineReading& p = read.back();
-                    if (!p.tell.isEmpty() || p.told || p.ledger.leftOver() ||
-                        !(fact(p.outcome) || p.outcome == LineOutcome::Ingredient) || p.result != LineResult::Done) {
-                        whole = false;
-                        break;
-                    }
-                }
-                if (whole) {
-                    all.commit();
-                    decided = "facts joined on a line";
-                    if (seen) {
-                        traced(seen, trimmed, r, false);
-                        seen->rule = QStringLiteral("facts joined on a line");
-                        seen->numbers.clear();
-                        for (const LineReading& p : read) seen->numbers += p.ledger.trace();
-                    }
-                    return LineResult::Done;
-                }
-            }
+            if (readPieces()) return LineResult::Done;
             tell(numberNotReadMessage(left->text), "number not read");
             return LineResult::Done;
         }
     }
-    changes.commit();
+    // A line the reading told changes nothing of the recipe: no row of no
+    // amount, no part of what it gives.
+    changes.commit(r.told);
     traced(seen, trimmed, r, r.told);
     return r.result;
 }
@@ -1689,7 +1780,22 @@ QStringList listItems(QStringView line)
     QStringList items;
     // A piece without an amount is a note on the item before it ("14 g
     // coriander seed, fresh cracked @ 5 min").
-    for (const QString& piece : line.toString().split(separator, Qt::SkipEmptyParts)) {
+    // A note in brackets is its item's whole ("2 oz Mosaic (30 min, 170F)").
+    QStringList pieces;
+    {
+        const QString text = line.toString();
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = separator.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QStringView before = QStringView(text).first(m.capturedStart());
+            if (before.count(u'(') > before.count(u')')) continue;
+            pieces << text.sliced(from, m.capturedStart() - from);
+            from = m.capturedEnd();
+        }
+        pieces << text.sliced(from);
+        pieces.removeAll(QString());
+    }
+    for (const QString& piece : pieces) {
         const LineTokens tokens = tokenize(lowerKeepingPlaces(piece));
         if (!items.isEmpty() && !tokens.amountToken() && hasLetter(piece))
             items.back() += QStringLiteral(", ") + piece;
@@ -2013,6 +2119,7 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             if (isSectionLabel(label)) {
                 notes.section = sectionOf(label);
                 notes.section.label = true;
+                reportHeading(notes, line.first(colon + 1), "label", notes.section);
                 line = line.sliced(colon + 1).trimmed();
             }
         }
@@ -2025,7 +2132,8 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 QStringLiteral("^([0-9]+(?:\\.[0-9]+)?\\s*%1)\\.?\\s*[:\\-\u2013]\\s*").arg(alternatives(minuteWords())),
                 QRegularExpression::CaseInsensitiveOption);
             static const QRegularExpression tailAt(
-                QStringLiteral("\\s(@\\s*\\S.*|(?:dry[ -]?hop(?:ped)?|whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*)$"),
+                QStringLiteral("\\s(@\\s*\\S.*|(?:dry[ -]?hop(?:ped)?|whirlpool|hop ?stand|flame ?-?out|knock ?-?out)\\b.*|"
+                               "\\(\\s*[0-9]+(?:\\.[0-9]+)?\\s*%1\\b[^()]*\\))$").arg(alternatives(minuteWords())),
                 QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch lead = leadTime.match(items.front());
             const QRegularExpressionMatch tail = tailAt.match(items.back());
@@ -2177,9 +2285,9 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             // are of its part.
             const bool heading = !line.isEmpty() && isHeadingLine(line);
             if (heading) {
-                reportLine(notes, line, "heading", "a heading");
                 const QString lower = lowerKeepingPlaces(line);
                 notes.section = sectionOf(lower);
+                reportHeading(notes, line, "heading", notes.section);
                 notes.linesInSection = 0;
                 // A second version of the recipe ("Metric version (20 L):") is not
                 // read into the first: the text is told and read no further.

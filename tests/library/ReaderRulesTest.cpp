@@ -116,6 +116,58 @@ TEST_F(ReaderRulesTest, LineTableWithWhatEachNumberWentTo)
         {"4 kg di malto Pilsner", "another language", {language}, {"4=not read"}},
         {"Fermentation : 10 jours \u00E0 20 \u00B0C", "stage of the fermentation", {"stage0 10 Days", "vessel0 0", "temp0 68"},
          {"10=stage length", "20=stage temperature"}},
+        // A fining or additive counted in tablets or capsules reads the same whatever its order,
+        // a count after the name or a measure with a time as well; a sentence that counts one is told.
+        {"Protafloc 1 tablet at 15 min", "kind word", {"other|Protafloc|1 Each|0|0|0|0"}, {"1=amount", "15=the time it goes in"}},
+        {"1 Protafloc tablet at 15 min", "kind word", {"other|Protafloc|1 Each|0|0|0|0"}, {"1=amount", "15=the time it goes in"}},
+        {"Protafloc tablet x1 @ 15 min", "kind word", {"other|Protafloc|1 Each|0|0|0|0"}, {"1=amount", "15=the time it goes in"}},
+        {"Servomyces 1 capsule at 10 min", "kind word", {"other|Servomyces|1 Each|0|0|0|0"}, {"1=amount", "10=the time it goes in"}},
+        {"1 Servomyces capsule at 10 min", "kind word", {"other|Servomyces|1 Each|0|0|0|0"}, {"1=amount", "10=the time it goes in"}},
+        {"1 Tablette Whirlfloc 10 Min. vor Kochende", "kind word", {"other|Whirlfloc|1 Each|0|0|0|0"},
+         {"1=amount", "10=the time it goes in"}},
+        {"Zinc 1/4 tsp at 10 min", "kind word", {"other|Zinc|0.25 Tsp|0|0|0|0"}, {"1/4=amount", "10=the time it goes in"}},
+        {"Safale US-05 x2", "yeast word", {"yeast|Safale US-05|2 Packet|0|0.7|0|0"}, {"2=amount", "05=name (part of its name)"}},
+        {"I usually add 1 tablet of Whirlfloc at 15 min", "sentence gives an amount", {sentence}, {"1=not read", "15=not read"}},
+        // Every number a target, whatever words stand around them: no row.
+        {"W\u00FCrze 12,5 \u00B0P, ungef\u00E4hr 30 IBU", "targets with words between", {},
+         {"12.5=a gravity in degrees Plato", "30=a target"}},
+        {"OG around 1.052 and about 35 IBU", "targets with words between", {}, {"1.052=a gravity", "35=a target"}},
+        {"Aim for 5.2% ABV and 25 EBC", "targets with words between", {}, {"5.2=a target", "25=a target"}},
+        {"ABV should end up around 6.5%", "targets with words between", {}, {"6.5=a target"}},
+        // A late addition's time or use is no part of the name; a sugar at flameout still counts in the gravity.
+        {"1.5 lb honey at flameout", "kind word", {"malt|Honey|1.5 Lbs|0|1.044|2|0"}, {"1.5=amount"}},
+        {"2 lb DME last 10 min", "kind word", {"malt|DME|2 Lbs|0|1.044|2|0"}, {"2=amount", "10=the time it goes in"}},
+        {"1 lb table sugar with 10 minutes left", "kind word", {"malt|Table Sugar|1 Lbs|0|1.047|1|0"},
+         {"1=amount", "10=the time it goes in"}},
+        // "Last" is no colour in degrees Lovibond.
+        {"Candi syrup D-90 500 g last 15 min", "kind word", {"malt|Candi Syrup D-90|500 Gr|0|1.032|2|0"},
+         {"90=name (part of its name)", "500=amount", "15=the time it goes in"}},
+        {"Zest of 2 oranges at flameout", "kind word", {"other|Zest Of Oranges|2 Each|0|0|0|0"}, {"2=amount"}},
+        {"1 tsp Fermaid K at 24 hours", "kind word", {"other|Fermaid K|1 Tsp|0|0|0|0"}, {"1=amount", "24=how long it is used"}},
+        {"Peach puree 3 lb - day 4", "kind word", {"other|Peach Puree|3 Lbs|0|0|0|0"}, {"3=amount", "4=the day it goes in"}},
+        {"Cocoa nibs 4 oz, secondary, 5 days", "kind word", {"other|Cocoa Nibs (Secondary)|4 Oz|0|0|0|0"},
+         {"4=amount", "5=the day it goes in"}},
+        {"1 vanilla bean, split", "kind word", {"other|Vanilla Bean|1 Each|0|0|0|0"}, {"1=amount"}},
+        {"1 Campden tablet in the strike water", "kind word", {"other|Campden|1 Each|0|0|0|0"}, {"1=amount"}},
+        {"Maple syrup 1 qt at flameout", "malt by volume",
+         {"message Recipe Reader: A line gives a malt or sugar by volume, and a recipe weighs them. Write its weight (1 lb Maple Syrup)."},
+         {"1=not read"}},
+        {"1/4 tsp Fermcap-S per 5 gal", "amount per volume",
+         {"message Recipe Reader: A line gives an amount for each measure of the batch. Write the amount for the whole batch (40 g Cascade)."},
+         {"1/4=not read", "5=not read"}},
+        // A hop's day or number before its amount, and a stand after the end of the boil.
+        {"Dry hop #1 - 2 oz Citra", "kind word", {"hops|Citra (Dry Hop)|2 Oz|0|5|0|0"}, {"2=amount", "1=the number of an addition"}},
+        {"2nd dry hop: 1 oz Mosaic", "kind word", {"hops|Mosaic (Dry Hop)|1 Oz|0|5|0|0"}, {"2=the number of an addition", "1=amount"}},
+        {"DH @ day 5 - 50 g Nelson Sauvin", "weight added dry or in the whirlpool", {"hops|Nelson Sauvin (Dry Hop)|50 Gr|0|5|0|0"},
+         {"5=the day it goes in", "50=amount"}},
+        {"1 oz Amarillo at flameout, steep 15 min", "kind word", {"boil time 15", "hops|Amarillo (Whirlpool)|1 Oz|0|5|15|0"},
+         {"1=amount", "15=time"}},
+        // Facts joined to what a name would otherwise hold.
+        {"Boil 90 minutes; OG 1.066", "facts joined on a line", {"boil time 90"}, {"90=boil time", "1.066=a gravity"}},
+        {"Boil 60 minutes - 1 Whirlfloc tablet at 15 min", "facts joined on a line", {"boil time 60", "other|Whirlfloc|1 Each|0|0|0|0"},
+         {"60=boil time", "1=amount", "15=the time it goes in"}},
+        // An amount of more numbers than one is told, and the line adds no row of no amount.
+        {"1-2-3 oz Fuggles hops", "amount not read", {"message Error: Problem processing Values"}, {"1-2-3=not read"}},
         // A number left over tells the line, which changes nothing.
         {"1 oz Simcoe 30 min 13", "number not read", {notRead.arg(13)}, {"1=amount", "30=time", "13=not read"}},
         {"Primary 14 days, 18 \u00B0C, then 21 \u00B0C", "number not read", {notRead.arg(21)},
@@ -158,6 +210,17 @@ TEST_F(ReaderRulesTest, LabelsAndHeadingsDecide)
           "a heading of its kind (Hops: 1 oz Cascade - 60 min).",
           "message Recipe Reader: A line names a malt under a heading or label of hops, so it was not read. Write it under "
           "a heading of its kind (Hops: 1 oz Cascade - 60 min)."}},
+        // A whirlpool's or hop stand's minutes, on its label or after the list, are each hop's time;
+        // the end of the boil as a label is as on the line.
+        {"\"NEIPA\"\nHop stand 20 min at 80 \u00B0C: 50 g Citra\nWhirlpool: 1 oz Mosaic, 1 oz Galaxy (20 min)\n"
+         "Hop stand: 2 oz Simcoe, 2 oz Amarillo (30 min, 170F)\nKochende: 30 g Saaz",
+         {"title NEIPA", "boil time 20", "hops|Citra (Whirlpool)|50 Gr|0|5|20|0", "hops|Mosaic (Whirlpool)|1 Oz|0|5|20|0",
+          "hops|Galaxy (Whirlpool)|1 Oz|0|5|20|0", "boil time 30", "hops|Simcoe (Whirlpool)|2 Oz|0|5|30|0",
+          "hops|Amarillo (Whirlpool)|2 Oz|0|5|30|0", "hops|Saaz|30 Gr|0|3.5|0|0"}},
+        // A label of fruit gives its stage to every item; a day's weight of a hop is read.
+        {"\"Sour\"\nFruit (secondary): 2 kg raspberries, 1 kg blackberries\nTag 3: 50 g Citra hopfenstopfen",
+         {"title Sour", "other|Raspberries (Secondary)|2 Kg|0|0|0|0", "other|Blackberries (Secondary)|1 Kg|0|0|0|0",
+          "hops|Citra (Dry Hop)|50 Gr|0|5|0|0"}},
         {"\"Pale\"\nHops\n1 oz Cascade @ 60\n1 pack Wyeast 1056\n1/2 tsp yeast nutrient @ 10 min",
          {"title Pale", "boil time 60", "hops|Cascade|1 Oz|0|5|60|0", "yeast|Wyeast 1056|1 Packet|0|0.7|0|0",
           "other|Yeast Nutrient|0.5 Tsp|0|0|0|0"}},

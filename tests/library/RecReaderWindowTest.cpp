@@ -1065,12 +1065,13 @@ TEST_F(ReaderPostsTest, WholePostsGiveEveryRowAndFigureTheBrewerMeant)
          "Hazy Daze NEIPA v3", "6.0", "7.5", "US Gallons", "Step Infusion", "70",
          {"0|Pilsner Malt|10.0 Lbs|1.033|2.0|Yes", "0|Flaked Oats|3.0 Lbs|1.037|1.0|Yes",
           "0|White Wheat Malt|2.0 Lbs|1.037|2.0|Yes", "0|Honey Malt|8.0 Oz|1.033|25.0|Yes", "1|Magnum|0.5 Oz|12.0|60|",
-          "1|Citra (Whirlpool)|3.0 Oz|5.0|0|", "1|Mosaic (Whirlpool)|2.0 Oz|5.0|0|",
+          "1|Citra (Whirlpool)|3.0 Oz|5.0|20|", "1|Mosaic (Whirlpool)|2.0 Oz|5.0|20|",
           "1|Citra (Dry Hop)|50.0 Gr|5.0|0|", "1|Galaxy (Dry Hop)|50.0 Gr|5.0|0|", "1|Citra (Dry Hop)|2.0 Oz|5.0|0|",
           "1|Mosaic (Dry Hop)|1.0 Oz|5.0|0|", "2|CaCl2|5.0 Gr|||", "2|Gypsum|2.0 Gr|||",
           "3|Imperial A38 Juice|1.0 Packet|70||"},
-         // The bitterness is the Magnum's alone.
-         "1.062", "22"},
+         // The whirlpool's 20 minutes are its hops' time, as a hop line's own
+         // minutes are ("1 oz Citra whirlpool 20 min"): they count in the bitterness.
+         "1.062", "54"},
         {"Belgian ale with sugar, honey and spices",
          "Belgian Tripel with honey and spice (5 gallons)\n"
          "OG 1.080 FG 1.010\n"

@@ -174,7 +174,8 @@ TEST_F(RecipeReaderTest, LineTable)
         {"tertiary 1 month in stainless", {"stage2 1 Months", "vessel2 2"}},
         // The unit word stands too far behind the number.
         {"ferment 3 (approximately) days", {"message Recipe Reader: A line gives a number the Recipe Reader did not read (3). Write one ingredient or fact a line, with its amount, unit and time (1 oz Cascade - 60 min)."}},
-        {"1-2-3 lbs malt", {"message Error: Problem processing Values", "malt|Malt|1 Lbs|0|1.033|2|1"}},
+        // An amount of more numbers than one is told, and the line adds no row.
+        {"1-2-3 lbs malt", {"message Error: Problem processing Values"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -599,8 +600,8 @@ TEST_F(RecipeReaderTest, HeadingsAndLabelsGiveTheirLinesAKindAndAUse)
                                    "hops|Cascade|1 Oz|0|5|60|0",
                                    // Dry and whirlpool hops keep their stage in the name.
                                    "hops|Citra (Dry Hop)|2 Oz|0|5|0|0",
-                                   "hops|Citra (Whirlpool)|3 Oz|0|5|0|0",
-                                   "hops|Mosaic (Whirlpool)|2 Oz|0|5|0|0",
+                                   "hops|Citra (Whirlpool)|3 Oz|0|5|20|0",
+                                   "hops|Mosaic (Whirlpool)|2 Oz|0|5|20|0",
                                    "hops|Citra (Dry Hop)|50 Gr|0|5|0|0",
                                    "hops|Galaxy (Dry Hop)|50 Gr|0|5|0|0",
                                    "yeast|Imperial A38 Juice|1 Packet|0|0.7|0|0",
@@ -1369,6 +1370,11 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
         {"Last time I added 1 lb of honey, never again", "sentence gives an amount", {sentence}},
         {"Add 1 tsp Irish moss at 15 min", "sentence gives an amount", {sentence}},
+        // A malt or yeast known by its kind's word or its code counts as named.
+        {"Next time I might add 4 oz of chocolate malt.", "sentence gives an amount", {sentence}},
+        {"Next time: 4 oz chocolate malt", "sentence gives an amount", {sentence}},
+        {"I think 2 packs of US-05 would be better next time.", "sentence gives an amount", {sentence}},
+        {"My wife drank 4 pints of it in one evening.", "sentence", {}},
         // A sentence whose amount is of no ingredient named is a note.
         {"At 2 g/L each the dry hop comes to 80 g, which is plenty for me.", "sentence", {}},
         {"15 gal kettle", "equipment", {}},
