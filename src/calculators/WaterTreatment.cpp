@@ -93,7 +93,7 @@ int16_t WaterChemical(const QString& name)
 // ---------------------------------------------------------------------------
 // Loading
 
-void WaterTreatment::load(const QString& fermentVolumeText, int16_t recipeVolumeUnits)
+void WaterTreatment::load(double fermentVolume, int16_t recipeVolumeUnits)
 {
     for (int s = 1; s <= kSalts; ++s) {
         chemical[s][0] = QLatin1String(saltNames[s].formula);
@@ -123,7 +123,7 @@ void WaterTreatment::load(const QString& fermentVolumeText, int16_t recipeVolume
     cboFamous_Click(chosen);
 
     const int16_t unit = recipeVolumeUnits >= 0 && recipeVolumeUnits < 8 ? recipeVolumeUnits : int16_t{1};
-    batchGallons = val(fermentVolumeText) * volumeConversion[unit][1];
+    batchGallons = fermentVolume * volumeConversion[unit][1];
     saltRecipeRow.fill(0);
 }
 

@@ -77,8 +77,8 @@ public:
     // ---- loading ----
     // Everything but the recipe's salts: tables, local water, threshold, the
     // stored profile (a stored index outside the list gives the default 1) and
-    // the batch volume from the recipe's fermentation volume text.
-    void load(const QString& fermentVolumeText, int16_t recipeVolumeUnits);
+    // the batch volume from the recipe's fermentation volume.
+    void load(double fermentVolume, int16_t recipeVolumeUnits);
     // The salts the recipe's other-ingredient rows already hold.
     void loadRecipeSalts(const IngredientGrid& grid);
 

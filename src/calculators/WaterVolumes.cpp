@@ -51,7 +51,20 @@ void WaterVolumePlan::setBox(WaterBox b, const QString& text)
     QString* t = boxText(b);
     if (*t == text) return;
     *t = text;
+    given_[static_cast<size_t>(b)].reset();
     volumesChanged = true;
+}
+
+void WaterVolumePlan::showGiven(WaterBox b, const QString& text, double value)
+{
+    setBox(b, text);
+    given_[static_cast<size_t>(b)] = value;
+}
+
+double WaterVolumePlan::number(WaterBox b) const
+{
+    if (const std::optional<double>& v = given_[static_cast<size_t>(b)]) return *v;
+    return val(box(b));
 }
 
 void WaterVolumePlan::lostFocus(WaterBox b)
@@ -69,9 +82,13 @@ void WaterVolumePlan::open(const WaterMgmtInputs& in)
     setBox(WaterBox::BoilTime, in.boilTime);
     lblTargetInitialVolume = in.targetInitialVolume;
     lblTargetFinalVolume = in.targetFinalVolume;
-    setBox(WaterBox::MashRate, in.mashRate);
-    setBox(WaterBox::SpargeRate, in.spargeRate);
-    setBox(WaterBox::SpargeTemp, in.spargeTemp);
+    targetInitialVolume_ = in.whole.initialBoilVolume;
+    targetFinalVolume_ = in.whole.fermentVolume;
+    // The recipe's own figures: shown rounded, counted whole until the user
+    // types into their boxes.
+    showGiven(WaterBox::MashRate, in.mashRate, in.whole.mashRate);
+    showGiven(WaterBox::SpargeRate, in.spargeRate, in.whole.spargeRate);
+    showGiven(WaterBox::SpargeTemp, in.spargeTemp, in.whole.spargeTemp);
     setBox(WaterBox::AddToKettle, in.addToKettle);
     setBox(WaterBox::AddToPrimary, in.addToPrimary);
     setHoldInitialVolume(in.holdInitialVolume);
@@ -160,37 +177,37 @@ void WaterVolumePlan::computeWaterVolumes()
     // The grain's weight, not the label that shows it rounded.
     const double g = grainMass;
     const double t = val(txtBoilTime);
-    mashWaterVolume = val(txtMashRate) * g;
+    mashWaterVolume = number(WaterBox::MashRate) * g;
     const double absorbed = absorption * g;
-    spargeWaterVolume = val(txtSpargeRate) * g;
+    spargeWaterVolume = number(WaterBox::SpargeRate) * g;
     const double runoff = mashWaterVolume - absorbed + spargeWaterVolume;
-    double k = runoff + val(txtAddToKettle);
+    double k = runoff + number(WaterBox::AddToKettle);
 
     if (chkHoldInitialVolume) {
-        setBox(WaterBox::AddToKettle, holdAddition(val(lblTargetInitialVolume) - runoff));
-        k = runoff + val(txtAddToKettle);
+        setBox(WaterBox::AddToKettle, holdAddition(targetInitialVolume_ - runoff));
+        k = runoff + number(WaterBox::AddToKettle);
     }
 
     const double boiledShare = p.EvaporationRate / 100 * t / 60;
     double b = p.EvaporationRate * k / 100 * t / 60;
     // The hops hold back 0.03 US gallons per ounce.
     const double h = measure_.volumeFromGallons(hopMass * 0.03);
-    double f = k - b - h - leftInKettle + val(txtAddToPrimary);
+    double f = k - b - h - leftInKettle + number(WaterBox::AddToPrimary);
 
     // The top-up makes good what the hops keep too: the fermenter gets its
     // volume and the report adds up.
     if (chkHoldFinalVolume) {
-        setBox(WaterBox::AddToPrimary, holdAddition(val(lblTargetFinalVolume) - (k - b - h - leftInKettle)));
-        f = k - b - h - leftInKettle + val(txtAddToPrimary);
+        setBox(WaterBox::AddToPrimary, holdAddition(targetFinalVolume_ - (k - b - h - leftInKettle)));
+        f = k - b - h - leftInKettle + number(WaterBox::AddToPrimary);
     }
 
     // Boiling the fermenter's top-up along: the kettle must hold what the boil
     // leaves of it. When the boil takes the whole kettle there is no such
     // amount, and the water stays a fermenter top-up.
-    const double x = val(txtAddToPrimary);
+    const double x = number(WaterBox::AddToPrimary);
     if (chkFullBoil && x > 0 && std::fabs(1 - boiledShare) > 1e-9) {
         setBox(WaterBox::AddToKettle, formatNumber(x / (1 - boiledShare), u"0.0"));
-        k = runoff + val(txtAddToKettle);
+        k = runoff + number(WaterBox::AddToKettle);
         b = p.EvaporationRate * k / 100 * t / 60;
         setBox(WaterBox::AddToPrimary, formatNumber(0, u"0.0"));
         f = k - b - h - leftInKettle;
@@ -211,13 +228,13 @@ void WaterVolumePlan::computeWaterVolumes()
     report.push_back(line("  Mash Water Volume:", mashWaterVolume, "0.0", volumeUnit));
     report.push_back(line("  Water Absorbed by Grains:", absorbed, "0.0", volumeUnit));
     report.push_back(line("  Sparge Water Volume:", spargeWaterVolume, "0.0", volumeUnit));
-    WaterReportLine kettle = line("  Water Added to Kettle:", val(txtAddToKettle), "0.0", volumeUnit);
+    WaterReportLine kettle = line("  Water Added to Kettle:", number(WaterBox::AddToKettle), "0.0", volumeUnit);
     kettle.underlined = true;
     report.push_back(kettle);
     WaterReportLine initial = line("  Initial Boil Volume:", k, "0.0", volumeUnit);
     const double kr = roundDecimals(k, 1);
     const bool overKettle = kettleCapacity + 0.05 < kr;
-    const bool overInitialTarget = val(lblTargetInitialVolume) + 0.05 < kr;
+    const bool overInitialTarget = targetInitialVolume_ + 0.05 < kr;
     if (overKettle || overInitialTarget) {
         initial.warned = true;
         initial.warning = overKettle ? QStringLiteral("  <- Over Kettle Capacity") : QStringLiteral("  <- Over Target Volume");
@@ -230,11 +247,11 @@ void WaterVolumePlan::computeWaterVolumes()
     report.push_back(line("  Water Boiled Away:", b, "0.0", volumeUnit));
     report.push_back(line("  Water Absorbed by Hops:", h, "0.0", volumeUnit));
     report.push_back(line("  Volume Left in Kettle:", leftInKettle, "0.0", volumeUnit));
-    WaterReportLine primary = line("  Water Added to Primary:", val(txtAddToPrimary), "0.0", volumeUnit);
+    WaterReportLine primary = line("  Water Added to Primary:", number(WaterBox::AddToPrimary), "0.0", volumeUnit);
     primary.underlined = true;
     report.push_back(primary);
     WaterReportLine toPrimary = line("  Volume to Primary:", f, "0.0", volumeUnit);
-    if (val(lblTargetFinalVolume) + 0.05 < f) {
+    if (targetFinalVolume_ + 0.05 < f) {
         toPrimary.warned = true;
         toPrimary.warning = QStringLiteral("  <- Over Target Volume");
     }
@@ -242,20 +259,22 @@ void WaterVolumePlan::computeWaterVolumes()
 
     initialBoilText = fullText(k);
     finalVolumeText = fullText(f);
+    initialBoilVolume = k;
+    finalVolume = f;
     volumesChanged = changedBefore;
 }
 
 WaterVolumePlan::WriteBack WaterVolumePlan::ok() const
 {
     WriteBack w;
-    if (val(initialBoilText) > 0) {
+    if (initialBoilVolume > 0) {
         w.writeVolumes = true;
-        w.initialBoilVolume = formatNumber(val(initialBoilText), u"0.0");
-        w.fermentVolume = formatNumber(val(finalVolumeText), u"0.0");
+        w.initialBoilVolume = initialBoilVolume;
+        w.fermentVolume = finalVolume;
     }
-    w.mashRate = val(txtMashRate);
-    w.spargeRate = val(txtSpargeRate);
-    w.spargeTemp = val(txtSpargeTemp);
+    w.mashRate = number(WaterBox::MashRate);
+    w.spargeRate = number(WaterBox::SpargeRate);
+    w.spargeTemp = number(WaterBox::SpargeTemp);
     w.spargeVolume = spargeWaterVolume;
     w.mashWaterVolume = mashWaterVolume;
     w.changed = volumesChanged;

@@ -3,13 +3,18 @@
 // water, initial boil volume, boil-off, hop absorption and the volume that
 // reaches the fermenter, with the kettle and fermenter top-ups that meet the
 // recipe's targets. WaterVolumePlan is the planner window's whole state as the
-// texts its boxes and labels show. Everything it shows is in the recipe's own
+// texts its boxes and labels show; the recipe's figures it opens with (its
+// volumes, rates and sparge temperature) count whole while their labels and
+// boxes show them as given. An addition the plan works out counts as its box
+// shows it: that is what the brewer adds. Everything it shows is in the recipe's own
 // units (volume unit, grain weight and temperature scale of its measure
 // system); the water preferences, kept in US gallons and pounds, and the hop
 // absorption per ounce are converted into them when the plan is worked out.
 #include "recipe/RecipeCommands.h"
 
 #include <QString>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -45,6 +50,9 @@ public:
     double hopMass = 0;
     QString initialBoilText;
     QString finalVolumeText;
+    // The same volumes, whole: OK writes these.
+    double initialBoilVolume = 0;
+    double finalVolume = 0;
     double mashWaterVolume = 0;
     double spargeWaterVolume = 0;
     bool volumesChanged = false;
@@ -56,6 +64,9 @@ public:
     // A box's text as typed or written (its change handler).
     void setBox(WaterBox box, const QString& text);
     QString box(WaterBox box) const;
+    // A box's number: the one the plan gave it while it shows it as given,
+    // else the number of its text.
+    double number(WaterBox box) const;
     // Leaving a box: its number in the box's pattern, then the computation.
     void lostFocus(WaterBox box);
 
@@ -70,12 +81,12 @@ public:
 
     void computeWaterVolumes();
 
-    // OK: the recipe's water fields, and the two volume texts ("0.0") when the
-    // initial boil volume is above 0.
+    // OK: the recipe's water fields, and the two volumes when the initial
+    // boil volume is above 0.
     struct WriteBack {
         bool writeVolumes = false;
-        QString initialBoilVolume;
-        QString fermentVolume;
+        double initialBoilVolume = 0;
+        double fermentVolume = 0;
         double mashRate = 0, spargeRate = 0, spargeTemp = 0, spargeVolume = 0, mashWaterVolume = 0;
         bool changed = false;
     };
@@ -86,6 +97,12 @@ private:
     void chkHoldFinalVolume_Click();
     void chkFullBoil_Click();
     QString* boxText(WaterBox box);
+    // The box shows the text and counts with the number while it shows it.
+    void showGiven(WaterBox box, const QString& text, double value);
+    std::array<std::optional<double>, 6> given_;
+    // The recipe's volumes, whole (the target labels show them).
+    double targetInitialVolume_ = 0;
+    double targetFinalVolume_ = 0;
     bool resizedOnce_ = false;
     RecipeMeasure measure_;
 };

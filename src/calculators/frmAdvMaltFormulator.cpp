@@ -501,7 +501,7 @@ void frmAdvMaltFormulator::openForRecipe()
     // The volume as the recipe has it now: the stored one is only brought up
     // to date by a save, while scaling changes the volume unit at once.
     const RecipeRecord& r = doc.recipe();
-    f->setVolume(val(doc.fermentVolumeText()), r.recipeVolumeUnits, r.mashType);
+    f->setVolume(doc.fermentVolume(), r.recipeVolumeUnits, r.mashType);
     for (const HandOverMalt& m : maltsForFormulator(doc.grid()))
         f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash, m.costValue,
                    m.costDigits);

@@ -131,7 +131,7 @@ void frmStarter::Form_Load()
     }
     {
         const QSignalBlocker quiet(txtVolume);
-        txtVolume->setText(recipe.fermentVolumeText());
+        volume_.show(txtVolume, recipe.fermentVolume(), recipe.fermentVolumeText());
     }
     lblVolume->setText(recipe.volumeUnitsCaption());
     txtVolume_Change();
@@ -142,7 +142,7 @@ void frmStarter::txtVolume_Change()
 {
     const RecipeRecord& recipe = currentRecipe().recipe();
     const std::optional<StarterResult> r =
-        starterVolume(val(txtVolume->text()), recipe.recipeUnitType, recipe.recipeVolumeUnits);
+        starterVolume(volume(), recipe.recipeUnitType, recipe.recipeVolumeUnits);
     if (!r) {
         lblYbox->setText(QStringLiteral("Yeast Starter Volume = N/A"));
         lblKbox->setText(QStringLiteral(" Kraeusening Volume = N/A"));
@@ -158,11 +158,13 @@ void frmStarter::txtVolume_Change()
     cmdAddYeast->setEnabled(true);
 }
 
+double frmStarter::volume() const { return volume_.unchanged(txtVolume).value_or(val(txtVolume->text())); }
+
 void frmStarter::txtGravity_Change() { computeKraeuseningVolume(); }
 
 void frmStarter::computeKraeuseningVolume()
 {
-    const std::optional<StarterResult> r = kraeuseningVolume(val(txtGravity->text()), val(txtVolume->text()),
+    const std::optional<StarterResult> r = kraeuseningVolume(val(txtGravity->text()), volume(),
                                                              carbonationLevel, currentRecipe().recipe().recipeUnitType,
                                                              currentRecipe().recipe().recipeVolumeUnits);
     if (!r) {

@@ -3,6 +3,7 @@
 // fermentation volume and the kraeusening wort for a carbonation level; each
 // result can be added to the recipe (comment text and yeast rows, or the
 // carbonation and conditioning instructions). Modal over the recipe window.
+#include "kit/UiBoxNumber.h"
 #include "kit/UiForm.h"
 #include "calculators/YeastStarter.h"
 
@@ -53,6 +54,8 @@ private:
     void buildControls();
     void Form_Load();
     void computeKraeuseningVolume();
+    // The recipe's volume, whole, while the box shows it as given; else the typed one.
+    double volume() const;
 
     std::unique_ptr<FormLife> life_;
     float starterVolume_ = 0;
@@ -61,6 +64,7 @@ private:
     float kraeuseningVolume_ = 0;
     QString kraeuseningText;
     int16_t carbonationLevel = 1;
+    ShownNumber volume_;
 
     NumericBox* txtGravity = nullptr;
     NumericBox* txtVolume = nullptr;

@@ -287,7 +287,7 @@ void frmWaterTreatment::Form_Load()
         for (int r = 0; r < 3; ++r) grdTotals->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const RecipeDocument& recipe = currentRecipe();
-    calc_.load(recipe.fermentVolumeText(), recipe.recipe().recipeVolumeUnits);
+    calc_.load(recipe.fermentVolume(), recipe.recipe().recipeVolumeUnits);
     optIncrement[0]->setChecked(true);
     txtVolume->setText(recipe.fermentVolumeText());
     lblVolumeUnits->setText(recipe.volumeUnitsCaption());

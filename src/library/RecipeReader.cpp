@@ -11,6 +11,7 @@
 #include "library/NewRecipeWizard.h"
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
+#include "recipe/RecipeScaling.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -480,9 +481,8 @@ QString problemText(const TextNotes* notes)
 void batchLine(const BatchSaid& said, RecipeLineSink& sink, TextNotes* notes)
 {
     auto convert = [](double v, int16_t from, int16_t to) {
-        return from == to || from < 0 || to < 0 ? v : v * volumeConversion[from][to];
+        return from == to || from < 0 || to < 0 ? v : convertRecipeVolume(v, from, to);
     };
-    auto text = [](double v) { return formatNumber(v, u"0.0"); };
     std::optional<double> batch;
     std::optional<double> boil;
     int16_t unit = -1;
@@ -504,8 +504,8 @@ void batchLine(const BatchSaid& said, RecipeLineSink& sink, TextNotes* notes)
         sink.showMessage(problemText(notes), QStringLiteral("Error"));
         return;
     }
-    if (batch) sink.setFermentVolume(text(*batch));
-    if (boil) sink.setInitialBoilVolume(text(*boil));
+    if (batch) sink.setFermentVolume(*batch);
+    if (boil) sink.setInitialBoilVolume(*boil);
     if (batch || (boil && sink.volumeUnitsShown() != unit)) sink.setVolumeUnits(unit);
     if (notes) {
         if (batch) notes->batchUnit = unit;
@@ -1010,15 +1010,15 @@ public:
     int16_t mashType() const override { return mash_ ? *mash_ : target_.mashType(); }
     bool celsius() const override { return target_.celsius(); }
 
-    void setFermentVolume(const QString& t) override
+    void setFermentVolume(double v) override
     {
-        ferment_ = val(t);
-        keep({Change::Ferment, 0, 0, {}, t});
+        ferment_ = v;
+        keep({Change::Ferment, 0, 0, {v}});
     }
-    void setInitialBoilVolume(const QString& t) override
+    void setInitialBoilVolume(double v) override
     {
-        boil_ = val(t);
-        keep({Change::Boil, 0, 0, {}, t});
+        boil_ = v;
+        keep({Change::Boil, 0, 0, {v}});
     }
     void setVolumeUnits(int16_t i) override
     {
@@ -1060,8 +1060,8 @@ public:
         for (const Change& c : changes_) {
             if (toldOnly && c.op != Change::Message) continue;
             switch (c.op) {
-            case Change::Ferment: target_.setFermentVolume(c.text); break;
-            case Change::Boil: target_.setInitialBoilVolume(c.text); break;
+            case Change::Ferment: target_.setFermentVolume(c.d[0]); break;
+            case Change::Boil: target_.setInitialBoilVolume(c.d[0]); break;
             case Change::Units: target_.setVolumeUnits(c.a); break;
             case Change::Efficiency: target_.setMashEfficiency(c.d[0]); break;
             case Change::BoilTime: target_.setBoilTime(c.d[0]); break;
@@ -2374,8 +2374,8 @@ public:
     double initialBoilVolume() const override { return boil_; }
     double boilTimeShown() const override { return boilTime_; }
     int ingredientCount() const override { return rows; }
-    void setFermentVolume(const QString& t) override { volume_ = val(t); }
-    void setInitialBoilVolume(const QString& t) override { boil_ = val(t); }
+    void setFermentVolume(double v) override { volume_ = v; }
+    void setInitialBoilVolume(double v) override { boil_ = v; }
     void setVolumeUnits(int16_t) override {}
     void setBoilTime(double minutes) override { boilTime_ = minutes; }
     int16_t mashType() const override { return 1; }
@@ -2422,15 +2422,15 @@ public:
     int16_t mashType() const override { return shown_.mashType; }
     bool celsius() const override { return shown_.celsius; }
 
-    void setFermentVolume(const QString& t) override
+    void setFermentVolume(double v) override
     {
-        shown_.fermentVolume = val(t);
-        keep([t](RecipeLineSink& s) { s.setFermentVolume(t); });
+        shown_.fermentVolume = v;
+        keep([v](RecipeLineSink& s) { s.setFermentVolume(v); });
     }
-    void setInitialBoilVolume(const QString& t) override
+    void setInitialBoilVolume(double v) override
     {
-        shown_.initialBoilVolume = val(t);
-        keep([t](RecipeLineSink& s) { s.setInitialBoilVolume(t); });
+        shown_.initialBoilVolume = v;
+        keep([v](RecipeLineSink& s) { s.setInitialBoilVolume(v); });
     }
     void setVolumeUnits(int16_t i) override
     {

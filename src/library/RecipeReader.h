@@ -60,9 +60,10 @@ public:
     virtual double boilTimeShown() const = 0;      // number shown as the recipe's boil time
     virtual int ingredientCount() const = 0;       // ingredient rows in the grid
 
-    // Volume lines.
-    virtual void setFermentVolume(const QString& text) = 0;
-    virtual void setInitialBoilVolume(const QString& text) = 0;
+    // Volume lines: the volumes as the text gives them (or converted into
+    // the batch's unit), whole.
+    virtual void setFermentVolume(double volume) = 0;
+    virtual void setInitialBoilVolume(double volume) = 0;
     virtual void setVolumeUnits(int16_t index) = 0;
     // The volume unit the recipe shows (index into volumeUnits); -1 when the
     // sink does not know it, and a boil given alone then sets its own unit.

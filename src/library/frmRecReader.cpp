@@ -50,12 +50,12 @@ class RecipeSink : public reader::RecipeLineSink {
 public:
     RecipeSink(RecipeDocument& recipe, QStringList& told) : r_(recipe), told_(told) {}
 
-    double fermentVolume() const override { return val(r_.fermentVolumeText()); }
-    double initialBoilVolume() const override { return val(r_.initialBoilVolumeText()); }
+    double fermentVolume() const override { return r_.fermentVolume(); }
+    double initialBoilVolume() const override { return r_.initialBoilVolume(); }
     double boilTimeShown() const override { return val(r_.boilTimeCaption()); }
     int ingredientCount() const override { return r_.ingredientRowCount(); }
-    void setFermentVolume(const QString& t) override { r_.setFermentVolumeText(t); }
-    void setInitialBoilVolume(const QString& t) override { r_.setInitialBoilVolumeText(t); }
+    void setFermentVolume(double v) override { r_.setFermentVolume(v); }
+    void setInitialBoilVolume(double v) override { r_.setInitialBoilVolume(v); }
     void setVolumeUnits(int16_t index) override { r_.setVolumeUnits(index); }
     int16_t volumeUnitsShown() const override { return r_.recipe().recipeVolumeUnits; }
     void setMashEfficiency(double percent) override
@@ -107,8 +107,8 @@ reader::RecipeShown newRecipeShows()
     RecipeData fresh;
     RecipeStore::initNewRecipe(fresh);
     const RecipeRecord& r = fresh.recipe;
-    // The volume boxes show their numbers whole; the boil time as a whole number.
-    return reader::RecipeShown{val(wholeNumberText(r.finalVolume, u"0.0")), val(wholeNumberText(r.initialVolume, u"0.0")),
+    // The volumes are the record's numbers; the boil time shows as a whole number.
+    return reader::RecipeShown{r.finalVolume, r.initialVolume,
                                val(formatNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
                                r.recipeUnitType == 1};
 }

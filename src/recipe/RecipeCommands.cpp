@@ -54,32 +54,22 @@ void applyWaterDefaults(RecipeRecord& recipe, const Preferences& prefs)
     if (!spargeTempInRange(recipe.spargeTemp, m)) recipe.spargeTemp = d.spargeTemp;
 }
 
-namespace {
-
-// A box's text in a pattern when it holds a number; any other text as it is.
-QString formatText(const QString& text, QStringView pattern)
-{
-    const std::optional<double> v = parseStrict(text);
-    return v ? formatNumber(*v, pattern) : text;
-}
-
-} // namespace
-
 WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& prefs, double grainWeight,
-                                double hopMass, const QString& boilVolumeText, const QString& fermentVolumeText)
+                                double hopMass)
 {
     WaterMgmtInputs in;
     in.grainMass = formatNumber(grainWeight, u"0.0#");
     in.grainWeight = grainWeight;
     in.hopMass = hopMass;
     in.boilTime = plainNumber(roundHalfEven(recipe.boilTime));
-    in.targetInitialVolume = formatText(boilVolumeText, u"0.0#");
-    in.targetFinalVolume = formatText(fermentVolumeText, u"0.0#");
+    in.targetInitialVolume = formatNumber(recipe.initialVolume, u"0.0#");
+    in.targetFinalVolume = formatNumber(recipe.finalVolume, u"0.0#");
     in.mashRate = formatNumber(recipe.mashRate, u"0.00");
     in.spargeRate = formatNumber(recipe.spargeRate, u"0.00");
     in.spargeTemp = formatNumber(recipe.spargeTemp, u"0");
     in.addToKettle = QStringLiteral("0");
     in.addToPrimary = QStringLiteral("0");
+    in.whole = {recipe.initialVolume, recipe.finalVolume, recipe.mashRate, recipe.spargeRate, recipe.spargeTemp};
     in.holdInitialVolume = prefs.HoldInitialVolume != 0;
     in.holdFinalVolume = prefs.HoldFinalVolume != 0;
     in.fullBoil = prefs.FullBoil != 0;

@@ -38,13 +38,19 @@ struct WaterMgmtInputs {
     double grainWeight = 0;      // the same, whole: the plan computes with it
     double hopMass = 0;          // total hop weight in ounces
     QString boilTime;            // whole minutes
-    QString targetInitialVolume; // the boil volume box's text, "0.0#" when a number
-    QString targetFinalVolume;   // the ferment volume box's text, likewise
+    QString targetInitialVolume; // the recipe's initial boil volume, "0.0#"
+    QString targetFinalVolume;   // its fermentation volume, likewise
     QString mashRate;            // "0.00"
     QString spargeRate;          // "0.00"
     QString spargeTemp;          // "0"
     QString addToKettle;         // "0"
     QString addToPrimary;        // "0"
+    // The recipe's figures above, whole: the plan computes with these while
+    // their labels and boxes show them as given, never with what they show.
+    struct Whole {
+        double initialBoilVolume = 0, fermentVolume = 0;
+        double mashRate = 0, spargeRate = 0, spargeTemp = 0;
+    } whole;
     bool holdInitialVolume = false;
     bool holdFinalVolume = false;
     bool fullBoil = false;
@@ -76,11 +82,11 @@ bool spargeTempInRange(double temperature, const RecipeMeasure& measure);
 // gives way to the preference. The recipe does not count as changed by it.
 void applyWaterDefaults(RecipeRecord& recipe, const Preferences& prefs);
 
-// The inputs for a recipe (after applyWaterDefaults), the mashed grain weight
-// in the recipe's grain unit (measureOf), the hop weight in ounces and the
-// texts of the recipe window's two volume boxes.
+// The inputs for a recipe (after applyWaterDefaults; its volumes are the
+// targets), the mashed grain weight in the recipe's grain unit (measureOf)
+// and the hop weight in ounces.
 WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& prefs, double grainWeight,
-                                double hopMass, const QString& boilVolumeText, const QString& fermentVolumeText);
+                                double hopMass);
 
 // ---- shopping list --------------------------------------------------------------
 

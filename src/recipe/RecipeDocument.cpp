@@ -157,7 +157,7 @@ void RecipeDocument::workOutCost()
 void RecipeDocument::workOutColor()
 {
     GravityInputs in;
-    in.fermentVolume = val(fermentVolumeText_);
+    in.fermentVolume = data_.recipe.finalVolume;
     in.volumeUnits = data_.recipe.recipeVolumeUnits;
     in.mashEfficiency = data_.recipe.mashEfficiency;
     in.defaultAttenuation = defaultSettings.YeastAttenuation;
@@ -172,8 +172,8 @@ void RecipeDocument::workOutColor()
 void RecipeDocument::workOutBitterness()
 {
     BitternessInputs in;
-    in.fermentVolume = val(fermentVolumeText_);
-    in.boilVolume = val(initialBoilVolumeText_);
+    in.fermentVolume = data_.recipe.finalVolume;
+    in.boilVolume = data_.recipe.initialVolume;
     in.volumeUnits = data_.recipe.recipeVolumeUnits;
     in.gravityPoints = gravityPoints_;
     const BitternessResult r = qv::computeBitterness(snapshotRows(grid_), in);
@@ -244,11 +244,12 @@ void RecipeDocument::initRecipeForm(const QString& title)
     listedStyle_.clear();
     currentStyle_ = -1;
 
-    initialBoilVolumeText_ = wholeNumberText(p.InitialBoil, u"0.0");
-    fermentVolumeText_ = wholeNumberText(p.InitialFerm, u"0.0");
     // The units and mash data the window shows are the recipe's, so that the
     // calculations and Save use what the user sees.
     RecipeRecord& r = data_.recipe;
+    r.initialVolume = p.InitialBoil;
+    r.finalVolume = p.InitialFerm;
+    showVolumesAsNumbers();
     if (inList(measureSystems, p.UnitMeasure)) r.recipeUnitType = p.UnitMeasure;
     if (inList(volumeUnits, p.VolumeUnits)) r.recipeVolumeUnits = p.VolumeUnits;
     r.mashType = 0;
@@ -328,9 +329,8 @@ void RecipeDocument::populateRecipeForm(const RecipeData& recipe)
     if (styleEntry_ != StyleEntry::Listed) r.styleName = fixedField(QString(), 60);
 
     // 3, 4. Volumes; a recipe without a mash takes the preferred efficiency.
-    // The boxes compute with what they show: a volume of 5.25 shows "5.25", not "5.3".
-    initialBoilVolumeText_ = wholeNumberText(r.initialVolume, u"0.0");
-    fermentVolumeText_ = wholeNumberText(r.finalVolume, u"0.0");
+    // The record's numbers are the volumes; a volume of 5.25 shows "5.25", not "5.3".
+    showVolumesAsNumbers();
     if (r.mashType == 0) r.mashEfficiency = defaultSettings.MashEff;
 
     // 6. The stored results, shown until they are worked out again below.
@@ -617,26 +617,60 @@ void RecipeDocument::styleTableChanged()
     touch(touchStyleList | touchFields | touchMarks);
 }
 
+void RecipeDocument::showVolumesAsNumbers()
+{
+    initialBoilVolumeText_ = recipeVolumeText(data_.recipe.initialVolume);
+    fermentVolumeText_ = recipeVolumeText(data_.recipe.finalVolume);
+}
+
+// A typed volume is read here, once; the box keeps the text it shows. A text
+// the box shows unchanged keeps the number it shows, whole.
 void RecipeDocument::setFermentVolumeText(const QString& text)
 {
     if (text == fermentVolumeText_) return;
     fermentVolumeText_ = text;
+    const double v = boxValue(text);
+    const bool moved = v != data_.recipe.finalVolume;
+    data_.recipe.finalVolume = v;
     // The volume dilutes colour and gravity as well as the bitterness.
-    touch(touchColor | touchBitterness | touchFields | markChanged);
+    touch((moved ? touchColor | touchBitterness : 0u) | touchFields | markChanged);
 }
 
 void RecipeDocument::setInitialBoilVolumeText(const QString& text)
 {
     if (text == initialBoilVolumeText_) return;
     initialBoilVolumeText_ = text;
-    touch(touchBitterness | touchFields | markChanged);
+    const double v = boxValue(text);
+    const bool moved = v != data_.recipe.initialVolume;
+    data_.recipe.initialVolume = v;
+    touch((moved ? touchBitterness : 0u) | touchFields | markChanged);
 }
 
-void RecipeDocument::setVolumes(const QString& initialBoilVolume, const QString& fermentVolume)
+void RecipeDocument::setFermentVolume(double volume)
+{
+    const QString shown = recipeVolumeText(volume);
+    const bool moved = volume != data_.recipe.finalVolume;
+    if (!moved && shown == fermentVolumeText_) return;
+    data_.recipe.finalVolume = volume;
+    fermentVolumeText_ = shown;
+    touch(touchFields | (moved ? touchColor | touchBitterness | markChanged : 0u));
+}
+
+void RecipeDocument::setInitialBoilVolume(double volume)
+{
+    const QString shown = recipeVolumeText(volume);
+    const bool moved = volume != data_.recipe.initialVolume;
+    if (!moved && shown == initialBoilVolumeText_) return;
+    data_.recipe.initialVolume = volume;
+    initialBoilVolumeText_ = shown;
+    touch(touchFields | (moved ? touchBitterness | markChanged : 0u));
+}
+
+void RecipeDocument::setVolumes(double initialBoilVolume, double fermentVolume)
 {
     const Batch one(*this);
-    setInitialBoilVolumeText(initialBoilVolume);
-    setFermentVolumeText(fermentVolume);
+    setInitialBoilVolume(initialBoilVolume);
+    setFermentVolume(fermentVolume);
 }
 
 void RecipeDocument::setVolumeUnits(int16_t index)
@@ -744,6 +778,9 @@ void RecipeDocument::changeRecord(const std::function<void(RecipeRecord&)>& chan
     const RecipeRecord before = data_.recipe;
     change(data_.recipe);
     if (data_.recipe == before) return;
+    if (data_.recipe.initialVolume != before.initialVolume)
+        initialBoilVolumeText_ = recipeVolumeText(data_.recipe.initialVolume);
+    if (data_.recipe.finalVolume != before.finalVolume) fermentVolumeText_ = recipeVolumeText(data_.recipe.finalVolume);
     touch(touchColor | touchBitterness | touchFields | markChanged);
 }
 
@@ -867,8 +904,6 @@ void RecipeDocument::gatherRecipe(bool& hasYeast)
     r.itemCount = toInt16(gatherIngredients(grid_, data_.items, hasYeast));
     r.recipeName = fixedField(trimBlanks(title_), 60);
     r.styleName = fixedField(styleEntry_ == StyleEntry::Listed ? trimBlanks(listedStyle_) : QString(), 60);
-    r.initialVolume = val(initialBoilVolumeText_);
-    r.finalVolume = val(fermentVolumeText_);
     const std::array<double, 5> v = resultValues();
     r.originalGravity = v[0];
     r.finalGravity = v[1];
@@ -942,6 +977,7 @@ SmartInstructions RecipeDocument::buildSmartInstructions()
     SmartInstructionInputs in;
     in.grid = &grid_;
     in.recipe = &data_.recipe;
+    // The sentences quote the boxes; the plan computes with the record's volumes.
     in.initialBoilVolume = initialBoilVolumeText_;
     in.fermentVolume = fermentVolumeText_;
     in.volumeUnits = volumeUnitsCaption();
@@ -993,8 +1029,7 @@ WaterMgmtInputs RecipeDocument::waterMgmtInputs() const
     int16_t longestBoil = 0;
     const double hopMass = getHopWeight(grid_, longestBoil);
     return qv::waterMgmtInputs(data_.recipe, defaultSettings,
-                               getMashGrainWeight(grid_, measureOf(data_.recipe).weightUnit), hopMass,
-                               initialBoilVolumeText_, fermentVolumeText_);
+                               getMashGrainWeight(grid_, measureOf(data_.recipe).weightUnit), hopMass);
 }
 
 } // namespace qv

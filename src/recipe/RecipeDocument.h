@@ -112,9 +112,9 @@ public:
     // ---- what it holds ----
 
     // The record, its ingredients and comment. The fields no window shows
-    // (slot, units, mash type and data, boil time, water, ...) are always
-    // current; the others are brought up to date from what the windows show
-    // by gatherRecipe (Save does it).
+    // (slot, units, mash type and data, boil time, water, ...) and the
+    // volumes are always current; the others are brought up to date from what
+    // the windows show by gatherRecipe (Save does it).
     const RecipeData& data() const { return data_; }
     const RecipeRecord& recipe() const { return data_.recipe; }
     // The ingredient rows: the recipe's only ingredient list while it is open.
@@ -127,6 +127,12 @@ public:
     QString title() const { return title_; }
     int16_t recipeType() const { return recipeType_; }
     QString recipeTypeText() const;
+    // The volumes, in the recipe's volume unit: the numbers the recipe computes
+    // with, saves and hands to the tools (the record holds them).
+    double fermentVolume() const { return data_.recipe.finalVolume; }
+    double initialBoilVolume() const { return data_.recipe.initialVolume; }
+    // What the volume boxes show: the text as typed, else the number for the
+    // eye (recipeVolumeText). Only for showing: never read back.
     QString fermentVolumeText() const { return fermentVolumeText_; }
     QString initialBoilVolumeText() const { return initialBoilVolumeText_; }
     // The captions of the units and mash data; an index outside its list shows "".
@@ -237,9 +243,15 @@ public:
     void styleFilterChanged();
     // The style table changed: the style is found again by its name.
     void styleTableChanged();
+    // A volume box as the brewer types it: the text is read once, as a box
+    // reads it, into the volume, and shown as typed.
     void setFermentVolumeText(const QString& text);
     void setInitialBoilVolumeText(const QString& text);
-    void setVolumes(const QString& initialBoilVolume, const QString& fermentVolume);
+    // Volumes the program works out (scaling, the water plan, a recipe read
+    // from text): kept whole, shown by recipeVolumeText.
+    void setFermentVolume(double volume);
+    void setInitialBoilVolume(double volume);
+    void setVolumes(double initialBoilVolume, double fermentVolume);
     void setVolumeUnits(int16_t index);
     // Measure system and volume unit together.
     void setRecipeUnits(int16_t unitType, int16_t volumeUnits);
@@ -392,6 +404,8 @@ private:
     void compareMarks();
     void setRowCell(int row, int col, const QString& text, unsigned what);
     void fillFermentationForm(const RecipeRecord& r);
+    // The volume boxes show the record's volumes by recipeVolumeText.
+    void showVolumesAsNumbers();
     void followTemperatureUnit();
     StageBoxes& stageRow(int stage);
 
@@ -403,6 +417,7 @@ private:
     StyleEntry styleEntry_ = StyleEntry::NotSpecified;
     QString listedStyle_;
     int currentStyle_ = -1;
+    // What the volume boxes show; their numbers are the record's.
     QString fermentVolumeText_;
     QString initialBoilVolumeText_;
     FermentationForm fermentation_;

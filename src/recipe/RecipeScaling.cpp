@@ -44,10 +44,10 @@ int standardVolumeOf(int unitSystem)
     return standard[unitSystem >= 0 && unitSystem < 3 ? unitSystem : 0];
 }
 
-QString convertVolumeText(const QString& text, int fromUnit, int toUnit)
+double convertRecipeVolume(double volume, int fromUnit, int toUnit)
 {
-    if (!validVolumeUnit(fromUnit) || !validVolumeUnit(toUnit)) return text;
-    return formatNumber(val(text) * volumeConversion[fromUnit][toUnit], u"0.0");
+    if (fromUnit == toUnit || !validVolumeUnit(fromUnit) || !validVolumeUnit(toUnit)) return volume;
+    return volume * volumeConversion[fromUnit][1] / volumeConversion[toUnit][1];
 }
 
 bool isLargeBatch(double volume, int volumeUnit)
@@ -58,9 +58,9 @@ bool isLargeBatch(double volume, int volumeUnit)
 std::optional<double> scaleFactor(double oldVolume, int oldUnit, double newVolume, int newUnit)
 {
     if (!validVolumeUnit(oldUnit) || !validVolumeUnit(newUnit)) return std::nullopt;
-    const double oldInNew = oldVolume * volumeConversion[oldUnit][newUnit];
-    if (oldInNew == 0 || !std::isfinite(oldInNew)) return std::nullopt;
-    const double factor = newVolume / oldInNew;
+    const double oldGallons = oldVolume * volumeConversion[oldUnit][1];
+    if (oldGallons == 0 || !std::isfinite(oldGallons)) return std::nullopt;
+    const double factor = newVolume * volumeConversion[newUnit][1] / oldGallons;
     if (!std::isfinite(factor)) return std::nullopt;
     return factor;
 }

@@ -20,13 +20,15 @@ int unitSystemOfVolume(int volumeUnit);
 // The standard volume unit of a system: US gallons, litres, imperial gallons.
 int standardVolumeOf(int unitSystem);
 
-// A volume box's text in another unit, "0.0".
-QString convertVolumeText(const QString& text, int fromUnit, int toUnit);
+// A volume in another unit, worked out through US gallons, the unit the
+// recipe's figures are computed in: taken there and back it is the volume
+// again, and in any unit it brews the same.
+double convertRecipeVolume(double volume, int fromUnit, int toUnit);
 
 // 90 US gallons or more.
 bool isLargeBatch(double volume, int volumeUnit);
 
-// The new volume over the old one in a common unit; nothing when the old
+// The new volume over the old one, both in US gallons; nothing when the old
 // volume (or its conversion) gives 0, which leaves nothing to scale from.
 std::optional<double> scaleFactor(double oldVolume, int oldUnit, double newVolume, int newUnit);
 

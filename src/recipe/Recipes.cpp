@@ -59,6 +59,12 @@ void convertRecipeFigures(RecipeRecord& r, const RecipeMeasure& from, const Reci
     if (r.agingCount > 0 && r.agingTemp != -9999.0) r.agingTemp = temperatureIn(r.agingTemp, from, to);
 }
 
+QString recipeVolumeText(double volume)
+{
+    const QString upToThousandths = formatNumber(volume, u"0.0##");
+    return wholeNumberText(volume, u"0.0##") == upToThousandths ? upToThousandths : formatNumber(volume, u"0.0");
+}
+
 QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to)
 {
     const std::optional<double> t = parseStrict(text);

@@ -56,6 +56,13 @@ void convertRecipeFigures(RecipeRecord& recipe, const RecipeMeasure& from, const
 // a number stays as it is.
 QString convertTemperatureText(const QString& text, const RecipeMeasure& from, const RecipeMeasure& to);
 
+// A recipe volume (fermentation or boil) for the eye: the number whole where
+// it has no more than three decimals, so a volume typed or stored as 5.25 or
+// 23.456 shows as it is; else, as a volume the program worked out (converted
+// into another unit, scaled, planned) has, to a tenth. The recipe keeps and
+// computes with the number itself.
+QString recipeVolumeText(double volume);
+
 // ---- totals of the ingredient grid -------------------------------------------
 
 // Weight of the malt rows marked "Yes" for mashing, in Preferences.MaltUnits,

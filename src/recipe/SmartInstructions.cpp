@@ -20,8 +20,8 @@ namespace qv {
 // ---------------------------------------------------------------------------
 // Water volumes
 
-void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid, QStringView initialBoilVolumeText,
-                               QStringView fermentVolumeText, double& kettleTopUp, double& fermenterTopUp)
+void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid, double& kettleTopUp,
+                               double& fermenterTopUp)
 {
     const Preferences& p = defaultSettings;
     kettleTopUp = 0;
@@ -35,8 +35,8 @@ void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid,
     const double grain = getMashGrainWeight(grid, m.weightUnit);
     int16_t longest = 0;
     getHopWeight(grid, longest);
-    const double boilVolume = val(initialBoilVolumeText);
-    const double fermentVolume = val(fermentVolumeText);
+    const double boilVolume = recipe.initialVolume;
+    const double fermentVolume = recipe.finalVolume;
 
     const double mash = recipe.mashRate * grain;
     recipe.mashWaterVolume = mash;
@@ -154,7 +154,7 @@ public:
         metric_ = recipe_.recipeUnitType == 1;
         measure_ = measureOf(recipe_);
         extractRecipe_ = recipe_.mashType == 0;
-        computeRecipeWaterVolumes(recipe_, grid_, in_.initialBoilVolume, in_.fermentVolume, kettleTopUp_, fermenterTopUp_);
+        computeRecipeWaterVolumes(recipe_, grid_, kettleTopUp_, fermenterTopUp_);
 
         sortIngredients();
         listHops();
@@ -539,7 +539,7 @@ private:
         // The kettle's capacity is kept in US gallons: the boil volume is
         // compared, and the capacity told, in the recipe's volume unit.
         const double capacity = measure_.volumeFromGallons(p.KettleCapacity);
-        if (val(in_.initialBoilVolume) > capacity) {
+        if (recipe_.initialVolume > capacity) {
             const QString size = measure_.convertsVolumes()
                                      ? plainNumber(roundDecimals(capacity, 1)) + QLatin1Char(' ') + in_.volumeUnits
                                      : plainNumber(capacity) + QStringLiteral(" gallons");
@@ -604,7 +604,7 @@ private:
             add(QStringLiteral("Now, pour the ") + juice_.text() +
                 QStringLiteral(" into the primary fermenter (be sure it doesn't have any preservatives since this could "
                                "slow, or even stop, the yeast action).  "));
-        if (fermenterTopUp_ > 0.11 || (extractRecipe_ && val(in_.fermentVolume) >= val(in_.initialBoilVolume)))
+        if (fermenterTopUp_ > 0.11 || (extractRecipe_ && recipe_.finalVolume >= recipe_.initialVolume))
             add(QStringLiteral("Add enough cold water to make ") + fermentVolume() + QStringLiteral(" in the fermenter.  "));
         if (!B.isEmpty()) add(QStringLiteral("Include the ") + B + QStringLiteral(", the hops and everything into your fermenter.  "));
         if (yeast_) add(QStringLiteral("Pitch the yeast when the mixture is cool."));

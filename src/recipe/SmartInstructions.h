@@ -5,6 +5,7 @@
 // Both work on a recipe's record and ingredient rows and the preferences
 // (defaultSettings); what they need of the windows comes in as plain text,
 // exactly as the boxes show it, so the sentences quote the user's own figures.
+// They compute with the record's numbers, never with those texts.
 #include "platform/Prompt.h"
 
 #include <QList>
@@ -20,11 +21,11 @@ struct RecipeRecord;
 
 // Plans the water for the recipe: stores the mash and sparge water in its
 // mashWaterVolume and spargeVolume and gives the cold water to add to the kettle before the boil and
-// to the fermenter afterwards, in the recipe's volume unit. The two texts are
-// the initial-boil and fermentation volume boxes; a text that does not start
-// with a number counts as 0. The boil-off uses the longest hop boil of the grid.
-void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid, QStringView initialBoilVolumeText,
-                               QStringView fermentVolumeText, double& kettleTopUp, double& fermenterTopUp);
+// to the fermenter afterwards, in the recipe's volume unit, towards the
+// recipe's initial boil and fermentation volumes. The boil-off uses the
+// longest hop boil of the grid.
+void computeRecipeWaterVolumes(RecipeRecord& recipe, const IngredientGrid& grid, double& kettleTopUp,
+                               double& fermenterTopUp);
 
 // ---- Smart Instructions ------------------------------------------------------------
 
@@ -43,9 +44,9 @@ FermentationPlanText fermentationPlanOfRecipe(const RecipeRecord& recipe);
 // The recipe, and what the recipe window shows of it as the user sees it.
 struct SmartInstructionInputs {
     const IngredientGrid* grid = nullptr; // the ingredient rows
-    RecipeRecord* recipe = nullptr;       // units, mash type, water data, boil time
-    QString initialBoilVolume;            // text of the initial boil volume box
-    QString fermentVolume;                // text of the fermentation volume box
+    RecipeRecord* recipe = nullptr;       // units, mash type, volumes, water data, boil time
+    QString initialBoilVolume;            // text of the initial boil volume box, quoted in sentences
+    QString fermentVolume;                // text of the fermentation volume box, likewise
     QString volumeUnits;                  // name of the recipe's volume unit
     QString recipeType;                   // text of the recipe type list ("Lager" ...)
     FermentationPlanText fermentation;

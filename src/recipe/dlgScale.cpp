@@ -10,6 +10,7 @@
 #include "recipe/RecipeScaling.h"
 #include "preferences/Measures.h"
 #include "recipe/RecipeDocument.h"
+#include "recipe/Recipes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -114,7 +115,7 @@ void dlgScale::Form_Load()
     const int16_t units = recipe.recipe().recipeVolumeUnits;
     updating = true;
     selectUnitSystem(recipe.recipe().recipeUnitType);
-    txtVolume->setText(recipe.fermentVolumeText());
+    volume_.show(txtVolume, recipe.fermentVolume(), recipe.fermentVolumeText());
     cboVolume->clear();
     cboVolume->addItems(volumeUnits.mid(0, 8));
     cboVolume->setCurrentIndex(units >= 0 && units < 8 ? units : 1);
@@ -137,10 +138,14 @@ void dlgScale::cboVolume_Click()
     if (newUnits < 0) return;
     updating = true;
     selectUnitSystem(unitSystemOfVolume(newUnits));
-    txtVolume->setText(convertVolumeText(txtVolume->text(), currentVolumeUnits, newUnits));
+    // The number is converted, never its rounded text: there and back gives the volume again.
+    const double converted = convertRecipeVolume(volume(), currentVolumeUnits, newUnits);
+    volume_.show(txtVolume, converted, recipeVolumeText(converted));
     currentVolumeUnits = static_cast<int16_t>(newUnits);
     updating = false;
 }
+
+double dlgScale::volume() const { return volume_.unchanged(txtVolume).value_or(boxValue(txtVolume->text())); }
 
 void dlgScale::OKButton_Click()
 {
@@ -148,8 +153,8 @@ void dlgScale::OKButton_Click()
     updating = true;
     const int newUnits = cboVolume->currentIndex();
     const int oldUnits = recipe.recipe().recipeVolumeUnits;
-    const double oldVolume = val(recipe.fermentVolumeText());
-    const double newVolume = val(txtVolume->text());
+    const double oldVolume = recipe.fermentVolume();
+    const double newVolume = volume();
     // Without an old volume there is nothing to scale from: the recipe stays as it is.
     const std::optional<double> factor = scaleFactor(oldVolume, oldUnits, newVolume, newUnits);
     if (!factor) {
@@ -157,14 +162,12 @@ void dlgScale::OKButton_Click()
         accept();
         return;
     }
-    const double conversion = volumeConversion[oldUnits][newUnits];
     {
         // One change of the recipe: its results are worked out once, at the end.
         const RecipeDocument::Batch scaling(recipe);
-        // The new volume as typed (5.25 scaled to is not 5.3); the boil volume
-        // worked out from it is set to a tenth.
-        recipe.setVolumes(formatNumber(val(recipe.initialBoilVolumeText()) * *factor * conversion, u"0.0"),
-                          wholeNumberText(newVolume, u"0.0"));
+        // The new volume as typed or converted (5.25 scaled to is not 5.3), and
+        // the boil volume in the same ratio to it, both whole.
+        recipe.setVolumes(convertRecipeVolume(recipe.initialBoilVolume() * *factor, oldUnits, newUnits), newVolume);
         largeBatch = isLargeBatch(newVolume, newUnits);
         recipe.changeIngredients(
             [&](IngredientGrid& grid) { scaleIngredientRows(grid, *factor, unitSystem, largeBatch); });

@@ -3,6 +3,7 @@
 // in the recipe window to a new fermentation volume, optionally moving the
 // recipe to another measure system. Modal over the recipe window; nothing is
 // saved here, the recipe is only marked changed.
+#include "kit/UiBoxNumber.h"
 #include "kit/UiTypedValues.h"
 
 #include <QDialog>
@@ -46,11 +47,15 @@ public:
 
 private:
     void selectUnitSystem(int index);
+    // The volume the box holds: the recipe's or a converted one, whole, while
+    // the box shows it as given; else what the user typed.
+    double volume() const;
 
     bool updating = false;
     int16_t unitSystem = 0;
     int16_t currentVolumeUnits = 1;
     bool largeBatch = false;
+    ShownNumber volume_;
 };
 
 } // namespace qv

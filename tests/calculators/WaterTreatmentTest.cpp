@@ -15,7 +15,7 @@ protected:
     WaterTreatment w;
     IngredientGrid grid;
 
-    void open(const QString& volume = "5.0", int16_t unit = 1)
+    void open(double volume = 5.0, int16_t unit = 1)
     {
         w.load(volume, unit);
         w.loadRecipeSalts(grid);
@@ -55,19 +55,19 @@ TEST_F(WaterTreatmentTest, SaltContributionsAreRoundedForDisplay)
 TEST_F(WaterTreatmentTest, MetricBatchVolumeInUsGallons)
 {
     addOther("Gypsum", 1.0, 3); // Gr
-    open("20", 4);
+    open(20, 4);
     EXPECT_NEAR(w.batchGallons, 20 * 0.264172037284185, 1e-12);
     EXPECT_EQ(w.grams[Gypsum], "1.0");
     EXPECT_EQ(saltRow(Gypsum), QStringList({"12", " ", " ", " ", " ", "28"}));
     // The same batch in hectoliters.
     w = WaterTreatment{};
-    open("0.2", 3);
+    open(0.2, 3);
     EXPECT_EQ(saltRow(Gypsum), QStringList({"12", " ", " ", " ", " ", "28"}));
 }
 
 TEST_F(WaterTreatmentTest, ContributionsBelowHalfAPpmAddNothing)
 {
-    open("100");
+    open(100);
     // 0.4 ppm of chloride from each of two salts.
     w.ComputeIons(PotassiumChloride, 0.4 * 100 / 126);
     w.ComputeIons(TableSalt, 0.25);
@@ -104,7 +104,7 @@ TEST_F(WaterTreatmentTest, VerdictsUseTheThresholdBand)
 
 TEST_F(WaterTreatmentTest, WithoutABatchVolumeTheCellsStay)
 {
-    open("");
+    open(0);
     w.setGramsText(Gypsum, "3");
     EXPECT_EQ(saltRow(Gypsum), QStringList(6, ""));
     EXPECT_EQ(w.tsp[Gypsum], "0.6");
@@ -152,7 +152,7 @@ TEST_F(WaterTreatmentTest, ASaltWeighedInAnotherWeightUnitIsConvertedToGrams)
         grid.reset();
         addOther("Gypsum", c.qty, c.unit);
         WaterTreatment t;
-        t.load("5.0", 1);
+        t.load(5.0, 1);
         t.loadRecipeSalts(grid);
         EXPECT_EQ(t.grams[Gypsum], c.grams) << c.unit;
         EXPECT_EQ(t.tsp[Gypsum], formatNumber(val(QString(c.grams)) / 4.8, u"0.0; ; ")) << c.unit;
@@ -232,13 +232,13 @@ TEST_F(WaterTreatmentTest, StoredProfileChoiceOutsideTheListGivesTheDefault)
     for (const auto& c : cases) {
         settings.values.insert("Water Treatment/Famous Water", c.stored);
         WaterTreatment t;
-        t.load("5", 1);
+        t.load(5, 1);
         EXPECT_EQ(t.famousIndex, c.index) << c.stored;
     }
     settings.values.insert("Water Treatment/User Na", "soft");
     settings.values.insert("Water Treatment/Famous Water", "0");
     WaterTreatment t;
-    t.load("5", 1);
+    t.load(5, 1);
     EXPECT_EQ(t.totals[2][Na], "soft");
     EXPECT_EQ(t.totals[2][Ca], " ");
 }

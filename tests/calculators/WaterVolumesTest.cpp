@@ -35,6 +35,7 @@ protected:
         in.spargeTemp = "170";
         in.addToKettle = "0";
         in.addToPrimary = "0";
+        in.whole = {val(QString::fromUtf8(boilTarget)), val(QString::fromUtf8(fermentTarget)), 0.4, 0.4, 170};
         in.holdInitialVolume = holdInitial;
         in.holdFinalVolume = holdFinal;
         in.fullBoil = fullBoil;
@@ -164,12 +165,14 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
         r.mashRate = c.mashRate;
         r.spargeRate = c.spargeRate;
         r.spargeTemp = c.spargeTemp;
+        r.initialVolume = val(QString::fromLatin1(c.boilTarget));
+        r.finalVolume = val(QString::fromLatin1(c.fermentTarget));
         applyWaterDefaults(r, defaultSettings);
         defaultSettings.HoldInitialVolume = c.holdInitial;
         defaultSettings.HoldFinalVolume = c.holdFinal;
         defaultSettings.FullBoil = c.fullBoil;
         plan = WaterVolumePlan{};
-        open(waterMgmtInputs(r, defaultSettings, c.grain, c.hopOunces, c.boilTarget, c.fermentTarget));
+        open(waterMgmtInputs(r, defaultSettings, c.grain, c.hopOunces));
 
         EXPECT_EQ(plan.lblGrainUnits, c.grainUnit);
         EXPECT_EQ(plan.lblVolMass[0], c.volMass);
@@ -195,8 +198,8 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
 
         // What goes back to the recipe is in its units too.
         const WaterVolumePlan::WriteBack w = plan.ok();
-        EXPECT_EQ(w.initialBoilVolume, formatNumber(c.initialBoil, u"0.0"));
-        EXPECT_EQ(w.fermentVolume, formatNumber(c.toPrimary, u"0.0"));
+        EXPECT_NEAR(w.initialBoilVolume, c.initialBoil, 1e-9);
+        EXPECT_NEAR(w.fermentVolume, c.toPrimary, 1e-9);
         const double mashRate = val(QString::fromLatin1(c.mashRateBox));
         const double spargeRate = val(QString::fromLatin1(c.spargeRateBox));
         EXPECT_DOUBLE_EQ(w.mashRate, mashRate);
@@ -218,12 +221,14 @@ TEST_F(WaterVolumesTest, HoldFinalVolumeMakesGoodTheHopAbsorptionInAMetricPlan)
     r.mashRate = 3;
     r.spargeRate = 3;
     r.spargeTemp = 76;
+    r.initialVolume = 25;
+    r.finalVolume = 20;
     applyWaterDefaults(r, defaultSettings);
     defaultSettings.HoldInitialVolume = 0;
     defaultSettings.HoldFinalVolume = 1;
     defaultSettings.FullBoil = 0;
     // 4.54 kg run off 22.7 L; 3.4 L boil away, 2 oz of hops keep 0.2 L, 0.5 L stays in the kettle.
-    open(waterMgmtInputs(r, defaultSettings, 4.54, 2, "25.0", "20.0"));
+    open(waterMgmtInputs(r, defaultSettings, 4.54, 2));
     auto shown = [this](const char* label) { return val(line(label).value); };
     EXPECT_EQ(line("  Initial Boil Volume:").value.trimmed(), "22.7");
     EXPECT_EQ(line("  Water Boiled Away:").value.trimmed(), "3.4");
@@ -235,12 +240,12 @@ TEST_F(WaterVolumesTest, HoldFinalVolumeMakesGoodTheHopAbsorptionInAMetricPlan)
                     shown("  Volume Left in Kettle:") + shown("  Water Added to Primary:"),
                 shown("  Volume to Primary:"), 0.1001);
     EXPECT_GE(val(plan.finalVolumeText), 19.95);
-    EXPECT_EQ(plan.ok().fermentVolume, "20.0");
+    EXPECT_NEAR(plan.ok().fermentVolume, 20, 0.05);
 
     // Full boil: the kettle takes the top-up, hops and all.
     defaultSettings.FullBoil = 1;
     plan = WaterVolumePlan{};
-    open(waterMgmtInputs(r, defaultSettings, 4.54, 2, "25.0", "20.0"));
+    open(waterMgmtInputs(r, defaultSettings, 4.54, 2));
     EXPECT_EQ(plan.txtAddToPrimary, "0.0");
     EXPECT_EQ(plan.txtAddToKettle, "1.6"); // 1.4 / 0.85
     EXPECT_NEAR(val(plan.finalVolumeText), 20, 0.1);
@@ -395,8 +400,9 @@ TEST_F(WaterVolumesTest, OkWritesTheVolumesOnlyWhenThereIsABoil)
     open(inputs("10.0", "7.0", "6.0", false, false, false));
     WaterVolumePlan::WriteBack w = plan.ok();
     EXPECT_TRUE(w.writeVolumes);
-    EXPECT_EQ(w.initialBoilVolume, "6.8");
-    EXPECT_EQ(w.fermentVolume, "5.6");
+    // The planned volumes whole: the recipe shows them as it shows a volume.
+    EXPECT_NEAR(w.initialBoilVolume, 6.8, 1e-12);
+    EXPECT_NEAR(w.fermentVolume, 6.8 - 1.02 - 0.06 - 0.12, 1e-12);
     EXPECT_DOUBLE_EQ(w.mashRate, 0.4);
     EXPECT_DOUBLE_EQ(w.spargeTemp, 170);
     EXPECT_FALSE(w.changed);

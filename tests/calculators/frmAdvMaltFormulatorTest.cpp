@@ -33,7 +33,7 @@ protected:
             r.mashEfficiency = 75;
         });
         recipe = frmRecipe::instance();
-        currentRecipe().setVolumes("6.5", "5.0");
+        currentRecipe().setVolumes(6.5, 5.0);
         w = frmAdvMaltFormulator::instance();
         w->setVolume(5, 1, 2);
         w->setMashEff("75");

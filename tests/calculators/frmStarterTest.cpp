@@ -24,7 +24,7 @@ protected:
             r.recipeVolumeUnits = 1;
         });
         recipe = frmRecipe::instance();
-        currentRecipe().setVolumes("5.0", "5.0");
+        currentRecipe().setVolumes(5.0, 5.0);
         currentRecipe().setComment(QString());
     }
 };
@@ -54,11 +54,11 @@ TEST_F(frmStarterTest, StarterForEachVolumeUnit)
 {
     const struct {
         int16_t system, unit;
-        const char* volume;
+        double volume;
         const char* line;
-    } cases[] = {{0, 1, "5.0", "Yeast Starter Volume = 16 US Fl Oz"},
-                 {1, 4, "20", "Yeast Starter Volume = 0.5 Liters"},
-                 {2, 6, "5", "Yeast Starter Volume = 20 Imp Fl Oz"}};
+    } cases[] = {{0, 1, 5, "Yeast Starter Volume = 16 US Fl Oz"},
+                 {1, 4, 20, "Yeast Starter Volume = 0.5 Liters"},
+                 {2, 6, 5, "Yeast Starter Volume = 20 Imp Fl Oz"}};
     for (const auto& c : cases) {
         currentRecipe().changeRecord([&](RecipeRecord& r) {
             r.recipeUnitType = c.system;

@@ -21,7 +21,7 @@ protected:
             r.boilTime = 60;
         });
         recipe = frmRecipe::instance();
-        currentRecipe().setVolumes("7.0", "6.0");
+        currentRecipe().setVolumes(7.0, 6.0);
         ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 10, 0, 1, 1.036, 3, -1));
         ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 2, 1, 1, 5, 60, 0));
         defaultSettings.HoldInitialVolume = 0;
@@ -84,7 +84,7 @@ TEST_F(frmWaterMgmtTest, MetricRecipeInItsOwnUnits)
     doc.grid().clearIngredientRows();
     ASSERT_TRUE(doc.AddIngredient(kindMalt, "Pilsner", 3, 2, 2, 1.037, 2, -1));
     ASSERT_TRUE(doc.AddIngredient(kindHops, "Saaz", 28.349525, 3, 0.05, 3.5, 60, 0));
-    doc.setVolumes("14.0", "11.0");
+    doc.setVolumes(14.0, 11.0);
     defaultSettings.HoldInitialVolume = 1;
     defaultSettings.KettleCapacity = 5;
     doc.applyWaterDefaults();

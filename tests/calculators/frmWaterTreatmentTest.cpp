@@ -20,7 +20,7 @@ protected:
         RecipeTest::SetUp();
         currentRecipe().changeRecord([&](RecipeRecord& r) { r.recipeVolumeUnits = 1; });
         recipe = frmRecipe::instance();
-        currentRecipe().setVolumes("5.0", "5.0");
+        currentRecipe().setVolumes(5.0, 5.0);
     }
     IngredientGrid& grid() { return currentRecipe().grid(); }
     // The rows of the other-ingredient section as "name qty unit".

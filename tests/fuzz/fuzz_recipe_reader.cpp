@@ -21,8 +21,8 @@ public:
     double initialBoilVolume() const override { return 6; }
     double boilTimeShown() const override { return 60; }
     int ingredientCount() const override { return rows; }
-    void setFermentVolume(const QString&) override {}
-    void setInitialBoilVolume(const QString&) override {}
+    void setFermentVolume(double) override {}
+    void setInitialBoilVolume(double) override {}
     void setVolumeUnits(int16_t i) override
     {
         QV_FUZZ_CHECK(i >= 0 && i <= 7);

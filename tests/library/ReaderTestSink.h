@@ -42,15 +42,16 @@ public:
     double initialBoilVolume() const override { return boil; }
     double boilTimeShown() const override { return boilTime; }
     int ingredientCount() const override { return rows; }
-    void setFermentVolume(const QString& t) override
+    // A volume is logged whole: a reading that rounds one shows.
+    void setFermentVolume(double v) override
     {
-        ferment = val(t);
-        log << QStringLiteral("ferment ") + t;
+        ferment = v;
+        log << QStringLiteral("ferment ") + wholeNumberText(v, u"0.0");
     }
-    void setInitialBoilVolume(const QString& t) override
+    void setInitialBoilVolume(double v) override
     {
-        boil = val(t);
-        log << QStringLiteral("boil ") + t;
+        boil = v;
+        log << QStringLiteral("boil ") + wholeNumberText(v, u"0.0");
     }
     void setVolumeUnits(int16_t i) override
     {

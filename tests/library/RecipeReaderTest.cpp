@@ -519,11 +519,11 @@ TEST_F(RecipeReaderTest, PostLineTable)
          {"ferment 6.0", "boil 7.5", "units US Gallons", "efficiency 70"}},
         {"All grain, 23 litres into the fermenter, 28 L boil, 72% BHE",
          {"ferment 23.0", "boil 28.0", "units Liters", "efficiency 72"}},
-        // A boil in another unit than the batch is turned into the batch's.
-        {"Batch size: 5 gal, boil 20 L", {"ferment 5.0", "boil 5.3", "units US Gallons"}},
+        // A boil in another unit than the batch is turned into the batch's, whole.
+        {"Batch size: 5 gal, boil 20 L", {"ferment 5.0", "boil 5.2834407456837", "units US Gallons"}},
         // A boil alone keeps the recipe's unit.
         {"Boil 7 gal, 65% eff", {"boil 7.0", "efficiency 65"}},
-        {"Pre-boil volume: 28 L", {"boil 7.4"}},
+        {"Pre-boil volume: 28 L", {"boil 7.39681704395718"}},
         {"65% eff", {"efficiency 65"}},
         {"Mash efficiency: 75%", {"efficiency 75"}},
         {"Batch size: 5.5 gal (20.8 L)", {"ferment 5.5", "boil 5.5", "units US Gallons"}},
@@ -675,7 +675,7 @@ TEST_F(RecipeReaderTest, ABoilBeforeTheBatchFollowsTheBatchUnit)
     RecordingSink sink;
     sink.units = 4; // Liters
     readRecipeText(QStringLiteral("Best Bitter\r\nBoil size: 7 gal\r\nBatch size: 5.5 gal"), sink);
-    EXPECT_EQ(lines(sink.log), lines(QStringList{"title Best Bitter", "boil 26.5", "ferment 5.5", "boil 7.0",
+    EXPECT_EQ(lines(sink.log), lines(QStringList{"title Best Bitter", "boil 26.497884", "ferment 5.5", "boil 7.0",
                                                  "units US Gallons"}));
 }
 

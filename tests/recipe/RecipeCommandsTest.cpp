@@ -92,13 +92,19 @@ TEST_F(RecipeCommandsTest, WaterManagementInputs)
     r.spargeTemp = 170;
     r.recipeUnitType = 1;
     r.recipeVolumeUnits = 4; // Litres
+    r.initialVolume = 5.256;
+    r.finalVolume = 0;
 
-    WaterMgmtInputs in = waterMgmtInputs(r, p, 4.5, 2.25, "5.256", "x");
+    WaterMgmtInputs in = waterMgmtInputs(r, p, 4.5, 2.25);
     EXPECT_EQ(in.grainMass, "4.5");
     EXPECT_DOUBLE_EQ(in.hopMass, 2.25);
     EXPECT_EQ(in.boilTime, "60");
     EXPECT_EQ(in.targetInitialVolume, "5.26");
-    EXPECT_EQ(in.targetFinalVolume, "x"); // no number: the text as it is
+    EXPECT_EQ(in.targetFinalVolume, "0.0");
+    // The plan computes with the recipe's own figures, not with what shows them.
+    EXPECT_EQ(in.whole.initialBoilVolume, 5.256);
+    EXPECT_EQ(in.whole.fermentVolume, 0);
+    EXPECT_EQ(in.whole.mashRate, 0.4);
     EXPECT_EQ(in.mashRate, "0.40");
     EXPECT_EQ(in.spargeRate, "0.50");
     EXPECT_EQ(in.spargeTemp, "170");
@@ -119,12 +125,13 @@ TEST_F(RecipeCommandsTest, WaterManagementInputs)
     r.boilTime = 59.5;
     p.MaltUnits = 0;
     p.UnitMeasure = 1;
-    in = waterMgmtInputs(r, p, 0, 0, "5", "");
+    r.initialVolume = 5;
+    in = waterMgmtInputs(r, p, 0, 0);
     EXPECT_EQ(in.tempUnits, QStringLiteral("°F"));
     EXPECT_EQ(in.boilTime, "60");
     EXPECT_EQ(in.grainMass, "0.0");
     EXPECT_EQ(in.targetInitialVolume, "5.0");
-    EXPECT_EQ(in.targetFinalVolume, "");
+    EXPECT_EQ(in.targetFinalVolume, "0.0");
     EXPECT_EQ(in.volMass[1], "US Gallons/Lbs");
 }
 

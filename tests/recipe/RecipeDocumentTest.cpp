@@ -50,7 +50,7 @@ protected:
         ASSERT_EQ(hopsGravityMode, 1);
         // A new recipe of 5 US gallons in the boil and the fermenter.
         doc().initRecipeForm(QString());
-        doc().setVolumes(QStringLiteral("5.0"), QStringLiteral("5.0"));
+        doc().setVolumes(5.0, 5.0);
         ASSERT_EQ(doc().recipe().recipeVolumeUnits, 1);
         doc().recReset();
     }
@@ -228,7 +228,7 @@ TEST_F(RecipeDocumentTest, SeveralOperationsInABatchAreWorkedOutOnce)
     QSignalSpy resultsSpy(&doc(), &RecipeDocument::resultsChanged);
     {
         const RecipeDocument::Batch scaling(doc());
-        doc().setVolumes(QStringLiteral("38.0"), QStringLiteral("38.0"));
+        doc().setVolumes(38.0, 38.0);
         doc().changeIngredients([](IngredientGrid& g) {
             for (int r = 1; r < g.lastRow(); ++r)
                 if (g.isItemRow(r)) g.setText(r, colQuantity, formatNumber(val(g.text(r, colQuantity)) * 2, u"0.0#"));

@@ -48,7 +48,7 @@ protected:
             r.mashEfficiency = 75;
         });
         w = frmRecipe::instance();
-        currentRecipe().setVolumes("6.5", "5.0");
+        currentRecipe().setVolumes(6.5, 5.0);
         ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, "Pale", 10, 0, 1.5, 1.037, 2, 1));
         ASSERT_TRUE(currentRecipe().AddIngredient(kindHops, "Cascade", 1, 1, 1.25, 5, 60, 0));
         ASSERT_TRUE(currentRecipe().AddIngredient(kindOther, "Irish Moss", 1, 5, 0.1, 0, 15, 0));
@@ -234,7 +234,7 @@ TEST_F(dlgScaleTest, SmallQuantitiesAndAZeroOldVolume)
 
     // Nothing to scale from: nothing changes.
     currentRecipe().recReset();
-    currentRecipe().setVolumes("6.5", "0");
+    currentRecipe().setVolumes(6.5, 0);
     currentRecipe().recReset();
     scale("20", 4);
     EXPECT_EQ(cell("Pale", colQuantity), "0.4");

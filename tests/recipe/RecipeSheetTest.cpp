@@ -284,7 +284,7 @@ TEST_F(RecipeWindowSheetTest, MetricRecipeInItsOwnUnits)
         r.mashTime = {60, 10};
         r.mashTemp = {66, 77};
     });
-    doc.setVolumes("25.0", "20.0");
+    doc.setVolumes(25.0, 20.0);
     ASSERT_TRUE(doc.AddIngredient(kindMalt, "Pilsner Malt", 4000, 3, 0.002, 1.037, 2, -1));
     ASSERT_TRUE(doc.AddIngredient(kindMalt, "Munich Malt", 1, 2, 2, 1.035, 9, -1));
     RecordingDrawTarget target;

@@ -79,8 +79,11 @@ protected:
         SmartInstructionInputs in;
         in.grid = &grid;
         in.recipe = &recipe;
+        // The boxes' texts for the sentences, their numbers in the record.
         in.initialBoilVolume = QString::fromUtf8(boil);
         in.fermentVolume = QString::fromUtf8(ferment);
+        recipe.initialVolume = val(in.initialBoilVolume);
+        recipe.finalVolume = val(in.fermentVolume);
         in.volumeUnits = QString::fromUtf8(units);
         in.recipeType = QStringLiteral("Ale");
         return in;
@@ -107,7 +110,9 @@ protected:
     Water water(const char* boil, const char* ferment)
     {
         Water w;
-        computeRecipeWaterVolumes(recipe, grid, QString::fromUtf8(boil), QString::fromUtf8(ferment), w.kettle, w.fermenter);
+        recipe.initialVolume = val(QString::fromUtf8(boil));
+        recipe.finalVolume = val(QString::fromUtf8(ferment));
+        computeRecipeWaterVolumes(recipe, grid, w.kettle, w.fermenter);
         return w;
     }
 

@@ -687,7 +687,7 @@ TEST_F(frmRecipeTest, AToolsChangeReachesTheWindowThroughTheRecipeAlone)
     showWindow();
     RecipeDocument& recipe = currentRecipe();
     recipe.setVolumeUnits(1);
-    recipe.setVolumes(QStringLiteral("5.0"), QStringLiteral("5.0"));
+    recipe.setVolumes(5.0, 5.0);
     recipe.recReset();
     ASSERT_EQ(w->lblOG->text(), "N/A");
     const QColor palest = w->picColor->palette().color(QPalette::Window);
@@ -712,7 +712,7 @@ TEST_F(frmRecipeTest, AToolsChangeReachesTheWindowThroughTheRecipeAlone)
     {
         const RecipeDocument::Batch scaling(recipe);
         recipe.setRecipeUnits(1, 4);
-        recipe.setVolumes(QStringLiteral("20.0"), QStringLiteral("20.0"));
+        recipe.setVolumes(20.0, 20.0);
     }
     EXPECT_EQ(w->lblRecipeUnitType->text(), "Metric Measures");
     for (QLabel* l : w->lblRecipeVolumeUnits) EXPECT_EQ(l->text(), "Liters");

@@ -174,7 +174,7 @@ TEST_F(RecipeStyleTest, RecipeWindowListsAndMarksAgainstTheShippedStyles)
     EXPECT_EQ(trimBlanks(currentRecipe().recipe().styleName), "American IPA");
 
     // The marks compare the results with that style: OG 1.056-1.070, IBU 40-70.
-    currentRecipe().setVolumes(QStringLiteral("5.0"), QStringLiteral("5.0"));
+    currentRecipe().setVolumes(5.0, 5.0);
     ASSERT_TRUE(currentRecipe().AddIngredient(kindMalt, QStringLiteral("Dark Extract"), 8.33, 0, 1, 1.036, 18, 0));
     currentRecipe().recompute();
     ASSERT_EQ(w->lblOG->text(), "1.060");

@@ -60,7 +60,7 @@ TEST_F(CalculatorScreenshots, Windows)
     });
     frmRecipe* recipe = frmRecipe::instance();
     currentRecipe().initRecipeForm(QStringLiteral("Pale Ale"));
-    currentRecipe().setVolumes(QStringLiteral("6.5"), QStringLiteral("5.0"));
+    currentRecipe().setVolumes(6.5, 5.0);
     currentRecipe().AddIngredient(0, QStringLiteral("Pale Malt"), 9, 0, 1.2, 1.037, 3, -1);
     currentRecipe().AddIngredient(1, QStringLiteral("Cascade"), 1, 1, 1.5, 5.5, 60, 0);
     currentRecipe().AddIngredient(2, QStringLiteral("Gypsum"), 1, 5, 0, 0, 0, 0);
@@ -110,7 +110,7 @@ TEST_F(CalculatorScreenshots, MetricWindows)
         r.mashTemp[2] = 76;
         r.mashComments[2] = QStringLiteral("Mash out");
     });
-    currentRecipe().setVolumes(QStringLiteral("14.0"), QStringLiteral("11.0"));
+    currentRecipe().setVolumes(14.0, 11.0);
     currentRecipe().AddIngredient(0, QStringLiteral("Pilsner Malt"), 2.5, 2, 2.2, 1.037, 2, -1);
     currentRecipe().AddIngredient(1, QStringLiteral("Saaz"), 40, 3, 0.05, 3.5, 60, 0);
     currentRecipe().AddIngredient(3, QStringLiteral("Lager Yeast"), 1, 0, 4, 0.75, 0, 0);

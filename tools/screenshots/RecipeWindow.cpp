@@ -59,8 +59,7 @@ TEST_P(RecipeWindowScreenshots, TwelveIngredients)
     frmRecipe* recipe = frmRecipe::instance();
     RecipeDocument& doc = currentRecipe();
     doc.initRecipeForm(QStringLiteral("Harvest Moon Bohemian Pilsner"));
-    doc.setVolumes(metric ? QStringLiteral("26.5") : QStringLiteral("7.0"),
-                   metric ? QStringLiteral("19.0") : QStringLiteral("5.0"));
+    doc.setVolumes(metric ? 26.5 : 7.0, metric ? 19.0 : 5.0);
     doc.setMashType(3);
     const double w = metric ? 0.45 : 1.0;
     doc.AddIngredient(0, QStringLiteral("Floor-Malted Bohemian Pilsner Malt"), 9 * w, malt, 1.2, 1.037, 1.8, 1);
