@@ -498,8 +498,7 @@ void frmAdvMaltFormulator::openForRecipe()
     }
     frmAdvMaltFormulator* f = instance();
     const RecipeDocument& doc = currentRecipe();
-    // The volume as the recipe has it now: the stored one is only brought up
-    // to date by a save, while scaling changes the volume unit at once.
+    // The volume as the recipe has it now, whole, in the unit it has now.
     const RecipeRecord& r = doc.recipe();
     f->setVolume(doc.fermentVolume(), r.recipeVolumeUnits, r.mashType);
     for (const HandOverMalt& m : maltsForFormulator(doc.grid()))

@@ -53,6 +53,30 @@ TEST_F(frmWaterMgmtTest, OpensWithACompleteReportAndNoChangePending)
     EXPECT_DOUBLE_EQ(currentRecipe().recipe().spargeTemp, 170);
 }
 
+// The recipe's rates and sparge temperature show rounded in their boxes; OK
+// without an edit gives them back as they were, and the plan's water volumes
+// are worked out with them whole: 1.25 quarts a pound is 0.3125 gallons, "0.31".
+TEST_F(frmWaterMgmtTest, OkWithoutEditsKeepsTheRecipesFiguresWhole)
+{
+    currentRecipe().changeRecord([](RecipeRecord& r) {
+        r.mashRate = 0.3125;
+        r.spargeRate = 0.4375;
+        r.spargeTemp = 168.8;
+    });
+    frmWaterMgmt w(recipe, currentRecipe().waterMgmtInputs());
+    w.Form_Resize();
+    EXPECT_EQ(w.boxText(WaterBox::MashRate), "0.31");
+    EXPECT_EQ(w.boxText(WaterBox::SpargeRate), "0.44");
+    EXPECT_EQ(w.boxText(WaterBox::SpargeTemp), "169");
+    w.cmdOK_Click();
+    const RecipeRecord& r = currentRecipe().recipe();
+    EXPECT_DOUBLE_EQ(r.mashRate, 0.3125);
+    EXPECT_DOUBLE_EQ(r.spargeRate, 0.4375);
+    EXPECT_DOUBLE_EQ(r.spargeTemp, 168.8);
+    EXPECT_DOUBLE_EQ(r.mashWaterVolume, 3.125);
+    EXPECT_DOUBLE_EQ(r.spargeVolume, 4.375);
+}
+
 TEST_F(frmWaterMgmtTest, AnEditMarksTheRecipeChangedOnOk)
 {
     frmWaterMgmt w(recipe, currentRecipe().waterMgmtInputs());
