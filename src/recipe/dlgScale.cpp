@@ -126,7 +126,7 @@ void dlgScale::Form_Load()
 void dlgScale::optUnits_Click(int index)
 {
     if (updating) return;
-    // Selecting the system's own volume converts the volume text.
+    // Selecting the system's own volume unit converts the volume.
     cboVolume->setCurrentIndex(standardVolumeOf(index));
     unitSystem = static_cast<int16_t>(index);
 }
