@@ -241,7 +241,8 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                     l.alpha = numberRun(name, q);
                 }
             }
-            if (l.alpha == 0) {
+            // No hop's alpha is 30 % or more: "70%" is a share, which is no hop's.
+            if (l.alpha == 0 || l.alpha >= 30) {
                 l.alpha = -1;
                 break;
             }

@@ -1125,7 +1125,7 @@ const std::vector<LineRule>& lineRules()
              static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b|\\b[0-9]{1,2} ?(?:am|pm)\\b"));
              const QString& lower = l.wholeLower.text;
              return (lower.contains(u':') || lower.contains(u"am") || lower.contains(u"pm")) && clock.match(lower).hasMatch() &&
-                    !amountWithUnit(l);
+                    !amountMeasured(l);
          },
          O::Note, kNone, "a time of day"},
         // "Total grain 12.5 lb".

@@ -193,7 +193,7 @@ void maltRules(Line& l)
     // same colour in another scale ("Crystal 150 (56.8L)").
     {
         static const QRegularExpression crystal(
-            QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)"));
+            QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)(\\s?[\u00B0\u00BA]?l(?![a-z]))?"));
         if (const QRegularExpressionMatch m = crystal.match(lowerKeepingPlaces(name)); m.hasMatch()) {
             const double colour = valueFrom(m.captured(1), 1);
             if (colour > 0) {
@@ -203,7 +203,9 @@ void maltRules(Line& l)
                 } else {
                     l.ledger.take(colour, Field::Reason, "its colour in another scale");
                 }
-                name = trim(name.remove(m.capturedStart(1), m.capturedLength(1)));
+                // Its L goes with it ("Crystal 60L" beside a colour in EBC).
+                const qsizetype end = m.hasCaptured(2) ? m.capturedEnd(2) : m.capturedEnd(1);
+                name = trim(name.remove(m.capturedStart(1), end - m.capturedStart(1)));
                 if (name.endsWith(u'-')) name = trim(name.chopped(1));
             }
         }
@@ -1213,7 +1215,11 @@ QStringList numbersTakenOut(QStringView before, QStringView after)
 LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
 {
     LineReading r;
-    const QString plain = plainNumbers(withoutListMark(withoutLogPrefix(withoutListMark(trimmed))));
+    // A message may quote another's prefix ("[20:15] Mia: 05/11/2025, 20:14 - Jonas: ...").
+    QStringView message = withoutListMark(trimmed);
+    for (QStringView next = withoutLogPrefix(message); next.size() != message.size(); next = withoutLogPrefix(message))
+        message = withoutListMark(next);
+    const QString plain = plainNumbers(message);
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
     // alone shows its sign by its own numbers.
@@ -1667,6 +1673,14 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
                 !(fact(p.outcome) || (p.outcome == LineOutcome::Ingredient && p.measured)) || p.result != LineResult::Done)
                 return false;
         }
+        // Beside an ingredient, a piece that is a target only by its numbers
+        // may hold the ingredient's own words ("10 g Tettnanger - Whirlpool 20
+        // EBC"): the line is told rather than read apart from them.
+        if (std::any_of(read.begin(), read.end(), [](const LineReading& p) { return p.outcome == LineOutcome::Ingredient; }) &&
+            std::any_of(read.begin(), read.end(), [](const LineReading& p) {
+                return p.outcome == LineOutcome::Target && qstrcmp(p.rule, "target") != 0;
+            }))
+            return false;
         all.commit();
         decided = "facts joined on a line";
         if (seen) {
@@ -2278,13 +2292,15 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
             // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• "),
             // and the date, time and name a chat puts before a message.
             line = withoutListMark(line);
-            if (const QStringView message = withoutLogPrefix(line); message.size() != line.size()) {
-                line = withoutListMark(message);
-                // A message of nothing ("05/03/2025, 19:16 - Marta:") is passed by.
-                if (line.isEmpty()) {
-                    start = pos + 2;
-                    continue;
-                }
+            bool message = false;
+            for (QStringView rest = withoutLogPrefix(line); rest.size() != line.size(); rest = withoutLogPrefix(line)) {
+                line = withoutListMark(rest);
+                message = true;
+            }
+            // A message of nothing ("05/03/2025, 19:16 - Marta:") is passed by.
+            if (message && line.isEmpty()) {
+                start = pos + 2;
+                continue;
             }
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();

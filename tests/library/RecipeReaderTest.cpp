@@ -1288,7 +1288,8 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
 
 // The guard for what no rule foresaw, over every post in the folder (those
 // to come as well): no row's name holds a number that is no part of a code
-// or a type, a unit or a time word; and every number a line writes was taken
+// or a type, a number glued to a sign, a unit or a colour's scale, a unit,
+// count, scale, time or late word, or an alternative; and every number a line writes was taken
 // by a field or by a rule that says why it is no ingredient's, or the line
 // was told. Checked from the rows and the lines' traces, without the rules
 // that made them.
@@ -1307,8 +1308,14 @@ TEST_F(RecipeReaderTest, EveryPostReadsEveryNumberAndNamesOnlyNames)
     static const QRegularExpression codeAfter(QStringLiteral("^\\s*Row\\b"));
     static const QRegularExpression unitOrTime(
         QStringLiteral("\\b(?:kg|oz|ounces?|lbs?|pounds?|grams?|ml|gal|gallons?|liters?|litres?|tsp|tbsp|cups?|"
-                       "min|mins|minutes?|hours?|hrs?|days?|weeks?)\\b"),
+                       "min|mins|minutes?|hours?|hrs?|days?|weeks?|tabs?|tablets?|caps?|capsules?|sachets?|packs?|packets?|"
+                       "vials?|lovibond|ebc|srm|last)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    // A number glued to a sign, a unit or a scale ("Munich70%", "Crystal15EBC", "60°L").
+    static const QRegularExpression glued(QStringLiteral("[0-9](?:\\s*[%\u00B0\u00BA]|(?:ebc|srm|lovi\\w*|l|kg|g|gr|oz|lbs?|ml|min|mins)\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // An alternative outside brackets.
+    static const QRegularExpression alternative(QStringLiteral("\\b(?:or|oder)\\b(?![^()]*\\))"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     for (const QString& post : posts) {
         SCOPED_TRACE(post.toStdString());
@@ -1333,6 +1340,8 @@ TEST_F(RecipeReaderTest, EveryPostReadsEveryNumberAndNamesOnlyNames)
             for (const lexicon::NamedGrain& g : lexicon::namedGrains())
                 if (QByteArray(g.word).contains(' ')) bare.replace(QLatin1StringView(g.word), QStringLiteral("Known"), Qt::CaseInsensitive);
             EXPECT_FALSE(unitOrTime.match(bare).hasMatch());
+            EXPECT_FALSE(glued.match(bare).hasMatch());
+            EXPECT_FALSE(alternative.match(bare).hasMatch());
             for (QRegularExpressionMatchIterator it = standalone.globalMatch(bare); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 const bool code = codeBefore.match(bare.first(m.capturedStart())).hasMatch() ||
