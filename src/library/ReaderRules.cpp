@@ -228,7 +228,7 @@ void findKind(Line& l)
         } else if (measureRow) {
             row = measureRow;
             l.kindByMeasure = true;
-        } else if (countWordIn(l.wholeLower.text)) {
+        } else if (countWordIn(l.wholeLower)) {
             // What is counted in tablets or capsules ("2 Servomyces caps") is a fining or an additive.
             row = otherRow;
         } else {
@@ -349,7 +349,7 @@ void findUnit(Line& l)
     }
     // A count of pieces in any of its forms ("2 tablets", "3 nutrient caps",
     // "1 Campden tab") counts each, never spoons.
-    if (countWordIn(l.wholeLower.text)) {
+    if (countWordIn(l.wholeLower)) {
         static const QString each = QStringLiteral("each");
         l.unit = each;
         l.countWord = true;
@@ -599,9 +599,10 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known)
 // anything else, or none gives the boil.
 std::optional<BatchSaid> boilInClauses(const Line& l)
 {
+    // Every word of the boil holds "boil" or "koch": most lines are passed by on their pairs.
+    const bool collect = contains(l.wholeLower, "collect");
+    if (!collect && !(contains(l.wholeLower, "boil") || contains(l.wholeLower, "koch"))) return std::nullopt;
     const QString& lower = l.wholeLower.text;
-    const bool collect = lower.contains(u"collect");
-    if (!collect && !namesBoil(lower)) return std::nullopt;
     static const QRegularExpression marks(QStringLiteral("\\s*(?:[,;]|\\.(?=\\s|$)|\\s(?:and\\s+)?then\\s)\\s*"));
     std::vector<std::pair<qsizetype, qsizetype>> clauses;
     qsizetype from = 0;

@@ -320,13 +320,12 @@ bool namesYeastMaker(QStringView lower)
     return false;
 }
 
-bool countWordIn(QStringView lower)
+bool countWordIn(const LowerText& lower)
 {
-    // Every count word holds a t or a p: most lines are passed by on their letters.
-    const Letters held(lower);
-    if (!held.mayHold("a") || !(held.mayHold("t") || held.mayHold("p"))) return false;
+    // Every count word begins with "ta", "ca" or "ka": most lines are passed by on their pairs.
+    if (!lower.has(u't', u'a') && !lower.has(u'c', u'a') && !lower.has(u'k', u'a')) return false;
     return std::any_of(countWords().begin(), countWords().end(),
-                       [&](std::u16string_view w) { return held.mayHold(w) && hasWord(lower, QStringView(w)); });
+                       [&](std::u16string_view w) { return hasWord(lower.text, QStringView(w)); });
 }
 
 // The stage word a lower-cased piece of a line names, in the table's order;
