@@ -408,13 +408,16 @@ bool isHeadingLine(QStringView line)
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
     // No heading is longer.
     if (b == e || e - b > 40) return false;
-    const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
+    const QStringView bare = QStringView(t).sliced(b, e - b);
+    // Heading words joined ("Yeast & bugs", "Malts and adjuncts", "Hops /
+    // Hopfen"): a few words and no number, each a heading's or a joining word.
+    const bool joinedWords = bare.contains(u' ') && std::none_of(bare.begin(), bare.end(), [](QChar c) { return c.isDigit(); });
+    if (e - b > 20 && !joinedWords) return false;
+    const QString word = lowerKeepingPlaces(bare);
     if (e - b <= 20)
         for (const std::u16string_view h : headingWords())
             if (word == QStringView(h)) return true;
-    // Heading words joined ("Yeast & bugs", "Malts and adjuncts", "Hops /
-    // Hopfen"): a few words and no number, each a heading's or a joining word.
-    if (!word.contains(u' ') || std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) return false;
+    if (!joinedWords) return false;
     int words = 0;
     bool heading = false;
     const bool joined = !firstWord(word, false, [&](QStringView w, qsizetype) {

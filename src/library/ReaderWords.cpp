@@ -322,8 +322,9 @@ bool namesYeastMaker(QStringView lower)
 
 bool countWordIn(const LowerText& lower)
 {
-    // Every count word begins with "ta", "ca" or "ka": most lines are passed by on their pairs.
-    if (!lower.has(u't', u'a') && !lower.has(u'c', u'a') && !lower.has(u'k', u'a')) return false;
+    // Every count word begins with "tab", "cap" or "kap": most lines are passed by on their pairs.
+    if (!(lower.has(u'a', u'b') && lower.has(u't', u'a')) && !(lower.has(u'a', u'p') && (lower.has(u'c', u'a') || lower.has(u'k', u'a'))))
+        return false;
     return std::any_of(countWords().begin(), countWords().end(),
                        [&](std::u16string_view w) { return hasWord(lower.text, QStringView(w)); });
 }
