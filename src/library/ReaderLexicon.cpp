@@ -268,7 +268,7 @@ std::span<const TimeWord> timeWords() { return kTimeWords; }
 const std::u16string_view kAtWords[] = {u" at ", u" bei "};
 std::span<const std::u16string_view> atWords() { return kAtWords; }
 
-const std::u16string_view kBoilWords[] = {u"boil", u"boiling", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
+const std::u16string_view kBoilWords[] = {u"boil", u"boiling", u"boiled", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
 std::span<const std::u16string_view> boilWords() { return kBoilWords; }
 const std::u16string_view kMinuteWords[] = {u"min", u"mins", u"minute", u"minutes", u"minuten"};
 std::span<const std::u16string_view> minuteWords() { return kMinuteWords; }

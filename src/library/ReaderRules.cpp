@@ -606,7 +606,7 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
     const bool collect = contains(l.wholeLower, "collect");
     if (!collect && !(contains(l.wholeLower, "boil") || contains(l.wholeLower, "koch"))) return std::nullopt;
     const QString& lower = l.wholeLower.text;
-    static const QRegularExpression marks(QStringLiteral("\\s*(?:[,;]|\\.(?=\\s|$)|\\s(?:and\\s+)?then\\s)\\s*"));
+    static const QRegularExpression marks(QStringLiteral("\\s*(?:[,;]|\\.(?=\\s|$)|\\s(?:and\\s+)?then\\s|\\sand\\s)\\s*"));
     std::vector<std::pair<qsizetype, qsizetype>> clauses;
     qsizetype from = 0;
     for (QRegularExpressionMatchIterator it = marks.globalMatch(lower); it.hasNext();) {
@@ -616,6 +616,9 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
     }
     clauses.push_back({from, lower.size()});
     if (clauses.size() < 2 && !collect) return std::nullopt;
+    // A line of the mash's steps is read for its boil whatever else it
+    // says; a number of anything else is then left to tell the line.
+    const bool mashLine = isMashLine(lower);
     BatchSaid said;
     for (const auto& [b, e] : clauses) {
         std::vector<const NumberToken*> numbers;
@@ -652,7 +655,7 @@ std::optional<BatchSaid> boilInClauses(const Line& l)
                 if (t->unit && t->unit->flag == UnitFlag::Weight) return std::nullopt;
                 said.taken.push_back({t->begin, 0, Field::Reason, "a step of the mash"});
             }
-        } else {
+        } else if (!mashLine) {
             return std::nullopt;
         }
     }
@@ -946,7 +949,7 @@ bool onlyTargetsGiven(const Line& l)
     bool any = false;
     for (const NumberToken& t : l.tokens.numbers) {
         if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::ProductCode ||
-            t.role == NumberToken::Role::NamePart)
+            t.role == NumberToken::Role::NamePart || t.role == NumberToken::Role::Clock)
             continue;
         any = true;
         const auto entry = std::find_if(l.ledger.entries().begin(), l.ledger.entries().end(),

@@ -1475,6 +1475,11 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Mash at 66 \u00B0C for 60 min, then boil 90 min", "boil among steps or notes", {"boil time 90"}},
         {"Boil for 70 minutes, adding hops as listed.", "boil among steps or notes", {"boil time 70"}},
         {"Mash at 67 \u00B0C for 60 min, sparge to collect 24 L", "boil among steps or notes", {"boil 24.0", "units Liters"}},
+        {"Mashed at 65C, sparged with 12 L, boiled 60 min", "boil among steps or notes", {"boil time 60"}},
+        // A step of the mash that gives the boil and something else is told, never passed by as a step.
+        {"Mash 60 min at 152F, boil 60 min, ferment at 66F", "number not read",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (66). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
         // What stands in a name but is none of it: a colour's scale, a share, a late word, an alternative.
         {"4 kg Munich 20 EBC 60%", "kind word", {"malt|Munich|4 Kg|0|1.033|8.1|1"}},
         {"250 g Special B 150 Lovibond", "grain by its name", {"malt|Special B|250 Gr|0|1.033|150|1"}},
