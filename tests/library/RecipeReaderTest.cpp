@@ -562,6 +562,12 @@ TEST_F(RecipeReaderTest, TheFirstLineNamesTheRecipeWhateverItHolds)
         {"Dry Stout (all grain, 5 gallons)", {"title Dry Stout", "ferment 5.0", "boil 5.0", "units US Gallons"}},
         {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
         {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        // A reply's subject gives its title and the batch it states, whether the
+        // text names the recipe again or not.
+        {"Re: Best Bitter - 23 litres\r\n4 kg Maris Otter",
+         {"title Best Bitter", "ferment 23.0", "boil 23.0", "units Liters", "malt|Maris Otter|4 Kg|0|1.033|3|1",
+          "mash Step Infusion"}},
+        {"Re: Best Bitter - 23 litres\r\nOld Gaffer Bitter", {"title Old Gaffer Bitter", "ferment 23.0", "boil 23.0", "units Liters"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
