@@ -241,7 +241,8 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                     l.alpha = numberRun(name, q);
                 }
             }
-            if (l.alpha == 0) {
+            // No hop's alpha is 30 % or more: "70%" is a share, which is no hop's.
+            if (l.alpha == 0 || l.alpha >= 30) {
                 l.alpha = -1;
                 break;
             }
@@ -309,7 +310,15 @@ void hopRules(Line& l, const RecipeLineSink& sink)
                 if (c == 0) c = q;
                 if (charAt(name, std::max(c - 2, 1)) == QLatin1Char(',')) c -= 2;
                 const int r = instr(c, name, QStringLiteral(")"));
-                const std::optional<QString> head = leftOf(name, c - 1);
+                std::optional<QString> head = leftOf(name, c - 1);
+                // The word that puts the time before the end of the boil goes
+                // with it ("Fuggles last 20 mins", "letzte 10 Minuten").
+                if (head) {
+                    *head = trim(*head);
+                    const qsizetype blank = head->lastIndexOf(u' ');
+                    if (blank > 0 && oneOfWords(lowerKeepingPlaces(QStringView(*head).sliced(blank + 1)), lateWords()))
+                        head->truncate(blank);
+                }
                 if (head) {
                     // What goes with the time is read with it ("20 min at 80C").
                     accountUseTail(l, QStringView(name).sliced(std::min<qsizetype>(q, name.size()),

@@ -27,6 +27,11 @@ void Ledger::open(QStringView lower, const LineTokens& tokens)
         e.value = plain ? e.first : parseValue(e.text).value;
         e.begin = t.begin;
         e.namePart = t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart;
+        // A date or a time of day is no field's, whatever the line is.
+        if (t.role == NumberToken::Role::Clock) {
+            e.field = Field::Reason;
+            e.by = "a date or a time of day";
+        }
         entries_.push_back(std::move(e));
     }
 }
@@ -83,7 +88,7 @@ void Ledger::takeIn(QStringView piece, Field field, const char* by)
     QString lower = piece.toString().toLower();
     const LineTokens tokens = tokenize(lower);
     for (const NumberToken& t : tokens.numbers) {
-        if (t.role == NumberToken::Role::Point) continue;
+        if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::Clock) continue; // taken at open
         const QStringView text = QStringView(lower).sliced(t.begin, t.end - t.begin);
         if (t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart)
             takeText(text, field, by);
@@ -97,7 +102,7 @@ void Ledger::takeNote(QStringView note, bool (*minutes)(double, void*), void* co
     const QString lower = note.toString().toLower();
     const LineTokens tokens = tokenize(lower);
     for (const NumberToken& t : tokens.numbers) {
-        if (t.role == NumberToken::Role::Point) continue;
+        if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::Clock) continue;
         const QStringView text = QStringView(lower).sliced(t.begin, t.end - t.begin);
         const double v = parseValue(text).value;
         qsizetype k = t.end;

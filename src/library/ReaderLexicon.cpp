@@ -19,7 +19,7 @@ const std::vector<KindRow>& kindTable()
           "moss", "polyclar", "tablet", "capsule", "kapsel", "finings", "lactic", "chips", "nutrient",
           // Water salts and spices: never a malt or a hop, whatever their
           // amount or time ("5 g CaCl2", "1 oz coriander @ 5 min").
-          "cacl", "chloride", "epsom", "sulfate", "sulphate", "whirlfloc", "campden", "coriander", "paradise",
+          "cacl", "chloride", "epsom", "sulfate", "sulphate", "sulfite", "sulphite", "whirlfloc", "campden", "coriander", "paradise",
           "zest", "peel", "spice", "cinnamon", "nutmeg", "ginger", "vanilla", "star anise", "peppercorn",
           // Fruit and the like go into the fermenter or the boil: never a
           // mashed malt.
@@ -97,6 +97,7 @@ const UnitWord kUnitWords[] = {
     {"pkg", "packets", UnitFlag::None, UnitEffect::None},
     {"pck", "packets", UnitFlag::None, UnitEffect::None},
     {"pkt", "packets", UnitFlag::None, UnitEffect::None},
+    {"pk", "packets", UnitFlag::None, UnitEffect::None, true},
     {"sachet", "packets", UnitFlag::None, UnitEffect::None},
     {"zakje", "packets", UnitFlag::None, UnitEffect::None},
     {"vial", "packets", UnitFlag::None, UnitEffect::None},
@@ -267,7 +268,7 @@ std::span<const TimeWord> timeWords() { return kTimeWords; }
 const std::u16string_view kAtWords[] = {u" at ", u" bei "};
 std::span<const std::u16string_view> atWords() { return kAtWords; }
 
-const std::u16string_view kBoilWords[] = {u"boil", u"boiling", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
+const std::u16string_view kBoilWords[] = {u"boil", u"boiling", u"boiled", u"kochzeit", u"kochdauer", u"kochen", u"würzekochen"};
 std::span<const std::u16string_view> boilWords() { return kBoilWords; }
 const std::u16string_view kMinuteWords[] = {u"min", u"mins", u"minute", u"minutes", u"minuten"};
 std::span<const std::u16string_view> minuteWords() { return kMinuteWords; }
@@ -387,9 +388,12 @@ const std::u16string_view kHeadingWords[] = {
     u"mash schedule", u"ingredients", u"boil", u"fermentation", u"steeping grains", u"steeping grain", u"steeping",
     u"specialty grains", u"dry hop", u"dry hops", u"dry hopping", u"whirlpool", u"whirlpool hops", u"hop stand",
     u"hopstand", u"spices", u"salts", u"water salts", u"kettle additions", u"boil additions",
+    // Yeasts and the other microbes of a mixed fermentation.
+    u"cultures", u"culture", u"bugs", u"bacteria", u"microbes", u"adjunct", u"spice", u"fruit", u"fruits", u"sugars",
+    u"finings", u"nutrients",
     // German
     u"schüttung", u"malz", u"malze", u"hopfen", u"hopfengabe", u"hopfengaben", u"hefe", u"wasser", u"gewürze",
-    u"zutaten", u"maischplan", u"gärung"};
+    u"zutaten", u"maischplan", u"gärung", u"kulturen", u"bakterien"};
 std::span<const std::u16string_view> headingWords() { return kHeadingWords; }
 
 const std::u16string_view kSectionLabelWords[] = {
@@ -407,10 +411,13 @@ const std::u16string_view kSectionLabelWords[] = {
     u"schüttung", u"malz",    u"hopfen",   u"hopfengabe", u"hefe",   u"wasser",    u"gewürze", u"hopfenstopfen",
     u"tag",      u"tage",     u"bei",      u"zum",      u"kochende", u"vorderwürze", u"priming",  u"karbonisierung",
     u"bottling", u"bottle",   u"kegging",  u"kalthopfung", u"gestopft",
-    u"sugar",    u"zucker",   u"speise",   u"frucht",   u"früchte",  u"obst",     u"nachgärung"};
+    u"sugar",    u"zucker",   u"speise",   u"frucht",   u"früchte",  u"obst",     u"nachgärung",
+    u"cultures", u"culture",  u"bugs",     u"bacteria", u"microbes", u"kulturen", u"bakterien", u"and", u"und"};
 std::span<const std::u16string_view> sectionLabelWords() { return kSectionLabelWords; }
 
 const SectionWord kSectionWords[] = {
+    {u"culture", kYeast}, {u"bugs", kYeast}, {u"bacteria", kYeast}, {u"microbe", kYeast}, {u"kultur", kYeast},
+    {u"bakterien", kYeast},
     {u"grain", kMalt, true}, {u"grist", kMalt, true}, {u"fermentable", kMalt}, {u"adjunct", kMalt},
     {u"malt", kMalt, true},  {u"schüttung", kMalt, true}, {u"malz", kMalt, true}, {u"hefe", kYeast},   {u"water", kOther},      {u"salt", kOther},
     {u"spice", kOther}, {u"other", kOther},  {u"misc", kOther},   {u"extra", kOther},      {u"finings", kOther},
@@ -448,6 +455,11 @@ const std::u16string_view kPrimingWords[] = {
     u"zum abfüllen", u"zur flaschengärung", u"flaschengärung", u"zum aufkarbonisieren", u"aufkarbonisieren",
     u"for bottling", u"at bottling", u"to carbonate", u"for carbonation", u"speise"};
 std::span<const std::u16string_view> primingWords() { return kPrimingWords; }
+
+const std::u16string_view kPrimingVerbs[] = {u"prime",     u"primed",     u"priming",  u"bottle",      u"bottled",
+                                             u"bottling",  u"carbonate",  u"carbonated", u"carbonating", u"keg",
+                                             u"kegged",    u"kegging"};
+std::span<const std::u16string_view> primingVerbs() { return kPrimingVerbs; }
 
 const std::u16string_view kSweeteningWords[] = {
     u"backsweeten", u"back-sweeten", u"back sweeten", u"to sweeten", u"sweetened", u"after stabiliz",
@@ -505,7 +517,7 @@ std::span<const std::u16string_view> useNoteWords() { return kUseNoteWords; }
 
 const std::u16string_view kIntoWords[] = {u"in", u"to", u"into", u"zur", u"zum"};
 std::span<const std::u16string_view> intoWords() { return kIntoWords; }
-const std::u16string_view kPlaceWords[] = {u"strike water", u"sparge water", u"mash water",
+const std::u16string_view kPlaceWords[] = {u"strike water", u"sparge water", u"mash water", u"liquor",
                                            u"mash",      u"boil",        u"kettle",      u"sparge", u"fermenter",
                                            u"whirlpool", u"primary",     u"secondary",   u"nachgärung",
                                            u"hauptgärung", u"gärung"};
@@ -524,7 +536,7 @@ const std::u16string_view kBatchVolumeWords[] = {u"l",      u"ltr",     u"liter"
                                                  u"hl",     u"hektoliter"};
 std::span<const std::u16string_view> batchVolumeWords() { return kBatchVolumeWords; }
 
-const std::u16string_view kMailHeadWords[] = {u"re",   u"fw",   u"fwd",  u"aw",   u"wg",   u"tr",      u"from",
+const std::u16string_view kMailHeadWords[] = {u"re",   u"fw",   u"fwd",  u"aw",   u"wg",   u"tr",      u"sv",   u"from",
                                               u"to",   u"subject", u"date", u"sent", u"von", u"an",      u"betreff",
                                               u"datum"};
 std::span<const std::u16string_view> mailHeadWords() { return kMailHeadWords; }
@@ -557,7 +569,10 @@ const std::u16string_view kNameUnitWords[] = {
     u"g",    u"gr",     u"gram",  u"grams",    u"kg",     u"oz",        u"ounce",       u"ounces", u"lb",
     u"lbs",  u"pound",  u"pounds", u"ml",      u"l",      u"liter",     u"liters",      u"litre",  u"litres",
     u"gal",  u"gallon", u"gallons", u"tsp",    u"tbsp",   u"tbs",       u"teaspoon",    u"teaspoons",
-    u"tablespoon", u"tablespoons", u"cup", u"cups", u"qt", u"quart", u"quarts", u"gramm"};
+    u"tablespoon", u"tablespoons", u"cup", u"cups", u"qt", u"quart", u"quarts", u"gramm",
+    // Counts: a name holds no tablet, capsule, sachet or pack it was counted in.
+    u"tab", u"tabs", u"tablet", u"tablets", u"cap", u"caps", u"capsule", u"capsules", u"sachet", u"sachets",
+    u"pack", u"packs", u"packet", u"packets", u"pkg", u"pk", u"vial", u"vials"};
 std::span<const std::u16string_view> nameUnitWords() { return kNameUnitWords; }
 
 const std::u16string_view kNameTimeWords[] = {
@@ -575,6 +590,9 @@ std::span<const std::u16string_view> nameBoilWords() { return kNameBoilWords; }
 
 const std::u16string_view kNameTargetWords[] = {u"og", u"fg", u"ibu", u"ibus", u"abv", u"srm", u"ebc", u"plato"};
 std::span<const std::u16string_view> nameTargetWords() { return kNameTargetWords; }
+
+const std::u16string_view kNameScaleWords[] = {u"lovibond", u"lovi", u"ebc", u"srm"};
+std::span<const std::u16string_view> nameScaleWords() { return kNameScaleWords; }
 
 const std::u16string_view kNameSentenceWords[] = {
     u"a",     u"an",    u"the",   u"to",    u"at",    u"for",   u"with",  u"from",   u"into",  u"on",
@@ -603,8 +621,8 @@ const std::u16string_view kContainerWords[] = {u"can",    u"cans",  u"jar",  u"j
                                                u"x"};
 std::span<const std::u16string_view> containerWords() { return kContainerWords; }
 
-const std::u16string_view kCountWords[] = {u"tablets",  u"tablet", u"tabletten", u"tablette",
-                                           u"capsules", u"capsule", u"kapseln",   u"kapsel"};
+const std::u16string_view kCountWords[] = {u"tablets",  u"tablet",  u"tabletten", u"tablette", u"tabs", u"tab",
+                                           u"capsules", u"capsule", u"kapseln",   u"kapsel",   u"caps", u"cap"};
 std::span<const std::u16string_view> countWords() { return kCountWords; }
 
 const std::u16string_view kPreparationWords[] = {

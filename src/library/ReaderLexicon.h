@@ -257,6 +257,10 @@ std::span<const std::u16string_view> stepWords();
 // Karbonisierung"): its line is the fermentation's priming, no ingredient.
 std::span<const std::u16string_view> primingWords();
 
+// Verbs of the priming before the sugar they prime with ("Prime with",
+// "Bottled with", "Carbonate with"): the sugar is the priming, no malt.
+std::span<const std::u16string_view> primingVerbs();
+
 // Words that say a sugar or honey sweetens the finished drink ("to
 // backsweeten", "nachsüßen"): it is added after the fermentation.
 std::span<const std::u16string_view> sweeteningWords();
@@ -364,6 +368,9 @@ std::span<const std::u16string_view> nameUseWords();
 // of any kind holds ("Honey At Flameout", "Boil").
 std::span<const std::u16string_view> nameBoilWords();
 std::span<const std::u16string_view> nameTargetWords();
+// The scales of a malt's colour ("Lovibond", "EBC", "SRM"): a name holds none,
+// and a number glued to one is a colour, no code.
+std::span<const std::u16string_view> nameScaleWords();
 std::span<const std::u16string_view> nameSentenceWords();
 
 // Words that raise or lower a stage's temperature on the way ("free rise

@@ -108,8 +108,13 @@ struct Line {
     bool kindByMeasure = false;
     // The heading above the line mashes its grains (a mini mash).
     bool sectionMashed = false;
-    // The word of a count that gave the unit ("2 tablets"): no part of the name.
-    const char* countWord = nullptr;
+    // The amount counts pieces ("2 tablets", "3 caps"): the word of the count
+    // gave the unit and is no part of the name.
+    bool countWord = false;
+    // The count of a measure each ("3 x 11 g"): of a yeast, that many packets.
+    double countOfSize = 0;
+    // The line primes with its sugar by its verb ("Prime with 110 g white sugar").
+    bool primes = false;
     // The line names an extract, a syrup or a sugar: never mashed.
     bool neverMashed = false;
     // The amount is a number no recipe holds: the line adds nothing.

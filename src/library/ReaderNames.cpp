@@ -328,7 +328,14 @@ std::optional<QString> notOnlyAName(const QString& name, int16_t kind, Ledger& l
         const bool type = before.endsWith(u"typ") || before.endsWith(u"type") ||
                           (code.size() >= 2 && code.size() <= 5 &&
                            std::all_of(code.begin(), code.end(), [](QChar c) { return c.isUpper(); }));
-        if (t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart || productNumber || type ||
+        // A number glued to a sign, a unit or a colour's scale ("Munich70%",
+        // "Crystal15EBC", "Pils4kg") is no code, whatever letters stand before it.
+        const QStringView after = QStringView(lower).sliced(t.end);
+        const bool glued = !after.isEmpty() && (after[0] == u'%' || after[0] == u'\u00B0' || after[0] == u'\u00BA' ||
+                                                (after[0].isLetter() && (unitWordAt(after) || startsWithWordOf(after, nameScaleWords()))));
+        if (glued) {
+            if (!problem) problem = name;
+        } else if (t.role == NumberToken::Role::ProductCode || t.role == NumberToken::Role::NamePart || productNumber || type ||
             numberOfAKnownName(lower, t)) {
             ledger.takeText(text, Field::Name, "part of its name");
         } else if (!problem) {
@@ -336,12 +343,23 @@ std::optional<QString> notOnlyAName(const QString& name, int16_t kind, Ledger& l
         }
     }
     if (problem) return problem;
-    if (name.contains(u':') || name.contains(u'!') || name.contains(u'?')) return name;
+    // A share, an alpha or a strength left over ("Munich 70 %"), a degree's
+    // sign ("Munich (10 °L)"), a label, a sentence's end.
+    for (const QChar c : {u':', u'!', u'?', u'%', u'\u00B0', u'\u00BA'})
+        if (name.contains(c)) return name;
+    // An alternative outside brackets ("Imperial A07 or Wyeast 1272"); one in
+    // brackets is a note of the name ("Magnum (or Warrior)").
+    if (hasWord(lower, "or") || hasWord(lower, "oder")) {
+        static const QRegularExpression bracket(QStringLiteral("\\([^()]*\\)"));
+        const QString outside = QString(lower).remove(bracket);
+        if (hasWord(outside, "or") || hasWord(outside, "oder")) return name;
+    }
     // A word with its digits ("A38", "S-04") is a code, none of these words.
     if (firstWord(lower, true, [&](QStringView word, qsizetype) {
             // A letter alone is a unit where the line writes it small ("g", "l"), a name's own in capitals ("Malt G").
             const bool unit = oneOfWords(word, nameUnitWords()) && (word.size() > 1 || hasWord(line, word));
             return unit || oneOfWords(word, nameTimeWords()) || oneOfWords(word, nameTargetWords()) ||
+                   oneOfWords(word, nameScaleWords()) || oneOfWords(word, lateWords()) ||
                    (oneOfWords(word, nameSentenceWords()) && hasWord(line, word)) ||
                    oneOfWords(word, nameBoilWords()) || (kind == kHops && oneOfWords(word, nameUseWords()));
         }))

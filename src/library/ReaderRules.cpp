@@ -78,7 +78,7 @@ std::optional<double> boilLength(const QString& text)
     static const QString minutes = alternatives(minuteWords());
     static const QString hours = alternatives(hourWords());
     static const QRegularExpression length(
-        QStringLiteral("^(?:(?:total\\s+)?%1(?:\\s+(?:time|length))?\\s*[:=-]?\\s*)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
+        QStringLiteral("^(?:(?:total\\s+)?%1(?:\\s+(?:time|length))?\\s*[:=-]?\\s*(?:for\\s+)?)?([0-9]+(?:\\.[0-9]+)?)\\s*-?\\s*"
                        "(%2|%3)\\.?(?:\\s+(?:total\\s+)?%1(?:\\s+time)?)?$")
             .arg(boil, minutes, hours));
     static const QRegularExpression hour(QStringLiteral("^%1$").arg(hours));
@@ -221,11 +221,16 @@ void findKind(Line& l)
     }
     // A fermentable no kind word names ("6.6 lb dark LME") is read as one.
     if (!row) {
+        static const KindRow* const otherRow = &*std::find_if(kindTable().begin(), kindTable().end(),
+                                                              [](const KindRow& r) { return r.kind == kOther; });
         if (const Fermentable* n = fermentableIn(l.wholeLower.text)) {
             row = &kindTable()[n->kindRow];
         } else if (measureRow) {
             row = measureRow;
             l.kindByMeasure = true;
+        } else if (countWordIn(l.wholeLower)) {
+            // What is counted in tablets or capsules ("2 Servomyces caps") is a fining or an additive.
+            row = otherRow;
         } else {
             return;
         }
@@ -342,6 +347,14 @@ void findUnit(Line& l)
         }
         return;
     }
+    // A count of pieces in any of its forms ("2 tablets", "3 nutrient caps",
+    // "1 Campden tab") counts each, never spoons.
+    if (countWordIn(l.wholeLower)) {
+        static const QString each = QStringLiteral("each");
+        l.unit = each;
+        l.countWord = true;
+        return;
+    }
     static const Keywords keywords = keywordsOf(defaultUnitTable());
     const Keyword* k = firstHeld(lower, keywords);
     // The words before an amount that does not start the line count as well
@@ -352,7 +365,7 @@ void findUnit(Line& l)
         l.unit = unitText(k->row);
         if (qstrcmp(k->word, "chips") == 0 && l.quantity == 1) l.quantity = 8;
         // "2 tablets": the word counts the ingredient, it is none of its name.
-        if (oneOfWords(QLatin1StringView(k->word).toString(), countWords())) l.countWord = k->word;
+        if (oneOfWords(QLatin1StringView(k->word).toString(), countWords())) l.countWord = true;
     }
 }
 
@@ -393,12 +406,29 @@ bool isHeadingLine(QStringView line)
     qsizetype b = 0, e = t.size();
     while (b < e && !t[b].isLetterOrNumber()) ++b;
     while (e > b && !t[e - 1].isLetterOrNumber()) --e;
-    // No heading word is longer.
-    if (b == e || e - b > 20) return false;
-    const QString word = lowerKeepingPlaces(QStringView(t).sliced(b, e - b));
-    for (const std::u16string_view h : headingWords())
-        if (word == QStringView(h)) return true;
-    return false;
+    // No heading is longer.
+    if (b == e || e - b > 40) return false;
+    const QStringView bare = QStringView(t).sliced(b, e - b);
+    // Heading words joined ("Yeast & bugs", "Malts and adjuncts", "Hops /
+    // Hopfen"): a few words and no number, each a heading's or a joining word.
+    const bool joinedWords = bare.contains(u' ') && std::none_of(bare.begin(), bare.end(), [](QChar c) { return c.isDigit(); });
+    if (e - b > 20 && !joinedWords) return false;
+    const QString word = lowerKeepingPlaces(bare);
+    if (e - b <= 20)
+        for (const std::u16string_view h : headingWords())
+            if (word == QStringView(h)) return true;
+    if (!joinedWords) return false;
+    int words = 0;
+    bool heading = false;
+    const bool joined = !firstWord(word, false, [&](QStringView w, qsizetype) {
+                             ++words;
+                             if (oneOfWords(w, headingWords())) {
+                                 heading = true;
+                                 return false;
+                             }
+                             return !(w == u"and" || w == u"und" || w == u"or" || w == u"with");
+                         }).has_value();
+    return joined && heading && words <= 4;
 }
 
 // The piece of a line that holds the characters from..to (0-based): the
@@ -563,6 +593,74 @@ BatchSaid batchIn(const QString& lower, const LineTokens* known)
         }
     }
     return out;
+}
+
+// The facts of the boil that a line of steps and notes gives in clauses of
+// their own ("Mash at 65 °C for 75 min, then boil 80 min", "Boil for 80
+// minutes, adding hops as listed.", "Sparge to collect 28 L"): its length,
+// and the volume collected for it. None when a clause gives a number of
+// anything else, or none gives the boil.
+std::optional<BatchSaid> boilInClauses(const Line& l)
+{
+    // Every word of the boil holds "boil" or "koch": most lines are passed by on their pairs.
+    const bool collect = contains(l.wholeLower, "collect");
+    if (!collect && !(contains(l.wholeLower, "boil") || contains(l.wholeLower, "koch"))) return std::nullopt;
+    const QString& lower = l.wholeLower.text;
+    static const QRegularExpression marks(QStringLiteral("\\s*(?:[,;]|\\.(?=\\s|$)|\\s(?:and\\s+)?then\\s|\\sand\\s)\\s*"));
+    std::vector<std::pair<qsizetype, qsizetype>> clauses;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = marks.globalMatch(lower); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        clauses.push_back({from, m.capturedStart()});
+        from = m.capturedEnd();
+    }
+    clauses.push_back({from, lower.size()});
+    if (clauses.size() < 2 && !collect) return std::nullopt;
+    // A line of the mash's steps is read for its boil whatever else it
+    // says; a number of anything else is then left to tell the line.
+    const bool mashLine = isMashLine(lower);
+    BatchSaid said;
+    for (const auto& [b, e] : clauses) {
+        std::vector<const NumberToken*> numbers;
+        for (const NumberToken& t : l.tokens.numbers)
+            if (t.begin >= b && t.begin < e && t.role != NumberToken::Role::Point && t.role != NumberToken::Role::Clock)
+                numbers.push_back(&t);
+        if (numbers.empty()) continue;
+        QStringView clause = QStringView(lower).sliced(b, e - b).trimmed();
+        for (bool cut = true; cut;) {
+            cut = false;
+            for (const char16_t* w : {u"then ", u"and "})
+                if (clause.startsWith(QStringView(w))) {
+                    clause = clause.sliced(QStringView(w).size()).trimmed();
+                    cut = true;
+                }
+        }
+        if (const std::optional<double> minutes = numbers.size() == 1 ? boilLength(clause.toString()) : std::nullopt) {
+            if (said.boilMinutes) return std::nullopt;
+            said.boilMinutes = minutes;
+            said.taken.push_back({numbers.front()->begin, 0, Field::BoilTime, nullptr});
+        } else if (clause.contains(u"collect")) {
+            const NumberToken* t = numbers.front();
+            if (numbers.size() != 1 || t->role != NumberToken::Role::Amount || !t->unit || t->unit->flag != UnitFlag::Volume ||
+                said.boil)
+                return std::nullopt;
+            const double v = parseValue(QStringView(lower).sliced(t->begin, t->end - t->begin)).value;
+            if (!(v > 0)) return std::nullopt;
+            said.boil = std::pair{v, findUnitIndex(volumeUnits, 7, listSpelling(QString::fromLatin1(t->unit->unit)),
+                                                   defaultSettings.VolumeUnits)};
+            said.refused = !holdsInRecipe(v);
+            said.taken.push_back({t->begin, 0, Field::Boil, nullptr});
+        } else if (isMashLine(clause)) {
+            for (const NumberToken* t : numbers) {
+                if (t->unit && t->unit->flag == UnitFlag::Weight) return std::nullopt;
+                said.taken.push_back({t->begin, 0, Field::Reason, "a step of the mash"});
+            }
+        } else if (!mashLine) {
+            return std::nullopt;
+        }
+    }
+    if (!said.boilMinutes && !said.boil) return std::nullopt;
+    return said;
 }
 
 // Whether a lower-cased line states an efficiency ("72% BHE", "Efficiency: 70%").
@@ -851,7 +949,7 @@ bool onlyTargetsGiven(const Line& l)
     bool any = false;
     for (const NumberToken& t : l.tokens.numbers) {
         if (t.role == NumberToken::Role::Point || t.role == NumberToken::Role::ProductCode ||
-            t.role == NumberToken::Role::NamePart)
+            t.role == NumberToken::Role::NamePart || t.role == NumberToken::Role::Clock)
             continue;
         any = true;
         const auto entry = std::find_if(l.ledger.entries().begin(), l.ledger.entries().end(),
@@ -906,6 +1004,31 @@ const std::vector<LineRule>& lineRules()
         // "1-2-3 oz Fuggles": more numbers than an amount holds. The line is
         // told, never read with an amount of none.
         {"amount not read", [](Line& l, LineContext&) { return l.problem; }, O::Refused},
+        // "Mash at 65 °C for 75 min, then boil 80 min", "Sparge to collect
+        // 28 L": the boil's facts among the steps, never taken for a step's.
+        {"boil among steps or notes",
+         [](Line& l, LineContext& c) {
+             if (c.starter || l.flag == UnitFlag::Weight) return false;
+             c.said = boilInClauses(l);
+             return c.said.has_value();
+         },
+         O::Batch},
+        // "Prime with 110 g white sugar", "Bottle with 3 oz cane sugar",
+        // "Primed the cask with 75 g of cane sugar.", "1.8 vols, carbonated
+        // with 90 g sugar": sugar that primes goes to the conditioning, never
+        // into the gravity, whether the line reads as a sentence or not.
+        {"priming by its verb",
+         [](Line& l, LineContext&) {
+             if (l.amountAt <= 1 || !amountMeasured(l) || l.flag == UnitFlag::Volume) return false;
+             const QStringView before = QStringView(l.wholeLower.text).first(l.amountAt - 1);
+             if (!before.contains(u"with") || !(l.wordKind == kMalt || fermentableIn(l.wholeLower.text))) return false;
+             static const QRegularExpression verb(QStringLiteral(
+                 "(?:^|[,;]\\s*)%1(?:\\s+[^\\s,;0-9]+){0,3}?\\s+with\\s+(?:about\\s+|approx\\.?\\s+|~\\s*)?$")
+                                                      .arg(alternatives(primingVerbs())));
+             l.primes = verb.match(before).hasMatch();
+             return l.primes;
+         },
+         O::Ingredient, kMalt},
         // "We threw in 1 oz Warrior at 60 min and it was plenty.", "Last time
         // I added 1 lb of honey", a kit's step "3. Add the first 1 oz of
         // Saaz": told, never a row and never dropped.
@@ -1009,7 +1132,7 @@ const std::vector<LineRule>& lineRules()
              static const QRegularExpression clock(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}\\b|\\b[0-9]{1,2} ?(?:am|pm)\\b"));
              const QString& lower = l.wholeLower.text;
              return (lower.contains(u':') || lower.contains(u"am") || lower.contains(u"pm")) && clock.match(lower).hasMatch() &&
-                    !amountWithUnit(l);
+                    !amountMeasured(l);
          },
          O::Note, kNone, "a time of day"},
         // "Total grain 12.5 lb".

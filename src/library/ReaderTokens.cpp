@@ -39,6 +39,53 @@ bool timeWordAt(QStringView lower)
     return false;
 }
 
+// A letter of the Latin script, which codes and units are written in: a
+// number glued to a letter of another script is no code of a product
+// ("Кипячение60мин"), but a number of a line the tables cannot read.
+bool latinLetter(QChar c) { return c.isLetter() && c.unicode() < 0x250; }
+
+// Where a date or a time of day that starts at index i ends ("05/11/2025",
+// "2025-11-05", "03.05.25", "20:15", "8:15:30"); i when none starts there. A
+// date is three numbers parted by one mark, its year of two or four digits
+// first or last; "1-2-3" and "1/2-3/4" are none.
+qsizetype clockEnd(QStringView lower, qsizetype i)
+{
+    const qsizetype n = lower.size();
+    auto digits = [&](qsizetype from) {
+        while (from < n && lower[from].isDigit()) ++from;
+        return from;
+    };
+    auto value = [&](qsizetype b, qsizetype e) {
+        int v = 0;
+        for (qsizetype k = b; k < e && k < b + 4; ++k) v = v * 10 + lower[k].digitValue();
+        return v;
+    };
+    const qsizetype a = digits(i);
+    if (a == i || a >= n) return i;
+    if (lower[a] == u':') {
+        const qsizetype m = digits(a + 1);
+        if (a - i > 2 || m - a != 3 || value(i, a) > 24 || value(a + 1, m) > 59) return i;
+        qsizetype e = m;
+        if (e + 2 < n && lower[e] == u':' && digits(e + 1) == e + 3) e += 3;
+        return e;
+    }
+    const QChar mark = lower[a];
+    if (mark != u'/' && mark != u'-' && mark != u'.') return i;
+    const qsizetype b = digits(a + 1);
+    if (b == a + 1 || b - a > 3 || b >= n || lower[b] != mark) return i;
+    const qsizetype c = digits(b + 1);
+    // A fourth part, or a fraction or range joined on: no date.
+    if (c < n && (lower[c] == u'/' || lower[c] == u'-' || lower[c] == u'.') && c + 1 < n && lower[c + 1].isDigit()) return i;
+    const qsizetype la = a - i, lc = c - b - 1;
+    const bool yearFirst = la == 4 && lc >= 1 && lc <= 2;
+    const bool yearLast = la <= 2 && (lc == 2 || lc == 4);
+    if (!yearFirst && !yearLast) return i;
+    const int x = yearFirst ? value(a + 1, b) : value(i, a);
+    const int y = yearFirst ? value(b + 1, c) : value(a + 1, b);
+    if (x < 1 || y < 1 || x > 31 || y > 31 || (x > 12 && y > 12)) return i;
+    return c;
+}
+
 } // namespace
 
 qsizetype numberEnd(QStringView lower, qsizetype i)
@@ -218,17 +265,28 @@ LineTokens tokenize(QStringView lower)
         // A version glued to a name ("NEIPA v6") is part of the name, no
         // product code (as "A38" or "M44" are).
         const bool oneLetter = !hyphen && before == u'v' && (i < 2 || !lower[i - 2].isLetter());
+        // "2x11.5g", "3 x11 g": the x counts the amount behind it, which no code holds.
+        const bool times = before == u'x' && !hyphen && i >= 2 && [&] {
+            qsizetype k = i - 2;
+            while (k > 0 && lower[k] == u' ') --k;
+            return lower[k].isDigit();
+        }();
+        // A date or a time of day is never an amount ("05/11/2025, 20:15 - Jonas: 5 kg Pilsner").
+        const qsizetype clock = digit && (i == 0 || !lower[i - 1].isLetterOrNumber()) ? clockEnd(lower, i) : i;
         if (!digit) {
             t.role = NumberToken::Role::Point;
+        } else if (clock > i) {
+            t.role = NumberToken::Role::Clock;
+            t.end = clock;
         } else if (before.isLetter() && oneLetter) {
             t.role = NumberToken::Role::NamePart;
-        } else if (before.isLetter()) {
+        } else if (before.isLetter() && latinLetter(before) && !times) {
             // A code takes the numbers joined to it ("W-34/70").
             t.role = NumberToken::Role::ProductCode;
             t.end = numberEnd(lower, i);
         } else if (run + 1 < n && lower[run] == u'-' && lower[run + 1].isLetter()) {
             t.role = NumberToken::Role::NamePart;
-        } else if (run < n && lower[run].isLetter() && lower[run] != u'x' && lower[run] != u'\u00D7' &&
+        } else if (run < n && latinLetter(lower[run]) && lower[run] != u'x' && lower[run] != u'\u00D7' &&
                    !unitWordAt(lower.sliced(run)) && !temperatureAt(lower, i)) {
             // Glued to letters that make no unit: a word ("2nd", "18B"), not an amount.
             t.role = NumberToken::Role::NamePart;

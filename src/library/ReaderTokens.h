@@ -26,6 +26,7 @@ struct NumberToken {
         Percent,     // a share or an alpha: 85%, 4,2 %
         Point,       // a lone point, no digit: the end of a sentence, "lbs."
         Time,        // minutes or hours: "60 min", "1.5 hours", "10 Minuten"
+        Clock,       // a date or a time of day: "05/11/2025", "2025-11-05", "20:15"; never an amount
     };
     qsizetype begin = 0; // 0-based place of its first character
     qsizetype end = 0;   // behind it, with the fraction, range or mixed part joined to it ("1/2", "3-4", "1 1/2")

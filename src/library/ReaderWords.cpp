@@ -277,6 +277,8 @@ QString otherListSpelling(const QString& unit)
     if (unit == QLatin1String("US Gallons")) return QStringLiteral("US Gal");
     if (unit == QLatin1String("US Quarts")) return QStringLiteral("US Qts");
     if (unit == QLatin1String("Imperial Gallons")) return QStringLiteral("Imp Gal");
+    // A sachet or pack of a nutrient or a fining is a count, never the spoons of the default unit.
+    if (unit == QLatin1String("packets")) return QStringLiteral("Each");
     return listSpelling(unit);
 }
 
@@ -316,6 +318,15 @@ bool namesYeastMaker(QStringView lower)
     for (const char* w : yeastMakers())
         if (lower.contains(QLatin1StringView(w))) return true;
     return false;
+}
+
+bool countWordIn(const LowerText& lower)
+{
+    // Every count word begins with "tab", "cap" or "kap": most lines are passed by on their pairs.
+    if (!(lower.has(u'a', u'b') && lower.has(u't', u'a')) && !(lower.has(u'a', u'p') && (lower.has(u'c', u'a') || lower.has(u'k', u'a'))))
+        return false;
+    return std::any_of(countWords().begin(), countWords().end(),
+                       [&](std::u16string_view w) { return hasWord(lower.text, QStringView(w)); });
 }
 
 // The stage word a lower-cased piece of a line names, in the table's order;

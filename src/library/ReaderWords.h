@@ -140,6 +140,9 @@ bool namesMaltExtract(const QString& lowerName);
 bool namesIngredient(QStringView lower);
 // Whether a lower-cased line names a maker of yeast.
 bool namesYeastMaker(QStringView lower);
+// Whether a lower-cased line counts pieces with a word of its own ("2
+// tablets", "3 caps", "1 Campden tab").
+bool countWordIn(const LowerText& lower);
 
 // The unit names of the reader as the lists spell them.
 QString listSpelling(const QString& unit);

@@ -139,19 +139,23 @@ void maltRules(Line& l)
     if (const QRegularExpressionMatch m = scale.match(name); m.hasMatch()) {
         l.colour = lovibondOf(valueFrom(m.captured(2), 1), m.captured(3).compare(u"ebc", Qt::CaseInsensitive) == 0);
         if (!l.ledger.takeText(m.capturedView(2), Field::Colour)) l.ledger.take(valueFrom(m.captured(2), 1), Field::Colour);
-        name = trim(name.remove(m.capturedStart(), m.capturedLength()));
+        // The words on either side stay words of their own ("Crystal 150 EBC 6%").
+        name = trim(name.replace(m.capturedStart(), m.capturedLength(), QLatin1Char(' ')));
         l.lowerName = lowerKeepingPlaces(name);
     }
     // The L of a weight ("(3.3 Lb)") marks no colour.
     int c = l.colour > 0 ? 0 : instr(name, QStringLiteral("L"));
     while (c > 0 && (charAt(name, c + 1) == u'b' || charAt(name, c + 1) == u'B')) c = instr(c + 1, name, QStringLiteral("L"));
+    // Where the colour's mark ends: its L, the degrees' "°L", or the word "Lovibond".
+    int markEnd = c;
+    while (markEnd > 0 && markEnd < len(name) && charAt(name, markEnd + 1).isLetter()) ++markEnd;
     if (c > 1) {
+        if (charAt(name, c - 1) == u'\u00B0' || charAt(name, c - 1) == u'\u00BA') --c;
         if (charAt(name, c - 1) == QLatin1Char(' ')) --c;
         if (!charAt(name, c - 1).isDigit() || charAt(name, c - 1).unicode() > 127) c = 0;
     }
     if (c == 1) c = 0;
-    // Where the colour's mark ends: its L, or the word "Lovibond".
-    int markEnd = c;
+    if (c == 0) markEnd = 0;
     if (c == 0 && l.colour == 0) {
         c = instr(lowerKeepingPlaces(name), QStringLiteral("lovi"));
         markEnd = c;
@@ -190,7 +194,7 @@ void maltRules(Line& l)
     // same colour in another scale ("Crystal 150 (56.8L)").
     {
         static const QRegularExpression crystal(
-            QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)"));
+            QStringLiteral("\\b(?:crystal|caramel|cara[a-z]*)[ -]?([0-9]{1,3}(?:\\.[0-9]+)?)(?![0-9.]| ?%)(\\s?[\u00B0\u00BA]?l(?![a-z]))?"));
         if (const QRegularExpressionMatch m = crystal.match(lowerKeepingPlaces(name)); m.hasMatch()) {
             const double colour = valueFrom(m.captured(1), 1);
             if (colour > 0) {
@@ -200,7 +204,9 @@ void maltRules(Line& l)
                 } else {
                     l.ledger.take(colour, Field::Reason, "its colour in another scale");
                 }
-                name = trim(name.remove(m.capturedStart(1), m.capturedLength(1)));
+                // Its L goes with it ("Crystal 60L" beside a colour in EBC).
+                const qsizetype end = m.hasCaptured(2) ? m.capturedEnd(2) : m.capturedEnd(1);
+                name = trim(name.remove(m.capturedStart(1), end - m.capturedStart(1)));
                 if (name.endsWith(u'-')) name = trim(name.chopped(1));
             }
         }
@@ -725,8 +731,9 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         l.nameStart = static_cast<int>(e) + 1;
     }
     l.name = trimmedFrom(l.line, l.nameStart);
-    // The word that counts it ("2 tablets", "1 Whirlfloc tablet") is no part of the name.
-    if (l.countWord) {
+    // The word that counts it ("2 tablets", "1 Whirlfloc tablet", "1.00 Items
+    // Whirlfloc Tablet") is no part of the name.
+    if (l.countWord || (l.unit == QLatin1String("each") && l.unitWord)) {
         static const QRegularExpression count(QStringLiteral("(?:^|\\s)%1(?=[\\s,;.)]|$)").arg(alternatives(countWords())),
                                               QRegularExpression::CaseInsensitiveOption);
         l.name = trim(l.name.replace(count, QStringLiteral(" ")));
@@ -775,7 +782,8 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
         const int at = static_cast<int>(l.lowerName.indexOf(QStringView(w))) + 1;
         if (at > 0 && (p == 0 || at < p)) p = at;
     }
-    if (p == 0 && section.priming && l.kind == kMalt) p = l.name.size() + 2;
+    // So does sugar a line primes, bottles or carbonates with ("Prime with 110 g white sugar").
+    if (p == 0 && (section.priming || l.primes) && l.kind == kMalt) p = l.name.size() + 2;
     if (p > 0) {
         if (l.unit.isEmpty()) l.unit = QStringLiteral("Cups");
         // A name that begins with the word ("5 oz priming sugar") is the sugar's name whole.
@@ -793,6 +801,16 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             l.ledger.takeIn(QStringView(l.name).sliced(std::min<qsizetype>(head->size(), l.name.size())), Field::Reason,
                             "what it primes");
             l.ledger.takeIn(*head, Field::Priming, nullptr);
+            // What is left of a note around it ("Corn Sugar (If" of "(if
+            // priming)", "Of Cane Sugar." of a sentence) is no part of the name.
+            static const QRegularExpression joined(QStringLiteral("^(?:of|with|von|mit)\\s+"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression loose(QStringLiteral("(?:[\\s,;:.\\-]+(?:if|for|to|as|zur|zum|the))*[\\s,;:.\\-]*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            if (const qsizetype open = head->lastIndexOf(u'('); open >= 0 && head->indexOf(u')', open) < 0) head->truncate(open);
+            // A remark after a comma ("corn sugar, and pasteurize once they're carbed").
+            if (const qsizetype comma = head->indexOf(u','); comma > 0) head->truncate(comma);
+            head->remove(joined);
+            head->remove(loose);
         }
         if (head)
             sink.setConditioning(formatNumber(l.quantity, u"0.0##") + QLatin1Char(' ') + l.unit +
@@ -852,11 +870,12 @@ LineResult ingredientLine(Line& l, RecipeLineSink& sink, TextNotes* notes, const
             l.quantity = 1;
             l.ledger.retake(Field::Amount, Field::Name, "its product number");
         } else if (l.unit == QLatin1String("gr") || l.unit == QLatin1String("kg") || l.unit == QLatin1String("mL") ||
-                   l.unit == QLatin1String("tsp")) {
+                   l.unit == QLatin1String("tsp") || l.unit == QLatin1String("oz") || l.unit == QLatin1String("lbs")) {
             // Yeast is counted in packets, slants, starters or tubes: a weight
-            // or volume of it is one of the default unit.
-            l.quantity = 1;
-            l.unit.clear();
+            // or volume of it is one of the default unit, and a count of
+            // packets of a weight each ("3 x 11 g") is that many packets.
+            l.quantity = l.countOfSize > 0 ? l.countOfSize : 1;
+            l.unit = l.countOfSize > 0 ? QStringLiteral("packets") : QString();
         }
     }
     // A sugar added after the fermentation keeps what it is for in its name, not the words that say it.
@@ -954,6 +973,32 @@ QStringView withoutListMark(QStringView line)
     return line.sliced(i);
 }
 
+// The line without the prefix a chat or a log puts before each message: a
+// date and a time of day, the one who wrote it and a colon
+// ("05/11/2025, 20:15 - Jonas: 5 kg Pilsner Malz", "[20:15] Jonas: ...",
+// "[2025-11-05 20:15:33] <Jonas> ..."), or a date and a time alone (the
+// chat's own notices). The rest of the line is read as any line is.
+QStringView withoutLogPrefix(QStringView line)
+{
+    // Its time of day stands within the first characters, with its colon.
+    if (line.isEmpty() || !(line[0].isDigit() || line[0] == u'[') || !line.first(std::min<qsizetype>(line.size(), 32)).contains(u':'))
+        return line;
+    static const QRegularExpression prefix(QStringLiteral(
+        "^\\[?\\s*(?:[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{2,4},?\\s+)?([0-9]{1,2}):([0-9]{2})(?::[0-9]{2})?(?:\\s*[ap]\\.?m\\.?)?"
+        "\\s*\\]?(?:\\s*[-\u2013\u2014:]\\s*|\\s+)(?:([^:\\[\\]<>]{1,40}?):(?:\\s+|$)|<[^<>]{1,40}>\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = prefix.match(line);
+    if (!m.hasMatch() || m.captured(1).toInt() > 24 || m.captured(2).toInt() > 59) return line;
+    // The one who wrote it is a name of a few words, never a label of the
+    // recipe ("[20:15] Dry hop day 3: 50 g Citra").
+    const QStringView name = m.capturedView(3);
+    if (!name.isEmpty() && (name.count(u' ') > 3 || isSectionLabel(lowerKeepingPlaces(name)))) {
+        const qsizetype end = m.capturedStart(3);
+        return line.sliced(end).trimmed();
+    }
+    return line.sliced(m.capturedEnd()).trimmed();
+}
+
 // An ingredient and its alternative ("1 pack US-05 or Nottingham",
 // "Nottingham (1 sachet) oder S-04", "1 oz Cascade or Centennial @ 10"): the
 // line without the alternative, and the alternative, which the reader names
@@ -975,11 +1020,33 @@ std::optional<Alternative> alternativeIn(QStringView line)
             const qsizetype from = i + word.size();
             if (from >= lower.size() || !lower[from].isLetter()) continue;
             if (!hasLetter(lower.first(i))) continue;
-            // The alternative runs to a mark, a number or a note word.
+            // The alternative runs to a mark, a number or a note word; its own
+            // product number and a note of it in brackets are its own ("or
+            // Wyeast 1272 (American Ale II) yeast").
             qsizetype end = from;
             while (end < lower.size()) {
                 const QChar c = lower[end];
-                if (c == u',' || c == u';' || c == u'(' || c == u'@' || c == u'[') break;
+                if (c == u'(') {
+                    const qsizetype close = lower.indexOf(u')', end);
+                    if (close < 0 || std::any_of(lower.begin() + end, lower.begin() + close, [](QChar d) { return d.isDigit(); }))
+                        break;
+                    // The note ends the alternative: a kind's word after it is the line's.
+                    end = close + 1;
+                    break;
+                }
+                if (c == u' ' && end + 1 < lower.size() && lower[end + 1].isDigit()) {
+                    qsizetype k = end + 1;
+                    while (k < lower.size() && lower[k].isDigit()) ++k;
+                    qsizetype w = k;
+                    while (w < lower.size() && lower[w] == u' ') ++w;
+                    const QStringView rest = QStringView(lower).sliced(w);
+                    const bool productNumber = k - end - 1 >= 3 && (k == lower.size() || lower[k] == u' ' || lower[k] == u'(') &&
+                                               !unitWordAt(rest) && !startsWithWordOf(rest, minuteWords());
+                    if (!productNumber) break;
+                    end = k;
+                    continue;
+                }
+                if (c == u',' || c == u';' || c == u'@' || c == u'[') break;
                 if (c == u' ' && end + 1 < lower.size() &&
                     (isNumberChar(lower[end + 1]) || lower[end + 1] == u'-' || lower[end + 1] == u'\u2013' ||
                      startsWithNoteWord(QStringView(lower).sliced(end + 1)) || startsWithUseWord(QStringView(lower).sliced(end + 1))))
@@ -1148,7 +1215,11 @@ QStringList numbersTakenOut(QStringView before, QStringView after)
 LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
 {
     LineReading r;
-    const QString plain = plainNumbers(withoutListMark(trimmed));
+    // A message may quote another's prefix ("[20:15] Mia: 05/11/2025, 20:14 - Jonas: ...").
+    QStringView message = withoutListMark(trimmed);
+    for (QStringView next = withoutLogPrefix(message); next.size() != message.size(); next = withoutLogPrefix(message))
+        message = withoutListMark(next);
+    const QString plain = plainNumbers(message);
     trimmed = plain;
     // Numbers with a decimal comma are read as the text writes them; a line
     // alone shows its sign by its own numbers.
@@ -1266,11 +1337,13 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
         QStringLiteral("^([0-9]+)\\s*[x\u00D7]\\s*([0-9]+(?:\\.[0-9]+)?)(?=\\s*[^\\W\\d])"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QString counted;
+    double countOfSize = 0;
     if (const QRegularExpressionMatch m =
             trimmed.contains(u'x') || trimmed.contains(u'X') || trimmed.contains(u'\u00D7') ? times.match(trimmed)
                                                                                             : QRegularExpressionMatch();
         m.hasMatch()) {
         const double total = valueFrom(m.captured(1), 1) * valueFrom(m.captured(2), 1);
+        countOfSize = valueFrom(m.captured(1), 1);
         counted = storedNumber(total) + trimmed.sliced(m.capturedEnd()).toString();
         takeOut(trimmed, counted, Field::Amount, "counted");
         trimmed = counted;
@@ -1350,6 +1423,7 @@ LineReading readLine(QStringView trimmed, RecipeLineSink& out, TextNotes* notes)
     l.atTime = atTime;
     l.atTimeInLine = atTime.has_value();
     l.atTimeIsWord = atTimeIsWord;
+    l.countOfSize = countOfSize;
     l.inText = notes != nullptr;
     l.extractText = notes && notes->extractText;
     const Section section = notes ? notes->section : Section{};
@@ -1599,6 +1673,14 @@ LineResult parseLine(QStringView trimmed, RecipeLineSink& sink, TextNotes* notes
                 !(fact(p.outcome) || (p.outcome == LineOutcome::Ingredient && p.measured)) || p.result != LineResult::Done)
                 return false;
         }
+        // Beside an ingredient, a piece that is a target only by its numbers
+        // may hold the ingredient's own words ("10 g Tettnanger - Whirlpool 20
+        // EBC"): the line is told rather than read apart from them.
+        if (std::any_of(read.begin(), read.end(), [](const LineReading& p) { return p.outcome == LineOutcome::Ingredient; }) &&
+            std::any_of(read.begin(), read.end(), [](const LineReading& p) {
+                return p.outcome == LineOutcome::Target && qstrcmp(p.rule, "target") != 0;
+            }))
+            return false;
         all.commit();
         decided = "facts joined on a line";
         if (seen) {
@@ -1692,6 +1774,12 @@ bool namesTheRecipe(QStringView line)
     // A stage names no recipe; a word that is also a kind of beer ("Vienna Lager 2024") may.
     if (const StageWord* w = stageWordIn(l.wholeLower.text); w && !w->needsNumber) return false;
     const std::vector<NumberToken>& numbers = l.tokens.numbers;
+    // A number glued to a word of a script the tables do not know
+    // ("Пилснер 2.5кг") is a measure in it: the line is one to read.
+    const QString& lower = l.wholeLower.text;
+    auto otherScript = [&](qsizetype i) { return i >= 0 && i < lower.size() && lower[i].isLetter() && lower[i].unicode() >= 0x250; };
+    for (const NumberToken& t : numbers)
+        if (t.role == NumberToken::Role::Amount && (otherScript(t.end) || otherScript(t.begin - 1))) return false;
     // A degree of no scale names a beer ("Tmavý Ležák 12°"); one in C or F is a temperature.
     for (std::size_t i = std::max(l.tokens.amount, 0); l.tokens.amount >= 0 && i < numbers.size(); ++i)
         if (numbers[i].role == NumberToken::Role::Amount &&
@@ -1845,10 +1933,20 @@ void surveyText(QStringView all, TextNotes& notes)
 {
     // Every word of malt extract holds one of these.
     const auto extractMarks = extractWords();
+    // A second version of the recipe is not read ("Extract option:" below
+    // the ingredients of the first): what it says is not surveyed either.
+    bool amountSeen = false, versionSeen = false;
     for (qsizetype start = 0; start < all.size();) {
         const QStringView rest = all.sliced(start);
         const qsizetype found = lineEnd(rest);
         const QStringView line = rest.first(found >= 0 ? found : rest.size());
+        const QStringView bare = withoutListMark(line.trimmed());
+        amountSeen = amountSeen || (!bare.isEmpty() && bare.front().isDigit());
+        if (bare.endsWith(u':') && (bare.contains(u"version", Qt::CaseInsensitive) || bare.contains(u"option", Qt::CaseInsensitive) ||
+                                    bare.contains(u"variante", Qt::CaseInsensitive))) {
+            if (versionSeen || amountSeen) break;
+            versionSeen = true;
+        }
         notes.numbers.survey(line);
         notes.billHasShares = notes.billHasShares || lineGivesBillShare(line);
         if (!notes.decoction && (line.contains(u"ecoction", Qt::CaseInsensitive) || line.contains(u"ekoktion", Qt::CaseInsensitive)))
@@ -2150,8 +2248,14 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
         return r;
     };
     bool first = true;
-    // A reply's subject, the title of a text that gives no other.
+    // A reply's subject, the title of a text that gives no other, and the
+    // batch it states ("Re: Best Bitter - 23 litres"), read with the title.
     std::optional<QString> subject;
+    std::optional<QString> subjectSize;
+    const auto readSubjectSize = [&] {
+        if (subjectSize) parseLine(*subjectSize, sink, &notes);
+        subjectSize.reset();
+    };
     std::optional<Table> table;
     qsizetype taken = 0; // characters of the lines read, line ends not counted
     int lineNumber = 0;
@@ -2185,8 +2289,19 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 made = oneBlankEach(piece);
                 line = made;
             }
-            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• ").
+            // The marks of a quoted mail ("> ") and of a list ("* ", "- ", "• "),
+            // and the date, time and name a chat puts before a message.
             line = withoutListMark(line);
+            bool message = false;
+            for (QStringView rest = withoutLogPrefix(line); rest.size() != line.size(); rest = withoutLogPrefix(line)) {
+                line = withoutListMark(rest);
+                message = true;
+            }
+            // A message of nothing ("05/03/2025, 19:16 - Marta:") is passed by.
+            if (message && line.isEmpty()) {
+                start = pos + 2;
+                continue;
+            }
             notes.lineNumber = lineNumber;
             notes.lineText = line.toString();
             // A table's rows are read by its header's columns; a line without
@@ -2289,10 +2404,11 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 notes.section = sectionOf(lower);
                 reportHeading(notes, line, "heading", notes.section);
                 notes.linesInSection = 0;
-                // A second version of the recipe ("Metric version (20 L):") is not
+                // A second version of the recipe ("Metric version (20 L):", an
+                // "Extract option:" below the ingredients of the first) is not
                 // read into the first: the text is told and read no further.
-                if (hasWord(lower, "version") || hasWord(lower, u"variante")) {
-                    if (notes.versionSeen) {
+                if (hasWord(lower, "version") || hasWord(lower, u"variante") || hasWord(lower, "option")) {
+                    if (notes.versionSeen || sink.ingredientCount() > 0) {
                         sink.showMessage(toldLine(&notes, twoVersionsMessage()), QStringLiteral("Recipe Reader"));
                         return done(true);
                     }
@@ -2317,7 +2433,12 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                 LineResult r = LineResult::Done;
                 if (first && isChatter(line)) {
                     // A sentence or a greeting before the recipe names nothing.
-                    if (!subject) subject = subjectTitle(line);
+                    if (!subject && (subject = subjectTitle(line))) {
+                        if (const std::optional<TitleAndSize> t = titleWithBatchSize(*subject)) {
+                            subject = t->title;
+                            subjectSize = t->size;
+                        }
+                    }
                     reportLine(notes, line, "a sentence before the recipe", "a sentence before the recipe");
                 } else if (first) {
                     first = false;
@@ -2325,26 +2446,32 @@ bool readRecipeText(const QString& text, RecipeLineSink& sink, const LineObserve
                     if (const std::optional<QString> title = labelledTitle(firstLine)) {
                         sink.setTitle(*title);
                         reportLine(notes, line, "title", "the recipe's name");
+                        readSubjectSize();
                     } else if (line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
                         // A lone quote mark has no text between its quotes.
                         if (line.size() >= 2) sink.setTitle(firstLine.mid(1, line.size() - 2));
                         reportLine(notes, line, "title", "the recipe's name");
+                        readSubjectSize();
                     } else if (const std::optional<TitleAndSize> t = titleWithBatchSize(line);
                                t && !(subject && !t->title.contains(u' '))) {
                         sink.setTitle(t->title);
                         reportLine(notes, t->title, "title", "the recipe's name");
+                        readSubjectSize();
                         parseLine(t->size, sink, &notes);
                     } else if (t) {
                         // One word before a batch size, below a subject that names the
                         // recipe, is a label ("Objem: 25 l"): the line is read whole.
                         sink.setTitle(*subject);
+                        readSubjectSize();
                         r = readLine(line);
                     } else if (findNumber(1, firstLine, 1) > 0 && !namesTheRecipe(line)) {
                         if (subject) sink.setTitle(*subject);
+                        readSubjectSize();
                         r = readLine(line);
                     } else {
                         sink.setTitle(firstLine);
                         reportLine(notes, line, "title", "the recipe's name");
+                        readSubjectSize();
                     }
                 } else {
                     r = readLine(line);

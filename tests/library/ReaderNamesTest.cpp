@@ -91,6 +91,20 @@ TEST_F(ReaderNamesTest, ANameHoldsOnlyAName)
         {"Yeast: Safale", kYeast, "Yeast: Safale 1 pack", false},
         {"Saaz A Fine Bollitura", kHops, "20 g Saaz a fine bollitura", false},
         {"On The Pilot", kHops, "4 oz on the pilot", false},
+        // A number glued to a sign, a unit or a scale is no code; a scale's or a count's word, a share,
+        // a degree, a late word or an alternative outside brackets is no part of a name.
+        {"Munich70%", kMalt, "3.5 kg Munich70%", false},
+        {"Crystal15EBC", kMalt, "250 g Crystal15EBC", false},
+        {"Pils4kg", kMalt, "Pils4kg", false},
+        {"Special B Lovibond", kMalt, "0.5 lb Special B 140 Lovibond", false},
+        {"Munich (10 \u00B0L)", kMalt, "1 lb Munich (10 \u00B0L)", false},
+        {"Munich 70 %", kMalt, "1 kg Munich 70 %", false},
+        {"Whirlfloc Tabs", kOther, "2 Whirlfloc tabs", false},
+        {"Nutrient Caps", kOther, "3 nutrient caps", false},
+        {"Fuggles Last", kHops, "Fuggles 30 g last 20 mins", false},
+        {"Imperial A07 (Flagship) Or Wyeast 1272", kYeast, "Imperial A07 (Flagship) or Wyeast 1272", false},
+        {"Safale US-05 Oder Nottingham", kYeast, "Safale US-05 oder Nottingham", false},
+        {"Magnum (Or Warrior)", kHops, "20 g Magnum (or Warrior)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

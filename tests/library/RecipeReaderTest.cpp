@@ -562,6 +562,12 @@ TEST_F(RecipeReaderTest, TheFirstLineNamesTheRecipeWhateverItHolds)
         {"Dry Stout (all grain, 5 gallons)", {"title Dry Stout", "ferment 5.0", "boil 5.0", "units US Gallons"}},
         {"Honey 2 lbs", {"malt|Honey|2 Lbs|0|1.044|2|0"}},
         {"5 gallons", {"ferment 5.0", "boil 5.0", "units US Gallons"}},
+        // A reply's subject gives its title and the batch it states, whether the
+        // text names the recipe again or not.
+        {"Re: Best Bitter - 23 litres\r\n4 kg Maris Otter",
+         {"title Best Bitter", "ferment 23.0", "boil 23.0", "units Liters", "malt|Maris Otter|4 Kg|0|1.033|3|1",
+          "mash Step Infusion"}},
+        {"Re: Best Bitter - 23 litres\r\nOld Gaffer Bitter", {"title Old Gaffer Bitter", "ferment 23.0", "boil 23.0", "units Liters"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1165,7 +1171,7 @@ TEST_F(RecipeReaderTest, TheNumbersOfALineAreReadAsTokens)
         QStringList out;
         for (std::size_t i = 0; i < tokens.numbers.size(); ++i) {
             const NumberToken& t = tokens.numbers[i];
-            static const char* const roles[] = {"amount", "code", "name", "percent", "point", "time"};
+            static const char* const roles[] = {"amount", "code", "name", "percent", "point", "time", "clock"};
             QString d = QString::fromLatin1(roles[int(t.role)]) + QLatin1Char(' ') + lower.mid(t.begin, t.end - t.begin);
             if (t.unit) d += QStringLiteral(" [%1]").arg(QString::fromLatin1(t.unit->unit));
             if (t.temperature) d += t.scale == Scale::Celsius ? QStringLiteral(" \u00B0C") : t.scale == Scale::Fahrenheit ? QStringLiteral(" \u00B0F") : QStringLiteral(" \u00B0");
@@ -1194,6 +1200,19 @@ TEST_F(RecipeReaderTest, TheNumbersOfALineAreReadAsTokens)
         {"Would brew again.", "point ."},
         {"2 lbs. Pale Malt", "amount 2 [lbs] * | point ."},
         {"2 Gru\u00DFe", "amount 2 *"},
+        // A date or a time of day is never the amount, however it is written.
+        {"05/11/2025, 20:15 - Jonas: 5 kg Pilsner", "clock 05/11/2025 | clock 20:15 | amount 5 [kg] *"},
+        {"2025-11-05 8:15:30 40 g Saaz", "clock 2025-11-05 | clock 8:15:30 | amount 40 [gr] *"},
+        {"Brewed 03.05.25", "clock 03.05.25"},
+        // Fractions, ranges and chains are no dates; a ratio of no minutes is no time.
+        {"1/2-3/4 oz Saaz", "amount 1/2-3/4 [oz] *"},
+        {"1-2-3 oz Fuggles", "amount 1-2-3 [oz] *"},
+        {"Liquor to grist 2.5:1", "amount 2.5 * | amount 1"},
+        // A count of a size each: the size is an amount, no code behind an x.
+        {"3 x11 g Nottingham", "amount 3 * | amount 11 [gr]"},
+        // A number glued to a word of another script is no code and no part of a name.
+        {"\u041F\u0438\u043B\u0441\u043D\u0435\u0440 2.5\u043A\u0433", "amount 2.5 *"},
+        {"\u041A\u0438\u043F\u044F\u0447\u0435\u043D\u0438\u0435" "60", "amount 60 *"},
     };
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(line);
@@ -1275,7 +1294,8 @@ TEST_F(RecipeReaderTest, WholePostsGiveTheirRowsAndRecipeFacts)
 
 // The guard for what no rule foresaw, over every post in the folder (those
 // to come as well): no row's name holds a number that is no part of a code
-// or a type, a unit or a time word; and every number a line writes was taken
+// or a type, a number glued to a sign, a unit or a colour's scale, a unit,
+// count, scale, time or late word, or an alternative; and every number a line writes was taken
 // by a field or by a rule that says why it is no ingredient's, or the line
 // was told. Checked from the rows and the lines' traces, without the rules
 // that made them.
@@ -1294,8 +1314,14 @@ TEST_F(RecipeReaderTest, EveryPostReadsEveryNumberAndNamesOnlyNames)
     static const QRegularExpression codeAfter(QStringLiteral("^\\s*Row\\b"));
     static const QRegularExpression unitOrTime(
         QStringLiteral("\\b(?:kg|oz|ounces?|lbs?|pounds?|grams?|ml|gal|gallons?|liters?|litres?|tsp|tbsp|cups?|"
-                       "min|mins|minutes?|hours?|hrs?|days?|weeks?)\\b"),
+                       "min|mins|minutes?|hours?|hrs?|days?|weeks?|tabs?|tablets?|caps?|capsules?|sachets?|packs?|packets?|"
+                       "vials?|lovibond|ebc|srm|last)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    // A number glued to a sign, a unit or a scale ("Munich70%", "Crystal15EBC", "60°L").
+    static const QRegularExpression glued(QStringLiteral("[0-9](?:\\s*[%\u00B0\u00BA]|(?:ebc|srm|lovi\\w*|l|kg|g|gr|oz|lbs?|ml|min|mins)\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // An alternative outside brackets.
+    static const QRegularExpression alternative(QStringLiteral("\\b(?:or|oder)\\b(?![^()]*\\))"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     for (const QString& post : posts) {
         SCOPED_TRACE(post.toStdString());
@@ -1320,6 +1346,8 @@ TEST_F(RecipeReaderTest, EveryPostReadsEveryNumberAndNamesOnlyNames)
             for (const lexicon::NamedGrain& g : lexicon::namedGrains())
                 if (QByteArray(g.word).contains(' ')) bare.replace(QLatin1StringView(g.word), QStringLiteral("Known"), Qt::CaseInsensitive);
             EXPECT_FALSE(unitOrTime.match(bare).hasMatch());
+            EXPECT_FALSE(glued.match(bare).hasMatch());
+            EXPECT_FALSE(alternative.match(bare).hasMatch());
             for (QRegularExpressionMatchIterator it = standalone.globalMatch(bare); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 const bool code = codeBefore.match(bare.first(m.capturedStart())).hasMatch() ||
@@ -1364,7 +1392,7 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         // A kit's step that gives an amount is told like any sentence; one that gives none is nothing.
         {"3. At 10 minutes left, stir in the second 1 oz of Saaz and the Irish moss.", "sentence gives an amount", {sentence}},
         {"1. Heat 2.5 gallons of water in your 5 gal kettle to 155F.", "step of a numbered list", {}},
-        {"Primed the cask with 75 g of cane sugar.", "sentence gives an amount", {sentence}},
+        {"Primed the cask with 75 g of cane sugar.", "priming by its verb", {"conditioning 75.0 gr - Cane Sugar"}},
         {"Whiteboard says 38 IBU, OG 1.050. Happy brewing!", "target in a sentence", {}},
         {"We threw in 1 oz Warrior at 60 min and it was plenty.", "sentence gives an amount", {sentence}},
         {"Wir haben 25 g Tettnanger zum Kochende gegeben.", "sentence gives an amount", {sentence}},
@@ -1430,6 +1458,51 @@ TEST_F(RecipeReaderTest, EachLineIsDecidedByOneNamedRule)
         {"Cascade @ 10", "hop addition without its amount",
          {"message Recipe Reader: A line names an ingredient without its amount. Write the amount before the name (1 tsp Irish Moss)."}},
         {"Tasted great", "note", {}},
+        // A chat's or a log's date, time and name before a message: the message is read.
+        {"05/11/2025, 20:15 - Jonas: 4 kg Pilsner Malz", "kind word", {"malt|Pilsner Malz|4 Kg|0|1.033|2|1"}},
+        {"[21:40] Mia: 40 g Saaz @ 60", "hop addition", {"boil time 60", "hops|Saaz|40 Gr|0|3.5|60|0"}},
+        {"[2025-11-05 21:40:12] <mia> 1 pack US-05", "yeast word", {"yeast|US-05|1 Packet|0|0.7|0|0"}},
+        // A count of a size each is their sum; of a yeast, so many packets.
+        {"2 x 25 g Citra @ 10", "hop addition", {"boil time 10", "hops|Citra|50 Gr|0|5|10|0"}},
+        {"2 x 11.5 g Safale S-04", "yeast word", {"yeast|Safale S-04|2 Packet|0|0.7|0|0"}},
+        // Counts in their short forms and in sachets are counts, never spoons.
+        {"2 Whirlfloc tabs at 15 min", "kind word", {"other|Whirlfloc|2 Each|0|0|0|0"}},
+        {"4 nutrient caps", "kind word", {"other|Nutrient|4 Each|0|0|0|0"}},
+        {"1 sulphite tab", "kind word", {"other|Sulphite|1 Each|0|0|0|0"}},
+        {"1 sachet yeast nutrient", "kind word", {"other|Yeast Nutrient|1 Each|0|0|0|0"}},
+        // Sugar a line primes, bottles or carbonates with is the priming, on a line of facts too.
+        {"Prime with 120 g table sugar", "priming by its verb", {"conditioning 120.0 gr - Table Sugar"}},
+        {"Bottled with 3.5 oz cane sugar", "priming by its verb", {"conditioning 3.5 oz - Cane Sugar"}},
+        {"OG 1.050, carbonated with 90 g dextrose", "priming by its verb", {"conditioning 90.0 gr - Dextrose"}},
+        // Headings of kinds and microbes by their form.
+        {"Yeast & bugs", "heading", {}},
+        {"Cultures", "heading", {}},
+        // The boil's facts among the mash's steps and in a sentence.
+        {"Mash at 66 \u00B0C for 60 min, then boil 90 min", "boil among steps or notes", {"boil time 90"}},
+        {"Boil for 70 minutes, adding hops as listed.", "boil among steps or notes", {"boil time 70"}},
+        {"Mash at 67 \u00B0C for 60 min, sparge to collect 24 L", "boil among steps or notes", {"boil 24.0", "units Liters"}},
+        {"Mashed at 65C, sparged with 12 L, boiled 60 min", "boil among steps or notes", {"boil time 60"}},
+        // A step of the mash that gives the boil and something else is told, never passed by as a step.
+        {"Mash 60 min at 152F, boil 60 min, ferment at 66F", "number not read",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (66). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
+        // What stands in a name but is none of it: a colour's scale, a share, a late word, an alternative.
+        {"4 kg Munich 20 EBC 60%", "kind word", {"malt|Munich|4 Kg|0|1.033|8.1|1"}},
+        {"250 g Special B 150 Lovibond", "grain by its name", {"malt|Special B|250 Gr|0|1.033|150|1"}},
+        {"1 lb Munich malt (10 \u00B0L)", "kind word", {"malt|Munich Malt|1 Lbs|0|1.033|10|1"}},
+        {"Fuggles 25 g last 15 mins", "kind word", {"boil time 15", "hops|Fuggles|25 Gr|0|6.5|15|0"}},
+        {"White Labs WLP002 (English Ale) or Wyeast 1968 (London ESB) yeast", "yeast word",
+         {"message Recipe Reader: A line gives an ingredient with an alternative: the first was read, not Wyeast 1968 "
+          "(London ESB). Leave one ingredient on the line.",
+          "yeast|White Labs WLP002 (English Ale) Yeast|1 Packet|0|0.7|0|0"}},
+        {"3 kg Munich70%", "number not read",
+         {"message Recipe Reader: A line gives a number the Recipe Reader did not read (70). Write one ingredient or fact a line, "
+          "with its amount, unit and time (1 oz Cascade - 60 min)."}},
+        // Numbers glued to the words of a script the tables do not know are told, never a code.
+        {"\u041A\u0438\u043F\u044F\u0447\u0435\u043D\u0438\u0435" "90\u043C\u0438\u043D, \u044D\u0444\u0444\u0435\u043A\u0442\u0438\u0432\u043D\u043E\u0441\u0442\u044C" "70%",
+         "another language",
+         {"message Recipe Reader: A line is written in a language the Recipe Reader does not read, so it was not read. "
+          "Write it in English or German (1 oz Cascade hops - 60 min)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
