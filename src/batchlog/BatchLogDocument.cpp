@@ -47,6 +47,11 @@ ZeroRule zeroRuleOf(BatchField f)
 // "0.0#; ; ": one or two decimals, a single blank for zero and below.
 QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QStringLiteral(" "); }
 
+// A stored number in a box or a row that the save reads back: as typed
+// ("67.5", "60"), with every digit the number has, so a log opened and saved
+// keeps its numbers.
+QString storedText(double v) { return wholeNumberText(v, u"0"); }
+
 } // namespace
 
 QStringList containerUnitNames()
@@ -149,25 +154,25 @@ void BatchLogDocument::show(BatchLogRec rec)
         {BatchField::DateBrewed, trimBlanks(rec.dateBrewed)},
         {BatchField::Grain, volumeText(rec.grainWeight)},
         {BatchField::SpargeVolume, volumeText(rec.spargeVolume)},
-        {BatchField::SpargeTemp, plainNumber(rec.spargeTemp)},
+        {BatchField::SpargeTemp, storedText(rec.spargeTemp)},
         {BatchField::MashVolume, volumeText(rec.mashVolume)},
         {BatchField::MashGravity, formatNumber(rec.mashGravity, u"0.000")},
-        {BatchField::MashTemp, plainNumber(rec.mashGravityTemp)},
+        {BatchField::MashTemp, storedText(rec.mashGravityTemp)},
         {BatchField::BoilVolume, volumeText(rec.initialBoilVolume)},
-        {BatchField::BoilTime, plainNumber(rec.boilTime)},
+        {BatchField::BoilTime, storedText(rec.boilTime)},
         {BatchField::KraeusenVolume, volumeText(rec.kraeusenVolume)},
         {BatchField::FermentVolume, volumeText(rec.fermentVolume)},
         {BatchField::FermentGravity, formatNumber(rec.fermentGravity, u"0.000")},
-        {BatchField::FermentTemp, plainNumber(rec.fermentGravityTemp)},
-        {BatchField::PitchTemp, plainNumber(rec.pitchTemp)},
+        {BatchField::FermentTemp, storedText(rec.fermentGravityTemp)},
+        {BatchField::PitchTemp, storedText(rec.pitchTemp)},
         {BatchField::DateConditioned, trimBlanks(rec.dateConditioned)},
         {BatchField::AgedIn, trimBlanks(rec.agedIn)},
         {BatchField::Conditioning, trimBlanks(rec.conditioning)},
         {BatchField::ConditioningDetails, trimBlanks(rec.conditioningDetails)},
-        {BatchField::Quantity0, plainNumber(rec.qtyProduced[0])},
-        {BatchField::Capacity0, plainNumber(rec.containerCapacity[0])},
-        {BatchField::Quantity1, plainNumber(rec.qtyProduced[1])},
-        {BatchField::Capacity1, plainNumber(rec.containerCapacity[1])},
+        {BatchField::Quantity0, storedText(rec.qtyProduced[0])},
+        {BatchField::Capacity0, storedText(rec.containerCapacity[0])},
+        {BatchField::Quantity1, storedText(rec.qtyProduced[1])},
+        {BatchField::Capacity1, storedText(rec.containerCapacity[1])},
     };
     for (const auto& [field, value] : values) {
         QString t = value;
@@ -194,7 +199,7 @@ void BatchLogDocument::show(BatchLogRec rec)
     readingRows_.clear();
     for (int i = 1; i <= rec.readingCount; ++i) {
         readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
-                             rec.readingTemp[i] > 0 ? plainNumber(rec.readingTemp[i]) : QString(),
+                             rec.readingTemp[i] > 0 ? storedText(rec.readingTemp[i]) : QString(),
                              rec.readingGravity[i] > 0 ? wholeNumberText(rec.readingGravity[i], u"0.000") : QString(),
                              trimBlanks(rec.readingNote[i])});
     }
@@ -345,7 +350,7 @@ void BatchLogDocument::addMashEntry(double time, double temperature, double infu
 {
     // Decimals are kept: the row is what Save stores.
     // Each number whole: the rows are saved as they read.
-    mashRows_.append({plainNumber(time), plainNumber(temperature), infusion > 0 ? wholeNumberText(infusion, u"0.0#") : QString()});
+    mashRows_.append({storedText(time), storedText(temperature), infusion > 0 ? wholeNumberText(infusion, u"0.0#") : QString()});
 }
 
 // ---------------------------------------------------------------------------

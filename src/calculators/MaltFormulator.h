@@ -22,10 +22,9 @@ struct FormulatorRow {
     int16_t unitIndex = 0; // into weightUnits (the row tag)
     QString units;       // weightUnits(unitIndex)
     QString cost;        // as the caller gave it
-    // The cost the text shows, whole, and the digits it is shown with, where
+    // The cost the text shows, whole, with the digits it is shown at, where
     // the caller had a number: the recipe's malts go back with it.
-    std::optional<double> costValue;
-    int costDigits = 15;
+    std::optional<UnitCost> costValue;
     QString targetPct;   // "Tar %"
     QString computedPct; // "Com %"
     QString color;       // degrees Lovibond, right-aligned in 6 characters

@@ -472,11 +472,10 @@ void frmAdvMaltFormulator::setVolume(double volume, int16_t unitIndex, int16_t m
 
 void frmAdvMaltFormulator::addMalt(const QString& name, const QString& quantity, int16_t unitIndex, const QString& cost,
                                    const QString& targetPct, const QString& color, const QString& extraction,
-                                   const QString& mash, std::optional<double> costValue, int costDigits)
+                                   const QString& mash, std::optional<UnitCost> costValue)
 {
     FormulatorRow row = makeFormulatorRow(name, quantity, unitIndex, cost, targetPct, color, extraction, mash);
     row.costValue = costValue;
-    row.costDigits = costValue ? costDigits : 15;
     f_.rows.push_back(std::move(row));
     selected_ = maltCount() - 1;
     showRows();
@@ -503,8 +502,7 @@ void frmAdvMaltFormulator::openForRecipe()
     const RecipeRecord& r = doc.recipe();
     f->setVolume(val(doc.fermentVolumeText()), r.recipeVolumeUnits, r.mashType);
     for (const HandOverMalt& m : maltsForFormulator(doc.grid()))
-        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash, m.costValue,
-                   m.costDigits);
+        f->addMalt(m.name, m.quantity, m.unitIndex, m.cost, m.targetPct, m.color, m.extraction, m.mash, m.costValue);
     f->setMashEff(doc.mashEfficiencyCaption());
     if (f->maltCount() > 0) f->lvMalts_Click();
     std::optional<StyleRanges> style;
@@ -715,8 +713,8 @@ void frmAdvMaltFormulator::writeMaltsIntoRecipe()
     for (const FormulatorRow& r : f_.rows) {
         const int16_t unit = findUnitIndex(weightUnits, 3, r.units, defaultSettings.MaltUnits);
         // The cost as the recipe or the inventory gave it, whole.
-        malts.push_back({kindMalt, r.name, val(r.quantity), unit, r.costValue.value_or(readCurrency(r.cost)),
-                         val(r.extraction), val(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0), r.costDigits});
+        malts.push_back({kindMalt, r.name, val(r.quantity), unit, r.costValue.value_or(UnitCost{readCurrency(r.cost)}),
+                         val(r.extraction), val(r.color), static_cast<int16_t>(r.mashed() ? 1 : 0)});
     }
     if (doc_) doc_->replaceMalts(malts);
     maltsReset();

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -89,7 +90,7 @@ int invNumberDigits(int category, const QString& key)
                : 15;
 }
 
-QString invCostText(int category, double value) { return formatUnitCost(value, invCostDigits(category)); }
+QString invCostText(int category, double value) { return formatUnitCost({value, invCostDigits(category)}); }
 
 namespace {
 
@@ -154,6 +155,27 @@ QString invNumberText(int category, int subItemIndex, double value)
 
 bool invNumberColumn(int category, int subItemIndex) { return columnForm(category, subItemIndex) != NumberForm::None; }
 
+namespace {
+
+// The number a column's record keeps, as a file writes it whole: a 64-bit
+// field's number itself; a 32-bit field's (invNumberDigits 7) at the fewest
+// significant digits, from the seven the list shows on, that save back as
+// the very same 32-bit value: 1.1, not the 1.100000023841858 it reads as.
+double recordNumber(int category, const QString& key, double held)
+{
+    if (invNumberDigits(category, key) > 7 || !std::isfinite(held)) return held;
+    // A yeast's attenuation is kept as a fraction, shown in percent.
+    const double scale = key == QLatin1String("Atten") ? 100.0 : 1.0;
+    const float kept = static_cast<float>(held / scale);
+    for (int digits = 7; digits <= 9; ++digits) {
+        const double v = roundSignificant(held, digits);
+        if (static_cast<float>(v / scale) == kept) return v;
+    }
+    return held;
+}
+
+} // namespace
+
 QString invFileText(int category, int subItemIndex, const InvRow& row)
 {
     const NumberForm form = columnForm(category, subItemIndex);
@@ -161,7 +183,7 @@ QString invFileText(int category, int subItemIndex, const InvRow& row)
     const QString text = row.texts.value(subItemIndex);
     if (form == NumberForm::None || (!held && trimBlanks(text).isEmpty())) return text;
     // The number the row holds (as a save writes it), else the one typed.
-    const double v = held ? roundSignificant(*held, invNumberDigits(category, invColumnKeys(category).value(subItemIndex)))
+    const double v = held ? recordNumber(category, invColumnKeys(category).value(subItemIndex), *held)
                      : form == NumberForm::Cost ? invCostValue(text)
                                                 : invNumberValue(text);
     if (form == NumberForm::Cost) return fileCurrency(v);
@@ -280,6 +302,11 @@ double InventoryModel::number(int category, int row, const QString& key) const
     if (const std::optional<double> v = r.heldNumber(pos - 1)) return roundSignificant(*v, invNumberDigits(category, key));
     const QString text = subItem(category, row, pos - 1);
     return key == QLatin1String("Cost") ? invCostValue(text) : invNumberValue(text);
+}
+
+UnitCost InventoryModel::unitCost(int category, int row) const
+{
+    return {number(category, row, QStringLiteral("Cost")), invCostDigits(category)};
 }
 
 void InventoryModel::setNumber(int category, int row, const QString& key, double value)

@@ -249,8 +249,7 @@ int scanInventoryForOrders(QStringList* notConverted)
             if (r > 0 && qty <= thresh) {
                 const QString refused = shoppingList().addItem(cat, inventory().subItem(cat, row, 0), r, true,
                                                                inventory().text(cat, row, QStringLiteral("Units")),
-                                                               inventory().number(cat, row, QStringLiteral("Cost")),
-                                                               invCostDigits(cat));
+                                                               inventory().unitCost(cat, row));
                 if (refused.isEmpty()) ++count;
                 else if (notConverted) *notConverted << refused;
             }

@@ -729,7 +729,7 @@ void frmInventory::mnuToolsShoppingListAdd_Click()
         dlg.addToShoppingList(static_cast<int16_t>(cat), inventory().number(currentCat_, currentRow_, QStringLiteral("ReorderQty")));
         dlg.txtItem->setText(inventory().subItem(currentCat_, currentRow_, 0));
         dlg.lblUnits->setText(inventory().text(currentCat_, currentRow_, QStringLiteral("Units")));
-        dlg.showUnitCost(inventory().number(currentCat_, currentRow_, QStringLiteral("Cost")), invCostDigits(currentCat_));
+        dlg.showUnitCost(inventory().unitCost(currentCat_, currentRow_));
     }
     dlg.exec();
 }

@@ -77,8 +77,7 @@ std::vector<HandOverMalt> maltsForFormulator(const IngredientGrid& grid)
         m.quantity = wholeCell(grid, r, colQuantity);
         m.unitIndex = static_cast<int16_t>(grid.rowData(r));
         m.cost = grid.text(r, colCost);
-        m.costValue = grid.value(r, colCost);
-        m.costDigits = grid.costDigits(r);
+        m.costValue = grid.unitCost(r);
         m.targetPct = QString::number(shares[i]);
         m.color = wholeCell(grid, r, colColor);
         m.extraction = wholeCell(grid, r, colExtraction, NumberRange{0, 2});

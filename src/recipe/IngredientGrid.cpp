@@ -28,7 +28,7 @@ QString shownNumber(int kind, int col, double v, int costDigits)
 {
     switch (col) {
     case colQuantity: return formatQuantity(v);
-    case colCost: return formatUnitCost(v, costDigits);
+    case colCost: return formatUnitCost({v, costDigits});
     case colExtraction:
         if (kind == kindMalt) return formatNumber(v, u"0.000");
         if (kind == kindHops) return formatNumber(v, u"0.0");
@@ -145,14 +145,17 @@ void IngredientGrid::setValue(int row, int col, double value)
     Q_EMIT cellChanged(row, col);
 }
 
-void IngredientGrid::setUnitCost(int row, double cost, int digits)
+void IngredientGrid::setUnitCost(int row, UnitCost cost)
 {
     if (!isItemRow(row)) return;
-    rows_[static_cast<size_t>(row)].costDigits = digits;
-    setValue(row, colCost, cost);
+    rows_[static_cast<size_t>(row)].costDigits = cost.digits;
+    setValue(row, colCost, cost.amount);
 }
 
-int IngredientGrid::costDigits(int row) const { return isItemRow(row) ? rows_[static_cast<size_t>(row)].costDigits : 15; }
+UnitCost IngredientGrid::unitCost(int row) const
+{
+    return {value(row, colCost), isItemRow(row) ? rows_[static_cast<size_t>(row)].costDigits : kWholeCostDigits};
+}
 
 int IngredientGrid::rowData(int row) const { return validRow(row) ? rows_[static_cast<size_t>(row)].data : 0; }
 

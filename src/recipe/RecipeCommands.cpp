@@ -114,8 +114,7 @@ std::vector<ShoppingListLine> shoppingListLines(const IngredientGrid& grid)
         line.quantity = grid.number(r, colQuantity).value_or(0);
         line.add = true;
         line.units = grid.text(r, colUnit);
-        line.unitCost = grid.value(r, colCost);
-        line.costDigits = grid.costDigits(r);
+        line.unitCost = grid.unitCost(r);
         line.unitIndex = static_cast<int16_t>(grid.rowData(r));
         lines.push_back(line);
     }

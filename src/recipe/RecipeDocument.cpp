@@ -408,8 +408,9 @@ void RecipeDocument::addIngredients(const std::vector<NewIngredient>& items)
 {
     if (items.empty()) return;
     for (const NewIngredient& i : items)
-        if (AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost, i.characteristic, i.colorOrBoilTime, i.mash))
-            grid_.setUnitCost(grid_.row(), i.unitCost, i.costDigits);
+        if (AddIngredient(i.kind, i.name, i.quantity, i.unitIndex, i.unitCost.amount, i.characteristic, i.colorOrBoilTime,
+                          i.mash))
+            grid_.setUnitCost(grid_.row(), i.unitCost);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -417,8 +418,9 @@ void RecipeDocument::replaceMalts(const std::vector<NewIngredient>& malts)
 {
     while (grid_.rows() > 1 && grid_.isItemRow(1)) grid_.removeItemRow(1);
     for (const NewIngredient& m : malts)
-        if (AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost, m.characteristic, m.colorOrBoilTime, m.mash))
-            grid_.setUnitCost(grid_.row(), m.unitCost, m.costDigits);
+        if (AddIngredient(kindMalt, m.name, m.quantity, m.unitIndex, m.unitCost.amount, m.characteristic, m.colorOrBoilTime,
+                          m.mash))
+            grid_.setUnitCost(grid_.row(), m.unitCost);
     touch(touchIngredients | touchCost | touchColor | touchBitterness | markChanged);
 }
 
@@ -512,7 +514,7 @@ WeightUnitChange RecipeDocument::setIngredientUnit(int row, int unitIndex, doubl
         if (oldUnit == unitIndex)
             grid_.setValue(row, colCost, change.unitCost);
         else
-            grid_.setUnitCost(row, change.unitCost, kConvertedCostDigits);
+            grid_.setUnitCost(row, {change.unitCost, kConvertedCostDigits});
     }
     touch(kindTouch(kind) | touchCost | markChanged);
     return change;

@@ -178,7 +178,7 @@ void frmRecipe::txtCost_LostFocus()
     // A box that shows the row's cost as the row shows it leaves it whole (a
     // converted cost shows three digits of it).
     if (const std::optional<double> kept = grid_.number(currentRow, colCost);
-        kept && txtCost->text() == formatUnitCost(*kept, grid_.costDigits(currentRow))) {
+        kept && txtCost->text() == formatUnitCost({*kept, grid_.unitCost(currentRow).digits})) {
         currentUnitCost = *kept;
         return;
     }

@@ -2,6 +2,7 @@
 #include "common/TextRules.h"
 #include "support/QvTest.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -341,7 +342,7 @@ TEST_F(TextRulesTest, ExportedNumbersHoldTheirValueAndTheirCodePage)
         const QString cost = fileCurrency(1688.18);
         EXPECT_EQ(cost, QString::fromUtf8(c.cost));
         EXPECT_FALSE(toCp1252(cost).contains('\x1A'));
-        EXPECT_EQ(fileNumber(1.037, u"0.000"), QString::fromUtf8(c.extract));
+        EXPECT_EQ(fileNumberWhole(1.037, u"0.000"), QString::fromUtf8(c.extract));
         for (const char* reader : test::kTravelDesktops) {
             test::useRegional(reader);
             EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, cost), 1688.18) << reader;
@@ -644,7 +645,7 @@ TEST_F(TextRulesTest, UnitCostsKeepTheirDecimals)
     };
     for (const auto& c : cases) {
         test::useRegional(c.desktop);
-        const QString text = formatUnitCost(c.value, c.digits);
+        const QString text = formatUnitCost({c.value, c.digits});
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.desktop << " " << c.value;
         if (c.digits == 15) {
             EXPECT_DOUBLE_EQ(readCurrency(text), roundSignificant(c.value, 15)) << c.text;
@@ -690,16 +691,103 @@ TEST_F(TextRulesTest, QuantitiesShowTheDecimalsASmallAmountNeeds)
 }
 
 // A cost worked out in another unit shows three significant digits; the
-// number it shows is what a file that writes it as shown holds.
+// cost itself is kept whole.
 TEST_F(TextRulesTest, AConvertedCostShowsThreeDigits)
 {
     const double perGram = 0.0052, perOunce = 0.0052 * 28.349523125;
-    EXPECT_EQ(formatUnitCost(perOunce, kConvertedCostDigits), "$0.147");
-    EXPECT_DOUBLE_EQ(shownUnitCost(perOunce, kConvertedCostDigits), 0.147);
+    EXPECT_EQ(formatUnitCost({perOunce, kConvertedCostDigits}), "$0.147");
+    EXPECT_DOUBLE_EQ(shownUnitCost({perOunce, kConvertedCostDigits}), 0.147);
     EXPECT_DOUBLE_EQ(shownUnitCost(perGram), perGram);
-    EXPECT_DOUBLE_EQ(shownUnitCost(2.2046226218, kConvertedCostDigits), 2.2);
+    EXPECT_DOUBLE_EQ(shownUnitCost({2.2046226218, kConvertedCostDigits}), 2.2);
     test::useRegional("fr_FR");
-    EXPECT_EQ(formatUnitCost(perOunce, kConvertedCostDigits), QString::fromUtf8("0,147 \u20AC"));
+    EXPECT_EQ(formatUnitCost({perOunce, kConvertedCostDigits}), QString::fromUtf8("0,147 \u20AC"));
+}
+
+// Every text a file is written with reads back as the very number it was
+// made from, on every desktop, also a number of sixteen or seventeen digits
+// (a sum, a cost worked out per another unit); the usual forms stay where
+// they hold the number.
+TEST_F(TextRulesTest, FileTextsReadBackAsTheVeryNumber)
+{
+    const double values[] = {0.1 + 0.2, 1.0 / 3, 2000.0 / 3, 1.18 * 0.0022046226218487757, -0.0026014105092486745,
+                             25447.580350000002, 1e-7, 123456789.125, 5e20, 0.5, 72.5, 1.251, 4.25, 0, -3};
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (double v : values) {
+            SCOPED_TRACE(std::string(desktop) + " " + storedNumber(v).toStdString());
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileExactNumber(v)), v) << fileExactNumber(v).toStdString();
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileCurrency(v)), v) << fileCurrency(v).toStdString();
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileNumberWhole(v, u"0.0#")), v);
+            EXPECT_EQ(ImportNumbers({kAnyNumber}).read(0, fileCurrency(UnitCost{v, kConvertedCostDigits})), v);
+            EXPECT_EQ(parseStoredNumber(storedNumber(v)), v);
+            EXPECT_EQ(val(fileGeneralNumber(v)), v);
+            EXPECT_EQ(val(fileNumber(v, u"0.0")), v);
+            EXPECT_EQ(val(wholeNumberText(v, u"0.0")), v) << wholeNumberText(v, u"0.0").toStdString();
+        }
+    }
+    setRegional(Regional::usEnglish());
+    const struct {
+        double value;
+        const char* stored;   // storedNumber
+        const char* general;  // fileGeneralNumber
+        const char* pointed;  // fileNumber(v, "0.0")
+        const char* exact;    // fileExactNumber
+    } forms[] = {
+        {0.1 + 0.2, "0.30000000000000004", ".30000000000000004", "0.30000000000000004", "0.30000000000000004"},
+        {0.998, "0.998", ".998", "0.998", "0.9980"},
+        {5, "5", "5", "5.0", "5.0"},
+        {5.25, "5.25", "5.25", "5.25", "5.25"},
+        {-0.5, "-0.5", "-.5", "-0.5", "-0.5"},
+        {1e20, "1E+20", "1E+20", "100000000000000000000.0", "100000000000000000000.0"},
+    };
+    for (const auto& f : forms) {
+        EXPECT_EQ(storedNumber(f.value), f.stored);
+        EXPECT_EQ(fileGeneralNumber(f.value), f.general);
+        EXPECT_EQ(fileNumber(f.value, u"0.0"), f.pointed);
+        EXPECT_EQ(fileExactNumber(f.value), f.exact);
+    }
+}
+
+// A cost shown at fewer digits than it has is written with seventeen, which
+// tells the import to show it at its few digits again; any other cost is
+// written as it is and shown whole.
+TEST_F(TextRulesTest, AWorkedOutCostTravelsWithItsDigits)
+{
+    const struct {
+        UnitCost cost;
+        const char* written; // on a US desktop; seventeen digits when it starts so and ends "..."
+    } cases[] = {
+        {{0.084375, kConvertedCostDigits}, "$0.084375000000000..."},
+        {{1.18 * 0.0022046226218487757, kConvertedCostDigits}, "$0.0026014546..."},
+        {{0.125, kConvertedCostDigits}, "$0.1250"}, // shown whole: nothing to tell
+        {{12345.5, kConvertedCostDigits}, "$12345.50"},
+        {{1.35, kWholeCostDigits}, "$1.35"},
+        {{0.0016, 7}, "$0.0016"},
+    };
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(desktop) + " " + c.written);
+            const QString text = fileCurrency(c.cost);
+            if (QLatin1String(desktop) == QLatin1String("en_US")) {
+                const QString w = QString::fromLatin1(c.written);
+                if (w.endsWith("...")) {
+                    EXPECT_TRUE(text.startsWith(w.chopped(3))) << text.toStdString();
+                    EXPECT_EQ(text.sliced(text.indexOf(QRegularExpression("[1-9]"))).remove('.').size(), 17)
+                        << text.toStdString();
+                } else {
+                    EXPECT_EQ(text.toStdString(), c.written);
+                }
+            }
+            const std::optional<double> amount = ImportNumbers({kMoneyRange}).read(0, text);
+            ASSERT_TRUE(amount);
+            EXPECT_EQ(*amount, c.cost.amount);
+            const UnitCost back = importedUnitCost(*amount, text);
+            EXPECT_EQ(formatUnitCost(back), formatUnitCost(c.cost));
+        }
+    }
+    EXPECT_EQ(importedUnitCost(1.35, u"1,35 €").digits, kWholeCostDigits);
+    EXPECT_EQ(importedUnitCost(1250, u"$1,250.00").digits, kWholeCostDigits);
 }
 
 TEST_F(TextRulesTest, FixedWidthFields)

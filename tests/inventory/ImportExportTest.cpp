@@ -404,7 +404,7 @@ TEST_F(ImportExportTest, AmbiguousValuesAreSettledByTheirColumnOrLeftOut)
                 if (c.read) {
                     ASSERT_EQ(shoppingList().rowCount(), good + 1) << in.text.toStdString();
                     const ShopRow& r = shoppingList().rows().back();
-                    EXPECT_DOUBLE_EQ(asCost ? r.unitCost.value_or(-1) : r.quantity, *c.read);
+                    EXPECT_DOUBLE_EQ(asCost ? r.unitCost.value_or(-1).amount : r.quantity, *c.read);
                 } else {
                     EXPECT_EQ(shoppingList().rowCount(), good);
                     EXPECT_TRUE(in.text.contains(leftOutLine3)) << in.text.toStdString();
@@ -505,7 +505,7 @@ TEST_F(ImportExportTest, HandMadeSheetsReadEachColumnAsMeantOnEveryDesktop)
         ASSERT_EQ(shoppingList().rowCount(), 2);
         EXPECT_DOUBLE_EQ(shoppingList().row(0).quantity, 1.5);
         EXPECT_DOUBLE_EQ(shoppingList().row(1).quantity, 0.25);
-        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1.35);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1).amount, 1.35);
     }
 }
 
@@ -581,8 +581,8 @@ TEST_F(ImportExportTest, ExportsTravelBetweenDesktops)
             EXPECT_EQ(in.text, "Successfully Imported 2 Record(s)");
             ASSERT_EQ(shoppingList().rowCount(), 2);
             EXPECT_DOUBLE_EQ(shoppingList().row(1).quantity, 1500);
-            EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1.35);
-            EXPECT_DOUBLE_EQ(shoppingList().row(1).unitCost.value_or(-1), 1688.18);
+            EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1).amount, 1.35);
+            EXPECT_DOUBLE_EQ(shoppingList().row(1).unitCost.value_or(-1).amount, 1688.18);
             EXPECT_NEAR(shoppingList().total(), 12.5 * 1.35 + 1500 * 1688.18, 0.01);
         }
     }
@@ -981,7 +981,7 @@ TEST_F(ImportExportTest, SpreadsheetSheetsImportThroughTheMenuOnEveryDesktop)
         ASSERT_EQ(shoppingList().rowCount(), 3);
         EXPECT_EQ(shoppingList().row(0).item, "Crystal 'Dark'");
         EXPECT_DOUBLE_EQ(shoppingList().row(0).quantity, 2.5);
-        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1), 1250.5);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost.value_or(-1).amount, 1250.5);
         EXPECT_EQ(shoppingList().row(1).item, "Whirlfloc");
         EXPECT_EQ(shoppingList().row(1).unitCost, std::nullopt); // no price: none, never made up
         EXPECT_EQ(shoppingList().row(1).cost(), std::nullopt);

@@ -247,7 +247,9 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     setItems(current, {item(3, QStringLiteral("Lager Yeast"), 1, 2, 0.72, 0, 0, 4.5), item(2, QStringLiteral("Gypsum"), 1.256, 99)});
     const QString text = ex::exchangeText(current);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=60"));
+    // Each number in its pattern's form where that holds it, else whole: a
+    // boil of 59.5 minutes is no 60.
+    EXPECT_EQ(lines.value(1), QStringLiteral("<Recipe> Type=\"Ale\", Name=\"Plain\", BoilTime=59.5"));
     EXPECT_EQ(lines.value(2), QStringLiteral("<Volume> Initial=0.0, Final=0.0, Units=\"Liters\""));
     EXPECT_EQ(lines.value(6), QStringLiteral("<Yeast> Type=\"Lager Yeast\", Quantity=1.0, Units=\"Starter\", Attenuation=72"));
     // An index outside its list has no name: empty quotes, read back as the
@@ -260,7 +262,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_FALSE(text.contains(QStringLiteral("Sparge")));
     EXPECT_FALSE(text.contains(QStringLiteral("UnitCost"))); // costs only with the preference
 
-    // Mashed: an efficiency of 0 is written as 100, rates of 0 as 0.40; 72.6 gives 73.
+    // Mashed: an efficiency of 0 is written as 100, rates of 0 as 0.40; 72.6 stays 72.6.
     r.mashType = 1;
     r.mashEfficiency = 0;
     r.mashTemp[0] = 0.5;
@@ -287,7 +289,7 @@ TEST_F(RecipeExchangeTest, WriterFormsAndOptionalKeys)
     EXPECT_EQ(l.value(12), QStringLiteral("<Priming> Container=\"Other\", Carbonation=\"None\", Comments=\"\""));
     EXPECT_EQ(l.value(13), QStringLiteral("<Aging> Count=2, Units=\"Months\""));
     r.mashEfficiency = 72.6;
-    EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("Efficiency=73, ")));
+    EXPECT_TRUE(ex::exchangeText(current).contains(QStringLiteral("Efficiency=72.6, ")));
 
     // A stage temperature not given is left out; a cost below a cent keeps its decimals.
     r.fermentTemp[1] = kNoTemperature;

@@ -542,7 +542,7 @@ TEST_F(frmRecipeCommandsTest, AConvertedUnitCostShowsThreeDigitsOnEveryDesktop)
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colUnitCost), QString::fromUtf8(c.listCost));
         EXPECT_EQ(shoppingList().cellText(0, ShoppingList::colTotal), QString::fromUtf8(c.listTotal));
         EXPECT_EQ(frmShoppingLst::instance()->lblTotalCost->text(), QString::fromUtf8(c.listTotal));
-        EXPECT_DOUBLE_EQ(*shoppingList().row(0).unitCost, perGram);
+        EXPECT_DOUBLE_EQ(shoppingList().row(0).unitCost->amount, perGram);
     }
 }
 

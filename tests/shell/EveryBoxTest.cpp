@@ -159,7 +159,7 @@ TEST_F(EveryBoxTest, ShoppingListCostIsNeverCut)
         ASSERT_FALSE(shoppingList().rows().empty());
         const ShopRow& row = shoppingList().rows().back();
         EXPECT_EQ(row.quantity, 1234.5);
-        EXPECT_EQ(row.unitCost, 1250.55);
+        EXPECT_EQ(row.unitCost, UnitCost(1250.55)) << "typed: shown whole";
         EXPECT_EQ(row.unitCostText(), formatCurrency(1250.55));
     }
 }
