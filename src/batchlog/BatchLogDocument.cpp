@@ -174,6 +174,19 @@ void BatchLogDocument::show(BatchLogRec rec)
         {BatchField::Quantity1, storedText(rec.qtyProduced[1])},
         {BatchField::Capacity1, storedText(rec.containerCapacity[1])},
     };
+    // The volumes and the grain are shown with two decimals: the numbers stay whole.
+    const std::pair<BatchField, double> numbers[] = {
+        {BatchField::Grain, rec.grainWeight},           {BatchField::SpargeVolume, rec.spargeVolume},
+        {BatchField::MashVolume, rec.mashVolume},       {BatchField::BoilVolume, rec.initialBoilVolume},
+        {BatchField::KraeusenVolume, rec.kraeusenVolume}, {BatchField::FermentVolume, rec.fermentVolume},
+        {BatchField::MashGravity, rec.mashGravity},     {BatchField::FermentGravity, rec.fermentGravity},
+    };
+    // A number shown rounded to nothing ("0.0" for 0.004) is not nothing: its box keeps it.
+    auto heldAboveZero = [&numbers](BatchField f) {
+        for (const auto& [field, value] : numbers)
+            if (field == f) return value > 0;
+        return false;
+    };
     for (const auto& [field, value] : values) {
         QString t = value;
         ZeroRule rule = zeroRuleOf(field);
@@ -182,17 +195,11 @@ void BatchLogDocument::show(BatchLogRec rec)
         const bool mashGravityGiven = val(results_.adjustedMashGravity) > 0;
         if ((field == BatchField::Grain && !mashGravityGiven) || (field == BatchField::MashVolume && mashGravityGiven))
             rule = ZeroRule::None;
-        if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
+        if (rule != ZeroRule::None && !t.isEmpty() && val(t) == 0 && !heldAboveZero(field) &&
+            !(rule == ZeroRule::ZPoint && t == QLatin1String(".")))
             t.clear();
         assign(field, t);
     }
-    // The volumes and the grain are shown with two decimals: the numbers stay whole.
-    const std::pair<BatchField, double> numbers[] = {
-        {BatchField::Grain, rec.grainWeight},           {BatchField::SpargeVolume, rec.spargeVolume},
-        {BatchField::MashVolume, rec.mashVolume},       {BatchField::BoilVolume, rec.initialBoilVolume},
-        {BatchField::KraeusenVolume, rec.kraeusenVolume}, {BatchField::FermentVolume, rec.fermentVolume},
-        {BatchField::MashGravity, rec.mashGravity},     {BatchField::FermentGravity, rec.fermentGravity},
-    };
     for (const auto& [field, value] : numbers)
         if (!text(field).isEmpty()) shownNumbers_[static_cast<size_t>(field)] = ShownNumber{text(field), value};
 

@@ -629,7 +629,11 @@ QStringView trimmedBlanks(QStringView t)
 
 } // namespace
 
-double val(QStringView text)
+namespace {
+
+// The number val() reads, as plain C text ("-12.5e3"); empty when the text
+// does not begin with a number.
+std::string valText(QStringView text)
 {
     const QChar dp = regional().decimalPoint;
     const char regionalPoint = dp.unicode() < 128 && dp != QLatin1Char('.') ? static_cast<char>(dp.unicode()) : '.';
@@ -662,7 +666,7 @@ double val(QStringView text)
             digits = true;
         }
     }
-    if (!digits) return 0;
+    if (!digits) return {};
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
         std::string ex = "e";
@@ -674,6 +678,31 @@ double val(QStringView text)
         }
         if (exDigits) num += ex;
     }
+    return num;
+}
+
+} // namespace
+
+double val(QStringView text)
+{
+    const std::string num = valText(text);
+    if (num.empty()) return 0;
+    const double v = readCNumber(num);
+    return std::isfinite(v) ? v : 0;
+}
+
+double valScaled(QStringView text, int powerOfTen)
+{
+    std::string num = valText(text);
+    if (num.empty()) return 0;
+    // The exponent moves the point in the digits themselves: the one rounding
+    // is that of the scaled number.
+    long exponent = powerOfTen;
+    if (const size_t e = num.find('e'); e != std::string::npos) {
+        exponent += std::strtol(num.c_str() + e + 1, nullptr, 10);
+        num.resize(e);
+    }
+    num += 'e' + std::to_string(exponent);
     const double v = readCNumber(num);
     return std::isfinite(v) ? v : 0;
 }

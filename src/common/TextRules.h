@@ -147,6 +147,9 @@ QString fileNumber(double value, QStringView pattern);
 // the point too, so a number reads back as the boxes show it: "1,050" is 1.05
 // with a comma for the decimal sign.
 double val(QStringView text);
+// The lenient reading times 10 to the power given, rounded once from the
+// digits: "72.5" at -2 is the very 0.725 a fraction written in percent came from.
+double valScaled(QStringView text, int powerOfTen);
 
 // Strict reading with the regional rules: the whole text (blanks around it
 // allowed) must be a number; a currency sign and digit grouping are accepted,

@@ -45,14 +45,23 @@ QString positiveOr(double value, const char16_t* pattern, const QString& none)
     return value > 0 ? number(value, pattern) : none;
 }
 
-// A yeast's attenuation, a fraction, in percent: the text that the reader's
-// division by 100 turns into the very fraction again.
+// A yeast's attenuation, a fraction, in percent: the fraction's own digits
+// with the point moved two places ("0.725" is "72.5"), which the reader moves
+// back, so the very fraction is read.
 QString percentOf(double fraction)
 {
-    const double percent = fraction * 100;
-    for (const double p : {percent, std::nextafter(percent, HUGE_VAL), std::nextafter(percent, -HUGE_VAL)})
-        if (p / 100 == fraction) return number(p, u"0");
-    return number(percent, u"0");
+    QString t = storedNumber(fraction);
+    if (t.contains(QLatin1Char('E'))) return number(fraction * 100, u"0");
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative) t.remove(0, 1);
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? t : t.left(dot);
+    QString decimals = dot < 0 ? QString() : t.mid(dot + 1);
+    decimals = decimals.leftJustified(2, QLatin1Char('0'));
+    whole += decimals.left(2);
+    decimals = decimals.mid(2);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+    return (negative ? QStringLiteral("-") : QString()) + whole + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
 }
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -552,7 +561,8 @@ private:
             }
         } else if (kind == 3) {
             if (k("Attenuation")) {
-                const double a = n / 100;
+                // Percent as written: the point moved back in its digits.
+                const double a = valScaled(value, -2);
                 it.characteristic = a < 0.5 || a > 0.95 ? p.YeastAttenuation : a;
             }
         }

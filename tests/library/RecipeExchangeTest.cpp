@@ -9,6 +9,7 @@
 #include "preferences/Measures.h"
 #include "preferences/Preferences.h"
 #include "support/QvTest.h"
+#include "support/RandomValues.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -419,6 +420,111 @@ TEST_F(RecipeExchangeTest, RoundTripKeepsTheRecipeInEveryMeasureSystem)
         expectSameRecipe(current, before, items, comments);
         EXPECT_TRUE(prompt.shown.isEmpty());
     }
+}
+
+// Random recipes on the five desktops, with figures as a brewer types them
+// (one to five decimals), as the program works them out (a volume or a cost
+// converted from another unit, a temperature from Fahrenheit, a gravity or
+// colour worked out from the ingredients) and of two decimals (colours): the
+// recipe read back holds the very numbers it was written from.
+TEST_F(RecipeExchangeTest, RandomRecipesComeBackWhole)
+{
+    test::RandomValues random(test::kPropertySeed + 3);
+    defaultSettings.IncludeCost = 1;
+    auto typed = [&random](double below) { return random.typed(5, below); };
+    auto positive = [&random](double below) {
+        const double v = random.typed(5, below);
+        return v > 0 ? v : below / 7;
+    };
+    auto workedOut = [&random](double v) { return random.chance(30) ? v / 3.785411784 : v; };
+    int recipes = 0;
+    for (const char* desktop : test::kExportDesktops) {
+        test::useRegional(desktop);
+        for (int round = 0; round < 6; ++round, ++recipes) {
+            SCOPED_TRACE(std::string(desktop) + ", recipe " + std::to_string(round));
+            makeAmberAle(current);
+            RecipeRecord& r = current.recipe;
+            r.initialVolume = workedOut(positive(30));
+            r.finalVolume = workedOut(positive(25));
+            r.color = random.chance(50) ? random.withDecimals(2, 40) : typed(40) / 3;
+            r.bitterness = static_cast<int16_t>(random.whole(0, 120));
+            r.originalGravity = 1 + positive(0.12) / 3;
+            r.finalGravity = 1 + random.withDecimals(static_cast<int>(random.whole(3, 5)), 0.02);
+            r.alcohol = (r.originalGravity - r.finalGravity) * 131.25;
+            r.boilTime = random.chance(50) ? random.withDecimals(1, 120) : static_cast<double>(random.whole(30, 120));
+            r.mashEfficiency = positive(100);
+            r.mashRate = workedOut(positive(3));
+            for (int step = 0; step < 3; ++step) {
+                r.mashTemp[step] = (random.withDecimals(1, 170) - 32) * 5 / 9;
+                r.mashTime[step] = positive(90);
+            }
+            r.spargeVolume = workedOut(positive(10));
+            r.spargeTemp = typed(180);
+            r.spargeRate = positive(2);
+            for (int stage = 0; stage < 3; ++stage) {
+                r.fermentDuration[stage] = positive(30);
+                r.fermentTemp[stage] = random.chance(20) ? kNoTemperature : (typed(70) - 32) * 5 / 9;
+            }
+            r.agingCount = static_cast<int16_t>(random.whole(1, 12));
+            r.agingTemp = positive(60);
+            for (int i = 1; i <= r.itemCount; ++i) {
+                RecipeItemRecord& it = current.items[i];
+                it.quantity = random.chance(30) ? positive(20) * 0.45359237 : positive(20);
+                it.unitCost = random.chance(30) ? positive(10) / 0.45359237 : positive(10);
+                switch (it.itemType) {
+                case 0:
+                    it.characteristic = 1 + random.withDecimals(static_cast<int>(random.whole(3, 4)), 0.05);
+                    it.colorOrBoilTime = random.chance(50) ? random.withDecimals(2, 500) : typed(500) / 3;
+                    break;
+                case 1:
+                    it.characteristic = typed(20);
+                    // No longer than the recipe's boil, which a hop's would lengthen.
+                    it.colorOrBoilTime = std::min(r.boilTime, typed(120));
+                    break;
+                case 3: it.characteristic = random.chance(30) ? 0.5 + typed(1.35) / 3 : 0.5 + random.typed(4, 0.45); break;
+                default: break;
+                }
+            }
+            const RecipeData before = current;
+            const QString text = ex::exchangeText(current);
+            roundTrip();
+            SCOPED_TRACE(text.toStdString());
+            const RecipeRecord &a = before.recipe, &b = current.recipe;
+            const std::pair<const char*, std::pair<double, double>> figures[] = {
+                {"initial volume", {a.initialVolume, b.initialVolume}},
+                {"final volume", {a.finalVolume, b.finalVolume}},
+                {"colour", {a.color, b.color}},
+                {"bitterness", {a.bitterness, b.bitterness}},
+                {"original gravity", {a.originalGravity, b.originalGravity}},
+                {"final gravity", {a.finalGravity, b.finalGravity}},
+                {"alcohol", {a.alcohol, b.alcohol}},
+                {"boil time", {a.boilTime, b.boilTime}},
+                {"efficiency", {a.mashEfficiency, b.mashEfficiency}},
+                {"mash rate", {a.mashRate, b.mashRate}},
+                {"sparge volume", {a.spargeVolume, b.spargeVolume}},
+                {"sparge temperature", {a.spargeTemp, b.spargeTemp}},
+                {"sparge rate", {a.spargeRate, b.spargeRate}},
+                {"ageing", {a.agingCount, b.agingCount}},
+                {"ageing temperature", {a.agingTemp, b.agingTemp}},
+            };
+            for (const auto& [name, pair] : figures) EXPECT_EQ(pair.second, pair.first) << name;
+            for (int step = 0; step < 3; ++step) {
+                EXPECT_EQ(b.mashTemp[step], a.mashTemp[step]) << "step " << step;
+                EXPECT_EQ(b.mashTime[step], a.mashTime[step]) << "step " << step;
+            }
+            EXPECT_EQ(b.fermentDuration, a.fermentDuration);
+            EXPECT_EQ(b.fermentTemp, a.fermentTemp);
+            ASSERT_EQ(b.itemCount, a.itemCount);
+            for (int i = 1; i <= a.itemCount; ++i) {
+                const RecipeItemRecord &x = before.items[i], &y = current.items[i];
+                EXPECT_EQ(y.quantity, x.quantity) << i;
+                EXPECT_EQ(y.unitCost, x.unitCost) << i;
+                EXPECT_EQ(y.characteristic, x.characteristic) << i;
+                EXPECT_EQ(y.colorOrBoilTime, x.colorOrBoilTime) << i;
+            }
+        }
+    }
+    EXPECT_EQ(recipes, 30);
 }
 
 TEST_F(RecipeExchangeTest, CommasTildesAndQuotesSurviveWhereTheFormatAllows)
