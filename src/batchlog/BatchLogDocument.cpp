@@ -45,12 +45,12 @@ ZeroRule zeroRuleOf(BatchField f)
 }
 
 // "0.0#; ; ": one or two decimals, a single blank for zero and below.
-QString volumeText(double v) { return v > 0 ? formatNumber(v, u"0.0#") : QStringLiteral(" "); }
+QString volumeText(double v) { return v > 0 ? shownNumber(v, u"0.0#") : QStringLiteral(" "); }
 
 // A stored number in a box or a row that the save reads back: as typed
 // ("67.5", "60"), with every digit the number has, so a log opened and saved
 // keeps its numbers.
-QString storedText(double v) { return wholeNumberText(v, u"0"); }
+QString storedText(double v) { return shownNumberWhole(v, u"0"); }
 
 } // namespace
 
@@ -156,13 +156,13 @@ void BatchLogDocument::show(BatchLogRec rec)
         {BatchField::SpargeVolume, volumeText(rec.spargeVolume)},
         {BatchField::SpargeTemp, storedText(rec.spargeTemp)},
         {BatchField::MashVolume, volumeText(rec.mashVolume)},
-        {BatchField::MashGravity, formatNumber(rec.mashGravity, u"0.000")},
+        {BatchField::MashGravity, shownNumber(rec.mashGravity, u"0.000")},
         {BatchField::MashTemp, storedText(rec.mashGravityTemp)},
         {BatchField::BoilVolume, volumeText(rec.initialBoilVolume)},
         {BatchField::BoilTime, storedText(rec.boilTime)},
         {BatchField::KraeusenVolume, volumeText(rec.kraeusenVolume)},
         {BatchField::FermentVolume, volumeText(rec.fermentVolume)},
-        {BatchField::FermentGravity, formatNumber(rec.fermentGravity, u"0.000")},
+        {BatchField::FermentGravity, shownNumber(rec.fermentGravity, u"0.000")},
         {BatchField::FermentTemp, storedText(rec.fermentGravityTemp)},
         {BatchField::PitchTemp, storedText(rec.pitchTemp)},
         {BatchField::DateConditioned, trimBlanks(rec.dateConditioned)},
@@ -207,7 +207,7 @@ void BatchLogDocument::show(BatchLogRec rec)
     for (int i = 1; i <= rec.readingCount; ++i) {
         readingRows_.append({readingTypeNames().value(rec.readingType[i]), trimBlanks(rec.readingDate[i]),
                              rec.readingTemp[i] > 0 ? storedText(rec.readingTemp[i]) : QString(),
-                             rec.readingGravity[i] > 0 ? wholeNumberText(rec.readingGravity[i], u"0.000") : QString(),
+                             rec.readingGravity[i] > 0 ? shownNumberWhole(rec.readingGravity[i], u"0.000") : QString(),
                              trimBlanks(rec.readingNote[i])});
     }
     containerUnits_ = rec.containerUnits;
@@ -357,7 +357,7 @@ void BatchLogDocument::addMashEntry(double time, double temperature, double infu
 {
     // Decimals are kept: the row is what Save stores.
     // Each number whole: the rows are saved as they read.
-    mashRows_.append({storedText(time), storedText(temperature), infusion > 0 ? wholeNumberText(infusion, u"0.0#") : QString()});
+    mashRows_.append({storedText(time), storedText(temperature), infusion > 0 ? shownNumberWhole(infusion, u"0.0#") : QString()});
 }
 
 // ---------------------------------------------------------------------------
@@ -470,10 +470,10 @@ void BatchLogDocument::recompute()
     r.adjustedFermentGravity = ferment.corrected ? ferment.text() : text(BatchField::FermentGravity);
     const std::optional<double> points =
         extractionPoints(mash.value, number(BatchField::MashVolume), number(BatchField::Grain));
-    r.extractionPoints = points ? formatNumber(*points, u"0.0") : QStringLiteral("N/A");
+    r.extractionPoints = points ? shownNumber(*points, u"0.0") : QStringLiteral("N/A");
     r.targetExtraction = targetPerPound_ > 0 ? measure_.rateFromGallonsPerPound(targetPerPound_) : 0;
     r.targetPoints =
-        r.targetExtraction > 0 ? formatNumber(r.targetExtraction * recipeEfficiency_, u"0.0") : QStringLiteral("N/A");
+        r.targetExtraction > 0 ? shownNumber(r.targetExtraction * recipeEfficiency_, u"0.0") : QStringLiteral("N/A");
     r.efficiency = mashEfficiency(points, r.targetExtraction);
     const bool differs = r.adjustedMashGravity != results_.adjustedMashGravity ||
                          r.adjustedFermentGravity != results_.adjustedFermentGravity ||

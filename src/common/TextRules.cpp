@@ -365,7 +365,7 @@ QString currencyText(double value, int digits, bool grouped, const QString& s)
 
 } // namespace
 
-QString formatCurrency(double value)
+QString shownCurrency(double value)
 {
     return currencyText(value, regional().currencyDigits, true, regional().currencySymbol);
 }
@@ -390,15 +390,15 @@ double unitCostShown(double value, int significantDigits, int& digits)
 
 } // namespace
 
-QString formatUnitCost(UnitCost cost)
+QString shownUnitCost(UnitCost cost)
 {
-    if (!std::isfinite(cost.amount)) return formatCurrency(cost.amount);
+    if (!std::isfinite(cost.amount)) return shownCurrency(cost.amount);
     int digits = 0;
     const double kept = unitCostShown(cost.amount, cost.digits, digits);
     return currencyText(kept, digits, true, regional().currencySymbol);
 }
 
-double shownUnitCost(UnitCost cost)
+double unitCostAsShown(UnitCost cost)
 {
     if (!std::isfinite(cost.amount)) return cost.amount;
     int digits = 0;
@@ -418,14 +418,14 @@ QString quantityPattern(double value)
     return QStringLiteral("0.0") + QString(quantityDecimals(value) - 1, QLatin1Char('#'));
 }
 
-QString formatQuantity(double value) { return formatNumber(value, quantityPattern(value)); }
+QString shownQuantity(double value) { return shownNumber(value, quantityPattern(value)); }
 
-double shownQuantity(double value)
+double quantityAsShown(double value)
 {
     return std::isfinite(value) ? roundDecimals(value, quantityDecimals(value)) : 0;
 }
 
-QString quantityTextWhole(double value) { return wholeNumberText(value, quantityPattern(value)); }
+QString shownQuantityWhole(double value) { return shownNumberWhole(value, quantityPattern(value)); }
 
 namespace {
 
@@ -493,11 +493,11 @@ const CompiledPattern& compiledPattern(QStringView pattern)
 
 } // namespace
 
-QString formatNumber(double value, QStringView pattern)
+QString shownNumber(double value, QStringView pattern)
 {
     if (!std::isfinite(value)) value = 0;
     const CompiledPattern& c = compiledPattern(pattern);
-    if (c.kind == CompiledPattern::Kind::Currency) return formatCurrency(value);
+    if (c.kind == CompiledPattern::Kind::Currency) return shownCurrency(value);
     if (c.kind == CompiledPattern::Kind::Plain) return plainNumber(value);
     if (c.sectionCount == 1) return applySection(c.first, value, value < 0);
     if (value < 0) {
@@ -573,7 +573,7 @@ QString strNumber(double value)
 
 QString plainNumber(double value) { return shortestText(value, true, regional().decimalPoint); }
 
-QString storedNumber(double value) { return wholeGeneralText(value, true, QLatin1Char('.')); }
+QString fileNumber(double value) { return wholeGeneralText(value, true, QLatin1Char('.')); }
 
 QString fileGeneralNumber(double value) { return wholeGeneralText(value, false, QLatin1Char('.')); }
 
@@ -791,7 +791,7 @@ std::optional<double> parseStrict(QStringView text)
     return negative ? -v : v;
 }
 
-std::optional<double> parseStoredNumber(QStringView text)
+std::optional<double> parseFileNumber(QStringView text)
 {
     const QString t = text.toString().trimmed();
     if (t.isEmpty()) return std::nullopt;
@@ -1041,23 +1041,23 @@ constexpr int kMarkedCostDigits = 17;
 
 } // namespace
 
-QString fileExactNumber(double value)
+QString fileCsvNumber(double value)
 {
     bool negative = false;
     const QString num = csvWholeNumber(value, 1, 0, negative);
     return negative ? QLatin1Char('-') + num : num;
 }
 
-QString fileCurrency(double value)
+QString fileCsvCurrency(double value)
 {
     bool negative = false;
     const QString num = csvWholeNumber(value, regional().currencyDigits, 0, negative);
     return currencyForm(num, negative, fileCurrencySign());
 }
 
-QString fileCurrency(UnitCost cost)
+QString fileCsvCurrency(UnitCost cost)
 {
-    if (!std::isfinite(cost.amount) || shownUnitCost(cost) == cost.amount) return fileCurrency(cost.amount);
+    if (!std::isfinite(cost.amount) || unitCostAsShown(cost) == cost.amount) return fileCsvCurrency(cost.amount);
     bool negative = false;
     const QString num = csvWholeNumber(cost.amount, regional().currencyDigits, kMarkedCostDigits, negative);
     return currencyForm(num, negative, fileCurrencySign());
@@ -1091,29 +1091,29 @@ bool readsBackAs(QString text, double value)
 }
 } // namespace
 
-QString wholeNumberText(double value, QStringView pattern)
+QString shownNumberWhole(double value, QStringView pattern)
 {
-    const QString shown = formatNumber(value, pattern);
+    const QString shown = shownNumber(value, pattern);
     if (!std::isfinite(value) || readsBackAs(shown, value)) return shown;
     return wholeGeneralText(value, true, regional().decimalPoint);
 }
 
-QString fileNumberWhole(double value, QStringView pattern)
+QString fileCsvNumber(double value, QStringView pattern)
 {
-    const QString shown = formatNumber(value, pattern);
+    const QString shown = shownNumber(value, pattern);
     if (!std::isfinite(value) || readsBackAs(shown, value)) return withFilePoint(shown);
-    return fileExactNumber(value);
+    return fileCsvNumber(value);
 }
 
 QString fileNumber(double value, QStringView pattern)
 {
-    QString shown = formatNumber(value, pattern);
+    QString shown = shownNumber(value, pattern);
     if (!std::isfinite(value) || readsBackAs(shown, value)) {
         const QChar dp = regional().decimalPoint;
         if (dp != QLatin1Char('.')) shown.replace(dp, QLatin1Char('.'));
         return shown;
     }
-    return storedNumber(value);
+    return fileNumber(value);
 }
 
 

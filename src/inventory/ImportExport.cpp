@@ -245,7 +245,7 @@ void storeImportRecord(int recordLayout, int fieldCount, const std::vector<int>&
     } else {
         put(1, 2);
         item[2] = f[3];
-        item[3] = formatCurrency(0);
+        item[3] = shownCurrency(0);
         const QString none = QStringLiteral("0");
         switch (category) {
         case invMalt:
@@ -655,13 +655,13 @@ ShoppingListCsvFile shoppingListCsvFile()
     for (int r = 0; r < list.rowCount(); ++r) {
         const ShopRow& row = list.row(r);
         const std::optional<double> cost = row.cost();
-        const QStringList fields = {row.item, fileExactNumber(row.quantity), row.units,
-                                    row.unitCost ? fileCurrency(*row.unitCost) : QString(),
-                                    cost ? fileCurrency(*cost) : QString()};
+        const QStringList fields = {row.item, fileCsvNumber(row.quantity), row.units,
+                                    row.unitCost ? fileCsvCurrency(*row.unitCost) : QString(),
+                                    cost ? fileCsvCurrency(*cost) : QString()};
         out << QStringLiteral("qv,") + row.type + QLatin1Char(',') + csvLine(fields);
     }
     // The total is written as any field, so a total the file writes otherwise reads back.
-    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(fileCurrency(list.total()));
+    out << QStringLiteral("qvt,Total Cost,,,,,") + csvField(fileCsvCurrency(list.total()));
     return out;
 }
 

@@ -25,14 +25,14 @@ QString InvCheckList::cellText(int row, int col) const
     const CheckRow& r = rows_[static_cast<size_t>(row)];
     auto quantity = [&r](const std::optional<double>& q) {
         if (!r.comparable) return QStringLiteral("Not comparable");
-        return q ? formatQuantity(*q) : QString();
+        return q ? shownQuantity(*q) : QString();
     };
     switch (col) {
     case 0: return r.type;
     case 1: return r.item;
-    case 2: return formatQuantity(r.needed);
+    case 2: return shownQuantity(r.needed);
     case 3: return r.units;
-    case 4: return r.comparable ? formatQuantity(r.onHand) : formatQuantity(r.onHand) + QLatin1Char(' ') + r.stockUnits;
+    case 4: return r.comparable ? shownQuantity(r.onHand) : shownQuantity(r.onHand) + QLatin1Char(' ') + r.stockUnits;
     case 5: return quantity(r.left);
     case 6: return quantity(r.toShop);
     default: return {};

@@ -90,7 +90,7 @@ int invNumberDigits(int category, const QString& key)
                : 15;
 }
 
-QString invCostText(int category, double value) { return formatUnitCost({value, invCostDigits(category)}); }
+QString invCostText(int category, double value) { return shownUnitCost({value, invCostDigits(category)}); }
 
 namespace {
 
@@ -148,8 +148,8 @@ QString invNumberText(int category, int subItemIndex, double value)
     const ColumnPattern p = columnPattern(form);
     // A quantity shows the decimals a small amount needs (0.025 Kg is not 0.03).
     QString text = form == NumberForm::Cost       ? invCostText(category, value)
-                   : form == NumberForm::Quantity ? formatQuantity(value)
-                                                  : formatNumber(value, p.pattern);
+                   : form == NumberForm::Quantity ? shownQuantity(value)
+                                                  : shownNumber(value, p.pattern);
     return rightJustify(text, p.width);
 }
 
@@ -186,10 +186,10 @@ QString invFileText(int category, int subItemIndex, const InvRow& row)
     const double v = held ? recordNumber(category, invColumnKeys(category).value(subItemIndex), *held)
                      : form == NumberForm::Cost ? invCostValue(text)
                                                 : invNumberValue(text);
-    if (form == NumberForm::Cost) return fileCurrency(v);
+    if (form == NumberForm::Cost) return fileCsvCurrency(v);
     // In the column's form where that holds the number whole: 0.025 is not
     // written 0.03, nor an alpha of 5.25 as 5.3.
-    return fileNumberWhole(v, form == NumberForm::Quantity ? quantityPattern(v) : QString::fromUtf16(columnPattern(form).pattern));
+    return fileCsvNumber(v, form == NumberForm::Quantity ? quantityPattern(v) : QString::fromUtf16(columnPattern(form).pattern));
 }
 
 // ---------------------------------------------------------------------------

@@ -115,7 +115,7 @@ struct InvRow {
 // number (the one the row holds, as a save writes it: a 32-bit field's at the
 // digits that save back as the same value) in its column's form where that
 // reads back as it, else with every decimal it has, without padding, grouping
-// or a currency sign the file cannot hold (fileNumberWhole, fileCurrency); a
+// or a currency sign the file cannot hold (fileCsvNumber, fileCsvCurrency); a
 // blank text stays blank, any other column's text is written as it stands.
 QString invFileText(int category, int subItemIndex, const InvRow& row);
 

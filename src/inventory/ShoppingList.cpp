@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-QString money(double v) { return formatCurrency(v); }
+QString money(double v) { return shownCurrency(v); }
 
 // An amount of money as it is shown and summed: in whole cents.
 double wholeCents(double v) { return roundDecimals(v, std::max(regional().currencyDigits, 0)); }
@@ -25,9 +25,9 @@ std::optional<double> ShopRow::cost() const
     return wholeCents(quantity * unitCost->amount);
 }
 
-QString ShopRow::quantityText() const { return formatQuantity(quantity); }
+QString ShopRow::quantityText() const { return shownQuantity(quantity); }
 
-QString ShopRow::unitCostText() const { return unitCost ? formatUnitCost(*unitCost) : QString(); }
+QString ShopRow::unitCostText() const { return unitCost ? shownUnitCost(*unitCost) : QString(); }
 
 QString ShopRow::costText() const
 {
@@ -239,15 +239,15 @@ void printShoppingListReport(DrawTarget& target, double& scale)
         if (list.roundOnPrint) {
             // Up to the next whole unit from what the row shows: 2.0 stays 2,
             // 2.01 and 0.005 go up.
-            qty = std::ceil(shownQuantity(qty));
-            printedQty = formatNumber(qty, u"0.##");
+            qty = std::ceil(quantityAsShown(qty));
+            printedQty = shownNumber(qty, u"0.##");
         }
         const double cost = wholeCents(r.unitCost.value_or(UnitCost{0}).amount * qty);
         const QString quantityText = QStringLiteral("[  ] - ") + printedQty + QLatin1Char(' ') + r.units;
         // A long quantity moves the item right; an item too long for its room
         // goes on over the next lines, never cut.
         const double itemX = std::max(kItemX, kQuantityX + target.textWidth(quantityText) + gap);
-        const double costLeft = costRight - target.textWidth(formatNumber(cost, QStringLiteral("Currency")));
+        const double costLeft = costRight - target.textWidth(shownNumber(cost, QStringLiteral("Currency")));
         QStringList itemLines = wrapTextToWidth(target, r.item, costLeft - gap - itemX);
         if (itemLines.isEmpty()) itemLines << QString();
         target.setCurrentX(kQuantityX);

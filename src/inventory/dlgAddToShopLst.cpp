@@ -84,12 +84,12 @@ void dlgAddToShopLst::addToShoppingList(int16_t cat, double qty)
     showQuantity(qty <= 0 ? 1.0 : qty);
 }
 
-void dlgAddToShopLst::showQuantity(double qty) { qtyShown_.show(txtQty, qty, formatQuantity(qty)); }
+void dlgAddToShopLst::showQuantity(double qty) { qtyShown_.show(txtQty, qty, shownQuantity(qty)); }
 
 void dlgAddToShopLst::showUnitCost(UnitCost unitCost)
 {
     costDigits_ = unitCost.digits;
-    costShown_.show(txtUnitCost, unitCost.amount, formatUnitCost(unitCost));
+    costShown_.show(txtUnitCost, unitCost.amount, shownUnitCost(unitCost));
 }
 
 void dlgAddToShopLst::OKButton_Click()
@@ -120,9 +120,9 @@ void dlgAddToShopLst::txtUnitCost_LostFocus()
     if (costShown_.unchanged(txtUnitCost)) return;
     const QString t = trimBlanks(txtUnitCost->text());
     if (const std::optional<double> v = parseBoxNumber(t))
-        txtUnitCost->setText(formatUnitCost(*v));
+        txtUnitCost->setText(shownUnitCost(*v));
     else if (!t.isEmpty() && val(t) != 0)
-        txtUnitCost->setText(formatUnitCost(readCurrency(t)));
+        txtUnitCost->setText(shownUnitCost(readCurrency(t)));
 }
 
 void dlgAddToShopLst::udcQty_Click(double step)

@@ -162,7 +162,7 @@ int frmInventory::storedItemColumnWidth(int category) const
 {
     const QString key = invCategoryNameList()[category] + QStringLiteral("ColWidth");
     const int twips = clampedInt(
-        parseStoredNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
+        parseFileNumber(platform::settings().get(kSection, key, QString::number(kDefaultColWidth))).value_or(kDefaultColWidth));
     return twipsToPixels(std::max(twips, 60), this);
 }
 

@@ -50,7 +50,7 @@ QString positiveOr(double value, const char16_t* pattern, const QString& none)
 // back, so the very fraction is read.
 QString percentOf(double fraction)
 {
-    QString t = storedNumber(fraction);
+    QString t = fileNumber(fraction);
     if (t.contains(QLatin1Char('E'))) return number(fraction * 100, u"0");
     const bool negative = t.startsWith(QLatin1Char('-'));
     if (negative) t.remove(0, 1);
@@ -346,7 +346,7 @@ int16_t wholeNumber(const QString& value) { return toInt16(val(value)); }
 // BoilTime must be a number as a whole.
 std::optional<double> strictNumber(const QString& value)
 {
-    if (auto n = parseStoredNumber(value)) return n;
+    if (auto n = parseFileNumber(value)) return n;
     return parseStrict(value);
 }
 

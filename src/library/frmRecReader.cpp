@@ -108,8 +108,8 @@ reader::RecipeShown newRecipeShows()
     RecipeStore::initNewRecipe(fresh);
     const RecipeRecord& r = fresh.recipe;
     // The volume boxes show their numbers whole; the boil time as a whole number.
-    return reader::RecipeShown{val(wholeNumberText(r.finalVolume, u"0.0")), val(wholeNumberText(r.initialVolume, u"0.0")),
-                               val(formatNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
+    return reader::RecipeShown{val(shownNumberWhole(r.finalVolume, u"0.0")), val(shownNumberWhole(r.initialVolume, u"0.0")),
+                               val(shownNumber(r.boilTime, u"0")), r.recipeVolumeUnits, r.mashType,
                                r.recipeUnitType == 1};
 }
 

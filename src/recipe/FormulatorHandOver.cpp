@@ -93,8 +93,8 @@ FormulatorTargets formulatorTargets(const QString& ogCaption, const QString& col
     const bool computed = ogCaption != QLatin1String("N/A") && colorCaption != QLatin1String("N/A");
     if (computed) return {ogCaption, colorCaption};
     if (!style) return {QStringLiteral("1.036"), QStringLiteral("3.0")};
-    return {formatNumber((style->og.low + style->og.high) / 2, u"0.000"),
-            formatNumber((style->srm.low + style->srm.high) / 2, u"0.0")};
+    return {shownNumber((style->og.low + style->og.high) / 2, u"0.000"),
+            shownNumber((style->srm.low + style->srm.high) / 2, u"0.0")};
 }
 
 } // namespace qv

@@ -60,7 +60,7 @@ namespace {
 QString formatText(const QString& text, QStringView pattern)
 {
     const std::optional<double> v = parseStrict(text);
-    return v ? formatNumber(*v, pattern) : text;
+    return v ? shownNumber(*v, pattern) : text;
 }
 
 } // namespace
@@ -69,15 +69,15 @@ WaterMgmtInputs waterMgmtInputs(const RecipeRecord& recipe, const Preferences& p
                                 double hopMass, const QString& boilVolumeText, const QString& fermentVolumeText)
 {
     WaterMgmtInputs in;
-    in.grainMass = formatNumber(grainWeight, u"0.0#");
+    in.grainMass = shownNumber(grainWeight, u"0.0#");
     in.grainWeight = grainWeight;
     in.hopMass = hopMass;
     in.boilTime = plainNumber(roundHalfEven(recipe.boilTime));
     in.targetInitialVolume = formatText(boilVolumeText, u"0.0#");
     in.targetFinalVolume = formatText(fermentVolumeText, u"0.0#");
-    in.mashRate = formatNumber(recipe.mashRate, u"0.00");
-    in.spargeRate = formatNumber(recipe.spargeRate, u"0.00");
-    in.spargeTemp = formatNumber(recipe.spargeTemp, u"0");
+    in.mashRate = shownNumber(recipe.mashRate, u"0.00");
+    in.spargeRate = shownNumber(recipe.spargeRate, u"0.00");
+    in.spargeTemp = shownNumber(recipe.spargeTemp, u"0");
     in.addToKettle = QStringLiteral("0");
     in.addToPrimary = QStringLiteral("0");
     in.holdInitialVolume = prefs.HoldInitialVolume != 0;

@@ -77,10 +77,10 @@ QString RecipeDocument::mashEfficiencyCaption() const
     // A recipe without a mash has no mash efficiency to show; a new recipe's
     // form shows the preferred one until a recipe or mash data comes in.
     const bool shown = data_.recipe.mashType != 0 || efficiencyWithoutMash_;
-    return shown ? formatNumber(data_.recipe.mashEfficiency, u"0") : QStringLiteral("N/A");
+    return shown ? shownNumber(data_.recipe.mashEfficiency, u"0") : QStringLiteral("N/A");
 }
 
-QString RecipeDocument::boilTimeCaption() const { return formatNumber(data_.recipe.boilTime, u"0"); }
+QString RecipeDocument::boilTimeCaption() const { return shownNumber(data_.recipe.boilTime, u"0"); }
 
 QList<StyleListEntry> RecipeDocument::styleList() const { return filteredStyleList(styleNamesOf()); }
 
@@ -151,7 +151,7 @@ void RecipeDocument::settle(unsigned what)
 void RecipeDocument::workOutCost()
 {
     recipeTotalCost_ = recipeCost(snapshotRows(grid_));
-    grid_.setText(grid_.lastRow(), colCost, formatCurrency(recipeTotalCost_));
+    grid_.setText(grid_.lastRow(), colCost, shownCurrency(recipeTotalCost_));
 }
 
 void RecipeDocument::workOutColor()
@@ -244,8 +244,8 @@ void RecipeDocument::initRecipeForm(const QString& title)
     listedStyle_.clear();
     currentStyle_ = -1;
 
-    initialBoilVolumeText_ = wholeNumberText(p.InitialBoil, u"0.0");
-    fermentVolumeText_ = wholeNumberText(p.InitialFerm, u"0.0");
+    initialBoilVolumeText_ = shownNumberWhole(p.InitialBoil, u"0.0");
+    fermentVolumeText_ = shownNumberWhole(p.InitialFerm, u"0.0");
     // The units and mash data the window shows are the recipe's, so that the
     // calculations and Save use what the user sees.
     RecipeRecord& r = data_.recipe;
@@ -287,7 +287,7 @@ void RecipeDocument::fillFermentationForm(const RecipeRecord& r)
         f.ageingRow = StageBoxes{};
     } else {
         f.ageing = true;
-        f.ageingRow.duration = formatNumber(r.agingCount, u"0");
+        f.ageingRow.duration = shownNumber(r.agingCount, u"0");
         if (inList(timeUnits, r.agingUnits)) f.ageingRow.units = r.agingUnits;
         f.ageingRow.temp = agingTempText(r.agingTemp);
     }
@@ -329,16 +329,16 @@ void RecipeDocument::populateRecipeForm(const RecipeData& recipe)
 
     // 3, 4. Volumes; a recipe without a mash takes the preferred efficiency.
     // The boxes compute with what they show: a volume of 5.25 shows "5.25", not "5.3".
-    initialBoilVolumeText_ = wholeNumberText(r.initialVolume, u"0.0");
-    fermentVolumeText_ = wholeNumberText(r.finalVolume, u"0.0");
+    initialBoilVolumeText_ = shownNumberWhole(r.initialVolume, u"0.0");
+    fermentVolumeText_ = shownNumberWhole(r.finalVolume, u"0.0");
     if (r.mashType == 0) r.mashEfficiency = defaultSettings.MashEff;
 
     // 6. The stored results, shown until they are worked out again below.
-    results_.color = formatNumber(r.color, u"0.0");
-    results_.ibu = formatNumber(r.bitterness, u"0.0");
-    results_.og = formatNumber(r.originalGravity, u"0.000");
-    results_.fg = formatNumber(r.finalGravity, u"0.000");
-    results_.alcohol = formatNumber(r.alcohol, u"0.0");
+    results_.color = shownNumber(r.color, u"0.0");
+    results_.ibu = shownNumber(r.bitterness, u"0.0");
+    results_.og = shownNumber(r.originalGravity, u"0.000");
+    results_.fg = shownNumber(r.finalGravity, u"0.000");
+    results_.alcohol = shownNumber(r.alcohol, u"0.0");
 
     // 7, 8. Ingredients in stored order, then their cost.
     const int items = std::clamp<int>(r.itemCount, 0, kMaxRecipeItems);

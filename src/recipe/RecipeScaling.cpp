@@ -47,7 +47,7 @@ int standardVolumeOf(int unitSystem)
 QString convertVolumeText(const QString& text, int fromUnit, int toUnit)
 {
     if (!validVolumeUnit(fromUnit) || !validVolumeUnit(toUnit)) return text;
-    return formatNumber(val(text) * volumeConversion[fromUnit][toUnit], u"0.0");
+    return shownNumber(val(text) * volumeConversion[fromUnit][toUnit], u"0.0");
 }
 
 bool isLargeBatch(double volume, int volumeUnit)

@@ -223,7 +223,7 @@ QList<StyleListEntry> filteredStyleList(const QList<std::pair<int, QString>>& st
 
 QString extractionPercentCaption(double extraction)
 {
-    if (extraction >= 1.0 && extraction < 2.0) return formatNumber((extraction - 1.0) / 0.047, u"(0%)");
+    if (extraction >= 1.0 && extraction < 2.0) return shownNumber((extraction - 1.0) / 0.047, u"(0%)");
     return QStringLiteral("(0%)");
 }
 

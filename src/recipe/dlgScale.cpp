@@ -163,8 +163,8 @@ void dlgScale::OKButton_Click()
         const RecipeDocument::Batch scaling(recipe);
         // The new volume as typed (5.25 scaled to is not 5.3); the boil volume
         // worked out from it is set to a tenth.
-        recipe.setVolumes(formatNumber(val(recipe.initialBoilVolumeText()) * *factor * conversion, u"0.0"),
-                          wholeNumberText(newVolume, u"0.0"));
+        recipe.setVolumes(shownNumber(val(recipe.initialBoilVolumeText()) * *factor * conversion, u"0.0"),
+                          shownNumberWhole(newVolume, u"0.0"));
         largeBatch = isLargeBatch(newVolume, newUnits);
         recipe.changeIngredients(
             [&](IngredientGrid& grid) { scaleIngredientRows(grid, *factor, unitSystem, largeBatch); });

@@ -195,8 +195,8 @@ TEST_F(WaterVolumesTest, FiguresOfAUsAndAMetricRecipeInTheirOwnUnits)
 
         // What goes back to the recipe is in its units too.
         const WaterVolumePlan::WriteBack w = plan.ok();
-        EXPECT_EQ(w.initialBoilVolume, formatNumber(c.initialBoil, u"0.0"));
-        EXPECT_EQ(w.fermentVolume, formatNumber(c.toPrimary, u"0.0"));
+        EXPECT_EQ(w.initialBoilVolume, shownNumber(c.initialBoil, u"0.0"));
+        EXPECT_EQ(w.fermentVolume, shownNumber(c.toPrimary, u"0.0"));
         const double mashRate = val(QString::fromLatin1(c.mashRateBox));
         const double spargeRate = val(QString::fromLatin1(c.spargeRateBox));
         EXPECT_DOUBLE_EQ(w.mashRate, mashRate);

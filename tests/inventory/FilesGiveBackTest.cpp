@@ -45,9 +45,9 @@ protected:
         bool operator==(const Kept&) const = default;
         friend void PrintTo(const Kept& k, std::ostream* os)
         {
-            *os << k.item.toStdString() << ": " << storedNumber(k.quantity).toStdString() << " "
+            *os << k.item.toStdString() << ": " << fileNumber(k.quantity).toStdString() << " "
                 << k.units.toStdString() << " at "
-                << (k.unitCost ? storedNumber(k.unitCost->amount).toStdString() + " shown at " +
+                << (k.unitCost ? fileNumber(k.unitCost->amount).toStdString() + " shown at " +
                                      std::to_string(k.unitCost->digits) + " digits"
                                : std::string("no cost"));
         }
@@ -82,9 +82,9 @@ TEST_F(FilesGiveBackTest, AListSummedAcrossUnitsComesBackWithItsTotal)
         ASSERT_EQ(list.rowCount(), 3);
         EXPECT_EQ(list.row(0).units, "Gr");
         EXPECT_EQ(list.row(0).unitCost->digits, kConvertedCostDigits);
-        EXPECT_EQ(list.cellText(0, ShoppingList::colUnitCost), formatUnitCost({0.0026, kWholeCostDigits}));
+        EXPECT_EQ(list.cellText(0, ShoppingList::colUnitCost), shownUnitCost({0.0026, kWholeCostDigits}));
         EXPECT_EQ(list.row(2).units, "Oz");
-        EXPECT_EQ(list.totalText(), formatCurrency(93.25));
+        EXPECT_EQ(list.totalText(), shownCurrency(93.25));
         const std::vector<Kept> before = kept();
         const double total = list.total();
         const QStringList shown = {list.totalText(), list.cellText(0, ShoppingList::colUnitCost),

@@ -101,7 +101,7 @@ TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
 {
     useGermanRegional();
     inventory().clear(invMalt);
-    inventory().appendItem(invMalt, {"Pale Malt", "10,5", "Kg", formatCurrency(1250.5), "1,032", "3,5", "Yes", "",
+    inventory().appendItem(invMalt, {"Pale Malt", "10,5", "Kg", shownCurrency(1250.5), "1,032", "3,5", "Yes", "",
                                      "", "2,", "5,"});
     const QString file = path("malt.csv");
     ASSERT_EQ(exportInventoryCsv(invMalt, file).title, "Export Success");
@@ -109,7 +109,7 @@ TEST_F(ImportExportTest, ARoundTripKeepsItsValuesWithADecimalComma)
     EXPECT_EQ(out.text, "Successfully Imported 1 Record");
     ASSERT_EQ(inventory().count(invMalt), 1);
     EXPECT_EQ(field(invMalt, 0, "Qty"), "   10,5");
-    EXPECT_EQ(field(invMalt, 0, "Cost"), formatCurrency(1250.5));
+    EXPECT_EQ(field(invMalt, 0, "Cost"), shownCurrency(1250.5));
     EXPECT_EQ(field(invMalt, 0, "Extract"), "1,032");
     EXPECT_TRUE(readFile(file).contains(toCp1252(u"qv,Pale Malt,\"10,5\",Kg,\"1250,50 €\",\"1,032\",\"3,5\"")));
     EXPECT_DOUBLE_EQ(invNumberValue(field(invMalt, 0, "Qty")), 10.5);
