@@ -186,8 +186,8 @@ void saveSettings()
         switch (e.kind) {
         case Kind::Text: text = trimBlanks(p.*e.text); break;
         case Kind::Int16: text = QString::number(p.*e.whole); break;
-        case Kind::Real: text = fileNumber(p.*e.real); break;
-        case Kind::Percent: text = fileNumber(p.*e.real * 100.0); break;
+        case Kind::Real: text = fileNumber(roundSignificant(p.*e.real, 15)); break;
+        case Kind::Percent: text = fileNumber(roundSignificant(p.*e.real * 100.0, 15)); break;
         }
         store.save(kSection, QLatin1String(e.key), text);
     }
